@@ -7531,5 +7531,237 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Downgrade scheduled</source>
         <translation>Downgrade scheduled</translation>
     </message>
+    <message id="Paste your %1 address, then authorize Vantor in the browser page that opens.">
+        <source>Paste your %1 address, then authorize Vantor in the browser page that opens.</source>
+        <translation>Paste your %1 address, then authorize Vantor in the browser page that opens.</translation>
+    </message>
+    <message id="Details">
+        <source>Details</source>
+        <translation>Details</translation>
+    </message>
+    <message id="Connecting…">
+        <source>Connecting…</source>
+        <translation>Connecting…</translation>
+    </message>
+    <message id="Edit %1">
+        <source>Edit %1</source>
+        <translation>Edit %1</translation>
+    </message>
+    <message id="e.g. github, twitter-mcp">
+        <source>e.g. github, twitter-mcp</source>
+        <translation>e.g. github, twitter-mcp</translation>
+    </message>
+    <message id="Type">
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message id="stdio (subprocess)">
+        <source>stdio (subprocess)</source>
+        <translation>stdio (subprocess)</translation>
+    </message>
+    <message id="http (remote URL)">
+        <source>http (remote URL)</source>
+        <translation>http (remote URL)</translation>
+    </message>
+    <message id="Args">
+        <source>Args</source>
+        <translation>Args</translation>
+    </message>
+    <message id="Environment Variables">
+        <source>Environment Variables</source>
+        <translation>Environment Variables</translation>
+    </message>
+    <message id="Add Variable">
+        <source>Add Variable</source>
+        <translation>Add Variable</translation>
+    </message>
+    <message id="Context (optional)">
+        <source>Context (optional)</source>
+        <translation>Context (optional)</translation>
+    </message>
+    <message id="Instructions for the LLM on how to use this server">
+        <source>Instructions for the LLM on how to use this server</source>
+        <translation>Instructions for the LLM on how to use this server</translation>
+    </message>
+    <message id="Save &amp; Connect">
+        <source>Save &amp; Connect</source>
+        <translation>Save &amp; Connect</translation>
+    </message>
+    <message id="unnamed">
+        <source>unnamed</source>
+        <translation>unnamed</translation>
+    </message>
+    <message id="No URL configured">
+        <source>No URL configured</source>
+        <translation>No URL configured</translation>
+    </message>
+    <message id="Missing credentials">
+        <source>Missing credentials</source>
+        <translation>Missing credentials</translation>
+    </message>
+    <message id="Open the setup guide">
+        <source>Open the setup guide</source>
+        <translation>Open the setup guide</translation>
+    </message>
+    <message id="MCPServers.Applying.Hint">
+        <source>Applying…</source>
+        <translation>Applying…</translation>
+    </message>
+    <message id="MCPServers.Enabling.Hint">
+        <source>Waiting for sign-in in the browser…</source>
+        <translation>Waiting for sign-in in the browser…</translation>
+    </message>
+    <message id="MCPServers.Enabling.HintAuthorized">
+        <source>Connecting…</source>
+        <translation>Connecting…</translation>
+    </message>
+    <message id="MCPServers.Applying.Failed">
+        <source>Failed to apply</source>
+        <translation>Failed to apply</translation>
+    </message>
+    <message id="MCPServers.Enabling.Timeout">
+        <source>Timed out while enabling</source>
+        <translation>Timed out while enabling</translation>
+    </message>
+    <message id="MCPServers.Enabling.Retry">
+        <source>Retry</source>
+        <translation>Retry</translation>
+    </message>
+    <message id="Add self-built Teams bot">
+        <source>Add self-built Teams bot</source>
+        <translation>Add self-built Teams bot</translation>
+    </message>
+    <message id="Register your own Bot Framework app so its credentials handle inbound and outbound Teams messages.">
+        <source>Register your own Bot Framework app so its credentials handle inbound and outbound Teams messages.</source>
+        <translation>Register your own Bot Framework app so its credentials handle inbound and outbound Teams messages.</translation>
+    </message>
+    <message id="Open Teams Developer Portal to create a bot">
+        <source>Open Teams Developer Portal to create a bot</source>
+        <translation>Open Teams Developer Portal to create a bot</translation>
+    </message>
+    <message id="App ID">
+        <source>App ID</source>
+        <translation>App ID</translation>
+    </message>
+    <message id="App Password">
+        <source>App Password</source>
+        <translation>App Password</translation>
+    </message>
+    <message id="client secret">
+        <source>client secret</source>
+        <translation>client secret</translation>
+    </message>
+    <message id="Register bot">
+        <source>Register bot</source>
+        <translation>Register bot</translation>
+    </message>
+    <message id="Connect to WeChat">
+        <source>Connect to WeChat</source>
+        <translation>Connect to WeChat</translation>
+    </message>
+    <message id="Scan with WeChat on your phone; once linked, DMs wake your agent.">
+        <source>Scan with WeChat on your phone; once linked, DMs wake your agent.</source>
+        <translation>Scan with WeChat on your phone; once linked, DMs wake your agent.</translation>
+    </message>
+    <message id="QR code expired">
+        <source>QR code expired</source>
+        <translation>QR code expired</translation>
+    </message>
+    <message id="The code is only valid for a few minutes. Generate a new one to try again.">
+        <source>The code is only valid for a few minutes. Generate a new one to try again.</source>
+        <translation>The code is only valid for a few minutes. Generate a new one to try again.</translation>
+    </message>
+    <message id="Generate new QR code">
+        <source>Generate new QR code</source>
+        <translation>Generate new QR code</translation>
+    </message>
+    <message id="QR code to link WeChat">
+        <source>QR code to link WeChat</source>
+        <translation>QR code to link WeChat</translation>
+    </message>
+    <message id="Scanned — confirm on your phone…">
+        <source>Scanned — confirm on your phone…</source>
+        <translation>Scanned — confirm on your phone…</translation>
+    </message>
+    <message id="Waiting for scan…">
+        <source>Waiting for scan…</source>
+        <translation>Waiting for scan…</translation>
+    </message>
+    <message id="Open WeChat, tap “+” → “Scan”, and scan the QR code above.">
+        <source>Open WeChat, tap “+” → “Scan”, and scan the QR code above.</source>
+        <translation>Open WeChat, tap “+” → “Scan”, and scan the QR code above.</translation>
+    </message>
+    <message id="Try again">
+        <source>Try again</source>
+        <translation>Try again</translation>
+    </message>
+    <message id="Generating QR code…">
+        <source>Generating QR code…</source>
+        <translation>Generating QR code…</translation>
+    </message>
+    <message id="Connected &amp; listening">
+        <source>Connected &amp; listening</source>
+        <translation>Connected &amp; listening</translation>
+    </message>
+    <message id="Direct messages from WeChat will be handled by “%1”.">
+        <source>Direct messages from WeChat will be handled by “%1”.</source>
+        <translation>Direct messages from WeChat will be handled by “%1”.</translation>
+    </message>
+    <message id="Enable user basic info">
+        <source>Enable user basic info</source>
+        <translation>Enable user basic info</translation>
+    </message>
+    <message id="Grant the user basic info permission so usernames display correctly in conversation titles.">
+        <source>Grant the user basic info permission so usernames display correctly in conversation titles.</source>
+        <translation>Grant the user basic info permission so usernames display correctly in conversation titles.</translation>
+    </message>
+    <message id="Open permissions page">
+        <source>Open permissions page</source>
+        <translation>Open permissions page</translation>
+    </message>
+    <message id="View Lark Bot">
+        <source>View Lark Bot</source>
+        <translation>View Lark Bot</translation>
+    </message>
+    <message id="View Feishu Bot">
+        <source>View Feishu Bot</source>
+        <translation>View Feishu Bot</translation>
+    </message>
+    <message id="Add Lark Bot">
+        <source>Add Lark Bot</source>
+        <translation>Add Lark Bot</translation>
+    </message>
+    <message id="Add Feishu Bot">
+        <source>Add Feishu Bot</source>
+        <translation>Add Feishu Bot</translation>
+    </message>
+    <message id="Review the configuration you used when registering this bot.">
+        <source>Review the configuration you used when registering this bot.</source>
+        <translation>Review the configuration you used when registering this bot.</translation>
+    </message>
+    <message id="Create a Lark bot app and choose which agent answers incoming messages.">
+        <source>Create a Lark bot app and choose which agent answers incoming messages.</source>
+        <translation>Create a Lark bot app and choose which agent answers incoming messages.</translation>
+    </message>
+    <message id="Create a Feishu bot app and choose which agent answers incoming messages.">
+        <source>Create a Feishu bot app and choose which agent answers incoming messages.</source>
+        <translation>Create a Feishu bot app and choose which agent answers incoming messages.</translation>
+    </message>
+    <message id="Open developer portal to create a Lark bot app">
+        <source>Open developer portal to create a Lark bot app</source>
+        <translation>Open developer portal to create a Lark bot app</translation>
+    </message>
+    <message id="Open developer portal to create a Feishu bot app">
+        <source>Open developer portal to create a Feishu bot app</source>
+        <translation>Open developer portal to create a Feishu bot app</translation>
+    </message>
+    <message id="Registered">
+        <source>Registered</source>
+        <translation>Registered</translation>
+    </message>
+    <message id="App Secret">
+        <source>App Secret</source>
+        <translation>App Secret</translation>
+    </message>
 </context>
 </TS>

@@ -7484,5 +7484,237 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Downgrade scheduled</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="Paste your %1 address, then authorize Vantor in the browser page that opens.">
+        <source>Paste your %1 address, then authorize Vantor in the browser page that opens.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Details">
+        <source>Details</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Connecting…">
+        <source>Connecting…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Edit %1">
+        <source>Edit %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="e.g. github, twitter-mcp">
+        <source>e.g. github, twitter-mcp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Type">
+        <source>Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="stdio (subprocess)">
+        <source>stdio (subprocess)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="http (remote URL)">
+        <source>http (remote URL)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Args">
+        <source>Args</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Environment Variables">
+        <source>Environment Variables</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Add Variable">
+        <source>Add Variable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Context (optional)">
+        <source>Context (optional)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Instructions for the LLM on how to use this server">
+        <source>Instructions for the LLM on how to use this server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Save &amp; Connect">
+        <source>Save &amp; Connect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="unnamed">
+        <source>unnamed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="No URL configured">
+        <source>No URL configured</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Missing credentials">
+        <source>Missing credentials</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Open the setup guide">
+        <source>Open the setup guide</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="MCPServers.Applying.Hint">
+        <source>Applying…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="MCPServers.Enabling.Hint">
+        <source>Waiting for sign-in in the browser…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="MCPServers.Enabling.HintAuthorized">
+        <source>Connecting…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="MCPServers.Applying.Failed">
+        <source>Failed to apply</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="MCPServers.Enabling.Timeout">
+        <source>Timed out while enabling</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="MCPServers.Enabling.Retry">
+        <source>Retry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Add self-built Teams bot">
+        <source>Add self-built Teams bot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Register your own Bot Framework app so its credentials handle inbound and outbound Teams messages.">
+        <source>Register your own Bot Framework app so its credentials handle inbound and outbound Teams messages.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Open Teams Developer Portal to create a bot">
+        <source>Open Teams Developer Portal to create a bot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="App ID">
+        <source>App ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="App Password">
+        <source>App Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="client secret">
+        <source>client secret</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Register bot">
+        <source>Register bot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Connect to WeChat">
+        <source>Connect to WeChat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Scan with WeChat on your phone; once linked, DMs wake your agent.">
+        <source>Scan with WeChat on your phone; once linked, DMs wake your agent.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="QR code expired">
+        <source>QR code expired</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="The code is only valid for a few minutes. Generate a new one to try again.">
+        <source>The code is only valid for a few minutes. Generate a new one to try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Generate new QR code">
+        <source>Generate new QR code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="QR code to link WeChat">
+        <source>QR code to link WeChat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Scanned — confirm on your phone…">
+        <source>Scanned — confirm on your phone…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Waiting for scan…">
+        <source>Waiting for scan…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Open WeChat, tap “+” → “Scan”, and scan the QR code above.">
+        <source>Open WeChat, tap “+” → “Scan”, and scan the QR code above.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Try again">
+        <source>Try again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Generating QR code…">
+        <source>Generating QR code…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Connected &amp; listening">
+        <source>Connected &amp; listening</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Direct messages from WeChat will be handled by “%1”.">
+        <source>Direct messages from WeChat will be handled by “%1”.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Enable user basic info">
+        <source>Enable user basic info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Grant the user basic info permission so usernames display correctly in conversation titles.">
+        <source>Grant the user basic info permission so usernames display correctly in conversation titles.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Open permissions page">
+        <source>Open permissions page</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="View Lark Bot">
+        <source>View Lark Bot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="View Feishu Bot">
+        <source>View Feishu Bot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Add Lark Bot">
+        <source>Add Lark Bot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Add Feishu Bot">
+        <source>Add Feishu Bot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Review the configuration you used when registering this bot.">
+        <source>Review the configuration you used when registering this bot.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Create a Lark bot app and choose which agent answers incoming messages.">
+        <source>Create a Lark bot app and choose which agent answers incoming messages.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Create a Feishu bot app and choose which agent answers incoming messages.">
+        <source>Create a Feishu bot app and choose which agent answers incoming messages.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Open developer portal to create a Lark bot app">
+        <source>Open developer portal to create a Lark bot app</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Open developer portal to create a Feishu bot app">
+        <source>Open developer portal to create a Feishu bot app</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Registered">
+        <source>Registered</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="App Secret">
+        <source>App Secret</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

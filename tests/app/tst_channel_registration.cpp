@@ -17,6 +17,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -366,18 +367,19 @@ private Q_SLOTS:
         }
         QCOMPARE(signOut.size(), 3);
 
-        // A long server text is cut for the form; a 5 MB body leaves a
-        // text on the form, never a hang.
+        // A long server text is cut for the form, also from a 5 MB body.
+        // The text is of varied letters: the stand-in compresses its
+        // answers, and Qt stops inflating a body that grows more than a
+        // few megabytes from almost nothing (the letter "x" repeated).
+        QRandomGenerator letters(81);
         for (const int kilobytes : {2 * 1024, 5 * 1024}) {
-            const QByteArray huge = "{\"message\":\"" + QByteArray(kilobytes * 1024, 'x') + "\"}";
-            m_cloud.script(u"POST"_qs, kWeComRoute, 418, huge);
+            QByteArray text(kilobytes * 1024, Qt::Uninitialized);
+            for (char &c : text)
+                c = char('a' + letters.bounded(26));
+            m_cloud.script(u"POST"_qs, kWeComRoute, 418, "{\"message\":\"" + text + "\"}");
             fillForms();
             wait(model().registerWeComBot());
-            const QString shown = model().weComFormError().value_or(QString());
-            if (kilobytes < 5 * 1024)
-                QCOMPARE(shown, QString(200, u'x') + QChar(0x2026));
-            else
-                QVERIFY(shown.size() <= 201 && !shown.isEmpty());
+            QCOMPARE(model().weComFormError(), QString::fromLatin1(text.left(200)) + QChar(0x2026));
         }
     }
 

@@ -10,6 +10,7 @@
 
 #include "cloud/client/MorvaneClient.h"
 #include "design/feedback/ToastManager.h"
+#include "design/theme/Theme.h"
 #include "platform/Clock.h"
 
 #include "support/StubCloudProcess.h"
@@ -17,9 +18,12 @@
 #include "support/VisibleItem.h"
 #include "support/WaitTask.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -218,10 +222,347 @@ private Q_SLOTS:
                      u"This bot is already registered (possibly by another user)"_qs);
         QVERIFY(model->isShowingWeComRegistration());
         QVERIFY(model->weComBotSecret().isEmpty());
+
+        // The picker names the selection, also one the loaded list lacks.
+        QTRY_VERIFY(!model->availableAgents().isEmpty());
+        QCOMPARE(textOf(page.window, u"weComAgentPicker"_qs), page.state->agentLabel(u"writer"_qs));
+        QVERIFY(!textOf(page.window, u"weComAgentPicker"_qs).isEmpty());
+        model->setWeComAgentName(u"ghost"_qs);
+        QTRY_COMPARE(textOf(page.window, u"weComAgentPicker"_qs), u"ghost"_qs);
+        model->setWeComAgentName(QString());
+        QTRY_COMPARE(textOf(page.window, u"weComAgentPicker"_qs), u"Default"_qs);
+        model->setWeComAgentName(u"writer"_qs);
         if (const QByteArray shot = qgetenv("VANTOR_WECOM_SCREENSHOT"); !shot.isEmpty()) {
             QTest::qWait(300);
             page.window.grabWindow().save(QString::fromLocal8Bit(shot));
         }
+    }
+
+    // The Teams registration sheet by keys and clicks against the stand-in:
+    // validation, the refusals under their fields, the password emptied
+    // after each request, Escape and success.
+    void teamsRegistrationSheet()
+    {
+        std::unique_ptr<IntegrationsViewModel> model = makeModel();
+        design::ToastManager toasts(m_clock);
+        Page page;
+        showPage(page, model.get(), &toasts);
+        QWindow &window = page.window;
+        const auto text = [&page](const QString &name) { return textOf(page.window, name); };
+        const QString route = u"/api/v1/channels/teams/installs"_qs;
+        const auto posts = [this, &route] {
+            int n = 0;
+            for (const QJsonValue &request : m_cloud.requests(route))
+                n += request.toObject().value(u"method").toString() == u"POST";
+            return n;
+        };
+        page.state->presentSheet(u"teamsRegistration"_qs);
+        QTRY_VERIFY(test::visibleItem(&page.window, u"teamsAppIdField"_qs));
+        QTest::qWait(100);
+        QQuickItem *registerButton = test::visibleItem(&page.window, u"teamsRegister"_qs);
+        QCOMPARE(registerButton->property("text").toString(), u"Register bot"_qs);
+        QVERIFY(!registerButton->isEnabled());
+        QVERIFY(test::visibleItem(&page.window, u"teamsPortalLink"_qs));
+        QCOMPARE(page.state->teamsPortalURL(), QUrl(u"https://dev.teams.microsoft.com"_qs));
+
+        // Blank credentials keep Register disabled; a blank inside the App
+        // ID is refused before anything is sent.
+        typeInto(page.window, u"teamsAppIdField"_qs, u"a b"_qs);
+        typeInto(page.window, u"teamsAppPasswordField"_qs, u"   "_qs);
+        QVERIFY(!registerButton->isEnabled());
+        typeInto(page.window, u"teamsAppPasswordField"_qs, u"pw"_qs);
+        QTRY_VERIFY(registerButton->isEnabled());
+        const int before = posts();
+        QTest::mouseClick(&window, Qt::LeftButton, {}, test::centreOf(registerButton));
+        QTRY_COMPARE(text(u"teamsAppIdFieldError"_qs), u"No whitespace allowed"_qs);
+        QCOMPARE(posts(), before);
+
+        // A 409: the conflict under App ID, the password emptied, Register
+        // disabled until it is typed again, App ID and display name kept.
+        model->setTeamsAppId(u"app-1"_qs);
+        model->setTeamsDisplayName(u"   "_qs);
+        m_cloud.script(u"POST"_qs, route, 409, R"({"error":"conflict"})");
+        QTRY_VERIFY(registerButton->isEnabled());
+        QTest::mouseClick(&window, Qt::LeftButton, {}, test::centreOf(registerButton));
+        QTRY_COMPARE(text(u"teamsAppIdFieldError"_qs),
+                     u"This bot is already registered (possibly by another user)"_qs);
+        QCOMPARE(model->teamsAppPassword(), QString());
+        QVERIFY(!registerButton->isEnabled());
+        QCOMPARE(model->teamsAppId(), u"app-1"_qs);
+        QCOMPARE(model->teamsDisplayName(), u"   "_qs);
+        // The display name of blanks went absent.
+        const QJsonObject sent =
+                QJsonDocument::fromJson(
+                        m_cloud.lastRequest(route).value(u"body").toString().toUtf8())
+                        .object();
+        QCOMPARE(sent.value(u"app_id").toString(), u"app-1"_qs);
+        QVERIFY(!sent.contains(u"display_name"));
+
+        // A 400 naming the password; then one without field errors, which
+        // shows nothing in the sheet.
+        m_cloud.script(u"POST"_qs, route, 400,
+                       R"({"errors":{"app_password":{"code":"required"}}})");
+        typeInto(page.window, u"teamsAppPasswordField"_qs, u"pw"_qs);
+        QTRY_VERIFY(registerButton->isEnabled());
+        QTest::mouseClick(&window, Qt::LeftButton, {}, test::centreOf(registerButton));
+        QTRY_COMPARE(text(u"teamsAppPasswordFieldError"_qs), u"Required"_qs);
+        QVERIFY(text(u"teamsAppIdFieldError"_qs).isEmpty());
+        m_cloud.script(u"POST"_qs, route, 400, R"({"message":"bad"})");
+        typeInto(page.window, u"teamsAppPasswordField"_qs, u"pw"_qs);
+        QTRY_VERIFY(registerButton->isEnabled());
+        QTest::mouseClick(&window, Qt::LeftButton, {}, test::centreOf(registerButton));
+        QTRY_VERIFY(!model->isRegisteringTeams() && model->teamsAppPassword().isEmpty());
+        QTRY_VERIFY(!test::visibleItem(&page.window, u"teamsAppPasswordFieldError"_qs));
+        QVERIFY(!test::visibleItem(&page.window, u"teamsFormError"_qs));
+        if (const QByteArray shot = qgetenv("VANTOR_TEAMS_SCREENSHOT"); !shot.isEmpty()) {
+            model->setTeamsAppIdError(
+                    u"This bot is already registered (possibly by another user)"_qs);
+            QTest::qWait(300);
+            page.window.grabWindow().save(QString::fromLocal8Bit(shot));
+        }
+
+        // Escape empties the form and closes.
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QTRY_VERIFY(!model->isShowingTeamsRegistration());
+        QCOMPARE(model->teamsAppId(), QString());
+        QCOMPARE(model->teamsDisplayName(), QString());
+
+        // Success closes and toasts; the next opening is empty.
+        page.state->presentSheet(u"teamsRegistration"_qs);
+        QTRY_VERIFY(test::visibleItem(&page.window, u"teamsAppIdField"_qs));
+        QTest::qWait(100);
+        typeInto(page.window, u"teamsAppIdField"_qs, u"app-ok"_qs);
+        typeInto(page.window, u"teamsAppPasswordField"_qs, u"pw"_qs);
+        QTRY_VERIFY(registerButton->isEnabled());
+        QTest::keyClick(&window, Qt::Key_Return);
+        QTRY_VERIFY(!model->isShowingTeamsRegistration());
+        QTRY_VERIFY(toasted(toasts, u"Teams bot registered"_qs));
+        QCOMPARE(model->teamsAppId(), QString());
+    }
+
+    // The WeChat sheet on the page: a test-made picture from the start's
+    // data address, then a plain-text code drawn as a QR code and read back
+    // from the window, the scan and the confirmation ending connected with
+    // the agent named.
+    void weChatSheetOnThePage()
+    {
+        std::unique_ptr<IntegrationsViewModel> model = makeModel();
+        design::ToastManager toasts(m_clock);
+        Page page;
+        showPage(page, model.get(), &toasts);
+        QImage picture(50, 50, QImage::Format_RGB32);
+        picture.fill(QColor(0, 160, 0));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        const QString start = u"/api/v1/channels/wechat/qr-start"_qs;
+        const QString dataURL = u"data:image/png;base64,"_qs + QString::fromLatin1(png.toBase64());
+        m_cloud.script(u"POST"_qs, start, 200,
+                       QJsonDocument(QJsonObject {{u"session_key"_qs, u"scripted"_qs},
+                                                  {u"qrcode"_qs, u"weixin://never-shown"_qs},
+                                                  {u"qrcode_img"_qs, dataURL}})
+                               .toJson());
+        page.state->presentSheet(u"wechatConnect"_qs);
+        QQuickItem *image = nullptr;
+        QTRY_VERIFY((image = test::visibleItem(&page.window, u"weChatQRImage"_qs)));
+        QTRY_VERIFY(image->property("hasImage").toBool());
+        QCOMPARE(textOf(page.window, u"weChatScanState"_qs), u"Waiting for scan…"_qs);
+        QTest::qWait(200);
+        const QImage shot = page.window.grabWindow();
+        const QPointF centre = image->mapToScene(QPointF(100, 100)) * shot.devicePixelRatio();
+        QCOMPARE(shot.pixelColor(centre.toPoint()), QColor(0, 160, 0));
+        m_cloud.reset();
+
+        // Another agent: a new code, the stand-in's plain-text one.
+        QTRY_VERIFY(!model->availableAgents().isEmpty());
+        QTRY_VERIFY(!model->isConnectingWeChat());
+        m_cloud.controlCall(
+                "POST", u"/control/channels/set"_qs,
+                QJsonDocument(
+                        QJsonObject {{u"email"_qs, kEmail},
+                                     {u"key"_qs, u"wechat_wait_script"_qs},
+                                     {u"value"_qs, QJsonArray {u"scaned"_qs, u"confirmed"_qs}}})
+                        .toJson());
+        const auto agent = std::find_if(
+                model->availableAgents().cbegin(), model->availableAgents().cend(),
+                [](const IntegrationsViewModel::AgentItem &item) { return !item.name.isEmpty(); });
+        QVERIFY(agent != model->availableAgents().cend());
+        const IntegrationsViewModel::AgentItem chosen = *agent;
+        model->setWeChatAgentName(chosen.name);
+        page.state->connectWeChat();
+        QTRY_VERIFY(page.state->weChatQRImageText().startsWith(u"https://qr.example.test/"));
+        QTRY_VERIFY(image->property("hasImage").toBool());
+        QTRY_COMPARE(textOf(page.window, u"weChatScanState"_qs),
+                     u"Scanned — confirm on your phone…"_qs);
+        QTest::qWait(300);
+        QTemporaryDir dir;
+        const QString shotFile =
+                qEnvironmentVariable("VANTOR_WECHAT_SCREENSHOT", dir.filePath(u"wechat.png"_qs));
+        QVERIFY(page.window.grabWindow().save(shotFile));
+        if (const QString zbar = QStandardPaths::findExecutable(u"zbarimg"_qs); !zbar.isEmpty()) {
+            QProcess reader;
+            reader.start(zbar, {u"--quiet"_qs, u"--raw"_qs, shotFile});
+            QVERIFY(reader.waitForFinished(20000));
+            QCOMPARE(QString::fromUtf8(reader.readAllStandardOutput()).trimmed(),
+                     page.state->weChatQRImageText());
+        }
+        m_clock.advance(1000);
+        QTRY_VERIFY(test::visibleItem(&page.window, u"weChatConnectedView"_qs));
+        QCOMPARE(textOf(page.window, u"weChatConnectedSentence"_qs),
+                 u"Direct messages from WeChat will be handled by “"_qs + chosen.displayName
+                         + u"”."_qs);
+        QVERIFY(!test::visibleItem(&page.window, u"weChatAgentPicker"_qs)->isEnabled());
+        QCOMPARE(textOf(page.window, u"weChatDone"_qs), u"Done"_qs);
+        QTest::keyClick(&page.window, Qt::Key_Return);
+        QTRY_VERIFY(!model->isShowingWeChatConnect());
+        QVERIFY(!model->weChatQR());
+    }
+
+    void feishuSheetRules()
+    {
+        const QUrl feishu = IntegrationsPageState::consoleOrigin(false);
+        QCOMPARE(feishu, QUrl(u"https://open.feishu.cn"_qs));
+        QCOMPARE(IntegrationsPageState::consoleOrigin(true),
+                 QUrl(u"https://open.larksuite.com"_qs));
+        QVERIFY(IntegrationsPageState::isLarkChannel(u"lark"_qs));
+        QVERIFY(!IntegrationsPageState::isLarkChannel(u"Lark"_qs));
+        QCOMPARE(IntegrationsPageState::permissionsURL(feishu, u"  cli_a1 "_qs).toString(),
+                 u"https://open.feishu.cn/app/cli_a1/auth?q=contact:user.base:readonly"
+                 u"&op_from=openapi&token_type=tenant"_qs);
+        QCOMPARE(IntegrationsPageState::permissionsURL(feishu, u"   "_qs), QUrl());
+        // The App ID stays one path segment.
+        const QUrl odd = IntegrationsPageState::permissionsURL(feishu, u"a/../b?x#y"_qs);
+        QCOMPARE(odd.path(QUrl::FullyEncoded), u"/app/a%2F..%2Fb%3Fx%23y/auth"_qs);
+        QCOMPARE(odd.host(), u"open.feishu.cn"_qs);
+
+        QList<IntegrationsViewModel::AgentItem> agents(2);
+        agents[0].displayName = u"Default"_qs;
+        agents[1].name = u"bot"_qs;
+        agents[1].displayName = u"Bot"_qs;
+        QCOMPARE(IntegrationsPageState::reviewAgentLabel(u" bot "_qs, agents), u"Bot"_qs);
+        QCOMPARE(IntegrationsPageState::reviewAgentLabel(u"ghost"_qs, agents), u"ghost"_qs);
+        QCOMPARE(IntegrationsPageState::reviewAgentLabel(u"  "_qs, agents), u"Default"_qs);
+    }
+
+    void weChatAgentLabels()
+    {
+        std::unique_ptr<IntegrationsViewModel> model = makeModel();
+        IntegrationsPageState page;
+        page.setViewModel(model.get());
+        QCOMPARE(page.weChatConnectedAgentLabel(), u"Default"_qs); // no agents
+        QCOMPARE(page.weChatAgentOptions().size(), 1);
+        QVERIFY(page.agentOptions().isEmpty()); // so the picker is disabled
+        QList<IntegrationsViewModel::AgentItem> agents(2);
+        agents[0].displayName = u"Default"_qs;
+        agents[1].name = u"bot"_qs;
+        agents[1].displayName = u"Bot"_qs;
+        model->setAvailableAgents(agents);
+        model->setWeChatConnectedAgentName(u"bot"_qs);
+        QCOMPARE(page.weChatConnectedAgentLabel(), u"Bot"_qs);
+        model->setWeChatConnectedAgentName(u"ghost"_qs);
+        QCOMPARE(page.weChatConnectedAgentLabel(), u"Default"_qs);
+        agents[0].displayName = u"Everyone"_qs;
+        model->setAvailableAgents(agents);
+        QCOMPARE(page.weChatConnectedAgentLabel(), u"Everyone"_qs);
+    }
+
+    // The Feishu/Lark app sheet on the page against the stand-in: the
+    // credentials step, the permission step after registering, Done on
+    // Return, review with Done on Escape, Lark's texts, and a registration
+    // answered after its sheet closed.
+    void feishuSheetOnThePage()
+    {
+        std::unique_ptr<IntegrationsViewModel> model = makeModel();
+        design::ToastManager toasts(m_clock);
+        Page page;
+        showPage(page, model.get(), &toasts);
+        const auto text = [&page](const QString &name) { return textOf(page.window, name); };
+        const auto shown = [&page](const QString &name) {
+            return test::visibleItem(&page.window, name) != nullptr;
+        };
+        page.state->presentSheet(u"feishuAppRegistration"_qs);
+        QTRY_VERIFY(shown(u"feishuAppIdField"_qs));
+        QTest::qWait(100);
+        QCOMPARE(text(u"feishuTitle"_qs), u"Add Feishu Bot"_qs);
+        QVERIFY(shown(u"feishuConsoleLink"_qs));
+        QVERIFY(!shown(u"feishuRegisteredBadge"_qs));
+        QQuickItem *registerButton = test::visibleItem(&page.window, u"feishuRegister"_qs);
+        QVERIFY(!registerButton->isEnabled());
+        typeInto(page.window, u"feishuAppIdField"_qs, u"  cli_a1 "_qs);
+        typeInto(page.window, u"feishuAppSecretField"_qs, u"secret"_qs);
+        QTRY_VERIFY(registerButton->isEnabled());
+        QTest::mouseClick(&page.window, Qt::LeftButton, {}, test::centreOf(registerButton));
+        QTRY_VERIFY(shown(u"feishuPermissionStep"_qs));
+        QVERIFY(shown(u"feishuRegisteredBadge"_qs));
+        QVERIFY(!shown(u"feishuConsoleLink"_qs));
+        QCOMPARE(test::visibleItem(&page.window, u"feishuPermissionsLink"_qs)
+                         ->property("url")
+                         .toUrl(),
+                 QUrl(u"https://open.feishu.cn/app/cli_a1/auth?q=contact:user.base:readonly"
+                      u"&op_from=openapi&token_type=tenant"_qs));
+        QTRY_VERIFY(toasted(toasts, u"Feishu bot registered"_qs));
+        if (const QByteArray shot = qgetenv("VANTOR_FEISHU_SCREENSHOT"); !shot.isEmpty()) {
+            QTest::qWait(300);
+            page.window.grabWindow().save(QString::fromLocal8Bit(shot));
+            design::Theme::shared().setAppearanceOverride(1);
+            QTest::qWait(300);
+            page.window.grabWindow().save(
+                    QString::fromLocal8Bit(shot).replace(u".png"_qs, u"-dark.png"_qs));
+            design::Theme::shared().setAppearanceOverride(-1);
+        }
+        QTest::keyClick(&page.window, Qt::Key_Return);
+        QTRY_COMPARE(page.state->feishuAppRegistrationChannel(), QString());
+        QTRY_COMPARE(model->feishuAppId(), QString());
+        QCOMPARE(model->feishuAppRegistrationStep(), 1);
+
+        // Lark's texts.
+        page.state->presentSheet(u"larkAppRegistration"_qs);
+        QTRY_COMPARE(text(u"feishuTitle"_qs), u"Add Lark Bot"_qs);
+        QVERIFY(page.state->feishuDeveloperConsoleURL().toString().startsWith(
+                u"https://open.larksuite.com/page/launcher"_qs));
+        QCOMPARE(text(u"feishuAppIdField"_qs), QString()); // its field group has no text
+        QCOMPARE(model->feishuAppId(), QString());
+
+        // A registration answered after the sheet closed: its message
+        // shows, the step stays, the next add starts at step 1.
+        const QString route = u"/api/v1/channels/feishu/app-installs"_qs;
+        m_cloud.delayNext(u"POST"_qs, route, 600);
+        typeInto(page.window, u"feishuAppIdField"_qs, u"cli_late"_qs);
+        typeInto(page.window, u"feishuAppSecretField"_qs, u"secret"_qs);
+        QTRY_VERIFY(registerButton->isEnabled());
+        QTest::mouseClick(&page.window, Qt::LeftButton, {}, test::centreOf(registerButton));
+        QTRY_VERIFY(model->isRegisteringFeishuApp());
+        QTest::keyClick(&page.window, Qt::Key_Escape);
+        QTRY_COMPARE(page.state->feishuAppRegistrationChannel(), QString());
+        QTRY_VERIFY(toasted(toasts, u"Lark bot registered"_qs));
+        QCOMPARE(model->feishuAppRegistrationStep(), 1);
+        page.state->presentSheet(u"feishuAppRegistration"_qs);
+        QTRY_VERIFY(shown(u"feishuAppIdField"_qs));
+        QCOMPARE(model->feishuAppId(), QString());
+        QTest::keyClick(&page.window, Qt::Key_Escape);
+        QTRY_COMPARE(page.state->feishuAppRegistrationChannel(), QString());
+
+        // Review: no secret, the agent by name, Done on Escape.
+        FeishuAppInstall install;
+        install.id = QUuid::createUuid();
+        install.channelType = u"feishu"_qs;
+        install.appId = u"cli_seen"_qs;
+        install.agentName = u"ghost"_qs;
+        install.displayName = u"   "_qs;
+        model->presentFeishuAppInstall(install);
+        QTRY_VERIFY(shown(u"feishuReview"_qs));
+        QCOMPARE(text(u"feishuTitle"_qs), u"View Feishu Bot"_qs);
+        QVERIFY(shown(u"feishuRegisteredBadge"_qs));
+        QCOMPARE(text(u"feishuReviewAgentValue"_qs), u"ghost"_qs);
+        QCOMPARE(text(u"feishuReviewAppIdValue"_qs), u"cli_seen"_qs);
+        QVERIFY(!shown(u"feishuReviewDisplayName"_qs));
+        QVERIFY(!shown(u"feishuAppSecretField"_qs));
+        QTest::keyClick(&page.window, Qt::Key_Return);
+        QTest::qWait(100);
+        QVERIFY(shown(u"feishuReview"_qs)); // Return is not Done here
+        QTest::keyClick(&page.window, Qt::Key_Escape);
+        QTRY_COMPARE(page.state->feishuAppRegistrationChannel(), QString());
     }
 
     void lineSheetOnThePage()

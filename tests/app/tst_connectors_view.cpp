@@ -352,8 +352,8 @@ private Q_SLOTS:
 
         // A sheet closes with its action.
         model->setIsShowingWeChatConnect(true);
-        QTRY_VERIFY(test::visibleItem(&window, u"sheetClose_wechatConnect"_qs));
-        click(window, test::visibleItem(&window, u"sheetClose_wechatConnect"_qs));
+        QTRY_VERIFY(test::visibleItem(&window, u"weChatCancel"_qs));
+        click(window, test::visibleItem(&window, u"weChatCancel"_qs));
         QTRY_VERIFY(!model->isShowingWeChatConnect());
 
         // Leaving the page cancels both polls.

@@ -1,9 +1,32 @@
-// The MCP server editor's name rules and the enabling of Save.
+// The MCP server editor's copy: the name rules, Save's enabling, the title,
+// the environment rows with their deferred removal and the copy handed over
+// as typed.
 #include "app/connectors/MCPServerEditorForm.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace vantor::app;
+
+namespace {
+
+MCPServerItem freshServer()
+{
+    MCPServerItem server;
+    server.id = QUuid::createUuid();
+    server.command = u"npx"_qs;
+    return server;
+}
+
+QStringList envKeys(const MCPServerEditorForm &form)
+{
+    QStringList keys;
+    for (const IntegrationEnvVar &entry : form.server().env)
+        keys.append(entry.key);
+    return keys;
+}
+
+} // namespace
 
 class TestMCPServerEditorForm : public QObject
 {
@@ -29,16 +52,17 @@ private Q_SLOTS:
     {
         QFETCH(QString, name);
         QFETCH(QString, error);
-        MCPServerEditorForm form({u"twitter-mcp"_qs});
-        form.command = u"npx"_qs;
+        MCPServerEditorForm form;
+        form.reset(freshServer(), true, {u"twitter-mcp"_qs});
         form.setName(name);
-        QCOMPARE(form.nameError().value_or(QString()), error);
+        QCOMPARE(form.nameErrorText(), error);
         QCOMPARE(form.isValid(), error.isEmpty() && !name.isEmpty());
     }
 
     void nameSetterKeepsCaseOnlyEdits()
     {
         MCPServerEditorForm form;
+        form.reset(freshServer(), true);
         form.setName(u"GitHub"_qs);
         QCOMPARE(form.name(), u"github"_qs);
         form.setName(u"githuB"_qs); // only the case of a held letter changed
@@ -51,17 +75,93 @@ private Q_SLOTS:
     void transportDecidesWhatIsRequired()
     {
         MCPServerEditorForm form;
+        form.reset(freshServer(), true);
         form.setName(u"remote"_qs);
-        form.type = u"http"_qs;
-        form.command = u"npx"_qs;
+        form.setType(u"http"_qs);
         QVERIFY(!form.isValid()); // an address is needed, not a command
-        form.url = u"https://mcp.example.test"_qs;
+        form.setURL(u"https://mcp.example.test"_qs);
         QVERIFY(form.isValid());
-        form.type = u"stdio"_qs;
-        form.command.clear();
+        form.setType(u"stdio"_qs);
+        form.setCommand(QString());
+        form.setArgs(u"-y pkg"_qs);
         QVERIFY(!form.isValid());
+        form.setCommand(u" "_qs); // a blank counts as filled in
+        QVERIFY(form.isValid());
+        form.setType(u"sse"_qs); // an unknown transport needs a command too
+        QVERIFY(form.isValid());
+        form.setCommand(QString());
+        QVERIFY(!form.isValid());
+
+        // The fields of the transport not shown travel unchanged.
+        QCOMPARE(form.server().url, u"https://mcp.example.test"_qs);
+        QCOMPARE(form.server().args, u"-y pkg"_qs);
+    }
+
+    void title()
+    {
+        MCPServerEditorForm form;
+        form.reset(freshServer(), true);
+        QCOMPARE(form.title(), u"Add MCP Server"_qs);
+        MCPServerItem held = freshServer();
+        held.name = u"github"_qs;
+        form.reset(held, false);
+        QCOMPARE(form.title(), u"Edit github"_qs);
+        form.setName(u"gh"_qs);
+        QCOMPARE(form.title(), u"Edit gh"_qs);
+        form.setName(QString());
+        QCOMPARE(form.title(), u"Edit "_qs);
+    }
+
+    void environmentRowsGoOnALaterTurn()
+    {
+        MCPServerEditorForm form;
+        form.reset(freshServer(), false);
+        for (int i = 0; i < 3; ++i)
+            form.addVariable();
+        const QVariantList rows = form.envRows();
+        QCOMPARE(rows.size(), 3);
+        QVERIFY(rows[0].toMap()[u"id"_qs] != rows[1].toMap()[u"id"_qs]);
+        const QStringList ids {rows[0].toMap()[u"id"_qs].toString(),
+                               rows[1].toMap()[u"id"_qs].toString(),
+                               rows[2].toMap()[u"id"_qs].toString()};
+        form.setVariableKey(ids[0], u"A"_qs);
+        form.setVariableKey(ids[1], u"B"_qs);
+        form.setVariableKey(ids[2], u"C"_qs);
+        form.setVariableValue(ids[2], u"secret"_qs);
+
+        QSignalSpy changed(&form, &MCPServerEditorForm::envChanged);
+        form.removeVariable(ids[1]);
+        QCOMPARE(envKeys(form), (QStringList {u"A"_qs, u"B"_qs, u"C"_qs})); // not yet
+        QTRY_COMPARE(changed.size(), 1);
+        QCOMPARE(envKeys(form), (QStringList {u"A"_qs, u"C"_qs}));
+        QCOMPARE(form.server().env.last().value, u"secret"_qs);
+
+        // A row already gone, or an unknown id, changes nothing.
+        form.removeVariable(ids[1]);
+        form.removeVariable(u"not-an-id"_qs);
+        QTest::qWait(20);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(envKeys(form), (QStringList {u"A"_qs, u"C"_qs}));
+    }
+
+    void saveHandsOverTheCopyAsTyped()
+    {
+        MCPServerEditorForm form;
+        MCPServerItem held = freshServer();
+        held.name = u"search"_qs;
+        form.reset(held, false);
+        form.setName(u"search"_qs);
+        form.setArgs(u"  -y  pkg "_qs);
+        form.setContext(u" use it "_qs);
+        form.addVariable(); // a row with an empty key stays
+        const MCPServerItem copy = form.server();
+        QCOMPARE(copy.id, held.id);
+        QCOMPARE(copy.args, u"  -y  pkg "_qs);
+        QCOMPARE(copy.context, u" use it "_qs);
+        QCOMPARE(copy.env.size(), 1);
+        QCOMPARE(copy.env.first().key, QString());
     }
 };
 
-QTEST_APPLESS_MAIN(TestMCPServerEditorForm)
+QTEST_GUILESS_MAIN(TestMCPServerEditorForm)
 #include "tst_mcp_server_editor_form.moc"

@@ -5,6 +5,7 @@
 // until the third status poll, a deletion through its confirmation reaching
 // the stand-in's configuration.
 
+#include "app/connectors/ConnectorProvider.h"
 #include "app/connectors/IntegrationsViewModel.h"
 #include "app/connectors/MCPServersPageState.h"
 #include "app/shell/AppSetup.h"
@@ -16,6 +17,8 @@
 #include "support/VisibleItem.h"
 #include "support/WaitTask.h"
 
+#include <QColor>
+#include <QDesktopServices>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QQmlComponent>
@@ -41,6 +44,16 @@ class NullBrowser final : public IntegrationURLOpening
 {
 public:
     void open(const QUrl &) override { }
+};
+
+// What reaches the default browser.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public Q_SLOTS:
+    void open(const QUrl &url) { opened.append(url); }
 };
 
 } // namespace
@@ -82,6 +95,49 @@ class TestMCPServersView : public QObject
         QTest::qWait(100);
     }
 
+    // The MCP servers pane over `model` in a window of its own.
+    struct Pane
+    {
+        QQmlEngine qml;
+        QQuickWindow window;
+        std::unique_ptr<QQuickItem> view;
+        MCPServersPageState *page = nullptr;
+    };
+    void showPane(Pane &pane, IntegrationsViewModel &model)
+    {
+        pane.qml.addImportPath(u"qrc:/"_qs);
+        pane.window.resize(1400, 2200);
+        QQmlComponent component(&pane.qml,
+                                QUrl(u"qrc:/Vantor/App/connectors/IntegrationsView.qml"_qs));
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        pane.view.reset(qobject_cast<QQuickItem *>(component.createWithInitialProperties(
+                {{u"viewModel"_qs, QVariant::fromValue<QObject *>(&model)},
+                 {u"pane"_qs, u"mcp"_qs},
+                 {u"title"_qs, u"MCP Servers"_qs}})));
+        QVERIFY(pane.view);
+        pane.view->setParentItem(pane.window.contentItem());
+        pane.view->setSize(QSizeF(1400, 2200));
+        pane.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane.window));
+        QQuickItem *pageItem = nullptr;
+        QTRY_VERIFY((pageItem = test::itemNamed(pane.view.get(), u"mcpServersPage"_qs)));
+        pane.page = pageItem->property("page").value<MCPServersPageState *>();
+        QVERIFY(pane.page);
+    }
+    static QString textOf(QQuickWindow &window, const QString &name)
+    {
+        QQuickItem *item = test::visibleItem(&window, name);
+        return item ? item->property("text").toString() : QString();
+    }
+    static void typeInto(QQuickWindow &window, const QString &name, const QString &text)
+    {
+        QQuickItem *field = test::visibleItem(&window, name);
+        QVERIFY(field);
+        field->forceActiveFocus();
+        for (const QChar c : text)
+            QTest::keyClick(&window, c.toLatin1());
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -99,27 +155,11 @@ private Q_SLOTS:
         IntegrationsViewModel model(
                 std::make_shared<DaemonClient>(m_engine.port()), std::make_shared<NullBrowser>(),
                 std::make_shared<ContinuousIntegrationSleeper>(m_clock), 200, 3000ms);
-        QQmlEngine qml;
-        qml.addImportPath(u"qrc:/"_qs);
-        QQuickWindow window;
-        window.resize(1400, 2200);
-        QQmlComponent component(&qml, QUrl(u"qrc:/Vantor/App/connectors/IntegrationsView.qml"_qs));
-        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
-        std::unique_ptr<QQuickItem> view(
-                qobject_cast<QQuickItem *>(component.createWithInitialProperties(
-                        {{u"viewModel"_qs, QVariant::fromValue<QObject *>(&model)},
-                         {u"pane"_qs, u"mcp"_qs},
-                         {u"title"_qs, u"MCP Servers"_qs}})));
-        QVERIFY(view);
-        view->setParentItem(window.contentItem());
-        view->setSize(QSizeF(1400, 2200));
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-
-        QQuickItem *pageItem = nullptr;
-        QTRY_VERIFY((pageItem = test::itemNamed(view.get(), u"mcpServersPage"_qs)));
-        auto *page = pageItem->property("page").value<MCPServersPageState *>();
-        QVERIFY(page);
+        Pane pane;
+        showPane(pane, model);
+        QQuickWindow &window = pane.window;
+        QQuickItem *view = pane.view.get();
+        MCPServersPageState *page = pane.page;
         QTRY_COMPARE(page->serverCards().size(), 2);
         QTRY_VERIFY(test::visibleItem(&window, u"mcpServer_github"_qs));
         QVERIFY(test::visibleItem(&window, u"mcpServer_search"_qs));
@@ -188,6 +228,253 @@ private Q_SLOTS:
         click(window, test::visibleItem(&window, u"mcpClearSearch"_qs));
         QTRY_COMPARE(page->searchText(), QString());
         QTRY_VERIFY(test::visibleItem(&window, u"mcpServer_github"_qs));
+    }
+
+    // The editor by keys and clicks: the name rules under the field, the
+    // transport that decides what Save needs, the environment rows and
+    // Escape, which drops the copy.
+    void editorInTheWindow()
+    {
+        DaemonClient engine(m_engine.port());
+        wait(engine.patchConfig(GlobalConfig::fromJson(json::parseObject(
+                R"({"mcp_servers":{"github":{"command":"npx","args":["-y","@x/github"]}}})"))));
+        IntegrationsViewModel model(
+                std::make_shared<DaemonClient>(m_engine.port()), std::make_shared<NullBrowser>(),
+                std::make_shared<ContinuousIntegrationSleeper>(m_clock), 200, 3000ms);
+        Pane pane;
+        showPane(pane, model);
+        QQuickWindow &window = pane.window;
+        QTRY_VERIFY(test::visibleItem(&window, u"mcpServer_github"_qs));
+        const QList<MCPServerItem> before = model.mcpServers();
+
+        click(window, test::visibleItem(&window, u"mcpAddServer"_qs));
+        QTRY_VERIFY(test::visibleItem(&window, u"mcpEditorName"_qs));
+        QCOMPARE(textOf(window, u"mcpEditorTitle"_qs), u"Add MCP Server"_qs);
+        QCOMPARE(textOf(window, u"mcpEditorSave"_qs), u"Save & Connect"_qs);
+        QCOMPARE(textOf(window, u"mcpEditorCommand"_qs), u"npx"_qs);
+        QVERIFY(!test::visibleItem(&window, u"mcpEditorSave"_qs)->isEnabled()); // no name
+        QVERIFY(!test::visibleItem(&window, u"mcpEditorNameError"_qs));
+
+        // Typed capitals are lowered; the underscore is refused.
+        typeInto(window, u"mcpEditorName"_qs, u"My_Server"_qs);
+        QTRY_COMPARE(textOf(window, u"mcpEditorName"_qs), u"my_server"_qs);
+        QCOMPARE(textOf(window, u"mcpEditorNameError"_qs),
+                 u"Lowercase letters, numbers, and hyphens only"_qs);
+        QVERIFY(!test::visibleItem(&window, u"mcpEditorSave"_qs)->isEnabled());
+        test::visibleItem(&window, u"mcpEditorName"_qs)->setProperty("text", u"github"_qs);
+        QTRY_COMPARE(textOf(window, u"mcpEditorNameError"_qs),
+                     u"A server with this name already exists"_qs);
+        test::visibleItem(&window, u"mcpEditorName"_qs)->setProperty("text", u"9-"_qs);
+        QTRY_VERIFY(!test::visibleItem(&window, u"mcpEditorNameError"_qs));
+        QTRY_VERIFY(test::visibleItem(&window, u"mcpEditorSave"_qs)->isEnabled());
+
+        // "http": the address is needed even with a command filled in.
+        QQuickItem *type = test::visibleItem(&window, u"mcpEditorType"_qs);
+        QVERIFY(type);
+        QTest::mouseClick(
+                &window, Qt::LeftButton, {},
+                type->mapToScene(QPointF(type->width() * 0.75, type->height() / 2)).toPoint());
+        QTRY_VERIFY(test::visibleItem(&window, u"mcpEditorURL"_qs));
+        QVERIFY(!test::visibleItem(&window, u"mcpEditorCommand"_qs));
+        QVERIFY(!test::visibleItem(&window, u"mcpEditorSave"_qs)->isEnabled());
+        typeInto(window, u"mcpEditorURL"_qs, u"https://mcp.example.test"_qs);
+        QTRY_VERIFY(test::visibleItem(&window, u"mcpEditorSave"_qs)->isEnabled());
+
+        // Three rows, the middle one removed after its click.
+        for (int i = 0; i < 3; ++i)
+            click(window, test::visibleItem(&window, u"mcpEditorAddVariable"_qs));
+        QTRY_VERIFY(test::visibleItem(&window, u"mcpEditorEnvKey_2"_qs));
+        for (int i = 0; i < 3; ++i)
+            typeInto(window, u"mcpEditorEnvKey_"_qs + QString::number(i), QString(QChar(u'A' + i)));
+        typeInto(window, u"mcpEditorEnvValue_2"_qs, u"s3cret"_qs);
+        QCOMPARE(test::visibleItem(&window, u"mcpEditorEnvValue_2"_qs)
+                         ->property("displayText")
+                         .toString()
+                         .contains(u"s3cret"_qs),
+                 false);
+        click(window, test::visibleItem(&window, u"mcpEditorEnvRemove_1"_qs));
+        QTRY_VERIFY(!test::visibleItem(&window, u"mcpEditorEnvKey_2"_qs));
+        QCOMPARE(textOf(window, u"mcpEditorEnvKey_0"_qs), u"A"_qs);
+        QCOMPARE(textOf(window, u"mcpEditorEnvKey_1"_qs), u"C"_qs);
+        QCOMPARE(pane.page->editor()->server().env.last().value, u"s3cret"_qs);
+        shoot(window, "mcp-editor");
+
+        // Escape drops the copy; the model never saw it.
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QTRY_VERIFY(!pane.page->isEditorOpen());
+        QCOMPARE(model.mcpServers(), before);
+
+        // Editing: the title follows the name.
+        pane.page->editServer(before.first().id.toString());
+        QTRY_COMPARE(textOf(window, u"mcpEditorTitle"_qs), u"Edit github"_qs);
+        QCOMPARE(textOf(window, u"mcpEditorSave"_qs), u"Save"_qs);
+        QVERIFY(!test::visibleItem(&window, u"mcpEditorNameError"_qs)); // its own name
+        test::visibleItem(&window, u"mcpEditorName"_qs)->setProperty("text", QString());
+        QTRY_COMPARE(textOf(window, u"mcpEditorTitle"_qs), u"Edit "_qs);
+        click(window, test::visibleItem(&window, u"mcpEditorCancel"_qs));
+        QTRY_VERIFY(!pane.page->isEditorOpen());
+    }
+
+    // The address sheet over the pane: blank text, the rule's refusal under
+    // the field, the form error with and without its details, and Cancel
+    // while the engine holds the connect, which stops it.
+    void addressSheetInTheWindow()
+    {
+        IntegrationsViewModel model(
+                std::make_shared<DaemonClient>(m_engine.port()), std::make_shared<NullBrowser>(),
+                std::make_shared<ContinuousIntegrationSleeper>(m_clock), 200, 3000ms);
+        Pane pane;
+        showPane(pane, model);
+        QQuickWindow &window = pane.window;
+
+        pane.page->toggleIntegration(u"shopify"_qs, true);
+        QTRY_VERIFY(test::visibleItem(&window, u"integrationAddressField"_qs));
+        QTest::qWait(100);
+        QCOMPARE(textOf(window, u"integrationAddressTitle"_qs), u"Connect Shopify"_qs);
+        QQuickItem *proceed = test::visibleItem(&window, u"integrationAddressContinue"_qs);
+        QVERIFY(!proceed->isEnabled());
+        typeInto(window, u"integrationAddressField"_qs, u"   "_qs);
+        QVERIFY(!proceed->isEnabled());
+        // Return in the field still submits, and the field says why.
+        QTest::keyClick(&window, Qt::Key_Return);
+        QTRY_COMPARE(textOf(window, u"integrationAddressHint"_qs), u"Required"_qs);
+        QCOMPARE(test::visibleItem(&window, u"integrationAddressHint"_qs)
+                         ->property("color")
+                         .value<QColor>()
+                         .rgba(),
+                 design::Theme::shared().vdDestructive().rgba());
+
+        // A form error alone shows no details; with a detail it does.
+        model.setConnectParamFormError(u"Connection failed — please try again later"_qs);
+        QTRY_VERIFY(test::visibleItem(&window, u"integrationAddressFormError"_qs));
+        QVERIFY(!test::visibleItem(&window, u"integrationAddressDetails"_qs));
+        model.setConnectParamFormErrorDetail(QString());
+        QVERIFY(!test::visibleItem(&window, u"integrationAddressDetails"_qs));
+        model.setConnectParamFormErrorDetail(QStringList(40, u"engine said no"_qs).join(u'\n'));
+        QTRY_VERIFY(test::visibleItem(&window, u"integrationAddressDetails"_qs));
+        QVERIFY(!test::visibleItem(&window, u"integrationAddressDetailArea"_qs));
+        click(window, test::visibleItem(&window, u"integrationAddressDetails"_qs));
+        QTRY_VERIFY(test::visibleItem(&window, u"integrationAddressDetailArea"_qs));
+        QVERIFY(test::visibleItem(&window, u"integrationAddressDetailArea"_qs)->height() <= 120);
+        shoot(window, "address-sheet-error");
+
+        // Continue submits; the held connect shows "Connecting…".
+        m_engine.hold(u"shopify-connect"_qs, u"POST"_qs, u"/integrations/shopify/connect"_qs);
+        QQuickItem *field = test::visibleItem(&window, u"integrationAddressField"_qs);
+        field->setProperty("text", QString());
+        typeInto(window, u"integrationAddressField"_qs, u"https://admin.shopify.com/store/acme"_qs);
+        QTRY_VERIFY(proceed->isEnabled());
+        click(window, proceed);
+        QTRY_COMPARE(textOf(window, u"integrationAddressContinue"_qs), u"Connecting…"_qs);
+        QVERIFY(!proceed->isEnabled());
+        QVERIFY(test::visibleItem(&window, u"integrationAddressSpinner"_qs));
+        QCOMPARE(model.connectParamValue(), u"acme"_qs);
+        QVERIFY(!test::visibleItem(&window, u"integrationAddressFormError"_qs));
+        shoot(window, "address-sheet-connecting");
+
+        click(window, test::visibleItem(&window, u"integrationAddressCancel"_qs));
+        QTRY_VERIFY(!test::visibleItem(&window, u"integrationAddressField"_qs));
+        QCOMPARE(model.integrationFlowStates().value(u"shopify"_qs),
+                 IntegrationFlowState::reconnectable(IntegrationReconnectReason::cancelled));
+        QCOMPARE(model.connectingIntegrationProvider(), std::nullopt);
+        QCOMPARE(model.connectParamValue(), QString());
+        QVERIFY(!model.connectParamIsReconnect());
+        m_engine.release(u"shopify-connect"_qs);
+
+        // Escape is Cancel too.
+        pane.page->toggleIntegration(u"shopify"_qs, true);
+        QTRY_VERIFY(test::visibleItem(&window, u"integrationAddressField"_qs));
+        QTest::qWait(100);
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QTRY_VERIFY(!model.connectParamProvider());
+    }
+
+    // The cards over the model's values: colours, warnings and hints, the
+    // built-in guide card with its link, and the double click and menu of
+    // the servers that are not built in.
+    void cardsInTheWindow()
+    {
+        DaemonClient engine(m_engine.port());
+        wait(engine.patchConfig(GlobalConfig::fromJson(json::parseObject(
+                R"({"mcp_servers":{"github":{"command":"npx","args":["-y","@x/github"],"env":{"GITHUB_TOKEN":""}},"search":{"command":"uvx","args":["search-mcp"]},"remote":{"type":"http","url":""},"intercom":{"command":"npx","args":["intercom-mcp"]}}})"))));
+        IntegrationsViewModel model(
+                std::make_shared<DaemonClient>(m_engine.port()), std::make_shared<NullBrowser>(),
+                std::make_shared<ContinuousIntegrationSleeper>(m_clock), 200, 3000ms);
+        Pane pane;
+        showPane(pane, model);
+        QQuickWindow &window = pane.window;
+        QTRY_VERIFY(test::visibleItem(&window, u"mcpServer_intercom"_qs));
+        QTRY_VERIFY(!model.isLoading());
+        QTRY_VERIFY(statusReads() > 0);
+        QTest::qWait(200);
+
+        QList<MCPServerItem> servers = model.mcpServers();
+        for (MCPServerItem &server : servers) {
+            server.isBuiltin = server.name == u"intercom";
+            server.disabled = server.name == u"search";
+        }
+        model.setMcpServers(servers);
+        model.setMcpStatus({{u"github"_qs, u"connected"_qs}, {u"remote"_qs, u"error"_qs}});
+        model.setEnablingServers({u"search"_qs});
+        model.setEnablingTimedOutServers({u"remote"_qs});
+        const design::Theme &theme = design::Theme::shared();
+        const auto colour = [&window](const QString &name) {
+            QQuickItem *item = test::visibleItem(&window, name);
+            return item ? item->property("color").value<QColor>().rgba() : 0u;
+        };
+        QTRY_COMPARE(colour(u"mcpServerDot_github"_qs), theme.vdSuccess().rgba());
+        QCOMPARE(colour(u"mcpServerDot_remote"_qs), theme.vdDestructive().rgba());
+        QVERIFY(test::visibleItem(&window, u"mcpServerMissing_github"_qs));
+        QVERIFY(!test::visibleItem(&window, u"mcpServerMissing_search"_qs));
+        QCOMPARE(textOf(window, u"mcpServerDetail_github"_qs), u"@x/github"_qs);
+        QCOMPARE(textOf(window, u"mcpServerDetail_remote"_qs), u"No URL configured"_qs);
+        // Enabling a disabled server: its hint, and the switch shows on.
+        QCOMPARE(
+                test::visibleItem(&window, u"mcpServerMark_search"_qs)->property("text").toString(),
+                u"Waiting for sign-in in the browser…"_qs);
+        QVERIFY(test::visibleItem(&window, u"mcpServerSwitch_search"_qs)
+                        ->property("checked")
+                        .toBool());
+        QVERIFY(test::visibleItem(&window, u"mcpServerRetry_remote"_qs));
+        QVERIFY(!test::visibleItem(&window, u"mcpServerMark_remote"_qs));
+        // Applying wins over the time-out, without Retry.
+        model.setApplyingServers({u"remote"_qs});
+        QTRY_VERIFY(test::visibleItem(&window, u"mcpServerMark_remote"_qs));
+        QVERIFY(!test::visibleItem(&window, u"mcpServerRetry_remote"_qs));
+        model.setApplyingServers({});
+        QTRY_VERIFY(test::visibleItem(&window, u"mcpServerRetry_remote"_qs));
+
+        // The built-in card: the guide and the switch only.
+        QVERIFY(!test::visibleItem(&window, u"mcpServerEdit_intercom"_qs));
+        QVERIFY(!test::visibleItem(&window, u"mcpServerDelete_intercom"_qs));
+        QVERIFY(!test::visibleItem(&window, u"mcpServerGuide_github"_qs));
+        QVERIFY(test::visibleItem(&window, u"mcpServerSwitch_intercom"_qs));
+        UrlRecorder recorder;
+        QDesktopServices::setUrlHandler(u"https"_qs, &recorder, "open");
+        click(window, test::visibleItem(&window, u"mcpServerGuide_intercom"_qs));
+        QDesktopServices::unsetUrlHandler(u"https"_qs);
+        QCOMPARE(recorder.opened.size(), 1);
+        QCOMPARE(recorder.opened.first(), setupGuideURL(u"intercom"_qs));
+        QVERIFY(recorder.opened.first().path().endsWith(u"/help/intercom/"));
+        QQuickItem *intercom = test::visibleItem(&window, u"mcpServer_intercom"_qs);
+        QTest::mouseDClick(&window, Qt::LeftButton, {}, test::centreOf(intercom));
+        QTest::qWait(100);
+        QVERIFY(!pane.page->isEditorOpen());
+        shoot(window, "mcp-cards");
+
+        // Double click and the menu on a card that is not built in.
+        QQuickItem *github = test::visibleItem(&window, u"mcpServer_github"_qs);
+        const QPoint blank = github->mapToScene(QPointF(github->width() * 0.5, 8)).toPoint();
+        QTest::mouseDClick(&window, Qt::LeftButton, {}, blank);
+        QTRY_VERIFY(pane.page->isEditorOpen());
+        QCOMPARE(pane.page->editingServer()->name, u"github"_qs);
+        pane.page->cancelEditor();
+        QTRY_VERIFY(!test::visibleItem(&window, u"mcpEditorName"_qs));
+        QTest::mouseClick(&window, Qt::RightButton, {}, blank);
+        QTRY_VERIFY(test::visibleItem(&window, u"mcpServerMenuDelete_github"_qs));
+        click(window, test::visibleItem(&window, u"mcpServerMenuDelete_github"_qs));
+        QTRY_COMPARE(pane.page->deleteTargetText(), servers.first().id.toString());
+        pane.page->dismissDelete();
     }
 };
 

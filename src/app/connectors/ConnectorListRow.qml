@@ -2,52 +2,59 @@ import QtQuick
 import QtQuick.Layouts
 import Vantor.Design
 
-// One connector of the list: icon, name, status line and status dot; a
-// click anywhere selects it.
+// One channel of the connectors list: its logo and name, the page's summary
+// line and status dot. Selected rows are filled at 12 %, hovered ones at
+// 6 %; the whole rounded row is the hit area of the page's click.
 Rectangle {
     id: row
 
     property string provider: ""
     property string iconName: ""
+    // The display name, already in the current language.
     property string name: ""
     property string summary: ""
     property color statusColor: Theme.vdTextSecondary
     property bool isSelected: false
-    readonly property bool isHovered: hover.hovered
+    readonly property bool isHovering: hover.hovered
 
     signal tapped
 
     objectName: "connectorRow_" + provider
-    implicitHeight: 56
-    radius: 10
-    color: isSelected ? Theme.faded(Theme.vdTextPrimary, 0.08)
-         : isHovered ? Theme.vdHoverBackground : "transparent"
+    implicitHeight: content.implicitHeight + 20
+    radius: 8
+    color: isSelected ? Theme.faded(Theme.vdTextPrimary, 0.12)
+         : isHovering ? Theme.faded(Theme.vdTextPrimary, 0.06) : "transparent"
 
     HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
     TapHandler { onTapped: row.tapped() }
 
     RowLayout {
+        id: content
         anchors.fill: parent
-        anchors.leftMargin: 10
-        anchors.rightMargin: 12
+        anchors.leftMargin: 8
+        anchors.rightMargin: 8
+        anchors.topMargin: 10
+        anchors.bottomMargin: 10
         spacing: 10
 
         IntegrationIcon {
+            Layout.alignment: Qt.AlignVCenter
             name: row.iconName
-            provider: row.provider
-            size: 30
+            size: 32
         }
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 1
+            Layout.alignment: Qt.AlignVCenter
+            spacing: 2
             Text {
                 objectName: "connectorRowName_" + row.provider
                 Layout.fillWidth: true
                 text: row.name
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
+                maximumLineCount: 1
                 color: Theme.vdTextPrimary
-                font: VdFont.poppinsMedium(14)
+                font: VdFont.poppins(15)
             }
             Text {
                 objectName: "connectorRowSummary_" + row.provider
@@ -55,12 +62,14 @@ Rectangle {
                 text: row.summary
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
+                maximumLineCount: 1
                 color: Theme.vdTextSecondary
                 font: VdFont.poppins(12)
             }
         }
         Rectangle {
             objectName: "connectorRowDot_" + row.provider
+            Layout.alignment: Qt.AlignVCenter
             width: 8
             height: 8
             radius: 4

@@ -449,6 +449,40 @@ void IntegrationsViewModel::dismissConnectParams(const QString &provider)
     setConnectParamProvider(std::nullopt);
 }
 
+void IntegrationsViewModel::submitConnectParam()
+{
+    if (m_connectingIntegrationProvider || !m_connectParamProvider
+        || !m_connectParamProvider->subdomain)
+        return;
+    const IntegrationProvider provider = *m_connectParamProvider;
+    setConnectParamFieldError(std::nullopt);
+    setConnectParamFormError(std::nullopt);
+    setConnectParamFormErrorDetail(std::nullopt);
+    if (connectParamsUnsupported(provider)) {
+        setConnectParamFormError(qtTrId("Update the engine to connect this integration"));
+        return;
+    }
+    const QString address = normalizedSubdomain(m_connectParamValue, *provider.subdomain);
+    if (const auto error = subdomainFieldError(address, *provider.subdomain)) {
+        setConnectParamFieldError(error);
+        return;
+    }
+    setConnectParamValue(address);
+    startIntegrationConnect(provider.id, {{QStringLiteral("subdomain"), address}},
+                            m_connectParamIsReconnect);
+}
+
+bool IntegrationsViewModel::canSubmitConnectParam() const
+{
+    return !m_connectParamValue.trimmed().isEmpty() && !m_connectingIntegrationProvider;
+}
+
+bool IntegrationsViewModel::isConnectingConnectParamProvider() const
+{
+    return m_connectParamProvider && m_connectingIntegrationProvider
+            && *m_connectingIntegrationProvider == m_connectParamProvider->id;
+}
+
 void IntegrationsViewModel::updateConnectParamsSupport(bool known, const QSet<QString> &tokens)
 {
     std::optional<bool> supports;

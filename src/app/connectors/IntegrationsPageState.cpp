@@ -484,6 +484,197 @@ QUrl IntegrationsPageState::weComConsoleURL() const
     return url;
 }
 
+void IntegrationsPageState::registerTeamsBot()
+{
+    if (IntegrationsViewModel *model = m_viewModel)
+        model->registerTeamsBot();
+}
+
+bool IntegrationsPageState::canRegisterTeams() const
+{
+    IntegrationsViewModel *model = m_viewModel;
+    return model && model->canRegisterTeams();
+}
+
+QString IntegrationsPageState::teamsError(const QString &field) const
+{
+    IntegrationsViewModel *model = m_viewModel;
+    if (!model)
+        return {};
+    if (field == u"appId")
+        return model->teamsAppIdError().value_or(QString());
+    if (field == u"appPassword")
+        return model->teamsAppPasswordError().value_or(QString());
+    return model->teamsFormError().value_or(QString());
+}
+
+QUrl IntegrationsPageState::teamsPortalURL() const
+{
+    const QUrl url(platform::Defaults::standard()
+                           .value(QStringLiteral("connectors/teamsPortalURL"),
+                                  QStringLiteral("https://dev.teams.microsoft.com"))
+                           .toString()
+                           .trimmed(),
+                   QUrl::StrictMode);
+    if (!url.isValid() || url.scheme() != u"https" || url.host().isEmpty())
+        return {};
+    return url;
+}
+
+QString IntegrationsPageState::weChatQRImageText() const
+{
+    IntegrationsViewModel *model = m_viewModel;
+    return model && model->weChatQR() ? model->weChatQR()->qrcodeImg : QString();
+}
+
+void IntegrationsPageState::connectWeChat()
+{
+    if (IntegrationsViewModel *model = m_viewModel)
+        model->connectWeChat();
+}
+
+QVariantList IntegrationsPageState::weChatAgentOptions() const
+{
+    QVariantList options = agentOptions();
+    if (options.isEmpty())
+        options.append(QVariantMap {{QStringLiteral("name"), QString()},
+                                    {QStringLiteral("label"), qtTrId("Default")}});
+    return options;
+}
+
+QString IntegrationsPageState::weChatConnectedAgentLabel() const
+{
+    IntegrationsViewModel *model = m_viewModel;
+    if (!model)
+        return qtTrId("Default");
+    const QList<IntegrationsViewModel::AgentItem> &agents = model->availableAgents();
+    for (const QString &wanted : {model->weChatConnectedAgentName(), QString()})
+        for (const IntegrationsViewModel::AgentItem &agent : agents)
+            if (agent.name == wanted)
+                return agent.displayName;
+    return qtTrId("Default");
+}
+
+QString IntegrationsPageState::weChatConnectError() const
+{
+    IntegrationsViewModel *model = m_viewModel;
+    return model ? model->weChatConnectError().value_or(QString()) : QString();
+}
+
+bool IntegrationsPageState::isLarkChannel(const QString &channel)
+{
+    return channel == u"lark";
+}
+
+QUrl IntegrationsPageState::consoleOrigin(bool isLark)
+{
+    const QString key = isLark ? QStringLiteral("connectors/larkConsoleOrigin")
+                               : QStringLiteral("connectors/feishuConsoleOrigin");
+    const QString fallback = isLark ? QStringLiteral("https://open.larksuite.com")
+                                    : QStringLiteral("https://open.feishu.cn");
+    const QUrl origin(platform::Defaults::standard().value(key, fallback).toString().trimmed(),
+                      QUrl::StrictMode);
+    if (!origin.isValid() || origin.scheme() != u"https" || origin.host().isEmpty())
+        return {};
+    return origin;
+}
+
+QUrl IntegrationsPageState::permissionsURL(const QUrl &origin, const QString &appID)
+{
+    const QString trimmed = appID.trimmed();
+    if (trimmed.isEmpty() || !origin.isValid())
+        return {};
+    // The App ID is one path segment, escaped: a "/", "?" or "#" in it
+    // cannot change which page opens.
+    const QString segment = QString::fromLatin1(QUrl::toPercentEncoding(trimmed));
+    const QUrl url(origin.toString(QUrl::StripTrailingSlash) + QStringLiteral("/app/") + segment
+                           + QStringLiteral("/auth?q=contact:user.base:readonly&op_from=openapi"
+                                            "&token_type=tenant"),
+                   QUrl::StrictMode);
+    return url.isValid() ? url : QUrl();
+}
+
+QString
+IntegrationsPageState::reviewAgentLabel(const QString &name,
+                                        const QList<IntegrationsViewModel::AgentItem> &agents)
+{
+    const QString wanted = name.trimmed();
+    if (wanted.isEmpty())
+        return qtTrId("Default");
+    for (const IntegrationsViewModel::AgentItem &agent : agents)
+        if (agent.name == wanted)
+            return agent.displayName;
+    return wanted;
+}
+
+QString IntegrationsPageState::feishuSheetMode() const
+{
+    IntegrationsViewModel *model = m_viewModel;
+    if (!model)
+        return QStringLiteral("credentials");
+    if (model->feishuAppViewingInstall())
+        return QStringLiteral("review");
+    return model->feishuAppRegistrationStep() == 1 ? QStringLiteral("credentials")
+                                                   : QStringLiteral("permission");
+}
+
+bool IntegrationsPageState::feishuShowsBadge() const
+{
+    IntegrationsViewModel *model = m_viewModel;
+    return model && (model->feishuAppViewingInstall() || model->feishuAppRegistrationStep() >= 2);
+}
+
+QUrl IntegrationsPageState::feishuDeveloperConsoleURL() const
+{
+    const QUrl origin = consoleOrigin(isLarkChannel(feishuAppRegistrationChannel()));
+    if (!origin.isValid())
+        return {};
+    const QUrl url(origin.toString(QUrl::StripTrailingSlash)
+                           + QStringLiteral("/page/launcher?from=backend_oneclick"),
+                   QUrl::StrictMode);
+    return url.isValid() ? url : QUrl();
+}
+
+QUrl IntegrationsPageState::feishuPermissionsURL() const
+{
+    IntegrationsViewModel *model = m_viewModel;
+    if (!model)
+        return {};
+    return permissionsURL(consoleOrigin(isLarkChannel(feishuAppRegistrationChannel())),
+                          model->feishuAppId());
+}
+
+QString IntegrationsPageState::feishuReviewAgentLabel() const
+{
+    IntegrationsViewModel *model = m_viewModel;
+    return model ? reviewAgentLabel(model->feishuAppAgentName(), model->availableAgents())
+                 : qtTrId("Default");
+}
+
+QString IntegrationsPageState::feishuError(const QString &field) const
+{
+    IntegrationsViewModel *model = m_viewModel;
+    if (!model)
+        return {};
+    if (field == u"appId")
+        return model->feishuAppIdError().value_or(QString());
+    if (field == u"appSecret")
+        return model->feishuAppSecretError().value_or(QString());
+    return model->feishuAppFormError().value_or(QString());
+}
+
+bool IntegrationsPageState::canRegisterFeishuApp() const
+{
+    IntegrationsViewModel *model = m_viewModel;
+    return model && model->canRegisterFeishuApp();
+}
+
+void IntegrationsPageState::registerFeishuApp()
+{
+    if (IntegrationsViewModel *model = m_viewModel)
+        model->registerFeishuApp();
+}
+
 QVariantList IntegrationsPageState::agentOptions() const
 {
     QVariantList options;
@@ -492,6 +683,17 @@ QVariantList IntegrationsPageState::agentOptions() const
             options.append(QVariantMap {{QStringLiteral("name"), agent.name},
                                         {QStringLiteral("label"), agent.displayName}});
     return options;
+}
+
+QString IntegrationsPageState::agentLabel(const QString &name) const
+{
+    if (IntegrationsViewModel *model = m_viewModel)
+        for (const IntegrationsViewModel::AgentItem &agent : model->availableAgents())
+            if (agent.name == name)
+                return agent.displayName;
+    // An agent the loaded list does not hold (removed meanwhile, or the
+    // list not loaded yet) still shows what is selected.
+    return name.isEmpty() ? qtTrId("Default") : name;
 }
 
 QString IntegrationsPageState::weComError(const QString &field) const

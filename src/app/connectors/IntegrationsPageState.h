@@ -162,8 +162,53 @@ public:
     // the host of the "connectors/wecomConsoleHost" setting and the fixed
     // path; empty when that does not make an address.
     Q_INVOKABLE QUrl weComConsoleURL() const;
+    // The Teams sheet's Register button and its enabling, its texts by
+    // field ("appId", "appPassword", "form"), and the Developer Portal's
+    // address: the "connectors/teamsPortalURL" setting (default
+    // https://dev.teams.microsoft.com), empty unless https.
+    Q_INVOKABLE void registerTeamsBot();
+    Q_INVOKABLE bool canRegisterTeams() const;
+    Q_INVOKABLE QString teamsError(const QString &field) const;
+    Q_INVOKABLE QUrl teamsPortalURL() const;
+    // The WeChat sheet: the login code's picture text ("qrcodeImg", empty
+    // without a code), a new code for the chosen agent, the picker's
+    // entries ("Default" alone while no agent is loaded) and the agent the
+    // confirmed link names (its display name, else the default entry's,
+    // else "Default").
+    Q_INVOKABLE QString weChatQRImageText() const;
+    Q_INVOKABLE void connectWeChat();
+    Q_INVOKABLE QVariantList weChatAgentOptions() const;
+    Q_INVOKABLE QString weChatConnectedAgentLabel() const;
+    Q_INVOKABLE QString weChatConnectError() const;
+    // The Feishu/Lark app sheet. Its mode: "review" with a viewed install,
+    // else "credentials" at step 1 and "permission" after it; the badge
+    // shows in review and from step 2; the links go to the console origin
+    // of the platform (the "connectors/feishuConsoleOrigin" and
+    // "connectors/larkConsoleOrigin" settings); the review's agent line.
+    Q_INVOKABLE QString feishuSheetMode() const;
+    Q_INVOKABLE bool feishuShowsBadge() const;
+    Q_INVOKABLE QUrl feishuDeveloperConsoleURL() const;
+    Q_INVOKABLE QUrl feishuPermissionsURL() const;
+    Q_INVOKABLE QString feishuReviewAgentLabel() const;
+    Q_INVOKABLE QString feishuError(const QString &field) const;
+    Q_INVOKABLE bool canRegisterFeishuApp() const;
+    Q_INVOKABLE void registerFeishuApp();
+    // "lark" exactly is Lark; any other channel, or none, is Feishu.
+    static bool isLarkChannel(const QString &channel);
+    static QUrl consoleOrigin(bool isLark);
+    // The permission page of an app: the origin, "/app/", the trimmed App
+    // ID as one escaped path segment and the fixed query; empty for a
+    // blank App ID or an address that does not form.
+    static QUrl permissionsURL(const QUrl &origin, const QString &appID);
+    // The review's agent: "Default" for a blank name, else the display
+    // name of the first agent of that name, else the name itself.
+    static QString reviewAgentLabel(const QString &name,
+                                    const QList<IntegrationsViewModel::AgentItem> &agents);
     // The model's agents for a sheet's picker: "name" (stored) and "label".
     Q_INVOKABLE QVariantList agentOptions() const;
+    // The picker's shown entry for a selected agent name: its display name,
+    // else the name itself ("Default" for the empty name).
+    Q_INVOKABLE QString agentLabel(const QString &name) const;
     // The WeCom form's texts by field ("botId", "botSecret", "agentName",
     // "form"), empty when none.
     Q_INVOKABLE QString weComError(const QString &field) const;

@@ -174,6 +174,12 @@ bool IntegrationsViewModel::canRegisterWeCom() const
             && !m_isRegisteringWeCom;
 }
 
+bool IntegrationsViewModel::canRegisterTeams() const
+{
+    return !m_teamsAppId.trimmed().isEmpty() && !m_teamsAppPassword.trimmed().isEmpty()
+            && !m_isRegisteringTeams;
+}
+
 // ---- Field errors.
 
 bool IntegrationsViewModel::applyWeComFieldErrors(const APIErrorBody &body, const QString &text)

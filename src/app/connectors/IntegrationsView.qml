@@ -131,7 +131,6 @@ Rectangle {
                             spacing: 12
                             IntegrationIcon {
                                 name: pageState.header.icon
-                                provider: pageState.header.raw
                                 size: 42
                             }
                             ColumnLayout {
@@ -241,10 +240,9 @@ Rectangle {
         viewModel: root.viewModel
         isShown: root.viewModel !== null && root.viewModel.isShowingWeComRegistration
     }
-    ConnectorSheet {
+    WeChatConnectSheet {
         page: pageState
-        kind: "wechatConnect"
-        title: qsTrId("WeChat")
+        viewModel: root.viewModel
         isShown: root.viewModel !== null && root.viewModel.isShowingWeChatConnect
     }
     CodeLinkSheet {
@@ -253,11 +251,9 @@ Rectangle {
         channel: "line"
         isShown: root.viewModel !== null && root.viewModel.isShowingLineConnect
     }
-    ConnectorSheet {
+    FeishuAppRegistrationSheet {
         page: pageState
-        kind: "feishuAppRegistration"
-        title: pageState.feishuAppRegistrationChannel === "lark" ? qsTrId("Lark") : qsTrId("Feishu")
-        isShown: pageState.feishuAppRegistrationChannel !== ""
+        viewModel: root.viewModel
     }
     CodeLinkSheet {
         page: pageState
@@ -265,10 +261,9 @@ Rectangle {
         channel: "teams"
         isShown: root.viewModel !== null && root.viewModel.isShowingTeamsConnect
     }
-    ConnectorSheet {
+    TeamsRegistrationSheet {
         page: pageState
-        kind: "teamsRegistration"
-        title: qsTrId("Microsoft Teams")
+        viewModel: root.viewModel
         isShown: root.viewModel !== null && root.viewModel.isShowingTeamsRegistration
     }
 

@@ -530,6 +530,9 @@ public:
     QCoro::Task<> registerFeishuApp();
     QCoro::Task<> registerTeamsBot();
     bool canRegisterWeCom() const;
+    // The Teams sheet's Register: App ID and password non-blank once
+    // trimmed, and no request running.
+    bool canRegisterTeams() const;
     Q_INVOKABLE void resetFeishuAppForm();
     Q_INVOKABLE void dismissTeamsRegistration();
 
@@ -764,6 +767,15 @@ public:
     void presentConnectParams(const IntegrationProvider &provider, bool isReconnect);
     // Closes it when it is open for that provider.
     void dismissConnectParams(const QString &provider);
+    // The sheet's Continue and Return: nothing while any integration
+    // connects or no provider with a rule is shown; else the errors are
+    // cleared and either one is set or the connect starts with the
+    // normalised address as "subdomain".
+    void submitConnectParam();
+    // Continue's enabling: a non-blank address and no connect under way.
+    bool canSubmitConnectParam() const;
+    // The shown provider is the one connecting.
+    bool isConnectingConnectParamProvider() const;
     bool connectParamsUnsupported(const IntegrationProvider &provider) const;
     // What the integration row tells the status line: the provider needs an
     // address and the engine is known not to take one.

@@ -1,5 +1,10 @@
 #include "app/connectors/MCPServersPageState.h"
 
+#include "app/connectors/ConnectorProvider.h"
+#include "app/connectors/MCPServerCardRules.h"
+
+#include <QDesktopServices>
+
 #include <QGuiApplication>
 #include <QLocale>
 
@@ -169,9 +174,17 @@ void MCPServersPageState::setViewModel(IntegrationsViewModel *model)
               &VM::supportsConnectParamsChanged})
             m_modelConnections.append(
                     connect(model, changed, this, &MCPServersPageState::contentChanged));
+        for (void (VM::*changed)() :
+             {&VM::connectParamProviderChanged, &VM::connectParamValueChanged,
+              &VM::connectParamFieldErrorChanged, &VM::connectParamFormErrorChanged,
+              &VM::connectParamFormErrorDetailChanged, &VM::connectingIntegrationProviderChanged,
+              &VM::supportsConnectParamsChanged})
+            m_modelConnections.append(
+                    connect(model, changed, this, &MCPServersPageState::addressChanged));
     }
     Q_EMIT viewModelChanged();
     Q_EMIT contentChanged();
+    Q_EMIT addressChanged();
 }
 
 void MCPServersPageState::setSearchText(const QString &text)
@@ -283,19 +296,38 @@ QVariantList MCPServersPageState::serverCards() const
         const QString summary = remote
                 ? server.url
                 : QStringList {server.command, server.args}.join(u' ').trimmed();
-        cards.append(QVariantMap {
-                {QStringLiteral("id"), server.id.toString(QUuid::WithoutBraces)},
-                {QStringLiteral("name"), server.name},
-                {QStringLiteral("summary"), summary},
-                {QStringLiteral("status"), model.mcpStatus().value(server.name)},
-                {QStringLiteral("disabled"), server.disabled},
-                {QStringLiteral("isEnabling"), model.enablingServers().contains(server.name)},
-                {QStringLiteral("isAuthorized"), authorized},
-                {QStringLiteral("isEnableTimedOut"),
-                 model.enablingTimedOutServers().contains(server.name)},
-                {QStringLiteral("isApplying"), model.applyingServers().contains(server.name)},
-                {QStringLiteral("isApplyFailed"),
-                 model.applyFailedServers().contains(server.name)}});
+        const QString status = model.mcpStatus().value(server.name);
+        const bool enabling = model.enablingServers().contains(server.name);
+        const bool timedOut = model.enablingTimedOutServers().contains(server.name);
+        const bool applying = model.applyingServers().contains(server.name);
+        const bool applyFailed = model.applyFailedServers().contains(server.name);
+        const std::optional<QString> detail = MCPServerCardRules::detailLine(server);
+        const std::optional<QString> guide = MCPServerCardRules::setupGuideSlug(server.name);
+        cards.append(QVariantMap {{QStringLiteral("id"), server.id.toString(QUuid::WithoutBraces)},
+                                  {QStringLiteral("name"), server.name},
+                                  {QStringLiteral("summary"), summary},
+                                  {QStringLiteral("status"), status},
+                                  {QStringLiteral("disabled"), server.disabled},
+                                  {QStringLiteral("isEnabling"), enabling},
+                                  {QStringLiteral("isAuthorized"), authorized},
+                                  {QStringLiteral("isEnableTimedOut"), timedOut},
+                                  {QStringLiteral("isApplying"), applying},
+                                  {QStringLiteral("isApplyFailed"), applyFailed},
+                                  {QStringLiteral("isBuiltin"), server.isBuiltin},
+                                  {QStringLiteral("title"), MCPServerCardRules::title(server)},
+                                  {QStringLiteral("detail"), detail.value_or(QString())},
+                                  {QStringLiteral("hasDetail"), detail.has_value()},
+                                  {QStringLiteral("missingCredentials"),
+                                   MCPServerCardRules::hasMissingCredentials(server)},
+                                  {QStringLiteral("tone"),
+                                   MCPServerCardRules::toneName(MCPServerCardRules::statusTone(
+                                           status, server.disabled))},
+                                  {QStringLiteral("hint"),
+                                   MCPServerCardRules::hintName(MCPServerCardRules::hint(
+                                           applying, enabling, authorized, applyFailed, timedOut))},
+                                  {QStringLiteral("switchOn"),
+                                   MCPServerCardRules::switchShowsOn(enabling, server.disabled)},
+                                  {QStringLiteral("hasGuide"), guide.has_value()}});
     }
     return cards;
 }
@@ -350,6 +382,7 @@ void MCPServersPageState::addServer()
     blank.command = QStringLiteral("npx");
     blank.type = QStringLiteral("stdio");
     m_editingServer = blank;
+    m_editor->reset(blank, true, otherServerNames(blank.id));
     Q_EMIT editorChanged();
 }
 
@@ -358,8 +391,31 @@ void MCPServersPageState::editServer(const QString &id)
     const std::optional<MCPServerItem> server = serverWithID(id);
     if (!server)
         return;
+    m_isAddingNew = false;
     m_editingServer = server;
+    m_editor->reset(*server, false, otherServerNames(server->id));
     Q_EMIT editorChanged();
+}
+
+QSet<QString> MCPServersPageState::otherServerNames(const QUuid &id) const
+{
+    QSet<QString> names;
+    if (m_viewModel)
+        for (const MCPServerItem &row : m_viewModel->mcpServers())
+            if (row.id != id)
+                names.insert(row.name);
+    return names;
+}
+
+void MCPServersPageState::saveEditorForm()
+{
+    if (!m_editingServer || !m_editor->isValid())
+        return;
+    MCPServerItem edited = m_editor->server();
+    // Edited argument text is split afresh when written back.
+    if (edited.args != m_editingServer->args)
+        edited.entryArgs.reset();
+    saveEditedServer(edited);
 }
 
 void MCPServersPageState::saveEditor(const QVariantMap &fields)
@@ -482,6 +538,33 @@ void MCPServersPageState::toggleServer(const QString &id, bool on)
         m_viewModel->disableMCPServer(server->name);
 }
 
+void MCPServersPageState::switchServer(const QString &id, bool value)
+{
+    const std::optional<MCPServerItem> server = serverWithID(id);
+    if (!server || !m_viewModel)
+        return;
+    const bool enabling = m_viewModel->enablingServers().contains(server->name);
+    if (const std::optional<bool> intent =
+                MCPServerCardRules::toggleIntent(enabling, server->disabled, value))
+        toggleServer(id, *intent);
+}
+
+QUrl MCPServersPageState::setupGuideAddress(const QString &id) const
+{
+    const std::optional<MCPServerItem> server = serverWithID(id);
+    if (!server)
+        return {};
+    const std::optional<QString> slug = MCPServerCardRules::setupGuideSlug(server->name);
+    return slug ? setupGuideURL(*slug) : QUrl();
+}
+
+void MCPServersPageState::openSetupGuide(const QString &id)
+{
+    const QUrl url = setupGuideAddress(id);
+    if (url.isValid() && url.scheme() == u"https")
+        QDesktopServices::openUrl(url);
+}
+
 void MCPServersPageState::retryServer(const QString &id)
 {
     const std::optional<MCPServerItem> server = serverWithID(id);
@@ -544,45 +627,38 @@ QVariantMap MCPServersPageState::addressProvider() const
     if (!m_viewModel || !m_viewModel->connectParamProvider())
         return {};
     const IntegrationProvider &provider = *m_viewModel->connectParamProvider();
-    QVariantMap map {{QStringLiteral("id"), provider.id},
-                     {QStringLiteral("name"), provider.displayName},
-                     {QStringLiteral("fieldError"),
-                      m_viewModel->connectParamFieldError().value_or(QString())},
-                     {QStringLiteral("formError"),
-                      m_viewModel->connectParamFormError().value_or(QString())}};
+    QVariantMap map {
+            {QStringLiteral("id"), provider.id},
+            {QStringLiteral("name"), provider.displayName},
+            {QStringLiteral("fieldError"),
+             m_viewModel->connectParamFieldError().value_or(QString())},
+            {QStringLiteral("formError"), m_viewModel->connectParamFormError().value_or(QString())},
+            {QStringLiteral("formErrorDetail"),
+             m_viewModel->connectParamFormErrorDetail().value_or(QString())},
+            {QStringLiteral("canSubmit"), m_viewModel->canSubmitConnectParam()},
+            {QStringLiteral("isConnecting"), m_viewModel->isConnectingConnectParamProvider()}};
     if (provider.subdomain) {
-        map.insert(QStringLiteral("placeholder"), provider.subdomain->placeholder);
-        map.insert(QStringLiteral("hint"), qtTrId(provider.subdomain->hint.toUtf8().constData()));
+        const IntegrationSubdomainSpec &spec = *provider.subdomain;
+        map.insert(QStringLiteral("fieldLabel"), qtTrId(spec.fieldLabel.toUtf8().constData()));
+        map.insert(QStringLiteral("placeholder"), spec.placeholder);
+        map.insert(QStringLiteral("hint"), qtTrId(spec.hint.toUtf8().constData()));
     }
     return map;
 }
 
 void MCPServersPageState::submitAddress()
 {
-    if (!m_viewModel || !m_viewModel->connectParamProvider()
-        || m_viewModel->connectingIntegrationProvider())
+    if (m_viewModel)
+        m_viewModel->submitConnectParam();
+}
+
+void MCPServersPageState::cancelAddressSheet()
+{
+    if (!m_viewModel || !m_viewModel->connectParamProvider())
         return;
-    const IntegrationProvider provider = *m_viewModel->connectParamProvider();
-    if (!provider.subdomain)
-        return;
-    const QString address = IntegrationsViewModel::normalizedSubdomain(
-            m_viewModel->connectParamValue(), *provider.subdomain);
-    m_viewModel->setConnectParamFieldError(std::nullopt);
-    m_viewModel->setConnectParamFormError(std::nullopt);
-    m_viewModel->setConnectParamFormErrorDetail(std::nullopt);
-    if (m_viewModel->connectParamsUnsupported(provider)) {
-        m_viewModel->setConnectParamFormError(
-                qtTrId("Update the engine to connect this integration"));
-        return;
-    }
-    if (const auto error =
-                IntegrationsViewModel::subdomainFieldError(address, *provider.subdomain)) {
-        m_viewModel->setConnectParamFieldError(error);
-        return;
-    }
-    m_viewModel->setConnectParamValue(address);
-    m_viewModel->startIntegrationConnect(provider.id, {{QStringLiteral("subdomain"), address}},
-                                         m_viewModel->connectParamIsReconnect());
+    // A connect under way for this provider stops; one for another goes on.
+    m_viewModel->cancelIntegrationConnect(m_viewModel->connectParamProvider()->id);
+    closeAddressSheet();
 }
 
 void MCPServersPageState::closeAddressSheet()

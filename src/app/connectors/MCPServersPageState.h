@@ -1,11 +1,13 @@
 #pragma once
 
 #include "app/connectors/IntegrationsViewModel.h"
+#include "app/connectors/MCPServerEditorForm.h"
 
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 #include <QUuid>
 #include <QVariantList>
 #include <QVariantMap>
@@ -67,7 +69,10 @@ class MCPServersPageState : public QObject
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
     // Per filtered server: "id", "name", "summary", "status", "disabled",
     // "isEnabling", "isAuthorized", "isEnableTimedOut", "isApplying",
-    // "isApplyFailed".
+    // "isApplyFailed", "isBuiltin", and the card's "title", "detail" with
+    // "hasDetail", "missingCredentials", "tone" (MCPServerCardRules::Tone),
+    // "hint" (MCPServerCardRules::Hint, "" for none), "switchOn" and
+    // "hasGuide".
     Q_PROPERTY(QVariantList serverCards READ serverCards NOTIFY contentChanged)
     // Per filtered provider: "id", "name", "icon", "isOn", "isDisconnecting",
     // "needsEngineUpdate", "status".
@@ -80,14 +85,17 @@ class MCPServersPageState : public QObject
     // The edited copy: "name", "command", "args", "url", "context",
     // "isHTTP", "disabled".
     Q_PROPERTY(QVariantMap editingServer READ editingServerMap NOTIFY editorChanged)
+    // The editor's private copy with its checks, reset at each add or edit.
+    Q_PROPERTY(vantor::app::MCPServerEditorForm *editor READ editor CONSTANT)
     Q_PROPERTY(QString deleteTarget READ deleteTargetText NOTIFY deleteTargetChanged)
     Q_PROPERTY(bool isEnableConfirmOpen READ isEnableConfirmOpen NOTIFY contentChanged)
     Q_PROPERTY(QString pendingAuthServerDisplayName READ pendingAuthServerDisplayName NOTIFY
                        contentChanged)
-    // The address sheet's provider: "id", "name", "placeholder", "hint",
-    // "fieldError", "formError";
-    // empty when the sheet is closed.
-    Q_PROPERTY(QVariantMap addressProvider READ addressProvider NOTIFY contentChanged)
+    // The address sheet's provider: "id", "name", "fieldLabel",
+    // "placeholder", "hint", "fieldError", "formError", "formErrorDetail",
+    // "canSubmit" (Continue's enabling) and "isConnecting" (this provider's
+    // connect is under way); empty when the sheet is closed.
+    Q_PROPERTY(QVariantMap addressProvider READ addressProvider NOTIFY addressChanged)
 
 public:
     explicit MCPServersPageState(QObject *parent = nullptr);
@@ -135,6 +143,9 @@ public:
     // the editor closes and a save starts, also when nothing was replaced.
     Q_INVOKABLE void saveEditor(const QVariantMap &fields);
     void saveEditedServer(const MCPServerItem &server);
+    MCPServerEditorForm *editor() const { return m_editor; }
+    // The editor's Save: the form's copy as typed, only while it is valid.
+    Q_INVOKABLE void saveEditorForm();
     Q_INVOKABLE void cancelEditor();
 
     // ---- Delete and enable.
@@ -149,6 +160,13 @@ public:
     // The card's switch: on asks to enable (the model may ask the user
     // first), off disables.
     Q_INVOKABLE void toggleServer(const QString &id, bool on);
+    // The card's switch set to `value`, by the card's rule: while the
+    // server enables only "off" counts, else only a change.
+    Q_INVOKABLE void switchServer(const QString &id, bool value);
+    // The server's setup guide (empty without one), and opening it in the
+    // default browser (https only).
+    QUrl setupGuideAddress(const QString &id) const;
+    Q_INVOKABLE void openSetupGuide(const QString &id);
     // Enables at once, without the confirmation.
     Q_INVOKABLE void retryServer(const QString &id);
     bool isEnableConfirmOpen() const;
@@ -161,10 +179,12 @@ public:
     // address); off disconnects its connection.
     Q_INVOKABLE void toggleIntegration(const QString &providerID, bool on);
     QVariantMap addressProvider() const;
-    // Continue: the address checked against the provider's rule, then the
-    // connect with "subdomain".
+    // Continue and Return: the model's submission of the address.
     Q_INVOKABLE void submitAddress();
-    // The sheet went away, however: its form is reset.
+    // Cancel: this provider's connect stops, then the form is reset and
+    // the sheet closes.
+    Q_INVOKABLE void cancelAddressSheet();
+    // The sheet went away, however: its form is reset; a connect goes on.
     Q_INVOKABLE void closeAddressSheet();
 
     // ---- Lifetime.
@@ -185,18 +205,21 @@ Q_SIGNALS:
     void contentChanged();
     void editorChanged();
     void deleteTargetChanged();
+    void addressChanged();
 
 private:
     QCoro::Task<> runConfigurationTask(IntegrationTaskHandle task);
     QCoro::Task<> runIntegrationsTask(IntegrationTaskHandle task);
     std::optional<MCPServerItem> serverWithID(const QString &id) const;
     void startSave();
+    QSet<QString> otherServerNames(const QUuid &id) const;
 
     QPointer<IntegrationsViewModel> m_viewModel;
     QList<QMetaObject::Connection> m_modelConnections;
     QMetaObject::Connection m_activation;
     QString m_searchText;
     std::optional<MCPServerItem> m_editingServer;
+    MCPServerEditorForm *m_editor = new MCPServerEditorForm(this);
     bool m_isAddingNew = false;
     std::optional<QUuid> m_deleteTarget;
     std::optional<IntegrationTaskHandle> m_configurationTask;

@@ -240,7 +240,6 @@ Rectangle {
                                     spacing: 10
                                     IntegrationIcon {
                                         name: modelData.icon
-                                        provider: modelData.id
                                         size: 24
                                     }
                                     Text {
@@ -355,7 +354,7 @@ Rectangle {
                         spacing: 12
                         Repeater {
                             model: pageState.serverCards
-                            delegate: MCPServerRow {
+                            delegate: MCPServerCard {
                                 required property var modelData
                                 Layout.fillWidth: true
                                 server: modelData
@@ -369,7 +368,7 @@ Rectangle {
     }
 
     // ---- Sheets.
-    MCPServerEditorSheet {
+    MCPServerEditor {
         page: pageState
     }
     IntegrationAddressSheet {

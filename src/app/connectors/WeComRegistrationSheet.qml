@@ -57,7 +57,7 @@ Popup {
                 font.family: VdFont.poppins(13).family
                 font.pixelSize: 13
                 font.underline: true
-                color: "#2f7bf5"
+                color: Theme.linkBlue
                 MouseArea {
                     anchors.fill: parent
                     cursorShape: Qt.PointingHandCursor
@@ -118,10 +118,7 @@ Popup {
                     text: {
                         if (agents.length === 0)
                             return qsTrId("No agents available")
-                        for (let i = 0; i < agents.length; ++i)
-                            if (agents[i].name === sheet.vm.weComAgentName)
-                                return agents[i].label
-                        return ""
+                        return sheet.page ? sheet.page.agentLabel(sheet.vm.weComAgentName) : ""
                     }
                     Repeater {
                         model: picker.agents

@@ -26,7 +26,11 @@ T.AbstractButton {
     readonly property bool isHovered: hovered
     readonly property bool isPressed: down
     readonly property color fill: fillFor(enabled, isHovered, isPressed)
-    readonly property color foreground: foregroundFor(enabled)
+    // A colour of its own for the label and icon of an enabled button (an
+    // icon in the destructive or accent colour, say); unset by default.
+    property color foregroundOverride: "transparent"
+    readonly property color foreground: enabled && foregroundOverride.a > 0 ? foregroundOverride
+                                                                         : foregroundFor(enabled)
 
     // The fill for a state. Disabled ignores hover and press; pressed is
     // tested before hovered.

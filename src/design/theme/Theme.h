@@ -84,6 +84,10 @@ class Theme : public QObject
             QColor vdApprovalAlwaysBackground READ vdApprovalAlwaysBackground NOTIFY paletteChanged)
     // The desktop's standard purple, blue, red and orange (not theme tokens:
     // the same in every colour theme), for the light or dark appearance.
+    // The same in both appearances: the blue of links to outside pages and
+    // the orange of warnings (sRGB 1.0, 0.6, 0.0).
+    Q_PROPERTY(QColor linkBlue READ linkBlue CONSTANT)
+    Q_PROPERTY(QColor warningOrange READ warningOrange CONSTANT)
     Q_PROPERTY(QColor systemPurple READ systemPurple NOTIFY darkChanged)
     Q_PROPERTY(QColor systemBlue READ systemBlue NOTIFY darkChanged)
     Q_PROPERTY(QColor systemRed READ systemRed NOTIFY darkChanged)
@@ -202,6 +206,8 @@ public:
     {
         return color(ColorToken::vdApprovalAlwaysBackground);
     }
+    static QColor linkBlue() { return QColor(0x2f, 0x7b, 0xf5); }
+    static QColor warningOrange() { return QColor::fromRgbF(1.0f, 0.6f, 0.0f); }
     QColor systemPurple() const { return QColor(m_dark ? 0xBF5AF2 : 0xAF52DE); }
     QColor systemBlue() const { return QColor(m_dark ? 0x0A84FF : 0x007AFF); }
     QColor systemRed() const { return QColor(m_dark ? 0xFF453A : 0xFF3B30); }

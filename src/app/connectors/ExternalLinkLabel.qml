@@ -1,0 +1,34 @@
+import QtQuick
+import Vantor.Design
+
+// A registration sheet's link to an outside console: the underlined text
+// and the outward arrow in the link blue, the pointing hand over it. It
+// opens only https addresses, through the desktop's handling of links.
+Row {
+    id: link
+
+    property string text: ""
+    property url url: ""
+
+    visible: url.toString().startsWith("https://")
+    spacing: 4
+    Text {
+        anchors.verticalCenter: parent.verticalCenter
+        text: link.text
+        textFormat: Text.PlainText
+        font.family: VdFont.poppins(13).family
+        font.pixelSize: 13
+        font.underline: true
+        color: Theme.linkBlue
+    }
+    VantorIcon {
+        anchors.verticalCenter: parent.verticalCenter
+        name: "arrow.up.right.square"
+        size: 10
+        color: Theme.linkBlue
+    }
+    TapHandler {
+        onTapped: if (link.visible) Qt.openUrlExternally(link.url)
+    }
+    PointerCursor {}
+}

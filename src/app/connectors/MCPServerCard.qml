@@ -1,0 +1,210 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Vantor.Design
+
+// One configured MCP server: its status dot, name and detail line, the
+// missing-credentials warning, one progress hint, Edit and delete (not for
+// built-in servers), the setup-guide link and the enable switch. The card
+// draws one entry of the page's serverCards and hands every gesture to the
+// page; it changes nothing itself.
+Rectangle {
+    id: card
+
+    // One entry of the page's serverCards.
+    property var server: ({})
+    property var page: null
+    readonly property bool editable: server.isBuiltin !== true
+    // The warning orange of the theme, for the warnings of the card.
+    readonly property color warningOrange: Theme.warningOrange
+    readonly property color statusColor: {
+        switch (server.tone) {
+        case "success": return Theme.vdSuccess
+        case "destructive": return Theme.vdDestructive
+        case "secondary": return Theme.vdTextSecondary
+        }
+        return Theme.faded(Theme.vdWarning, 0.6)
+    }
+
+    function edit() {
+        if (page && editable)
+            page.editServer(server.id)
+    }
+    function remove() {
+        if (page && editable)
+            page.requestDelete(server.id)
+    }
+
+    objectName: "mcpServer_" + server.name
+    implicitHeight: content.implicitHeight + 28
+    radius: 10
+    color: Theme.vdSurface
+    border.width: 1
+    border.color: Theme.faded(Theme.vdBorderColor, 0.5)
+
+    // The whole card is the area of the double click and the menu.
+    TapHandler {
+        enabled: card.editable
+        acceptedButtons: Qt.LeftButton
+        onDoubleTapped: card.edit()
+    }
+    TapHandler {
+        enabled: card.editable
+        acceptedButtons: Qt.RightButton
+        onTapped: (point) => menu.popup(card, point.position)
+    }
+    Menu {
+        id: menu
+        objectName: "mcpServerMenu_" + card.server.name
+        MenuItem {
+            objectName: "mcpServerMenuEdit_" + card.server.name
+            text: qsTrId("Edit")
+            onTriggered: card.edit()
+        }
+        MenuSeparator {}
+        MenuItem {
+            id: deleteItem
+            objectName: "mcpServerMenuDelete_" + card.server.name
+            text: qsTrId("Delete")
+            contentItem: Text {
+                text: deleteItem.text
+                textFormat: Text.PlainText
+                color: Theme.vdDestructive
+                font.pixelSize: 13
+            }
+            onTriggered: card.remove()
+        }
+    }
+
+    RowLayout {
+        id: content
+        anchors.fill: parent
+        anchors.margins: 14
+        spacing: 12
+
+        Rectangle {
+            objectName: "mcpServerDot_" + card.server.name
+            Layout.alignment: Qt.AlignVCenter
+            width: 8
+            height: 8
+            radius: 4
+            color: card.statusColor
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.alignment: Qt.AlignVCenter
+            spacing: 2
+            Text {
+                objectName: "mcpServerTitle_" + card.server.name
+                Layout.fillWidth: true
+                text: card.server.title || ""
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: Theme.vdTextPrimary
+                font: VdFont.poppins(15)
+            }
+            Text {
+                objectName: "mcpServerDetail_" + card.server.name
+                Layout.fillWidth: true
+                visible: card.server.hasDetail === true
+                text: card.server.detail || ""
+                textFormat: Text.PlainText
+                wrapMode: Text.WrapAnywhere
+                color: Theme.vdTextSecondary
+                font: VdFont.poppins(12)
+            }
+            VantorIconLabel {
+                objectName: "mcpServerMissing_" + card.server.name
+                visible: card.server.missingCredentials === true
+                vantorIcon: "exclamationmark.triangle.fill"
+                text: qsTrId("Missing credentials")
+                color: card.warningOrange
+                font: VdFont.poppins(12)
+                size: 12
+            }
+            VantorIconLabel {
+                objectName: "mcpServerMark_" + card.server.name
+                readonly property string hint: card.server.hint || ""
+                readonly property bool failed: hint === "applyFailed"
+                readonly property bool waitsForBrowser: hint === "enabling"
+                visible: hint !== "" && hint !== "timedOut"
+                vantorIcon: failed ? "exclamationmark.triangle.fill"
+                          : waitsForBrowser ? "globe" : "arrow.triangle.2.circlepath"
+                text: {
+                    switch (hint) {
+                    case "applying": return qsTrId("MCPServers.Applying.Hint")
+                    case "enablingAuthorized": return qsTrId("MCPServers.Enabling.HintAuthorized")
+                    case "enabling": return qsTrId("MCPServers.Enabling.Hint")
+                    case "applyFailed": return qsTrId("MCPServers.Applying.Failed")
+                    }
+                    return ""
+                }
+                color: failed ? card.warningOrange : Theme.vdTextSecondary
+                font: VdFont.poppins(12)
+                size: 12
+            }
+            RowLayout {
+                visible: card.server.hint === "timedOut"
+                spacing: 6
+                Text {
+                    objectName: "mcpServerTimeout_" + card.server.name
+                    text: qsTrId("MCPServers.Enabling.Timeout")
+                    textFormat: Text.PlainText
+                    color: Theme.vdWarning
+                    font: VdFont.poppins(12)
+                }
+                VdButton {
+                    objectName: "mcpServerRetry_" + card.server.name
+                    variant: VdButton.Ghost
+                    text: qsTrId("MCPServers.Enabling.Retry")
+                    font: VdFont.poppins(11)
+                    topPadding: 2
+                    bottomPadding: 2
+                    onClicked: if (card.page) card.page.retryServer(card.server.id)
+                }
+            }
+        }
+        RowLayout {
+            visible: card.editable
+            spacing: 8
+            VdButton {
+                objectName: "mcpServerEdit_" + card.server.name
+                variant: VdButton.Ghost
+                text: qsTrId("Edit")
+                font: VdFont.poppins(13)
+                onClicked: card.edit()
+            }
+            VdButton {
+                objectName: "mcpServerDelete_" + card.server.name
+                variant: VdButton.Icon
+                iconName: "trash"
+                iconSize: 13
+                foregroundOverride: Theme.vdDestructive
+                onClicked: card.remove()
+            }
+        }
+        VdButton {
+            objectName: "mcpServerGuide_" + card.server.name
+            visible: card.server.hasGuide === true
+            variant: VdButton.Icon
+            iconName: "questionmark.circle"
+            iconSize: 15
+            foregroundOverride: Theme.vdAccent
+            ToolTip.visible: hovered
+            ToolTip.text: qsTrId("Open the setup guide")
+            onClicked: if (card.page) card.page.openSetupGuide(card.server.id)
+        }
+        VdSwitch {
+            objectName: "mcpServerSwitch_" + card.server.name
+            checked: card.server.switchOn === true
+            onToggled: {
+                const wanted = checked
+                // The shown state follows the model, never the click.
+                checked = Qt.binding(() => card.server.switchOn === true)
+                if (card.page)
+                    card.page.switchServer(card.server.id, wanted)
+            }
+        }
+    }
+}

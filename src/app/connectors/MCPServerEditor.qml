@@ -1,0 +1,252 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Vantor.Design
+
+// The add and edit form of one MCP server over the page. It edits the
+// page's private copy (`page.editor`): nothing reaches the model before
+// Save, which is enabled only while the copy is valid. Cancel and Escape
+// drop the copy; nothing else closes the form.
+Popup {
+    id: sheet
+
+    property var page: null
+    readonly property var form: page ? page.editor : null
+    readonly property bool isNew: form ? form.isNew : false
+    readonly property bool canSave: form ? form.isValid : false
+
+    function save() {
+        if (page && canSave)
+            page.saveEditorForm()
+    }
+    function cancel() {
+        if (page)
+            page.cancelEditor()
+    }
+
+    objectName: "sheet_mcpServerEditor"
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: 480
+    height: Math.min(implicitHeight, parent ? parent.height - 40 : implicitHeight)
+    modal: true
+    padding: 0
+    visible: page !== null && page.isEditorOpen
+    closePolicy: Popup.NoAutoClose
+    background: Rectangle {
+        radius: 14
+        color: Theme.vdSurface
+        border.color: Theme.faded(Theme.vdBorderColor, 0.45)
+    }
+    onOpened: nameField.forceActiveFocus()
+
+    // Escape cancels and Return saves wherever the focus is in the form.
+    Shortcut {
+        enabled: sheet.opened
+        sequences: [StandardKey.Cancel]
+        onActivated: sheet.cancel()
+    }
+    Shortcut {
+        enabled: sheet.opened && sheet.canSave
+        sequences: ["Return", "Enter"]
+        onActivated: sheet.save()
+    }
+
+    contentItem: ScrollView {
+        id: scroller
+        implicitHeight: column.implicitHeight + 40
+        contentWidth: availableWidth
+        clip: true
+        ScrollBar.vertical.policy: ScrollBar.AsNeeded
+
+        ColumnLayout {
+            id: column
+            x: 20
+            y: 20
+            width: scroller.availableWidth - 40
+            spacing: 16
+
+            Text {
+                objectName: "mcpEditorTitle"
+                Layout.fillWidth: true
+                text: sheet.form ? sheet.form.title : ""
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                color: Theme.vdTextPrimary
+                font: VdFont.poppinsMedium(17)
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 4
+                Text { text: qsTrId("Name"); textFormat: Text.PlainText; color: Theme.vdTextSecondary; font: VdFont.poppins(13) }
+                VdTextField {
+                    id: nameField
+                    objectName: "mcpEditorName"
+                    Layout.fillWidth: true
+                    variant: VdFieldChrome.Subtle
+                    placeholderText: qsTrId("e.g. github, twitter-mcp")
+                    text: sheet.form ? sheet.form.name : ""
+                    // The setter lowercases; the field then shows what it kept.
+                    onTextChanged: if (sheet.form) sheet.form.name = text
+                }
+                Text {
+                    objectName: "mcpEditorNameError"
+                    Layout.fillWidth: true
+                    visible: text !== ""
+                    text: sheet.form ? sheet.form.nameError : ""
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: Theme.vdDestructive
+                    font: VdFont.poppins(12)
+                }
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 4
+                Text { text: qsTrId("Type"); textFormat: Text.PlainText; color: Theme.vdTextSecondary; font: VdFont.poppins(13) }
+                VdSegmentedControl {
+                    objectName: "mcpEditorType"
+                    options: [{ value: "stdio", title: qsTrId("stdio (subprocess)") },
+                              { value: "http", title: qsTrId("http (remote URL)") }]
+                    selection: sheet.form ? sheet.form.type : ""
+                    onActivated: value => { if (sheet.form) sheet.form.type = value }
+                    PointerCursor {}
+                }
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 4
+                visible: sheet.form !== null && sheet.form.type === "http"
+                Text { text: qsTrId("URL"); textFormat: Text.PlainText; color: Theme.vdTextSecondary; font: VdFont.poppins(13) }
+                VdTextField {
+                    objectName: "mcpEditorURL"
+                    Layout.fillWidth: true
+                    variant: VdFieldChrome.Subtle
+                    placeholderText: "https://..."
+                    text: sheet.form ? sheet.form.url : ""
+                    onTextChanged: if (sheet.form) sheet.form.url = text
+                }
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 8
+                visible: sheet.form !== null && sheet.form.type !== "http"
+                ColumnLayout {
+                    spacing: 4
+                    Text { text: qsTrId("Command"); textFormat: Text.PlainText; color: Theme.vdTextSecondary; font: VdFont.poppins(13) }
+                    VdTextField {
+                        objectName: "mcpEditorCommand"
+                        Layout.preferredWidth: 80
+                        implicitWidth: 80
+                        variant: VdFieldChrome.Subtle
+                        placeholderText: "npx"
+                        text: sheet.form ? sheet.form.command : ""
+                        onTextChanged: if (sheet.form) sheet.form.command = text
+                    }
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 4
+                    Text { text: qsTrId("Args"); textFormat: Text.PlainText; color: Theme.vdTextSecondary; font: VdFont.poppins(13) }
+                    VdTextField {
+                        objectName: "mcpEditorArgs"
+                        Layout.fillWidth: true
+                        variant: VdFieldChrome.Subtle
+                        placeholderText: "-y @scope/package-name"
+                        text: sheet.form ? sheet.form.args : ""
+                        onTextChanged: if (sheet.form) sheet.form.args = text
+                    }
+                }
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 6
+                Text { text: qsTrId("Environment Variables"); textFormat: Text.PlainText; color: Theme.vdTextSecondary; font: VdFont.poppins(13) }
+                Repeater {
+                    model: sheet.form ? sheet.form.env : []
+                    delegate: RowLayout {
+                        required property var modelData
+                        required property int index
+                        objectName: "mcpEditorEnvRow_" + index
+                        Layout.fillWidth: true
+                        spacing: 6
+                        VdTextField {
+                            objectName: "mcpEditorEnvKey_" + index
+                            Layout.preferredWidth: 140
+                            implicitWidth: 140
+                            variant: VdFieldChrome.Subtle
+                            placeholderText: "KEY"
+                            font.family: "monospace"
+                            font.pixelSize: 13
+                            text: modelData.key
+                            onTextEdited: sheet.form.setVariableKey(modelData.id, text)
+                        }
+                        VdTextField {
+                            objectName: "mcpEditorEnvValue_" + index
+                            Layout.fillWidth: true
+                            variant: VdFieldChrome.Subtle
+                            placeholderText: "value"
+                            echoMode: TextInput.Password
+                            font.family: "monospace"
+                            font.pixelSize: 13
+                            text: modelData.value
+                            onTextEdited: sheet.form.setVariableValue(modelData.id, text)
+                        }
+                        VdButton {
+                            objectName: "mcpEditorEnvRemove_" + index
+                            variant: VdButton.Icon
+                            iconName: "xmark.circle.fill"
+                            onClicked: sheet.form.removeVariable(modelData.id)
+                        }
+                    }
+                }
+                VdButton {
+                    objectName: "mcpEditorAddVariable"
+                    variant: VdButton.Tinted
+                    iconName: "plus"
+                    text: qsTrId("Add Variable")
+                    font: VdFont.poppins(13)
+                    onClicked: sheet.form.addVariable()
+                }
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 4
+                Text { text: qsTrId("Context (optional)"); textFormat: Text.PlainText; color: Theme.vdTextSecondary; font: VdFont.poppins(13) }
+                VdTextField {
+                    objectName: "mcpEditorContext"
+                    Layout.fillWidth: true
+                    variant: VdFieldChrome.Subtle
+                    placeholderText: qsTrId("Instructions for the LLM on how to use this server")
+                    text: sheet.form ? sheet.form.context : ""
+                    onTextChanged: if (sheet.form) sheet.form.context = text
+                }
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+                Item { Layout.fillWidth: true }
+                VdButton {
+                    objectName: "mcpEditorCancel"
+                    text: qsTrId("Cancel")
+                    variant: VdButton.Ghost
+                    onClicked: sheet.cancel()
+                }
+                VdButton {
+                    objectName: "mcpEditorSave"
+                    text: sheet.isNew ? qsTrId("Save & Connect") : qsTrId("Save")
+                    variant: VdButton.Primary
+                    enabled: sheet.canSave
+                    onClicked: sheet.save()
+                }
+            }
+        }
+    }
+}
