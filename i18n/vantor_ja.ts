@@ -7052,5 +7052,61 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>A server with this name already exists</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="Ready to record">
+        <source>Ready to record</source>
+        <translation>録音の準備ができました</translation>
+    </message>
+    <message id="Meeting recording failed">
+        <source>Meeting recording failed</source>
+        <translation>会議の録音に失敗しました</translation>
+    </message>
+    <message id="Record a meeting and Vantor will create notes in Tasks.">
+        <source>Record a meeting and Vantor will create notes in Tasks.</source>
+        <translation>会議を録音すると、Vantor がタスクにメモを作成します。</translation>
+    </message>
+    <message id="Finished meeting notes appear in Tasks.">
+        <source>Finished meeting notes appear in Tasks.</source>
+        <translation>完成した会議メモはタスクに表示されます。</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Header">
+        <source>Meeting recordings</source>
+        <translation>会議の録音</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Footer">
+        <source>Recordings stay on this computer until their notes are delivered, then they are deleted.</source>
+        <translation>録音はメモが届くまでこのコンピュータに保存され、その後削除されます。</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.AudioCoverageReview">
+        <source>Some audio was lost when audio devices changed. Check the notes for gaps.</source>
+        <translation>オーディオ機器の切り替え時に一部の音声が失われました。メモに抜けがないか確認してください。</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.ShowInFinder">
+        <source>Show in File Manager</source>
+        <translation>ファイルマネージャで表示</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Cancel.Action">
+        <source>Delete Recording</source>
+        <translation>録音を削除</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Remove">
+        <source>Remove</source>
+        <translation>削除</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Retry">
+        <source>Retry</source>
+        <translation>再試行</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.RetryCleanup">
+        <source>Retry Clean-up</source>
+        <translation>クリーンアップを再試行</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Cancel.Title">
+        <source>Delete this meeting recording?</source>
+        <translation>この会議の録音を削除しますか？</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Cancel.Message">
+        <source>The recording and its audio are deleted from this computer and no notes are made from it. This cannot be undone.</source>
+        <translation>録音とその音声はこのコンピュータから削除され、メモは作成されません。この操作は取り消せません。</translation>
+    </message>
 </context>
 </TS>

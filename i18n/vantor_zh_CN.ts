@@ -7052,5 +7052,61 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>A server with this name already exists</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="Ready to record">
+        <source>Ready to record</source>
+        <translation>准备录制</translation>
+    </message>
+    <message id="Meeting recording failed">
+        <source>Meeting recording failed</source>
+        <translation>会议录制失败</translation>
+    </message>
+    <message id="Record a meeting and Vantor will create notes in Tasks.">
+        <source>Record a meeting and Vantor will create notes in Tasks.</source>
+        <translation>录制会议后，Vantor 会在任务中生成笔记。</translation>
+    </message>
+    <message id="Finished meeting notes appear in Tasks.">
+        <source>Finished meeting notes appear in Tasks.</source>
+        <translation>完成的会议笔记会显示在任务中。</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Header">
+        <source>Meeting recordings</source>
+        <translation>会议录音</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Footer">
+        <source>Recordings stay on this computer until their notes are delivered, then they are deleted.</source>
+        <translation>录音会保存在这台电脑上，直到笔记送达后删除。</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.AudioCoverageReview">
+        <source>Some audio was lost when audio devices changed. Check the notes for gaps.</source>
+        <translation>切换音频设备时丢失了部分音频。请检查笔记是否有遗漏。</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.ShowInFinder">
+        <source>Show in File Manager</source>
+        <translation>在文件管理器中显示</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Cancel.Action">
+        <source>Delete Recording</source>
+        <translation>删除录音</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Remove">
+        <source>Remove</source>
+        <translation>移除</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Retry">
+        <source>Retry</source>
+        <translation>重试</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.RetryCleanup">
+        <source>Retry Clean-up</source>
+        <translation>重试清理</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Cancel.Title">
+        <source>Delete this meeting recording?</source>
+        <translation>删除这段会议录音？</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Cancel.Message">
+        <source>The recording and its audio are deleted from this computer and no notes are made from it. This cannot be undone.</source>
+        <translation>录音及其音频将从这台电脑中删除，也不会生成笔记。此操作无法撤销。</translation>
+    </message>
 </context>
 </TS>
