@@ -5,6 +5,7 @@
 
 #include "app/meetings/MeetingsPageModel.h"
 #include "app/shell/AppSetup.h"
+#include "design/theme/Theme.h"
 #include "meeting/control/MeetingController.h"
 #include "meeting/control/MeetingLifecycle.h"
 #include "meeting/control/MeetingStatusTexts.h"
@@ -474,6 +475,56 @@ private Q_SLOTS:
         QTRY_VERIFY(!test::visibleItem(&window, u"meetingCancelConfirmButton"_qs));
         QCOMPARE(m_calls, QStringList {u"cancel "_qs + queued});
         Q_UNUSED(done);
+    }
+
+    // With VANTOR_TEST_SHOTS set: the page with jobs in several states,
+    // light and dark, and the failure header, as PNGs there.
+    void shots()
+    {
+        const QString dir = qEnvironmentVariable("VANTOR_TEST_SHOTS");
+        if (dir.isEmpty())
+            QSKIP("VANTOR_TEST_SHOTS not set");
+        for (State state : {State::done, State::sealingFailed, State::retryableFailed,
+                            State::transcribing, State::cancelling, State::queued}) {
+            jobIn(state, state == State::cancelling);
+            m_clock.advance(7 * 60000);
+        }
+        const QString covered = m_store->createJob().id;
+        m_store->markSealing(covered);
+        for (const char *name : {"/combined.m4a", "/manifest.json"}) {
+            QFile file(folderOf(covered) + QLatin1String(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("{}");
+        }
+        m_store->markQueued(covered, QString(64, u'c'),
+                            meeting::MeetingCaptureQualitySummary {1, {}});
+        m_store->markUploading(covered, std::nullopt);
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/"_qs);
+        QQuickWindow window;
+        window.resize(1000, 900);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        std::unique_ptr<QQuickItem> page(test::createInlineItem(
+                engine,
+                u"import QtQuick\nimport Vantor.App\nMeetingsView { anchors.fill: parent; title: \"Meetings\" }"_qs,
+                window.contentItem()));
+        QVERIFY(page);
+        auto *model = page->property("model").value<MeetingsPageModel *>();
+        model->setController(m_controller.get());
+        model->setJobStore(m_store.get());
+        model->setCaptureProbe([] { return true; });
+        for (int dark : {0, 1}) {
+            design::Theme::shared().setAppearanceOverride(dark);
+            QTest::qWait(300);
+            QVERIFY(window.grabWindow().save(
+                    dir + (dark ? u"/meetings-dark.png"_qs : u"/meetings-light.png"_qs)));
+        }
+        m_controller->setPhase(MeetingController::Phase::error,
+                               u"The microphone stopped delivering audio."_qs);
+        QTest::qWait(300);
+        QVERIFY(window.grabWindow().save(dir + u"/meetings-failed-dark.png"_qs));
+        design::Theme::shared().setAppearanceOverride(0);
     }
 };
 

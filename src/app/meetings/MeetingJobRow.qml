@@ -86,6 +86,8 @@ RowLayout {
     BusyIndicator {
         objectName: "meetingJobProgress"
         Layout.alignment: Qt.AlignTop
+        // Level with the buttons' labels.
+        Layout.topMargin: 7
         Layout.preferredWidth: 16
         Layout.preferredHeight: 16
         padding: 0
