@@ -167,8 +167,7 @@ bool AppIslandMeetingControl::isResumableSessionRow(const QString &rowID) const
 
 bool AppIslandMeetingControl::isEndingGrace() const
 {
-    return meeting::MeetingLifecycleCoordinator::shared().reducer.phase()
-            == meeting::MeetingLifecycleReducer::Phase::endingGrace;
+    return meeting::MeetingLifecycleCoordinator::shared().reducer.isEndingGrace();
 }
 
 void AppIslandMeetingControl::observeChanges(std::function<void()> changed)
