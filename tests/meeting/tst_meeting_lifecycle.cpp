@@ -1,6 +1,7 @@
 // Meeting application detection, the auto-stop reducer's table and the
 // lifecycle coordinator's countdown on a manual clock.
 
+#include "MeetingLifecycleFakes.h"
 #include "core/Json.h"
 #include "meeting/control/MeetingApplicationDetection.h"
 #include "meeting/control/MeetingLifecycle.h"
@@ -14,6 +15,8 @@ using Detection = MeetingApplicationDetection;
 using Action = MeetingLifecycleAction;
 using Phase = MeetingLifecyclePhase;
 using Family = MeetingApplicationFamily;
+using test::FakeProcessObserver;
+using test::zoomSnapshot;
 
 Q_DECLARE_METATYPE(Detection)
 
@@ -26,50 +29,6 @@ AudioProcessState process(quint32 object, qint32 pid, const QString &id, bool in
 }
 
 const MeetingApplicationIdentity zoom42 {Family::zoom, u"us.zoom.xos"_qs, 42};
-
-// An observer whose snapshot the test sets; each stream gets the current
-// snapshot at once while observing, then every change.
-class FakeProcessObserver final : public AudioProcessObserving
-{
-public:
-    int starts = 0;
-    int streams = 0;
-    AudioProcessSnapshot current;
-    std::vector<std::weak_ptr<AudioProcessSnapshotStream>> open;
-
-    AudioProcessSnapshot snapshot() const override { return current; }
-    std::shared_ptr<AudioProcessSnapshotStream> snapshots() override
-    {
-        ++streams;
-        auto stream = std::make_shared<AudioProcessSnapshotStream>(1);
-        stream->yield(current);
-        open.push_back(stream);
-        return stream;
-    }
-    void startObserving() override { ++starts; }
-    void stopObserving() override { }
-
-    void set(AudioProcessSnapshot snapshot)
-    {
-        current = std::move(snapshot);
-        for (const auto &weak : open) {
-            if (auto stream = weak.lock())
-                stream->yield(current);
-        }
-    }
-    void finishAll()
-    {
-        for (const auto &weak : open) {
-            if (auto stream = weak.lock())
-                stream->finish();
-        }
-    }
-};
-
-AudioProcessSnapshot zoomSnapshot(bool active)
-{
-    return AudioProcessSnapshot({process(1, 42, u"us.zoom.xos"_qs, active, false)});
-}
 
 } // namespace
 
