@@ -3,22 +3,18 @@
 #include "core/Capabilities.h"
 #include "core/DateSkeleton.h"
 #include "meeting/control/MeetingController.h"
+#include "meeting/control/MeetingService.h"
 #include "meeting/control/MeetingStatusTexts.h"
-#include "meeting/jobs/MeetingTranscriptionJobProcessor.h"
 #include "meeting/jobs/MeetingTranscriptionJobStore.h"
 #include "platform/FileManager.h"
-#include "platform/Log.h"
 
 #include <QVariantMap>
-
-VANTOR_DEFINE_LOG(lcMeetingsPage, "meetings-page")
 
 namespace vantor::app {
 
 using meeting::MeetingController;
 using meeting::MeetingJobRecord;
 using meeting::MeetingJobState;
-using meeting::MeetingTranscriptionJobProcessor;
 using meeting::MeetingTranscriptionJobStore;
 
 namespace {
@@ -66,21 +62,12 @@ std::optional<MeetingJobAction> meetingsActionFromName(const QString &name)
 MeetingsPageModel::Actions applicationMeetingActions()
 {
     MeetingsPageModel::Actions actions;
+    // Through the meeting service, which connects the job pipeline first.
     actions.cancel = [](const QString &id) {
-        if (MeetingTranscriptionJobProcessor *processor =
-                    MeetingTranscriptionJobProcessor::shared())
-            processor->requestCancel(id);
-        else
-            qCWarning(lcMeetingsPage).noquote()
-                    << "meeting job cancel ignored: no processor id=" << id;
+        meeting::MeetingService::shared().cancelMeetingJob(id);
     };
     actions.retry = [](const QString &id) {
-        if (MeetingTranscriptionJobProcessor *processor =
-                    MeetingTranscriptionJobProcessor::shared())
-            processor->retry(id);
-        else
-            qCWarning(lcMeetingsPage).noquote()
-                    << "meeting job retry ignored: no processor id=" << id;
+        meeting::MeetingService::shared().retryMeetingJob(id);
     };
     actions.reveal = [](const QUrl &url) { platform::FileManager().revealFile(url.toLocalFile()); };
     return actions;

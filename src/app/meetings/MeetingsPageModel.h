@@ -83,7 +83,7 @@ public:
     // What the page's buttons start. Tests give their own.
     struct Actions
     {
-        // The job processor's requestCancel and retry.
+        // The meeting service's cancelMeetingJob and retryMeetingJob.
         std::function<void(const QString &id)> cancel;
         std::function<void(const QString &id)> retry;
         // The desktop's file manager, with the one item selected.

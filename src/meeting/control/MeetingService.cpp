@@ -131,6 +131,47 @@ MeetingService::~MeetingService()
         m_startCancel->cancel();
 }
 
+void MeetingService::takeOverControllerRequests()
+{
+    MeetingController *controller = m_env.controller;
+    if (!controller)
+        return;
+    const QPointer<MeetingService> self(this);
+    const auto call = [self](void (MeetingService::*operation)()) {
+        return [self, operation] {
+            if (self)
+                (self.data()->*operation)();
+        };
+    };
+    MeetingController::ServiceOperations operations;
+    operations.startManual = call(&MeetingService::startManualMeetingRecording);
+    operations.requestStop = [self] {
+        if (self)
+            self->requestStop(MeetingStopReason::explicitStop);
+    };
+    operations.cancelStart = [self] {
+        if (self && self->m_startCancel)
+            self->m_startCancel->cancel();
+    };
+    operations.keepRecording = call(&MeetingService::keepRecording);
+    operations.approveDetected = [self] {
+        if (!self)
+            return false;
+        const bool pending = self->m_pendingDetected.has_value();
+        self->startApprovedMeetingAutoStart();
+        return pending;
+    };
+    operations.declineDetected = call(&MeetingService::declineMeetingAutoStart);
+    operations.applyAutoDetect = call(&MeetingService::applyMeetingAutoDetectSetting);
+    operations.connectJobPipeline = call(&MeetingService::connectMeetingJobPipeline);
+    controller->setServiceOperations(std::move(operations));
+    const QPointer<MeetingController> target = controller;
+    connect(this, &MeetingService::startTaskChanged, controller, [self, target] {
+        if (self && target)
+            target->setPendingStart(self->hasStartTask());
+    });
+}
+
 void MeetingService::setIsland(std::function<island::IslandMeetingRows *()> island)
 {
     m_env.island = std::move(island);

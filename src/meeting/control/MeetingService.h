@@ -82,6 +82,12 @@ public:
     explicit MeetingService(Environment environment, QObject *parent = nullptr);
     ~MeetingService() override;
 
+    // Makes the controller hand its recorded requests (start, stop, keep,
+    // the offer's answers, the setting, the job pipeline) to this service,
+    // and follows the start in progress with its pending-start flag. The
+    // application's wiring calls it once.
+    void takeOverControllerRequests();
+
     // Sets the island's rows and the voice call's state once the
     // application's wiring has them.
     void setIsland(std::function<island::IslandMeetingRows *()> island);
