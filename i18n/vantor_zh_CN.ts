@@ -7108,5 +7108,77 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>The recording and its audio are deleted from this computer and no notes are made from it. This cannot be undone.</source>
         <translation>录音及其音频将从这台电脑中删除，也不会生成笔记。此操作无法撤销。</translation>
     </message>
+    <message id="meeting.start.blocked.mic_denied">
+        <source>Vantor can't use the microphone. Allow microphone access in Settings → Permissions.</source>
+        <translation>Vantor 无法使用麦克风。请在设置 → 权限中允许访问麦克风。</translation>
+    </message>
+    <message id="meeting.start.blocked.insufficient_disk">
+        <source>Not enough free disk space to record a meeting.</source>
+        <translation>磁盘空间不足，无法录制会议。</translation>
+    </message>
+    <message id="meeting.start.blocked.capture_release">
+        <source>The last recording is still releasing the audio devices. Try again in a moment.</source>
+        <translation>上一次录制仍在释放音频设备。请稍后再试。</translation>
+    </message>
+    <message id="meeting.autodetect.island.title">
+        <source>Meeting detected</source>
+        <translation>检测到会议</translation>
+    </message>
+    <message id="meeting.autodetect.island.detail">
+        <source>Record this meeting and create notes in Tasks?</source>
+        <translation>录制这场会议并在任务中生成笔记？</translation>
+    </message>
+    <message id="Settings.Meetings.Vocabulary.Header">
+        <source>Custom vocabulary</source>
+        <translation>自定义词汇</translation>
+    </message>
+    <message id="Settings.Meetings.Vocabulary.Intro">
+        <source>Names, products and terms that transcription should spell the way you do.</source>
+        <translation>希望转写时按你的写法拼写的人名、产品和术语。</translation>
+    </message>
+    <message id="Settings.Meetings.Vocabulary.Placeholder">
+        <source>For example: Morvane, Dana Okafor, Q3 roadmap</source>
+        <translation>例如：Morvane、Dana Okafor、Q3 路线图</translation>
+    </message>
+    <message id="Settings.Meetings.Vocabulary.SeparatorGuide">
+        <source>Separate terms with commas, semicolons or new lines.</source>
+        <translation>用逗号、分号或换行分隔术语。</translation>
+    </message>
+    <message id="Settings.Meetings.Vocabulary.Count">
+        <source>%1 of %2 terms</source>
+        <translation>%1 / %2 个术语</translation>
+    </message>
+    <message id="Settings.Meetings.Vocabulary.Unsaved">
+        <source>Unsaved changes</source>
+        <translation>有未保存的更改</translation>
+    </message>
+    <message id="Settings.Meetings.Vocabulary.Saved">
+        <source>Saved</source>
+        <translation>已保存</translation>
+    </message>
+    <message id="Settings.Meetings.Vocabulary.Usage">
+        <source>Sent with each recorded meeting to improve its transcription.</source>
+        <translation>随每段录制的会议一起发送，以提高转写质量。</translation>
+    </message>
+    <message id="Settings.Meetings.AutoDetect.Header">
+        <source>Automatic detection</source>
+        <translation>自动检测</translation>
+    </message>
+    <message id="Settings.Meetings.AutoDetect.Label">
+        <source>Offer to record meetings</source>
+        <translation>提示录制会议</translation>
+    </message>
+    <message id="Settings.Meetings.AutoDetect.Detail">
+        <source>When Zoom, Microsoft Teams or Tencent Meeting uses the microphone, Vantor asks whether to record.</source>
+        <translation>当 Zoom、Microsoft Teams 或腾讯会议使用麦克风时，Vantor 会询问是否录制。</translation>
+    </message>
+    <message id="Settings.Meetings.Privacy.Header">
+        <source>Privacy</source>
+        <translation>隐私</translation>
+    </message>
+    <message id="Settings.Meetings.Privacy.Note">
+        <source>Recordings stay on this computer until they are transcribed. Nothing is recorded without your approval.</source>
+        <translation>录音在转写之前保存在这台电脑上。未经你的同意不会录制任何内容。</translation>
+    </message>
 </context>
 </TS>

@@ -76,7 +76,7 @@ Rectangle {
     }
     Component {
         id: meetingsPane
-        SettingsPanePlaceholder { objectName: "meetingSettingsView" }
+        MeetingSettingsView { viewState: settingsState }
     }
     Component {
         id: permissionsPane
