@@ -73,10 +73,13 @@ std::optional<MeetingApplicationFamily> meetingApplicationFamilyFromWire(QString
 
 std::optional<MeetingApplicationFamily> meetingApplicationFamily(const QString &bundleID)
 {
-    const QString lower = bundleID.toLower();
+    // Every snapshot asks this of every audio process: compared in place,
+    // without a lower-cased copy, and by length first.
     for (const MeetingFamilyEntry &entry : meetingFamilyTable()) {
         for (const char *id : entry.bundleIDs) {
-            if (lower == QLatin1String(id))
+            const QLatin1StringView known(id);
+            if (bundleID.size() == known.size()
+                && bundleID.compare(known, Qt::CaseInsensitive) == 0)
                 return entry.family;
         }
     }
