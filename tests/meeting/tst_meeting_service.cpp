@@ -416,6 +416,52 @@ private Q_SLOTS:
         QVERIFY(!m_service->isActiveMeetingIslandRow(row));
     }
 
+    // The real controller over a volume below the free-space floor: the
+    // refused start shows the blocked row, and no job is left behind.
+    void diskFloorShowsTheBlockedRow()
+    {
+        MeetingTranscriptionJobStore::Environment storeEnvironment;
+        storeEnvironment.rootDirectory = m_dir.filePath(u"full-disk"_qs);
+        storeEnvironment.clock = &m_clock;
+        storeEnvironment.availableCapacity = [](const QString &) {
+            return std::optional<qint64>(1024);
+        };
+        MeetingTranscriptionJobStore fullStore(storeEnvironment);
+        MeetingController::Hooks hooks;
+        hooks.jobStore = &fullStore;
+        hooks.makeRecordingPipeline = [](const MeetingRecordingPaths &, WritersAcknowledged) {
+            return MeetingRecordingPipeline {};
+        };
+        hooks.clock = &m_clock;
+        MeetingController controller(*m_lifecycle, hooks);
+        MeetingService::Environment environment;
+        environment.controller = &controller;
+        environment.lifecycle = m_lifecycle.get();
+        environment.observer = m_observer;
+        environment.callMonitor = m_monitor.get();
+        environment.jobStore = &fullStore;
+        environment.processor = [] { return nullptr; };
+        environment.island = [this] { return &m_rows; };
+        environment.bridge = [this] { return m_bridge.get(); };
+        environment.defaults = m_defaults.get();
+        environment.clock = &m_clock;
+        environment.openDeepLink = [this](const QUrl &url) { m_deepLinks << url; };
+        MeetingService service(environment);
+        service.takeOverControllerRequests();
+        // The shell's start goes through the controller to the service.
+        controller.startManualMeetingRecording();
+        QCOMPARE(controller.recordedCalls().value(0), u"startManualMeetingRecording"_qs);
+        QTRY_VERIFY(!service.hasStartTask());
+        QVERIFY(!controller.hasPendingStart());
+        const QString text = qtTrId("meeting.start.blocked.insufficient_disk");
+        QCOMPARE(m_rows.calls,
+                 (QStringList {u"activity meeting-start-blocked "_qs + text,
+                               u"failed meeting-start-blocked "_qs + text}));
+        QVERIFY(m_deepLinks.isEmpty());
+        QVERIFY(fullStore.records().isEmpty());
+        QCOMPARE(controller.phase(), Phase::idle);
+    }
+
     void systemCaptureSwitch()
     {
         QVERIFY(!m_service->meetingSystemCaptureDisabled());
