@@ -295,6 +295,8 @@ private Q_SLOTS:
         delegate.handleSystemSleep();
         QCOMPARE(stops, QList<meeting::MeetingStopReason> {meeting::MeetingStopReason::sleep});
         lifecycle.reset();
+        // The shared coordinator must not keep this test's list.
+        lifecycle.install(nullptr, {});
     }
 
     void screenChangesReachComputerUseAndTheIsland()

@@ -5,6 +5,7 @@
 #include "meeting/control/MeetingIslandBridge.h"
 #include "meeting/control/MeetingLifecycle.h"
 #include "meeting/control/MeetingRecordingPipeline.h"
+#include "meeting/control/MeetingService.h"
 #include "meeting/jobs/MeetingTranscriptionJobStore.h"
 #include "platform/AudioDevices.h"
 #include "voice/call/ZopController.h"
@@ -91,8 +92,10 @@ AppIslandMeetingControl::AppIslandMeetingControl(meeting::MeetingController &con
 
 std::optional<QString> AppIslandMeetingControl::autoStartPromptRequestID() const
 {
-    // Detection does not prompt through the island yet.
-    return std::nullopt;
+    // The offer the meeting service shows, once it runs the recordings.
+    if (!m_controller.hasServiceOperations())
+        return std::nullopt;
+    return meeting::MeetingService::shared().pendingAutoStartRequestID();
 }
 
 void AppIslandMeetingControl::clearAutoStartPrompt()
