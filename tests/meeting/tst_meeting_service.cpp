@@ -384,6 +384,28 @@ private Q_SLOTS:
         QVERIFY(!selfRecording());
     }
 
+    // An offer answered while another recording runs is not started by the
+    // shell; it stays, and no other offer comes until the call ends.
+    void offerKeptWhileRecording()
+    {
+        m_observer->current = zoomSnapshot(true);
+        m_service->handleMeetingCallActivity(Event::callStarted);
+        QCOMPARE(m_rows.approvals.size(), 1);
+        m_service->startManualMeetingRecording();
+        settle();
+        QCOMPARE(m_script->phase, Phase::recording);
+        m_lifecycle->start();
+        m_observer->set(zoomSnapshot(true, false, 77));
+        settle();
+        m_service->handleMeetingCallActivity(Event::callStarted);
+        QCOMPARE(m_rows.approvals.size(), 1);
+        QVERIFY(m_service->pendingDetectedMeeting());
+        m_service->handleMeetingCallActivity(Event::callEnded);
+        QVERIFY(!m_service->pendingDetectedMeeting());
+        QVERIFY(!m_service->pendingAutoStartRequestID());
+        QCOMPARE(m_script->starts, 1);
+    }
+
     // A call during a voice call, or while a recording runs, is not armed.
     void callsThatDoNotArm()
     {
