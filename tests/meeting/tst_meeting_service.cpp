@@ -410,6 +410,8 @@ private Q_SLOTS:
     void callsThatDoNotArm()
     {
         m_voiceIdle = false;
+        QTest::ignoreMessage(QtInfoMsg,
+                             "meeting: meeting auto-detect ignored: Zop voice is active");
         m_service->handleMeetingCallActivity(Event::callStarted);
         QVERIFY(!m_service->isAutoStartArmed());
         m_voiceIdle = true;
