@@ -68,6 +68,22 @@ MeetingService &MeetingService::shared()
     return *service;
 }
 
+MeetingTranscriptionJobProcessor &
+MeetingService::makeApplicationProcessor(const QString &notesFolder)
+{
+    MeetingTranscriptionJobProcessor::Configuration configuration =
+            MeetingTranscriptionJobProcessor::applicationConfiguration(notesFolder);
+    configuration.onProgress = [](const QString &id, const MeetingBackgroundUpdate &update) {
+        if (MeetingIslandBridge *bridge = MeetingIslandBridge::application())
+            bridge->handleJobProgress(id, update);
+    };
+    configuration.onSessionBound = [](const QString &id, const QString &sessionID) {
+        if (MeetingIslandBridge *bridge = MeetingIslandBridge::application())
+            bridge->bindJobSession(id, sessionID);
+    };
+    return MeetingTranscriptionJobProcessor::makeShared(std::move(configuration));
+}
+
 MeetingService::MeetingService(Environment environment, QObject *parent)
     : QObject(parent)
     , m_env(std::move(environment))

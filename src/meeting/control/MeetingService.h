@@ -78,6 +78,10 @@ public:
 
     // The application's service, made on first use.
     static MeetingService &shared();
+    // The application's job processor (once): the shared store, the notes
+    // hand-off writing into `notesFolder`, the cloud and vocabulary
+    // adapters, each job's progress and notes session on its island row.
+    static MeetingTranscriptionJobProcessor &makeApplicationProcessor(const QString &notesFolder);
 
     explicit MeetingService(Environment environment, QObject *parent = nullptr);
     ~MeetingService() override;
