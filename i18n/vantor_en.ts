@@ -7763,5 +7763,133 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>App Secret</source>
         <translation>App Secret</translation>
     </message>
+    <message id="Ready to record">
+        <source>Ready to record</source>
+        <translation>Ready to record</translation>
+    </message>
+    <message id="Meeting recording failed">
+        <source>Meeting recording failed</source>
+        <translation>Meeting recording failed</translation>
+    </message>
+    <message id="Record a meeting and Vantor will create notes in Tasks.">
+        <source>Record a meeting and Vantor will create notes in Tasks.</source>
+        <translation>Record a meeting and Vantor will create notes in Tasks.</translation>
+    </message>
+    <message id="Finished meeting notes appear in Tasks.">
+        <source>Finished meeting notes appear in Tasks.</source>
+        <translation>Finished meeting notes appear in Tasks.</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Header">
+        <source>Meeting recordings</source>
+        <translation>Meeting recordings</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Footer">
+        <source>Recordings stay on this computer until their notes are delivered, then they are deleted.</source>
+        <translation>Recordings stay on this computer until their notes are delivered, then they are deleted.</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.AudioCoverageReview">
+        <source>Some audio was lost when audio devices changed. Check the notes for gaps.</source>
+        <translation>Some audio was lost when audio devices changed. Check the notes for gaps.</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.ShowInFinder">
+        <source>Show in File Manager</source>
+        <translation>Show in File Manager</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Cancel.Action">
+        <source>Delete Recording</source>
+        <translation>Delete Recording</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Remove">
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Retry">
+        <source>Retry</source>
+        <translation>Retry</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.RetryCleanup">
+        <source>Retry Clean-up</source>
+        <translation>Retry Clean-up</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Cancel.Title">
+        <source>Delete this meeting recording?</source>
+        <translation>Delete this meeting recording?</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Cancel.Message">
+        <source>The recording and its audio are deleted from this computer and no notes are made from it. This cannot be undone.</source>
+        <translation>The recording and its audio are deleted from this computer and no notes are made from it. This cannot be undone.</translation>
+    </message>
+    <message id="meeting.start.blocked.mic_denied">
+        <source>Vantor can't use the microphone. Allow microphone access in Settings → Permissions.</source>
+        <translation>Vantor can't use the microphone. Allow microphone access in Settings → Permissions.</translation>
+    </message>
+    <message id="meeting.start.blocked.insufficient_disk">
+        <source>Not enough free disk space to record a meeting.</source>
+        <translation>Not enough free disk space to record a meeting.</translation>
+    </message>
+    <message id="meeting.start.blocked.capture_release">
+        <source>The last recording is still releasing the audio devices. Try again in a moment.</source>
+        <translation>The last recording is still releasing the audio devices. Try again in a moment.</translation>
+    </message>
+    <message id="meeting.autodetect.island.title">
+        <source>Meeting detected</source>
+        <translation>Meeting detected</translation>
+    </message>
+    <message id="meeting.autodetect.island.detail">
+        <source>Record this meeting and create notes in Tasks?</source>
+        <translation>Record this meeting and create notes in Tasks?</translation>
+    </message>
+    <message id="Settings.Meetings.Vocabulary.Header">
+        <source>Custom vocabulary</source>
+        <translation>Custom vocabulary</translation>
+    </message>
+    <message id="Settings.Meetings.Vocabulary.Intro">
+        <source>Names, products and terms that transcription should spell the way you do.</source>
+        <translation>Names, products and terms that transcription should spell the way you do.</translation>
+    </message>
+    <message id="Settings.Meetings.Vocabulary.Placeholder">
+        <source>For example: Morvane, Dana Okafor, Q3 roadmap</source>
+        <translation>For example: Morvane, Dana Okafor, Q3 roadmap</translation>
+    </message>
+    <message id="Settings.Meetings.Vocabulary.SeparatorGuide">
+        <source>Separate terms with commas, semicolons or new lines.</source>
+        <translation>Separate terms with commas, semicolons or new lines.</translation>
+    </message>
+    <message id="Settings.Meetings.Vocabulary.Count">
+        <source>%1 of %2 terms</source>
+        <translation>%1 of %2 terms</translation>
+    </message>
+    <message id="Settings.Meetings.Vocabulary.Unsaved">
+        <source>Unsaved changes</source>
+        <translation>Unsaved changes</translation>
+    </message>
+    <message id="Settings.Meetings.Vocabulary.Saved">
+        <source>Saved</source>
+        <translation>Saved</translation>
+    </message>
+    <message id="Settings.Meetings.Vocabulary.Usage">
+        <source>Sent with each recorded meeting to improve its transcription.</source>
+        <translation>Sent with each recorded meeting to improve its transcription.</translation>
+    </message>
+    <message id="Settings.Meetings.AutoDetect.Header">
+        <source>Automatic detection</source>
+        <translation>Automatic detection</translation>
+    </message>
+    <message id="Settings.Meetings.AutoDetect.Label">
+        <source>Offer to record meetings</source>
+        <translation>Offer to record meetings</translation>
+    </message>
+    <message id="Settings.Meetings.AutoDetect.Detail">
+        <source>When Zoom, Microsoft Teams or Tencent Meeting uses the microphone, Vantor asks whether to record.</source>
+        <translation>When Zoom, Microsoft Teams or Tencent Meeting uses the microphone, Vantor asks whether to record.</translation>
+    </message>
+    <message id="Settings.Meetings.Privacy.Header">
+        <source>Privacy</source>
+        <translation>Privacy</translation>
+    </message>
+    <message id="Settings.Meetings.Privacy.Note">
+        <source>Recordings stay on this computer until they are transcribed. Nothing is recorded without your approval.</source>
+        <translation>Recordings stay on this computer until they are transcribed. Nothing is recorded without your approval.</translation>
+    </message>
 </context>
 </TS>

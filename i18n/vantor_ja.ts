@@ -7716,5 +7716,133 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>App Secret</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="Ready to record">
+        <source>Ready to record</source>
+        <translation>録音の準備ができました</translation>
+    </message>
+    <message id="Meeting recording failed">
+        <source>Meeting recording failed</source>
+        <translation>会議の録音に失敗しました</translation>
+    </message>
+    <message id="Record a meeting and Vantor will create notes in Tasks.">
+        <source>Record a meeting and Vantor will create notes in Tasks.</source>
+        <translation>会議を録音すると、Vantor がタスクにメモを作成します。</translation>
+    </message>
+    <message id="Finished meeting notes appear in Tasks.">
+        <source>Finished meeting notes appear in Tasks.</source>
+        <translation>完成した会議メモはタスクに表示されます。</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Header">
+        <source>Meeting recordings</source>
+        <translation>会議の録音</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Footer">
+        <source>Recordings stay on this computer until their notes are delivered, then they are deleted.</source>
+        <translation>録音はメモが届くまでこのコンピュータに保存され、その後削除されます。</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.AudioCoverageReview">
+        <source>Some audio was lost when audio devices changed. Check the notes for gaps.</source>
+        <translation>オーディオ機器の切り替え時に一部の音声が失われました。メモに抜けがないか確認してください。</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.ShowInFinder">
+        <source>Show in File Manager</source>
+        <translation>ファイルマネージャで表示</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Cancel.Action">
+        <source>Delete Recording</source>
+        <translation>録音を削除</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Remove">
+        <source>Remove</source>
+        <translation>削除</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Retry">
+        <source>Retry</source>
+        <translation>再試行</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.RetryCleanup">
+        <source>Retry Clean-up</source>
+        <translation>クリーンアップを再試行</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Cancel.Title">
+        <source>Delete this meeting recording?</source>
+        <translation>この会議の録音を削除しますか？</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Cancel.Message">
+        <source>The recording and its audio are deleted from this computer and no notes are made from it. This cannot be undone.</source>
+        <translation>録音とその音声はこのコンピュータから削除され、メモは作成されません。この操作は取り消せません。</translation>
+    </message>
+    <message id="meeting.start.blocked.mic_denied">
+        <source>Vantor can't use the microphone. Allow microphone access in Settings → Permissions.</source>
+        <translation>Vantor はマイクを使用できません。設定 → 権限でマイクへのアクセスを許可してください。</translation>
+    </message>
+    <message id="meeting.start.blocked.insufficient_disk">
+        <source>Not enough free disk space to record a meeting.</source>
+        <translation>会議を録音するための空きディスク容量が足りません。</translation>
+    </message>
+    <message id="meeting.start.blocked.capture_release">
+        <source>The last recording is still releasing the audio devices. Try again in a moment.</source>
+        <translation>前回の録音がまだオーディオ機器を解放しています。しばらくしてからもう一度お試しください。</translation>
+    </message>
+    <message id="meeting.autodetect.island.title">
+        <source>Meeting detected</source>
+        <translation>会議を検出しました</translation>
+    </message>
+    <message id="meeting.autodetect.island.detail">
+        <source>Record this meeting and create notes in Tasks?</source>
+        <translation>この会議を録音して、タスクにメモを作成しますか？</translation>
+    </message>
+    <message id="Settings.Meetings.Vocabulary.Header">
+        <source>Custom vocabulary</source>
+        <translation>カスタム語彙</translation>
+    </message>
+    <message id="Settings.Meetings.Vocabulary.Intro">
+        <source>Names, products and terms that transcription should spell the way you do.</source>
+        <translation>文字起こしで正しく表記してほしい名前、製品名、用語。</translation>
+    </message>
+    <message id="Settings.Meetings.Vocabulary.Placeholder">
+        <source>For example: Morvane, Dana Okafor, Q3 roadmap</source>
+        <translation>例: Morvane、Dana Okafor、Q3 ロードマップ</translation>
+    </message>
+    <message id="Settings.Meetings.Vocabulary.SeparatorGuide">
+        <source>Separate terms with commas, semicolons or new lines.</source>
+        <translation>用語はカンマ、セミコロン、または改行で区切ってください。</translation>
+    </message>
+    <message id="Settings.Meetings.Vocabulary.Count">
+        <source>%1 of %2 terms</source>
+        <translation>%1 / %2 語</translation>
+    </message>
+    <message id="Settings.Meetings.Vocabulary.Unsaved">
+        <source>Unsaved changes</source>
+        <translation>未保存の変更</translation>
+    </message>
+    <message id="Settings.Meetings.Vocabulary.Saved">
+        <source>Saved</source>
+        <translation>保存済み</translation>
+    </message>
+    <message id="Settings.Meetings.Vocabulary.Usage">
+        <source>Sent with each recorded meeting to improve its transcription.</source>
+        <translation>録音した会議ごとに送信され、文字起こしの精度を高めます。</translation>
+    </message>
+    <message id="Settings.Meetings.AutoDetect.Header">
+        <source>Automatic detection</source>
+        <translation>自動検出</translation>
+    </message>
+    <message id="Settings.Meetings.AutoDetect.Label">
+        <source>Offer to record meetings</source>
+        <translation>会議の録音を提案</translation>
+    </message>
+    <message id="Settings.Meetings.AutoDetect.Detail">
+        <source>When Zoom, Microsoft Teams or Tencent Meeting uses the microphone, Vantor asks whether to record.</source>
+        <translation>Zoom、Microsoft Teams、Tencent Meeting がマイクを使うと、録音するかどうかを Vantor が尋ねます。</translation>
+    </message>
+    <message id="Settings.Meetings.Privacy.Header">
+        <source>Privacy</source>
+        <translation>プライバシー</translation>
+    </message>
+    <message id="Settings.Meetings.Privacy.Note">
+        <source>Recordings stay on this computer until they are transcribed. Nothing is recorded without your approval.</source>
+        <translation>録音は文字起こしされるまでこのコンピュータに保存されます。あなたの承認なしに録音されることはありません。</translation>
+    </message>
 </context>
 </TS>

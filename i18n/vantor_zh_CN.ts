@@ -7716,5 +7716,133 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>App Secret</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="Ready to record">
+        <source>Ready to record</source>
+        <translation>准备录制</translation>
+    </message>
+    <message id="Meeting recording failed">
+        <source>Meeting recording failed</source>
+        <translation>会议录制失败</translation>
+    </message>
+    <message id="Record a meeting and Vantor will create notes in Tasks.">
+        <source>Record a meeting and Vantor will create notes in Tasks.</source>
+        <translation>录制会议后，Vantor 会在任务中生成笔记。</translation>
+    </message>
+    <message id="Finished meeting notes appear in Tasks.">
+        <source>Finished meeting notes appear in Tasks.</source>
+        <translation>完成的会议笔记会显示在任务中。</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Header">
+        <source>Meeting recordings</source>
+        <translation>会议录音</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Footer">
+        <source>Recordings stay on this computer until their notes are delivered, then they are deleted.</source>
+        <translation>录音会保存在这台电脑上，直到笔记送达后删除。</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.AudioCoverageReview">
+        <source>Some audio was lost when audio devices changed. Check the notes for gaps.</source>
+        <translation>切换音频设备时丢失了部分音频。请检查笔记是否有遗漏。</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.ShowInFinder">
+        <source>Show in File Manager</source>
+        <translation>在文件管理器中显示</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Cancel.Action">
+        <source>Delete Recording</source>
+        <translation>删除录音</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Remove">
+        <source>Remove</source>
+        <translation>移除</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Retry">
+        <source>Retry</source>
+        <translation>重试</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.RetryCleanup">
+        <source>Retry Clean-up</source>
+        <translation>重试清理</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Cancel.Title">
+        <source>Delete this meeting recording?</source>
+        <translation>删除这段会议录音？</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Cancel.Message">
+        <source>The recording and its audio are deleted from this computer and no notes are made from it. This cannot be undone.</source>
+        <translation>录音及其音频将从这台电脑中删除，也不会生成笔记。此操作无法撤销。</translation>
+    </message>
+    <message id="meeting.start.blocked.mic_denied">
+        <source>Vantor can't use the microphone. Allow microphone access in Settings → Permissions.</source>
+        <translation>Vantor 无法使用麦克风。请在设置 → 权限中允许访问麦克风。</translation>
+    </message>
+    <message id="meeting.start.blocked.insufficient_disk">
+        <source>Not enough free disk space to record a meeting.</source>
+        <translation>磁盘空间不足，无法录制会议。</translation>
+    </message>
+    <message id="meeting.start.blocked.capture_release">
+        <source>The last recording is still releasing the audio devices. Try again in a moment.</source>
+        <translation>上一次录制仍在释放音频设备。请稍后再试。</translation>
+    </message>
+    <message id="meeting.autodetect.island.title">
+        <source>Meeting detected</source>
+        <translation>检测到会议</translation>
+    </message>
+    <message id="meeting.autodetect.island.detail">
+        <source>Record this meeting and create notes in Tasks?</source>
+        <translation>录制这场会议并在任务中生成笔记？</translation>
+    </message>
+    <message id="Settings.Meetings.Vocabulary.Header">
+        <source>Custom vocabulary</source>
+        <translation>自定义词汇</translation>
+    </message>
+    <message id="Settings.Meetings.Vocabulary.Intro">
+        <source>Names, products and terms that transcription should spell the way you do.</source>
+        <translation>希望转写时按你的写法拼写的人名、产品和术语。</translation>
+    </message>
+    <message id="Settings.Meetings.Vocabulary.Placeholder">
+        <source>For example: Morvane, Dana Okafor, Q3 roadmap</source>
+        <translation>例如：Morvane、Dana Okafor、Q3 路线图</translation>
+    </message>
+    <message id="Settings.Meetings.Vocabulary.SeparatorGuide">
+        <source>Separate terms with commas, semicolons or new lines.</source>
+        <translation>用逗号、分号或换行分隔术语。</translation>
+    </message>
+    <message id="Settings.Meetings.Vocabulary.Count">
+        <source>%1 of %2 terms</source>
+        <translation>%1 / %2 个术语</translation>
+    </message>
+    <message id="Settings.Meetings.Vocabulary.Unsaved">
+        <source>Unsaved changes</source>
+        <translation>有未保存的更改</translation>
+    </message>
+    <message id="Settings.Meetings.Vocabulary.Saved">
+        <source>Saved</source>
+        <translation>已保存</translation>
+    </message>
+    <message id="Settings.Meetings.Vocabulary.Usage">
+        <source>Sent with each recorded meeting to improve its transcription.</source>
+        <translation>随每段录制的会议一起发送，以提高转写质量。</translation>
+    </message>
+    <message id="Settings.Meetings.AutoDetect.Header">
+        <source>Automatic detection</source>
+        <translation>自动检测</translation>
+    </message>
+    <message id="Settings.Meetings.AutoDetect.Label">
+        <source>Offer to record meetings</source>
+        <translation>提示录制会议</translation>
+    </message>
+    <message id="Settings.Meetings.AutoDetect.Detail">
+        <source>When Zoom, Microsoft Teams or Tencent Meeting uses the microphone, Vantor asks whether to record.</source>
+        <translation>当 Zoom、Microsoft Teams 或腾讯会议使用麦克风时，Vantor 会询问是否录制。</translation>
+    </message>
+    <message id="Settings.Meetings.Privacy.Header">
+        <source>Privacy</source>
+        <translation>隐私</translation>
+    </message>
+    <message id="Settings.Meetings.Privacy.Note">
+        <source>Recordings stay on this computer until they are transcribed. Nothing is recorded without your approval.</source>
+        <translation>录音在转写之前保存在这台电脑上。未经你的同意不会录制任何内容。</translation>
+    </message>
 </context>
 </TS>

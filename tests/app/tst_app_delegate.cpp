@@ -282,19 +282,21 @@ private Q_SLOTS:
         meeting::MeetingController &meetings = meeting::MeetingController::shared();
         meeting::MeetingLifecycleCoordinator &lifecycle =
                 meeting::MeetingLifecycleCoordinator::shared();
+        QList<meeting::MeetingStopReason> stops;
+        lifecycle.install(nullptr,
+                          {[&](meeting::MeetingStopReason reason) { stops << reason; }, {}, {}});
         // A start in flight is cancelled and nothing else happens.
         meetings.setPendingStart(true);
-        const qsizetype applied = lifecycle.appliedActions().size();
         delegate.handleSystemSleep();
         QVERIFY(!meetings.hasPendingStart());
-        QCOMPARE(lifecycle.appliedActions().size(), applied);
+        QVERIFY(stops.isEmpty());
         // A recording stops for sleep.
-        lifecycle.reducer.setPhase(meeting::MeetingLifecycleReducer::Phase::recording);
+        lifecycle.reducer.start(meeting::MeetingStartOrigin::manual());
         delegate.handleSystemSleep();
-        QCOMPARE(lifecycle.appliedActions().size(), applied + 1);
-        QCOMPARE(lifecycle.appliedActions().last().reason, meeting::MeetingStopReason::sleep);
-        QCOMPARE(lifecycle.appliedActions().last().kind,
-                 meeting::MeetingLifecycleAction::Kind::stop);
+        QCOMPARE(stops, QList<meeting::MeetingStopReason> {meeting::MeetingStopReason::sleep});
+        lifecycle.reset();
+        // The shared coordinator must not keep this test's list.
+        lifecycle.install(nullptr, {});
     }
 
     void screenChangesReachComputerUseAndTheIsland()

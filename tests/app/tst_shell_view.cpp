@@ -345,6 +345,7 @@ private Q_SLOTS:
                 : section == Section::schedules              ? u"schedulesTitle"_qs
                 : section == Section::mcpServers             ? u"mcpTitle"_qs
                 : section == Section::publishedFiles         ? u"publishedFilesTitle"_qs
+                : section == Section::meetings               ? u"meetingsTitle"_qs
                 : settings                                   ? u"settingsPaneTitle"_qs
                                                              : u"placeholderTitle"_qs;
         QQuickItem *placeholder = item(titleItem);

@@ -6,6 +6,7 @@
 #include "meeting/control/MeetingIslandBridge.h"
 #include "meeting/control/MeetingLifecycle.h"
 #include "meeting/control/MeetingRecordingPipeline.h"
+#include "meeting/control/MeetingService.h"
 #include "meeting/jobs/MeetingTranscriptionJobStore.h"
 #include "platform/AudioDevices.h"
 #include "voice/call/ZopAudioExclusionSource.h"
@@ -93,8 +94,10 @@ AppIslandMeetingControl::AppIslandMeetingControl(meeting::MeetingController &con
 
 std::optional<QString> AppIslandMeetingControl::autoStartPromptRequestID() const
 {
-    // Detection does not prompt through the island yet.
-    return std::nullopt;
+    // The offer the meeting service shows, once it runs the recordings.
+    if (!m_controller.hasServiceOperations())
+        return std::nullopt;
+    return meeting::MeetingService::shared().pendingAutoStartRequestID();
 }
 
 void AppIslandMeetingControl::clearAutoStartPrompt()
@@ -169,8 +172,7 @@ bool AppIslandMeetingControl::isResumableSessionRow(const QString &rowID) const
 
 bool AppIslandMeetingControl::isEndingGrace() const
 {
-    return meeting::MeetingLifecycleCoordinator::shared().reducer.phase()
-            == meeting::MeetingLifecycleReducer::Phase::endingGrace;
+    return meeting::MeetingLifecycleCoordinator::shared().reducer.isEndingGrace();
 }
 
 void AppIslandMeetingControl::observeChanges(std::function<void()> changed)

@@ -38,6 +38,7 @@
 #include "island/store/IslandStateStore.h"
 #include "meeting/control/MeetingController.h"
 #include "meeting/control/MeetingIslandBridge.h"
+#include "meeting/control/MeetingService.h"
 #include "meeting/jobs/MeetingTranscriptionJobStore.h"
 #include "platform/Defaults.h"
 #include "platform/LeftoverFiles.h"
@@ -227,6 +228,15 @@ int main(int argc, char *argv[])
     app::installMeetingControllerHooks(meeting::MeetingController::shared(), meetingIsland,
                                        meeting::MeetingTranscriptionJobStore::shared(),
                                        voice::ZopController::shared());
+    // Recordings start and stop through the meeting service from here on;
+    // its offers and refused starts go to the island's rows.
+    meeting::MeetingService &meetingService = meeting::MeetingService::shared();
+    const QPointer<island::IslandStateStore> islandRows(&islandStore);
+    meetingService.setIsland(
+            [islandRows]() -> island::IslandMeetingRows * { return islandRows.data(); });
+    meetingService.setVoiceCallIdle(
+            [] { return voice::ZopUIState::shared().phase() == voice::ZopCallState::idle; });
+    meetingService.takeOverControllerRequests();
     island::IslandController::Environment islandEnvironment;
     islandEnvironment.navigation = &islandNavigation;
     islandEnvironment.voice = &islandVoice;

@@ -84,7 +84,7 @@ Rectangle {
     }
     Component {
         id: meetingsPane
-        SettingsPanePlaceholder { objectName: "meetingSettingsView" }
+        MeetingSettingsView { viewState: settingsState }
     }
     Component {
         id: permissionsPane

@@ -13,8 +13,8 @@
 #include "engine/supervisor/DaemonManager.h"
 #include "island/panel/IslandController.h"
 #include "meeting/control/MeetingController.h"
-#include "meeting/control/MeetingIslandBridge.h"
 #include "meeting/control/MeetingLifecycle.h"
+#include "meeting/control/MeetingService.h"
 #include "meeting/jobs/MeetingTranscriptionJobProcessor.h"
 #include "meeting/jobs/MeetingTranscriptionJobStore.h"
 #include "platform/AppNotifications.h"
@@ -79,20 +79,8 @@ QCoro::Task<> resumeMeetingJobs()
     meeting::MeetingTranscriptionJobStore &store = meeting::MeetingTranscriptionJobStore::shared();
     MeetingTranscriptionJobProcessor *processor = nullptr;
     if (!isAutomationRun()) {
-        MeetingTranscriptionJobProcessor::Configuration configuration =
-                MeetingTranscriptionJobProcessor::applicationConfiguration(
-                        platform::Paths::homeDir() + QStringLiteral("/Dadeziz"));
-        // Each job's progress, and its notes session, reach its island row.
-        configuration.onProgress = [](const QString &id,
-                                      const meeting::MeetingBackgroundUpdate &update) {
-            if (meeting::MeetingIslandBridge *bridge = meeting::MeetingIslandBridge::application())
-                bridge->handleJobProgress(id, update);
-        };
-        configuration.onSessionBound = [](const QString &id, const QString &sessionID) {
-            if (meeting::MeetingIslandBridge *bridge = meeting::MeetingIslandBridge::application())
-                bridge->bindJobSession(id, sessionID);
-        };
-        processor = &MeetingTranscriptionJobProcessor::makeShared(std::move(configuration));
+        processor = &meeting::MeetingService::makeApplicationProcessor(
+                platform::Paths::homeDir() + QStringLiteral("/Dadeziz"));
     }
     meeting::MeetingController::shared().connectMeetingJobPipeline();
     QCoro::Task<> resumed = store.resumeAfterLaunch();

@@ -894,6 +894,10 @@ void MeetingController::setPendingStart(bool pending)
 void MeetingController::cancelPendingStart()
 {
     m_calls.append(QStringLiteral("cancelPendingStart"));
+    if (m_service.cancelStart) {
+        m_service.cancelStart();
+        return;
+    }
     setPendingStart(false);
 }
 
@@ -902,17 +906,32 @@ void MeetingController::startManualMeetingRecording()
     if (m_pendingStart)
         return;
     m_calls.append(QStringLiteral("startManualMeetingRecording"));
+    if (m_service.startManual) {
+        m_service.startManual();
+        return;
+    }
     connectMeetingJobPipeline();
     m_lifecycle.start();
 }
 
+void MeetingController::setServiceOperations(ServiceOperations operations)
+{
+    m_service = std::move(operations);
+}
+
 void MeetingController::offerDetectedMeeting(std::optional<DetectedMeetingApp> app)
 {
+    if (!app && m_service.declineDetected)
+        m_service.declineDetected();
     m_offered = std::move(app);
 }
 
 bool MeetingController::approveDetectedMeeting()
 {
+    if (m_service.approveDetected) {
+        m_calls.append(QStringLiteral("approveDetectedMeeting"));
+        return m_service.approveDetected();
+    }
     const std::optional<DetectedMeetingApp> app = std::exchange(m_offered, std::nullopt);
     if (!app) {
         qCCritical(lcMeetingControl).noquote() << platform::LogLine(
@@ -929,6 +948,10 @@ bool MeetingController::approveDetectedMeeting()
 void MeetingController::requestMeetingStop()
 {
     m_calls.append(QStringLiteral("requestMeetingStop"));
+    if (m_service.requestStop) {
+        m_service.requestStop();
+        return;
+    }
     if (m_pendingStart) {
         cancelPendingStart();
         return;
@@ -939,15 +962,23 @@ void MeetingController::requestMeetingStop()
 void MeetingController::keepMeetingRecording()
 {
     m_calls.append(QStringLiteral("keepMeetingRecording"));
+    if (m_service.keepRecording) {
+        m_service.keepRecording();
+        return;
+    }
     m_lifecycle.apply(m_lifecycle.reducer.keepRecording());
 }
 
 void MeetingController::applyMeetingAutoDetectSetting(const platform::Defaults &defaults)
 {
-    m_lifecycle.start();
     const bool enabled = defaults.boolValue(QStringLiteral("meetingAutoDetectEnabled"), false);
     m_calls.append(enabled ? QStringLiteral("autoDetect:true")
                            : QStringLiteral("autoDetect:false"));
+    if (m_service.applyAutoDetect) {
+        m_service.applyAutoDetect();
+        return;
+    }
+    m_lifecycle.start();
 }
 
 void MeetingController::connectMeetingJobPipeline()
@@ -956,6 +987,10 @@ void MeetingController::connectMeetingJobPipeline()
         return;
     m_pipelineConnected = true;
     m_calls.append(QStringLiteral("connectJobPipeline"));
+    if (m_service.connectJobPipeline) {
+        m_service.connectJobPipeline();
+        return;
+    }
     // The store holds the processor only through this look-up: nothing
     // happens once it is gone, or before the application made it.
     MeetingTranscriptionJobStore::shared().setOnJobReady([](const QString &id) {

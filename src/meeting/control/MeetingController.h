@@ -255,6 +255,23 @@ public:
     void connectMeetingJobPipeline();
     bool isJobPipelineConnected() const { return m_pipelineConnected; }
 
+    // Where the user's and the launch's requests above go once the meeting
+    // service runs the application's recordings; each one is still written
+    // to recordedCalls first.
+    struct ServiceOperations
+    {
+        std::function<void()> startManual;
+        std::function<void()> requestStop;
+        std::function<void()> cancelStart;
+        std::function<void()> keepRecording;
+        std::function<bool()> approveDetected;
+        std::function<void()> declineDetected;
+        std::function<void()> applyAutoDetect;
+        std::function<void()> connectJobPipeline;
+    };
+    void setServiceOperations(ServiceOperations operations);
+    bool hasServiceOperations() const { return bool(m_service.startManual); }
+
     // In call order: "startManualMeetingRecording", "requestMeetingStop",
     // "keepMeetingRecording",
     // "cancelPendingStart", "autoDetect:<true|false>", "connectJobPipeline",
@@ -321,6 +338,7 @@ private:
     bool m_pendingStart = false;
     bool m_pipelineConnected = false;
     std::optional<DetectedMeetingApp> m_offered;
+    ServiceOperations m_service;
     QStringList m_calls;
 };
 

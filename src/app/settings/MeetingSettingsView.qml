@@ -1,0 +1,239 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vantor.Design
+import Vantor.App
+
+// The Meeting settings pane: the custom vocabulary sent with each
+// transcription, the switch for automatic detection of meeting
+// applications and the privacy note. Without meeting capture a warning
+// heads the form and the switch is off limits.
+Flickable {
+    id: pane
+    objectName: "meetingSettingsView"
+
+    // The settings view's state, which keeps the unsaved draft.
+    property var viewState: null
+    readonly property alias model: settings
+
+    clip: true
+    contentWidth: width
+    contentHeight: form.implicitHeight + 48
+    boundsBehavior: Flickable.StopAtBounds
+    ScrollBar.vertical: ScrollBar { }
+
+    MeetingSettingsModel {
+        id: settings
+        viewState: pane.viewState
+    }
+    Component.onCompleted: settings.appear()
+    onVisibleChanged: if (visible) settings.refresh()
+
+    component SectionHeader: Text {
+        Layout.fillWidth: true
+        Layout.topMargin: 8
+        textFormat: Text.PlainText
+        font: VdFont.poppinsMedium(13)
+        color: Theme.vdTextSecondary
+    }
+
+    ColumnLayout {
+        id: form
+        x: 24
+        y: 24
+        width: pane.width - 48
+        spacing: 12
+
+        // ---- Capture unavailable.
+        RowLayout {
+            objectName: "meetingCaptureWarning"
+            Layout.fillWidth: true
+            visible: !settings.captureAvailable
+            spacing: 8
+            VantorIcon {
+                name: "exclamationmark.triangle"
+                size: 14
+                color: Theme.vdWarning
+            }
+            Text {
+                Layout.fillWidth: true
+                text: qsTrId("meeting.start.blocked.capture_unmet")
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font: VdFont.poppins(13)
+                color: Theme.vdTextSecondary
+            }
+        }
+
+        // ---- The vocabulary.
+        SectionHeader { text: qsTrId("Settings.Meetings.Vocabulary.Header") }
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.topMargin: 2
+            Layout.bottomMargin: 2
+            spacing: 10
+            Text {
+                Layout.fillWidth: true
+                text: qsTrId("Settings.Meetings.Vocabulary.Intro")
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font: VdFont.poppins(13)
+                color: Theme.vdTextPrimary
+            }
+            ScrollView {
+                id: editorScroll
+                Layout.fillWidth: true
+                Layout.minimumHeight: 76
+                Layout.maximumHeight: 132
+                Layout.preferredHeight: Math.min(132, Math.max(76, editor.implicitHeight))
+                VdTextArea {
+                    id: editor
+                    objectName: "meetingVocabularyEditor"
+                    variant: VdFieldChrome.Subtle
+                    font: VdFont.poppins(13)
+                    // Only while the editor is empty and not focused.
+                    placeholderText: activeFocus ? "" : qsTrId("Settings.Meetings.Vocabulary.Placeholder")
+                    placeholderTextColor: Theme.faded(Theme.vdTextSecondary, 0.72)
+                    text: settings.text
+                    textFormat: TextEdit.PlainText
+                    Accessible.name: qsTrId("Settings.Meetings.Vocabulary.Header")
+                    onTextChanged: if (text !== settings.text) settings.setText(text)
+                }
+            }
+            Text {
+                Layout.fillWidth: true
+                text: qsTrId("Settings.Meetings.Vocabulary.SeparatorGuide")
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font: VdFont.poppins(12)
+                color: Theme.vdTextSecondary
+            }
+            RowLayout {
+                objectName: "meetingVocabularyMessage"
+                Layout.fillWidth: true
+                visible: settings.message !== ""
+                spacing: 6
+                VantorIcon {
+                    name: "exclamationmark.triangle.fill"
+                    size: 12
+                    color: Theme.vdDestructive
+                }
+                Text {
+                    objectName: "meetingVocabularyMessageText"
+                    Layout.fillWidth: true
+                    text: settings.message
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: VdFont.poppins(12)
+                    color: Theme.vdDestructive
+                }
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 8
+                Text {
+                    objectName: "meetingVocabularyCount"
+                    text: settings.countText
+                    textFormat: Text.PlainText
+                    font: VdFont.poppins(12)
+                    color: Theme.vdTextSecondary
+                }
+                Text {
+                    objectName: "meetingVocabularyUnsaved"
+                    visible: settings.status === "unsaved"
+                    text: qsTrId("Settings.Meetings.Vocabulary.Unsaved")
+                    textFormat: Text.PlainText
+                    font: VdFont.poppins(12)
+                    color: Theme.vdWarning
+                }
+                RowLayout {
+                    objectName: "meetingVocabularySaved"
+                    visible: settings.status === "saved"
+                    spacing: 4
+                    VantorIcon {
+                        name: "checkmark.circle.fill"
+                        size: 12
+                        color: Theme.vdSuccess
+                    }
+                    Text {
+                        text: qsTrId("Settings.Meetings.Vocabulary.Saved")
+                        textFormat: Text.PlainText
+                        font: VdFont.poppins(12)
+                        color: Theme.vdSuccess
+                    }
+                }
+                Item { Layout.fillWidth: true }
+                VdButton {
+                    objectName: "meetingVocabularySave"
+                    variant: VdButton.Tinted
+                    text: qsTrId("Save")
+                    enabled: settings.canSave
+                    onClicked: settings.save()
+                }
+            }
+        }
+        Text {
+            Layout.fillWidth: true
+            text: qsTrId("Settings.Meetings.Vocabulary.Usage")
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font: VdFont.poppins(12)
+            color: Theme.vdTextSecondary
+        }
+
+        // ---- Automatic detection.
+        SectionHeader { text: qsTrId("Settings.Meetings.AutoDetect.Header") }
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 24
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 2
+                Text {
+                    Layout.fillWidth: true
+                    text: qsTrId("Settings.Meetings.AutoDetect.Label")
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: VdFont.poppins(13)
+                    color: Theme.vdTextPrimary
+                }
+                Text {
+                    Layout.fillWidth: true
+                    text: qsTrId("Settings.Meetings.AutoDetect.Detail")
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: VdFont.poppins(12)
+                    color: Theme.vdTextSecondary
+                }
+            }
+            VdSwitch {
+                objectName: "meetingAutoDetectSwitch"
+                Layout.alignment: Qt.AlignTop
+                checked: settings.autoDetectEnabled
+                enabled: settings.captureAvailable
+                Accessible.name: qsTrId("Settings.Meetings.AutoDetect.Label")
+                onToggled: settings.autoDetectEnabled = checked
+            }
+        }
+
+        // ---- Privacy.
+        SectionHeader { text: qsTrId("Settings.Meetings.Privacy.Header") }
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+            VantorIcon {
+                name: "lock.shield"
+                size: 14
+                color: Theme.vdSuccess
+            }
+            Text {
+                Layout.fillWidth: true
+                text: qsTrId("Settings.Meetings.Privacy.Note")
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font: VdFont.poppins(12)
+                color: Theme.vdTextSecondary
+            }
+        }
+    }
+}

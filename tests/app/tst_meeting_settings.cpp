@@ -1,0 +1,231 @@
+// The Meeting settings pane: the vocabulary's parse, limits, status and
+// save, the draft kept across panes, the detection switch applying once per
+// change, and the capture warning with the switch disabled.
+
+#include "app/settings/MeetingSettingsModel.h"
+#include "app/shell/AppSetup.h"
+#include "design/theme/Theme.h"
+#include "platform/Defaults.h"
+#include "support/InlineQml.h"
+#include "support/VisibleItem.h"
+
+#include <QCoreApplication>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_AppPlugin)
+
+using namespace vantor;
+using namespace vantor::app;
+
+namespace {
+
+QString terms(int count, const QString &extra = {})
+{
+    QStringList list;
+    for (int i = 0; i < count; ++i)
+        list << u"term%1"_qs.arg(i);
+    if (!extra.isEmpty())
+        list << extra;
+    return list.join(u", "_qs);
+}
+
+} // namespace
+
+class TestMeetingSettings : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<platform::Defaults> m_defaults;
+    int m_applied = 0;
+
+    std::unique_ptr<MeetingSettingsModel> makeModel(bool capture = true)
+    {
+        auto model = std::make_unique<MeetingSettingsModel>();
+        model->setDefaults(m_defaults.get());
+        model->setApplyAutoDetect([this] { ++m_applied; });
+        model->setCaptureProbe([capture] { return capture; });
+        model->appear();
+        return model;
+    }
+    QString saved() const
+    {
+        return m_defaults->string(u"meetingTranscriptionKeyterms"_qs).value_or(u"<none>"_qs);
+    }
+
+private Q_SLOTS:
+    void initTestCase() { installTranslations(*QCoreApplication::instance(), {u"en"_qs}); }
+
+    void init()
+    {
+        static int run = 0;
+        m_defaults = std::make_unique<platform::Defaults>(
+                m_dir.filePath(u"defaults-%1.ini"_qs.arg(++run)));
+        m_applied = 0;
+    }
+
+    void nothingSaved()
+    {
+        auto model = makeModel();
+        QCOMPARE(model->text(), QString());
+        QCOMPARE(model->countText(), u"0 of 97 terms"_qs);
+        QCOMPARE(model->status(), QString());
+        QVERIFY(!model->canSave());
+    }
+
+    // Commas and a full-width semicolon; the later "beta" repeats "Beta".
+    void saveNormalises()
+    {
+        auto model = makeModel();
+        model->setText(u"alpha, Beta\uFF1Bbeta"_qs);
+        QVERIFY(model->dirty());
+        QCOMPARE(model->status(), u"unsaved"_qs);
+        QVERIFY(model->canSave());
+        model->save();
+        QCOMPARE(saved(), u"alpha\nBeta"_qs);
+        QCOMPARE(model->text(), u"alpha\nBeta"_qs);
+        QCOMPARE(model->countText(), u"2 of 97 terms"_qs);
+        QCOMPARE(model->status(), u"saved"_qs);
+        QVERIFY(!model->dirty());
+        // Spacing alone is a change; saving stores the normal form.
+        model->setText(u" alpha ;\n Beta"_qs);
+        QVERIFY(model->canSave());
+        model->save();
+        QCOMPARE(saved(), u"alpha\nBeta"_qs);
+        // Clearing is a change too; afterwards no status shows.
+        model->setText(QString());
+        QCOMPARE(model->status(), u"unsaved"_qs);
+        model->save();
+        QCOMPARE(saved(), QString());
+        QCOMPARE(model->status(), QString());
+    }
+
+    void limits_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("97 terms") << terms(97) << QString();
+        QTest::newRow("98 terms") << terms(98) << u"You can add at most 97 terms."_qs;
+        QTest::newRow("long term among 98") << terms(97, QString(101, u'x'))
+                                            << u"A term can be at most 100 characters long."_qs;
+        QTest::newRow("seven words") << u"one two three four five six seven"_qs
+                                     << u"A term can have at most 6 words."_qs;
+    }
+
+    // An invalid vocabulary shows its message instead of a status, cannot
+    // be saved, and keeps the user's text.
+    void limits()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        auto model = makeModel();
+        model->setText(text);
+        QCOMPARE(model->message(), message);
+        QCOMPARE(model->canSave(), message.isEmpty());
+        if (!message.isEmpty())
+            QCOMPARE(model->status(), QString());
+        model->save();
+        QCOMPARE(saved(), message.isEmpty() ? model->text() : u"<none>"_qs);
+        if (!message.isEmpty())
+            QCOMPARE(model->text(), text);
+    }
+
+    void switchAppliesOncePerChange()
+    {
+        auto model = makeModel();
+        QVERIFY(!model->autoDetectEnabled());
+        model->setAutoDetectEnabled(true);
+        model->setAutoDetectEnabled(true);
+        QCOMPARE(m_applied, 1);
+        QVERIFY(m_defaults->boolValue(u"meetingAutoDetectEnabled"_qs));
+        model->setAutoDetectEnabled(false);
+        QCOMPARE(m_applied, 2);
+        QVERIFY(!m_defaults->boolValue(u"meetingAutoDetectEnabled"_qs, true));
+        // Showing the pane applies nothing.
+        auto again = makeModel();
+        QCOMPARE(m_applied, 2);
+    }
+
+    // In the settings view: the draft outlives a visit to another pane; the
+    // placeholder shows only while the empty editor is unfocused; without
+    // capture the warning shows and the switch is disabled.
+    void paneInSettingsView()
+    {
+        platform::Defaults::standard().remove(u"meetingTranscriptionKeyterms"_qs);
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/"_qs);
+        QQuickWindow window;
+        window.resize(1000, 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        std::unique_ptr<QQuickItem> view(test::createInlineItem(
+                engine,
+                u"import QtQuick\nimport Vantor.App\nSettingsView { anchors.fill: parent; selectedPane: \"meetings\" }"_qs,
+                window.contentItem()));
+        QVERIFY(view);
+        QQuickItem *pane = nullptr;
+        QTRY_VERIFY((pane = test::visibleItem(&window, u"meetingSettingsView"_qs)));
+        auto *model = pane->property("model").value<MeetingSettingsModel *>();
+        model->setApplyAutoDetect([this] { ++m_applied; });
+        QQuickItem *editor = test::visibleItem(&window, u"meetingVocabularyEditor"_qs);
+        QVERIFY(editor);
+        QVERIFY(!editor->property("placeholderText").toString().isEmpty());
+        editor->forceActiveFocus();
+        QTRY_VERIFY(editor->property("placeholderText").toString().isEmpty());
+        for (const char c : QByteArrayLiteral("Dana, Q3"))
+            QTest::keyClick(&window, c);
+        QTRY_COMPARE(model->text(), u"Dana, Q3"_qs);
+        QVERIFY(test::visibleItem(&window, u"meetingVocabularyUnsaved"_qs));
+
+        view->setProperty("selectedPane", u"general"_qs);
+        QTRY_VERIFY(!test::visibleItem(&window, u"meetingSettingsView"_qs));
+        view->setProperty("selectedPane", u"meetings"_qs);
+        QTRY_VERIFY((pane = test::visibleItem(&window, u"meetingSettingsView"_qs)));
+        model = pane->property("model").value<MeetingSettingsModel *>();
+        QCOMPARE(model->text(), u"Dana, Q3"_qs);
+        QCOMPARE(test::visibleItem(&window, u"meetingVocabularyEditor"_qs)
+                         ->property("text")
+                         .toString(),
+                 u"Dana, Q3"_qs);
+
+        model->setCaptureProbe([] { return false; });
+        QTRY_VERIFY(test::visibleItem(&window, u"meetingCaptureWarning"_qs));
+        QVERIFY(!test::visibleItem(&window, u"meetingAutoDetectSwitch"_qs)->isEnabled());
+        model->setCaptureProbe([] { return true; });
+        QTRY_VERIFY(!test::visibleItem(&window, u"meetingCaptureWarning"_qs));
+        QVERIFY(test::visibleItem(&window, u"meetingAutoDetectSwitch"_qs)->isEnabled());
+
+        const QString dir = qEnvironmentVariable("VANTOR_TEST_SHOTS");
+        if (!dir.isEmpty()) {
+            model->setText(terms(98));
+            for (int dark : {0, 1}) {
+                design::Theme::shared().setAppearanceOverride(dark);
+                QTest::qWait(300);
+                window.grabWindow().save(dir
+                                         + (dark ? u"/meeting-settings-message-dark.png"_qs
+                                                 : u"/meeting-settings-message-light.png"_qs));
+            }
+            model->setText(u"Dana Okafor\nQ3 roadmap\nMorvane"_qs);
+            model->setCaptureProbe([] { return false; });
+            for (int dark : {0, 1}) {
+                design::Theme::shared().setAppearanceOverride(dark);
+                QTest::qWait(300);
+                window.grabWindow().save(dir
+                                         + (dark ? u"/meeting-settings-unavailable-dark.png"_qs
+                                                 : u"/meeting-settings-unavailable-light.png"_qs));
+            }
+            design::Theme::shared().setAppearanceOverride(0);
+        }
+        QCOMPARE(m_applied, 0);
+    }
+};
+
+QTEST_MAIN(TestMeetingSettings)
+#include "tst_meeting_settings.moc"
