@@ -98,7 +98,7 @@ function(vantor_add_module module)
 endfunction()
 
 # vantor_add_test(<name> SOURCES ... LIBS ... [XVFB | XVFB_WM] [DBUS | DBUS_BARE]
-#                 [UNIT_TEST_RUN] [TIMEOUT s])
+#                 [UNIT_TEST_RUN] [NO_AUTOMATION] [STANDALONE] [TIMEOUT s])
 # Each test runs through tests/isolate, which gives it a private HOME, XDG
 # folders and temporary folder, and the offscreen platform unless XVFB is given
 # (XVFB_WM: an X server with a window manager running; XVFB_TWO_SCREENS: the
@@ -106,33 +106,128 @@ endfunction()
 # DBUS gives it a private session bus, DBUS_BARE one on which no service starts
 # by itself. UNIT_TEST_RUN sets the unit-test marker (core/AutomatedRun.h), so
 # the code under test keeps away from the keyring and the engine.
-function(vantor_add_test name)
-    cmake_parse_arguments(ARG "XVFB;XVFB_WM;XVFB_TWO_SCREENS;DBUS;DBUS_BARE;UNIT_TEST_RUN;NO_AUTOMATION" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
-    add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
-    target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
-    # A test is one source file, so a header image of its own would cost as
-    # much as it saves: every test reuses one of four built once
-    # (tests/CMakeLists.txt). Tests of the app, the chat and the island get
-    # one with the chat model's headers; Qt Widgets' test helpers test
-    # QT_WIDGETS_LIB, so tests linking Widgets get one made with it.
-    if(VANTOR_PCH)
-        set(libs " ${ARG_LIBS} ")
-        string(REPLACE ";" " " libs "${libs}")
-        if(libs MATCHES " vantor_app ")
-            target_precompile_headers(${name} REUSE_FROM vantor_testpch_app)
-        elseif(libs MATCHES " Qt6::Widgets ")
-            target_precompile_headers(${name} REUSE_FROM vantor_testpch_widgets)
-        elseif(libs MATCHES " vantor_(chat|island) ")
-            target_precompile_headers(${name} REUSE_FROM vantor_testpch_chat)
-        else()
-            target_precompile_headers(${name} REUSE_FROM vantor_testpch)
+# The tests of one folder link into a few programs instead of one each (see
+# tests/support/TestGroup.h): a program per folder and header image, its test
+# sources compiled in batches. Each test stays its own CTest test, started
+# alone in its own process; a program's first argument picks it. A test whose
+# folder gives it flags or definitions of its own says STANDALONE and keeps a
+# program of its own. Every grouped test also has a target of its name, so
+# `--target tst_foo` and `add_dependencies(tst_foo ...)` work as before.
+option(VANTOR_TEST_GROUPS "Link a folder's tests into a few programs" ON)
+set(VANTOR_TEST_BATCH 6 CACHE STRING "Test sources in one batch of a test program")
+
+# vantor_test_header_image(<variant-out> <libs...>): which of the shared header
+# images (tests/CMakeLists.txt) a test with these libraries uses. Tests of the
+# app, the chat and the island get one with the chat model's headers; Qt
+# Widgets' test helpers test QT_WIDGETS_LIB, so tests linking Widgets get one
+# made with it.
+function(vantor_test_header_image out)
+    set(libs " ${ARGN} ")
+    string(REPLACE ";" " " libs "${libs}")
+    if(libs MATCHES " vantor_app ")
+        set(${out} app PARENT_SCOPE)
+    elseif(libs MATCHES " Qt6::Widgets ")
+        set(${out} widgets PARENT_SCOPE)
+    elseif(libs MATCHES " vantor_(chat|island) ")
+        set(${out} chat PARENT_SCOPE)
+    else()
+        set(${out} plain PARENT_SCOPE)
+    endif()
+endfunction()
+
+function(vantor_use_test_header_image target variant)
+    if(NOT VANTOR_PCH)
+        return()
+    endif()
+    if(variant STREQUAL "plain")
+        target_precompile_headers(${target} REUSE_FROM vantor_testpch)
+    else()
+        target_precompile_headers(${target} REUSE_FROM vantor_testpch_${variant})
+    endif()
+    # The moc unit is empty where the test includes its own .moc file, and
+    # loading the header image alone costs seconds.
+    set_source_files_properties(
+        "${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp"
+        PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
+# Called once a folder's CMakeLists.txt is read: the program of one group.
+function(vantor_finish_test_group group variant)
+    get_property(sources DIRECTORY PROPERTY VANTOR_TEST_GROUP_SOURCES_${group})
+    get_property(libs DIRECTORY PROPERTY VANTOR_TEST_GROUP_LIBS_${group})
+    list(REMOVE_DUPLICATES sources)
+    list(REMOVE_DUPLICATES libs)
+    # Batches of files that define no file-level name in common
+    # (cmake/test-batches), planned again whenever a test file changes. A
+    # batch includes its files in the program's order of sources.
+    execute_process(
+        COMMAND /usr/bin/python3 "${PROJECT_SOURCE_DIR}/cmake/test-batches"
+            ${VANTOR_TEST_BATCH} "${PROJECT_SOURCE_DIR}/tests" ${sources}
+        OUTPUT_VARIABLE plan RESULT_VARIABLE failed)
+    if(failed)
+        message(FATAL_ERROR "cmake/test-batches failed for ${group}")
+    endif()
+    string(REPLACE "\n" ";" plan "${plan}")
+    set(ordered)
+    foreach(line IN LISTS plan)
+        if(line MATCHES "^([0-9]+) (.+)$")
+            set_source_files_properties("${CMAKE_MATCH_2}" PROPERTIES
+                UNITY_GROUP "${group}_${CMAKE_MATCH_1}")
+            list(APPEND ordered "${CMAKE_MATCH_2}")
         endif()
-        # The moc unit is empty where the test includes its own .moc file, and
-        # loading the header image alone costs seconds.
-        set_source_files_properties(
-            "${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp"
-            PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endforeach()
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+        ${sources} "${PROJECT_SOURCE_DIR}/cmake/test-batches")
+    set(entry "${PROJECT_SOURCE_DIR}/tests/support/TestGroupMain.cpp")
+    add_executable(${group} ${ordered} "${entry}")
+    target_link_libraries(${group} PRIVATE Qt6::Test ${libs})
+    target_include_directories(${group} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+    vantor_use_test_header_image(${group} ${variant})
+    set_source_files_properties("${entry}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON
+        SKIP_PRECOMPILE_HEADERS ON)
+    set_target_properties(${group} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP
+        UNITY_BUILD_CODE_BEFORE_INCLUDE "#include \"support/TestGroup.h\""
+        UNITY_BUILD_CODE_AFTER_INCLUDE "#undef main")
+    target_compile_options(${group} PRIVATE
+        $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+endfunction()
+
+function(vantor_add_test name)
+    cmake_parse_arguments(ARG "XVFB;XVFB_WM;XVFB_TWO_SCREENS;DBUS;DBUS_BARE;UNIT_TEST_RUN;NO_AUTOMATION;STANDALONE" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    vantor_test_header_image(variant ${ARG_LIBS})
+    if(VANTOR_TEST_GROUPS AND NOT ARG_STANDALONE)
+        get_filename_component(area "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
+        set(group "tests_${area}_${variant}")
+        get_property(known DIRECTORY PROPERTY VANTOR_TEST_GROUPS_HERE)
+        if(NOT group IN_LIST known)
+            set_property(DIRECTORY APPEND PROPERTY VANTOR_TEST_GROUPS_HERE ${group})
+            # A deferred call reads its arguments when it runs: put the values in.
+            cmake_language(EVAL CODE
+                "cmake_language(DEFER CALL vantor_finish_test_group [[${group}]] [[${variant}]])")
+        endif()
+        set(sources)
+        foreach(source IN LISTS ARG_SOURCES)
+            get_filename_component(source "${source}" ABSOLUTE)
+            list(APPEND sources "${source}")
+        endforeach()
+        set_property(DIRECTORY APPEND PROPERTY VANTOR_TEST_GROUP_SOURCES_${group} ${sources})
+        set_property(DIRECTORY APPEND PROPERTY VANTOR_TEST_GROUP_LIBS_${group} ${ARG_LIBS})
+        add_custom_target(${name})
+        add_dependencies(${name} ${group})
+        set(program $<TARGET_FILE:${group}> ${name})
+        # build/tests/<area>/<name> still starts the test by hand.
+        file(GENERATE OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/${name}"
+            CONTENT "#!/bin/sh\nexec \"$<TARGET_FILE:${group}>\" ${name} \"$@\"\n"
+            FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                WORLD_READ WORLD_EXECUTE)
+    else()
+        add_executable(${name} ${ARG_SOURCES})
+        target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
+        target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+        # A test is one source file, so a header image of its own would cost
+        # as much as it saves: every test reuses one of four built once.
+        vantor_use_test_header_image(${name} ${variant})
+        set(program $<TARGET_FILE:${name}>)
     endif()
     set(flags)
     if(ARG_XVFB)
@@ -157,7 +252,7 @@ function(vantor_add_test name)
         list(APPEND flags --no-automation)
     endif()
     add_test(NAME ${name}
-        COMMAND "${PROJECT_SOURCE_DIR}/tests/isolate" ${flags} -- $<TARGET_FILE:${name}>)
+        COMMAND "${PROJECT_SOURCE_DIR}/tests/isolate" ${flags} -- ${program})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 120)
     endif()

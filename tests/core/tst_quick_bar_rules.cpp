@@ -60,18 +60,18 @@ private Q_SLOTS:
         QTest::addColumn<QList<QRectF>>("frames");
         QTest::addColumn<QPointF>("point");
         QTest::addColumn<QRectF>("frame");
-        const QRectF main(0, 0, 1440, 900);
+        const QRectF primary(0, 0, 1440, 900);
         const QRectF right(1440, 0, 1920, 1080);
         QTest::newRow("inside the second")
-                << QList<QRectF> {main, right} << QPointF(1500, 10) << right;
+                << QList<QRectF> {primary, right} << QPointF(1500, 10) << right;
         QTest::newRow("minimum edge belongs")
-                << QList<QRectF> {main, right} << QPointF(1440, 0) << right;
+                << QList<QRectF> {primary, right} << QPointF(1440, 0) << right;
         QTest::newRow("right edge of the only screen")
-                << QList<QRectF> {main} << QPointF(1440, 100) << main;
+                << QList<QRectF> {primary} << QPointF(1440, 100) << primary;
         QTest::newRow("top edge of the only screen")
-                << QList<QRectF> {main} << QPointF(10, 900) << main;
+                << QList<QRectF> {primary} << QPointF(10, 900) << primary;
         QTest::newRow("outside every screen")
-                << QList<QRectF> {right, main} << QPointF(-50, -50) << right;
+                << QList<QRectF> {right, primary} << QPointF(-50, -50) << right;
         QTest::newRow("no screens") << QList<QRectF> {} << QPointF(1, 1) << QRectF(0, 0, 0, 0);
     }
     void screenFrame()

@@ -63,7 +63,7 @@ private:
 };
 
 // Players named by their file; a file holding "unreadable" makes none.
-IslandCuePlayerFactory fakePlayers(Journal &journal)
+inline IslandCuePlayerFactory fakePlayers(Journal &journal)
 {
     return [&journal](const QString &path) -> std::unique_ptr<IslandCuePlayer> {
         QFile file(path);
@@ -77,7 +77,7 @@ IslandCuePlayerFactory fakePlayers(Journal &journal)
     };
 }
 
-void write(const QString &path, const QByteArray &bytes)
+inline void write(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);

@@ -17,7 +17,7 @@ class TestAudioActivityE2E : public QObject
 {
     Q_OBJECT
 
-    test::SoundServer m_server;
+    vantor::test::SoundServer m_server;
 
     void startTool(QProcess &process, const QString &program, const QStringList &arguments)
     {

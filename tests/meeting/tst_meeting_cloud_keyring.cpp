@@ -16,7 +16,7 @@
 
 using namespace vantor;
 using namespace vantor::meeting;
-using test::KeyringDaemon;
+using vantor::test::KeyringDaemon;
 
 class TestMeetingCloudKeyring : public QObject
 {
@@ -25,7 +25,7 @@ class TestMeetingCloudKeyring : public QObject
 private:
     QTemporaryDir m_dir;
     KeyringDaemon m_keyring;
-    test::StubCloudProcess m_cloud;
+    vantor::test::StubCloudProcess m_cloud;
 
     QString home() const { return m_dir.path() + u"/.morvane"_qs; }
 

@@ -129,9 +129,9 @@ class TestMeetingRecordingE2E : public QObject
 
     EnglishTexts m_texts;
     QTemporaryDir m_dir;
-    test::SoundServer m_sound;
-    test::StubEngineProcess m_engine;
-    test::StubCloudProcess m_cloud;
+    vantor::test::SoundServer m_sound;
+    vantor::test::StubEngineProcess m_engine;
+    vantor::test::StubCloudProcess m_cloud;
     FixedCredentials m_credentials;
     std::unique_ptr<platform::AudioDeviceService> m_audio;
     platform::ManualClock m_voiceClock;
@@ -444,21 +444,21 @@ private Q_SLOTS:
         // An earlier capture still releasing.
         const qsizetype jobs = m_store->records().size();
         const QString held = m_store->createJob().id;
-        auto blocked = test::failureOf<MeetingStartError>(m_controller->start());
+        auto blocked = vantor::test::failureOf<MeetingStartError>(m_controller->start());
         QCOMPARE(blocked.reason(), u"capture.release.in_progress"_qs);
         QCOMPARE(m_store->records().size(), jobs + 1);
         m_store->removeJob(held);
 
         // The disk floor.
         m_freeBytes = qint64(1) << 30;
-        blocked = test::failureOf<MeetingStartError>(m_controller->start());
+        blocked = vantor::test::failureOf<MeetingStartError>(m_controller->start());
         QCOMPARE(blocked.reason(), u"disk.insufficient"_qs);
         QCOMPARE(m_store->records().size(), jobs);
         m_freeBytes = qint64(1) << 40;
 
         // Consent refused.
         m_microphone->setConsent(false);
-        blocked = test::failureOf<MeetingStartError>(m_controller->start());
+        blocked = vantor::test::failureOf<MeetingStartError>(m_controller->start());
         QCOMPARE(blocked.reason(), u"mic.denied"_qs);
         QCOMPARE(m_store->records().size(), jobs);
         m_microphone->setConsent(true);
@@ -467,7 +467,7 @@ private Q_SLOTS:
         // refusal on a row of its own.
         m_voice->setCallState(voice::ZopController::CallToggleState::onCall);
         const auto refused =
-                test::failureOf<voice::MeetingCaptureAudioError>(m_controller->start());
+                vantor::test::failureOf<voice::MeetingCaptureAudioError>(m_controller->start());
         QCOMPARE(refused.kind(), voice::MeetingCaptureAudioError::Kind::voiceCallActive);
         QCOMPARE(m_store->records().size(), jobs);
         const auto failedRow =
