@@ -15,8 +15,8 @@ using Detection = MeetingApplicationDetection;
 using Action = MeetingLifecycleAction;
 using Phase = MeetingLifecyclePhase;
 using Family = MeetingApplicationFamily;
-using test::FakeProcessObserver;
-using test::zoomSnapshot;
+using vantor::meeting::test::FakeProcessObserver;
+using vantor::meeting::test::zoomSnapshot;
 
 Q_DECLARE_METATYPE(Detection)
 

@@ -18,11 +18,11 @@
 
 using namespace vantor;
 using namespace vantor::meeting;
-using test::FakeInputActivity;
-using test::FakeProcessObserver;
-using test::Gate;
-using test::RecordingMeetingRows;
-using test::zoomSnapshot;
+using vantor::meeting::test::FakeInputActivity;
+using vantor::meeting::test::FakeProcessObserver;
+using vantor::meeting::test::Gate;
+using vantor::meeting::test::RecordingMeetingRows;
+using vantor::meeting::test::zoomSnapshot;
 using Phase = MeetingController::Phase;
 using Event = CallActivityReducer::Event;
 

@@ -154,7 +154,7 @@ class TestSystemAudioTapE2E : public QObject
 {
     Q_OBJECT
 
-    test::SoundServer m_server;
+    vantor::test::SoundServer m_server;
     QTemporaryDir m_folder;
     std::unique_ptr<platform::AudioDeviceService> m_audio;
     std::vector<std::unique_ptr<QProcess>> m_players;
@@ -273,7 +273,7 @@ private Q_SLOTS:
         auto pids = std::make_shared<VoicePIDs>();
         pids->pids = {qint32(voice.processId())};
         const std::shared_ptr<SystemAudioTapSource> source = makeSource(sink, pids);
-        test::wait(source->start());
+        vantor::test::wait(source->start());
         QVERIFY(source->isBound());
         // The application's own sounds (the island's cues) stay out as well.
         QCOMPARE(source->exclusionMonitor()->lastObjectIDs(),
@@ -324,7 +324,7 @@ private Q_SLOTS:
                     return pids;
                 },
                 observer);
-        test::wait(pipeline.engine->start());
+        vantor::test::wait(pipeline.engine->start());
         QTest::qWait(3000);
         QList<MeetingAudioRouteActivity> seen;
         QVERIFY(m_server.pactl({u"set-default-sink"_qs, u"vsinkB"_qs}));
@@ -339,7 +339,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(systemContinued(), 1, 10000);
         QTest::qWait(1500);
         QCOMPARE(systemContinued(), 1);
-        test::wait(pipeline.engine->stop());
+        vantor::test::wait(pipeline.engine->stop());
         const MeetingStopToken token = pipeline.recorder->stop();
         const MeetingSealingOperation sealing = pipeline.recorder->finish(token);
         QTRY_VERIFY_WITH_TIMEOUT(sealing.task.isFinished(), 30000);
@@ -398,7 +398,7 @@ private Q_SLOTS:
         auto pids = std::make_shared<VoicePIDs>();
         pids->pids = {qint32(voice.processId())};
         const std::shared_ptr<SystemAudioTapSource> source = makeSource(sink, pids, observer);
-        test::wait(source->start());
+        vantor::test::wait(source->start());
         QVERIFY(waitForPlaying(voice.processId()));
         const double rate = sink->format.sampleRate;
         QVERIFY(waitForSamples(*sink, sink->sampleCount() + qsizetype(rate * 2)));
@@ -432,7 +432,7 @@ private Q_SLOTS:
         pids->pids = {qint32(voice->processId())};
         auto sink = std::make_shared<CollectingSink>();
         const std::shared_ptr<SystemAudioTapSource> source = makeSource(sink, pids, observer);
-        test::wait(source->start());
+        vantor::test::wait(source->start());
         for (int round = 0; round < 3; ++round) {
             QVERIFY(waitForPlaying(voice->processId()));
             QTest::qWait(300);
@@ -469,7 +469,7 @@ private Q_SLOTS:
     {
         auto sink = std::make_shared<CollectingSink>();
         const std::shared_ptr<SystemAudioTapSource> source = makeSource(sink);
-        test::wait(source->start());
+        vantor::test::wait(source->start());
         QVERIFY(waitForSamples(*sink, 48000));
         source->stop();
         std::lock_guard guard(sink->lock);
@@ -484,7 +484,7 @@ private Q_SLOTS:
     {
         auto sink = std::make_shared<CollectingSink>();
         const std::shared_ptr<SystemAudioTapSource> source = makeSource(sink);
-        test::wait(source->start());
+        vantor::test::wait(source->start());
         const QString blip = toneFile(440, 0.005);
         for (int i = 0; i < 10; ++i) {
             QProcess &player = play(blip);
@@ -504,7 +504,7 @@ private Q_SLOTS:
         const std::shared_ptr<SystemAudioTapSource> source = makeSource(sink);
         int changes = 0;
         source->setRouteChangeHandler([&changes] { ++changes; });
-        test::wait(source->start());
+        vantor::test::wait(source->start());
         QCOMPARE(source->currentRoute().uid, std::optional(u"vsinkA"_qs));
         QProcess &other = play(toneFile(440, 20), u"vsinkB"_qs);
         QVERIFY(waitForPlaying(other.processId()));
@@ -514,7 +514,7 @@ private Q_SLOTS:
         QTest::qWait(300);
         QCOMPARE(changes, 1);
         QCOMPARE(source->currentRoute(), (AudioCaptureRoute {u"vsinkB"_qs, u"SpeakersB"_qs}));
-        test::wait(source->restart());
+        vantor::test::wait(source->restart());
         const double rate = sink->format.sampleRate;
         const qsizetype before = sink->sampleCount();
         QVERIFY(waitForSamples(*sink, before + qsizetype(rate * 2)));
@@ -543,7 +543,7 @@ private Q_SLOTS:
         MeetingCaptureEngine engine(
                 std::make_shared<StillMicrophone>(), makeSource(sink), [] { return false; },
                 m_audio.get());
-        test::wait(engine.start());
+        vantor::test::wait(engine.start());
         QVERIFY(waitForSamples(*sink, 48000 / 2));
         QList<MeetingAudioRouteActivity> seen;
         const auto saw = [&](MeetingAudioRouteActivity::Kind kind) {
@@ -565,7 +565,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(saw(MeetingAudioRouteActivity::Kind::continued), 20000);
         const qsizetype before = sink->sampleCount();
         QVERIFY(waitForSamples(*sink, before + 48000 / 2));
-        test::wait(engine.stop());
+        vantor::test::wait(engine.stop());
         {
             std::lock_guard guard(sink->lock);
             QVERIFY(sink->calls.contains(u"transition"_qs));
@@ -578,7 +578,7 @@ private Q_SLOTS:
     {
         auto sink = std::make_shared<CollectingSink>();
         const std::shared_ptr<SystemAudioTapSource> source = makeSource(sink);
-        test::wait(source->start());
+        vantor::test::wait(source->start());
         QVERIFY(waitForSamples(*sink, 48000 / 2));
         m_server.stop();
         QTest::qWait(500);
@@ -591,7 +591,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(m_audio->defaultOutputDevice().has_value(), 15000);
         auto again = std::make_shared<CollectingSink>();
         const std::shared_ptr<SystemAudioTapSource> second = makeSource(again);
-        test::wait(second->start());
+        vantor::test::wait(second->start());
         QVERIFY(waitForSamples(*again, 48000 / 2));
         second->stop();
     }
