@@ -281,14 +281,19 @@ private Q_SLOTS:
     {
         // The start-up task asks an engine that is not there.
         qputenv("VANTOR_ENGINE_PORT", "9");
-        show(u"DashboardView.qml"_qs, {}, {1200, 760});
+        show(u"DashboardView.qml"_qs, {}, {1000, 760});
         QVERIFY(find(u"dashboardHero"_qs)->isVisible());
         QCOMPARE(find(u"heroGreeting"_qs)->property("text").toString(), u"Welcome to Vantor"_qs);
         QVERIFY(!find(u"dashboardVoiceCallPill"_qs)->isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(find(u"dashboardCardRow"_qs)->isVisible(), 10000);
         QVERIFY(visibleNamed(u"suggestionCard_"_qs) >= 1);
         QVERIFY(!find(u"dashboardActivityPanel"_qs)->isVisible());
+        QObject *model = m_view->property("pageModel").value<QObject *>();
+        QVERIFY(model);
+        // The column settles at the page's width.
+        QTRY_COMPARE(find(u"dashboardScroll"_qs)->width(), m_view->width());
         clickOn(find(u"figureAwaiting"_qs));
+        QTRY_VERIFY(model->property("showActivityPanel").toBool());
         QTRY_VERIFY(find(u"dashboardActivityPanel"_qs)->isVisible());
         QSignalSpy navigate(m_view, SIGNAL(navigate(int)));
         clickOn(find(u"dashboardSettingsButton"_qs));

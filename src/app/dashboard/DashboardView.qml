@@ -21,13 +21,27 @@ Rectangle {
     property var billingCoordinator: null
     // Two-way: the tab the skills page opens on next.
     property int skillsInitialTab: 0
-    readonly property alias state: pageState
+    readonly property alias pageModel: pageState
     // A section to jump to (a ShellSection value).
     signal navigate(int section)
 
     color: Theme.vdSurface
 
     readonly property int motionDuration: VdMotion.reduceMotion ? 0 : 220
+    readonly property bool panelShown: pageState.showActivityPanel
+    readonly property bool compact: pageState.compact
+    property bool columnAnimates: false
+    onPanelShownChanged: animateColumn()
+    onCompactChanged: animateColumn()
+    function animateColumn() {
+        columnAnimates = true
+        columnSettle.restart()
+    }
+    Timer {
+        id: columnSettle
+        interval: page.motionDuration + 40
+        onTriggered: page.columnAnimates = false
+    }
 
     DashboardPageState {
         id: pageState
@@ -59,8 +73,10 @@ Rectangle {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+        // Only showing or hiding the panel animates the column, never a
+        // resize of the window.
         Behavior on width {
-            enabled: !VdMotion.reduceMotion
+            enabled: page.columnAnimates && !VdMotion.reduceMotion
             NumberAnimation { duration: page.motionDuration; easing.type: Easing.InOutQuad }
         }
 
@@ -141,14 +157,15 @@ Rectangle {
         }
     }
 
-    // The settings button at the top-right corner.
+    // The settings button at the top-right corner, left of the panel while
+    // it is open.
     VdButton {
         objectName: "dashboardSettingsButton"
         anchors.top: parent.top
         anchors.right: parent.right
-        anchors.margins: 10
-        z: 2
-        visible: !pageState.showActivityPanel || !pageState.compact
+        anchors.topMargin: 10
+        anchors.rightMargin: pageState.showActivityPanel ? pageState.panelWidth + 8 : 10
+        z: 4
         variant: VdButton.Ghost
         iconName: "gearshape"
         iconSize: 15
@@ -169,12 +186,17 @@ Rectangle {
         z: 3
         width: pageState.panelWidth
         height: parent.height
-        x: pageState.showActivityPanel ? page.width - width : page.width
-        visible: pageState.showActivityPanel || slide.running
-        Behavior on x {
-            id: slideBehavior
-            enabled: !VdMotion.reduceMotion
-            NumberAnimation { id: slide; duration: page.motionDuration; easing.type: Easing.InOutQuad }
+        anchors.right: parent.right
+        // Slides in from the right edge and out again.
+        readonly property real hiddenOffset: width + 24
+        visible: pageState.showActivityPanel || slide.x < hiddenOffset
+        transform: Translate {
+            id: slide
+            x: pageState.showActivityPanel ? 0 : panelHost.hiddenOffset
+            Behavior on x {
+                enabled: !VdMotion.reduceMotion
+                NumberAnimation { duration: page.motionDuration; easing.type: Easing.InOutQuad }
+            }
         }
 
         Rectangle {

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import Vantor.Design
-import Vantor.Island
 import Vantor.App
 import Vantor.Chat
 
@@ -92,16 +91,24 @@ Item {
                     cornerRadius: 4
                     showsGeneratedBackground: true
                 }
-                IslandVoiceSprite {
+                // The island's own marks, loaded by address: a window that
+                // never shows the island need not import its module.
+                Loader {
                     objectName: "voicePillSprite"
-                    visible: pill.phase !== 0 && pill.model.voice >= 0
-                    state: Math.max(0, pill.model.voice)
-                    level: pill.model.level
-                    micOff: pill.model.micOff
-                    side: 24
-                    animated: true
-                    reduceMotion: pill.reduceMotion
-                    color: pill.tint.accent
+                    active: pill.phase !== 0 && pill.model.voice >= 0
+                    visible: active
+                    Layout.preferredWidth: 24
+                    Layout.preferredHeight: 24
+                    source: "qrc:/Vantor/Island/views/IslandVoiceSprite.qml"
+                    onLoaded: {
+                        item.state = Qt.binding(() => Math.max(0, pill.model.voice))
+                        item.level = Qt.binding(() => pill.model.level)
+                        item.micOff = Qt.binding(() => pill.model.micOff)
+                        item.side = 24
+                        item.animated = true
+                        item.reduceMotion = Qt.binding(() => pill.reduceMotion)
+                        item.color = Qt.binding(() => pill.tint.accent)
+                    }
                 }
                 Text {
                     objectName: "voicePillStatus"
@@ -138,11 +145,17 @@ Item {
                     HoverHandler { cursorShape: Qt.PointingHandCursor }
                     TapHandler { onTapped: pill.model.toggleMic() }
                 }
-                MicPausedIcon {
+                Loader {
                     objectName: "voicePillMicPaused"
-                    visible: pill.onCall && pill.model.micControl === 2
-                    side: 26
-                    tint: Theme.vdTextPrimary
+                    active: pill.onCall && pill.model.micControl === 2
+                    visible: active
+                    Layout.preferredWidth: 26
+                    Layout.preferredHeight: 26
+                    source: "qrc:/Vantor/Island/views/MicPausedIcon.qml"
+                    onLoaded: {
+                        item.side = 26
+                        item.tint = Qt.binding(() => Theme.vdTextPrimary)
+                    }
                 }
                 Rectangle {
                     objectName: "voicePillHangUp"
