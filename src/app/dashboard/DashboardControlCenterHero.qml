@@ -35,7 +35,7 @@ ColumnLayout {
         Image {
             Layout.preferredHeight: 44
             Layout.preferredWidth: 44
-            source: "qrc:/Vantor/App/onboarding/OnboardingVantorLogo.svg"
+            source: "qrc:/Vantor/Design/bundle/AppLogo.svg"
             sourceSize: Qt.size(88, 88)
             fillMode: Image.PreserveAspectFit
         }

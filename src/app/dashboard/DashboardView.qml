@@ -91,6 +91,7 @@ Rectangle {
                 id: hero
                 Layout.alignment: Qt.AlignHCenter
                 Layout.preferredWidth: pageState.contentWidth
+                Layout.maximumWidth: pageState.contentWidth
                 greeting: pageState.greeting()
                 awaiting: pageState.awaitingCount
                 scheduled: pageState.scheduleCount
@@ -107,6 +108,7 @@ Rectangle {
                 id: overview
                 Layout.alignment: Qt.AlignHCenter
                 Layout.preferredWidth: pageState.contentWidth
+                Layout.maximumWidth: pageState.contentWidth
                 visible: model.hasContent
                 items: pageState.activityItems
                 agentDisplayNames: pageState.agentDisplayNames
@@ -121,6 +123,7 @@ Rectangle {
                 visible: pageState.showsCardRow
                 Layout.alignment: Qt.AlignHCenter
                 Layout.preferredWidth: pageState.contentWidth
+                Layout.maximumWidth: pageState.contentWidth
                 Layout.topMargin: 24
                 spacing: 12
 
@@ -169,8 +172,6 @@ Rectangle {
         variant: VdButton.Ghost
         iconName: "gearshape"
         iconSize: 15
-        display: AbstractButton.IconOnly
-        text: qsTrId("Settings")
         Accessible.name: qsTrId("Settings")
         ToolTip.visible: hovered
         ToolTip.delay: 500
