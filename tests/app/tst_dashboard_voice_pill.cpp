@@ -17,7 +17,6 @@ using Pill = DashboardVoiceCallPill;
 using island::ZopVoiceState;
 using voice::ZopCallState;
 
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <tuple>
 
 VANTOR_DEFINE_LOG(lcDashboardPage, "dashboard")
 
