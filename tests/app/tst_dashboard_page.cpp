@@ -296,14 +296,24 @@ private Q_SLOTS:
         connect(state.get(), &DashboardPageState::navigate, this,
                 [&] { tabWhenNavigating = state->skillsInitialTab(); });
         state->perform(DashboardCard::Action::openPublicSkills());
-        QCOMPARE(navigations.last().first().toInt(), int(ShellSection::skills));
+        QCOMPARE(navigations.last().first().toString(), u"Skills"_qs);
         QCOMPARE(tabWhenNavigating, 2);
 
         state->perform(DashboardCard::Action::navigate(u"Connectors"_qs));
-        QCOMPARE(navigations.last().first().toInt(), int(ShellSection::connectors));
-        const qsizetype before = navigations.size();
-        state->perform(DashboardCard::Action::navigate(u"NoSuchSection"_qs));
-        QCOMPARE(navigations.size(), before);
+        QCOMPARE(navigations.last().first().toString(), u"Connectors"_qs);
+        // The hero's figures and the toolbar's button.
+        state->showAgents();
+        QCOMPARE(navigations.last().first().toString(), u"Agents"_qs);
+        state->showSchedules();
+        QCOMPARE(navigations.last().first().toString(), u"Schedules"_qs);
+        state->showBilling();
+        QCOMPARE(navigations.last().first().toString(), u"Plans & Billing"_qs);
+        state->openSettings();
+        QCOMPARE(navigations.last().first().toString(), u"General"_qs);
+        // Every raw value the page sends names a section of the shell.
+        for (const QList<QVariant> &call : std::as_const(navigations))
+            QVERIFY2(shellsection::fromRawValue(call.first().toString()),
+                     qPrintable(call.first().toString()));
 
         state->perform(DashboardCard::Action::deepLink(QUrl(u"quillmar://meeting"_qs)));
         QCOMPARE(links.size(), 1);
@@ -313,6 +323,19 @@ private Q_SLOTS:
         QVERIFY(state->showClaudeImportSheet());
         state->perform(DashboardCard::Action::openSheet(DashboardCard::SheetKind::episodicMemory));
         QVERIFY(state->showEpisodicMemorySheet());
+    }
+
+    // The catalogue's sections are the shell's raw values.
+    void catalogueSectionsAreShellSections()
+    {
+        int navigations = 0;
+        for (const DashboardCard &card : DashboardCard::catalog({})) {
+            if (card.action.kind != DashboardCard::Action::Case::navigate)
+                continue;
+            ++navigations;
+            QVERIFY2(shellsection::fromRawValue(card.action.section), qPrintable(card.id));
+        }
+        QVERIFY(navigations >= 4);
     }
 
     void newTaskPillOpensAnEmptyTask()

@@ -295,10 +295,10 @@ private Q_SLOTS:
         clickOn(find(u"figureAwaiting"_qs));
         QTRY_VERIFY(model->property("showActivityPanel").toBool());
         QTRY_VERIFY(find(u"dashboardActivityPanel"_qs)->isVisible());
-        QSignalSpy navigate(m_view, SIGNAL(navigate(int)));
+        QSignalSpy navigate(m_view, SIGNAL(navigate(QString)));
         clickOn(find(u"dashboardSettingsButton"_qs));
         QCOMPARE(navigate.count(), 1);
-        QCOMPARE(navigate.first().first().toInt(), int(ShellSection::settingsGeneral));
+        QCOMPARE(navigate.first().first().toString(), u"General"_qs);
         qunsetenv("VANTOR_ENGINE_PORT");
     }
 };

@@ -4,7 +4,6 @@
 #include "app/connectors/IntegrationsViewModel.h"
 #include "app/dashboard/DashboardHero.h"
 #include "app/dashboard/DashboardViewModel.h"
-#include "app/navigation/ShellSection.h"
 #include "app/shell/TaskWindowCoordinator.h"
 #include "app/shell/TaskWindowRequest.h"
 #include "chat/model/DaemonChatViewModel.h"
@@ -701,10 +700,7 @@ void DashboardPageState::perform(const DashboardCard::Action &action)
     using Case = DashboardCard::Action::Case;
     switch (action.kind) {
     case Case::navigate:
-        if (const std::optional<ShellSection> section = shellsection::fromRawValue(action.section))
-            Q_EMIT navigate(int(*section));
-        else
-            qCWarning(lcDashboardPage) << "dashboard: unknown section" << action.section;
+        Q_EMIT navigate(action.section);
         return;
     case Case::startTask: {
         NewSessionInput input;
@@ -728,7 +724,7 @@ void DashboardPageState::perform(const DashboardCard::Action &action)
         return;
     case Case::openPublicSkills:
         setSkillsInitialTab(2);
-        Q_EMIT navigate(int(ShellSection::skills));
+        Q_EMIT navigate(QStringLiteral("Skills"));
         return;
     }
 }
@@ -786,22 +782,22 @@ void DashboardPageState::openNewTask()
 
 void DashboardPageState::showAgents()
 {
-    Q_EMIT navigate(int(ShellSection::agents));
+    Q_EMIT navigate(QStringLiteral("Agents"));
 }
 
 void DashboardPageState::showSchedules()
 {
-    Q_EMIT navigate(int(ShellSection::schedules));
+    Q_EMIT navigate(QStringLiteral("Schedules"));
 }
 
 void DashboardPageState::showBilling()
 {
-    Q_EMIT navigate(int(ShellSection::settingsBilling));
+    Q_EMIT navigate(QStringLiteral("Plans & Billing"));
 }
 
 void DashboardPageState::openSettings()
 {
-    Q_EMIT navigate(int(ShellSection::settingsGeneral));
+    Q_EMIT navigate(QStringLiteral("General"));
 }
 
 void DashboardPageState::closeClaudeImport(bool completed)

@@ -249,8 +249,10 @@ Q_SIGNALS:
     void activityChanged();
     void usageChanged();
     void layoutChanged();
-    // A ShellSection value to switch to.
-    void navigate(int section);
+    // The raw value of the main window's section to switch to ("Agents");
+    // the navigation shell, which depends on this area, turns it into its
+    // section.
+    void navigate(const QString &section);
     // The start-up task ran to its end (tests wait for it).
     void startUpEnded();
     // A memory re-check finished and refreshed the cards.

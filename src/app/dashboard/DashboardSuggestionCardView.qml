@@ -10,8 +10,13 @@ Item {
     id: tile
 
     // DashboardSuggestionEngine.cardForView.
-    property var card: ({ id: "", title: "", subtitle: "", hasSubtitle: false, iconKind: "symbol",
-                          iconName: "", iconUrl: "", tint: "vdAccent", badge: "", badgeText: "" })
+    property var card: ({
+        id: "", title: "", subtitle: "", hasSubtitle: false, iconKind: "", iconUrl: "",
+        tint: "vdAccent", badge: "", badgeText: "",
+        iconName: ""
+    })
+    // The system symbol to draw; none for a card with its own artwork.
+    readonly property string symbolName: card.iconKind === "asset" ? "" : card.iconName
     readonly property bool isHovered: tileHover.hovered
     readonly property bool isDismissHovered: dismissHover.hovered
     // The brand tint is the same in every theme.
@@ -66,8 +71,8 @@ Item {
                 Layout.preferredHeight: 16
                 VantorIcon {
                     anchors.centerIn: parent
-                    visible: tile.card.iconKind === "symbol"
-                    name: tile.card.iconKind === "symbol" ? tile.card.iconName : ""
+                    visible: tile.symbolName !== ""
+                    name: tile.symbolName
                     size: 14
                     color: tile.card.tint === "brand" ? tile.brandColor : Theme[tile.card.tint]
                 }

@@ -22,8 +22,8 @@ Rectangle {
     // Two-way: the tab the skills page opens on next.
     property int skillsInitialTab: 0
     readonly property alias pageModel: pageState
-    // A section to jump to (a ShellSection value).
-    signal navigate(int section)
+    // A section to jump to, by its raw value ("Agents").
+    signal navigate(string section)
 
     color: Theme.vdSurface
 
