@@ -84,20 +84,26 @@ class TestDashboardHomeE2E : public QObject
         return out;
     }
     // Scrolls the page's column until `target` is on screen, then clicks it.
+    // The column may still be growing (lanes, cards): the scroll is redone
+    // until the target stays in view.
     void click(QQuickItem *target)
     {
         QVERIFY(target);
-        if (QQuickItem *scroll = item(u"dashboardScroll"_qs)) {
-            auto *content = scroll->property("contentItem").value<QQuickItem *>();
-            if (content && content->isAncestorOf(target)) {
+        const QRect window(QPoint(0, 0), m_window->size());
+        QQuickItem *scroll = item(u"dashboardScroll"_qs);
+        auto *content = scroll ? scroll->property("contentItem").value<QQuickItem *>() : nullptr;
+        if (content && content->isAncestorOf(target)) {
+            for (int attempt = 0; attempt < 20; ++attempt) {
                 const double y = target->mapToItem(content, QPointF(0, 0)).y();
-                const double room = scroll->height() - target->height();
-                scroll->setProperty("contentY", std::max(0.0, y - std::max(0.0, room / 2)));
-                QTest::qWait(100);
+                const double room = std::max(0.0, scroll->height() - target->height());
+                scroll->setProperty("contentY", std::max(0.0, y - room / 2));
+                QTest::qWait(150);
+                if (window.contains(centreOf(target)))
+                    break;
             }
         }
         const QPoint point = centreOf(target);
-        QVERIFY2(QRect(QPoint(0, 0), m_window->size()).contains(point),
+        QVERIFY2(window.contains(point),
                  qPrintable(u"outside the window: %1,%2"_qs.arg(point.x()).arg(point.y())));
         QTest::mouseClick(m_window, Qt::LeftButton, {}, point);
     }
