@@ -134,6 +134,15 @@ Rectangle {
                     spacing: 12
                     readonly property int columns: Math.max(1, Math.floor((width + spacing) / (220 + spacing)))
                     readonly property real cellWidth: (width - spacing * (columns - 1)) / columns
+                    // Expanding and collapsing the setup suggestions.
+                    add: Transition {
+                        enabled: !VdMotion.reduceMotion
+                        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 200; easing.type: Easing.InOutQuad }
+                    }
+                    move: Transition {
+                        enabled: !VdMotion.reduceMotion
+                        NumberAnimation { properties: "x,y"; duration: 200; easing.type: Easing.InOutQuad }
+                    }
                     Repeater {
                         model: pageState.shownCards
                         delegate: DashboardSuggestionCardView {
