@@ -4,6 +4,7 @@
 // card and activity actions, the sheets' outcomes, the hero's figures and
 // the layout with the activity panel and its resize.
 
+#include "app/connectors/IntegrationsViewModel.h"
 #include "app/dashboard/DashboardHero.h"
 #include "app/dashboard/DashboardPageState.h"
 #include "app/navigation/ShellSection.h"
@@ -272,6 +273,45 @@ private Q_SLOTS:
         state->reactToMemoryStatus(u"enabled|starting"_qs);
         QTest::qWait(200);
         QCOMPARE(rechecks.size(), 1);
+    }
+
+    // A change in the number of Slack workspaces refreshes the cards; the
+    // computer-use notice re-reads its setting.
+    void reactionsRefresh()
+    {
+        IntegrationsViewModel integrations;
+        auto state = page();
+        state->setIntegrationsVM(&integrations);
+        startUp(*state);
+        auto setupIDs = [&] {
+            QStringList ids;
+            for (const DashboardCard &card : state->engine()->setupCards())
+                ids << card.id;
+            return ids;
+        };
+        QVERIFY(setupIDs().contains(u"setup.slack"_qs));
+        QSignalSpy cards(state.get(), &DashboardPageState::cardsChanged);
+        SlackWorkspace workspace;
+        workspace.id = QUuid::createUuid();
+        workspace.teamName = u"Team"_qs;
+        integrations.setWorkspaces({workspace});
+        QCOMPARE(cards.size(), 1);
+        QVERIFY(!setupIDs().contains(u"setup.slack"_qs));
+        // The same count again is no change.
+        workspace.teamName = u"Renamed"_qs;
+        integrations.setWorkspaces({workspace});
+        QCOMPARE(cards.size(), 1);
+
+        QCOMPARE(state->computerUseAlwaysAllowedValue(), 0);
+        setConfig(false, u"disabled"_qs, {u"computer_use"_qs});
+        Q_EMIT m_notifications.vdComputerUsePermissionChanged(true);
+        QTRY_COMPARE(state->computerUseAlwaysAllowedValue(), 1);
+        // Not while the page is away.
+        state->disappear();
+        setConfig(false, u"disabled"_qs, {});
+        Q_EMIT m_notifications.vdComputerUsePermissionChanged(false);
+        QTest::qWait(300);
+        QCOMPARE(state->computerUseAlwaysAllowedValue(), 1);
     }
 
     void performsCardActions()
