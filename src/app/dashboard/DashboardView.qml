@@ -133,16 +133,8 @@ Rectangle {
                     Layout.fillWidth: true
                     spacing: 12
                     readonly property int columns: Math.max(1, Math.floor((width + spacing) / (220 + spacing)))
-                    readonly property real cellWidth: (width - spacing * (columns - 1)) / columns
-                    // Expanding and collapsing the setup suggestions.
-                    add: Transition {
-                        enabled: !VdMotion.reduceMotion
-                        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 200; easing.type: Easing.InOutQuad }
-                    }
-                    move: Transition {
-                        enabled: !VdMotion.reduceMotion
-                        NumberAnimation { properties: "x,y"; duration: 200; easing.type: Easing.InOutQuad }
-                    }
+                    // Whole points: a fraction over would wrap the last card of a row.
+                    readonly property real cellWidth: Math.floor((width - spacing * (columns - 1)) / columns)
                     Repeater {
                         model: pageState.shownCards
                         delegate: DashboardSuggestionCardView {
