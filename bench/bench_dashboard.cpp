@@ -3,12 +3,16 @@
 // reply (under 20 ms), and the feed's and the overview's work per draw over
 // 260 entries (under 1 ms).
 #include "app/dashboard/DashboardEventFeed.h"
+#include "app/dashboard/DashboardOperationalOverview.h"
+#include "app/dashboard/DashboardSuggestionEngine.h"
 #include "app/dashboard/DashboardViewModel.h"
 #include "platform/Clock.h"
+#include "platform/Defaults.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 
 #include <limits>
 
@@ -105,6 +109,68 @@ void feedPerDraw(benchmark::State &state)
     }
 }
 BENCHMARK(feedPerDraw)->Unit(benchmark::kMicrosecond);
+
+// One refresh of the suggestion engine over the whole catalogue, with a few
+// dismissed cards (budget: 0.2 ms).
+void suggestionRefresh(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    platform::Defaults defaults(dir.filePath(u"bench.ini"_qs));
+    DismissedCardStore store(defaults);
+    store.dismiss(u"setup.slack"_qs);
+    store.dismiss(u"feature.buildAgent"_qs);
+    DashboardCard::Inputs inputs;
+    inputs.memoryEnabled = [] { return false; };
+    inputs.claudeHomeExists = [] { return false; };
+    inputs.environment = [](const char *) { return std::optional<QString>(); };
+    inputs.capabilityStatus = [](Capability) { return CapabilityStatus::available(); };
+    DashboardSuggestionEngine engine(DashboardCard::catalog(inputs), store);
+    for (auto _ : state) {
+        engine.refresh();
+        benchmark::DoNotOptimize(engine.visibleCards().size());
+    }
+}
+BENCHMARK(suggestionRefresh)->Unit(benchmark::kMicrosecond);
+
+// What the page derives at each render from 200 stored items and 20 running
+// tasks: the activity list for the views, the lanes and the agent names
+// (budget: 5 ms).
+void pageRender(benchmark::State &state)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    QList<DashboardActivityItem> stored;
+    for (int i = 0; i < 200; ++i) {
+        DashboardActivityItem item;
+        item.id = QString::number(i);
+        item.icon = u"checkmark.circle"_qs;
+        item.text = u"Reply number %1 from agent-%2"_qs.arg(i).arg(i % 20);
+        item.timestamp = now.addSecs(-60 * i);
+        item.type = DashboardEventType(i % 6);
+        item.sessionID = u"s-%1"_qs.arg(i);
+        item.sessionScope = SessionScope::named(u"agent-%1"_qs.arg(i % 20));
+        stored.append(item);
+    }
+    QList<DashboardViewModel::ActiveTaskSnapshot> running;
+    QVariantMap names;
+    for (int i = 0; i < 20; ++i) {
+        running.append({u"run-%1"_qs.arg(i), u"Task %1"_qs.arg(i), now.addSecs(-i),
+                        SessionScope::named(u"agent-%1"_qs.arg(i)), std::nullopt, std::nullopt});
+        names.insert(u"agent-%1"_qs.arg(i), u"Agent %1"_qs.arg(i));
+    }
+    DashboardOverviewModel overview;
+    overview.setAgentDisplayNames(names);
+    for (auto _ : state) {
+        QList<DashboardActivityItem> items;
+        items.reserve(220);
+        for (const auto &snapshot : running)
+            items.append(DashboardViewModel::runningTaskItem(snapshot));
+        items.append(stored);
+        const QVariantList forView = toVariantList(items);
+        overview.setItems(forView);
+        benchmark::DoNotOptimize(overview.lanesForView().size());
+    }
+}
+BENCHMARK(pageRender)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

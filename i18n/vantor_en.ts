@@ -7891,5 +7891,89 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Recordings stay on this computer until they are transcribed. Nothing is recorded without your approval.</source>
         <translation>Recordings stay on this computer until they are transcribed. Nothing is recorded without your approval.</translation>
     </message>
+    <message id="QuickStart.Badge.Beta">
+        <source>Beta</source>
+        <translation>Beta</translation>
+    </message>
+    <message id="QuickStart.Badge.Connected">
+        <source>Connected</source>
+        <translation>Connected</translation>
+    </message>
+    <message id="QuickStart.Badge.Enabled">
+        <source>Enabled</source>
+        <translation>Enabled</translation>
+    </message>
+    <message id="Needs setup">
+        <source>Needs setup</source>
+        <translation>Needs setup</translation>
+    </message>
+    <message id="Dashboard.VoicePill.Hint.Start">
+        <source>%1 to start a call</source>
+        <translation>%1 to start a call</translation>
+    </message>
+    <message id="Dashboard.VoicePill.MicOffHint">
+        <source>%1 or click the mic to restore</source>
+        <translation>%1 or click the mic to restore</translation>
+    </message>
+    <message id="Dashboard.VoicePill.MicOffHintClick">
+        <source>Click the mic to restore</source>
+        <translation>Click the mic to restore</translation>
+    </message>
+    <message id="Dashboard.VoicePill.InterruptHint">
+        <source>%1 to interrupt · Esc to end the call</source>
+        <translation>%1 to interrupt · Esc to end the call</translation>
+    </message>
+    <message id="Dashboard.VoicePill.MicHint">
+        <source>%1 to turn the mic off · Esc to end the call</source>
+        <translation>%1 to turn the mic off · Esc to end the call</translation>
+    </message>
+    <message id="Dashboard.VoicePill.MicHintClick">
+        <source>Click the mic to turn it off · Esc to end the call</source>
+        <translation>Click the mic to turn it off · Esc to end the call</translation>
+    </message>
+    <message id="Dashboard.VoicePill.EscEnd">
+        <source>Esc to end the call</source>
+        <translation>Esc to end the call</translation>
+    </message>
+    <message id="Dashboard.Hero.Greeting">
+        <source>%1, Welcome to Vantor</source>
+        <translation>%1, Welcome to Vantor</translation>
+    </message>
+    <message id="Dashboard.Overview.NoUsage">
+        <source>—</source>
+        <translation>—</translation>
+    </message>
+    <message id="Dashboard.Overview.UsageOfLimit">
+        <source>%1 / %2</source>
+        <translation>%1 / %2</translation>
+    </message>
+    <message id="Workspace">
+        <source>Workspace</source>
+        <translation>Workspace</translation>
+    </message>
+    <message id="Dashboard.Banner.Awaiting">
+        <source>Awaiting</source>
+        <translation>Awaiting</translation>
+    </message>
+    <message id="Dashboard.Card.Dismiss.Tooltip">
+        <source>Don't show this again</source>
+        <translation>Don't show this again</translation>
+    </message>
+    <message id="Dashboard.Setup.HideAll">
+        <source>Show fewer setup suggestions</source>
+        <translation>Show fewer setup suggestions</translation>
+    </message>
+    <message id="Dashboard.Setup.ShowAll">
+        <source>Show all setup suggestions</source>
+        <translation>Show all setup suggestions</translation>
+    </message>
+    <message id="Dashboard.MemorySheet.Title">
+        <source>Turn on Episodic Memory?</source>
+        <translation>Turn on Episodic Memory?</translation>
+    </message>
+    <message id="Dashboard.MemorySheet.Body">
+        <source>Vantor remembers the people, projects, and decisions that matter across your conversations. You can switch it off at any time in Settings.</source>
+        <translation>Vantor remembers the people, projects, and decisions that matter across your conversations. You can switch it off at any time in Settings.</translation>
+    </message>
 </context>
 </TS>

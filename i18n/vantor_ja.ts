@@ -7844,5 +7844,89 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Recordings stay on this computer until they are transcribed. Nothing is recorded without your approval.</source>
         <translation>録音は文字起こしされるまでこのコンピュータに保存されます。あなたの承認なしに録音されることはありません。</translation>
     </message>
+    <message id="QuickStart.Badge.Beta">
+        <source>Beta</source>
+        <translation>ベータ</translation>
+    </message>
+    <message id="QuickStart.Badge.Connected">
+        <source>Connected</source>
+        <translation>接続済み</translation>
+    </message>
+    <message id="QuickStart.Badge.Enabled">
+        <source>Enabled</source>
+        <translation>有効</translation>
+    </message>
+    <message id="Needs setup">
+        <source>Needs setup</source>
+        <translation>要設定</translation>
+    </message>
+    <message id="Dashboard.VoicePill.Hint.Start">
+        <source>%1 to start a call</source>
+        <translation>%1 で通話を開始</translation>
+    </message>
+    <message id="Dashboard.VoicePill.MicOffHint">
+        <source>%1 or click the mic to restore</source>
+        <translation>%1 またはマイクをクリックして再開</translation>
+    </message>
+    <message id="Dashboard.VoicePill.MicOffHintClick">
+        <source>Click the mic to restore</source>
+        <translation>マイクをクリックして再開</translation>
+    </message>
+    <message id="Dashboard.VoicePill.InterruptHint">
+        <source>%1 to interrupt · Esc to end the call</source>
+        <translation>%1 で割り込み · Esc で通話を終了</translation>
+    </message>
+    <message id="Dashboard.VoicePill.MicHint">
+        <source>%1 to turn the mic off · Esc to end the call</source>
+        <translation>%1 でマイクをオフ · Esc で通話を終了</translation>
+    </message>
+    <message id="Dashboard.VoicePill.MicHintClick">
+        <source>Click the mic to turn it off · Esc to end the call</source>
+        <translation>マイクをクリックしてオフ · Esc で通話を終了</translation>
+    </message>
+    <message id="Dashboard.VoicePill.EscEnd">
+        <source>Esc to end the call</source>
+        <translation>Esc で通話を終了</translation>
+    </message>
+    <message id="Dashboard.Hero.Greeting">
+        <source>%1, Welcome to Vantor</source>
+        <translation>%1 さん、Vantor へようこそ</translation>
+    </message>
+    <message id="Dashboard.Overview.NoUsage">
+        <source>—</source>
+        <translation>—</translation>
+    </message>
+    <message id="Dashboard.Overview.UsageOfLimit">
+        <source>%1 / %2</source>
+        <translation>%1 / %2</translation>
+    </message>
+    <message id="Workspace">
+        <source>Workspace</source>
+        <translation>ワークスペース</translation>
+    </message>
+    <message id="Dashboard.Banner.Awaiting">
+        <source>Awaiting</source>
+        <translation>承認待ち</translation>
+    </message>
+    <message id="Dashboard.Card.Dismiss.Tooltip">
+        <source>Don't show this again</source>
+        <translation>今後表示しない</translation>
+    </message>
+    <message id="Dashboard.Setup.HideAll">
+        <source>Show fewer setup suggestions</source>
+        <translation>セットアップの提案を減らす</translation>
+    </message>
+    <message id="Dashboard.Setup.ShowAll">
+        <source>Show all setup suggestions</source>
+        <translation>セットアップの提案をすべて表示</translation>
+    </message>
+    <message id="Dashboard.MemorySheet.Title">
+        <source>Turn on Episodic Memory?</source>
+        <translation>エピソード記憶をオンにしますか？</translation>
+    </message>
+    <message id="Dashboard.MemorySheet.Body">
+        <source>Vantor remembers the people, projects, and decisions that matter across your conversations. You can switch it off at any time in Settings.</source>
+        <translation>Vantor は会話をまたいで大切な人、プロジェクト、決定を記憶します。設定でいつでもオフにできます。</translation>
+    </message>
 </context>
 </TS>

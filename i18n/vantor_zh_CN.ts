@@ -7844,5 +7844,89 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Recordings stay on this computer until they are transcribed. Nothing is recorded without your approval.</source>
         <translation>录音在转写之前保存在这台电脑上。未经你的同意不会录制任何内容。</translation>
     </message>
+    <message id="QuickStart.Badge.Beta">
+        <source>Beta</source>
+        <translation>测试版</translation>
+    </message>
+    <message id="QuickStart.Badge.Connected">
+        <source>Connected</source>
+        <translation>已连接</translation>
+    </message>
+    <message id="QuickStart.Badge.Enabled">
+        <source>Enabled</source>
+        <translation>已启用</translation>
+    </message>
+    <message id="Needs setup">
+        <source>Needs setup</source>
+        <translation>需要设置</translation>
+    </message>
+    <message id="Dashboard.VoicePill.Hint.Start">
+        <source>%1 to start a call</source>
+        <translation>%1 开始通话</translation>
+    </message>
+    <message id="Dashboard.VoicePill.MicOffHint">
+        <source>%1 or click the mic to restore</source>
+        <translation>%1 或点击麦克风恢复</translation>
+    </message>
+    <message id="Dashboard.VoicePill.MicOffHintClick">
+        <source>Click the mic to restore</source>
+        <translation>点击麦克风恢复</translation>
+    </message>
+    <message id="Dashboard.VoicePill.InterruptHint">
+        <source>%1 to interrupt · Esc to end the call</source>
+        <translation>%1 打断 · Esc 结束通话</translation>
+    </message>
+    <message id="Dashboard.VoicePill.MicHint">
+        <source>%1 to turn the mic off · Esc to end the call</source>
+        <translation>%1 关闭麦克风 · Esc 结束通话</translation>
+    </message>
+    <message id="Dashboard.VoicePill.MicHintClick">
+        <source>Click the mic to turn it off · Esc to end the call</source>
+        <translation>点击麦克风将其关闭 · Esc 结束通话</translation>
+    </message>
+    <message id="Dashboard.VoicePill.EscEnd">
+        <source>Esc to end the call</source>
+        <translation>Esc 结束通话</translation>
+    </message>
+    <message id="Dashboard.Hero.Greeting">
+        <source>%1, Welcome to Vantor</source>
+        <translation>%1，欢迎使用 Vantor</translation>
+    </message>
+    <message id="Dashboard.Overview.NoUsage">
+        <source>—</source>
+        <translation>—</translation>
+    </message>
+    <message id="Dashboard.Overview.UsageOfLimit">
+        <source>%1 / %2</source>
+        <translation>%1 / %2</translation>
+    </message>
+    <message id="Workspace">
+        <source>Workspace</source>
+        <translation>工作区</translation>
+    </message>
+    <message id="Dashboard.Banner.Awaiting">
+        <source>Awaiting</source>
+        <translation>待审批</translation>
+    </message>
+    <message id="Dashboard.Card.Dismiss.Tooltip">
+        <source>Don't show this again</source>
+        <translation>不再显示</translation>
+    </message>
+    <message id="Dashboard.Setup.HideAll">
+        <source>Show fewer setup suggestions</source>
+        <translation>收起设置建议</translation>
+    </message>
+    <message id="Dashboard.Setup.ShowAll">
+        <source>Show all setup suggestions</source>
+        <translation>显示全部设置建议</translation>
+    </message>
+    <message id="Dashboard.MemorySheet.Title">
+        <source>Turn on Episodic Memory?</source>
+        <translation>开启情景记忆？</translation>
+    </message>
+    <message id="Dashboard.MemorySheet.Body">
+        <source>Vantor remembers the people, projects, and decisions that matter across your conversations. You can switch it off at any time in Settings.</source>
+        <translation>Vantor 会在对话之间记住重要的人、项目和决定。你可以随时在设置中关闭。</translation>
+    </message>
 </context>
 </TS>

@@ -6,6 +6,9 @@
 #include "app/connectors/IntegrationsViewModel.h"
 #include "app/dashboard/DashboardActivity.h"
 #include "app/dashboard/DashboardCard.h"
+#include "app/dashboard/DashboardHero.h"
+#include "app/dashboard/DashboardSuggestionEngine.h"
+#include "app/navigation/ShellSection.h"
 #include "app/shell/AppSetup.h"
 
 #include "support/VisibleItem.h"
@@ -219,6 +222,84 @@ private Q_SLOTS:
         QVERIFY(find(u"galleryFeed"_qs));
         QVERIFY(find(u"galleryOverview"_qs));
         QVERIFY(visibleNamed(u"feedRow_"_qs) > 5);
+    }
+
+    // A suggestion card draws its texts and badge and reports the tile's
+    // and the dismiss button's clicks apart.
+    void suggestionCard()
+    {
+        DashboardCard card;
+        card.id = u"setup.episodicMemory"_qs;
+        card.kind = DashboardCard::Kind::setup;
+        card.title = {QByteArray("t"), u"Episodic Memory"_qs};
+        card.icon = DashboardCard::CardIcon::sfSymbol(u"brain"_qs, DashboardCard::Tint::brand);
+        card.staticBadge = DashboardCard::Badge::beta;
+        show(u"DashboardSuggestionCardView.qml"_qs,
+             {{u"card"_qs, DashboardSuggestionEngine::cardForView(card)}}, {240, 132});
+        QVERIFY(find(u"cardBetaBadge"_qs)->isVisible());
+        QVERIFY(!find(u"cardStatusBadge"_qs)->isVisible());
+        QVERIFY(!find(u"cardSubtitle"_qs)->isVisible());
+        QSignalSpy tapped(m_view, SIGNAL(tapped()));
+        QSignalSpy dismissed(m_view, SIGNAL(dismissed()));
+        clickOn(find(u"cardDismiss"_qs));
+        QCOMPARE(dismissed.count(), 1);
+        QCOMPARE(tapped.count(), 0);
+        clickOn(find(u"cardTitle"_qs));
+        QCOMPARE(tapped.count(), 1);
+        QCOMPARE(dismissed.count(), 1);
+    }
+
+    // The overview panel: plain figures, the usage text, its bar and rows.
+    void overviewPanel()
+    {
+        BillingInfo info;
+        info.quotas.monthlyUsage = 2500000;
+        info.quotas.monthlyLimit = 5000000;
+        info.quotas.overageTokens = 12;
+        show(u"DashboardOverviewPanel.qml"_qs,
+             {{u"agentCount"_qs, 1500}, {u"usage"_qs, DashboardOverviewPanel::usageForView(info)}},
+             {600, 160});
+        QCOMPARE(findIn(find(u"figureAgents"_qs), u"figureValue"_qs)->property("text").toString(),
+                 u"1500"_qs);
+        QCOMPARE(findIn(find(u"monthlyRow"_qs), u"usageValue"_qs)->property("text").toString(),
+                 u"2.5M / 5.0M"_qs);
+        QVERIFY(find(u"usageBar"_qs)->isVisible());
+        QCOMPARE(find(u"usageBarFill"_qs)->width(), find(u"usageBar"_qs)->width() / 2);
+        QVERIFY(!find(u"graceRow"_qs)->isVisible());
+        QVERIFY(find(u"overageRow"_qs)->isVisible());
+        QSignalSpy billing(m_view, SIGNAL(tapBilling()));
+        QSignalSpy agents(m_view, SIGNAL(tapAgents()));
+        clickOn(find(u"usageBlock"_qs));
+        clickOn(find(u"figureAgents"_qs));
+        QCOMPARE(billing.count(), 1);
+        QCOMPARE(agents.count(), 1);
+    }
+
+    // The whole page with nothing from the shell: the hero, no pill while
+    // voice is off, the cards once the start-up task ends, the panel.
+    void homePage()
+    {
+        // The start-up task asks an engine that is not there.
+        qputenv("VANTOR_ENGINE_PORT", "9");
+        show(u"DashboardView.qml"_qs, {}, {1000, 760});
+        QVERIFY(find(u"dashboardHero"_qs)->isVisible());
+        QCOMPARE(find(u"heroGreeting"_qs)->property("text").toString(), u"Welcome to Vantor"_qs);
+        QVERIFY(!find(u"dashboardVoiceCallPill"_qs)->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(find(u"dashboardCardRow"_qs)->isVisible(), 10000);
+        QVERIFY(visibleNamed(u"suggestionCard_"_qs) >= 1);
+        QVERIFY(!find(u"dashboardActivityPanel"_qs)->isVisible());
+        QObject *model = m_view->property("pageModel").value<QObject *>();
+        QVERIFY(model);
+        // The column settles at the page's width.
+        QTRY_COMPARE(find(u"dashboardScroll"_qs)->width(), m_view->width());
+        clickOn(find(u"figureAwaiting"_qs));
+        QTRY_VERIFY(model->property("showActivityPanel").toBool());
+        QTRY_VERIFY(find(u"dashboardActivityPanel"_qs)->isVisible());
+        QSignalSpy navigate(m_view, SIGNAL(navigate(QString)));
+        clickOn(find(u"dashboardSettingsButton"_qs));
+        QCOMPARE(navigate.count(), 1);
+        QCOMPARE(navigate.first().first().toString(), u"General"_qs);
+        qunsetenv("VANTOR_ENGINE_PORT");
     }
 };
 

@@ -349,7 +349,9 @@ private Q_SLOTS:
                 : settings                                   ? u"settingsPaneTitle"_qs
                                                              : u"placeholderTitle"_qs;
         QQuickItem *placeholder = item(titleItem);
-        if (section != Section::messages && section != Section::customize) {
+        // Home greets instead of showing its title.
+        if (section != Section::messages && section != Section::customize
+            && section != Section::dashboard) {
             QVERIFY(placeholder);
             QCOMPARE(placeholder->property("text").toString(), title);
         }

@@ -1,10 +1,208 @@
 import QtQuick
+import QtQuick.Layouts
+import Vantor.Design
+import Vantor.App
+import Vantor.Chat
 
-// The voice-call pill of the home dashboard, also placed under the welcome
-// line of a new task. Voice calls are not available yet, and while they are
-// switched off the pill draws nothing.
+// The voice-call pill of the home page, also placed under the welcome line
+// of a new task: "Talk to <agent>" while idle, "Connecting…", the live state
+// of a call with its microphone and hang-up controls, "Ending…". Draws
+// nothing while voice calls are switched off. The voice controller moves the
+// phases; the pill only asks it to.
 Item {
-    visible: false
-    implicitWidth: 0
-    implicitHeight: 0
+    id: pill
+    objectName: "dashboardVoiceCallPill"
+
+    // The shared voice state; the gallery and tests may hand in their own.
+    property DashboardVoiceCallPillModel model: DashboardVoiceCallPillModel {
+        reduceMotion: VdMotion.reduceMotion
+    }
+    readonly property bool hovering: hover.hovered
+    readonly property int phase: model.phase
+    readonly property bool onCall: phase === 2
+    readonly property var tint: Theme.zopCallTint(model.micOff, Theme.dark)
+    readonly property bool reduceMotion: model.reduceMotion
+
+    visible: model.enabled
+    implicitWidth: visible ? column.implicitWidth : 0
+    implicitHeight: visible ? column.implicitHeight : 0
+
+    Behavior on opacity { enabled: !pill.reduceMotion; NumberAnimation { duration: 140; easing.type: Easing.OutQuad } }
+
+    Column {
+        id: column
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: pill.onCall ? pill.width : capsule.implicitWidth
+        spacing: 3
+
+        Rectangle {
+            id: capsule
+            objectName: "voicePillCapsule"
+            width: parent.width
+            implicitWidth: row.implicitWidth + row.leftPadding + row.rightPadding
+            implicitHeight: Math.max(24, row.implicitHeight) + row.verticalPadding * 2
+            radius: height / 2
+            color: {
+                switch (pill.phase) {
+                case 0: return Theme.faded(Theme.vdPrimaryActionBackground, pill.hovering ? 0.9 : 1)
+                case 2: return pill.tint.fill
+                default: return Theme.vdSurface
+                }
+            }
+            border.width: pill.phase === 0 ? 0 : 1
+            border.color: pill.onCall ? pill.tint.stroke : Theme.vdBorderColor
+
+            // The glow follows the voice level during a call.
+            Rectangle {
+                objectName: "voicePillGlow"
+                z: -1
+                anchors.fill: parent
+                anchors.margins: -4
+                radius: height / 2
+                visible: pill.model.glowOpacity > 0
+                color: Theme.faded(Theme.zopCallTint(false, Theme.dark).accent,
+                                   pill.model.glowOpacity * 2)
+            }
+
+            RowLayout {
+                id: row
+                readonly property real leftPadding: pill.model.showsLeadingGlyph ? 12 : 13
+                readonly property real rightPadding: pill.onCall ? 6 : 13
+                readonly property real verticalPadding: pill.phase === 0 ? 6 : 4
+                anchors.fill: parent
+                anchors.leftMargin: leftPadding
+                anchors.rightMargin: rightPadding
+                spacing: 8
+
+                VantorIcon {
+                    objectName: "voicePillPhone"
+                    visible: pill.phase === 0
+                    name: "phone.fill"
+                    size: 11
+                    color: Theme.vdPrimaryActionForeground
+                }
+                AgentAvatarView {
+                    objectName: "voicePillAvatar"
+                    visible: pill.phase === 0
+                    Layout.preferredWidth: 16
+                    Layout.preferredHeight: 16
+                    agent: pill.model.agent
+                    size: 16
+                    cornerRadius: 4
+                    showsGeneratedBackground: true
+                }
+                // The island's own marks, loaded by address: a window that
+                // never shows the island need not import its module.
+                Loader {
+                    objectName: "voicePillSprite"
+                    active: pill.phase !== 0 && pill.model.voice >= 0
+                    visible: active
+                    Layout.preferredWidth: 24
+                    Layout.preferredHeight: 24
+                    source: "qrc:/Vantor/Island/views/IslandVoiceSprite.qml"
+                    onLoaded: {
+                        item.state = Qt.binding(() => Math.max(0, pill.model.voice))
+                        item.level = Qt.binding(() => pill.model.level)
+                        item.micOff = Qt.binding(() => pill.model.micOff)
+                        item.side = 24
+                        item.animated = true
+                        item.reduceMotion = Qt.binding(() => pill.reduceMotion)
+                        item.color = Qt.binding(() => pill.tint.accent)
+                    }
+                }
+                Text {
+                    objectName: "voicePillStatus"
+                    text: pill.model.statusText
+                    textFormat: Text.PlainText
+                    font: VdFont.poppins(13)
+                    color: pill.phase === 0 ? Theme.vdPrimaryActionForeground
+                         : pill.onCall ? Theme.vdTextPrimary : Theme.vdTextSecondary
+                    elide: Text.ElideRight
+                    Layout.fillWidth: pill.onCall
+                    Layout.minimumWidth: pill.onCall ? 0 : implicitWidth
+                }
+                Item {
+                    visible: pill.onCall
+                    Layout.minimumWidth: 6
+                    Layout.preferredWidth: 6
+                }
+                Rectangle {
+                    objectName: "voicePillMic"
+                    visible: pill.onCall && pill.model.micControl === 1
+                    Layout.preferredWidth: 26
+                    Layout.preferredHeight: 26
+                    radius: 13
+                    color: Theme.faded(Theme.vdTextPrimary, 0.06)
+                    Accessible.role: Accessible.Button
+                    Accessible.name: pill.model.micOff ? qsTrId("zop.micoff.restore")
+                                                       : qsTrId("zop.micoff.turnoff")
+                    VantorIcon {
+                        anchors.centerIn: parent
+                        name: pill.model.micOff ? "mic.slash.fill" : "mic.fill"
+                        size: 10
+                        color: pill.model.micOff ? pill.tint.accent : Theme.vdTextSecondary
+                    }
+                    HoverHandler { cursorShape: Qt.PointingHandCursor }
+                    TapHandler { onTapped: pill.model.toggleMic() }
+                }
+                Loader {
+                    objectName: "voicePillMicPaused"
+                    active: pill.onCall && pill.model.micControl === 2
+                    visible: active
+                    Layout.preferredWidth: 26
+                    Layout.preferredHeight: 26
+                    source: "qrc:/Vantor/Island/views/MicPausedIcon.qml"
+                    onLoaded: {
+                        item.side = 26
+                        item.tint = Qt.binding(() => Theme.vdTextPrimary)
+                    }
+                }
+                Rectangle {
+                    objectName: "voicePillHangUp"
+                    visible: pill.onCall
+                    Layout.preferredWidth: 26
+                    Layout.preferredHeight: 26
+                    radius: 13
+                    color: pill.tint.endCall
+                    opacity: pill.hovering ? 1 : 0
+                    Behavior on opacity {
+                        enabled: !pill.reduceMotion
+                        NumberAnimation { duration: 120; easing.type: Easing.OutQuad }
+                    }
+                    Accessible.role: Accessible.Button
+                    Accessible.name: qsTrId("Dashboard.VoicePill.End")
+                    VantorIcon {
+                        anchors.centerIn: parent
+                        name: "phone.down.fill"
+                        size: 11
+                        color: "white"
+                    }
+                    HoverHandler { cursorShape: Qt.PointingHandCursor }
+                    TapHandler { enabled: parent.opacity > 0; onTapped: pill.model.endCall() }
+                }
+            }
+
+            HoverHandler {
+                id: hover
+                cursorShape: Qt.PointingHandCursor
+            }
+            // Clicks start or cancel a call only while idle or starting; the
+            // controls inside take their own clicks during a call.
+            TapHandler {
+                objectName: "voicePillTap"
+                enabled: pill.model.tapActive
+                onTapped: pill.model.handleTap()
+            }
+        }
+
+        Text {
+            objectName: "voicePillHint"
+            visible: text !== ""
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: pill.model.hint
+            textFormat: Text.PlainText
+            font.pixelSize: 9
+            color: Theme.vdTextSecondary
+        }
+    }
 }

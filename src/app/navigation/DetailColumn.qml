@@ -83,7 +83,7 @@ Item {
                 value: column.shell.skillsInitialTab
             }
             onSkillsInitialTabChanged: column.shell.skillsInitialTab = skillsInitialTab
-            onNavigate: (section) => column.shell.dashboardNavigate(section)
+            onNavigate: (section) => column.shell.dashboardNavigateTo(section)
         }
     }
     Component {

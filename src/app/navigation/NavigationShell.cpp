@@ -869,6 +869,12 @@ void NavigationShell::dashboardNavigate(int section)
         jumpToSection(ShellSection(section));
 }
 
+void NavigationShell::dashboardNavigateTo(const QString &rawSection)
+{
+    if (const std::optional<ShellSection> section = shellsection::fromRawValue(rawSection))
+        jumpToSection(*section);
+}
+
 void NavigationShell::meetingsOpenSettings()
 {
     openSettings(int(SettingsPane::meetings));

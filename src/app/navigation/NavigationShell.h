@@ -276,6 +276,9 @@ public:
 
     // ---- The detail column's callbacks (see the routing).
     Q_INVOKABLE void dashboardNavigate(int section);
+    // The same by the section's raw value ("Agents"); an unknown one
+    // changes nothing.
+    Q_INVOKABLE void dashboardNavigateTo(const QString &rawSection);
     Q_INVOKABLE void meetingsOpenSettings();
     Q_INVOKABLE void globalAgentSettingsBack();
     Q_INVOKABLE void showGlobalAgentSettings();

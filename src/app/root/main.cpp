@@ -1,3 +1,4 @@
+#include "app/dashboard/DashboardVoiceCallPill.h"
 #include "app/launch/ComposerKeyMonitor.h"
 #include "app/navigation/SidebarSupport.h"
 #include "app/onboarding/ClaudeImportSample.h"
@@ -248,6 +249,7 @@ int main(int argc, char *argv[])
     };
     island::IslandController islandController(islandStore, islandEnvironment);
     app::SidebarSupport::shared().setIslandStore(&islandStore);
+    app::DashboardVoiceCallPillModel::setSharedIslandStore(&islandStore);
 
     // The supervisor finds, starts and watches the engine; the main window's
     // root view starts it and the termination sequence stops it.
@@ -373,5 +375,6 @@ int main(int argc, char *argv[])
     if (DaemonChatViewModel *chat = store.daemonViewModel())
         chat->setIslandAgentSink(nullptr);
     app::SidebarSupport::shared().setIslandStore(nullptr);
+    app::DashboardVoiceCallPillModel::setSharedIslandStore(nullptr);
     return status;
 }

@@ -1,0 +1,48 @@
+import QtQuick
+import Vantor.Design
+
+// "New Task": opens a new, empty task in the main window.
+Rectangle {
+    id: pill
+    objectName: "dashboardNewTaskPill"
+
+    readonly property bool hovering: hover.hovered
+    signal tapped
+
+    implicitWidth: label.implicitWidth + 12 + 13
+    implicitHeight: Math.max(24, label.implicitHeight) + 12
+    radius: height / 2
+    color: Theme.vdPrimaryActionBackground
+    opacity: hovering ? 0.9 : 1
+    Behavior on opacity {
+        enabled: !VdMotion.reduceMotion
+        NumberAnimation { duration: 140; easing.type: Easing.OutQuad }
+    }
+
+    Row {
+        id: label
+        anchors.verticalCenter: parent.verticalCenter
+        x: 12
+        spacing: 8
+        VantorIcon {
+            anchors.verticalCenter: parent.verticalCenter
+            name: "plus"
+            size: 11
+            color: Theme.vdPrimaryActionForeground
+        }
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: qsTrId("New Task")
+            font: VdFont.poppins(13)
+            color: Theme.vdPrimaryActionForeground
+        }
+    }
+
+    Accessible.role: Accessible.Button
+    Accessible.name: qsTrId("New Task")
+    HoverHandler {
+        id: hover
+        cursorShape: Qt.PointingHandCursor
+    }
+    TapHandler { onTapped: pill.tapped() }
+}

@@ -1,0 +1,219 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vantor.Design
+
+// The card at the foot of the welcome hero: the workspace figures (agents,
+// approvals waiting, schedules) and the month's token usage, each a way to
+// the page behind it.
+Rectangle {
+    id: panel
+    objectName: "dashboardOverviewPanel"
+
+    property int awaiting: 0
+    property int scheduled: 0
+    property int agentCount: 0
+    // DashboardPageState.usage.
+    property var usage: ({ hasBillingInfo: false, monthlyText: "—", showsBar: false,
+                           barFraction: 0, graceText: "", overageText: "", hasExtraRows: false })
+    readonly property bool tokensHovered: usageHover.hovered
+
+    signal tapAgents
+    signal tapActivity
+    signal tapSchedules
+    signal tapBilling
+
+    implicitHeight: Math.max(138, content.implicitHeight + 28)
+    radius: 12
+    color: Theme.faded(Theme.vdSurfaceSecondary, 0.68)
+
+    component Figure: Item {
+        id: figure
+        property int value: 0
+        property string label: ""
+        property color valueColor: Theme.vdAccent
+        signal tapped
+        implicitWidth: Math.max(54, figureColumn.implicitWidth)
+        implicitHeight: Math.max(42, figureColumn.implicitHeight)
+        Accessible.role: Accessible.Button
+        Accessible.name: label
+        Column {
+            id: figureColumn
+            spacing: 3
+            Text {
+                objectName: "figureValue"
+                text: String(figure.value)
+                font.pixelSize: 20
+                font.weight: Font.DemiBold
+                color: figure.valueColor
+            }
+            Text {
+                text: figure.label
+                font.pixelSize: 10
+                color: Theme.vdTextSecondary
+                maximumLineCount: 1
+            }
+        }
+        HoverHandler { id: figureHover; cursorShape: Qt.PointingHandCursor }
+        TapHandler { onTapped: figure.tapped() }
+        ToolTip.visible: figureHover.hovered
+        ToolTip.delay: 500
+        ToolTip.text: label
+    }
+
+    component UsageRow: RowLayout {
+        property string label: ""
+        property string value: ""
+        property color valueColor: Theme.vdTextPrimary
+        spacing: 8
+        Text {
+            text: parent.label
+            font.pixelSize: 13
+            color: Theme.vdTextSecondary
+        }
+        Item { Layout.fillWidth: true }
+        Text {
+            objectName: "usageValue"
+            text: parent.value
+            font.pixelSize: 13
+            font.weight: Font.Medium
+            color: parent.valueColor
+            maximumLineCount: 1
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 10
+        }
+    }
+
+    ColumnLayout {
+        id: content
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 14
+        spacing: 12
+
+        RowLayout {
+            spacing: 14
+            Layout.fillWidth: true
+            Row {
+                spacing: 7
+                Layout.alignment: Qt.AlignVCenter
+                Item {
+                    width: 18
+                    height: 18
+                    VantorIcon {
+                        anchors.centerIn: parent
+                        name: "rectangle.3.group"
+                        size: 13
+                        color: Theme.vdInfo
+                    }
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: qsTrId("Workspace")
+                    font.pixelSize: 12
+                    font.weight: Font.DemiBold
+                    color: Theme.vdTextSecondary
+                }
+            }
+            Rectangle {
+                Layout.preferredWidth: 1
+                Layout.preferredHeight: 38
+                color: Theme.vdBorderColor
+                opacity: 0.6
+            }
+            Figure {
+                objectName: "figureAgents"
+                value: panel.agentCount
+                label: qsTrId("Agents")
+                valueColor: Theme.vdAccent
+                onTapped: panel.tapAgents()
+            }
+            Figure {
+                objectName: "figureAwaiting"
+                value: panel.awaiting
+                label: qsTrId("Dashboard.Banner.Awaiting")
+                valueColor: Theme.vdWarning
+                onTapped: panel.tapActivity()
+            }
+            Figure {
+                objectName: "figureSchedules"
+                value: panel.scheduled
+                label: qsTrId("Schedules")
+                valueColor: Theme.vdAccent
+                onTapped: panel.tapSchedules()
+            }
+            Item { Layout.fillWidth: true }
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 1
+            color: Theme.vdBorderColor
+            opacity: 0.55
+        }
+
+        Item {
+            id: usageBlock
+            objectName: "usageBlock"
+            Layout.fillWidth: true
+            implicitHeight: usageColumn.implicitHeight
+            Accessible.role: Accessible.Button
+            Accessible.name: qsTrId("Monthly Tokens")
+            ColumnLayout {
+                id: usageColumn
+                width: parent.width
+                spacing: 8
+                opacity: panel.tokensHovered ? 0.78 : 1
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 7
+                    UsageRow {
+                        objectName: "monthlyRow"
+                        Layout.fillWidth: true
+                        label: qsTrId("Monthly Tokens")
+                        value: panel.usage.monthlyText
+                    }
+                    Rectangle {
+                        objectName: "usageBar"
+                        visible: panel.usage.showsBar
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: 6
+                        radius: 3
+                        color: Theme.faded(Theme.vdTextPrimary, 0.08)
+                        Rectangle {
+                            objectName: "usageBarFill"
+                            height: parent.height
+                            width: parent.width * panel.usage.barFraction
+                            radius: 3
+                            color: Theme.faded(Theme.vdTextSecondary, 0.6)
+                        }
+                    }
+                }
+                RowLayout {
+                    visible: panel.usage.hasExtraRows
+                    Layout.fillWidth: true
+                    spacing: 16
+                    UsageRow {
+                        objectName: "graceRow"
+                        visible: panel.usage.graceText !== ""
+                        Layout.fillWidth: true
+                        label: qsTrId("Grace Tokens")
+                        value: panel.usage.graceText
+                        valueColor: Theme.vdTextSecondary
+                    }
+                    UsageRow {
+                        objectName: "overageRow"
+                        visible: panel.usage.overageText !== ""
+                        Layout.fillWidth: true
+                        label: qsTrId("Overage Tokens")
+                        value: panel.usage.overageText
+                        valueColor: Theme.vdWarning
+                    }
+                }
+            }
+            HoverHandler { id: usageHover; cursorShape: Qt.PointingHandCursor }
+            TapHandler { onTapped: panel.tapBilling() }
+        }
+    }
+}
