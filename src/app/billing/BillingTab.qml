@@ -584,12 +584,23 @@ Flickable {
                 spacing: 12
                 readonly property int columns: Math.max(1, Math.floor((column.width + 12) / (190 + 12)))
                 readonly property real cardWidth: Math.min(280, (column.width - 12 * (columns - 1)) / columns)
+                // Every card as tall as the tallest, so a card without a
+                // button does not stand shorter than its neighbours.
+                readonly property real cardHeight: {
+                    let tallest = 214
+                    for (let i = 0; i < children.length; ++i) {
+                        if (children[i].contentHeight !== undefined)
+                            tallest = Math.max(tallest, children[i].contentHeight)
+                    }
+                    return tallest
+                }
                 Repeater {
                     model: billing.planCards
                     delegate: Rectangle {
                         objectName: "billingPlanCard_" + modelData.tier
+                        readonly property real contentHeight: cardColumn.implicitHeight + 32
                         width: grid.cardWidth
-                        height: Math.max(214, cardColumn.implicitHeight + 32)
+                        height: grid.cardHeight
                         radius: 12
                         color: modelData.isCurrent ? Theme.faded(Theme.vdAccent, 0.08)
                                                    : Theme.vdSurfaceSecondary
