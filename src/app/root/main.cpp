@@ -1,4 +1,5 @@
 #include "app/launch/ComposerKeyMonitor.h"
+#include "app/launch/WindowProbeHooks.h"
 #include "app/navigation/SidebarSupport.h"
 #include "app/onboarding/ClaudeImportSample.h"
 #include "app/quickpanel/QuickPanelController.h"
@@ -327,6 +328,7 @@ int main(int argc, char *argv[])
     engine.load(mainUrl);
     if (engine.rootObjects().isEmpty())
         return 1;
+    app::installWindowProbeHooks(engine);
     // The window hides when closed and is raised again; should it be gone
     // altogether, it is loaded anew.
     // The tray card stores the same opener again each time it appears.

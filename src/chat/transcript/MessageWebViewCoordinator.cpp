@@ -1,4 +1,5 @@
 #include "chat/transcript/MessageNavigation.h"
+#include "core/WindowProbe.h"
 #include "chat/transcript/MessageWebViewModel.h"
 #include "chat/transcript/TranscriptPayloadHelpers.h"
 #include "chat/transcript/TranscriptWebView.h"
@@ -412,6 +413,9 @@ void MessageWebViewCoordinator::readyHandshake()
     sendDefaultAgentAvatar();
     if (m_viewModel && m_viewModel->isLiteTranscript)
         send(QStringLiteral("setTranscriptMode('lite')"));
+    if (windowprobe::enabled())
+        send(QStringLiteral("setFrameReports(true)"));
+    windowprobe::mark("page-ready");
     loadMessages();
     if (m_viewModel && m_viewModel->onReady)
         m_viewModel->onReady();
@@ -452,7 +456,11 @@ void MessageWebViewCoordinator::handlePageAction(const QString &action, const QJ
             callback(std::forward<decltype(args)>(args)...);
     };
 
-    if (action == u"rendered") {
+    if (action == u"painted") {
+        windowprobe::mark("page-painted", QByteArray::number(integer(body, u"length").value_or(-1)));
+    } else if (action == u"rendered") {
+        windowprobe::mark("page-rendered",
+                          QByteArray::number(integer(body, u"count").value_or(-1)));
         call(model->onContentRendered, integer(body, u"generation"));
     } else if (action == u"copy") {
         if (const auto content = text(body, u"content"))
