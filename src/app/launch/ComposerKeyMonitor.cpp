@@ -1,7 +1,7 @@
 #include "app/launch/ComposerKeyMonitor.h"
 
-#include "core/WindowProbe.h"
 #include "chat/composer/ComposerShortcuts.h"
+#include "core/WindowProbe.h"
 #include "platform/AppNotifications.h"
 
 #include <QCoreApplication>

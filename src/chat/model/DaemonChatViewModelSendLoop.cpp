@@ -66,7 +66,8 @@ QCoro::Task<bool> DaemonChatViewModel::dispatchTurnEvent(TurnContext &turn, SSEE
         break;
     case SSEEvent::Kind::delta:
         if (windowprobe::enabled())
-            windowprobe::mark("delta", QByteArray::number(event.as<SSEEvent::Delta>()->text.size()));
+            windowprobe::mark("delta",
+                              QByteArray::number(event.as<SSEEvent::Delta>()->text.size()));
         if (turn.owner)
             applyTurnDelta(turn, event.as<SSEEvent::Delta>()->text);
         break;

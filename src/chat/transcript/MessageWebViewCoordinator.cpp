@@ -1,9 +1,9 @@
 #include "chat/transcript/MessageNavigation.h"
-#include "core/WindowProbe.h"
 #include "chat/transcript/MessageWebViewModel.h"
 #include "chat/transcript/TranscriptPayloadHelpers.h"
 #include "chat/transcript/TranscriptWebView.h"
 #include "chat/transcript/VantorImageSchemeHandler.h"
+#include "core/WindowProbe.h"
 #include "design/theme/ColorTheme.h"
 #include "design/theme/Theme.h"
 #include "platform/AppNotifications.h"
@@ -457,7 +457,8 @@ void MessageWebViewCoordinator::handlePageAction(const QString &action, const QJ
     };
 
     if (action == u"painted") {
-        windowprobe::mark("page-painted", QByteArray::number(integer(body, u"length").value_or(-1)));
+        windowprobe::mark("page-painted",
+                          QByteArray::number(integer(body, u"length").value_or(-1)));
     } else if (action == u"rendered") {
         windowprobe::mark("page-rendered",
                           QByteArray::number(integer(body, u"count").value_or(-1)));
