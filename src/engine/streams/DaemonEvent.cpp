@@ -1,5 +1,6 @@
 #include "engine/streams/DaemonEvent.h"
 
+#include "core/JsonInPlace.h"
 #include "engine/computeruse/RiskConfirmationCodec.h"
 #include "engine/records/EngineKeys.h"
 #include "engine/records/QuestionPayloads.h"
@@ -311,6 +312,13 @@ std::optional<DaemonEvent> decodeDaemonEvent(const QString &name, const QString 
                                              const QDateTime &now)
 {
     return decodeDaemonEvent(name, QByteArrayView(data.toUtf8()), now);
+}
+
+std::optional<DaemonEvent> decodeDaemonEvent(const QString &name, const QByteArray &data,
+                                             const QDateTime &now)
+{
+    const json::PaddedText padded(data);
+    return decodeDaemonEvent(name, QByteArrayView(data), now);
 }
 
 namespace {
