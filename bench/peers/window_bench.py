@@ -24,6 +24,8 @@ ROUNDS = int(os.environ.get("VANTOR_BENCH_ROUNDS", "3"))
 SCREEN = os.environ.get("VANTOR_SCREEN_SIZE", "1400x900")
 # The microphone question of a first start, answered "No" (at 1400x900).
 CONSENT_NO = os.environ.get("VANTOR_BENCH_CONSENT_CLICK", "739,334")
+# The composer of an open conversation (at 1400x900).
+COMPOSER = os.environ.get("VANTOR_BENCH_COMPOSER_CLICK", "700,615")
 
 
 def now_ns():
@@ -33,8 +35,10 @@ def now_ns():
 class Probed:
     """A program started with the probe on; its marks are collected as they come."""
 
-    def __init__(self, argv, env, name):
+    def __init__(self, argv, env, name, log_dir):
         self.name = name
+        # What the program writes besides its marks, for a failed run.
+        self.log = open(os.path.join(log_dir, name.replace(" ", "-") + ".log"), "a")
         self.marks = []  # (ns, name, detail, gui cpu ns)
         self.lock = threading.Lock()
         self.start_ns = now_ns()
@@ -46,7 +50,11 @@ class Probed:
 
     def _read(self):
         for raw in self.proc.stderr:
-            parts = raw.decode("utf-8", "replace").split()
+            text = raw.decode("utf-8", "replace")
+            parts = text.split()
+            if not (len(parts) == 5 and parts[0] == "VPROBE"):
+                self.log.write(text)
+                self.log.flush()
             if len(parts) == 5 and parts[0] == "VPROBE":
                 try:
                     mark = (int(parts[1]), parts[2], parts[3], int(parts[4]))
@@ -75,7 +83,8 @@ class Probed:
                 if detail is None or m[2] == detail:
                     return m
             if self.proc.poll() is not None:
-                raise RuntimeError(f"{self.name} exited with {self.proc.returncode}")
+                raise RuntimeError(f"{self.name} exited with {self.proc.returncode} "
+                                   f"(its output: {self.log.name})")
             time.sleep(0.005)
         raise RuntimeError(f"{self.name}: no '{name}' mark within {timeout:.0f} s")
 
@@ -119,6 +128,17 @@ def tree_pss_bytes(root_pid, skip_names=("orlo-stub",)):
             pass
         todo.extend(children.get(pid, []))
     return total
+
+
+def process_pss_bytes(pid):
+    try:
+        with open(f"/proc/{pid}/smaps_rollup") as f:
+            for line in f:
+                if line.startswith("Pss:"):
+                    return int(line.split()[1]) * 1024
+    except OSError:
+        pass
+    return 0
 
 
 def type_until(prog, display, mark, timeout=60.0):
@@ -217,22 +237,41 @@ class Run:
         self.notes.setdefault(name, []).append(value)
 
     def start_x(self):
-        rfd, wfd = os.pipe()
-        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(wfd), "-screen", "0",
-                                      f"{SCREEN}x24", "-nolisten", "tcp"], pass_fds=(wfd,),
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(wfd)
-        number = os.read(rfd, 64).decode().strip()
-        os.close(rfd)
+        # VANTOR_BENCH_DISPLAY names the display to take (":88"); without it
+        # the X server picks a free one.
+        fixed = os.environ.get("VANTOR_BENCH_DISPLAY", "")
+        args = ["Xvfb", "-screen", "0", f"{SCREEN}x24", "-nolisten", "tcp"]
+        if fixed:
+            self.xvfb = subprocess.Popen(["Xvfb", fixed] + args[1:], stdout=subprocess.DEVNULL,
+                                         stderr=subprocess.DEVNULL)
+            number = fixed.lstrip(":")
+        else:
+            rfd, wfd = os.pipe()
+            self.xvfb = subprocess.Popen(args + ["-displayfd", str(wfd)], pass_fds=(wfd,),
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            os.close(wfd)
+            number = b""
+            while not number.endswith(b"\n"):
+                got = os.read(rfd, 64)
+                if not got:
+                    break
+                number += got
+            os.close(rfd)
+            number = number.decode().strip()
+        for _ in range(100):
+            if os.path.exists(f"/tmp/.X11-unix/X{number}"):
+                break
+            time.sleep(0.05)
         self.display = f":{number}"
         self.env["DISPLAY"] = self.display
+        print(f"bench-window: X server {self.display}", file=sys.stderr)
 
     def stop_x(self):
         self.xvfb.terminate()
         self.xvfb.wait()
 
     def app(self):
-        return Probed([f"{self.build}/src/app/vantor-dadeziz"], self.env, "application")
+        return Probed([f"{self.build}/src/app/vantor-dadeziz"], self.env, "application", self.work)
 
     def prepare(self):
         print("bench-window: writing the sessions", file=sys.stderr)
@@ -241,6 +280,7 @@ class Run:
             path = os.path.join(self.sessions, f"{sid}.json")
             self.big[sid] = (path, session_file(path, sid, count))
         session_file(os.path.join(self.sessions, "bench-200.json"), "bench-200", 200)
+        session_file(os.path.join(self.sessions, "bench-warm.json"), "bench-warm", 200)
         for i in range(20):
             session_file(os.path.join(self.sessions, f"bench-s{i}.json"), f"bench-s{i}", 200)
         # A first start answers the microphone question once, as a user
@@ -258,13 +298,13 @@ class Run:
 
     def floors(self):
         floor = f"{self.build}/bench/bench_window_floor"
-        prog = Probed([floor, "textarea"], self.env, "floor textarea")
+        prog = Probed([floor, "textarea"], self.env, "floor textarea", self.work)
         try:
             key = type_until(prog, self.display, "composer-key")
             self.add("start-up", "floor", (key[0] - prog.start_ns) / 1e6)
         finally:
             prog.stop()
-        prog = Probed([floor, "webengine"], self.env, "floor web view")
+        prog = Probed([floor, "webengine"], self.env, "floor web view", self.work)
         try:
             prog.wait_for("page-ready")
             time.sleep(3)
@@ -307,7 +347,16 @@ class Run:
                     self.note(f"start-up phase: {phase} (ms)", (got[0][0] - start) / 1e6)
             time.sleep(3)
             self.add("memory/idle", "ours", tree_pss_bytes(app.proc.pid) / 2**20)
+            self.note("memory: idle, application process alone (MiB)",
+                      process_pss_bytes(app.proc.pid) / 2**20)
 
+            # The first conversation opened in a process also makes the
+            # transcript's web view and loads its page: timed on its own, so
+            # that the large opens after it time the open itself.
+            index, opened, rendered = self.open_session(app, "bench-warm")
+            self.note("open: first conversation, web view made (ms)",
+                      (rendered[0] - opened[0]) / 1e6)
+            self.go_home(app)
             for sid in self.big:
                 index, opened, rendered = self.open_session(app, sid)
                 self.add(f"open/{sid}", "ours", (rendered[0] - opened[0]) / 1e6)
@@ -319,15 +368,20 @@ class Run:
                 self.go_home(app)
 
             sizes = []
+            own = []
             for i in range(20):
                 self.open_session(app, f"bench-s{i}")
                 self.go_home(app)
                 if i == 0:
                     time.sleep(2)
                     sizes.append(tree_pss_bytes(app.proc.pid))
+                    own.append(process_pss_bytes(app.proc.pid))
             time.sleep(2)
             sizes.append(tree_pss_bytes(app.proc.pid))
+            own.append(process_pss_bytes(app.proc.pid))
             self.add("memory/20-opens", "ours", (sizes[1] / sizes[0] - 1) * 100)
+            self.note("memory: growth over 20 opens, application process alone (%)",
+                      (own[1] / own[0] - 1) * 100)
 
             self.streaming(app)
         finally:
@@ -339,8 +393,11 @@ class Run:
         index = app.count()
         # The composer of the open conversation has the focus; the prompt's
         # word makes the stand-in stream the benchmark's reply.
+        x, y = COMPOSER.split(",")
         xdo(self.display, "search", "--limit", "1", "--onlyvisible", "--pid",
-            str(app.proc.pid), "windowfocus", "type", "--delay", "5", "[bench-stream] go")
+            str(app.proc.pid), "windowfocus", "mousemove", x, y, "click", "1")
+        time.sleep(0.5)
+        xdo(self.display, "type", "--delay", "5", "[bench-stream] go")
         xdo(self.display, "key", "Return")
         first = app.wait_for("delta", after=index, timeout=30)
         end = time.monotonic() + 30
@@ -432,7 +489,9 @@ def table(run):
 
 
 def main():
-    build, work = sys.argv[1], sys.argv[2]
+    # A stopped benchmark still stops what it started (the finally blocks).
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
+    build, work = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     run = Run(build, work)
     run.start_x()
     try:
