@@ -24,8 +24,6 @@ ROUNDS = int(os.environ.get("VANTOR_BENCH_ROUNDS", "3"))
 SCREEN = os.environ.get("VANTOR_SCREEN_SIZE", "1400x900")
 # The microphone question of a first start, answered "No" (at 1400x900).
 CONSENT_NO = os.environ.get("VANTOR_BENCH_CONSENT_CLICK", "739,334")
-# The composer of an open conversation (at 1400x900).
-COMPOSER = os.environ.get("VANTOR_BENCH_COMPOSER_CLICK", "700,615")
 
 
 def now_ns():
@@ -360,6 +358,15 @@ class Run:
             for sid in self.big:
                 index, opened, rendered = self.open_session(app, sid)
                 self.add(f"open/{sid}", "ours", (rendered[0] - opened[0]) / 1e6)
+                # Where the open's time goes: the history read (on its worker)
+                # and the page's drawing after the payload went to it.
+                reads = [m for m in app.since(index, "history-read") if m[0] <= rendered[0]]
+                sent = [m for m in app.since(index, "page-payload-sent") if m[0] <= rendered[0]]
+                if reads:
+                    self.note(f"open {sid}: history read done (ms)", (reads[-1][0] - opened[0]) / 1e6)
+                if sent:
+                    self.note(f"open {sid}: page drawing after the payload (ms)",
+                              (rendered[0] - sent[-1][0]) / 1e6)
                 frame, stall, _ = frames_between(app, index, opened[0], rendered[0])
                 self.add(f"open/{sid}/responsive", "ours", max(frame, stall))
                 if sid == "bench-10k":
@@ -391,14 +398,10 @@ class Run:
         self.open_session(app, "bench-200")
         time.sleep(1.5)
         index = app.count()
-        # The composer of the open conversation has the focus; the prompt's
-        # word makes the stand-in stream the benchmark's reply.
-        x, y = COMPOSER.split(",")
-        xdo(self.display, "search", "--limit", "1", "--onlyvisible", "--pid",
-            str(app.proc.pid), "windowfocus", "mousemove", x, y, "click", "1")
-        time.sleep(0.5)
-        xdo(self.display, "type", "--delay", "5", "[bench-stream] go")
-        xdo(self.display, "key", "Return")
+        # The prompt goes as the quick bar's requests do (typed keys do not
+        # reach the composer reliably without a window manager); its word
+        # makes the stand-in stream the benchmark's reply.
+        app.send("stream bench-200")
         first = app.wait_for("delta", after=index, timeout=30)
         end = time.monotonic() + 30
         deltas = []

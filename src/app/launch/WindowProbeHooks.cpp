@@ -61,6 +61,14 @@ void runCommand(const QByteArray &line)
         windowprobe::mark("open", words[1]);
         TaskWindowCoordinator::shared().open(
                 TaskWindowRequest::resumeSession(argument, SessionScope::defaultScope()));
+    } else if (words[0] == "stream" && plain.match(argument).hasMatch()) {
+        // The stand-in engine answers this prompt with the benchmark's
+        // 2,000-delta reply.
+        windowprobe::mark("stream", words[1]);
+        TaskWindowRequest request =
+                TaskWindowRequest::resumeSession(argument, SessionScope::defaultScope());
+        request.autoSendText = QStringLiteral("[bench-stream] go");
+        TaskWindowCoordinator::shared().open(request);
     } else if (words[0] == "home") {
         windowprobe::mark("home");
         TaskWindowCoordinator::shared().open(

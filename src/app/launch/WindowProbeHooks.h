@@ -5,6 +5,8 @@
 // stalls, and a few commands read from standard input, one a line:
 //
 //   open <session id>   opens the stored session as the sidebar does
+//   stream <session id> opens the session and sends the prompt the stand-in
+//                       engine answers with its 2,000-delta reply
 //   home                goes back to the home view
 //   mark <name>         a mark now (with the GUI thread's CPU time)
 //

@@ -106,7 +106,9 @@ void MessageWebViewCoordinator::loadMessages(const std::optional<QString> &scrol
     if (!m_isReady)
         return;
     m_viewModel->imageSchemeHandler()->removeAllEntries();
+    windowprobe::mark("page-payload-start", QByteArray::number(m_viewModel->messages.size()));
     const QString payloads = m_viewModel->payloadsJSON(m_viewModel->messages);
+    windowprobe::mark("page-payload-sent", QByteArray::number(payloads.size()));
     const std::optional<qint64> generation =
             renderGeneration ? renderGeneration : m_viewModel->contentRenderGeneration;
     send(QStringLiteral("loadMessages(%1, %2, %3, %4)")
