@@ -455,28 +455,29 @@ ROWS = [
 
 
 def table(run):
-    header = ("workload", "ours", "floor", "ratio", "of", "target", "met")
+    header = ("workload", "ours", "floor", "ratio", "of", "target", "met", "ours median")
     rows = [header]
     for workload, floor, sense, target, what in ROWS:
         got = run.results.get(workload, {})
         if "ours" not in got:
-            rows.append((workload, "-", "-", "-", sense, "-", "not measured"))
+            rows.append((workload, "-", "-", "-", sense, "-", "not measured", "-"))
             continue
         ours = min(got["ours"])
+        median = f"{statistics.median(got['ours']):.1f}"
         if floor:
             if floor not in got:
                 continue
             base = min(got[floor])
             ratio = ours / base
             rows.append((workload, f"{ours:.1f}", f"{base:.1f}", f"{ratio:.2f}", sense,
-                         f"<= {target:g}", "yes" if ratio <= target else "NO"))
+                         f"<= {target:g}", "yes" if ratio <= target else "NO", median))
         else:
             met = "-" if target is None else ("yes" if ours <= target else "NO")
             rows.append((workload, f"{ours:.1f}", "-", "-", sense,
-                         "-" if target is None else f"<= {target:g}", met))
+                         "-" if target is None else f"<= {target:g}", met, median))
     widths = [max(len(str(r[i])) for r in rows) for i in range(len(header))]
     print()
-    print(f"window workloads: best of {ROUNDS} round(s)")
+    print(f"window workloads: best of {ROUNDS} round(s), the median beside it")
     for i, row in enumerate(rows):
         print("  ".join(str(c).ljust(w) for c, w in zip(row, widths)).rstrip())
         if i == 0:
