@@ -984,32 +984,11 @@ std::pair<std::shared_ptr<Document>, dom::element> parse(QByteArrayView bytes, b
 // text it hands on has the parser's padding after it.
 thread_local bool t_nextParseIsPadded = false;
 
-// Set by a PaddedText on this thread: the text whose array has the padding.
-thread_local const char *t_paddedData = nullptr;
-thread_local qsizetype t_paddedSize = -1;
-
 } // namespace
-
-PaddedText::PaddedText(const QByteArray &bytes)
-    : m_previousData(t_paddedData)
-    , m_previousSize(t_paddedSize)
-{
-    if (!bytes.isEmpty() && bytes.capacity() - bytes.size() >= kParsePadding) {
-        t_paddedData = bytes.constData();
-        t_paddedSize = bytes.size();
-    }
-}
-
-PaddedText::~PaddedText()
-{
-    t_paddedData = m_previousData;
-    t_paddedSize = m_previousSize;
-}
 
 Value parseValue(QByteArrayView bytes)
 {
-    const bool noted = t_paddedData && bytes.data() == t_paddedData && bytes.size() == t_paddedSize;
-    const bool padded = std::exchange(t_nextParseIsPadded, false) || noted;
+    const bool padded = std::exchange(t_nextParseIsPadded, false);
     auto [document, root] = parse(bytes, padded);
     return Value(std::move(document), &root, Path(), KeyRule::Exact);
 }

@@ -11,21 +11,4 @@ namespace vantor::json {
 inline constexpr qsizetype kParsePadding = 64;
 Reader parseObjectInPlace(const QByteArray &bytes);
 
-// While it lives, a parse on this thread of exactly `bytes` (the same data
-// and size, as a view or a slice-free copy of the view) reads them where they
-// are when the array has kParsePadding spare bytes: a decoder handed a view
-// then parses a stream's event without copying it first.
-class PaddedText
-{
-public:
-    explicit PaddedText(const QByteArray &bytes);
-    ~PaddedText();
-    PaddedText(const PaddedText &) = delete;
-    PaddedText &operator=(const PaddedText &) = delete;
-
-private:
-    const char *m_previousData;
-    qsizetype m_previousSize;
-};
-
 } // namespace vantor::json

@@ -1,7 +1,6 @@
 #include "core/SSEParser.h"
 
 #include "core/Json.h"
-#include "core/JsonInPlace.h"
 
 #include <QScopeGuard>
 
@@ -300,10 +299,8 @@ void Stream::consumeLineOf(QByteArrayView line, const EventSink &onEvent, bool k
             m_data += '\n';
             m_data += value;
         } else {
-            // The common single data line: one allocation of its size and
-            // the JSON parser's padding, so that its decoder reads it in place.
-            m_data.reserve(value.size() + json::kParsePadding);
-            m_data.append(value);
+            // The common single data line: one allocation of its size.
+            m_data = value.toByteArray();
         }
         m_hasData = true;
         break;

@@ -1,5 +1,4 @@
 #include "core/Json.h"
-#include "core/JsonInPlace.h"
 
 #include <QTest>
 
@@ -610,43 +609,6 @@ private Q_SLOTS:
         insertIfPresent(o, u"c", std::optional<qint64>(Q_INT64_C(9007199254740993)));
         QCOMPARE(o.keys(), (QStringList {u"b"_qs, u"c"_qs}));
         QCOMPARE(Reader(o).int64(u"c"), Q_INT64_C(9007199254740993));
-    }
-
-    // A text noted as padded is read where it is; any other view, also one
-    // into the same array, is read as before, and so is the text once the
-    // note is gone.
-    void paddedTextCoversExactlyItsOwnBytes_data()
-    {
-        QTest::addColumn<QByteArray>("text");
-        QTest::addColumn<qsizetype>("viewSize"); // -1: the whole text
-        QTest::addColumn<QString>("expected");   // "" : the view does not parse
-        const QByteArray object = R"({"a":"first","b":18446744073709551616})";
-        QTest::newRow("whole text") << object << qsizetype(-1) << u"first"_qs;
-        QTest::newRow("shorter view of the same array") << object << qsizetype(12) << QString();
-        QTest::newRow("empty text") << QByteArray() << qsizetype(-1) << QString();
-    }
-    void paddedTextCoversExactlyItsOwnBytes()
-    {
-        QFETCH(QByteArray, text);
-        QFETCH(qsizetype, viewSize);
-        QFETCH(QString, expected);
-        for (const bool withPadding : {true, false}) {
-            QByteArray bytes;
-            if (withPadding)
-                bytes.reserve(text.size() + kParsePadding);
-            bytes.append(text);
-            const QByteArrayView view =
-                    viewSize < 0 ? QByteArrayView(bytes) : QByteArrayView(bytes).first(viewSize);
-            const PaddedText padded(bytes);
-            try {
-                const Reader r = parseObject(view);
-                QCOMPARE(r.string(u"a"), expected);
-            } catch (const DecodeError &) {
-                QVERIFY2(expected.isEmpty(), "a parse that should have read the value failed");
-            }
-        }
-        // The note ends with its scope: a later parse of other bytes is unaffected.
-        QCOMPARE(parseObject(QByteArrayView(R"({"a":"later"})")).string(u"a"), u"later"_qs);
     }
 };
 

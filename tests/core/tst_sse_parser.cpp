@@ -1,8 +1,5 @@
 #include "core/SSEParser.h"
 
-#include "core/Json.h"
-#include "core/JsonInPlace.h"
-
 #include <QTest>
 
 using vantor::SSEParser::Dialect;
@@ -478,31 +475,6 @@ private Q_SLOTS:
         QVERIFY(failed);
         QCOMPARE(got.size(), 1);
         QVERIFY(stream.pendingBytes() == 0 && stream.pendingEventBytes() == 0);
-    }
-
-    // A single data line, the common event, leaves the JSON parser's padding
-    // behind its bytes, so that its decoder reads it without a copy; the
-    // joined lines of a longer event read the same either way.
-    void eventDataReadsInPlace()
-    {
-        const QByteArray body = "event: a\ndata: {\"n\":1}\n\n"
-                                "event: b\ndata: {\"n\":\ndata: 2}\n\n";
-        QList<Event> events;
-        Stream stream;
-        for (qsizetype chunk : {qsizetype(1), qsizetype(7), body.size()}) {
-            events.clear();
-            for (qsizetype i = 0; i < body.size(); i += chunk)
-                stream.feed(QByteArrayView(body).sliced(i, std::min(chunk, body.size() - i)),
-                            [&](Event &&e) { events.append(std::move(e)); });
-            stream.finish([&](Event &&e) { events.append(std::move(e)); });
-            QCOMPARE(events.size(), 2);
-            QVERIFY(events[0].data.capacity() - events[0].data.size()
-                    >= vantor::json::kParsePadding);
-            for (int i = 0; i < 2; ++i) {
-                const vantor::json::PaddedText padded(events[i].data);
-                QCOMPARE(vantor::json::parseObject(events[i].data).int64(u"n"), i + 1);
-            }
-        }
     }
 };
 

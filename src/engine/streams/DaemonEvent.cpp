@@ -1,6 +1,5 @@
 #include "engine/streams/DaemonEvent.h"
 
-#include "core/JsonInPlace.h"
 #include "engine/computeruse/RiskConfirmationCodec.h"
 #include "engine/records/EngineKeys.h"
 #include "engine/records/QuestionPayloads.h"
@@ -312,13 +311,6 @@ std::optional<DaemonEvent> decodeDaemonEvent(const QString &name, const QString 
                                              const QDateTime &now)
 {
     return decodeDaemonEvent(name, QByteArrayView(data.toUtf8()), now);
-}
-
-std::optional<DaemonEvent> decodeDaemonEvent(const QString &name, const QByteArray &data,
-                                             const QDateTime &now)
-{
-    const json::PaddedText padded(data);
-    return decodeDaemonEvent(name, QByteArrayView(data), now);
 }
 
 namespace {

@@ -326,9 +326,10 @@ std::optional<DaemonEvent> decodeDaemonEvent(const QString &name, const QString 
 // The same for the data as the stream carries it (UTF-8).
 std::optional<DaemonEvent> decodeDaemonEvent(const QString &name, QByteArrayView data,
                                              const QDateTime &now);
-// The same for a stream's event data: read where it is when the stream left
-// the parser's padding after it.
-std::optional<DaemonEvent> decodeDaemonEvent(const QString &name, const QByteArray &data,
-                                             const QDateTime &now);
+inline std::optional<DaemonEvent> decodeDaemonEvent(const QString &name, const QByteArray &data,
+                                                    const QDateTime &now)
+{
+    return decodeDaemonEvent(name, QByteArrayView(data), now);
+}
 
 } // namespace vantor

@@ -1,6 +1,5 @@
 #include "engine/streams/StreamEvent.h"
 
-#include "core/JsonInPlace.h"
 #include "engine/client/DaemonClient.h"
 #include "engine/records/EngineKeys.h"
 #include "engine/records/QuestionPayloads.h"
@@ -183,7 +182,6 @@ std::optional<SSEEvent> DaemonClient::decodeStreamEvent(const QString &name, con
 
 std::optional<SSEEvent> DaemonClient::decodeStreamEvent(const QString &name, const QByteArray &data)
 {
-    const json::PaddedText padded(data);
     return decodeStreamEvent(name, QByteArrayView(data));
 }
 
