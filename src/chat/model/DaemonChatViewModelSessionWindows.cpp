@@ -124,7 +124,7 @@ DaemonChatViewModel::readHistory(QString sessionID, OptionalString agentName, Wi
                 m_history->loadMessages(sessionID, std::move(agentName), std::move(window));
         SessionHistory::LoadResult result = co_await std::move(reading);
         windowprobe::mark("history-read", QByteArray::number(result.messages.size()));
-        co_return result;
+        co_return std::move(result);
     } catch (const std::exception &error) {
         if (!failureLog.isEmpty())
             logLine(failureLog.arg(sessionID, describeError(error)));
