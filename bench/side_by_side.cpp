@@ -5,6 +5,7 @@
 //
 //   bench_side_by_side --write-inputs DIR   writes the stream bodies for the Node peer
 //   bench_side_by_side [FILTER]             runs the workloads whose name contains FILTER
+//   bench_side_by_side --floor-open FILE    times the simdjson floor's open of FILE
 #include "core/Json.h"
 #include "core/SSEParser.h"
 #include "design/markdown/ParsedMarkdown.h"
@@ -608,6 +609,13 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments().mid(1);
     if (args.size() == 3 && args.first() == u"--first")
         return firstOpenMain(args.at(1), args.at(2));
+    // `--floor-open FILE`: the floor's open of a session file, best of 5, in
+    // nanoseconds (the window benchmark's floor for the same file).
+    if (args.size() == 2 && args.first() == u"--floor-open") {
+        const QString path = args.at(1);
+        std::printf("%.0f\n", bestOf(5, [&] { (void)floorOpen(path); }));
+        return 0;
+    }
     if (args.size() == 2 && args.first() == u"--write-inputs") {
         writeInputs(args.at(1));
         return 0;

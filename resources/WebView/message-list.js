@@ -54,6 +54,7 @@
     };
 
     var state = {
+        frameReports: false,
         messages: [],
         byId: {},
         defaultAvatar: '',
@@ -523,7 +524,7 @@
         if (target && state.byId[target]) scrollToNode(state.byId[target].node, false);
         else scroller.scrollTop = scroller.scrollHeight;
         requestFrame(function () {
-            post({ action: 'rendered', generation: typeof generation === 'number' ? generation : null });
+            post({ action: 'rendered', generation: typeof generation === 'number' ? generation : null, count: messages.length });
             reportScroll();
         });
     };
@@ -575,6 +576,16 @@
         }
         markLast();
         if (stick) scroller.scrollTop = scroller.scrollHeight;
+        if (state.frameReports) {
+            // The window benchmark's mark: the updated text's length once drawn.
+            var length = typeof message.content === 'string' ? message.content.length : 0;
+            requestFrame(function () { post({ action: 'painted', length: length }); });
+        }
+    };
+
+    // Reports of drawn updates, for the window benchmark only.
+    window.setFrameReports = function (on) {
+        state.frameReports = !!on;
     };
 
     window.deleteMessagesAfter = function (id) {

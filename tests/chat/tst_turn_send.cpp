@@ -13,7 +13,9 @@
 #include "platform/Defaults.h"
 #include "platform/WorkerPool.h"
 #include "support/StubEngineProcess.h"
+
 #include "support/WaitTask.h"
+#include <QElapsedTimer>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -238,6 +240,34 @@ private Q_SLOTS:
         QString small = u"ab"_qs;
         Model::appendCappedText(u"c"_qs, small);
         QCOMPARE(small, u"abc"_qs);
+    }
+
+    // A conversation streaming in the background keeps a running count of
+    // its text: a long reply costs linear time, the cap holds, and a buffer
+    // replaced or cleared elsewhere is counted again.
+    void inFlightDeltasKeepTheirCount()
+    {
+        Model::InFlightSessionState state;
+        const QString delta(100, u'x');
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < 20000; ++i) // 2 MB in 20,000 deltas
+            Model::appendCappedDelta(state, delta);
+        QCOMPARE(state.deltaBuffer.size(), qsizetype(2000000));
+        QVERIFY2(timer.elapsed() < 10000, "each delta counted the whole reply again");
+
+        state.deltaBuffer = QString(Model::deltaBufferLimit - 1, u'a');
+        Model::appendCappedDelta(state, u"€"_qs); // three bytes, one left
+        QCOMPARE(state.deltaBuffer.size(), Model::deltaBufferLimit - 1);
+        Model::appendCappedDelta(state, u"b"_qs);
+        QVERIFY(state.deltaBuffer.endsWith(u"ab"_qs));
+        Model::appendCappedDelta(state, u"c"_qs);
+        QCOMPARE(state.deltaBuffer.size(), Model::deltaBufferLimit);
+
+        state.deltaBuffer.clear();
+        Model::appendCappedDelta(state, u"é"_qs);
+        QCOMPARE(state.deltaBuffer, u"é"_qs);
+        QCOMPARE(state.deltaBufferBytes, qsizetype(2));
     }
 
     void toolBlocksAndPreambles()

@@ -10,6 +10,25 @@ namespace stub {
 
 using json = nlohmann::json;
 
+namespace {
+
+void addBenchStreamSteps(TurnShape &turn)
+{
+    // The window benchmark's reply: 2,000 deltas of a few words, one a
+    // millisecond, with no tool call in front.
+    turn.withTool = false;
+    turn.deltaDelayMs = 1;
+    turn.pieces.clear();
+    turn.reply.clear();
+    for (int i = 0; i < 2000; ++i) {
+        std::string piece = "word " + std::to_string(i) + (i % 40 == 39 ? ".\n\n" : " ");
+        turn.reply += piece;
+        turn.pieces.push_back(std::move(piece));
+    }
+}
+
+} // namespace
+
 const std::vector<PromptWord> &promptWords()
 {
     static const std::vector<PromptWord> words {
@@ -22,6 +41,7 @@ const std::vector<PromptWord> &promptWords()
             {"[cloud]", addCloudSteps},
             {"[suggest]", addSuggestionSteps},
             {"[long]", addLongTurnSteps},
+            {"[bench-stream]", addBenchStreamSteps},
     };
     return words;
 }

@@ -34,6 +34,8 @@ namespace stub {
 //   [no-done]   the stream ends without a done record
 //   [long]      a 30 s wait before the deltas, ended by a cancel
 //               (LongTurnWord.h)
+//   [bench-stream]  2,000 deltas, one a millisecond, and no tool call (the
+//               window benchmark's streaming workload)
 //   [suggest]   after the reply, a "suggestion_ready" global event for the
 //               turn's session (SuggestionWords.h)
 //

@@ -1,6 +1,7 @@
 #include "app/launch/ComposerKeyMonitor.h"
 
 #include "chat/composer/ComposerShortcuts.h"
+#include "core/WindowProbe.h"
 #include "platform/AppNotifications.h"
 
 #include <QCoreApplication>
@@ -58,6 +59,7 @@ bool ComposerKeyMonitor::eventFilter(QObject *watched, QEvent *event)
     // delivery is the one looked at.
     if (event->type() != QEvent::KeyPress || !m_composerFocused || !watched->isWindowType())
         return false;
+    windowprobe::markOnce("composer-key");
     switch (actionFor(*static_cast<QKeyEvent *>(event))) {
     case Action::none:
         return false;

@@ -1,5 +1,6 @@
 #include "app/dashboard/DashboardVoiceCallPill.h"
 #include "app/launch/ComposerKeyMonitor.h"
+#include "app/launch/WindowProbeHooks.h"
 #include "app/navigation/SidebarSupport.h"
 #include "app/onboarding/ClaudeImportSample.h"
 #include "app/quickpanel/QuickPanelController.h"
@@ -339,6 +340,7 @@ int main(int argc, char *argv[])
     engine.load(mainUrl);
     if (engine.rootObjects().isEmpty())
         return 1;
+    app::installWindowProbeHooks(engine);
     // The window hides when closed and is raised again; should it be gone
     // altogether, it is loaded anew.
     // The tray card stores the same opener again each time it appears.

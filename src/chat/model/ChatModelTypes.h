@@ -195,6 +195,11 @@ struct DaemonChatViewModelTypes
         QList<Message> messages;
         std::optional<StreamingStatus> streamingStatus;
         QString deltaBuffer;
+        // The UTF-8 length of deltaBuffer and the text it was counted for:
+        // a delta adds its own bytes instead of counting the whole reply again.
+        qsizetype deltaBufferBytes = 0;
+        qsizetype deltaBufferCountedLength = 0;
+        const QChar *deltaBufferCountedData = nullptr;
         bool isSending = false;
         bool isStreamActive = false;
         std::optional<QString> scrollAnchorID;

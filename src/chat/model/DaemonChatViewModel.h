@@ -809,7 +809,7 @@ public:
     {
         return m_currentSessionID == target.sessionID && currentSessionScopeKey() == target.key;
     }
-    // The in-flight forms of the edit's text and final reply.
+    // The in-flight forms of a streamed text (a turn's or an edit's) and of the final reply.
     static void appendCappedDelta(InFlightSessionState &state, const QString &text);
     static void applyFinalReply(InFlightSessionState &state, const QString &messageID,
                                 const Message &finalMessage, const QList<ParsedCitation> &citations,

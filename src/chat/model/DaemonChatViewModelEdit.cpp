@@ -56,7 +56,13 @@ bool DaemonChatViewModel::isCancellationErrorText(const QString &message)
 
 void DaemonChatViewModel::appendCappedDelta(InFlightSessionState &state, const QString &text)
 {
-    appendCappedText(text, state.deltaBuffer);
+    // Other code may have replaced or cleared the buffer since it was counted.
+    if (state.deltaBuffer.size() != state.deltaBufferCountedLength
+        || state.deltaBuffer.constData() != state.deltaBufferCountedData)
+        state.deltaBufferBytes = TranscriptHelpers::utf8ByteCount(state.deltaBuffer);
+    appendCappedText(text, state.deltaBuffer, state.deltaBufferBytes);
+    state.deltaBufferCountedLength = state.deltaBuffer.size();
+    state.deltaBufferCountedData = state.deltaBuffer.constData();
 }
 
 void DaemonChatViewModel::applyFinalReply(InFlightSessionState &state, const QString &messageID,

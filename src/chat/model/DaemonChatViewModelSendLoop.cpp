@@ -6,6 +6,7 @@
 #include "chat/model/DaemonChatViewModel.h"
 
 #include "chat/planners/StreamOwnershipPlanner.h"
+#include "core/WindowProbe.h"
 #include "design/markdown/MarkdownCache.h"
 #include "engine/streams/TurnStream.h"
 
@@ -64,6 +65,9 @@ QCoro::Task<bool> DaemonChatViewModel::dispatchTurnEvent(TurnContext &turn, SSEE
             handleTurnToolEvent(turn, *event.as<SSEEvent::Tool>());
         break;
     case SSEEvent::Kind::delta:
+        if (windowprobe::enabled())
+            windowprobe::mark("delta",
+                              QByteArray::number(event.as<SSEEvent::Delta>()->text.size()));
         if (turn.owner)
             applyTurnDelta(turn, event.as<SSEEvent::Delta>()->text);
         break;

@@ -8,6 +8,7 @@
 #include "chat/model/DaemonChatViewModel.h"
 
 #include "chat/model/AgentAvatar.h"
+#include "core/WindowProbe.h"
 #include "engine/client/DaemonClient.h"
 #include "platform/ClockSleep.h"
 #include "platform/Defaults.h"
@@ -121,7 +122,9 @@ DaemonChatViewModel::readHistory(QString sessionID, OptionalString agentName, Wi
             throw SessionFileError(sessionID, QStringLiteral("no session history reader"));
         QCoro::Task<SessionHistory::LoadResult> reading =
                 m_history->loadMessages(sessionID, std::move(agentName), std::move(window));
-        co_return co_await std::move(reading);
+        SessionHistory::LoadResult result = co_await std::move(reading);
+        windowprobe::mark("history-read", QByteArray::number(result.messages.size()));
+        co_return std::move(result);
     } catch (const std::exception &error) {
         if (!failureLog.isEmpty())
             logLine(failureLog.arg(sessionID, describeError(error)));

@@ -130,7 +130,7 @@ void DaemonChatViewModel::applyDeltaToInFlightState(InFlightSessionState &state,
         activity = std::move(line);
         text = std::move(kept);
     }
-    appendCappedText(text, state.deltaBuffer);
+    appendCappedDelta(state, text);
     if (activity)
         state.streamingStatus->activityLine = *activity;
     markStreaming(state);

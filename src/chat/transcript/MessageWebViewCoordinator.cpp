@@ -3,6 +3,7 @@
 #include "chat/transcript/TranscriptPayloadHelpers.h"
 #include "chat/transcript/TranscriptWebView.h"
 #include "chat/transcript/VantorImageSchemeHandler.h"
+#include "core/WindowProbe.h"
 #include "design/theme/ColorTheme.h"
 #include "design/theme/Theme.h"
 #include "platform/AppNotifications.h"
@@ -105,7 +106,9 @@ void MessageWebViewCoordinator::loadMessages(const std::optional<QString> &scrol
     if (!m_isReady)
         return;
     m_viewModel->imageSchemeHandler()->removeAllEntries();
+    windowprobe::mark("page-payload-start", QByteArray::number(m_viewModel->messages.size()));
     const QString payloads = m_viewModel->payloadsJSON(m_viewModel->messages);
+    windowprobe::mark("page-payload-sent", QByteArray::number(payloads.size()));
     const std::optional<qint64> generation =
             renderGeneration ? renderGeneration : m_viewModel->contentRenderGeneration;
     send(QStringLiteral("loadMessages(%1, %2, %3, %4)")
@@ -412,6 +415,9 @@ void MessageWebViewCoordinator::readyHandshake()
     sendDefaultAgentAvatar();
     if (m_viewModel && m_viewModel->isLiteTranscript)
         send(QStringLiteral("setTranscriptMode('lite')"));
+    if (windowprobe::enabled())
+        send(QStringLiteral("setFrameReports(true)"));
+    windowprobe::mark("page-ready");
     loadMessages();
     if (m_viewModel && m_viewModel->onReady)
         m_viewModel->onReady();
@@ -452,7 +458,12 @@ void MessageWebViewCoordinator::handlePageAction(const QString &action, const QJ
             callback(std::forward<decltype(args)>(args)...);
     };
 
-    if (action == u"rendered") {
+    if (action == u"painted") {
+        windowprobe::mark("page-painted",
+                          QByteArray::number(integer(body, u"length").value_or(-1)));
+    } else if (action == u"rendered") {
+        windowprobe::mark("page-rendered",
+                          QByteArray::number(integer(body, u"count").value_or(-1)));
         call(model->onContentRendered, integer(body, u"generation"));
     } else if (action == u"copy") {
         if (const auto content = text(body, u"content"))

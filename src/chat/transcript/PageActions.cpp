@@ -17,6 +17,7 @@ namespace {
 constexpr QStringView kActions[] = {
         u"ready",
         u"rendered",
+        u"painted",
         u"copy",
         u"previewResource",
         u"edit",

@@ -1,5 +1,6 @@
 #include "engine/client/DaemonClient.h"
 
+#include "core/WindowProbe.h"
 #include "engine/client/DaemonLocalPresence.h"
 #include "engine/client/EngineListener.h"
 #include "engine/client/SkillRecommendationProtocol.h"
@@ -237,6 +238,7 @@ QCoro::Task<EngineAnswer> DaemonClient::exchange(EngineRequest wanted)
     EngineAnswer answer;
     answer.body = reply->readAll();
     answer.response = responseHead(*reply, status);
+    windowprobe::markOnce("engine-first-answer");
     co_return answer;
 }
 

@@ -1,0 +1,516 @@
+#!/usr/bin/env python3
+"""The window benchmark: the real application under Xvfb against orlo-stub,
+held against floors measured in the same run (scripts/bench-window).
+
+    window_bench.py BUILD_DIR WORK_DIR
+
+The application and the floors print timing marks on standard error when
+started with VANTOR_WINDOW_PROBE=1 (src/core/WindowProbe.h). Each round starts
+each program afresh; the table keeps each side's best figure over the rounds
+and prints one row per workload: the figure, its floor, the ratio, the target
+and whether it is met. Phases and frame figures are printed beneath it.
+"""
+import json
+import os
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import threading
+import time
+
+ROUNDS = int(os.environ.get("VANTOR_BENCH_ROUNDS", "3"))
+SCREEN = os.environ.get("VANTOR_SCREEN_SIZE", "1400x900")
+# The microphone question of a first start, answered "No" (at 1400x900).
+CONSENT_NO = os.environ.get("VANTOR_BENCH_CONSENT_CLICK", "739,334")
+
+
+def now_ns():
+    return time.monotonic_ns()
+
+
+class Probed:
+    """A program started with the probe on; its marks are collected as they come."""
+
+    def __init__(self, argv, env, name, log_dir):
+        self.name = name
+        # What the program writes besides its marks, for a failed run.
+        self.log = open(os.path.join(log_dir, name.replace(" ", "-") + ".log"), "a")
+        self.marks = []  # (ns, name, detail, gui cpu ns)
+        self.lock = threading.Lock()
+        self.start_ns = now_ns()
+        self.proc = subprocess.Popen(argv, env=env, stdin=subprocess.PIPE,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                     start_new_session=True)
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
+
+    def _read(self):
+        for raw in self.proc.stderr:
+            text = raw.decode("utf-8", "replace")
+            parts = text.split()
+            if not (len(parts) == 5 and parts[0] == "VPROBE"):
+                self.log.write(text)
+                self.log.flush()
+            if len(parts) == 5 and parts[0] == "VPROBE":
+                try:
+                    mark = (int(parts[1]), parts[2], parts[3], int(parts[4]))
+                except ValueError:
+                    continue
+                with self.lock:
+                    self.marks.append(mark)
+
+    def send(self, line):
+        self.proc.stdin.write((line + "\n").encode())
+        self.proc.stdin.flush()
+
+    def since(self, index, name=None):
+        with self.lock:
+            got = self.marks[index:]
+        return [m for m in got if name is None or m[1] == name]
+
+    def count(self):
+        with self.lock:
+            return len(self.marks)
+
+    def wait_for(self, name, after=0, timeout=60.0, detail=None):
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            for m in self.since(after, name):
+                if detail is None or m[2] == detail:
+                    return m
+            if self.proc.poll() is not None:
+                raise RuntimeError(f"{self.name} exited with {self.proc.returncode} "
+                                   f"(its output: {self.log.name})")
+            time.sleep(0.005)
+        raise RuntimeError(f"{self.name}: no '{name}' mark within {timeout:.0f} s")
+
+    def stop(self):
+        if self.proc.poll() is None:
+            os.killpg(self.proc.pid, signal.SIGTERM)
+            try:
+                self.proc.wait(10)
+            except subprocess.TimeoutExpired:
+                os.killpg(self.proc.pid, signal.SIGKILL)
+                self.proc.wait()
+
+
+def tree_pss_bytes(root_pid, skip_names=("orlo-stub",)):
+    """Proportional resident memory of a process and its descendants (the web
+    engine's processes), without the stand-in engine."""
+    children = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as f:
+                stat = f.read()
+            ppid = int(stat[stat.rindex(")") + 2:].split()[1])
+            children.setdefault(ppid, []).append(int(entry))
+        except (OSError, ValueError):
+            continue
+    total = 0
+    todo = [root_pid]
+    while todo:
+        pid = todo.pop()
+        try:
+            with open(f"/proc/{pid}/comm") as f:
+                if f.read().strip() in skip_names:
+                    continue
+            with open(f"/proc/{pid}/smaps_rollup") as f:
+                for line in f:
+                    if line.startswith("Pss:"):
+                        total += int(line.split()[1]) * 1024
+        except OSError:
+            pass
+        todo.extend(children.get(pid, []))
+    return total
+
+
+def process_pss_bytes(pid):
+    try:
+        with open(f"/proc/{pid}/smaps_rollup") as f:
+            for line in f:
+                if line.startswith("Pss:"):
+                    return int(line.split()[1]) * 1024
+    except OSError:
+        pass
+    return 0
+
+
+def type_until(prog, display, mark, timeout=60.0):
+    """Types a key into the program's window every 20 ms until `mark` comes."""
+    env = dict(os.environ, DISPLAY=display)
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        if prog.since(0, mark):
+            return prog.since(0, mark)[0]
+        subprocess.run(["xdotool", "search", "--limit", "1", "--onlyvisible", "--pid",
+                        str(prog.proc.pid), "windowfocus", "key", "x"], env=env,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(0.02)
+        if prog.proc.poll() is not None:
+            raise RuntimeError(f"{prog.name} exited")
+    raise RuntimeError(f"{prog.name}: no key reached it within {timeout:.0f} s")
+
+
+def xdo(display, *args):
+    subprocess.run(["xdotool", *args], env=dict(os.environ, DISPLAY=display),
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def frames_between(prog, index, begin_ns, end_ns):
+    """The longest frame and the longest stall (ms) between two instants."""
+    frames = [int(m[2]) / 1000 for m in prog.since(index, "frame") if begin_ns <= m[0] <= end_ns]
+    stalls = [int(m[2]) / 1000 + 10 for m in prog.since(index, "stall")
+              if begin_ns <= m[0] <= end_ns]
+    return (max(frames) if frames else 0.0, max(stalls) if stalls else 0.0, len(frames))
+
+
+# --- session files, in the engine's format, shaped like scripts/bench's --------
+
+def session_file(path, session_id, messages):
+    output = "line of tool output " * 150
+    msgs = []
+    meta = []
+    for turn in range(messages // 4):
+        n = str(turn)
+        msgs += [{"role": "user", "content": f"Question number {n} about the build"},
+                 {"role": "assistant", "content": [
+                     {"type": "text", "text": f"Checking {n}"},
+                     {"type": "tool_use", "id": f"call-{n}", "name": "bash",
+                      "input": {"command": f"make -j8 target{n}", "timeout": 30}}]},
+                 {"role": "user", "content": [
+                     {"type": "tool_result", "tool_use_id": f"call-{n}", "content": output}]},
+                 {"role": "assistant", "content": f"Build {n} is done."}]
+        meta += [{"timestamp": "2025-03-01T09:30:15.250Z"}] * 4
+    body = {"id": session_id, "title": f"Bench {session_id}",
+            "created_at": "2025-03-01T09:30:15Z", "updated_at": "2025-03-02T09:30:15Z",
+            "messages": msgs, "message_meta": meta}
+    with open(path, "w") as f:
+        json.dump(body, f, separators=(",", ":"))
+    return os.path.getsize(path)
+
+
+def floor_open_ns(build, path):
+    out = subprocess.run([f"{build}/bench/bench_side_by_side", "--floor-open", path],
+                         check=True, capture_output=True, text=True).stdout.split()
+    return float(out[0])
+
+
+# --- the workloads --------------------------------------------------------------
+
+class Run:
+    def __init__(self, build, work):
+        self.build = build
+        self.work = work
+        self.home = os.path.join(work, "home")
+        self.sessions = os.path.join(self.home, ".morvane", "sessions")
+        os.makedirs(self.sessions, exist_ok=True)
+        runtime = os.path.join(work, "runtime")
+        os.makedirs(runtime, exist_ok=True)
+        os.chmod(runtime, 0o700)
+        self.env = dict(os.environ)
+        self.env.update({
+            "HOME": self.home,
+            "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
+            "XDG_DATA_HOME": os.path.join(self.home, ".local/share"),
+            "XDG_CACHE_HOME": os.path.join(self.home, ".cache"),
+            "XDG_RUNTIME_DIR": runtime,
+            "QT_QPA_PLATFORM": "xcb",
+            "VANTOR_WINDOW_PROBE": "1",
+            "ORLO_BIN": f"{build}/tools/stub-engine/orlo-stub",
+            "ORLO_STUB_SIGNED_IN": "demo@example.com",
+        })
+        if os.getuid() == 0:
+            self.env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"
+        self.results = {}  # workload -> {variant: [values]}
+        self.notes = {}  # name -> [values]
+
+    def add(self, workload, variant, value):
+        self.results.setdefault(workload, {}).setdefault(variant, []).append(value)
+
+    def note(self, name, value):
+        self.notes.setdefault(name, []).append(value)
+
+    def start_x(self):
+        # VANTOR_BENCH_DISPLAY names the display to take (":88"); without it
+        # the X server picks a free one.
+        fixed = os.environ.get("VANTOR_BENCH_DISPLAY", "")
+        args = ["Xvfb", "-screen", "0", f"{SCREEN}x24", "-nolisten", "tcp"]
+        if fixed:
+            self.xvfb = subprocess.Popen(["Xvfb", fixed] + args[1:], stdout=subprocess.DEVNULL,
+                                         stderr=subprocess.DEVNULL)
+            number = fixed.lstrip(":")
+        else:
+            rfd, wfd = os.pipe()
+            self.xvfb = subprocess.Popen(args + ["-displayfd", str(wfd)], pass_fds=(wfd,),
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            os.close(wfd)
+            number = b""
+            while not number.endswith(b"\n"):
+                got = os.read(rfd, 64)
+                if not got:
+                    break
+                number += got
+            os.close(rfd)
+            number = number.decode().strip()
+        for _ in range(100):
+            if os.path.exists(f"/tmp/.X11-unix/X{number}"):
+                break
+            time.sleep(0.05)
+        self.display = f":{number}"
+        self.env["DISPLAY"] = self.display
+        print(f"bench-window: X server {self.display}", file=sys.stderr)
+
+    def stop_x(self):
+        self.xvfb.terminate()
+        self.xvfb.wait()
+
+    def app(self):
+        return Probed([f"{self.build}/src/app/vantor-dadeziz"], self.env, "application", self.work)
+
+    def prepare(self):
+        print("bench-window: writing the sessions", file=sys.stderr)
+        self.big = {}
+        for sid, count in (("bench-10k", 10000), ("bench-55mb", 61908)):
+            path = os.path.join(self.sessions, f"{sid}.json")
+            self.big[sid] = (path, session_file(path, sid, count))
+        session_file(os.path.join(self.sessions, "bench-200.json"), "bench-200", 200)
+        session_file(os.path.join(self.sessions, "bench-warm.json"), "bench-warm", 200)
+        for i in range(20):
+            session_file(os.path.join(self.sessions, f"bench-s{i}.json"), f"bench-s{i}", 200)
+        # A first start answers the microphone question once, as a user
+        # would; the starts measured after it are a user's everyday ones.
+        print("bench-window: first start (answers the first-run question)", file=sys.stderr)
+        app = self.app()
+        try:
+            app.wait_for("qml-loaded", timeout=90)
+            time.sleep(6)
+            x, y = CONSENT_NO.split(",")
+            xdo(self.display, "mousemove", x, y, "click", "1")
+            time.sleep(2)
+        finally:
+            app.stop()
+
+    def floors(self):
+        floor = f"{self.build}/bench/bench_window_floor"
+        prog = Probed([floor, "textarea"], self.env, "floor textarea", self.work)
+        try:
+            key = type_until(prog, self.display, "composer-key")
+            self.add("start-up", "floor", (key[0] - prog.start_ns) / 1e6)
+        finally:
+            prog.stop()
+        prog = Probed([floor, "webengine"], self.env, "floor web view", self.work)
+        try:
+            prog.wait_for("page-ready")
+            time.sleep(3)
+            self.add("memory/idle", "floor", tree_pss_bytes(prog.proc.pid) / 2**20)
+        finally:
+            prog.stop()
+        for sid, (path, size) in self.big.items():
+            self.add(f"open/{sid}", "floor", floor_open_ns(self.build, path) / 1e6)
+
+    def open_session(self, app, sid, timeout=120):
+        index = app.count()
+        app.send(f"open {sid}")
+        opened = app.wait_for("open", after=index, timeout=10)
+        # The page's first drawing of the conversation's messages: a load of
+        # an empty page (the view's reset) does not count.
+        end = time.monotonic() + timeout
+        while True:
+            rendered = [m for m in app.since(index, "page-rendered") if int(m[2]) > 0]
+            if rendered:
+                return index, opened, rendered[0]
+            if time.monotonic() > end or app.proc.poll() is not None:
+                raise RuntimeError(f"open {sid}: the transcript was not drawn")
+            time.sleep(0.005)
+
+    def go_home(self, app):
+        index = app.count()
+        app.send("home")
+        app.wait_for("home", after=index, timeout=10)
+        time.sleep(0.3)
+
+    def application(self):
+        app = self.app()
+        try:
+            key = type_until(app, self.display, "composer-key", timeout=90)
+            start = app.start_ns
+            self.add("start-up", "ours", (key[0] - start) / 1e6)
+            for phase in ("qml-loaded", "page-ready", "engine-first-answer"):
+                got = app.since(0, phase)
+                if got:
+                    self.note(f"start-up phase: {phase} (ms)", (got[0][0] - start) / 1e6)
+            time.sleep(3)
+            self.add("memory/idle", "ours", tree_pss_bytes(app.proc.pid) / 2**20)
+            self.note("memory: idle, application process alone (MiB)",
+                      process_pss_bytes(app.proc.pid) / 2**20)
+
+            # The first conversation opened in a process also makes the
+            # transcript's web view and loads its page: timed on its own, so
+            # that the large opens after it time the open itself.
+            index, opened, rendered = self.open_session(app, "bench-warm")
+            self.note("open: first conversation, web view made (ms)",
+                      (rendered[0] - opened[0]) / 1e6)
+            self.go_home(app)
+            for sid in self.big:
+                index, opened, rendered = self.open_session(app, sid)
+                self.add(f"open/{sid}", "ours", (rendered[0] - opened[0]) / 1e6)
+                # Where the open's time goes: the history read (on its worker)
+                # and the page's drawing after the payload went to it.
+                reads = [m for m in app.since(index, "history-read") if m[0] <= rendered[0]]
+                sent = [m for m in app.since(index, "page-payload-sent") if m[0] <= rendered[0]]
+                if reads:
+                    self.note(f"open {sid}: history read done (ms)", (reads[-1][0] - opened[0]) / 1e6)
+                if sent:
+                    self.note(f"open {sid}: page drawing after the payload (ms)",
+                              (rendered[0] - sent[-1][0]) / 1e6)
+                frame, stall, _ = frames_between(app, index, opened[0], rendered[0])
+                self.add(f"open/{sid}/responsive", "ours", max(frame, stall))
+                if sid == "bench-10k":
+                    time.sleep(2)
+                    self.add("memory/after-10k", "ours", tree_pss_bytes(app.proc.pid) / 2**20)
+                self.go_home(app)
+
+            sizes = []
+            own = []
+            for i in range(20):
+                self.open_session(app, f"bench-s{i}")
+                self.go_home(app)
+                if i == 0:
+                    time.sleep(2)
+                    sizes.append(tree_pss_bytes(app.proc.pid))
+                    own.append(process_pss_bytes(app.proc.pid))
+            time.sleep(2)
+            sizes.append(tree_pss_bytes(app.proc.pid))
+            own.append(process_pss_bytes(app.proc.pid))
+            self.add("memory/20-opens", "ours", (sizes[1] / sizes[0] - 1) * 100)
+            self.note("memory: growth over 20 opens, application process alone (%)",
+                      (own[1] / own[0] - 1) * 100)
+
+            self.streaming(app)
+        finally:
+            app.stop()
+
+    def streaming(self, app):
+        self.open_session(app, "bench-200")
+        time.sleep(1.5)
+        index = app.count()
+        # The prompt goes as the quick bar's requests do (typed keys do not
+        # reach the composer reliably without a window manager); its word
+        # makes the stand-in stream the benchmark's reply.
+        app.send("stream bench-200")
+        first = app.wait_for("delta", after=index, timeout=30)
+        end = time.monotonic() + 30
+        deltas = []
+        while time.monotonic() < end:
+            deltas = app.since(index, "delta")
+            if len(deltas) >= 2000:
+                break
+            time.sleep(0.02)
+        if len(deltas) < 2000:
+            raise RuntimeError(f"streaming: {len(deltas)} deltas of 2000 arrived")
+        last = deltas[1999]
+        length = sum(int(d[2]) for d in deltas[:2000])
+        # The reply's whole text drawn: the first report of its full length.
+        painted = None
+        end = time.monotonic() + 10
+        while time.monotonic() < end and painted is None:
+            for m in app.since(index, "page-painted"):
+                if m[0] >= last[0] and int(m[2]) >= length:
+                    painted = m
+                    break
+            time.sleep(0.01)
+        wall = last[0] - first[0]
+        cpu = last[3] - first[3]
+        self.add("stream/gui-share", "ours", cpu / wall * 100)
+        frame, stall, count = frames_between(app, index, first[0], last[0])
+        self.add("stream/longest-frame", "ours", max(frame, stall))
+        self.note("stream: deltas per second (stand-in)", 1999 / (wall / 1e9))
+        self.note("stream: frames drawn while streaming", count)
+        self.note("stream: longest frame, scene graph (ms)", frame)
+        self.note("stream: longest GUI stall (ms)", stall)
+        if painted is not None:
+            self.add("stream/last-visible", "ours", (painted[0] - last[0]) / 1e6)
+        else:
+            self.note("stream: full text never reported drawn (rounds)", 1)
+
+
+# workload: (floor variant or None, sense, target, what the figure is)
+ROWS = [
+    ("start-up", "floor", "x one-TextArea window", 2.0, "ms to the composer's first key"),
+    ("open/bench-10k", "floor", "x simdjson session decode", 3.0, "ms, click to painted"),
+    ("open/bench-55mb", "floor", "x simdjson session decode", 3.0, "ms, click to painted"),
+    ("open/bench-55mb/responsive", None, "ms longest frame/stall", 100, "while it loads"),
+    ("open/bench-10k/responsive", None, "ms longest frame/stall", 100, "while it loads"),
+    ("memory/idle", "floor", "x one-WebEngineView window", 1.5, "MiB PSS, all processes"),
+    ("memory/after-10k", None, "MiB PSS", None, "after the 10,000-message open"),
+    ("memory/20-opens", None, "% growth", 5, "over 20 opens and closes"),
+    ("stream/gui-share", None, "% of one core", 30, "GUI thread CPU / wall"),
+    ("stream/longest-frame", None, "ms", 33, "longest frame/stall after the first delta"),
+    ("stream/last-visible", None, "ms", 50, "last delta to its text drawn"),
+]
+
+
+def table(run):
+    header = ("workload", "ours", "floor", "ratio", "of", "target", "met", "ours median")
+    rows = [header]
+    for workload, floor, sense, target, what in ROWS:
+        got = run.results.get(workload, {})
+        if "ours" not in got:
+            rows.append((workload, "-", "-", "-", sense, "-", "not measured", "-"))
+            continue
+        ours = min(got["ours"])
+        median = f"{statistics.median(got['ours']):.1f}"
+        if floor:
+            if floor not in got:
+                continue
+            base = min(got[floor])
+            ratio = ours / base
+            rows.append((workload, f"{ours:.1f}", f"{base:.1f}", f"{ratio:.2f}", sense,
+                         f"<= {target:g}", "yes" if ratio <= target else "NO", median))
+        else:
+            met = "-" if target is None else ("yes" if ours <= target else "NO")
+            rows.append((workload, f"{ours:.1f}", "-", "-", sense,
+                         "-" if target is None else f"<= {target:g}", met, median))
+    widths = [max(len(str(r[i])) for r in rows) for i in range(len(header))]
+    print()
+    print(f"window workloads: best of {ROUNDS} round(s), the median beside it")
+    for i, row in enumerate(rows):
+        print("  ".join(str(c).ljust(w) for c, w in zip(row, widths)).rstrip())
+        if i == 0:
+            print("  ".join("-" * w for w in widths))
+    print()
+    for name, values in run.notes.items():
+        print(f"  {name}: median {statistics.median(values):.1f} "
+              f"(best {min(values):.1f}, worst {max(values):.1f})")
+    print()
+    for workload, variants in run.results.items():
+        for variant, values in variants.items():
+            print(f"  {workload} {variant}: " + " ".join(f"{v:.1f}" for v in values))
+
+
+def main():
+    # A stopped benchmark still stops what it started (the finally blocks).
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
+    build, work = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    run = Run(build, work)
+    run.start_x()
+    try:
+        run.prepare()
+        for r in range(ROUNDS):
+            print(f"bench-window: round {r + 1} of {ROUNDS}", file=sys.stderr)
+            run.floors()
+            try:
+                run.application()
+            except RuntimeError as error:
+                print(f"bench-window: round {r + 1}: {error}", file=sys.stderr)
+    finally:
+        run.stop_x()
+    table(run)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,128 @@
+#include "app/launch/WindowProbeHooks.h"
+
+#include "app/shell/TaskWindowCoordinator.h"
+#include "core/WindowProbe.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <atomic>
+#include <unistd.h>
+
+namespace vantor::app {
+
+namespace {
+
+// A frame's time: from the scene graph's synchronisation to the swap.
+void watchFrames(QQuickWindow *window)
+{
+    if (window->property("vdProbeWatched").toBool())
+        return;
+    window->setProperty("vdProbeWatched", true);
+    auto start = std::make_shared<std::atomic<qint64>>(0);
+    QObject::connect(
+            window, &QQuickWindow::beforeSynchronizing, window,
+            [start] { start->store(windowprobe::nowNs()); }, Qt::DirectConnection);
+    QObject::connect(
+            window, &QQuickWindow::frameSwapped, window,
+            [start] {
+                const qint64 began = start->exchange(0);
+                if (began > 0)
+                    windowprobe::mark("frame",
+                                      QByteArray::number((windowprobe::nowNs() - began) / 1000));
+            },
+            Qt::DirectConnection);
+    windowprobe::mark("window");
+}
+
+void watchWindows(QQmlApplicationEngine &engine)
+{
+    for (QObject *root : engine.rootObjects()) {
+        if (auto *window = qobject_cast<QQuickWindow *>(root))
+            watchFrames(window);
+    }
+}
+
+void runCommand(const QByteArray &line)
+{
+    const QList<QByteArray> words = line.simplified().split(' ');
+    if (words.isEmpty())
+        return;
+    // Only plain ids and names: the commands never carry a path or a query.
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_.-]{1,128}$"));
+    const QString argument = words.size() > 1 ? QString::fromLatin1(words[1]) : QString();
+    if (words[0] == "open" && plain.match(argument).hasMatch()) {
+        windowprobe::mark("open", words[1]);
+        TaskWindowCoordinator::shared().open(
+                TaskWindowRequest::resumeSession(argument, SessionScope::defaultScope()));
+    } else if (words[0] == "stream" && plain.match(argument).hasMatch()) {
+        // The stand-in engine answers this prompt with the benchmark's
+        // 2,000-delta reply.
+        windowprobe::mark("stream", words[1]);
+        TaskWindowRequest request =
+                TaskWindowRequest::resumeSession(argument, SessionScope::defaultScope());
+        request.autoSendText = QStringLiteral("[bench-stream] go");
+        TaskWindowCoordinator::shared().open(request);
+    } else if (words[0] == "home") {
+        windowprobe::mark("home");
+        TaskWindowCoordinator::shared().open(
+                TaskWindowRequest::make(TaskWindowRequest::Intent::openHome));
+    } else if (words[0] == "mark" && plain.match(argument).hasMatch()) {
+        windowprobe::mark("sample", words[1]);
+    }
+}
+
+} // namespace
+
+void installWindowProbeHooks(QQmlApplicationEngine &engine)
+{
+    if (!windowprobe::enabled())
+        return;
+    windowprobe::mark("qml-loaded");
+    watchWindows(engine);
+    QObject::connect(&engine, &QQmlApplicationEngine::objectCreated, &engine,
+                     [&engine] { watchWindows(engine); });
+
+    // A stall: the GUI thread came back to a 10 ms timer more than 20 ms late.
+    auto *heartbeat = new QTimer(&engine);
+    heartbeat->setTimerType(Qt::PreciseTimer);
+    heartbeat->setInterval(10);
+    auto last = std::make_shared<qint64>(windowprobe::nowNs());
+    QObject::connect(heartbeat, &QTimer::timeout, heartbeat, [last] {
+        const qint64 now = windowprobe::nowNs();
+        const qint64 lateUs = (now - *last) / 1000 - 10000;
+        *last = now;
+        if (lateUs > 20000)
+            windowprobe::mark("stall", QByteArray::number(lateUs));
+    });
+    heartbeat->start();
+
+    auto *input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &engine);
+    auto pending = std::make_shared<QByteArray>();
+    QObject::connect(input, &QSocketNotifier::activated, input, [input, pending] {
+        char buffer[4096];
+        const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (got <= 0) {
+            input->setEnabled(false); // the driver went away
+            return;
+        }
+        pending->append(buffer, qsizetype(got));
+        // A line longer than any command is dropped whole.
+        if (pending->size() > 4096 && !pending->contains('\n'))
+            pending->clear();
+        qsizetype end = 0;
+        while ((end = pending->indexOf('\n')) >= 0) {
+            const QByteArray line = pending->left(end);
+            pending->remove(0, end + 1);
+            runCommand(line);
+        }
+    });
+}
+
+} // namespace vantor::app

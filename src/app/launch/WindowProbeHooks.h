@@ -1,0 +1,21 @@
+#pragma once
+
+// The window benchmark's hooks in the running application, on top of the
+// marks of core/WindowProbe.h: each drawn frame's time, the GUI thread's
+// stalls, and a few commands read from standard input, one a line:
+//
+//   open <session id>   opens the stored session as the sidebar does
+//   stream <session id> opens the session and sends the prompt the stand-in
+//                       engine answers with its 2,000-delta reply
+//   home                goes back to the home view
+//   mark <name>         a mark now (with the GUI thread's CPU time)
+//
+// Installed only when VANTOR_WINDOW_PROBE=1.
+
+class QQmlApplicationEngine;
+
+namespace vantor::app {
+
+void installWindowProbeHooks(QQmlApplicationEngine &engine);
+
+} // namespace vantor::app
