@@ -7,12 +7,15 @@
 
 #include "app/quickpanel/ScreenshotOverlay.h"
 #include "core/QuickBarRules.h"
+#include "platform/WorkerPool.h"
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QScreen>
+#include <QSemaphore>
 #include <QTest>
+#include <QThreadPool>
 
 using namespace vantor;
 using namespace vantor::app;
@@ -292,10 +295,19 @@ private Q_SLOTS:
         overlay.start(into(first));
         m_clock.advance(ScreenshotOverlay::grabDelayMs);
         const std::function<void(QRectF)> select = m_onSelect.first();
+        // The workers held, so the capture is still running when the
+        // dismissal comes (a capture that is already done is delivered at
+        // once, as it should be).
+        QThreadPool &pool = platform::workerPool();
+        const int workers = pool.maxThreadCount();
+        QSemaphore held;
+        for (int i = 0; i < workers; ++i)
+            pool.start([&held] { held.acquire(); });
         select(QRectF(10, 10, 50, 50));
         // Dismissed during the capture: no callback ever.
         overlay.dismiss();
         QVERIFY(!overlay.isRunning());
+        held.release(workers);
         // A newer selection started meanwhile gets only its own result.
         Result second;
         overlay.start(into(second));

@@ -45,15 +45,15 @@ struct Registration
     const VANTOR_TESTGROUP_NAME(vantorTestMainType, n) [[maybe_unused]] = 0;                  \
     static int VANTOR_TESTGROUP_NAME(vantorTestMain, n)(__VA_ARGS__);                         \
     static const ::vantor::testgroup::Registration VANTOR_TESTGROUP_NAME(vantorTestEntry, n)( \
-        __FILE__, &VANTOR_TESTGROUP_NAME(vantorTestMain, n));                                 \
+            __FILE__, &VANTOR_TESTGROUP_NAME(vantorTestMain, n));                             \
     static int VANTOR_TESTGROUP_NAME(vantorTestMain, n)(__VA_ARGS__)
 // Several test files of a batch import the same plugin, and Qt's macro
 // defines a class of the plugin's name each time.
 #undef Q_IMPORT_PLUGIN
-#define VANTOR_TESTGROUP_IMPORT(n, PLUGIN)                                              \
-    extern const QT_PREPEND_NAMESPACE(QStaticPlugin) qt_static_plugin_##PLUGIN();       \
+#define VANTOR_TESTGROUP_IMPORT(n, PLUGIN)                                                \
+    extern const QT_PREPEND_NAMESPACE(QStaticPlugin) qt_static_plugin_##PLUGIN();         \
     [[maybe_unused]] static const bool VANTOR_TESTGROUP_NAME(vantorTestPluginImport, n) = \
-        ::vantor::testgroup::PluginImport<&qt_static_plugin_##PLUGIN>::registered;
+            ::vantor::testgroup::PluginImport<&qt_static_plugin_##PLUGIN>::registered;
 #define Q_IMPORT_PLUGIN(PLUGIN) VANTOR_TESTGROUP_IMPORT(__COUNTER__, PLUGIN)
 
 #endif

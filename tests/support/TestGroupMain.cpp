@@ -88,7 +88,7 @@ int main(int argc, char **argv)
     std::string program(argv[0]);
     const auto slash = program.find_last_of('/');
     program = (slash == std::string::npos ? std::string() : program.substr(0, slash + 1))
-        + entry->name;
+            + entry->name;
     arguments[0] = program.data();
     const int count = int(arguments.size());
     arguments.push_back(nullptr);
