@@ -94,24 +94,34 @@ Rectangle {
                         size: 20
                     }
                 }
+                // The title gives way first in a narrow window, then the
+                // search field, so Add Server always stays in view.
                 ColumnLayout {
+                    Layout.fillWidth: true
+                    Layout.minimumWidth: 120
                     spacing: 2
                     Text {
                         objectName: "mcpTitle"
+                        Layout.fillWidth: true
                         text: qsTrId("MCP Servers")
                         color: Theme.vdTextPrimary
                         font.pixelSize: 20
                         font.weight: Font.DemiBold
+                        elide: Text.ElideRight
                     }
                     Text {
+                        Layout.fillWidth: true
                         text: qsTrId("Extend every agent with external tools and services.")
                         color: Theme.vdTextSecondary
                         font: VdFont.poppins(13)
+                        elide: Text.ElideRight
                     }
                 }
-                Item { Layout.fillWidth: true; Layout.minimumWidth: 18 }
                 Rectangle {
                     objectName: "mcpSearchField"
+                    Layout.fillWidth: true
+                    Layout.minimumWidth: 150
+                    Layout.maximumWidth: 220
                     implicitWidth: 220
                     implicitHeight: searchRow.implicitHeight + 14
                     radius: 8
