@@ -49,6 +49,20 @@ QCoro::Task<> settingsPause(qint64 ms)
     co_await sleeping;
 }
 
+// The engine's configuration, or nothing when it cannot answer: the
+// switches then keep the last value they showed.
+QCoro::Task<std::optional<GlobalConfig>>
+settingsConfigOrNothing(std::shared_ptr<DaemonClient> client)
+{
+    try {
+        QCoro::Task<GlobalConfig> reading = client->getConfig();
+        GlobalConfig config = co_await reading;
+        co_return config;
+    } catch (const std::exception &) {
+    }
+    co_return std::nullopt;
+}
+
 std::optional<QString> settingsBuildText(const char *text)
 {
     const QString value = QString::fromUtf8(text);
@@ -549,12 +563,8 @@ QCoro::Task<> GeneralSystemSettings::syncMemoryConfig()
     const std::shared_ptr<bool> alive = m_alive;
     const std::shared_ptr<DaemonClient> client = m_hooks.client;
     m_isSyncingMemoryConfig = true;
-    std::optional<GlobalConfig> config;
-    try {
-        QCoro::Task<GlobalConfig> reading = client->getConfig();
-        config = co_await reading;
-    } catch (const std::exception &) {
-    }
+    QCoro::Task<std::optional<GlobalConfig>> reading = settingsConfigOrNothing(client);
+    const std::optional<GlobalConfig> config = co_await reading;
     if (!*alive)
         co_return;
     if (config)
@@ -590,13 +600,11 @@ QCoro::Task<> GeneralSystemSettings::applyUnsupportedProcessorMigrationIfNeeded(
     m_migrationApplied = true;
     const std::shared_ptr<bool> alive = m_alive;
     const std::shared_ptr<DaemonClient> client = m_hooks.client;
-    GlobalConfig config;
-    try {
-        QCoro::Task<GlobalConfig> reading = client->getConfig();
-        config = co_await reading;
-    } catch (const std::exception &) {
+    QCoro::Task<std::optional<GlobalConfig>> reading = settingsConfigOrNothing(client);
+    const std::optional<GlobalConfig> answer = co_await reading;
+    if (!answer)
         co_return;
-    }
+    const GlobalConfig &config = *answer;
     const QString provider =
             config.memory && config.memory->provider ? *config.memory->provider : u"disabled"_qs;
     const bool sync = config.sync && config.sync->enabled.value_or(false);
@@ -622,12 +630,8 @@ QCoro::Task<> GeneralSystemSettings::syncPromptSuggestionConfig()
     const std::shared_ptr<bool> alive = m_alive;
     const std::shared_ptr<DaemonClient> client = m_hooks.client;
     m_isSyncingPromptSuggestionConfig = true;
-    std::optional<GlobalConfig> config;
-    try {
-        QCoro::Task<GlobalConfig> reading = client->getConfig();
-        config = co_await reading;
-    } catch (const std::exception &) {
-    }
+    QCoro::Task<std::optional<GlobalConfig>> reading = settingsConfigOrNothing(client);
+    const std::optional<GlobalConfig> config = co_await reading;
     if (!*alive)
         co_return;
     if (config)
