@@ -1,6 +1,7 @@
 #include "platform/AudioActivity.h"
 
 #include "platform/Log.h"
+#include "platform/PulseContext.h"
 
 #include <QHash>
 #include <QMetaObject>
@@ -110,12 +111,8 @@ struct AudioActivityService::Impl
     {
         if (!context)
             return;
-        pa_context_set_state_callback(context, nullptr, nullptr);
-        pa_context_set_subscribe_callback(context, nullptr, nullptr);
         wasReady = false;
-        pa_context_disconnect(context);
-        pa_context_unref(context);
-        context = nullptr;
+        releasePulseContext(context);
     }
 
     void notify()

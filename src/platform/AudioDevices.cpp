@@ -1,6 +1,7 @@
 #include "platform/AudioDevices.h"
 
 #include "platform/Log.h"
+#include "platform/PulseContext.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -343,11 +344,7 @@ struct AudioDeviceService::Impl
         // stream on it, a few seconds later.
         if (!context)
             return;
-        pa_context_set_state_callback(context, nullptr, nullptr);
-        pa_context_set_subscribe_callback(context, nullptr, nullptr);
-        pa_context_disconnect(context);
-        pa_context_unref(context);
-        context = nullptr;
+        releasePulseContext(context);
         // The connection's requests are cancelled: no reply will finish these.
         listRefreshes.clear();
         refreshes.clear();

@@ -1,6 +1,7 @@
 #include "platform/SystemOutputTap.h"
 
 #include "platform/Log.h"
+#include "platform/PulseContext.h"
 
 #include <QDeadlineTimer>
 #include <QSet>
@@ -123,16 +124,7 @@ struct SystemOutputTap::Impl
         return true;
     }
 
-    void dropContext()
-    {
-        if (!context)
-            return;
-        pa_context_set_state_callback(context, nullptr, nullptr);
-        pa_context_set_subscribe_callback(context, nullptr, nullptr);
-        pa_context_disconnect(context);
-        pa_context_unref(context);
-        context = nullptr;
-    }
+    void dropContext() { releasePulseContext(context); }
 
     static void onContextState(pa_context *c, void *data)
     {
