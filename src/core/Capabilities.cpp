@@ -73,6 +73,11 @@ const CapabilityProbe &CapabilityProbe::system()
 
 namespace CapabilityGate {
 
+bool isAvailableHere(Capability capability)
+{
+    return status(capability, CapabilityProbe::system()).isAvailable();
+}
+
 bool hasMemoryEngineBuild(const QString &processorArchitecture)
 {
     return processorArchitecture == u"x86_64" || processorArchitecture == u"aarch64"

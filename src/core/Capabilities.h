@@ -47,6 +47,8 @@ namespace CapabilityGate {
 CapabilityStatus status(Capability capability, const CapabilityProbe &probe);
 CapabilityStatus status(Capability capability, bool audioServerReachable,
                         const QString &processorArchitecture);
+// Whether this computer has it now (the system's own probe).
+bool isAvailableHere(Capability capability);
 
 // The processors the memory-engine helper is built for.
 bool hasMemoryEngineBuild(const QString &processorArchitecture);

@@ -251,8 +251,7 @@ void MeetingsPageModel::refresh()
 {
     const bool available = m_captureProbe
             ? m_captureProbe()
-            : CapabilityGate::status(Capability::meetingCapture, CapabilityProbe::system())
-                      .isAvailable();
+            : CapabilityGate::isAvailableHere(Capability::meetingCapture);
     if (available == m_captureAvailable)
         return;
     m_captureAvailable = available;

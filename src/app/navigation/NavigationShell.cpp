@@ -75,8 +75,7 @@ NavigationShell::NavigationShell(Environment environment, QObject *parent)
         m_env.meetings = &meeting::MeetingController::shared();
     if (!m_env.meetingCaptureAvailable)
         m_env.meetingCaptureAvailable = [] {
-            return CapabilityGate::status(Capability::meetingCapture, CapabilityProbe::system())
-                    .isAvailable();
+            return CapabilityGate::isAvailableHere(Capability::meetingCapture);
         };
     if (!m_env.whatsNew)
         m_env.whatsNew = &WhatsNewController::shared();

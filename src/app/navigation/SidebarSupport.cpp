@@ -116,8 +116,7 @@ bool SidebarSupport::meetingCaptureAvailable() const
 {
     if (m_captureProbe)
         return m_captureProbe();
-    return CapabilityGate::status(Capability::meetingCapture, CapabilityProbe::system())
-            .isAvailable();
+    return CapabilityGate::isAvailableHere(Capability::meetingCapture);
 }
 
 void SidebarSupport::setMeetingCaptureProbe(std::function<bool()> probe)

@@ -114,8 +114,7 @@ bool AppIslandMeetingControl::isSessionActive() const
 
 bool AppIslandMeetingControl::isCaptureAvailable() const
 {
-    return CapabilityGate::status(Capability::meetingCapture, CapabilityProbe::system())
-            .isAvailable();
+    return CapabilityGate::isAvailableHere(Capability::meetingCapture);
 }
 
 bool AppIslandMeetingControl::hasCaptureReleaseInProgress() const

@@ -169,8 +169,7 @@ void MeetingSettingsModel::refresh()
 {
     const bool available = m_captureProbe
             ? m_captureProbe()
-            : CapabilityGate::status(Capability::meetingCapture, CapabilityProbe::system())
-                      .isAvailable();
+            : CapabilityGate::isAvailableHere(Capability::meetingCapture);
     if (available == m_captureAvailable)
         return;
     m_captureAvailable = available;

@@ -252,9 +252,7 @@ void StatusItemController::toggleMenuPanel()
     if (!m_engine)
         return;
     auto *status = new MenuBarStatus(m_makeClient ? m_makeClient() : m_client);
-    const bool captureAvailable =
-            CapabilityGate::status(Capability::meetingCapture, CapabilityProbe::system())
-                    .isAvailable();
+    const bool captureAvailable = CapabilityGate::isAvailableHere(Capability::meetingCapture);
     auto *card =
             new MenuBarCard(platform::Defaults::standard(), m_updater, captureAvailable, m_island);
     card->mainWindowOpener = m_mainWindowOpener;

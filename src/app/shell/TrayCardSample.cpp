@@ -36,9 +36,7 @@ int runTrayCardSample(QQmlApplicationEngine &engine, const QStringList &argument
     defaults->setValue(QStringLiteral("userDisplayName"), QStringLiteral("Ada Lovelace"));
     auto updater = std::make_unique<UpdaterViewModel>();
     auto card = std::make_unique<MenuBarCard>(
-            *defaults, updater.get(),
-            CapabilityGate::status(Capability::meetingCapture, CapabilityProbe::system())
-                    .isAvailable());
+            *defaults, updater.get(), CapabilityGate::isAvailableHere(Capability::meetingCapture));
     engine.setInitialProperties(
             {{QStringLiteral("status"), QVariant::fromValue<QObject *>(status.get())},
              {QStringLiteral("card"), QVariant::fromValue<QObject *>(card.get())}});
