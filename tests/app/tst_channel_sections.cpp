@@ -390,7 +390,7 @@ private Q_SLOTS:
         for (const char *type : {"lark", "feishu", "Lark"})
             addItem("feishu_app_installs",
                     {{u"channel_type"_qs, QString::fromLatin1(type)},
-                     {u"app_id"_qs, u"cli_"_qs + QString::fromLatin1(type)},
+                     {u"app_id"_qs, QString(u"cli_"_qs + QString::fromLatin1(type))},
                      {u"agent_name"_qs, QString()},
                      {u"display_name"_qs, u"  "_qs}});
         const QString larkID = lark.value(u"id"_qs).toString();
