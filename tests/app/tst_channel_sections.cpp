@@ -478,6 +478,18 @@ private Q_SLOTS:
         // Two quick choices of one chat: both are sent, the last answer shows.
         page.chooseFeishuReplyMode(larkID, u"oc_1"_qs, u"Room"_qs, u"silent"_qs);
         page.chooseFeishuChatAgent(larkID, u"oc_1"_qs, u"Room"_qs, u"ghost"_qs);
+        const QString mappingPath =
+                u"/api/v1/channels/"_qs + json::uuidString(m_model->channelMappings().at(0).id);
+        QTRY_COMPARE(m_cloud.requests(mappingPath).size(), 2);
+        const QJsonObject firstSave = QJsonDocument::fromJson(m_cloud.requests(mappingPath)
+                                                                      .at(0)
+                                                                      .toObject()
+                                                                      .value(u"body"_qs)
+                                                                      .toString()
+                                                                      .toUtf8())
+                                              .object();
+        QCOMPARE(firstSave.value(u"config"_qs).toObject().value(u"trigger_mode"_qs).toString(),
+                 u"silent"_qs);
         QTRY_COMPARE(chatRow().value(u"agentName"_qs).toString(), u"ghost"_qs);
         QCOMPARE(chatRow().value(u"agentIndex"_qs).toInt(), 0);
 
