@@ -57,7 +57,15 @@ ColumnLayout {
             ChannelDisclosure {
                 objectName: "feishuWorkspaceToggle_" + group.modelData.appName
                 open: group.open
-                onToggled: section.setOpen(group.modelData.id, !group.open)
+                onToggled: {
+                    const opening = !group.open
+                    section.setOpen(group.modelData.id, opening)
+                    // Each opening loads the chats again; the rows are
+                    // rebuilt whenever the model changes, so the load goes
+                    // with the user's opening, not with the content's.
+                    if (opening && section.page)
+                        section.page.loadFeishuChats(group.modelData.id)
+                }
                 VantorIcon { name: "building.2"; size: 16; color: Theme.vdTextSecondary }
                 Text {
                     Layout.fillWidth: true
@@ -68,8 +76,7 @@ ColumnLayout {
                     font: VdFont.poppins(15)
                 }
             }
-            // The content exists only while the group is open; each
-            // opening loads the chats again.
+            // The content exists only while the group is open.
             Loader {
                 Layout.fillWidth: true
                 Layout.leftMargin: 16
@@ -77,7 +84,6 @@ ColumnLayout {
                 visible: active
                 sourceComponent: ColumnLayout {
                     spacing: 2
-                    Component.onCompleted: if (section.page) section.page.loadFeishuChats(group.modelData.id)
                     ChannelLoadingRow {
                         objectName: "feishuLoadingChats"
                         visible: !group.modelData.loaded
