@@ -219,6 +219,7 @@ ColumnLayout {
                     }
                 }
             }
+            Item { Layout.fillWidth: true }
             VdButton {
                 objectName: "feishuBotDetails_" + botRow.modelData.title
                 Layout.alignment: Qt.AlignTop

@@ -65,6 +65,7 @@ ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 6
                 Text {
+                    Layout.fillWidth: true
                     text: conversationRow.modelData.kind
                     textFormat: Text.PlainText
                     color: Theme.vdTextPrimary
@@ -84,6 +85,7 @@ ColumnLayout {
                 }
                 AgentPill { text: conversationRow.modelData.agentLabel }
             }
+            Item { Layout.fillWidth: true }
             ChannelTrashButton {
                 objectName: "teamsUnbind_" + conversationRow.modelData.name
                 Layout.alignment: Qt.AlignTop
@@ -159,6 +161,7 @@ ColumnLayout {
                         font: VdFont.poppins(12)
                     }
                 }
+                Item { Layout.fillWidth: true }
                 ChannelTrashButton {
                     objectName: "teamsDeleteBot_" + botRow.modelData.title
                     Layout.alignment: Qt.AlignTop

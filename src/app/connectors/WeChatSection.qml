@@ -84,6 +84,7 @@ ColumnLayout {
                     font: VdFont.poppins(12)
                 }
             }
+            Item { Layout.fillWidth: true }
             ChannelTrashButton {
                 objectName: "weChatDelete_" + accountRow.modelData.title
                 Layout.alignment: Qt.AlignTop

@@ -73,6 +73,7 @@ ColumnLayout {
                     }
                 }
             }
+            Item { Layout.fillWidth: true }
             ChannelTrashButton {
                 objectName: "weComDelete_" + botRow.modelData.title
                 Layout.alignment: Qt.AlignTop
