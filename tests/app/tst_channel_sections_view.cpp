@@ -249,6 +249,33 @@ private Q_SLOTS:
         QTRY_VERIFY(!vantor::test::visibleItem(&window, u"feishuSetAgent_oc_1"_qs));
         click(window, vantor::test::visibleItem(&window, u"feishuWorkspaceToggle_Acme Global"_qs));
         QTRY_COMPARE(m_cloud.requests(chatsPath).size(), loadsBefore + 2);
+
+        // Without a bot id the mentions option is shown but cannot be chosen.
+        QTRY_VERIFY(vantor::test::visibleItem(&window, u"feishuReplyMode_oc_1"_qs));
+        click(window, vantor::test::visibleItem(&window, u"feishuReplyMode_oc_1"_qs));
+        QTRY_VERIFY(vantor::test::visibleItem(&window, u"feishuReplyMode_oc_1_1"_qs));
+        QQuickItem *mentions = vantor::test::visibleItem(&window, u"feishuReplyMode_oc_1_1"_qs);
+        QCOMPARE(mentions->property("text").toString(), u"Mentions only (needs Bot ID)"_qs);
+        QVERIFY(!mentions->isEnabled());
+        const qsizetype savesBefore = m_cloud.requests(u"/api/v1/channels"_qs).size();
+        click(window, mentions);
+        QTest::qWait(200);
+        QCOMPARE(m_cloud.requests(u"/api/v1/channels"_qs).size(), savesBefore);
+        QCOMPARE(model->replyModeForFeishuChat(u"oc_1"_qs), u"all"_qs);
+        QTest::keyClick(&window, Qt::Key_Escape);
+
+        // A group closed while its chats load: the answer lands in the
+        // model only, the gone content is not touched.
+        click(window, vantor::test::visibleItem(&window, u"feishuWorkspaceToggle_Acme Global"_qs));
+        QTRY_VERIFY(!vantor::test::visibleItem(&window, u"feishuSetAgent_oc_1"_qs)
+                    && !vantor::test::visibleItem(&window, u"feishuReplyMode_oc_1"_qs));
+        m_cloud.delayNext(u"GET"_qs, chatsPath, 400);
+        click(window, vantor::test::visibleItem(&window, u"feishuWorkspaceToggle_Acme Global"_qs));
+        click(window, vantor::test::visibleItem(&window, u"feishuWorkspaceToggle_Acme Global"_qs));
+        QTRY_COMPARE(m_cloud.requests(chatsPath).size(), loadsBefore + 3);
+        QTest::qWait(600);
+        QVERIFY(!vantor::test::visibleItem(&window, u"feishuReplyMode_oc_1"_qs));
+        QCOMPARE(model->feishuChatsByInstall().value(QUuid::fromString(larkID)).size(), 2);
     }
 };
 
