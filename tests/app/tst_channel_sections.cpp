@@ -508,6 +508,21 @@ private Q_SLOTS:
         Q_UNUSED(feishu);
     }
 
+    void refreshWithoutCloudShowsNothing()
+    {
+        m_model->setMorvaneClient(nullptr);
+        IntegrationsPageState page;
+        page.setViewModel(m_model.get());
+        design::ToastManager toasts(*m_clock);
+        page.setToast(&toasts);
+        page.refreshWeCom();
+        page.refreshWeChat();
+        page.refreshFeishu(u"lark"_qs);
+        QTest::qWait(100);
+        QCOMPARE(toasts.rowCount(), 0);
+        QCOMPARE(m_model->isLoadingWeCom(), false);
+    }
+
     void manyRowsNeedNoRequest()
     {
         QList<WeComInstall> bots;
