@@ -16,7 +16,7 @@ namespace {
 
 using SectionRules = ChannelSectionRules;
 
-QString sectionID(const QUuid &id)
+QString channelRowID(const QUuid &id)
 {
     return id.toString(QUuid::WithoutBraces);
 }
@@ -72,7 +72,7 @@ QVariantList IntegrationsPageState::weComRows() const
     const QDateTime now = QDateTime::currentDateTimeUtc();
     for (const WeComInstall &bot : model.weComInstalls())
         rows.append(QVariantMap {
-                {QStringLiteral("id"), sectionID(bot.id)},
+                {QStringLiteral("id"), channelRowID(bot.id)},
                 {QStringLiteral("title"), bot.displayLabel()},
                 {QStringLiteral("botId"), bot.botId},
                 {QStringLiteral("agentLabel"),
@@ -92,7 +92,7 @@ QVariantList IntegrationsPageState::weChatRows() const
     const QDateTime now = QDateTime::currentDateTimeUtc();
     for (const WeChatInstall &account : model.weChatInstalls())
         rows.append(QVariantMap {
-                {QStringLiteral("id"), sectionID(account.id)},
+                {QStringLiteral("id"), channelRowID(account.id)},
                 {QStringLiteral("title"), account.displayLabel()},
                 {QStringLiteral("botId"), account.ilinkBotID},
                 {QStringLiteral("agentLabel"),
@@ -113,7 +113,7 @@ QVariantList IntegrationsPageState::teamsConversations() const
     const IntegrationsViewModel &model = *m_viewModel;
     for (const ChannelMapping &mapping : model.enabledTeamsMappings())
         rows.append(QVariantMap {
-                {QStringLiteral("id"), sectionID(mapping.id)},
+                {QStringLiteral("id"), channelRowID(mapping.id)},
                 {QStringLiteral("name"), mapping.name},
                 {QStringLiteral("icon"), SectionRules::teamsConversationIcon(mapping)},
                 {QStringLiteral("kind"), SectionRules::teamsConversationKindLabel(mapping)},
@@ -131,7 +131,7 @@ QVariantList IntegrationsPageState::teamsBots() const
         return rows;
     const QDateTime now = QDateTime::currentDateTimeUtc();
     for (const TeamsInstall &bot : m_viewModel->teamsInstalls())
-        rows.append(QVariantMap {{QStringLiteral("id"), sectionID(bot.id)},
+        rows.append(QVariantMap {{QStringLiteral("id"), channelRowID(bot.id)},
                                  {QStringLiteral("title"), bot.displayLabel()},
                                  {QStringLiteral("appId"), bot.appId},
                                  {QStringLiteral("age"), sectionAge(bot.createdAt, now)}});
@@ -160,7 +160,7 @@ QVariantMap IntegrationsPageState::feishuSection(const IntegrationsViewModel &mo
     for (const FeishuInstall &install : model.feishuInstalls()) {
         if (install.isLarkInternational() != lark)
             continue;
-        QVariantMap group {{QStringLiteral("id"), sectionID(install.id)},
+        QVariantMap group {{QStringLiteral("id"), channelRowID(install.id)},
                            {QStringLiteral("appName"), install.appName}};
         const auto loaded = model.feishuChatsByInstall().constFind(install.id);
         group.insert(QStringLiteral("loaded"), loaded != model.feishuChatsByInstall().cend());
@@ -196,7 +196,7 @@ QVariantMap IntegrationsPageState::feishuSection(const IntegrationsViewModel &mo
         if (bot.channelType != platform)
             continue;
         bots.append(QVariantMap {
-                {QStringLiteral("id"), sectionID(bot.id)},
+                {QStringLiteral("id"), channelRowID(bot.id)},
                 {QStringLiteral("title"), bot.displayLabel()},
                 {QStringLiteral("appId"), bot.appId},
                 {QStringLiteral("agentLabel"),
