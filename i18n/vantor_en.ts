@@ -7975,5 +7975,181 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Vantor remembers the people, projects, and decisions that matter across your conversations. You can switch it off at any time in Settings.</source>
         <translation>Vantor remembers the people, projects, and decisions that matter across your conversations. You can switch it off at any time in Settings.</translation>
     </message>
+    <message id="Add Bot">
+        <source>Add Bot</source>
+        <translation>Add Bot</translation>
+    </message>
+    <message id="All messages">
+        <source>All messages</source>
+        <translation>All messages</translation>
+    </message>
+    <message id="Channel">
+        <source>Channel</source>
+        <translation>Channel</translation>
+    </message>
+    <message id="Chat with your agent on LINE">
+        <source>Chat with your agent on LINE</source>
+        <translation>Chat with your agent on LINE</translation>
+    </message>
+    <message id="Connect WeChat">
+        <source>Connect WeChat</source>
+        <translation>Connect WeChat</translation>
+    </message>
+    <message id="Connect a Teams conversation, then @mention or DM Vantor there to trigger tasks.">
+        <source>Connect a Teams conversation, then @mention or DM Vantor there to trigger tasks.</source>
+        <translation>Connect a Teams conversation, then @mention or DM Vantor there to trigger tasks.</translation>
+    </message>
+    <message id="Connect bot">
+        <source>Connect bot</source>
+        <translation>Connect bot</translation>
+    </message>
+    <message id="Conversation">
+        <source>Conversation</source>
+        <translation>Conversation</translation>
+    </message>
+    <message id="Create bot">
+        <source>Create bot</source>
+        <translation>Create bot</translation>
+    </message>
+    <message id="Delete Teams bot">
+        <source>Delete Teams bot</source>
+        <translation>Delete Teams bot</translation>
+    </message>
+    <message id="Delete WeCom bot">
+        <source>Delete WeCom bot</source>
+        <translation>Delete WeCom bot</translation>
+    </message>
+    <message id="Delete bot">
+        <source>Delete bot</source>
+        <translation>Delete bot</translation>
+    </message>
+    <message id="Direct message">
+        <source>Direct message</source>
+        <translation>Direct message</translation>
+    </message>
+    <message id="Disconnect WeChat account">
+        <source>Disconnect WeChat account</source>
+        <translation>Disconnect WeChat account</translation>
+    </message>
+    <message id="Disconnect conversation">
+        <source>Disconnect conversation</source>
+        <translation>Disconnect conversation</translation>
+    </message>
+    <message id="Disconnected">
+        <source>Disconnected</source>
+        <translation>Disconnected</translation>
+    </message>
+    <message id="Engine offline">
+        <source>Engine offline</source>
+        <translation>Engine offline</translation>
+    </message>
+    <message id="Engine online">
+        <source>Engine online</source>
+        <translation>Engine online</translation>
+    </message>
+    <message id="Failed">
+        <source>Failed</source>
+        <translation>Failed</translation>
+    </message>
+    <message id="Feishu bots refreshed">
+        <source>Feishu bots refreshed</source>
+        <translation>Feishu bots refreshed</translation>
+    </message>
+    <message id="Group chat">
+        <source>Group chat</source>
+        <translation>Group chat</translation>
+    </message>
+    <message id="LINE connection isn't available right now">
+        <source>LINE connection isn't available right now</source>
+        <translation>LINE connection isn't available right now</translation>
+    </message>
+    <message id="Lark bots refreshed">
+        <source>Lark bots refreshed</source>
+        <translation>Lark bots refreshed</translation>
+    </message>
+    <message id="Loading accounts…">
+        <source>Loading accounts…</source>
+        <translation>Loading accounts…</translation>
+    </message>
+    <message id="Loading bots…">
+        <source>Loading bots…</source>
+        <translation>Loading bots…</translation>
+    </message>
+    <message id="Loading chats…">
+        <source>Loading chats…</source>
+        <translation>Loading chats…</translation>
+    </message>
+    <message id="Login expired — disconnect and scan again to reconnect.">
+        <source>Login expired — disconnect and scan again to reconnect.</source>
+        <translation>Login expired — disconnect and scan again to reconnect.</translation>
+    </message>
+    <message id="Mentions only">
+        <source>Mentions only</source>
+        <translation>Mentions only</translation>
+    </message>
+    <message id="Mentions only (needs Bot ID)">
+        <source>Mentions only (needs Bot ID)</source>
+        <translation>Mentions only (needs Bot ID)</translation>
+    </message>
+    <message id="No chats found — make sure the bot is added to at least one group">
+        <source>No chats found — make sure the bot is added to at least one group</source>
+        <translation>No chats found — make sure the bot is added to at least one group</translation>
+    </message>
+    <message id="No self-built bots. Most users connect with the official Vantor bot above.">
+        <source>No self-built bots. Most users connect with the official Vantor bot above.</source>
+        <translation>No self-built bots. Most users connect with the official Vantor bot above.</translation>
+    </message>
+    <message id="Open the Lark/Feishu setup guide">
+        <source>Open the Lark/Feishu setup guide</source>
+        <translation>Open the Lark/Feishu setup guide</translation>
+    </message>
+    <message id="Open the Teams setup guide">
+        <source>Open the Teams setup guide</source>
+        <translation>Open the Teams setup guide</translation>
+    </message>
+    <message id="Open the WeCom setup guide">
+        <source>Open the WeCom setup guide</source>
+        <translation>Open the WeCom setup guide</translation>
+    </message>
+    <message id="Reconnect needed">
+        <source>Reconnect needed</source>
+        <translation>Reconnect needed</translation>
+    </message>
+    <message id="Refresh Feishu bots">
+        <source>Refresh Feishu bots</source>
+        <translation>Refresh Feishu bots</translation>
+    </message>
+    <message id="Refresh Lark bots">
+        <source>Refresh Lark bots</source>
+        <translation>Refresh Lark bots</translation>
+    </message>
+    <message id="Refresh WeChat accounts">
+        <source>Refresh WeChat accounts</source>
+        <translation>Refresh WeChat accounts</translation>
+    </message>
+    <message id="Refresh WeCom bots">
+        <source>Refresh WeCom bots</source>
+        <translation>Refresh WeCom bots</translation>
+    </message>
+    <message id="Setup guide">
+        <source>Setup guide</source>
+        <translation>Setup guide</translation>
+    </message>
+    <message id="Silent">
+        <source>Silent</source>
+        <translation>Silent</translation>
+    </message>
+    <message id="Unknown">
+        <source>Unknown</source>
+        <translation>Unknown</translation>
+    </message>
+    <message id="WeChat accounts refreshed">
+        <source>WeChat accounts refreshed</source>
+        <translation>WeChat accounts refreshed</translation>
+    </message>
+    <message id="WeCom bots refreshed">
+        <source>WeCom bots refreshed</source>
+        <translation>WeCom bots refreshed</translation>
+    </message>
 </context>
 </TS>

@@ -7928,5 +7928,181 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Vantor remembers the people, projects, and decisions that matter across your conversations. You can switch it off at any time in Settings.</source>
         <translation>Vantor は会話をまたいで大切な人、プロジェクト、決定を記憶します。設定でいつでもオフにできます。</translation>
     </message>
+    <message id="Add Bot">
+        <source>Add Bot</source>
+        <translation>ボットを追加</translation>
+    </message>
+    <message id="All messages">
+        <source>All messages</source>
+        <translation>すべてのメッセージ</translation>
+    </message>
+    <message id="Channel">
+        <source>Channel</source>
+        <translation>チャンネル</translation>
+    </message>
+    <message id="Chat with your agent on LINE">
+        <source>Chat with your agent on LINE</source>
+        <translation>LINE でエージェントとチャット</translation>
+    </message>
+    <message id="Connect WeChat">
+        <source>Connect WeChat</source>
+        <translation>WeChat を接続</translation>
+    </message>
+    <message id="Connect a Teams conversation, then @mention or DM Vantor there to trigger tasks.">
+        <source>Connect a Teams conversation, then @mention or DM Vantor there to trigger tasks.</source>
+        <translation>Teams の会話を接続し、そこで Vantor に @メンションまたは DM してタスクを実行します。</translation>
+    </message>
+    <message id="Connect bot">
+        <source>Connect bot</source>
+        <translation>ボットを接続</translation>
+    </message>
+    <message id="Conversation">
+        <source>Conversation</source>
+        <translation>会話</translation>
+    </message>
+    <message id="Create bot">
+        <source>Create bot</source>
+        <translation>ボットを作成</translation>
+    </message>
+    <message id="Delete Teams bot">
+        <source>Delete Teams bot</source>
+        <translation>Teams ボットを削除</translation>
+    </message>
+    <message id="Delete WeCom bot">
+        <source>Delete WeCom bot</source>
+        <translation>WeCom ボットを削除</translation>
+    </message>
+    <message id="Delete bot">
+        <source>Delete bot</source>
+        <translation>ボットを削除</translation>
+    </message>
+    <message id="Direct message">
+        <source>Direct message</source>
+        <translation>ダイレクトメッセージ</translation>
+    </message>
+    <message id="Disconnect WeChat account">
+        <source>Disconnect WeChat account</source>
+        <translation>WeChat アカウントの接続を解除</translation>
+    </message>
+    <message id="Disconnect conversation">
+        <source>Disconnect conversation</source>
+        <translation>会話の接続を解除</translation>
+    </message>
+    <message id="Disconnected">
+        <source>Disconnected</source>
+        <translation>切断</translation>
+    </message>
+    <message id="Engine offline">
+        <source>Engine offline</source>
+        <translation>エンジン オフライン</translation>
+    </message>
+    <message id="Engine online">
+        <source>Engine online</source>
+        <translation>エンジン オンライン</translation>
+    </message>
+    <message id="Failed">
+        <source>Failed</source>
+        <translation>失敗</translation>
+    </message>
+    <message id="Feishu bots refreshed">
+        <source>Feishu bots refreshed</source>
+        <translation>Feishu ボットを更新しました</translation>
+    </message>
+    <message id="Group chat">
+        <source>Group chat</source>
+        <translation>グループチャット</translation>
+    </message>
+    <message id="LINE connection isn't available right now">
+        <source>LINE connection isn't available right now</source>
+        <translation>現在 LINE 接続は利用できません</translation>
+    </message>
+    <message id="Lark bots refreshed">
+        <source>Lark bots refreshed</source>
+        <translation>Lark ボットを更新しました</translation>
+    </message>
+    <message id="Loading accounts…">
+        <source>Loading accounts…</source>
+        <translation>アカウントを読み込み中…</translation>
+    </message>
+    <message id="Loading bots…">
+        <source>Loading bots…</source>
+        <translation>ボットを読み込み中…</translation>
+    </message>
+    <message id="Loading chats…">
+        <source>Loading chats…</source>
+        <translation>チャットを読み込み中…</translation>
+    </message>
+    <message id="Login expired — disconnect and scan again to reconnect.">
+        <source>Login expired — disconnect and scan again to reconnect.</source>
+        <translation>ログインの有効期限が切れました — 接続を解除し、もう一度スキャンして再接続してください。</translation>
+    </message>
+    <message id="Mentions only">
+        <source>Mentions only</source>
+        <translation>メンションのみ</translation>
+    </message>
+    <message id="Mentions only (needs Bot ID)">
+        <source>Mentions only (needs Bot ID)</source>
+        <translation>メンションのみ（ボット ID が必要）</translation>
+    </message>
+    <message id="No chats found — make sure the bot is added to at least one group">
+        <source>No chats found — make sure the bot is added to at least one group</source>
+        <translation>チャットが見つかりません — ボットが少なくとも 1 つのグループに追加されていることを確認してください</translation>
+    </message>
+    <message id="No self-built bots. Most users connect with the official Vantor bot above.">
+        <source>No self-built bots. Most users connect with the official Vantor bot above.</source>
+        <translation>自作のボットはありません。ほとんどのユーザーは上の公式 Vantor ボットで接続しています。</translation>
+    </message>
+    <message id="Open the Lark/Feishu setup guide">
+        <source>Open the Lark/Feishu setup guide</source>
+        <translation>Lark/Feishu のセットアップガイドを開く</translation>
+    </message>
+    <message id="Open the Teams setup guide">
+        <source>Open the Teams setup guide</source>
+        <translation>Teams のセットアップガイドを開く</translation>
+    </message>
+    <message id="Open the WeCom setup guide">
+        <source>Open the WeCom setup guide</source>
+        <translation>WeCom のセットアップガイドを開く</translation>
+    </message>
+    <message id="Reconnect needed">
+        <source>Reconnect needed</source>
+        <translation>再接続が必要</translation>
+    </message>
+    <message id="Refresh Feishu bots">
+        <source>Refresh Feishu bots</source>
+        <translation>Feishu ボットを更新</translation>
+    </message>
+    <message id="Refresh Lark bots">
+        <source>Refresh Lark bots</source>
+        <translation>Lark ボットを更新</translation>
+    </message>
+    <message id="Refresh WeChat accounts">
+        <source>Refresh WeChat accounts</source>
+        <translation>WeChat アカウントを更新</translation>
+    </message>
+    <message id="Refresh WeCom bots">
+        <source>Refresh WeCom bots</source>
+        <translation>WeCom ボットを更新</translation>
+    </message>
+    <message id="Setup guide">
+        <source>Setup guide</source>
+        <translation>セットアップガイド</translation>
+    </message>
+    <message id="Silent">
+        <source>Silent</source>
+        <translation>サイレント</translation>
+    </message>
+    <message id="Unknown">
+        <source>Unknown</source>
+        <translation>不明</translation>
+    </message>
+    <message id="WeChat accounts refreshed">
+        <source>WeChat accounts refreshed</source>
+        <translation>WeChat アカウントを更新しました</translation>
+    </message>
+    <message id="WeCom bots refreshed">
+        <source>WeCom bots refreshed</source>
+        <translation>WeCom ボットを更新しました</translation>
+    </message>
 </context>
 </TS>

@@ -7928,5 +7928,181 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Vantor remembers the people, projects, and decisions that matter across your conversations. You can switch it off at any time in Settings.</source>
         <translation>Vantor 会在对话之间记住重要的人、项目和决定。你可以随时在设置中关闭。</translation>
     </message>
+    <message id="Add Bot">
+        <source>Add Bot</source>
+        <translation>添加机器人</translation>
+    </message>
+    <message id="All messages">
+        <source>All messages</source>
+        <translation>所有消息</translation>
+    </message>
+    <message id="Channel">
+        <source>Channel</source>
+        <translation>频道</translation>
+    </message>
+    <message id="Chat with your agent on LINE">
+        <source>Chat with your agent on LINE</source>
+        <translation>在 LINE 上与智能体聊天</translation>
+    </message>
+    <message id="Connect WeChat">
+        <source>Connect WeChat</source>
+        <translation>连接微信</translation>
+    </message>
+    <message id="Connect a Teams conversation, then @mention or DM Vantor there to trigger tasks.">
+        <source>Connect a Teams conversation, then @mention or DM Vantor there to trigger tasks.</source>
+        <translation>连接一个 Teams 会话，然后在其中 @提及 Vantor 或私信它来触发任务。</translation>
+    </message>
+    <message id="Connect bot">
+        <source>Connect bot</source>
+        <translation>连接机器人</translation>
+    </message>
+    <message id="Conversation">
+        <source>Conversation</source>
+        <translation>会话</translation>
+    </message>
+    <message id="Create bot">
+        <source>Create bot</source>
+        <translation>创建机器人</translation>
+    </message>
+    <message id="Delete Teams bot">
+        <source>Delete Teams bot</source>
+        <translation>删除 Teams 机器人</translation>
+    </message>
+    <message id="Delete WeCom bot">
+        <source>Delete WeCom bot</source>
+        <translation>删除企业微信机器人</translation>
+    </message>
+    <message id="Delete bot">
+        <source>Delete bot</source>
+        <translation>删除机器人</translation>
+    </message>
+    <message id="Direct message">
+        <source>Direct message</source>
+        <translation>私信</translation>
+    </message>
+    <message id="Disconnect WeChat account">
+        <source>Disconnect WeChat account</source>
+        <translation>断开微信账号</translation>
+    </message>
+    <message id="Disconnect conversation">
+        <source>Disconnect conversation</source>
+        <translation>断开会话</translation>
+    </message>
+    <message id="Disconnected">
+        <source>Disconnected</source>
+        <translation>已断开</translation>
+    </message>
+    <message id="Engine offline">
+        <source>Engine offline</source>
+        <translation>引擎离线</translation>
+    </message>
+    <message id="Engine online">
+        <source>Engine online</source>
+        <translation>引擎在线</translation>
+    </message>
+    <message id="Failed">
+        <source>Failed</source>
+        <translation>失败</translation>
+    </message>
+    <message id="Feishu bots refreshed">
+        <source>Feishu bots refreshed</source>
+        <translation>飞书机器人已刷新</translation>
+    </message>
+    <message id="Group chat">
+        <source>Group chat</source>
+        <translation>群聊</translation>
+    </message>
+    <message id="LINE connection isn't available right now">
+        <source>LINE connection isn't available right now</source>
+        <translation>LINE 连接暂不可用</translation>
+    </message>
+    <message id="Lark bots refreshed">
+        <source>Lark bots refreshed</source>
+        <translation>Lark 机器人已刷新</translation>
+    </message>
+    <message id="Loading accounts…">
+        <source>Loading accounts…</source>
+        <translation>正在加载账号…</translation>
+    </message>
+    <message id="Loading bots…">
+        <source>Loading bots…</source>
+        <translation>正在加载机器人…</translation>
+    </message>
+    <message id="Loading chats…">
+        <source>Loading chats…</source>
+        <translation>正在加载群聊…</translation>
+    </message>
+    <message id="Login expired — disconnect and scan again to reconnect.">
+        <source>Login expired — disconnect and scan again to reconnect.</source>
+        <translation>登录已过期 — 请断开后重新扫码连接。</translation>
+    </message>
+    <message id="Mentions only">
+        <source>Mentions only</source>
+        <translation>仅提及</translation>
+    </message>
+    <message id="Mentions only (needs Bot ID)">
+        <source>Mentions only (needs Bot ID)</source>
+        <translation>仅提及（需要机器人 ID）</translation>
+    </message>
+    <message id="No chats found — make sure the bot is added to at least one group">
+        <source>No chats found — make sure the bot is added to at least one group</source>
+        <translation>未找到群聊 — 请确认机器人已加入至少一个群</translation>
+    </message>
+    <message id="No self-built bots. Most users connect with the official Vantor bot above.">
+        <source>No self-built bots. Most users connect with the official Vantor bot above.</source>
+        <translation>没有自建机器人。大多数用户通过上方的官方 Vantor 机器人连接。</translation>
+    </message>
+    <message id="Open the Lark/Feishu setup guide">
+        <source>Open the Lark/Feishu setup guide</source>
+        <translation>打开 Lark/飞书设置指南</translation>
+    </message>
+    <message id="Open the Teams setup guide">
+        <source>Open the Teams setup guide</source>
+        <translation>打开 Teams 设置指南</translation>
+    </message>
+    <message id="Open the WeCom setup guide">
+        <source>Open the WeCom setup guide</source>
+        <translation>打开企业微信设置指南</translation>
+    </message>
+    <message id="Reconnect needed">
+        <source>Reconnect needed</source>
+        <translation>需要重新连接</translation>
+    </message>
+    <message id="Refresh Feishu bots">
+        <source>Refresh Feishu bots</source>
+        <translation>刷新飞书机器人</translation>
+    </message>
+    <message id="Refresh Lark bots">
+        <source>Refresh Lark bots</source>
+        <translation>刷新 Lark 机器人</translation>
+    </message>
+    <message id="Refresh WeChat accounts">
+        <source>Refresh WeChat accounts</source>
+        <translation>刷新微信账号</translation>
+    </message>
+    <message id="Refresh WeCom bots">
+        <source>Refresh WeCom bots</source>
+        <translation>刷新企业微信机器人</translation>
+    </message>
+    <message id="Setup guide">
+        <source>Setup guide</source>
+        <translation>设置指南</translation>
+    </message>
+    <message id="Silent">
+        <source>Silent</source>
+        <translation>静默</translation>
+    </message>
+    <message id="Unknown">
+        <source>Unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message id="WeChat accounts refreshed">
+        <source>WeChat accounts refreshed</source>
+        <translation>微信账号已刷新</translation>
+    </message>
+    <message id="WeCom bots refreshed">
+        <source>WeCom bots refreshed</source>
+        <translation>企业微信机器人已刷新</translation>
+    </message>
 </context>
 </TS>

@@ -187,7 +187,7 @@ private Q_SLOTS:
         showPage(page, model.get(), &toasts);
         page.state->selectConnector(u"wecom"_qs);
         QTest::mouseClick(&page.window, Qt::LeftButton, {},
-                          test::centreOf(test::visibleItem(&page.window, u"channelConnect"_qs)));
+                          test::centreOf(test::visibleItem(&page.window, u"weComAddBot"_qs)));
         QTRY_VERIFY(model->isShowingWeComRegistration());
         QQuickItem *registerButton = test::visibleItem(&page.window, u"weComRegister"_qs);
         QTRY_VERIFY(registerButton);
@@ -599,7 +599,7 @@ private Q_SLOTS:
         QVERIFY(page);
 
         page->selectConnector(u"line"_qs);
-        QQuickItem *connect = test::visibleItem(&window, u"channelConnect"_qs);
+        QQuickItem *connect = test::visibleItem(&window, u"lineConnect"_qs);
         QVERIFY(connect);
         QTest::mouseClick(&window, Qt::LeftButton, {}, test::centreOf(connect));
         QTRY_COMPARE(textOf(window, u"codeLinkCode_line"_qs), u"LN-4242"_qs);

@@ -7,8 +7,8 @@
 
 #include "app/connectors/IntegrationsPageState.h"
 #include "app/connectors/IntegrationsViewModel.h"
-#include "engine/client/DaemonClient.h"
 #include "app/shell/AppSetup.h"
+#include "engine/client/DaemonClient.h"
 
 #include "cloud/client/MorvaneClient.h"
 #include "core/Json.h"
@@ -305,42 +305,53 @@ private Q_SLOTS:
         struct Case
         {
             QString connector;
-            QString label;
+            QString remove;
             QString kind;
             const char *list;
             QString notice;
+            // Opened first when the button sits inside a folded part.
+            QString opener = {};
         };
         const QList<Case> cases {
-                {u"lark"_qs, u"Lark bot"_qs, u"deleteFeishuApp"_qs, "feishu_app_installs",
-                 u"Bot deleted"_qs},
-                {u"feishu"_qs, u"Feishu org"_qs, u"disconnectFeishu"_qs, "feishu_installs",
-                 QString()},
-                {u"wecom"_qs, u"WeCom bot"_qs, u"deleteWeCom"_qs, "wecom_installs",
+                {u"lark"_qs, u"feishuBotDelete_Lark bot"_qs, u"deleteFeishuApp"_qs,
+                 "feishu_app_installs", u"Bot deleted"_qs},
+                {u"feishu"_qs, u"feishuDisconnect_Feishu org"_qs, u"disconnectFeishu"_qs,
+                 "feishu_installs", QString(), u"feishuWorkspaceToggle_Feishu org"_qs},
+                {u"wecom"_qs, u"weComDelete_WeCom bot"_qs, u"deleteWeCom"_qs, "wecom_installs",
                  u"WeCom bot deleted"_qs},
-                {u"wechat"_qs, u"My WeChat"_qs, u"deleteWeChat"_qs, "wechat_installs",
+                {u"wechat"_qs, u"weChatDelete_My WeChat"_qs, u"deleteWeChat"_qs, "wechat_installs",
                  u"WeChat account disconnected"_qs},
-                {u"teams"_qs, u"Team room"_qs, u"unbindTeams"_qs, "mappings",
+                {u"teams"_qs, u"teamsUnbind_Team room"_qs, u"unbindTeams"_qs, "mappings",
                  u"Teams conversation disconnected"_qs},
-                {u"teams"_qs, u"Teams bot"_qs, u"deleteTeamsInstall"_qs, "teams_installs",
-                 u"Teams bot deleted"_qs},
+                {u"teams"_qs, u"teamsDeleteBot_Teams bot"_qs, u"deleteTeamsInstall"_qs,
+                 "teams_installs", u"Teams bot deleted"_qs, u"teamsCreateBot"_qs},
         };
         for (const Case &c : cases) {
             click(window, test::visibleItem(&window, u"connectorRow_"_qs + c.connector));
             QTRY_COMPARE(page->selectedConnectorRaw(), c.connector);
-            QTRY_VERIFY(test::visibleItem(&window, u"installRemove_"_qs + c.label));
+            if (!c.opener.isEmpty()) {
+                QTRY_VERIFY(test::visibleItem(&window, c.opener));
+                click(window, test::visibleItem(&window, c.opener));
+            }
+            QTRY_VERIFY(test::visibleItem(&window, c.remove));
             const int before = listed(c.list);
-            click(window, test::visibleItem(&window, u"installRemove_"_qs + c.label));
+            click(window, test::visibleItem(&window, c.remove));
             waitOpened(window, view.get(), c.kind);
             click(window, test::visibleItem(&window, u"confirmButton_"_qs + c.kind));
             QTRY_COMPARE(listed(c.list), before - 1);
             if (!c.notice.isEmpty())
                 QTRY_VERIFY2(toastTexts(toasts).contains(c.notice), qPrintable(c.notice));
-            QTRY_VERIFY(!test::visibleItem(&window, u"installRemove_"_qs + c.label));
+            QTRY_VERIFY(!test::visibleItem(&window, c.remove));
         }
         // LINE presents on its flag.
         click(window, test::visibleItem(&window, u"connectorRow_line"_qs));
-        QTRY_VERIFY(test::visibleItem(&window, u"installRemove_Default agent"_qs));
-        click(window, test::visibleItem(&window, u"installRemove_Default agent"_qs));
+        QTRY_VERIFY(test::visibleItem(&window, u"lineDisconnect"_qs));
+        QCOMPARE(test::itemNamed(view.get(), u"lineAgentPill"_qs)
+                         ->findChild<QQuickItem *>(u"agentPillText"_qs)
+                         ->property("text")
+                         .toString(),
+                 u"Default agent"_qs);
+        click(window, test::visibleItem(&window, u"lineDisconnect"_qs));
         waitOpened(window, view.get(), u"disconnectLine"_qs);
         click(window, test::visibleItem(&window, u"confirmButton_disconnectLine"_qs));
         QTRY_VERIFY(channelState().value(u"line_link").isNull());

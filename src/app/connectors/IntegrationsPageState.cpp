@@ -97,6 +97,18 @@ void IntegrationsPageState::setViewModel(IntegrationsViewModel *model)
                             &IntegrationsViewModel::channelMappingsChanged,
                             &IntegrationsViewModel::availableAgentsChanged})
             m_modelConnections.append(connect(model, signal, this, slack));
+        const auto sections = [this] { Q_EMIT channelSectionsChanged(); };
+        for (auto signal :
+             {&IntegrationsViewModel::lineUnavailableChanged,
+              &IntegrationsViewModel::lineLinkChanged, &IntegrationsViewModel::weComInstallsChanged,
+              &IntegrationsViewModel::weChatInstallsChanged,
+              &IntegrationsViewModel::teamsInstallsChanged,
+              &IntegrationsViewModel::feishuInstallsChanged,
+              &IntegrationsViewModel::feishuAppInstallsChanged,
+              &IntegrationsViewModel::feishuChatsByInstallChanged,
+              &IntegrationsViewModel::channelMappingsChanged,
+              &IntegrationsViewModel::availableAgentsChanged})
+            m_modelConnections.append(connect(model, signal, this, sections));
         m_modelConnections.append(
                 connect(model, &IntegrationsViewModel::feishuAppRegistrationChannelChanged, this,
                         &IntegrationsPageState::sheetsChanged));
@@ -109,6 +121,7 @@ void IntegrationsPageState::setViewModel(IntegrationsViewModel *model)
     Q_EMIT viewModelChanged();
     Q_EMIT connectorsChanged();
     Q_EMIT slackChanged();
+    Q_EMIT channelSectionsChanged();
     Q_EMIT sheetsChanged();
 }
 

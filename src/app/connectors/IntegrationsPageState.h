@@ -73,6 +73,15 @@ class IntegrationsPageState : public QObject
     Q_PROPERTY(bool isShowingLineDisconnect READ isShowingLineDisconnect WRITE
                        setIsShowingLineDisconnect NOTIFY targetsChanged)
     Q_PROPERTY(bool teamsAdvancedExpanded MEMBER m_teamsAdvancedExpanded NOTIFY flagsChanged)
+    // The LINE, WeCom, WeChat, Teams and Lark/Feishu sections' rows.
+    Q_PROPERTY(QVariantMap lineSection READ lineSection NOTIFY channelSectionsChanged)
+    Q_PROPERTY(QVariantList weComRows READ weComRows NOTIFY channelSectionsChanged)
+    Q_PROPERTY(QVariantList weChatRows READ weChatRows NOTIFY channelSectionsChanged)
+    Q_PROPERTY(
+            QVariantList teamsConversations READ teamsConversations NOTIFY channelSectionsChanged)
+    Q_PROPERTY(QVariantList teamsBots READ teamsBots NOTIFY channelSectionsChanged)
+    Q_PROPERTY(QVariantMap daemonBadge READ daemonBadge NOTIFY isDaemonConnectedChanged)
+    Q_PROPERTY(QVariantMap feishuSections READ feishuSections NOTIFY channelSectionsChanged)
     Q_PROPERTY(bool showChromeInfo MEMBER m_showChromeInfo NOTIFY flagsChanged)
     Q_PROPERTY(bool showKeepAliveInfo MEMBER m_showKeepAliveInfo NOTIFY flagsChanged)
     Q_PROPERTY(bool showProfileCloneInfo MEMBER m_showProfileCloneInfo NOTIFY flagsChanged)
@@ -230,7 +239,39 @@ public:
     Q_INVOKABLE void setSlackChannelAgent(const QString &workspaceID, const QString &channelID,
                                           const QString &channelName, const QString &agentName);
 
+    // ---- The LINE, WeCom, WeChat, Teams and Lark/Feishu sections.
+    QVariantMap lineSection() const;
+    QVariantList weComRows() const;
+    QVariantList weChatRows() const;
+    QVariantList teamsConversations() const;
+    QVariantList teamsBots() const;
+    QVariantMap daemonBadge() const;
+    // "lark" and "feishu", each with its "workspaces" (the chats of an
+    // opened group under "chats", "loaded" once they came) and "bots".
+    QVariantMap feishuSections() const;
+    static QVariantMap feishuSection(const IntegrationsViewModel &model, const QString &platform,
+                                     const QDateTime &now);
+    // "Refresh": a toast when the reload succeeded; a failure is the
+    // model's error toast.
+    Q_INVOKABLE void refreshWeCom();
+    Q_INVOKABLE void refreshWeChat();
+    Q_INVOKABLE void refreshFeishu(const QString &platform);
+    // A workspace group's content came on screen: its chats load.
+    Q_INVOKABLE void loadFeishuChats(const QString &installID);
+    // "Set agent": the default agent, every message.
+    Q_INVOKABLE void setFeishuChatDefaultAgent(const QString &installID, const QString &chatID,
+                                               const QString &chatName);
+    Q_INVOKABLE void chooseFeishuReplyMode(const QString &installID, const QString &chatID,
+                                           const QString &chatName, const QString &mode);
+    // The chat's reply mode is read when the save starts.
+    Q_INVOKABLE void chooseFeishuChatAgent(const QString &installID, const QString &chatID,
+                                           const QString &chatName, const QString &agentName);
+    Q_INVOKABLE void showFeishuAppDetails(const QString &botID);
+    // "Setup guide" of a section ("wecom", "teams", "lark").
+    Q_INVOKABLE void openChannelSetupGuide(const QString &topic);
+
 Q_SIGNALS:
+    void channelSectionsChanged();
     void viewModelChanged();
     void toastChanged();
     void paneChanged();
@@ -252,6 +293,7 @@ private:
     void showSaveMessage();
     void showError();
     QCoro::Task<> refreshSlackWithToast();
+    QCoro::Task<> refreshChannelWithToast(QString channel);
 
     QPointer<IntegrationsViewModel> m_viewModel;
     QPointer<design::ToastManager> m_toast;

@@ -198,10 +198,37 @@ Rectangle {
                                     Layout.fillWidth: true
                                     page: pageState
                                 }
-                                ChannelInstallsSection {
-                                    visible: pageState.selectedConnector !== "slack"
+                                LineSection {
+                                    visible: pageState.selectedConnector === "line"
                                     Layout.fillWidth: true
                                     page: pageState
+                                }
+                                WeComSection {
+                                    visible: pageState.selectedConnector === "wecom"
+                                    Layout.fillWidth: true
+                                    page: pageState
+                                }
+                                WeChatSection {
+                                    visible: pageState.selectedConnector === "wechat"
+                                    Layout.fillWidth: true
+                                    page: pageState
+                                }
+                                TeamsSection {
+                                    visible: pageState.selectedConnector === "teams"
+                                    Layout.fillWidth: true
+                                    page: pageState
+                                }
+                                FeishuSection {
+                                    visible: pageState.selectedConnector === "lark"
+                                    Layout.fillWidth: true
+                                    page: pageState
+                                    platform: "lark"
+                                }
+                                FeishuSection {
+                                    visible: pageState.selectedConnector === "feishu"
+                                    Layout.fillWidth: true
+                                    page: pageState
+                                    platform: "feishu"
                                 }
                                 // The experience preview comes with its own view.
                                 Item {

@@ -1,0 +1,6 @@
+import QtQuick
+
+// A linked WeChat account's subscriber state.
+ChannelBadge {
+    objectName: "WeChatStatusBadge"
+}

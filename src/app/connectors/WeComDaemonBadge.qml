@@ -1,0 +1,6 @@
+import QtQuick
+
+// Whether the local engine is online.
+ChannelBadge {
+    objectName: "WeComDaemonBadge"
+}

@@ -1,0 +1,283 @@
+// The LINE, WeCom, WeChat, Teams and Lark sections by clicks on the real
+// connectors page against morvane-stub: seeded rows with their lines and
+// badges, a Lark workspace group loading its chats when opened, "Set agent"
+// and a reply-mode choice saving, "Create bot" folding out. With
+// VANTOR_SECTIONS_SHOTS set to a folder, pictures of each section, light
+// and dark, go there.
+
+#include "app/connectors/IntegrationsPageState.h"
+#include "app/connectors/IntegrationsViewModel.h"
+#include "app/shell/AppSetup.h"
+#include "engine/client/DaemonClient.h"
+
+#include "cloud/client/MorvaneClient.h"
+#include "design/feedback/ToastManager.h"
+#include "design/theme/Theme.h"
+#include "platform/Clock.h"
+
+#include "support/StubCloudProcess.h"
+#include "support/VisibleItem.h"
+#include "support/WaitTask.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_AppPlugin)
+
+using namespace vantor;
+using namespace vantor::app;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kSectionsViewEmail = u"channel-sections-view@example.test"_qs;
+
+class SectionsViewOpener final : public IntegrationURLOpening
+{
+public:
+    void open(const QUrl &url) override { opened.append(url); }
+    QList<QUrl> opened;
+};
+
+} // namespace
+
+class TestChannelSectionsView : public QObject
+{
+    Q_OBJECT
+
+    vantor::test::StubCloudProcess m_cloud;
+    QString m_key;
+    platform::ManualClock m_clock;
+
+    QJsonObject addItem(const char *list, const QJsonObject &item)
+    {
+        const QByteArray answer = m_cloud.controlCall(
+                "POST", u"/control/channels/items"_qs,
+                QJsonDocument(QJsonObject {{u"email"_qs, kSectionsViewEmail},
+                                           {u"list"_qs, QString::fromLatin1(list)},
+                                           {u"item"_qs, item}})
+                        .toJson());
+        return QJsonDocument::fromJson(answer).object();
+    }
+    void setState(const char *key, const QJsonValue &value)
+    {
+        m_cloud.controlCall("POST", u"/control/channels/set"_qs,
+                            QJsonDocument(QJsonObject {{u"email"_qs, kSectionsViewEmail},
+                                                       {u"key"_qs, QString::fromLatin1(key)},
+                                                       {u"value"_qs, value}})
+                                    .toJson());
+    }
+    static void click(QQuickWindow &window, QQuickItem *item)
+    {
+        QVERIFY(item);
+        QTest::mouseClick(&window, Qt::LeftButton, {}, vantor::test::centreOf(item));
+    }
+    static void shoot(QQuickWindow &window, const QString &name)
+    {
+        const QString dir = qEnvironmentVariable("VANTOR_SECTIONS_SHOTS");
+        if (dir.isEmpty())
+            return;
+        QTest::qWait(300);
+        window.grabWindow().save(dir + u'/' + name + u".png");
+        design::Theme::shared().setAppearanceOverride(1);
+        QTest::qWait(300);
+        window.grabWindow().save(dir + u'/' + name + u"-dark.png");
+        design::Theme::shared().setAppearanceOverride(-1);
+        QTest::qWait(100);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        vantor::app::installTranslations(*QCoreApplication::instance(), {u"en"_qs});
+        QVERIFY(m_cloud.start());
+        qputenv("VANTOR_CLOUD_TEST_CA", m_cloud.caFile().toUtf8());
+        m_key = m_cloud.addAccount(kSectionsViewEmail, u"pw"_qs);
+        QVERIFY(!m_key.isEmpty());
+    }
+
+    void sectionsByClicks()
+    {
+        addItem("wecom_installs",
+                {{u"bot_id"_qs, u"aibot-7f3k2"_qs},
+                 {u"display_name"_qs, u"Support desk"_qs},
+                 {u"agent_name"_qs, QString()},
+                 {u"subscriber_status"_qs, u"connected"_qs}});
+        addItem("wecom_installs",
+                {{u"bot_id"_qs, u"aibot-9q1m4"_qs},
+                 {u"display_name"_qs, u"Night shift"_qs},
+                 {u"agent_name"_qs, u"writer"_qs},
+                 {u"subscriber_status"_qs, u"failed"_qs}});
+        addItem("mappings",
+                {{u"type"_qs, u"teams"_qs},
+                 {u"name"_qs, u"Design review"_qs},
+                 {u"enabled"_qs, true},
+                 {u"config"_qs,
+                  QJsonObject {{u"conversation_id"_qs, u"19:abcdefghijkl@thread.v2"_qs},
+                               {u"conversation_type"_qs, u"channel"_qs},
+                               {u"agent_name"_qs, u"writer"_qs}}}});
+        addItem("mappings",
+                {{u"type"_qs, u"teams"_qs},
+                 {u"name"_qs, u"Ana"_qs},
+                 {u"enabled"_qs, true},
+                 {u"config"_qs,
+                  QJsonObject {{u"conversation_id"_qs, u"a:1a2b3c4d5e6f"_qs},
+                               {u"conversation_type"_qs, u"personal"_qs}}}});
+        const QJsonObject lark = addItem("feishu_installs",
+                                         {{u"app_id"_qs, u"cli_l"_qs},
+                                          {u"app_name"_qs, u"Acme Global"_qs},
+                                          {u"tenant_key"_qs, u"t1"_qs},
+                                          {u"locale"_qs, u"en_us"_qs}});
+        const QString larkID = lark.value(u"id"_qs).toString();
+        setState("feishu_chats",
+                 QJsonObject {{larkID,
+                               QJsonArray {QJsonObject {{u"chat_id"_qs, u"oc_1"_qs},
+                                                        {u"name"_qs, u"Launch room"_qs},
+                                                        {u"chat_type"_qs, u"group"_qs}},
+                                           QJsonObject {{u"chat_id"_qs, u"oc_2"_qs},
+                                                        {u"name"_qs, u"Ops"_qs},
+                                                        {u"chat_type"_qs, u"group"_qs}}}}});
+        addItem("mappings",
+                {{u"type"_qs, u"feishu"_qs},
+                 {u"name"_qs, u"Ops"_qs},
+                 {u"enabled"_qs, true},
+                 {u"config"_qs,
+                  QJsonObject {{u"feishu_chat_id"_qs, u"oc_2"_qs},
+                               {u"agent_name"_qs, u"ghost"_qs},
+                               {u"trigger_mode"_qs, u"silent"_qs}}}});
+        m_cloud.controlCall("POST", u"/control/channels/line-link"_qs,
+                            QJsonDocument(QJsonObject {{u"email"_qs, kSectionsViewEmail},
+                                                       {u"agent_name"_qs, QString()}})
+                                    .toJson());
+
+        auto opener = std::make_shared<SectionsViewOpener>();
+        auto model = std::make_unique<IntegrationsViewModel>(
+                std::make_shared<DaemonClient>(), opener,
+                std::make_shared<ContinuousIntegrationSleeper>(m_clock), 200, 3000ms);
+        auto auth = std::make_shared<AuthManager>();
+        vantor::test::wait(auth->setBearerToken(m_key));
+        auto client = std::make_shared<MorvaneClient>(m_cloud.baseUrl(), auth);
+        model->setMorvaneClient(client);
+        vantor::test::wait(model->refreshWeComBots(false, false));
+        vantor::test::wait(model->refreshChannelMappings());
+        vantor::test::wait(model->refreshLineLink(false));
+        model->setFeishuInstalls(vantor::test::wait(client->listFeishuInstalls()));
+        IntegrationsViewModel::AgentItem writer;
+        writer.name = u"writer"_qs;
+        writer.displayName = u"Writer"_qs;
+        model->setAvailableAgents({writer});
+        design::ToastManager toasts(m_clock);
+
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/"_qs);
+        QQuickWindow window;
+        window.resize(1100, 720);
+        QQmlComponent component(&engine,
+                                QUrl(u"qrc:/Vantor/App/connectors/IntegrationsView.qml"_qs));
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        std::unique_ptr<QQuickItem> view(
+                qobject_cast<QQuickItem *>(component.createWithInitialProperties(
+                        {{u"viewModel"_qs, QVariant::fromValue<QObject *>(model.get())},
+                         {u"toast"_qs, QVariant::fromValue<QObject *>(&toasts)},
+                         {u"pane"_qs, u"connectors"_qs},
+                         {u"title"_qs, u"Connectors"_qs}})));
+        QVERIFY(view);
+        view->setParentItem(window.contentItem());
+        view->setSize(QSizeF(1100, 720));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *page = view->property("page").value<IntegrationsPageState *>();
+        QVERIFY(page);
+        page->setProperty("isDaemonConnected", true);
+
+        // WeCom: both bots with their badges.
+        page->selectConnector(u"wecom"_qs);
+        QTRY_VERIFY(vantor::test::visibleItem(&window, u"weComDelete_Night shift"_qs));
+        QVERIFY(vantor::test::visibleItem(&window, u"weComDelete_Support desk"_qs));
+        QVERIFY(!vantor::test::visibleItem(&window, u"weComNotConnected"_qs));
+        shoot(window, u"wecom"_qs);
+
+        // LINE, linked to the default agent.
+        page->selectConnector(u"line"_qs);
+        QTRY_VERIFY(vantor::test::visibleItem(&window, u"lineDisconnect"_qs));
+        QVERIFY(!vantor::test::visibleItem(&window, u"lineNotLinked"_qs));
+        shoot(window, u"line"_qs);
+
+        // Teams: two conversations, the disclosure opened by its label.
+        page->selectConnector(u"teams"_qs);
+        QTRY_VERIFY(vantor::test::visibleItem(&window, u"teamsUnbind_Design review"_qs));
+        QVERIFY(vantor::test::visibleItem(&window, u"teamsUnbind_Ana"_qs));
+        QVERIFY(!vantor::test::visibleItem(&window, u"teamsNoBots"_qs));
+        click(window, vantor::test::visibleItem(&window, u"teamsCreateBot"_qs));
+        QTRY_VERIFY(page->property("teamsAdvancedExpanded").toBool());
+        QTRY_VERIFY(vantor::test::visibleItem(&window, u"teamsNoBots"_qs));
+        shoot(window, u"teams"_qs);
+
+        // Lark: the group loads its chats when opened.
+        page->selectConnector(u"lark"_qs);
+        const QString chatsPath = u"/api/v1/channels/feishu/installs/"_qs + larkID + u"/chats"_qs;
+        const qsizetype loadsBefore = m_cloud.requests(chatsPath).size();
+        QTRY_VERIFY(vantor::test::visibleItem(&window, u"feishuWorkspaceToggle_Acme Global"_qs));
+        click(window, vantor::test::visibleItem(&window, u"feishuWorkspaceToggle_Acme Global"_qs));
+        QTRY_VERIFY(vantor::test::visibleItem(&window, u"feishuSetAgent_oc_1"_qs));
+        QCOMPARE(m_cloud.requests(chatsPath).size(), loadsBefore + 1);
+        QVERIFY(vantor::test::visibleItem(&window, u"feishuReplyMode_oc_2"_qs));
+        QVERIFY(vantor::test::visibleItem(&window, u"feishuAgent_oc_2"_qs));
+        click(window, vantor::test::visibleItem(&window, u"feishuSetAgent_oc_1"_qs));
+        QTRY_COMPARE(model->agentNameForFeishuChat(u"oc_1"_qs), QString());
+        QCOMPARE(model->replyModeForFeishuChat(u"oc_1"_qs), u"all"_qs);
+        QTRY_VERIFY(vantor::test::visibleItem(&window, u"feishuReplyMode_oc_1"_qs));
+        shoot(window, u"lark"_qs);
+
+        // A reply-mode choice saves.
+        click(window, vantor::test::visibleItem(&window, u"feishuReplyMode_oc_2"_qs));
+        QTRY_VERIFY(vantor::test::visibleItem(&window, u"feishuReplyMode_oc_2_0"_qs));
+        click(window, vantor::test::visibleItem(&window, u"feishuReplyMode_oc_2_0"_qs));
+        QTRY_COMPARE(model->replyModeForFeishuChat(u"oc_2"_qs), u"all"_qs);
+        QCOMPARE(model->agentNameForFeishuChat(u"oc_2"_qs), u"ghost"_qs);
+
+        // Closing and opening again loads once more.
+        click(window, vantor::test::visibleItem(&window, u"feishuWorkspaceToggle_Acme Global"_qs));
+        QTRY_VERIFY(!vantor::test::visibleItem(&window, u"feishuSetAgent_oc_1"_qs));
+        click(window, vantor::test::visibleItem(&window, u"feishuWorkspaceToggle_Acme Global"_qs));
+        QTRY_COMPARE(m_cloud.requests(chatsPath).size(), loadsBefore + 2);
+
+        // Without a bot id the mentions option is shown but cannot be chosen.
+        QTRY_VERIFY(vantor::test::visibleItem(&window, u"feishuReplyMode_oc_1"_qs));
+        click(window, vantor::test::visibleItem(&window, u"feishuReplyMode_oc_1"_qs));
+        QTRY_VERIFY(vantor::test::visibleItem(&window, u"feishuReplyMode_oc_1_1"_qs));
+        QQuickItem *mentions = vantor::test::visibleItem(&window, u"feishuReplyMode_oc_1_1"_qs);
+        QCOMPARE(mentions->property("text").toString(), u"Mentions only (needs Bot ID)"_qs);
+        QVERIFY(!mentions->isEnabled());
+        const qsizetype savesBefore = m_cloud.requests(u"/api/v1/channels"_qs).size();
+        click(window, mentions);
+        QTest::qWait(200);
+        QCOMPARE(m_cloud.requests(u"/api/v1/channels"_qs).size(), savesBefore);
+        QCOMPARE(model->replyModeForFeishuChat(u"oc_1"_qs), u"all"_qs);
+        QTest::keyClick(&window, Qt::Key_Escape);
+
+        // A group closed while its chats load: the answer lands in the
+        // model only, the gone content is not touched.
+        click(window, vantor::test::visibleItem(&window, u"feishuWorkspaceToggle_Acme Global"_qs));
+        QTRY_VERIFY(!vantor::test::visibleItem(&window, u"feishuSetAgent_oc_1"_qs)
+                    && !vantor::test::visibleItem(&window, u"feishuReplyMode_oc_1"_qs));
+        m_cloud.delayNext(u"GET"_qs, chatsPath, 400);
+        click(window, vantor::test::visibleItem(&window, u"feishuWorkspaceToggle_Acme Global"_qs));
+        click(window, vantor::test::visibleItem(&window, u"feishuWorkspaceToggle_Acme Global"_qs));
+        QTRY_COMPARE(m_cloud.requests(chatsPath).size(), loadsBefore + 3);
+        QTest::qWait(600);
+        QVERIFY(!vantor::test::visibleItem(&window, u"feishuReplyMode_oc_1"_qs));
+        QCOMPARE(model->feishuChatsByInstall().value(QUuid::fromString(larkID)).size(), 2);
+    }
+};
+
+QTEST_MAIN(TestChannelSectionsView)
+#include "tst_channel_sections_view.moc"
