@@ -7975,5 +7975,89 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Vantor remembers the people, projects, and decisions that matter across your conversations. You can switch it off at any time in Settings.</source>
         <translation>Vantor remembers the people, projects, and decisions that matter across your conversations. You can switch it off at any time in Settings.</translation>
     </message>
+    <message id="Auto-detect">
+        <source>Auto-detect</source>
+        <translation>Auto-detect</translation>
+    </message>
+    <message id="中文">
+        <source>中文</source>
+        <translation>中文</translation>
+    </message>
+    <message id="Voice.Agent.Info">
+        <source>The agent Vantor uses by default on calls. You can also just say "switch to the XX agent" during a call.</source>
+        <translation>The agent Vantor uses by default on calls. You can also just say "switch to the XX agent" during a call.</translation>
+    </message>
+    <message id="Voice.BargeIn.Label">
+        <source>Interruptions</source>
+        <translation>Interruptions</translation>
+    </message>
+    <message id="Voice.BargeIn.Info">
+        <source>Interrupt Vantor anytime while it's speaking, for a more natural conversation. Best with headphones — on speakers the mic picks up Vantor's own voice and can mistake it for you, cutting off mid-sentence.</source>
+        <translation>Interrupt Vantor anytime while it's speaking, for a more natural conversation. Best with headphones — on speakers the mic picks up Vantor's own voice and can mistake it for you, cutting off mid-sentence.</translation>
+    </message>
+    <message id="Voice.BargeIn.FinishThenListen">
+        <source>Finish then listen</source>
+        <translation>Finish then listen</translation>
+    </message>
+    <message id="Voice.BargeIn.Interruptible">
+        <source>Interruptible</source>
+        <translation>Interruptible</translation>
+    </message>
+    <message id="Voice.FastEffort.Label">
+        <source>Fast responses on calls</source>
+        <translation>Fast responses on calls</translation>
+    </message>
+    <message id="Voice.FastEffort.Footer">
+        <source>Vantor answers calls with a quicker, lighter effort. Turn off for more thorough replies.</source>
+        <translation>Vantor answers calls with a quicker, lighter effort. Turn off for more thorough replies.</translation>
+    </message>
+    <message id="Voice.FastEffort.UnavailableFooter">
+        <source>The running engine does not offer fast responses. Update the engine to use them.</source>
+        <translation>The running engine does not offer fast responses. Update the engine to use them.</translation>
+    </message>
+    <message id="Voice.FastEffort.CheckingFooter">
+        <source>Checking whether the engine offers fast responses…</source>
+        <translation>Checking whether the engine offers fast responses…</translation>
+    </message>
+    <message id="Voice.Usage.Header">
+        <source>How to use</source>
+        <translation>How to use</translation>
+    </message>
+    <message id="Voice.Usage.Trigger">
+        <source>Trigger: %@</source>
+        <translation>Trigger: %@</translation>
+    </message>
+    <message id="Voice.Usage.Interrupt">
+        <source>Interrupt the reply</source>
+        <translation>Interrupt the reply</translation>
+    </message>
+    <message id="Voice.Usage.Interrupt.Effect">
+        <source>Press the trigger while Vantor is speaking</source>
+        <translation>Press the trigger while Vantor is speaking</translation>
+    </message>
+    <message id="Voice.Usage.Mic">
+        <source>Turn the mic off / back on</source>
+        <translation>Turn the mic off / back on</translation>
+    </message>
+    <message id="Voice.Usage.Mic.Info">
+        <source>The mic comes back automatically after Vantor speaks the result. Handy for meetings or discussions — let Vantor run the task while you talk.</source>
+        <translation>The mic comes back automatically after Vantor speaks the result. Handy for meetings or discussions — let Vantor run the task while you talk.</translation>
+    </message>
+    <message id="Voice.Usage.Mic.Effect">
+        <source>Press the trigger during a call</source>
+        <translation>Press the trigger during a call</translation>
+    </message>
+    <message id="Voice.Usage.Mic.Effect.Click">
+        <source>Click the mic icon during a call</source>
+        <translation>Click the mic icon during a call</translation>
+    </message>
+    <message id="Voice.Usage.End">
+        <source>End the call</source>
+        <translation>End the call</translation>
+    </message>
+    <message id="Voice.Usage.End.Effect">
+        <source>Press Esc</source>
+        <translation>Press Esc</translation>
+    </message>
 </context>
 </TS>

@@ -7928,5 +7928,89 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Vantor remembers the people, projects, and decisions that matter across your conversations. You can switch it off at any time in Settings.</source>
         <translation>Vantor は会話をまたいで大切な人、プロジェクト、決定を記憶します。設定でいつでもオフにできます。</translation>
     </message>
+    <message id="Auto-detect">
+        <source>Auto-detect</source>
+        <translation>自動検出</translation>
+    </message>
+    <message id="中文">
+        <source>中文</source>
+        <translation>中文</translation>
+    </message>
+    <message id="Voice.Agent.Info">
+        <source>The agent Vantor uses by default on calls. You can also just say "switch to the XX agent" during a call.</source>
+        <translation>通話で Vantor が既定で使うエージェントです。通話中に「XX エージェントに切り替えて」と話しかけることもできます。</translation>
+    </message>
+    <message id="Voice.BargeIn.Label">
+        <source>Interruptions</source>
+        <translation>割り込み</translation>
+    </message>
+    <message id="Voice.BargeIn.Info">
+        <source>Interrupt Vantor anytime while it's speaking, for a more natural conversation. Best with headphones — on speakers the mic picks up Vantor's own voice and can mistake it for you, cutting off mid-sentence.</source>
+        <translation>Vantor が話している間いつでも割り込めるので、より自然に会話できます。ヘッドホンの使用をおすすめします。スピーカーではマイクが Vantor 自身の声を拾ってあなたの声と取り違え、途中で話が途切れることがあります。</translation>
+    </message>
+    <message id="Voice.BargeIn.FinishThenListen">
+        <source>Finish then listen</source>
+        <translation>話し終えてから聞く</translation>
+    </message>
+    <message id="Voice.BargeIn.Interruptible">
+        <source>Interruptible</source>
+        <translation>割り込み可</translation>
+    </message>
+    <message id="Voice.FastEffort.Label">
+        <source>Fast responses on calls</source>
+        <translation>通話での高速応答</translation>
+    </message>
+    <message id="Voice.FastEffort.Footer">
+        <source>Vantor answers calls with a quicker, lighter effort. Turn off for more thorough replies.</source>
+        <translation>通話では Vantor がより速く軽い処理で応答します。より丁寧な応答が必要な場合はオフにしてください。</translation>
+    </message>
+    <message id="Voice.FastEffort.UnavailableFooter">
+        <source>The running engine does not offer fast responses. Update the engine to use them.</source>
+        <translation>実行中のエンジンは高速応答に対応していません。使用するにはエンジンを更新してください。</translation>
+    </message>
+    <message id="Voice.FastEffort.CheckingFooter">
+        <source>Checking whether the engine offers fast responses…</source>
+        <translation>エンジンが高速応答に対応しているか確認しています…</translation>
+    </message>
+    <message id="Voice.Usage.Header">
+        <source>How to use</source>
+        <translation>使い方</translation>
+    </message>
+    <message id="Voice.Usage.Trigger">
+        <source>Trigger: %@</source>
+        <translation>トリガー: %@</translation>
+    </message>
+    <message id="Voice.Usage.Interrupt">
+        <source>Interrupt the reply</source>
+        <translation>応答を中断</translation>
+    </message>
+    <message id="Voice.Usage.Interrupt.Effect">
+        <source>Press the trigger while Vantor is speaking</source>
+        <translation>Vantor が話している間にトリガーを押す</translation>
+    </message>
+    <message id="Voice.Usage.Mic">
+        <source>Turn the mic off / back on</source>
+        <translation>マイクをオフ / オンにする</translation>
+    </message>
+    <message id="Voice.Usage.Mic.Info">
+        <source>The mic comes back automatically after Vantor speaks the result. Handy for meetings or discussions — let Vantor run the task while you talk.</source>
+        <translation>Vantor が結果を話し終えると、マイクは自動的に戻ります。会議や打ち合わせに便利です。話している間も Vantor にタスクを任せられます。</translation>
+    </message>
+    <message id="Voice.Usage.Mic.Effect">
+        <source>Press the trigger during a call</source>
+        <translation>通話中にトリガーを押す</translation>
+    </message>
+    <message id="Voice.Usage.Mic.Effect.Click">
+        <source>Click the mic icon during a call</source>
+        <translation>通話中にマイクアイコンをクリック</translation>
+    </message>
+    <message id="Voice.Usage.End">
+        <source>End the call</source>
+        <translation>通話を終了</translation>
+    </message>
+    <message id="Voice.Usage.End.Effect">
+        <source>Press Esc</source>
+        <translation>Esc を押す</translation>
+    </message>
 </context>
 </TS>

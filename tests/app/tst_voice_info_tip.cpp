@@ -15,14 +15,15 @@ private Q_SLOTS:
     {
         QTest::addColumn<QList<int>>("steps"); // 1 enter, 0 leave, >1 advance ms
         QTest::addColumn<QList<bool>>("shown");
-        QTest::newRow("rests long enough") << QList<int> {1, 99, 2} << QList<bool> {false, false, true};
-        QTest::newRow("only crosses") << QList<int> {1, 50, 0, 200}
-                                      << QList<bool> {false, false, false, false};
+        QTest::newRow("rests long enough")
+                << QList<int> {1, 99, 2} << QList<bool> {false, false, true};
+        QTest::newRow("only crosses")
+                << QList<int> {1, 50, 0, 200} << QList<bool> {false, false, false, false};
         QTest::newRow("flicker: the last entry counts")
                 << QList<int> {1, 60, 0, 1, 60, 50}
                 << QList<bool> {false, false, false, false, false, true};
-        QTest::newRow("leaving hides at once") << QList<int> {1, 100, 0}
-                                               << QList<bool> {false, true, false};
+        QTest::newRow("leaving hides at once")
+                << QList<int> {1, 100, 0} << QList<bool> {false, true, false};
     }
     void hover()
     {

@@ -118,8 +118,8 @@ private Q_SLOTS:
         row("two decimal points", policyJs("{'schema_version':1.2.3,'revision':3,'entries':[]}"),
             u"reader"_qs);
         row("not an object", "[]", u"reader"_qs);
-        row("unknown decision", policyWith("{'bundle_id':'a.b','decision':'allow','source':'user'}"),
-            u"reader"_qs);
+        row("unknown decision",
+            policyWith("{'bundle_id':'a.b','decision':'allow','source':'user'}"), u"reader"_qs);
         row("null revision", policyJs("{'schema_version':1,'revision':null,'entries':[]}"),
             u"reader"_qs);
         row("no members", "{}",
@@ -135,7 +135,8 @@ private Q_SLOTS:
         row("schema 2, invalid id",
             policyWith("{'bundle_id':'Com.Example','decision':'ask','source':'user'}", 2),
             u"invalidBundleID:Com.Example"_qs);
-        row("invalid id", policyWith("{'bundle_id':'Com.Example','decision':'ask','source':'user'}"),
+        row("invalid id",
+            policyWith("{'bundle_id':'Com.Example','decision':'ask','source':'user'}"),
             u"invalidBundleID:Com.Example"_qs);
         row("built-in ask", policyWith("{'bundle_id':'a.b','decision':'ask','source':'built_in'}"),
             u"invalidBuiltInDecision"_qs);
@@ -197,7 +198,8 @@ private Q_SLOTS:
         const auto update = ComputerUseAppPolicyUpdateRequest::make(
                 u"com.example.mail"_qs, ComputerUseAppPolicyDecision::Blocked);
         QCOMPARE(update.toJson(),
-                 policyJs("{'schema_version':1,'bundle_id':'com.example.mail','decision':'blocked'}"));
+                 policyJs("{'schema_version':1,'bundle_id':'com.example.mail','decision':'blocked'"
+                          "}"));
         QCOMPARE(ComputerUseAppPolicyRevokeRequest::make(u"a.b"_qs).toJson(),
                  policyJs("{'schema_version':1,'bundle_id':'a.b'}"));
         try {

@@ -216,10 +216,9 @@ private:
     {
         for (const char c : name) {
             if (static_cast<unsigned char>(c) >= 0x80) {
-                m_storedNames.emplace_back(
-                        QString::fromUtf8(name.data(), qsizetype(name.size()))
-                                .normalized(QString::NormalizationForm_C)
-                                .toStdString());
+                m_storedNames.emplace_back(QString::fromUtf8(name.data(), qsizetype(name.size()))
+                                                   .normalized(QString::NormalizationForm_C)
+                                                   .toStdString());
                 return m_storedNames.back();
             }
         }
