@@ -8059,5 +8059,17 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Press Esc</source>
         <translation>Press Esc</translation>
     </message>
+    <message id="Computer Use permission unavailable — update or restart the engine">
+        <source>Computer Use permission unavailable — update or restart the engine</source>
+        <translation>Computer Use permission unavailable — update or restart the engine</translation>
+    </message>
+    <message id="Could not update the Computer Use permission">
+        <source>Could not update the Computer Use permission</source>
+        <translation>Could not update the Computer Use permission</translation>
+    </message>
+    <message id="Could not clear saved Computer Use app blocks">
+        <source>Could not clear saved Computer Use app blocks</source>
+        <translation>Could not clear saved Computer Use app blocks</translation>
+    </message>
 </context>
 </TS>

@@ -8012,5 +8012,17 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Press Esc</source>
         <translation>Esc を押す</translation>
     </message>
+    <message id="Computer Use permission unavailable — update or restart the engine">
+        <source>Computer Use permission unavailable — update or restart the engine</source>
+        <translation>Computer Use の権限を取得できません — エンジンを更新または再起動してください</translation>
+    </message>
+    <message id="Could not update the Computer Use permission">
+        <source>Could not update the Computer Use permission</source>
+        <translation>Computer Use の権限を更新できませんでした</translation>
+    </message>
+    <message id="Could not clear saved Computer Use app blocks">
+        <source>Could not clear saved Computer Use app blocks</source>
+        <translation>保存された Computer Use のアプリブロックを解除できませんでした</translation>
+    </message>
 </context>
 </TS>

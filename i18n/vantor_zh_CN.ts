@@ -8012,5 +8012,17 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Press Esc</source>
         <translation>按 Esc</translation>
     </message>
+    <message id="Computer Use permission unavailable — update or restart the engine">
+        <source>Computer Use permission unavailable — update or restart the engine</source>
+        <translation>无法获取 Computer Use 权限 — 请更新或重启引擎</translation>
+    </message>
+    <message id="Could not update the Computer Use permission">
+        <source>Could not update the Computer Use permission</source>
+        <translation>无法更新 Computer Use 权限</translation>
+    </message>
+    <message id="Could not clear saved Computer Use app blocks">
+        <source>Could not clear saved Computer Use app blocks</source>
+        <translation>无法清除已保存的 Computer Use 应用屏蔽</translation>
+    </message>
 </context>
 </TS>
