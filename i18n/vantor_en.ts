@@ -8071,5 +8071,68 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Could not clear saved Computer Use app blocks</source>
         <translation>Could not clear saved Computer Use app blocks</translation>
     </message>
+    <message id="Not required on this system">
+        <source>Not required on this system</source>
+        <translation>Not required on this system</translation>
+    </message>
+    <message id="Permissions.SystemAudio.Title">
+        <source>System Audio</source>
+        <translation>System Audio</translation>
+    </message>
+    <message id="Permissions.SystemAudio.Detail">
+        <source>Meeting capture records the sound server's output monitor; no permission is needed.</source>
+        <translation>Meeting capture records the sound server's output monitor; no permission is needed.</translation>
+    </message>
+    <message id="Permissions.OpenSystemSettings">
+        <source>Open System Settings</source>
+        <translation>Open System Settings</translation>
+    </message>
+    <message id="Permissions.ComputerControl.Footer">
+        <source>Computer Use needs the engine's screen capture and accessibility permissions.</source>
+        <translation>Computer Use needs the engine's screen capture and accessibility permissions.</translation>
+    </message>
+    <message id="App Access">
+        <source>App Access</source>
+        <translation>App Access</translation>
+    </message>
+    <message id="Computer Control">
+        <source>Computer Control</source>
+        <translation>Computer Control</translation>
+    </message>
+    <message id="Microphone">
+        <source>Microphone</source>
+        <translation>Microphone</translation>
+    </message>
+    <message id="Required for voice conversations and meeting capture">
+        <source>Required for voice conversations and meeting capture</source>
+        <translation>Required for voice conversations and meeting capture</translation>
+    </message>
+    <message id="Required for UI automation and shortcuts">
+        <source>Required for UI automation and shortcuts</source>
+        <translation>Required for UI automation and shortcuts</translation>
+    </message>
+    <message id="Always Allow Computer Use">
+        <source>Always Allow Computer Use</source>
+        <translation>Always Allow Computer Use</translation>
+    </message>
+    <message id="Enabled for permitted apps and automated tasks">
+        <source>Enabled for permitted apps and automated tasks</source>
+        <translation>Enabled for permitted apps and automated tasks</translation>
+    </message>
+    <message id="Required before Vantor can observe or control apps">
+        <source>Required before Vantor can observe or control apps</source>
+        <translation>Required before Vantor can observe or control apps</translation>
+    </message>
+    <message id="Saved App Blocks">
+        <source>Saved App Blocks</source>
+        <translation>Saved App Blocks</translation>
+    </message>
+    <message id="%n user-saved blocks" numerus="yes">
+        <source>%n user-saved blocks</source>
+        <translation>
+            <numerusform>%n user-saved blocks</numerusform>
+            <numerusform>%n user-saved blocks</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

@@ -8024,5 +8024,67 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Could not clear saved Computer Use app blocks</source>
         <translation>保存された Computer Use のアプリブロックを解除できませんでした</translation>
     </message>
+    <message id="Not required on this system">
+        <source>Not required on this system</source>
+        <translation>このシステムでは不要</translation>
+    </message>
+    <message id="Permissions.SystemAudio.Title">
+        <source>System Audio</source>
+        <translation>システムオーディオ</translation>
+    </message>
+    <message id="Permissions.SystemAudio.Detail">
+        <source>Meeting capture records the sound server's output monitor; no permission is needed.</source>
+        <translation>会議の録音はサウンドサーバーの出力モニターを使います。権限は不要です。</translation>
+    </message>
+    <message id="Permissions.OpenSystemSettings">
+        <source>Open System Settings</source>
+        <translation>システム設定を開く</translation>
+    </message>
+    <message id="Permissions.ComputerControl.Footer">
+        <source>Computer Use needs the engine's screen capture and accessibility permissions.</source>
+        <translation>Computer Use にはエンジンの画面キャプチャとアクセシビリティの権限が必要です。</translation>
+    </message>
+    <message id="App Access">
+        <source>App Access</source>
+        <translation>アプリのアクセス</translation>
+    </message>
+    <message id="Computer Control">
+        <source>Computer Control</source>
+        <translation>コンピューター操作</translation>
+    </message>
+    <message id="Microphone">
+        <source>Microphone</source>
+        <translation>マイク</translation>
+    </message>
+    <message id="Required for voice conversations and meeting capture">
+        <source>Required for voice conversations and meeting capture</source>
+        <translation>音声会話と会議の録音に必要です</translation>
+    </message>
+    <message id="Required for UI automation and shortcuts">
+        <source>Required for UI automation and shortcuts</source>
+        <translation>UI の自動操作とショートカットに必要です</translation>
+    </message>
+    <message id="Always Allow Computer Use">
+        <source>Always Allow Computer Use</source>
+        <translation>Computer Use を常に許可</translation>
+    </message>
+    <message id="Enabled for permitted apps and automated tasks">
+        <source>Enabled for permitted apps and automated tasks</source>
+        <translation>許可されたアプリと自動タスクで有効です</translation>
+    </message>
+    <message id="Required before Vantor can observe or control apps">
+        <source>Required before Vantor can observe or control apps</source>
+        <translation>Vantor がアプリを監視・操作するには必要です</translation>
+    </message>
+    <message id="Saved App Blocks">
+        <source>Saved App Blocks</source>
+        <translation>保存されたアプリブロック</translation>
+    </message>
+    <message id="%n user-saved blocks" numerus="yes">
+        <source>%n user-saved blocks</source>
+        <translation>
+            <numerusform>ユーザーが保存したブロック %n 件</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

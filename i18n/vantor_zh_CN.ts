@@ -8024,5 +8024,67 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Could not clear saved Computer Use app blocks</source>
         <translation>无法清除已保存的 Computer Use 应用屏蔽</translation>
     </message>
+    <message id="Not required on this system">
+        <source>Not required on this system</source>
+        <translation>此系统无需此权限</translation>
+    </message>
+    <message id="Permissions.SystemAudio.Title">
+        <source>System Audio</source>
+        <translation>系统音频</translation>
+    </message>
+    <message id="Permissions.SystemAudio.Detail">
+        <source>Meeting capture records the sound server's output monitor; no permission is needed.</source>
+        <translation>会议录制使用声音服务器的输出监视器，无需权限。</translation>
+    </message>
+    <message id="Permissions.OpenSystemSettings">
+        <source>Open System Settings</source>
+        <translation>打开系统设置</translation>
+    </message>
+    <message id="Permissions.ComputerControl.Footer">
+        <source>Computer Use needs the engine's screen capture and accessibility permissions.</source>
+        <translation>Computer Use 需要引擎的屏幕捕获和辅助功能权限。</translation>
+    </message>
+    <message id="App Access">
+        <source>App Access</source>
+        <translation>应用访问</translation>
+    </message>
+    <message id="Computer Control">
+        <source>Computer Control</source>
+        <translation>电脑控制</translation>
+    </message>
+    <message id="Microphone">
+        <source>Microphone</source>
+        <translation>麦克风</translation>
+    </message>
+    <message id="Required for voice conversations and meeting capture">
+        <source>Required for voice conversations and meeting capture</source>
+        <translation>语音对话和会议录制需要此权限</translation>
+    </message>
+    <message id="Required for UI automation and shortcuts">
+        <source>Required for UI automation and shortcuts</source>
+        <translation>UI 自动化和快捷键需要此权限</translation>
+    </message>
+    <message id="Always Allow Computer Use">
+        <source>Always Allow Computer Use</source>
+        <translation>始终允许 Computer Use</translation>
+    </message>
+    <message id="Enabled for permitted apps and automated tasks">
+        <source>Enabled for permitted apps and automated tasks</source>
+        <translation>已对允许的应用和自动任务启用</translation>
+    </message>
+    <message id="Required before Vantor can observe or control apps">
+        <source>Required before Vantor can observe or control apps</source>
+        <translation>Vantor 观察或控制应用前需要此项</translation>
+    </message>
+    <message id="Saved App Blocks">
+        <source>Saved App Blocks</source>
+        <translation>已保存的应用屏蔽</translation>
+    </message>
+    <message id="%n user-saved blocks" numerus="yes">
+        <source>%n user-saved blocks</source>
+        <translation>
+            <numerusform>%n 个用户保存的屏蔽</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>
