@@ -112,6 +112,7 @@ private Q_SLOTS:
     {
         PermissionEngine engine;
         engine.setFails = true;
+        engine.slow = true;
         std::unique_ptr<ComputerUsePermissionModel> model(engine.make());
         QSignalSpy posted(&platform::AppNotifications::shared(),
                           &platform::AppNotifications::vdComputerUsePermissionChanged);

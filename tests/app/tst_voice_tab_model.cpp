@@ -250,7 +250,8 @@ private Q_SLOTS:
             shown.append(map.value(u"title"_qs).toString() + u'='
                          + map.value(u"value"_qs).toString());
         }
-        QCOMPARE(shown, (QStringList {u"Default="_qs, u"a1=a1"_qs, u"Two=a2"_qs}));
+        // The stand-in also holds its "main" agent, which sorts after these.
+        QCOMPARE(shown.first(3), (QStringList {u"Default="_qs, u"a1=a1"_qs, u"Two=a2"_qs}));
     }
 
     void fastEffortFollowsTheCapability_data()
