@@ -112,6 +112,14 @@ void BM_AppPolicyReaderParse(benchmark::State &state)
     setBytes(state, bytes);
 }
 
+void BM_AppPolicyPreScan(benchmark::State &state)
+{
+    const QByteArray bytes = largeAppPolicy();
+    for (auto _ : state)
+        vantor::StrictJSONScanner::scanAppPolicyDocument(bytes);
+    setBytes(state, bytes);
+}
+
 void BM_AppPolicyDecode(benchmark::State &state)
 {
     const QByteArray bytes = largeAppPolicy();
@@ -123,6 +131,7 @@ void BM_AppPolicyDecode(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_AppPolicyReaderParse);
+BENCHMARK(BM_AppPolicyPreScan);
 BENCHMARK(BM_AppPolicyDecode);
 
 BENCHMARK_MAIN();

@@ -6,6 +6,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace vantor {
 
 using AppPolicyError = ComputerUseAppPolicyWireError;
@@ -225,6 +227,15 @@ QByteArray ComputerUseAppPolicyRevokeRequest::toJson() const
 void validateAppPolicyMemberSet(const json::Reader &object, const QStringList &expected,
                                 const QString &record)
 {
+    // As many members as expected names, each name answered: a match one to
+    // one, since a member answers a single name. Only a mismatch lists them.
+    if (object.size() == expected.size()
+        && std::all_of(expected.begin(), expected.end(), [&](const QString &name) {
+               return object.contains(object.keyRule() == json::KeyRule::FieldNames
+                                              ? json::toSnakeCase(name)
+                                              : name);
+           }))
+        return;
     QStringList names;
     for (const auto &member : object.members())
         names.append(object.keyRule() == json::KeyRule::FieldNames
