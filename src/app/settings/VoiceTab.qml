@@ -149,6 +149,7 @@ Flickable {
                     title: qsTrId("Agent")
                     tipText: qsTrId("Voice.Agent.Info")
                 }
+                Item { Layout.fillWidth: true }
             }
             VdDropdown {
                 id: agentPicker
@@ -220,6 +221,7 @@ Flickable {
                     title: qsTrId("Voice.BargeIn.Label")
                     tipText: qsTrId("Voice.BargeIn.Info")
                 }
+                Item { Layout.fillWidth: true }
             }
             VdSegmentedControl {
                 objectName: "bargeInControl"
@@ -304,6 +306,7 @@ Flickable {
                 title: label
                 tipText: usageRow.tipText
             }
+            Item { Layout.fillWidth: true }
         }
         Text {
             text: effect
