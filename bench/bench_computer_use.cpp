@@ -2,6 +2,8 @@
 // 1 MB one, beside a plain QJsonDocument parse of the same bytes: the scan
 // should cost at most about twice the parse and grow linearly.
 
+#include "core/Json.h"
+#include "engine/computeruse/ComputerUseAppPolicy.h"
 #include "engine/computeruse/RiskConfirmationCodec.h"
 #include "engine/computeruse/StrictJSONScanner.h"
 #include "engine/streams/DaemonEvent.h"
@@ -85,5 +87,51 @@ BENCHMARK(BM_QJsonDocumentParse)->Arg(1 << 10)->Arg(1 << 20);
 BENCHMARK(BM_StrictScan)->Arg(1 << 10)->Arg(1 << 20);
 BENCHMARK(BM_ValidateActivityRiskMember)->Arg(1 << 10)->Arg(1 << 20);
 BENCHMARK(BM_DecodeActivityEvent)->Arg(1 << 10)->Arg(1 << 20);
+
+namespace {
+
+// A policy of 10,000 sorted entries (about 600 KB): the pre-scan and the full
+// decode should stay within twice the strict reader's plain parse.
+QByteArray largeAppPolicy()
+{
+    QByteArray text = "{\"schema_version\":1,\"revision\":9,\"entries\":[";
+    for (int i = 0; i < 10000; ++i) {
+        if (i > 0)
+            text += ',';
+        text += "{\"bundle_id\":\"com.example.app" + QByteArray::number(100000 + i)
+                + "\",\"decision\":\"blocked\",\"source\":\"user\"}";
+    }
+    return text + "]}";
+}
+
+void BM_AppPolicyReaderParse(benchmark::State &state)
+{
+    const QByteArray bytes = largeAppPolicy();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(vantor::json::parseObject(bytes));
+    setBytes(state, bytes);
+}
+
+void BM_AppPolicyPreScan(benchmark::State &state)
+{
+    const QByteArray bytes = largeAppPolicy();
+    for (auto _ : state)
+        vantor::StrictJSONScanner::scanAppPolicyDocument(bytes);
+    setBytes(state, bytes);
+}
+
+void BM_AppPolicyDecode(benchmark::State &state)
+{
+    const QByteArray bytes = largeAppPolicy();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(vantor::decodeAppPolicySnapshot(bytes));
+    setBytes(state, bytes);
+}
+
+} // namespace
+
+BENCHMARK(BM_AppPolicyReaderParse);
+BENCHMARK(BM_AppPolicyPreScan);
+BENCHMARK(BM_AppPolicyDecode);
 
 BENCHMARK_MAIN();

@@ -76,8 +76,7 @@ void computerUse(uint8_t choice, const QByteArray &body)
                     lease);
             break;
         default:
-            (void)ComputerUseAppPolicySnapshot::fromJson(
-                    engine::engineReader(json::parseObject(body)));
+            (void)decodeAppPolicySnapshot(body);
         }
     } catch (const vantor::Error &) {
     }

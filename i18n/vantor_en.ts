@@ -8151,5 +8151,164 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>WeCom bots refreshed</source>
         <translation>WeCom bots refreshed</translation>
     </message>
+    <message id="Auto-detect">
+        <source>Auto-detect</source>
+        <translation>Auto-detect</translation>
+    </message>
+    <message id="中文">
+        <source>中文</source>
+        <translation>中文</translation>
+    </message>
+    <message id="Voice.Agent.Info">
+        <source>The agent Vantor uses by default on calls. You can also just say "switch to the XX agent" during a call.</source>
+        <translation>The agent Vantor uses by default on calls. You can also just say "switch to the XX agent" during a call.</translation>
+    </message>
+    <message id="Voice.BargeIn.Label">
+        <source>Interruptions</source>
+        <translation>Interruptions</translation>
+    </message>
+    <message id="Voice.BargeIn.Info">
+        <source>Interrupt Vantor anytime while it's speaking, for a more natural conversation. Best with headphones — on speakers the mic picks up Vantor's own voice and can mistake it for you, cutting off mid-sentence.</source>
+        <translation>Interrupt Vantor anytime while it's speaking, for a more natural conversation. Best with headphones — on speakers the mic picks up Vantor's own voice and can mistake it for you, cutting off mid-sentence.</translation>
+    </message>
+    <message id="Voice.BargeIn.FinishThenListen">
+        <source>Finish then listen</source>
+        <translation>Finish then listen</translation>
+    </message>
+    <message id="Voice.BargeIn.Interruptible">
+        <source>Interruptible</source>
+        <translation>Interruptible</translation>
+    </message>
+    <message id="Voice.FastEffort.Label">
+        <source>Fast responses on calls</source>
+        <translation>Fast responses on calls</translation>
+    </message>
+    <message id="Voice.FastEffort.Footer">
+        <source>Vantor answers calls with a quicker, lighter effort. Turn off for more thorough replies.</source>
+        <translation>Vantor answers calls with a quicker, lighter effort. Turn off for more thorough replies.</translation>
+    </message>
+    <message id="Voice.FastEffort.UnavailableFooter">
+        <source>The running engine does not offer fast responses. Update the engine to use them.</source>
+        <translation>The running engine does not offer fast responses. Update the engine to use them.</translation>
+    </message>
+    <message id="Voice.FastEffort.CheckingFooter">
+        <source>Checking whether the engine offers fast responses…</source>
+        <translation>Checking whether the engine offers fast responses…</translation>
+    </message>
+    <message id="Voice.Usage.Header">
+        <source>How to use</source>
+        <translation>How to use</translation>
+    </message>
+    <message id="Voice.Usage.Trigger">
+        <source>Trigger: %@</source>
+        <translation>Trigger: %@</translation>
+    </message>
+    <message id="Voice.Usage.Interrupt">
+        <source>Interrupt the reply</source>
+        <translation>Interrupt the reply</translation>
+    </message>
+    <message id="Voice.Usage.Interrupt.Effect">
+        <source>Press the trigger while Vantor is speaking</source>
+        <translation>Press the trigger while Vantor is speaking</translation>
+    </message>
+    <message id="Voice.Usage.Mic">
+        <source>Turn the mic off / back on</source>
+        <translation>Turn the mic off / back on</translation>
+    </message>
+    <message id="Voice.Usage.Mic.Info">
+        <source>The mic comes back automatically after Vantor speaks the result. Handy for meetings or discussions — let Vantor run the task while you talk.</source>
+        <translation>The mic comes back automatically after Vantor speaks the result. Handy for meetings or discussions — let Vantor run the task while you talk.</translation>
+    </message>
+    <message id="Voice.Usage.Mic.Effect">
+        <source>Press the trigger during a call</source>
+        <translation>Press the trigger during a call</translation>
+    </message>
+    <message id="Voice.Usage.Mic.Effect.Click">
+        <source>Click the mic icon during a call</source>
+        <translation>Click the mic icon during a call</translation>
+    </message>
+    <message id="Voice.Usage.End">
+        <source>End the call</source>
+        <translation>End the call</translation>
+    </message>
+    <message id="Voice.Usage.End.Effect">
+        <source>Press Esc</source>
+        <translation>Press Esc</translation>
+    </message>
+    <message id="Computer Use permission unavailable — update or restart the engine">
+        <source>Computer Use permission unavailable — update or restart the engine</source>
+        <translation>Computer Use permission unavailable — update or restart the engine</translation>
+    </message>
+    <message id="Could not update the Computer Use permission">
+        <source>Could not update the Computer Use permission</source>
+        <translation>Could not update the Computer Use permission</translation>
+    </message>
+    <message id="Could not clear saved Computer Use app blocks">
+        <source>Could not clear saved Computer Use app blocks</source>
+        <translation>Could not clear saved Computer Use app blocks</translation>
+    </message>
+    <message id="Not required on this system">
+        <source>Not required on this system</source>
+        <translation>Not required on this system</translation>
+    </message>
+    <message id="Permissions.SystemAudio.Title">
+        <source>System Audio</source>
+        <translation>System Audio</translation>
+    </message>
+    <message id="Permissions.SystemAudio.Detail">
+        <source>Meeting capture records the sound server's output monitor; no permission is needed.</source>
+        <translation>Meeting capture records the sound server's output monitor; no permission is needed.</translation>
+    </message>
+    <message id="Permissions.OpenSystemSettings">
+        <source>Open System Settings</source>
+        <translation>Open System Settings</translation>
+    </message>
+    <message id="Permissions.ComputerControl.Footer">
+        <source>Computer Use needs the engine's screen capture and accessibility permissions.</source>
+        <translation>Computer Use needs the engine's screen capture and accessibility permissions.</translation>
+    </message>
+    <message id="App Access">
+        <source>App Access</source>
+        <translation>App Access</translation>
+    </message>
+    <message id="Computer Control">
+        <source>Computer Control</source>
+        <translation>Computer Control</translation>
+    </message>
+    <message id="Microphone">
+        <source>Microphone</source>
+        <translation>Microphone</translation>
+    </message>
+    <message id="Required for voice conversations and meeting capture">
+        <source>Required for voice conversations and meeting capture</source>
+        <translation>Required for voice conversations and meeting capture</translation>
+    </message>
+    <message id="Required for UI automation and shortcuts">
+        <source>Required for UI automation and shortcuts</source>
+        <translation>Required for UI automation and shortcuts</translation>
+    </message>
+    <message id="Always Allow Computer Use">
+        <source>Always Allow Computer Use</source>
+        <translation>Always Allow Computer Use</translation>
+    </message>
+    <message id="Enabled for permitted apps and automated tasks">
+        <source>Enabled for permitted apps and automated tasks</source>
+        <translation>Enabled for permitted apps and automated tasks</translation>
+    </message>
+    <message id="Required before Vantor can observe or control apps">
+        <source>Required before Vantor can observe or control apps</source>
+        <translation>Required before Vantor can observe or control apps</translation>
+    </message>
+    <message id="Saved App Blocks">
+        <source>Saved App Blocks</source>
+        <translation>Saved App Blocks</translation>
+    </message>
+    <message id="%n user-saved blocks" numerus="yes">
+        <source>%n user-saved blocks</source>
+        <translation>
+            <numerusform>%n user-saved blocks</numerusform>
+            <numerusform>%n user-saved blocks</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

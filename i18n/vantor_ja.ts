@@ -8104,5 +8104,163 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>WeCom bots refreshed</source>
         <translation>WeCom ボットを更新しました</translation>
     </message>
+    <message id="Auto-detect">
+        <source>Auto-detect</source>
+        <translation>自動検出</translation>
+    </message>
+    <message id="中文">
+        <source>中文</source>
+        <translation>中文</translation>
+    </message>
+    <message id="Voice.Agent.Info">
+        <source>The agent Vantor uses by default on calls. You can also just say "switch to the XX agent" during a call.</source>
+        <translation>通話で Vantor が既定で使うエージェントです。通話中に「XX エージェントに切り替えて」と話しかけることもできます。</translation>
+    </message>
+    <message id="Voice.BargeIn.Label">
+        <source>Interruptions</source>
+        <translation>割り込み</translation>
+    </message>
+    <message id="Voice.BargeIn.Info">
+        <source>Interrupt Vantor anytime while it's speaking, for a more natural conversation. Best with headphones — on speakers the mic picks up Vantor's own voice and can mistake it for you, cutting off mid-sentence.</source>
+        <translation>Vantor が話している間いつでも割り込めるので、より自然に会話できます。ヘッドホンの使用をおすすめします。スピーカーではマイクが Vantor 自身の声を拾ってあなたの声と取り違え、途中で話が途切れることがあります。</translation>
+    </message>
+    <message id="Voice.BargeIn.FinishThenListen">
+        <source>Finish then listen</source>
+        <translation>話し終えてから聞く</translation>
+    </message>
+    <message id="Voice.BargeIn.Interruptible">
+        <source>Interruptible</source>
+        <translation>割り込み可</translation>
+    </message>
+    <message id="Voice.FastEffort.Label">
+        <source>Fast responses on calls</source>
+        <translation>通話での高速応答</translation>
+    </message>
+    <message id="Voice.FastEffort.Footer">
+        <source>Vantor answers calls with a quicker, lighter effort. Turn off for more thorough replies.</source>
+        <translation>通話では Vantor がより速く軽い処理で応答します。より丁寧な応答が必要な場合はオフにしてください。</translation>
+    </message>
+    <message id="Voice.FastEffort.UnavailableFooter">
+        <source>The running engine does not offer fast responses. Update the engine to use them.</source>
+        <translation>実行中のエンジンは高速応答に対応していません。使用するにはエンジンを更新してください。</translation>
+    </message>
+    <message id="Voice.FastEffort.CheckingFooter">
+        <source>Checking whether the engine offers fast responses…</source>
+        <translation>エンジンが高速応答に対応しているか確認しています…</translation>
+    </message>
+    <message id="Voice.Usage.Header">
+        <source>How to use</source>
+        <translation>使い方</translation>
+    </message>
+    <message id="Voice.Usage.Trigger">
+        <source>Trigger: %@</source>
+        <translation>トリガー: %@</translation>
+    </message>
+    <message id="Voice.Usage.Interrupt">
+        <source>Interrupt the reply</source>
+        <translation>応答を中断</translation>
+    </message>
+    <message id="Voice.Usage.Interrupt.Effect">
+        <source>Press the trigger while Vantor is speaking</source>
+        <translation>Vantor が話している間にトリガーを押す</translation>
+    </message>
+    <message id="Voice.Usage.Mic">
+        <source>Turn the mic off / back on</source>
+        <translation>マイクをオフ / オンにする</translation>
+    </message>
+    <message id="Voice.Usage.Mic.Info">
+        <source>The mic comes back automatically after Vantor speaks the result. Handy for meetings or discussions — let Vantor run the task while you talk.</source>
+        <translation>Vantor が結果を話し終えると、マイクは自動的に戻ります。会議や打ち合わせに便利です。話している間も Vantor にタスクを任せられます。</translation>
+    </message>
+    <message id="Voice.Usage.Mic.Effect">
+        <source>Press the trigger during a call</source>
+        <translation>通話中にトリガーを押す</translation>
+    </message>
+    <message id="Voice.Usage.Mic.Effect.Click">
+        <source>Click the mic icon during a call</source>
+        <translation>通話中にマイクアイコンをクリック</translation>
+    </message>
+    <message id="Voice.Usage.End">
+        <source>End the call</source>
+        <translation>通話を終了</translation>
+    </message>
+    <message id="Voice.Usage.End.Effect">
+        <source>Press Esc</source>
+        <translation>Esc を押す</translation>
+    </message>
+    <message id="Computer Use permission unavailable — update or restart the engine">
+        <source>Computer Use permission unavailable — update or restart the engine</source>
+        <translation>Computer Use の権限を取得できません — エンジンを更新または再起動してください</translation>
+    </message>
+    <message id="Could not update the Computer Use permission">
+        <source>Could not update the Computer Use permission</source>
+        <translation>Computer Use の権限を更新できませんでした</translation>
+    </message>
+    <message id="Could not clear saved Computer Use app blocks">
+        <source>Could not clear saved Computer Use app blocks</source>
+        <translation>保存された Computer Use のアプリブロックを解除できませんでした</translation>
+    </message>
+    <message id="Not required on this system">
+        <source>Not required on this system</source>
+        <translation>このシステムでは不要</translation>
+    </message>
+    <message id="Permissions.SystemAudio.Title">
+        <source>System Audio</source>
+        <translation>システムオーディオ</translation>
+    </message>
+    <message id="Permissions.SystemAudio.Detail">
+        <source>Meeting capture records the sound server's output monitor; no permission is needed.</source>
+        <translation>会議の録音はサウンドサーバーの出力モニターを使います。権限は不要です。</translation>
+    </message>
+    <message id="Permissions.OpenSystemSettings">
+        <source>Open System Settings</source>
+        <translation>システム設定を開く</translation>
+    </message>
+    <message id="Permissions.ComputerControl.Footer">
+        <source>Computer Use needs the engine's screen capture and accessibility permissions.</source>
+        <translation>Computer Use にはエンジンの画面キャプチャとアクセシビリティの権限が必要です。</translation>
+    </message>
+    <message id="App Access">
+        <source>App Access</source>
+        <translation>アプリのアクセス</translation>
+    </message>
+    <message id="Computer Control">
+        <source>Computer Control</source>
+        <translation>コンピューター操作</translation>
+    </message>
+    <message id="Microphone">
+        <source>Microphone</source>
+        <translation>マイク</translation>
+    </message>
+    <message id="Required for voice conversations and meeting capture">
+        <source>Required for voice conversations and meeting capture</source>
+        <translation>音声会話と会議の録音に必要です</translation>
+    </message>
+    <message id="Required for UI automation and shortcuts">
+        <source>Required for UI automation and shortcuts</source>
+        <translation>UI の自動操作とショートカットに必要です</translation>
+    </message>
+    <message id="Always Allow Computer Use">
+        <source>Always Allow Computer Use</source>
+        <translation>Computer Use を常に許可</translation>
+    </message>
+    <message id="Enabled for permitted apps and automated tasks">
+        <source>Enabled for permitted apps and automated tasks</source>
+        <translation>許可されたアプリと自動タスクで有効です</translation>
+    </message>
+    <message id="Required before Vantor can observe or control apps">
+        <source>Required before Vantor can observe or control apps</source>
+        <translation>Vantor がアプリを監視・操作するには必要です</translation>
+    </message>
+    <message id="Saved App Blocks">
+        <source>Saved App Blocks</source>
+        <translation>保存されたアプリブロック</translation>
+    </message>
+    <message id="%n user-saved blocks" numerus="yes">
+        <source>%n user-saved blocks</source>
+        <translation>
+            <numerusform>ユーザーが保存したブロック %n 件</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

@@ -8104,5 +8104,163 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>WeCom bots refreshed</source>
         <translation>企业微信机器人已刷新</translation>
     </message>
+    <message id="Auto-detect">
+        <source>Auto-detect</source>
+        <translation>自动检测</translation>
+    </message>
+    <message id="中文">
+        <source>中文</source>
+        <translation>中文</translation>
+    </message>
+    <message id="Voice.Agent.Info">
+        <source>The agent Vantor uses by default on calls. You can also just say "switch to the XX agent" during a call.</source>
+        <translation>Vantor 在通话中默认使用的智能体。通话中也可以直接说“切换到 XX 智能体”。</translation>
+    </message>
+    <message id="Voice.BargeIn.Label">
+        <source>Interruptions</source>
+        <translation>打断</translation>
+    </message>
+    <message id="Voice.BargeIn.Info">
+        <source>Interrupt Vantor anytime while it's speaking, for a more natural conversation. Best with headphones — on speakers the mic picks up Vantor's own voice and can mistake it for you, cutting off mid-sentence.</source>
+        <translation>在 Vantor 说话时随时打断，让对话更自然。建议使用耳机——使用扬声器时，麦克风会拾取 Vantor 自己的声音并误认为是你，导致说到一半被打断。</translation>
+    </message>
+    <message id="Voice.BargeIn.FinishThenListen">
+        <source>Finish then listen</source>
+        <translation>说完再听</translation>
+    </message>
+    <message id="Voice.BargeIn.Interruptible">
+        <source>Interruptible</source>
+        <translation>可打断</translation>
+    </message>
+    <message id="Voice.FastEffort.Label">
+        <source>Fast responses on calls</source>
+        <translation>通话快速响应</translation>
+    </message>
+    <message id="Voice.FastEffort.Footer">
+        <source>Vantor answers calls with a quicker, lighter effort. Turn off for more thorough replies.</source>
+        <translation>通话中 Vantor 以更快、更轻量的方式回应。需要更周全的回复时请关闭。</translation>
+    </message>
+    <message id="Voice.FastEffort.UnavailableFooter">
+        <source>The running engine does not offer fast responses. Update the engine to use them.</source>
+        <translation>当前运行的引擎不支持快速响应。请更新引擎后使用。</translation>
+    </message>
+    <message id="Voice.FastEffort.CheckingFooter">
+        <source>Checking whether the engine offers fast responses…</source>
+        <translation>正在检查引擎是否支持快速响应…</translation>
+    </message>
+    <message id="Voice.Usage.Header">
+        <source>How to use</source>
+        <translation>使用方法</translation>
+    </message>
+    <message id="Voice.Usage.Trigger">
+        <source>Trigger: %@</source>
+        <translation>触发方式：%@</translation>
+    </message>
+    <message id="Voice.Usage.Interrupt">
+        <source>Interrupt the reply</source>
+        <translation>打断回复</translation>
+    </message>
+    <message id="Voice.Usage.Interrupt.Effect">
+        <source>Press the trigger while Vantor is speaking</source>
+        <translation>在 Vantor 说话时按下触发键</translation>
+    </message>
+    <message id="Voice.Usage.Mic">
+        <source>Turn the mic off / back on</source>
+        <translation>关闭 / 重新打开麦克风</translation>
+    </message>
+    <message id="Voice.Usage.Mic.Info">
+        <source>The mic comes back automatically after Vantor speaks the result. Handy for meetings or discussions — let Vantor run the task while you talk.</source>
+        <translation>Vantor 说完结果后麦克风会自动恢复。适合会议或讨论——你交谈时让 Vantor 继续执行任务。</translation>
+    </message>
+    <message id="Voice.Usage.Mic.Effect">
+        <source>Press the trigger during a call</source>
+        <translation>通话中按下触发键</translation>
+    </message>
+    <message id="Voice.Usage.Mic.Effect.Click">
+        <source>Click the mic icon during a call</source>
+        <translation>通话中点击麦克风图标</translation>
+    </message>
+    <message id="Voice.Usage.End">
+        <source>End the call</source>
+        <translation>结束通话</translation>
+    </message>
+    <message id="Voice.Usage.End.Effect">
+        <source>Press Esc</source>
+        <translation>按 Esc</translation>
+    </message>
+    <message id="Computer Use permission unavailable — update or restart the engine">
+        <source>Computer Use permission unavailable — update or restart the engine</source>
+        <translation>无法获取 Computer Use 权限 — 请更新或重启引擎</translation>
+    </message>
+    <message id="Could not update the Computer Use permission">
+        <source>Could not update the Computer Use permission</source>
+        <translation>无法更新 Computer Use 权限</translation>
+    </message>
+    <message id="Could not clear saved Computer Use app blocks">
+        <source>Could not clear saved Computer Use app blocks</source>
+        <translation>无法清除已保存的 Computer Use 应用屏蔽</translation>
+    </message>
+    <message id="Not required on this system">
+        <source>Not required on this system</source>
+        <translation>此系统无需此权限</translation>
+    </message>
+    <message id="Permissions.SystemAudio.Title">
+        <source>System Audio</source>
+        <translation>系统音频</translation>
+    </message>
+    <message id="Permissions.SystemAudio.Detail">
+        <source>Meeting capture records the sound server's output monitor; no permission is needed.</source>
+        <translation>会议录制使用声音服务器的输出监视器，无需权限。</translation>
+    </message>
+    <message id="Permissions.OpenSystemSettings">
+        <source>Open System Settings</source>
+        <translation>打开系统设置</translation>
+    </message>
+    <message id="Permissions.ComputerControl.Footer">
+        <source>Computer Use needs the engine's screen capture and accessibility permissions.</source>
+        <translation>Computer Use 需要引擎的屏幕捕获和辅助功能权限。</translation>
+    </message>
+    <message id="App Access">
+        <source>App Access</source>
+        <translation>应用访问</translation>
+    </message>
+    <message id="Computer Control">
+        <source>Computer Control</source>
+        <translation>电脑控制</translation>
+    </message>
+    <message id="Microphone">
+        <source>Microphone</source>
+        <translation>麦克风</translation>
+    </message>
+    <message id="Required for voice conversations and meeting capture">
+        <source>Required for voice conversations and meeting capture</source>
+        <translation>语音对话和会议录制需要此权限</translation>
+    </message>
+    <message id="Required for UI automation and shortcuts">
+        <source>Required for UI automation and shortcuts</source>
+        <translation>UI 自动化和快捷键需要此权限</translation>
+    </message>
+    <message id="Always Allow Computer Use">
+        <source>Always Allow Computer Use</source>
+        <translation>始终允许 Computer Use</translation>
+    </message>
+    <message id="Enabled for permitted apps and automated tasks">
+        <source>Enabled for permitted apps and automated tasks</source>
+        <translation>已对允许的应用和自动任务启用</translation>
+    </message>
+    <message id="Required before Vantor can observe or control apps">
+        <source>Required before Vantor can observe or control apps</source>
+        <translation>Vantor 观察或控制应用前需要此项</translation>
+    </message>
+    <message id="Saved App Blocks">
+        <source>Saved App Blocks</source>
+        <translation>已保存的应用屏蔽</translation>
+    </message>
+    <message id="%n user-saved blocks" numerus="yes">
+        <source>%n user-saved blocks</source>
+        <translation>
+            <numerusform>%n 个用户保存的屏蔽</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

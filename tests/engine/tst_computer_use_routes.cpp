@@ -63,6 +63,10 @@ QString outcomeOf(const std::function<void()> &call)
         return text;
     } catch (const ComputerUseRiskConfirmationWireError &e) {
         return u"riskwire:"_qs + describe(e);
+    } catch (const ComputerUseAppPolicyWireError &e) {
+        return e.kind() == ComputerUseAppPolicyWireError::Kind::InvalidBundleID
+                ? u"policy:invalidBundleID:"_qs + e.text()
+                : u"policy:"_qs + e.message();
     } catch (const ControlWire &e) {
         QString text = u"wire:%1"_qs.arg(int(e.kind()));
         if (!e.text().isEmpty())
@@ -532,8 +536,9 @@ private Q_SLOTS:
         QVERIFY(updated.revision > before.revision);
         QCOMPARE(updated.entries.size(), before.entries.size() + 1);
         QCOMPARE(updated.entries.last(),
-                 (ComputerUseAppPolicyEntry {u"org.example.keychain"_qs, u"blocked"_qs,
-                                             u"built_in"_qs}));
+                 (ComputerUseAppPolicyEntry {u"org.example.keychain"_qs,
+                                             ComputerUseAppPolicyDecision::Blocked,
+                                             ComputerUseAppPolicySource::BuiltIn}));
         const auto removed = wait(m_client->removeComputerUseAppPolicy(u"com.example.mail"_qs));
         QCOMPARE(removed.entries, before.entries);
         const QJsonArray sent = requestsTo(u"/local/computer-use/app-policy"_qs);
@@ -545,6 +550,27 @@ private Q_SLOTS:
                  js("{'schema_version':1,'bundle_id':'com.example.mail'}"));
         QCOMPARE(sent[2].toObject().value(u"headers").toObject().value(u"Content-Type").toString(),
                  u"application/json"_qs);
+    }
+
+    void appPolicyFaults()
+    {
+        // An invalid identifier is refused before anything is sent.
+        QCOMPARE(outcomeOf([&] {
+                     wait(m_client->setComputerUseAppPolicy(u"Com.Example"_qs,
+                                                            ComputerUseAppPolicyDecision::Ask));
+                 }),
+                 u"policy:invalidBundleID:Com.Example"_qs);
+        QCOMPARE(outcomeOf([&] { wait(m_client->removeComputerUseAppPolicy(u"com"_qs)); }),
+                 u"policy:invalidBundleID:com"_qs);
+        QCOMPARE(requestsTo(u"/local/computer-use/app-policy"_qs).size(), 0);
+        // The engine's answer passes the same strict read.
+        script({{u"method"_qs, u"GET"_qs},
+                {u"path"_qs, u"/local/computer-use/app-policy"_qs},
+                {u"body"_qs,
+                 u"{\"schema_version\":1,\"revision\":2,\"entries\":[{\"bundle_id\":"
+                 "\"Com.Example\",\"decision\":\"blocked\",\"source\":\"user\"}]}"_qs}});
+        QCOMPARE(outcomeOf([&] { wait(m_client->computerUseAppPolicy()); }),
+                 u"policy:invalidBundleID:Com.Example"_qs);
     }
 
     void alwaysAllowStatusWord()

@@ -88,7 +88,7 @@ Rectangle {
     }
     Component {
         id: permissionsPane
-        SettingsPanePlaceholder { objectName: "permissionsTab" }
+        PermissionsTab { daemonManager: view.daemonManager }
     }
     Component {
         id: billingPane

@@ -4,8 +4,8 @@ import QtQuick.Layouts
 import Vantor.Design
 import Vantor.App
 
-// The Voice pane: the voice on/off switch of its Behavior section; the
-// pane's other rows come with the voice settings rows.
+// The Voice pane: the Behavior section (on/off, voice, language, agent,
+// fast effort, interruptions) and the How to use help for the current trigger.
 Flickable {
     id: tab
     objectName: "voiceTab"
@@ -73,6 +73,245 @@ Flickable {
                 Accessible.name: qsTrId("Vantor Voice")
                 onToggled: voiceState.voiceEnabled = checked
             }
+        }
+
+        // Voice
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 24
+            VoiceRowTitle { text: qsTrId("Voice") }
+            VdDropdown {
+                id: voicePicker
+                objectName: "voicePicker"
+                text: optionTitle(voiceState.voiceOptions, voiceState.selectedVoice)
+                Repeater {
+                    model: voiceState.voiceOptions
+                    delegate: VdDropdownItem {
+                        required property var modelData
+                        objectName: "voice_" + modelData.value
+                        width: Math.max(voicePicker.width, implicitWidth)
+                        text: modelData.title
+                        isSelected: voiceState.selectedVoice === modelData.value
+                        onSelect: {
+                            const value = modelData.value
+                            Qt.callLater(function () { voiceState.setVoice(value) })
+                        }
+                    }
+                }
+            }
+        }
+
+        // Language
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 24
+            VoiceRowTitle { text: qsTrId("Language") }
+            VdDropdown {
+                id: languagePicker
+                objectName: "voiceLanguagePicker"
+                readonly property var options: [
+                    { title: qsTrId("Auto-detect"), value: "" },
+                    { title: qsTrId("English"), value: "en" },
+                    { title: qsTrId("日本語"), value: "ja" },
+                    { title: qsTrId("中文"), value: "zh" }
+                ]
+                text: optionTitle(options, voiceState.language)
+                Repeater {
+                    model: languagePicker.options
+                    delegate: VdDropdownItem {
+                        required property var modelData
+                        width: Math.max(languagePicker.width, implicitWidth)
+                        text: modelData.title
+                        isSelected: voiceState.language === modelData.value
+                        onSelect: {
+                            const value = modelData.value
+                            Qt.callLater(function () { voiceState.setLanguage(value) })
+                        }
+                    }
+                }
+            }
+        }
+
+        // Agent
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 24
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 6
+                Text {
+                    text: qsTrId("Agent")
+                    font: VdFont.poppins(13)
+                    color: Theme.vdTextPrimary
+                }
+                VoiceInfoTipButton {
+                    objectName: "agentInfoTip"
+                    title: qsTrId("Agent")
+                    tipText: qsTrId("Voice.Agent.Info")
+                }
+                Item { Layout.fillWidth: true }
+            }
+            VdDropdown {
+                id: agentPicker
+                objectName: "voiceAgentPicker"
+                text: optionTitle(voiceState.agentOptions, voiceState.agent)
+                Repeater {
+                    model: voiceState.agentOptions
+                    delegate: VdDropdownItem {
+                        required property var modelData
+                        width: Math.max(agentPicker.width, implicitWidth)
+                        text: modelData.title
+                        isSelected: voiceState.agent === modelData.value
+                        onSelect: {
+                            const value = modelData.value
+                            Qt.callLater(function () { voiceState.setAgent(value) })
+                        }
+                    }
+                }
+            }
+        }
+
+        // Fast effort
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 24
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 2
+                Text {
+                    Layout.fillWidth: true
+                    text: qsTrId("Voice.FastEffort.Label")
+                    font: VdFont.poppins(13)
+                    color: Theme.vdTextPrimary
+                }
+                Text {
+                    objectName: "fastEffortFooter"
+                    Layout.fillWidth: true
+                    wrapMode: Text.Wrap
+                    text: qsTrId(voiceState.fastEffortFooterKey)
+                    font: VdFont.poppins(12)
+                    color: Theme.vdTextSecondary
+                }
+            }
+            VdSwitch {
+                objectName: "fastEffortSwitch"
+                Layout.alignment: Qt.AlignTop
+                checked: voiceState.fastEffort
+                enabled: voiceState.fastEffortAvailable
+                Accessible.name: qsTrId("Voice.FastEffort.Label")
+                onToggled: voiceState.setFastEffort(checked)
+            }
+        }
+
+        // Interruptions
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 24
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 6
+                Text {
+                    text: qsTrId("Voice.BargeIn.Label")
+                    font: VdFont.poppins(13)
+                    color: Theme.vdTextPrimary
+                }
+                VoiceInfoTipButton {
+                    objectName: "bargeInTip"
+                    iconName: "exclamationmark.circle"
+                    title: qsTrId("Voice.BargeIn.Label")
+                    tipText: qsTrId("Voice.BargeIn.Info")
+                }
+                Item { Layout.fillWidth: true }
+            }
+            VdSegmentedControl {
+                objectName: "bargeInControl"
+                options: [
+                    { title: qsTrId("Voice.BargeIn.FinishThenListen"), value: false },
+                    { title: qsTrId("Voice.BargeIn.Interruptible"), value: true }
+                ]
+                selection: voiceState.bargeIn
+                onActivated: (value) => voiceState.setBargeIn(value)
+                PointerCursor {}
+            }
+        }
+
+        // How to use
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.topMargin: 12
+            Text {
+                text: qsTrId("Voice.Usage.Header")
+                font: VdFont.poppinsMedium(13)
+                color: Theme.vdTextSecondary
+            }
+            Item { Layout.fillWidth: true }
+            Text {
+                objectName: "usageTrigger"
+                visible: voiceState.triggerLabel !== ""
+                text: qsTrId("Voice.Usage.Trigger").replace("%@", voiceState.triggerLabel)
+                font: VdFont.poppins(12)
+                color: Theme.vdTextSecondary
+            }
+        }
+        UsageRow {
+            objectName: "usageInterrupt"
+            visible: voiceState.triggerLabel !== ""
+            label: qsTrId("Voice.Usage.Interrupt")
+            effect: qsTrId("Voice.Usage.Interrupt.Effect")
+        }
+        UsageRow {
+            objectName: "usageMic"
+            label: qsTrId("Voice.Usage.Mic")
+            tipText: qsTrId("Voice.Usage.Mic.Info")
+            effect: voiceState.triggerLabel !== "" ? qsTrId("Voice.Usage.Mic.Effect")
+                                                    : qsTrId("Voice.Usage.Mic.Effect.Click")
+        }
+        UsageRow {
+            objectName: "usageEnd"
+            label: qsTrId("Voice.Usage.End")
+            effect: qsTrId("Voice.Usage.End.Effect")
+        }
+    }
+
+    function optionTitle(options, value) {
+        for (let i = 0; i < options.length; ++i)
+            if (options[i].value === value)
+                return options[i].title
+        return ""
+    }
+
+    component VoiceRowTitle: Text {
+        Layout.fillWidth: true
+        font: VdFont.poppins(13)
+        color: Theme.vdTextPrimary
+    }
+
+    component UsageRow: RowLayout {
+        id: usageRow
+        property string label: ""
+        property string effect: ""
+        property string tipText: ""
+        Layout.fillWidth: true
+        spacing: 24
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 6
+            Text {
+                text: label
+                font: VdFont.poppins(13)
+                color: Theme.vdTextPrimary
+            }
+            VoiceInfoTipButton {
+                visible: tipText !== ""
+                title: label
+                tipText: usageRow.tipText
+            }
+            Item { Layout.fillWidth: true }
+        }
+        Text {
+            text: effect
+            font: VdFont.poppins(12)
+            color: Theme.vdTextSecondary
         }
     }
 }

@@ -1,9 +1,11 @@
 #include "app/settings/VoiceTabModel.h"
 
 #include "engine/client/DaemonClient.h"
+#include "engine/records/EngineCapabilities.h"
 #include "engine/supervisor/DaemonManager.h"
 #include "platform/Error.h"
 #include "voice/call/ZopConfigApply.h"
+#include "voice/call/ZopUIState.h"
 
 #include <QPointer>
 
@@ -42,6 +44,19 @@ VoiceTabModel::VoiceTabModel(QObject *parent)
         auto *manager = self ? qobject_cast<DaemonManager *>(self->m_daemonManager) : nullptr;
         return voice::ZopConfigApplier::apply(std::move(change), manager);
     };
+    // The How to use section follows a trigger changed elsewhere.
+    auto &ui = voice::ZopUIState::shared();
+    m_triggerLabel = ui.triggerLabelText();
+    connect(&ui, &voice::ZopUIState::triggerLabelChanged, this,
+            [this] { setTriggerLabel(voice::ZopUIState::shared().triggerLabelText()); });
+}
+
+void VoiceTabModel::setTriggerLabel(const QString &label)
+{
+    if (m_triggerLabel == label)
+        return;
+    m_triggerLabel = label;
+    Q_EMIT changed();
 }
 
 VoiceTabModel::VoiceTabModel(LoadConfig loadConfig, LoadAgents loadAgents, Apply apply,
@@ -66,7 +81,93 @@ void VoiceTabModel::setDaemonManager(QObject *manager)
     if (m_daemonManager == manager)
         return;
     m_daemonManager = manager;
+    disconnect(m_capabilityConnection);
+    if (auto *daemon = qobject_cast<DaemonManager *>(manager)) {
+        m_capabilityConnection =
+                connect(daemon, &DaemonManager::capabilityStateChanged, this,
+                        [this, daemon] { setCapabilityState(daemon->capabilityState()); });
+        m_capabilityState = daemon->capabilityState();
+    }
     Q_EMIT changed();
+}
+
+const QStringList &VoiceTabModel::builtInVoices()
+{
+    static const QStringList voices {u"marin"_qs, u"cedar"_qs, u"coral"_qs, u"ash"_qs};
+    return voices;
+}
+
+std::optional<QString> VoiceTabModel::extraVoiceOption() const
+{
+    const QString stored = m_zop.voice.value_or(QString()).toLower();
+    if (stored.isEmpty() || builtInVoices().contains(stored))
+        return std::nullopt;
+    return stored;
+}
+
+namespace {
+
+QVariantMap voiceOption(const QString &label, const QString &value)
+{
+    return {{u"title"_qs, label}, {u"value"_qs, value}};
+}
+
+// "my voice" -> "My Voice": each word's first letter up, the rest down.
+QString capitalizedWords(const QString &text)
+{
+    QString out = text.toLower();
+    bool wordStart = true;
+    for (QChar &c : out) {
+        if (c.isSpace()) {
+            wordStart = true;
+            continue;
+        }
+        if (wordStart)
+            c = c.toUpper();
+        wordStart = false;
+    }
+    return out;
+}
+
+} // namespace
+
+QVariantList VoiceTabModel::voiceOptions() const
+{
+    QVariantList options;
+    for (const QString &value : builtInVoices())
+        options.append(voiceOption(capitalizedWords(value), value));
+    if (const auto extra = extraVoiceOption())
+        options.append(voiceOption(capitalizedWords(*extra), *extra));
+    return options;
+}
+
+QVariantList VoiceTabModel::agentOptions() const
+{
+    QVariantList options {voiceOption(qtTrId("Default"), QString())};
+    for (const DaemonAgent &agent : m_agents)
+        options.append(voiceOption(agent.displayName.value_or(agent.name), agent.name));
+    return options;
+}
+
+void VoiceTabModel::setCapabilityState(const DaemonCapabilityState &state)
+{
+    if (m_capabilityState == state)
+        return;
+    m_capabilityState = state;
+    Q_EMIT changed();
+}
+
+bool VoiceTabModel::fastEffortAvailable() const
+{
+    return m_capabilityState.tokens.contains(EngineCapability::zopFastProfile.toString());
+}
+
+QString VoiceTabModel::fastEffortFooterKey() const
+{
+    if (fastEffortAvailable())
+        return u"Voice.FastEffort.Footer"_qs;
+    return m_capabilityState.hasObservedSuccessfulStatus ? u"Voice.FastEffort.UnavailableFooter"_qs
+                                                         : u"Voice.FastEffort.CheckingFooter"_qs;
 }
 
 void VoiceTabModel::merge(const ZopConfig &change)
@@ -155,6 +256,27 @@ void VoiceTabModel::setLanguage(const QString &language)
 {
     ZopConfig change;
     change.language = language;
+    applyPartialChange(change);
+}
+
+void VoiceTabModel::setAgent(const QString &agent)
+{
+    ZopConfig change;
+    change.agent = agent;
+    applyPartialChange(change);
+}
+
+void VoiceTabModel::setFastEffort(bool on)
+{
+    ZopConfig change;
+    change.fastEffort = on;
+    applyPartialChange(change);
+}
+
+void VoiceTabModel::setBargeIn(bool on)
+{
+    ZopConfig change;
+    change.bargeIn = on;
     applyPartialChange(change);
 }
 

@@ -3,11 +3,13 @@
 #include "engine/records/DaemonStatus.h"
 #include "engine/records/EngineConfig.h"
 #include "engine/records/ZopConfig.h"
+#include "engine/supervisor/DaemonManager.h"
 
 #include <QCoroTask>
 #include <QObject>
 #include <QSet>
 #include <QStringList>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -35,6 +37,15 @@ class VoiceTabModel : public QObject
     Q_PROPERTY(bool isSavingVoiceEnabled READ isSavingVoiceEnabled NOTIFY changed)
     Q_PROPERTY(QString customPersonaDraft READ customPersonaDraft NOTIFY changed)
     Q_PROPERTY(QStringList agentNames READ agentNames NOTIFY changed)
+    // The Behavior rows: the pickers' options ({label, value}), what each
+    // shows, the fast effort row's state and footer key.
+    Q_PROPERTY(QVariantList voiceOptions READ voiceOptions NOTIFY changed)
+    Q_PROPERTY(QString selectedVoice READ selectedVoice NOTIFY changed)
+    Q_PROPERTY(QVariantList agentOptions READ agentOptions NOTIFY changed)
+    Q_PROPERTY(bool fastEffortAvailable READ fastEffortAvailable NOTIFY changed)
+    Q_PROPERTY(QString fastEffortFooterKey READ fastEffortFooterKey NOTIFY changed)
+    // The voice trigger's label, empty when no trigger is set.
+    Q_PROPERTY(QString triggerLabel READ triggerLabel NOTIFY changed)
     Q_PROPERTY(QObject *daemonManager READ daemonManager WRITE setDaemonManager NOTIFY changed)
 
 public:
@@ -63,6 +74,20 @@ public:
     bool isSavingVoiceEnabled() const { return m_isSavingVoiceEnabled; }
     QString customPersonaDraft() const { return m_customPersonaDraft; }
     QStringList agentNames() const;
+
+    static const QStringList &builtInVoices();
+    // The stored voice in lower case when it is none of the built-in ones.
+    std::optional<QString> extraVoiceOption() const;
+    QVariantList voiceOptions() const;
+    QString selectedVoice() const { return voice().toLower(); }
+    QVariantList agentOptions() const;
+    // Set from the engine supervisor's capability state, which the model
+    // follows while it is set.
+    void setCapabilityState(const DaemonCapabilityState &state);
+    bool fastEffortAvailable() const;
+    QString triggerLabel() const { return m_triggerLabel; }
+    void setTriggerLabel(const QString &label);
+    QString fastEffortFooterKey() const;
     QObject *daemonManager() const { return m_daemonManager; }
     void setDaemonManager(QObject *manager);
 
@@ -75,6 +100,9 @@ public:
     void applyPartialChange(const ZopConfig &change);
     Q_INVOKABLE void setVoice(const QString &voice);
     Q_INVOKABLE void setLanguage(const QString &language);
+    Q_INVOKABLE void setAgent(const QString &agent);
+    Q_INVOKABLE void setFastEffort(bool on);
+    Q_INVOKABLE void setBargeIn(bool on);
     QCoro::Task<> saveVoiceEnabled(bool on, bool previous);
 
 Q_SIGNALS:
@@ -91,6 +119,9 @@ private:
     QObject *m_daemonManager = nullptr;
     ZopConfig m_zop;
     QList<DaemonAgent> m_agents;
+    DaemonCapabilityState m_capabilityState;
+    QString m_triggerLabel;
+    QMetaObject::Connection m_capabilityConnection;
     QString m_customPersonaDraft;
     bool m_isLoadingVoiceEnabled = true;
     bool m_isSavingVoiceEnabled = false;

@@ -391,8 +391,7 @@ namespace {
 ComputerUseAppPolicySnapshot appPolicy(const EngineAnswer &answer)
 {
     DaemonClient::checkComputerUseControlResponse(answer);
-    return ComputerUseAppPolicySnapshot::fromJson(
-            engine::engineReader(json::parseObject(answer.body)));
+    return decodeAppPolicySnapshot(answer.body);
 }
 
 const EnginePath kAppPolicyPath(u"/local/computer-use/app-policy");
@@ -407,15 +406,17 @@ QCoro::Task<ComputerUseAppPolicySnapshot> DaemonClient::computerUseAppPolicy() c
 QCoro::Task<ComputerUseAppPolicySnapshot>
 DaemonClient::setComputerUseAppPolicy(QString bundleID, ComputerUseAppPolicyDecision decision) const
 {
-    co_return appPolicy(co_await exchange(computerUseRequest(
-            *this, "PUT", kAppPolicyPath, appPolicyUpdateBody(bundleID, decision))));
+    // Made before anything is sent: an invalid identifier never reaches the engine.
+    const QByteArray body = ComputerUseAppPolicyUpdateRequest::make(bundleID, decision).toJson();
+    co_return appPolicy(co_await exchange(computerUseRequest(*this, "PUT", kAppPolicyPath, body)));
 }
 
 QCoro::Task<ComputerUseAppPolicySnapshot>
 DaemonClient::removeComputerUseAppPolicy(QString bundleID) const
 {
-    co_return appPolicy(co_await exchange(
-            computerUseRequest(*this, "DELETE", kAppPolicyPath, appPolicyRevokeBody(bundleID))));
+    const QByteArray body = ComputerUseAppPolicyRevokeRequest::make(bundleID).toJson();
+    co_return appPolicy(
+            co_await exchange(computerUseRequest(*this, "DELETE", kAppPolicyPath, body)));
 }
 
 QCoro::Task<ComputerUsePreviewFrame> DaemonClient::computerUsePreview(QString leaseID) const

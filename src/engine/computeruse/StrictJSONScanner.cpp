@@ -1,5 +1,6 @@
 #include "engine/computeruse/StrictJSONScanner.h"
 
+#include "engine/computeruse/ComputerUseAppPolicy.h"
 #include "engine/computeruse/RiskConfirmationErrors.h"
 #include "engine/computeruse/Utf8.h"
 
@@ -166,17 +167,19 @@ bool unescape(const char *s, qsizetype n, std::string &out)
     return true;
 }
 
-[[noreturn]] void fail(const QString &text)
-{
-    throw ComputerUseRiskConfirmationWireError::invalidJSON(text);
-}
+// Which reading a walk serves: the risk records' (numbers checked, their
+// error type) or the app policy's (bare tokens left to the full read, names
+// compared under canonical equivalence, its error type).
+enum class ScanMode { Risk, AppPolicy };
 
 class Scan
 {
 public:
     Scan(QByteArrayView bytes, bool integersOnly, const QSet<QString> &fractionalPaths,
-         const std::optional<QString> &capturedMemberName, QList<qsizetype> *negativeZeroes)
-        : m_bytes(bytes.data())
+         const std::optional<QString> &capturedMemberName, QList<qsizetype> *negativeZeroes,
+         ScanMode mode = ScanMode::Risk)
+        : m_mode(mode)
+        , m_bytes(bytes.data())
         , m_size(bytes.size())
         , m_integersOnly(integersOnly)
         , m_negativeZeroes(negativeZeroes)
@@ -200,6 +203,28 @@ public:
     }
 
 private:
+    [[noreturn]] void fail(const QString &text) const
+    {
+        if (m_mode == ScanMode::AppPolicy)
+            throw ComputerUseAppPolicyWireError::invalidJSON(text);
+        throw ComputerUseRiskConfirmationWireError::invalidJSON(text);
+    }
+
+    // A name with non-ASCII bytes in its composed form, so that two
+    // spellings of one text meet as duplicates.
+    std::string_view normalizedName(std::string_view name)
+    {
+        for (const char c : name) {
+            if (static_cast<unsigned char>(c) >= 0x80) {
+                m_storedNames.emplace_back(QString::fromUtf8(name.data(), qsizetype(name.size()))
+                                                   .normalized(QString::NormalizationForm_C)
+                                                   .toStdString());
+                return m_storedNames.back();
+            }
+        }
+        return name;
+    }
+
     unsigned char byteAt(qsizetype i) const { return static_cast<unsigned char>(m_bytes[i]); }
     bool atEnd() const { return m_pos >= m_size; }
 
@@ -302,6 +327,8 @@ private:
                 m_storedNames.emplace_back(name);
                 name = m_storedNames.back();
             }
+            if (m_mode == ScanMode::AppPolicy)
+                name = normalizedName(name);
             bool duplicate;
             if (index) {
                 duplicate = !index->insert(name).second;
@@ -316,7 +343,9 @@ private:
                 }
             }
             if (duplicate)
-                fail(QStringLiteral("duplicate object member: ")
+                fail((m_mode == ScanMode::AppPolicy
+                              ? QStringLiteral("duplicate JSON object member: ")
+                              : QStringLiteral("duplicate object member: "))
                      + QString::fromUtf8(name.data(), qsizetype(name.size())));
             skipWhiteSpace();
             if (atEnd() || m_bytes[m_pos] != ':')
@@ -394,6 +423,8 @@ private:
         const QByteArrayView token(m_bytes + start, m_pos - start);
         if (token.isEmpty())
             fail(QStringLiteral("invalid primitive"));
+        if (m_mode == ScanMode::AppPolicy)
+            return;
         if (token == "true" || token == "false" || token == "null")
             return;
         const bool fractional = atFractionalPath();
@@ -425,6 +456,7 @@ private:
 
     static constexpr size_t kLinearNames = 16;
 
+    ScanMode m_mode;
     const char *m_bytes;
     qsizetype m_size;
     qsizetype m_pos = 0;
@@ -479,6 +511,11 @@ QList<QByteArray> StrictJSONScanner::scanDocument(QByteArrayView bytes, bool int
                                                   QList<qsizetype> *negativeZeroes)
 {
     return Scan(bytes, integersOnly, fractionalPaths, capturedMemberName, negativeZeroes).run();
+}
+
+void StrictJSONScanner::scanAppPolicyDocument(QByteArrayView bytes)
+{
+    Scan(bytes, false, {}, {}, nullptr, ScanMode::AppPolicy).run();
 }
 
 bool StrictJSONScanner::isJSONInteger(QByteArrayView token)

@@ -36,6 +36,12 @@ public:
                                           const std::optional<QString> &capturedMemberName = {},
                                           QList<qsizetype> *negativeZeroes = nullptr);
 
+    // The app policy's pre-scan: the same walk, but bare tokens are left to
+    // the full read that follows, member names are compared in their composed
+    // (NFC) form, and every failure is ComputerUseAppPolicyWireError's
+    // invalidJSON.
+    static void scanAppPolicyDocument(QByteArrayView bytes);
+
     // The integer and number grammars of one token (RFC 8259 numbers; the
     // integer form without fraction or exponent). Digits are not limited.
     static bool isJSONInteger(QByteArrayView token);

@@ -1,0 +1,258 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vantor.Design
+import Vantor.App
+
+// The Permissions pane: what the application holds (App Access) and what
+// computer use needs from the engine (Computer Control). Statuses are read
+// when the pane appears and again whenever the application becomes active.
+Flickable {
+    id: tab
+    objectName: "permissionsTab"
+
+    property var daemonManager: null
+
+    clip: true
+    contentWidth: width
+    contentHeight: form.implicitHeight + 48
+    boundsBehavior: Flickable.StopAtBounds
+
+    PermissionsSheetModel { id: engineStatus }
+    ComputerUsePermissionModel { id: computerUse }
+
+    Component.onCompleted: {
+        engineStatus.refreshStatus()
+        computerUse.load()
+    }
+    Connections {
+        target: Qt.application
+        function onStateChanged() {
+            if (Qt.application.state === Qt.ApplicationActive)
+                computerUse.reloadPermission()
+        }
+    }
+
+    component SectionTitle: Text {
+        font: VdFont.poppinsMedium(13)
+        color: Theme.vdTextSecondary
+    }
+
+    component PermissionRow: RowLayout {
+        id: row
+        property string title: ""
+        property string detail: ""
+        property string status: ""
+        property string permission: ""
+        // Rows whose permission this system does not gate.
+        property bool notRequired: false
+        Layout.fillWidth: true
+        Layout.topMargin: 2
+        Layout.bottomMargin: 2
+        spacing: 24
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 2
+            Text {
+                Layout.fillWidth: true
+                text: row.title
+                font: VdFont.poppins(13)
+                color: Theme.vdTextPrimary
+            }
+            Text {
+                Layout.fillWidth: true
+                text: row.detail
+                wrapMode: Text.Wrap
+                font: VdFont.poppins(12)
+                color: Theme.vdTextSecondary
+            }
+        }
+        Text {
+            visible: row.notRequired
+            text: qsTrId("Not required on this system")
+            font: VdFont.poppins(12)
+            color: Theme.vdTextSecondary
+        }
+        VantorIcon {
+            objectName: "granted_" + row.permission
+            visible: !row.notRequired && row.status === "granted"
+            name: "checkmark.circle.fill"
+            size: 18
+            color: Theme.vdSuccess
+        }
+        VdButton {
+            objectName: "grant_" + row.permission
+            visible: !row.notRequired && row.status !== "granted"
+            variant: VdButton.Tinted
+            text: qsTrId("Grant")
+            font: VdFont.poppins(13)
+            onClicked: engineStatus.grant(row.permission)
+        }
+    }
+
+    component ErrorLabel: RowLayout {
+        property string message: ""
+        Layout.fillWidth: true
+        spacing: 6
+        VantorIcon { name: "exclamationmark.triangle"; size: 13; color: Theme.vdDestructive }
+        Text {
+            Layout.fillWidth: true
+            text: parent.message
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font: VdFont.poppins(13)
+            color: Theme.vdDestructive
+        }
+    }
+
+    ColumnLayout {
+        id: form
+        x: 24
+        y: 24
+        width: tab.width - 48
+        spacing: 12
+
+        SectionTitle { text: qsTrId("App Access") }
+        PermissionRow {
+            objectName: "microphoneRow"
+            title: qsTrId("Microphone")
+            detail: qsTrId("Required for voice conversations and meeting capture")
+            permission: "microphone"
+            notRequired: true
+        }
+        RowLayout {
+            objectName: "systemAudioRow"
+            Layout.fillWidth: true
+            spacing: 24
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 2
+                Text {
+                    Layout.fillWidth: true
+                    text: qsTrId("Permissions.SystemAudio.Title")
+                    font: VdFont.poppins(13)
+                    color: Theme.vdTextPrimary
+                }
+                Text {
+                    Layout.fillWidth: true
+                    wrapMode: Text.Wrap
+                    text: qsTrId("Permissions.SystemAudio.Detail")
+                    font: VdFont.poppins(12)
+                    color: Theme.vdTextSecondary
+                }
+            }
+            VdButton {
+                visible: SettingsLinks.available
+                variant: VdButton.Tinted
+                text: qsTrId("Permissions.OpenSystemSettings")
+                font: VdFont.poppins(13)
+                onClicked: SettingsLinks.openScreenRecordingSettings()
+            }
+        }
+
+        SectionTitle {
+            Layout.topMargin: 12
+            text: qsTrId("Computer Control")
+        }
+        PermissionRow {
+            objectName: "screenRecordingRow"
+            title: qsTrId("Screen Recording")
+            detail: qsTrId("Required for screenshot and screen capture tools")
+            status: engineStatus.screenRecording
+            permission: "screen_recording"
+        }
+        ScreenRecordingSettingsHint {
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            visible: engineStatus.hintVisible
+        }
+        PermissionRow {
+            objectName: "accessibilityRow"
+            title: qsTrId("Accessibility")
+            detail: qsTrId("Required for UI automation and shortcuts")
+            status: engineStatus.accessibility
+            permission: "accessibility"
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 24
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 2
+                Text {
+                    Layout.fillWidth: true
+                    text: qsTrId("Always Allow Computer Use")
+                    font: VdFont.poppins(13)
+                    color: Theme.vdTextPrimary
+                }
+                Text {
+                    Layout.fillWidth: true
+                    wrapMode: Text.Wrap
+                    text: computerUse.alwaysAllowed
+                          ? qsTrId("Enabled for permitted apps and automated tasks")
+                          : qsTrId("Required before Vantor can observe or control apps")
+                    font: VdFont.poppins(12)
+                    color: Theme.vdTextSecondary
+                }
+            }
+            VdSwitch {
+                objectName: "alwaysAllowSwitch"
+                checked: computerUse.alwaysAllowed
+                enabled: !computerUse.isUpdating
+                Accessible.name: qsTrId("Always Allow Computer Use")
+                onToggled: {
+                    const wanted = checked
+                    // The model, not the switch, holds the value.
+                    checked = Qt.binding(function () { return computerUse.alwaysAllowed })
+                    computerUse.changeAlwaysAllowed(wanted)
+                }
+            }
+        }
+        ErrorLabel {
+            objectName: "computerUseError"
+            visible: computerUse.errorMessage !== ""
+            message: computerUse.errorMessage
+        }
+        RowLayout {
+            objectName: "savedBlocksRow"
+            visible: computerUse.savedBlocks.length > 0
+            Layout.fillWidth: true
+            spacing: 24
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 2
+                Text {
+                    text: qsTrId("Saved App Blocks")
+                    font: VdFont.poppins(13)
+                    color: Theme.vdTextPrimary
+                }
+                Text {
+                    text: qsTrId("%n user-saved blocks", computerUse.savedBlocks.length)
+                    font: VdFont.poppins(12)
+                    color: Theme.vdTextSecondary
+                }
+            }
+            VdButton {
+                objectName: "clearBlocksButton"
+                variant: VdButton.Secondary
+                enabled: !computerUse.isClearing
+                text: qsTrId("Clear")
+                onClicked: computerUse.clear()
+            }
+        }
+        Text {
+            Layout.fillWidth: true
+            wrapMode: Text.Wrap
+            text: qsTrId("Permissions.ComputerControl.Footer")
+            font: VdFont.poppins(12)
+            color: Theme.vdTextSecondary
+        }
+
+        ErrorLabel {
+            objectName: "permissionError"
+            Layout.topMargin: 12
+            visible: engineStatus.errorMessage !== ""
+            message: engineStatus.errorMessage
+        }
+    }
+}

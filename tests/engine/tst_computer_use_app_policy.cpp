@@ -1,0 +1,222 @@
+#include "engine/computeruse/ComputerUseAppPolicy.h"
+
+#include <QTest>
+
+using namespace vantor;
+
+namespace {
+
+using PolicyError = ComputerUseAppPolicyWireError;
+
+// JSON written with single quotes, to keep the tables readable.
+QByteArray policyJs(const char *text)
+{
+    return QByteArray(text).replace('\'', '"');
+}
+
+// How a decode ended: "ok", "json:<message>", "<case>[:payload]" or
+// "reader" for the JSON reader's own failure.
+QString policyOutcome(const QByteArray &bytes)
+{
+    try {
+        (void)decodeAppPolicySnapshot(bytes);
+        return u"ok"_qs;
+    } catch (const PolicyError &error) {
+        switch (error.kind()) {
+        case PolicyError::Kind::InvalidJSON:
+            return u"json:"_qs + error.text();
+        case PolicyError::Kind::UnsupportedSchemaVersion:
+            return u"unsupportedSchemaVersion:"_qs + QString::number(error.schemaVersion());
+        case PolicyError::Kind::InvalidBundleID:
+            return u"invalidBundleID:"_qs + error.text();
+        case PolicyError::Kind::DuplicateBundleID:
+            return u"duplicateBundleID:"_qs + error.text();
+        case PolicyError::Kind::UnsortedEntries:
+            return u"unsortedEntries"_qs;
+        case PolicyError::Kind::InvalidBuiltInDecision:
+            return u"invalidBuiltInDecision"_qs;
+        }
+    } catch (const json::DecodeError &) {
+        return u"reader"_qs;
+    }
+    return {};
+}
+
+QByteArray policyWith(const char *entries, int schema = 1)
+{
+    return policyJs("{'schema_version':") + QByteArray::number(schema)
+            + policyJs(",'revision':3,'entries':[") + policyJs(entries) + "]}";
+}
+
+} // namespace
+
+class TestComputerUseAppPolicy : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void bundleIDs_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<bool>("valid");
+        const auto row = [](const QString &id, bool valid) {
+            QTest::newRow(qPrintable(id.left(40))) << id << valid;
+        };
+        for (const char *id : {"a.b", "0.9", "com.ex-ample", "com.example.mail"})
+            row(QString::fromUtf8(id), true);
+        for (const char *id : {"", "Com.a", " com.a", "com.a ", "com.a\n", "com", "com..a",
+                               ".com.a", "com.a.", "com.-a", "com.a-", "com.a_b", "com.\xc3\xa9"})
+            row(QString::fromUtf8(id), false);
+        const QString label(63, u'a');
+        const QString at255 = label + u'.' + label + u'.' + label + u'.' + QString(63, u'b');
+        QCOMPARE(at255.size(), 255);
+        row(at255, true);
+        row(at255 + u'c', false);
+    }
+    void bundleIDs()
+    {
+        QFETCH(QString, id);
+        QFETCH(bool, valid);
+        QCOMPARE(isValidAppPolicyBundleID(id), valid);
+    }
+
+    // Every pre-scan text, the member-set message and each rule, in the
+    // order the read applies them.
+    void decode_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("outcome");
+        const auto row = [](const char *name, const QByteArray &bytes, const QString &outcome) {
+            QTest::newRow(name) << bytes << outcome;
+        };
+        row("empty", "", u"json:missing JSON value"_qs);
+        row("white space", "  ", u"json:missing JSON value"_qs);
+        row("duplicate", policyJs("{'a':1,'a':2}"), u"json:duplicate JSON object member: a"_qs);
+        row("duplicate nested before member set", policyWith("{'x':{'b':1,'b':1}}"),
+            u"json:duplicate JSON object member: b"_qs);
+        row("duplicate by escape", policyJs("{'a':1,'\\u0061':2}"),
+            u"json:duplicate JSON object member: a"_qs);
+        row("duplicate in NFC", "{\"\xc3\xa9\":1,\"e\xcc\x81\":2}",
+            u"json:duplicate JSON object member: \u00e9"_qs);
+        row("same name, two objects", policyJs("[{'a':1},{'a':1}]"), u"reader"_qs);
+        row("comma before brace", policyJs("{'a':1,}"), u"json:object member must be a string"_qs);
+        row("comma before bracket", "[1,]", u"json:invalid primitive"_qs);
+        row("array separator", "[1 2]", u"json:invalid array separator"_qs);
+        row("object separator", policyJs("{'a':1 'b':2}"), u"json:invalid object separator"_qs);
+        row("colon", policyJs("{'a' 1}"), u"json:object member missing ':'"_qs);
+        row("raw tab", "[\"a\tb\"]", u"json:unescaped control byte"_qs);
+        row("bad escape", "[\"\\q\"]", u"json:invalid string"_qs);
+        row("escaped raw tab", "[\"\\\t\"]", u"json:invalid string"_qs);
+        row("unterminated", "[\"ab", u"json:unterminated string"_qs);
+        row("unterminated after backslash", "[\"ab\\", u"json:unterminated string"_qs);
+        row("byte-order mark", "\xef\xbb\xbf{\"a\":1}", u"json:trailing JSON data"_qs);
+        row("second value", policyWith("") + "{}", u"json:trailing JSON data"_qs);
+        row("too deep", QByteArray(600, '['), u"json:JSON nested too deeply"_qs);
+        // Bare tokens are the reader's to judge.
+        row("misspelt literal", policyJs("{'schema_version':1,'revision':3,'entries':tru}"),
+            u"reader"_qs);
+        row("two decimal points", policyJs("{'schema_version':1.2.3,'revision':3,'entries':[]}"),
+            u"reader"_qs);
+        row("not an object", "[]", u"reader"_qs);
+        row("unknown decision",
+            policyWith("{'bundle_id':'a.b','decision':'allow','source':'user'}"), u"reader"_qs);
+        row("null revision", policyJs("{'schema_version':1,'revision':null,'entries':[]}"),
+            u"reader"_qs);
+        row("no members", "{}",
+            u"json:snapshot keys differ: expected [\"entries\", \"revision\", \"schemaVersion\"], got []"_qs);
+        row("extra member", policyJs("{'schema_version':1,'revision':3,'entries':[],'x':1}"),
+            u"json:snapshot keys differ: expected [\"entries\", \"revision\", \"schemaVersion\"], "
+            "got [\"entries\", \"revision\", \"schemaVersion\", \"x\"]"_qs);
+        row("entry without source", policyWith("{'bundle_id':'a.b','decision':'ask'}"),
+            u"json:entry keys differ: expected [\"bundleId\", \"decision\", \"source\"], got "
+            "[\"bundleId\", \"decision\"]"_qs);
+        row("schema 2", policyWith("{'bundle_id':'a.b','decision':'ask','source':'user'}", 2),
+            u"unsupportedSchemaVersion:2"_qs);
+        row("schema 2, invalid id",
+            policyWith("{'bundle_id':'Com.Example','decision':'ask','source':'user'}", 2),
+            u"invalidBundleID:Com.Example"_qs);
+        row("invalid id",
+            policyWith("{'bundle_id':'Com.Example','decision':'ask','source':'user'}"),
+            u"invalidBundleID:Com.Example"_qs);
+        row("built-in ask", policyWith("{'bundle_id':'a.b','decision':'ask','source':'built_in'}"),
+            u"invalidBuiltInDecision"_qs);
+        row("user ask", policyWith("{'bundle_id':'a.b','decision':'ask','source':'user'}"),
+            u"ok"_qs);
+        row("hyphen before dot",
+            policyWith("{'bundle_id':'com.a-b','decision':'ask','source':'user'},"
+                       "{'bundle_id':'com.a.b','decision':'ask','source':'user'}"),
+            u"ok"_qs);
+        row("prefix first",
+            policyWith("{'bundle_id':'com.a','decision':'ask','source':'user'},"
+                       "{'bundle_id':'com.a.b','decision':'ask','source':'user'}"),
+            u"ok"_qs);
+        row("out of order",
+            policyWith("{'bundle_id':'com.a.b','decision':'ask','source':'user'},"
+                       "{'bundle_id':'com.a-b','decision':'ask','source':'user'}"),
+            u"unsortedEntries"_qs);
+        row("repeat",
+            policyWith("{'bundle_id':'a.b','decision':'ask','source':'user'},"
+                       "{'bundle_id':'a.b','decision':'blocked','source':'user'}"),
+            u"duplicateBundleID:a.b"_qs);
+        row("empty list", policyWith(""), u"ok"_qs);
+        row("trailing white space", policyWith("") + " \r\n\t", u"ok"_qs);
+    }
+    void decode()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, outcome);
+        QCOMPARE(policyOutcome(bytes), outcome);
+    }
+
+    void decodesEveryField()
+    {
+        const auto snapshot = decodeAppPolicySnapshot(
+                policyWith("{'bundle_id':'a.b','decision':'blocked','source':'user'},"
+                           "{'bundle_id':'c.d','decision':'blocked','source':'built_in'},"
+                           "{'bundle_id':'e.f','decision':'ask','source':'user'}"));
+        QCOMPARE(snapshot.schemaVersion, qint64(1));
+        QCOMPARE(snapshot.revision, quint64(3));
+        using D = ComputerUseAppPolicyDecision;
+        using S = ComputerUseAppPolicySource;
+        const QList<ComputerUseAppPolicyEntry> expected {{u"a.b"_qs, D::Blocked, S::User},
+                                                         {u"c.d"_qs, D::Blocked, S::BuiltIn},
+                                                         {u"e.f"_qs, D::Ask, S::User}};
+        QCOMPARE(snapshot.entries, expected);
+    }
+
+    void wireTexts()
+    {
+        QCOMPARE(appPolicyDecisionFromWire(u"blocked"), ComputerUseAppPolicyDecision::Blocked);
+        QCOMPARE(appPolicySourceFromWire(u"built_in"), ComputerUseAppPolicySource::BuiltIn);
+        QVERIFY(!appPolicyDecisionFromWire(u"Blocked"));
+        QVERIFY(!appPolicySourceFromWire(u" user"));
+        QCOMPARE(wireText(ComputerUseAppPolicySource::BuiltIn), u"built_in"_qs);
+    }
+
+    void requests()
+    {
+        const auto update = ComputerUseAppPolicyUpdateRequest::make(
+                u"com.example.mail"_qs, ComputerUseAppPolicyDecision::Blocked);
+        QCOMPARE(update.toJson(),
+                 policyJs("{'schema_version':1,'bundle_id':'com.example.mail','decision':'blocked'"
+                          "}"));
+        QCOMPARE(ComputerUseAppPolicyRevokeRequest::make(u"a.b"_qs).toJson(),
+                 policyJs("{'schema_version':1,'bundle_id':'a.b'}"));
+        try {
+            (void)ComputerUseAppPolicyRevokeRequest::make(u"com"_qs);
+            QFAIL("an invalid identifier made a request");
+        } catch (const PolicyError &error) {
+            QCOMPARE(error, PolicyError::invalidBundleID(u"com"_qs));
+        }
+        try {
+            (void)ComputerUseAppPolicyEntry::make(u"a.b"_qs, ComputerUseAppPolicyDecision::Ask,
+                                                  ComputerUseAppPolicySource::BuiltIn);
+            QFAIL("a built-in entry that asks was made");
+        } catch (const PolicyError &error) {
+            QCOMPARE(error, PolicyError::invalidBuiltInDecision());
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestComputerUseAppPolicy)
+#include "tst_computer_use_app_policy.moc"
