@@ -35,12 +35,12 @@ qint64 writeLargeMemory(const QString &dir)
     QByteArray registry = "{\"entities\":{";
     for (int i = 0; i < kEntities; ++i) {
         const QByteArray n = QByteArray::number(i);
-        registry += (i ? "," : "") + QByteArray("\"e") + n
-                    + "\":{\"entity_type\":\"Type" + QByteArray::number(i % 12)
-                    + "\",\"canonical_label\":\"Entity number " + n + "\",\"scope\":\"work\""
-                    + (i % 10 == 9 ? ",\"merged_into\":\"e" + QByteArray::number(i - 1) + '"'
-                                   : QByteArray())
-                    + '}';
+        registry += (i ? "," : "") + QByteArray("\"e") + n + "\":{\"entity_type\":\"Type"
+                + QByteArray::number(i % 12) + "\",\"canonical_label\":\"Entity number " + n
+                + "\",\"scope\":\"work\""
+                + (i % 10 == 9 ? ",\"merged_into\":\"e" + QByteArray::number(i - 1) + '"'
+                               : QByteArray())
+                + '}';
     }
     registry += "}}";
     QByteArray facts = "[";
@@ -48,12 +48,12 @@ qint64 writeLargeMemory(const QString &dir)
         const int head = (i * 7919) % kEntities;
         const int tail = (i * 104729 + 1) % kEntities;
         facts += (i ? "," : "") + QByteArray("{\"status\":\"")
-                 + (i % 5 == 0 ? "superseded" : "active") + "\",\"head\":\"e"
-                 + QByteArray::number(head) + "\",\"tail\":\"e" + QByteArray::number(tail)
-                 + "\",\"relation\":\"rel" + QByteArray::number(i % 40)
-                 + "\",\"support_count\":" + QByteArray::number(i % 9)
-                 + ",\"distinct_session_count\":2,\"event_date\":\"2026-0"
-                 + QByteArray::number(1 + i % 9) + "-1" + QByteArray::number(i % 10) + "\"}";
+                + (i % 5 == 0 ? "superseded" : "active") + "\",\"head\":\"e"
+                + QByteArray::number(head) + "\",\"tail\":\"e" + QByteArray::number(tail)
+                + "\",\"relation\":\"rel" + QByteArray::number(i % 40)
+                + "\",\"support_count\":" + QByteArray::number(i % 9)
+                + ",\"distinct_session_count\":2,\"event_date\":\"2026-0"
+                + QByteArray::number(1 + i % 9) + "-1" + QByteArray::number(i % 10) + "\"}";
     }
     facts += ']';
     writeAll(dir + QStringLiteral("/entity_registry.json"), registry);

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray registry = cut < 0 ? input : input.left(cut);
     const QByteArray facts = cut < 0 ? QByteArray() : input.mid(cut + 5);
     const BuildResult result =
-        vantor::MemoryAtlasGraphBuilder::buildFromBytes(registry, facts, QStringLiteral("b"));
+            vantor::MemoryAtlasGraphBuilder::buildFromBytes(registry, facts, QStringLiteral("b"));
     if (result.kind != BuildResult::Kind::Ready) {
         if (!result.dataScript.isEmpty() || result.kind == BuildResult::Kind::Missing)
             __builtin_trap();
@@ -32,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString prefix = QStringLiteral("window.QZT_GRAPH = ");
     if (!result.dataScript.startsWith(prefix) || !result.dataScript.endsWith(u';'))
         __builtin_trap();
-    const QString body = result.dataScript.mid(prefix.size(), result.dataScript.size()
-                                                                  - prefix.size() - 1);
+    const QString body =
+            result.dataScript.mid(prefix.size(), result.dataScript.size() - prefix.size() - 1);
     const QJsonDocument document = QJsonDocument::fromJson(body.toUtf8());
     if (!document.isObject())
         __builtin_trap();

@@ -23,12 +23,12 @@ private slots:
             QVariant body;
             bool kept;
         } cases[] = {
-            {QStringLiteral("[1]"), false},
-            {QStringLiteral("{\"z\":"), false},
-            {QStringLiteral("3"), false},
-            {QVariant(QVariantMap{{QStringLiteral("z"), 2}}), false},
-            {QStringLiteral("{\"z\":2}"), true},
-            {QStringLiteral("\"text\""), false},
+                {QStringLiteral("[1]"), false},
+                {QStringLiteral("{\"z\":"), false},
+                {QStringLiteral("3"), false},
+                {QVariant(QVariantMap {{QStringLiteral("z"), 2}}), false},
+                {QStringLiteral("{\"z\":2}"), true},
+                {QStringLiteral("\"text\""), false},
         };
         for (const auto &report : cases)
             QCOMPARE(state.acceptReport(report.body), report.kept);
@@ -54,7 +54,7 @@ private slots:
         QVERIFY(script.startsWith(prefix));
         QVERIFY(script.endsWith(u';'));
         const QJsonObject strings =
-            QJsonDocument::fromJson(script.mid(prefix.size()).chopped(1).toUtf8()).object();
+                QJsonDocument::fromJson(script.mid(prefix.size()).chopped(1).toUtf8()).object();
         QCOMPARE(strings.size(), 41);
         QCOMPARE(strings.value(QLatin1StringView("tier.people")).toString(),
                  u"MemoryAtlas.Web.Tier.People");

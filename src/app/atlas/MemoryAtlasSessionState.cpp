@@ -29,7 +29,7 @@ QString MemoryAtlasSessionState::documentStartScript() const
     // Verbatim is safe here: only text that parsed as one JSON object is
     // kept, and a JSON object is a valid script expression.
     return QStringLiteral("window.QZT_STATE = ") + m_stateJSON.value_or(QStringLiteral("null"))
-           + QStringLiteral(";");
+            + QStringLiteral(";");
 }
 
 } // namespace vantor

@@ -253,7 +253,8 @@ BuildResult buildFromBytes(const QByteArray &registryBytes, const QByteArray &fa
         QString type = memberText(entity, QLatin1StringView("entity_type")).value_or(QString());
         if (type.isEmpty())
             type = QStringLiteral("Unknown");
-        QString label = memberText(entity, QLatin1StringView("canonical_label")).value_or(QString());
+        QString label =
+                memberText(entity, QLatin1StringView("canonical_label")).value_or(QString());
         if (label.isEmpty())
             label = id;
         types.insert(type);

@@ -24,14 +24,15 @@ QString MemoryAtlasGraphStore::currentTarget()
     // weakly_canonical keeps the part that does not exist as written, so a
     // missing "current" still names itself.
     const std::filesystem::path resolved =
-        std::filesystem::weakly_canonical(std::filesystem::path(written.toStdString()), error);
+            std::filesystem::weakly_canonical(std::filesystem::path(written.toStdString()), error);
     if (error)
         return written;
     return QString::fromStdString(resolved.string());
 }
 
 MemoryAtlasGraphStore::MemoryAtlasGraphStore(TargetFunction target, BuildFunction build)
-    : m_target(std::move(target)), m_build(std::move(build))
+    : m_target(std::move(target))
+    , m_build(std::move(build))
 {
 }
 
@@ -39,24 +40,23 @@ QCoro::Task<MemoryAtlasGraphStore::Load> MemoryAtlasGraphStore::loadScript()
 {
     const QString target = m_target();
     if (m_cachedTarget == target && m_cachedScript)
-        co_return Load{target, BuildResult::ready(*m_cachedScript)};
+        co_return Load {target, BuildResult::ready(*m_cachedScript)};
 
     const auto joined = m_inflightByTarget.constFind(target);
     if (joined != m_inflightByTarget.cend()) {
         QFuture<BuildResult> shared = joined->task;
         BuildResult result = co_await shared;
-        co_return Load{target, std::move(result)};
+        co_return Load {target, std::move(result)};
     }
 
     const quint64 id = ++m_nextInflightID;
     const BuildFunction build = m_build;
     // Above the pool's default: the user is waiting on the page for this.
-    QFuture<BuildResult> task = QtConcurrent::task([build, target]() {
-                                    return build(QUrl::fromLocalFile(target));
-                                })
-                                    .withPriority(1)
-                                    .spawn();
-    m_inflightByTarget.insert(target, InflightBuild{id, task});
+    QFuture<BuildResult> task =
+            QtConcurrent::task([build, target]() { return build(QUrl::fromLocalFile(target)); })
+                    .withPriority(1)
+                    .spawn();
+    m_inflightByTarget.insert(target, InflightBuild {id, task});
     BuildResult result = co_await task;
 
     const auto own = m_inflightByTarget.find(target);
@@ -71,7 +71,7 @@ QCoro::Task<MemoryAtlasGraphStore::Load> MemoryAtlasGraphStore::loadScript()
         m_cachedTarget.reset();
         m_cachedScript.reset();
     }
-    co_return Load{target, std::move(result)};
+    co_return Load {target, std::move(result)};
 }
 
 } // namespace vantor
