@@ -73,8 +73,10 @@ private slots:
                 {Kind::Building, true}, {Kind::Repair, true},      {Kind::Ready, false},
                 {Kind::Sparse, false},  {Kind::Failed, false},
         };
-        for (const auto &[kind, reloads] : cases)
-            QCOMPARE(MemoryAtlasPhase {kind, {}}.reloadsOnStatusChange(), reloads);
+        for (const auto &[kind, reloads] : cases) {
+            const MemoryAtlasPhase phase {kind, {}};
+            QCOMPARE(phase.reloadsOnStatusChange(), reloads);
+        }
     }
 
     void offBannerNeedsAStatus()
