@@ -8139,5 +8139,69 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Often recalled</source>
         <translation>Often recalled</translation>
     </message>
+    <message id="MemoryAtlas.NativeLoading">
+        <source>Loading memory…</source>
+        <translation>Loading memory…</translation>
+    </message>
+    <message id="MemoryAtlas.Unsupported.Title">
+        <source>Memory Atlas isn't available</source>
+        <translation>Memory Atlas isn't available</translation>
+    </message>
+    <message id="MemoryAtlas.Sparse.Title">
+        <source>Not enough to draw yet</source>
+        <translation>Not enough to draw yet</translation>
+    </message>
+    <message id="MemoryAtlas.Sparse.Subtitle">
+        <source>As Vantor remembers more people, projects and how they relate, they will appear here.</source>
+        <translation>As Vantor remembers more people, projects and how they relate, they will appear here.</translation>
+    </message>
+    <message id="MemoryAtlas.Empty.OpenSettings">
+        <source>Open Settings</source>
+        <translation>Open Settings</translation>
+    </message>
+    <message id="MemoryAtlas.Empty.Hint">
+        <source>Turn on episodic memory in Settings</source>
+        <translation>Turn on episodic memory in Settings</translation>
+    </message>
+    <message id="MemoryAtlas.Empty.Title">
+        <source>Memory is off</source>
+        <translation>Memory is off</translation>
+    </message>
+    <message id="MemoryAtlas.Empty.Subtitle">
+        <source>Turn on episodic memory to see what Vantor remembers across your conversations.</source>
+        <translation>Turn on episodic memory to see what Vantor remembers across your conversations.</translation>
+    </message>
+    <message id="MemoryAtlas.Building.Title">
+        <source>Building your memory</source>
+        <translation>Building your memory</translation>
+    </message>
+    <message id="MemoryAtlas.Building.Subtitle">
+        <source>The atlas appears once the first memories are in place.</source>
+        <translation>The atlas appears once the first memories are in place.</translation>
+    </message>
+    <message id="MemoryAtlas.Repair.OpenSettings">
+        <source>Open Settings to reinstall</source>
+        <translation>Open Settings to reinstall</translation>
+    </message>
+    <message id="MemoryAtlas.Failed.Title">
+        <source>The memory atlas could not be loaded</source>
+        <translation>The memory atlas could not be loaded</translation>
+    </message>
+    <message id="MemoryAtlas.Failed.Subtitle">
+        <source>The memory files could not be read.</source>
+        <translation>The memory files could not be read.</translation>
+    </message>
+    <message id="MemoryAtlas.Failed.Retry">
+        <source>Retry</source>
+        <translation>Retry</translation>
+    </message>
+    <message id="MemoryAtlas.OffBanner">
+        <source>Memory is off: nothing new is being remembered.</source>
+        <translation>Memory is off: nothing new is being remembered.</translation>
+    </message>
+    <message id="MemoryAtlas.RefreshChip">
+        <source>Newer memory available: refresh</source>
+        <translation>Newer memory available: refresh</translation>
+    </message>
 </context>
 </TS>

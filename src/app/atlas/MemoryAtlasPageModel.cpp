@@ -48,6 +48,11 @@ void MemoryAtlasPageModel::setDaemonManager(DaemonManager *manager)
     Q_EMIT memoryStatusSeen();
 }
 
+QString MemoryAtlasPageModel::unsupportedDetail()
+{
+    return app::EpisodicMemoryAvailability::unavailableDetail();
+}
+
 bool MemoryAtlasPageModel::memoryOffBannerShown() const
 {
     return memoryEnabled(m_memoryStatus) == std::optional<bool>(false);

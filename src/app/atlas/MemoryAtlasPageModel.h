@@ -29,6 +29,8 @@ class MemoryAtlasPageModel : public QObject
     Q_PROPERTY(QString loadedTarget READ loadedTargetText NOTIFY loadedTargetChanged)
     Q_PROPERTY(bool newBundleAvailable READ newBundleAvailable NOTIFY newBundleAvailableChanged)
     Q_PROPERTY(bool memoryOffBannerShown READ memoryOffBannerShown NOTIFY memoryStatusSeen)
+    // The unsupported phase's line, as the General settings word it.
+    Q_PROPERTY(QString unsupportedDetail READ unsupportedDetail CONSTANT)
 
 public:
     enum Phase { Ready, Loading, Unsupported, Onboarding, Building, Repair, Sparse, Failed };
@@ -55,6 +57,7 @@ public:
     // The off banner needs a status that is not "enabled", not just none.
     bool memoryOffBannerShown() const;
     qint64 loadAttempt() const { return m_loadAttempt; }
+    static QString unsupportedDetail();
 
     // The page came on screen / went away.
     Q_INVOKABLE void start();
