@@ -54,6 +54,68 @@ qint64 graphCount(const QJsonObject &fact, QLatin1StringView key)
     return std::max<qint64>(count, 1);
 }
 
+struct GraphLinkRecord
+{
+    QString source;
+    QString target;
+    QString relation;
+    QString raw;
+    qint64 support = 1;
+    qint64 sessions = 1;
+    std::optional<QString> date;
+};
+
+// JSON text of a string: quotes, backslashes and control characters escaped;
+// everything else as UTF-8.
+void appendJsonText(QByteArray &out, const QString &text)
+{
+    out += '"';
+    const QByteArray utf8 = text.toUtf8();
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20) {
+            static const char digits[] = "0123456789abcdef";
+            out += "\\u00";
+            out += digits[byte >> 4];
+            out += digits[byte & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+void appendJsonMember(QByteArray &out, const char *key)
+{
+    if (!out.endsWith('{'))
+        out += ',';
+    out += '"';
+    out += key;
+    out += "\":";
+}
+
+void appendOptionalText(QByteArray &out, const std::optional<QString> &text)
+{
+    if (text)
+        appendJsonText(out, *text);
+    else
+        out += "null";
+}
+
+void appendTextArray(QByteArray &out, const QJsonArray &texts)
+{
+    out += '[';
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        if (i)
+            out += ',';
+        appendJsonText(out, texts.at(i).toString());
+    }
+    out += ']';
+}
+
 qint64 saturatingAdd(qint64 a, qint64 b)
 {
     qint64 sum = 0;
@@ -189,7 +251,7 @@ BuildResult buildFromBytes(const QByteArray &registryBytes, const QByteArray &fa
     };
 
     QSet<QString> seenKeys;
-    QJsonArray links;
+    std::vector<GraphLinkRecord> links;
     QHash<QString, GraphNodeTally> tallies;
     QSet<QString> relations;
     const QString separator(QChar(0x1F));
@@ -215,16 +277,10 @@ BuildResult buildFromBytes(const QByteArray &registryBytes, const QByteArray &fa
         const qint64 support = graphCount(fact, QLatin1StringView("support_count"));
         const qint64 sessions = graphCount(fact, QLatin1StringView("distinct_session_count"));
         const std::optional<QString> date = memberText(fact, QLatin1StringView("event_date"));
-        QJsonObject link;
-        link.insert(QLatin1StringView("source"), h);
-        link.insert(QLatin1StringView("target"), t);
-        link.insert(QLatin1StringView("relation"), *relation);
-        link.insert(QLatin1StringView("raw"),
-                    memberText(fact, QLatin1StringView("raw_relation")).value_or(*relation));
-        link.insert(QLatin1StringView("support"), support);
-        link.insert(QLatin1StringView("sessions"), sessions);
-        link.insert(QLatin1StringView("date"), date ? QJsonValue(*date) : QJsonValue());
-        links.append(link);
+        links.push_back(GraphLinkRecord {
+                h, t, *relation,
+                memberText(fact, QLatin1StringView("raw_relation")).value_or(*relation), support,
+                sessions, date});
         relations.insert(*relation);
 
         for (const QString *end : {&h, &t}) {
@@ -240,13 +296,13 @@ BuildResult buildFromBytes(const QByteArray &registryBytes, const QByteArray &fa
             }
         }
     }
-    if (links.isEmpty())
+    if (links.empty())
         return BuildResult::sparse();
 
     QStringList ids = tallies.keys();
     std::sort(ids.begin(), ids.end(), scalarLess);
-    QJsonArray nodes;
     QSet<QString> types;
+    QByteArray nodes = "[";
     for (const QString &id : std::as_const(ids)) {
         const QJsonObject entity = table.value(id);
         const GraphNodeTally &tally = tallies[id];
@@ -258,35 +314,73 @@ BuildResult buildFromBytes(const QByteArray &registryBytes, const QByteArray &fa
         if (label.isEmpty())
             label = id;
         types.insert(type);
-        QJsonObject node;
-        node.insert(QLatin1StringView("id"), id);
-        node.insert(QLatin1StringView("label"), label);
-        node.insert(QLatin1StringView("type"), type);
-        node.insert(QLatin1StringView("scope"),
-                    memberText(entity, QLatin1StringView("scope")).value_or(QString()));
-        node.insert(QLatin1StringView("degree"), tally.degree);
-        node.insert(QLatin1StringView("support"), tally.support);
-        node.insert(QLatin1StringView("first_seen"),
-                    tally.dated ? QJsonValue(tally.firstSeen) : QJsonValue());
-        node.insert(QLatin1StringView("last_seen"),
-                    tally.dated ? QJsonValue(tally.lastSeen) : QJsonValue());
-        nodes.append(node);
+        if (nodes.size() > 1)
+            nodes += ',';
+        nodes += '{';
+        appendJsonMember(nodes, "id");
+        appendJsonText(nodes, id);
+        appendJsonMember(nodes, "label");
+        appendJsonText(nodes, label);
+        appendJsonMember(nodes, "type");
+        appendJsonText(nodes, type);
+        appendJsonMember(nodes, "scope");
+        appendJsonText(nodes, memberText(entity, QLatin1StringView("scope")).value_or(QString()));
+        appendJsonMember(nodes, "degree");
+        nodes += QByteArray::number(tally.degree);
+        appendJsonMember(nodes, "support");
+        nodes += QByteArray::number(tally.support);
+        appendJsonMember(nodes, "first_seen");
+        appendOptionalText(nodes, tally.dated ? std::optional(tally.firstSeen) : std::nullopt);
+        appendJsonMember(nodes, "last_seen");
+        appendOptionalText(nodes, tally.dated ? std::optional(tally.lastSeen) : std::nullopt);
+        nodes += '}';
     }
+    nodes += ']';
 
-    QJsonObject meta;
-    meta.insert(QLatin1StringView("bundle"), bundle);
-    meta.insert(QLatin1StringView("nodes"), qint64(nodes.size()));
-    meta.insert(QLatin1StringView("links"), qint64(links.size()));
-    meta.insert(QLatin1StringView("types"), sortedTexts(std::move(types)));
-    meta.insert(QLatin1StringView("relations"), sortedTexts(std::move(relations)));
-
-    QJsonObject graph;
-    graph.insert(QLatin1StringView("meta"), meta);
-    graph.insert(QLatin1StringView("nodes"), nodes);
-    graph.insert(QLatin1StringView("links"), links);
-    const QByteArray json = QJsonDocument(graph).toJson(QJsonDocument::Compact);
-    if (json.isEmpty())
-        return BuildResult::invalid();
+    // The document is written here rather than through QJsonDocument: a
+    // large memory's links would otherwise be held twice over as JSON values.
+    QByteArray json = "{";
+    appendJsonMember(json, "meta");
+    json += '{';
+    appendJsonMember(json, "bundle");
+    appendJsonText(json, bundle);
+    appendJsonMember(json, "nodes");
+    json += QByteArray::number(ids.size());
+    appendJsonMember(json, "links");
+    json += QByteArray::number(qsizetype(links.size()));
+    appendJsonMember(json, "types");
+    appendTextArray(json, sortedTexts(std::move(types)));
+    appendJsonMember(json, "relations");
+    appendTextArray(json, sortedTexts(std::move(relations)));
+    json += '}';
+    appendJsonMember(json, "nodes");
+    json += nodes;
+    nodes.clear();
+    appendJsonMember(json, "links");
+    json += '[';
+    bool first = true;
+    for (const GraphLinkRecord &link : links) {
+        if (!first)
+            json += ',';
+        first = false;
+        json += '{';
+        appendJsonMember(json, "source");
+        appendJsonText(json, link.source);
+        appendJsonMember(json, "target");
+        appendJsonText(json, link.target);
+        appendJsonMember(json, "relation");
+        appendJsonText(json, link.relation);
+        appendJsonMember(json, "raw");
+        appendJsonText(json, link.raw);
+        appendJsonMember(json, "support");
+        json += QByteArray::number(link.support);
+        appendJsonMember(json, "sessions");
+        json += QByteArray::number(link.sessions);
+        appendJsonMember(json, "date");
+        appendOptionalText(json, link.date);
+        json += '}';
+    }
+    json += "]}";
     return BuildResult::ready(QStringLiteral("window.QZT_GRAPH = ") + QString::fromUtf8(json)
                               + QStringLiteral(";"));
 }
