@@ -138,6 +138,38 @@ private slots:
                  canonicalMemory + QStringLiteral("/bundle-1"));
         qputenv("HOME", oldHome);
     }
+
+    void realBundlesThroughTheLink()
+    {
+        QTemporaryDir home;
+        const QByteArray oldHome = qgetenv("HOME");
+        qputenv("HOME", home.path().toUtf8());
+        const QString memory = home.filePath(QStringLiteral(".morvane/memory"));
+        for (const char *bundle : {"b1", "b2"}) {
+            const QString dir = memory + u'/' + QString::fromLatin1(bundle);
+            QVERIFY(QDir().mkpath(dir));
+            QFile registry(dir + QStringLiteral("/entity_registry.json"));
+            QVERIFY(registry.open(QIODevice::WriteOnly));
+            registry.write("{\"a\":{},\"b\":{}}");
+            registry.close();
+            QFile facts(dir + QStringLiteral("/fact_view.json"));
+            QVERIFY(facts.open(QIODevice::WriteOnly));
+            facts.write(
+                    "[{\"status\":\"active\",\"head\":\"a\",\"tail\":\"b\",\"relation\":\"r\"}]");
+        }
+        MemoryAtlasGraphStore store;
+        QVERIFY(QFile::link(QStringLiteral("b1"), memory + QStringLiteral("/current")));
+        const MemoryAtlasGraphStore::Load first = QCoro::waitFor(store.loadScript());
+        QVERIFY(first.target.endsWith(u"/b1"));
+        QVERIFY(first.result.dataScript.contains(u"\"bundle\":\"b1\""));
+        QVERIFY(QFile::remove(memory + QStringLiteral("/current")));
+        QVERIFY(QFile::link(QStringLiteral("b2"), memory + QStringLiteral("/current")));
+        const MemoryAtlasGraphStore::Load second = QCoro::waitFor(store.loadScript());
+        QVERIFY(second.target.endsWith(u"/b2"));
+        QVERIFY(second.result.dataScript.contains(u"\"bundle\":\"b2\""));
+        QCOMPARE(store.lastBuildNumber(), quint64(2));
+        qputenv("HOME", oldHome);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestMemoryAtlasGraphStore)

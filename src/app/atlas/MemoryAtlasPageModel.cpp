@@ -156,7 +156,8 @@ QCoro::Task<> MemoryAtlasPageModel::load(quint64 generation)
     }
     QPointer<MemoryAtlasPageModel> self(this);
     MemoryAtlasGraphStore *store = m_store;
-    const MemoryAtlasGraphStore::Load answer = co_await store->loadScript();
+    QCoro::Task<MemoryAtlasGraphStore::Load> pending = store->loadScript();
+    const MemoryAtlasGraphStore::Load answer = co_await std::move(pending);
     // The page went away, or a newer load began: drop the answer.
     if (!self || generation != m_generation)
         co_return;
@@ -190,7 +191,8 @@ QCoro::Task<> MemoryAtlasPageModel::pollOnce(quint64 generation)
 {
     QPointer<MemoryAtlasPageModel> self(this);
     MemoryAtlasGraphStore *store = m_store;
-    const MemoryAtlasGraphStore::Load answer = co_await store->loadScript();
+    QCoro::Task<MemoryAtlasGraphStore::Load> pending = store->loadScript();
+    const MemoryAtlasGraphStore::Load answer = co_await std::move(pending);
     if (!self || generation != m_generation || m_phase.kind != MemoryAtlasPhase::Kind::Building)
         co_return;
     if (answer.result.kind == MemoryAtlasGraphBuilder::BuildResult::Kind::Missing) {
