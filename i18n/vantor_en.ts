@@ -8310,5 +8310,233 @@ Buy two get one free only pays off from the third item, so it works best to *rai
             <numerusform>%n user-saved blocks</numerusform>
         </translation>
     </message>
+    <message id="MemoryAtlas.Web.LoadFailed">
+        <source>The memory atlas could not be drawn.</source>
+        <translation>The memory atlas could not be drawn.</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Boot">
+        <source>Laying out your memory…</source>
+        <translation>Laying out your memory…</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Bundle">
+        <source>Memory bundle</source>
+        <translation>Memory bundle</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Busy">
+        <source>Arranging…</source>
+        <translation>Arranging…</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Section.Types">
+        <source>Types</source>
+        <translation>Types</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Section.Filters">
+        <source>Filters</source>
+        <translation>Filters</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Search.Placeholder">
+        <source>Search entities</source>
+        <translation>Search entities</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Search.Matches">
+        <source>matches</source>
+        <translation>matches</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Search.NoMatches">
+        <source>No matches</source>
+        <translation>No matches</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Filter.HideOther">
+        <source>Hide other types</source>
+        <translation>Hide other types</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Filter.MinSupport">
+        <source>Minimum support</source>
+        <translation>Minimum support</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Reset">
+        <source>Reset</source>
+        <translation>Reset</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Hint.Line1">
+        <source>Drag to move, scroll to zoom.</source>
+        <translation>Drag to move, scroll to zoom.</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Hint.Line2">
+        <source>Click an entity to see its facts.</source>
+        <translation>Click an entity to see its facts.</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Hint.Line3">
+        <source>Press Esc to clear the selection.</source>
+        <translation>Press Esc to clear the selection.</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Meta.Type">
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Meta.Scope">
+        <source>Scope</source>
+        <translation>Scope</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Meta.Degree">
+        <source>Connections</source>
+        <translation>Connections</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Meta.Support">
+        <source>Support</source>
+        <translation>Support</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Legend.Toggle">
+        <source>Legend</source>
+        <translation>Legend</translation>
+    </message>
+    <message id="MemoryAtlas.Web.NoMatch">
+        <source>Nothing matches these filters.</source>
+        <translation>Nothing matches these filters.</translation>
+    </message>
+    <message id="MemoryAtlas.Web.NoMatch.Reset">
+        <source>Reset filters</source>
+        <translation>Reset filters</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Legend.Other">
+        <source>Other types</source>
+        <translation>Other types</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Legend.OtherShort">
+        <source>Other</source>
+        <translation>Other</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Showing">
+        <source>Showing</source>
+        <translation>Showing</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Facts">
+        <source>Facts</source>
+        <translation>Facts</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Facts.More">
+        <source>more</source>
+        <translation>more</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Projection.Constellation">
+        <source>Constellation</source>
+        <translation>Constellation</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Projection.Strata">
+        <source>Strata</source>
+        <translation>Strata</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Projection.Domains">
+        <source>Domains</source>
+        <translation>Domains</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Projection.Timeline">
+        <source>Timeline</source>
+        <translation>Timeline</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Projection.Attention">
+        <source>Attention</source>
+        <translation>Attention</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Tier.People">
+        <source>People</source>
+        <translation>People</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Tier.Orgs">
+        <source>Organizations</source>
+        <translation>Organizations</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Tier.Projects">
+        <source>Projects</source>
+        <translation>Projects</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Tier.Tools">
+        <source>Tools</source>
+        <translation>Tools</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Tier.Concepts">
+        <source>Concepts</source>
+        <translation>Concepts</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Tier.Docs">
+        <source>Documents</source>
+        <translation>Documents</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Timeline.Undated">
+        <source>Undated</source>
+        <translation>Undated</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Attention.Rim">
+        <source>Rarely recalled</source>
+        <translation>Rarely recalled</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Attention.Core">
+        <source>Often recalled</source>
+        <translation>Often recalled</translation>
+    </message>
+    <message id="MemoryAtlas.NativeLoading">
+        <source>Loading memory…</source>
+        <translation>Loading memory…</translation>
+    </message>
+    <message id="MemoryAtlas.Unsupported.Title">
+        <source>Memory Atlas isn't available</source>
+        <translation>Memory Atlas isn't available</translation>
+    </message>
+    <message id="MemoryAtlas.Sparse.Title">
+        <source>Not enough to draw yet</source>
+        <translation>Not enough to draw yet</translation>
+    </message>
+    <message id="MemoryAtlas.Sparse.Subtitle">
+        <source>As Vantor remembers more people, projects and how they relate, they will appear here.</source>
+        <translation>As Vantor remembers more people, projects and how they relate, they will appear here.</translation>
+    </message>
+    <message id="MemoryAtlas.Empty.OpenSettings">
+        <source>Open Settings</source>
+        <translation>Open Settings</translation>
+    </message>
+    <message id="MemoryAtlas.Empty.Hint">
+        <source>Turn on episodic memory in Settings</source>
+        <translation>Turn on episodic memory in Settings</translation>
+    </message>
+    <message id="MemoryAtlas.Empty.Title">
+        <source>Memory is off</source>
+        <translation>Memory is off</translation>
+    </message>
+    <message id="MemoryAtlas.Empty.Subtitle">
+        <source>Turn on episodic memory to see what Vantor remembers across your conversations.</source>
+        <translation>Turn on episodic memory to see what Vantor remembers across your conversations.</translation>
+    </message>
+    <message id="MemoryAtlas.Building.Title">
+        <source>Building your memory</source>
+        <translation>Building your memory</translation>
+    </message>
+    <message id="MemoryAtlas.Building.Subtitle">
+        <source>The atlas appears once the first memories are in place.</source>
+        <translation>The atlas appears once the first memories are in place.</translation>
+    </message>
+    <message id="MemoryAtlas.Repair.OpenSettings">
+        <source>Open Settings to reinstall</source>
+        <translation>Open Settings to reinstall</translation>
+    </message>
+    <message id="MemoryAtlas.Failed.Title">
+        <source>The memory atlas could not be loaded</source>
+        <translation>The memory atlas could not be loaded</translation>
+    </message>
+    <message id="MemoryAtlas.Failed.Subtitle">
+        <source>The memory files could not be read.</source>
+        <translation>The memory files could not be read.</translation>
+    </message>
+    <message id="MemoryAtlas.Failed.Retry">
+        <source>Retry</source>
+        <translation>Retry</translation>
+    </message>
+    <message id="MemoryAtlas.OffBanner">
+        <source>Memory is off: nothing new is being remembered.</source>
+        <translation>Memory is off: nothing new is being remembered.</translation>
+    </message>
+    <message id="MemoryAtlas.RefreshChip">
+        <source>Newer memory available: refresh</source>
+        <translation>Newer memory available: refresh</translation>
+    </message>
 </context>
 </TS>
