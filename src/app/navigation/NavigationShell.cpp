@@ -1180,7 +1180,7 @@ void NavigationShell::showAllNotes()
             this,
             [whatsNew] {
                 if (whatsNew)
-                    whatsNew->showAllNotes();
+                    whatsNew->showAll();
             },
             Qt::QueuedConnection);
 }
