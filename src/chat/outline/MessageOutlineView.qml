@@ -109,8 +109,7 @@ Item {
                     objectName: "outlineOverflow"
                     visible: outline.overflowCount > 0
                     anchors.horizontalCenter: parent.horizontalCenter
-                    //% "+%1"
-                    text: qsTrId("Outline.MoreTurns").arg(outline.overflowCount)
+                    text: qsTrId("+%1").arg(outline.overflowCount)
                     font.pixelSize: 9
                     color: Theme.vdTextSecondary
                 }
@@ -163,8 +162,7 @@ Item {
                     anchors.left: parent.left
                     anchors.leftMargin: 16
                     anchors.verticalCenter: parent.verticalCenter
-                    //% "Outline"
-                    text: qsTrId("Outline.Title")
+                    text: qsTrId("Outline")
                     font.pixelSize: 14
                     font.weight: Font.Medium
                     color: Theme.vdTextPrimary
@@ -235,8 +233,7 @@ Item {
                             }
                             Text {
                                 anchors.verticalCenter: parent.verticalCenter
-                                //% "Load earlier messages"
-                                text: qsTrId("Outline.LoadEarlier")
+                                text: qsTrId("Load earlier messages")
                                 font.pixelSize: 12
                                 color: Theme.vdTextSecondary
                             }
