@@ -50,7 +50,7 @@ auto nearestMessageProvision(const QObject *item, Pick pick)
                 qmlAttachedPropertiesObject<MessageActions>(const_cast<QObject *>(at), false));
         if (attached) {
             if (auto found = pick(attached))
-                return *found;
+                return found;
         }
     }
     return {};
@@ -63,7 +63,7 @@ RetryMessageAction *MessageActions::retryFor(const QObject *item)
     return nearestMessageProvision(item, [](MessageActionsAttached *a) {
         return a && a->providesRetry() ? std::optional<RetryMessageAction *>(a->retryMessageAction())
                                        : std::nullopt;
-    });
+    }).value_or(nullptr);
 }
 
 EditMessageAction *MessageActions::editFor(const QObject *item)
@@ -71,14 +71,14 @@ EditMessageAction *MessageActions::editFor(const QObject *item)
     return nearestMessageProvision(item, [](MessageActionsAttached *a) {
         return a && a->providesEdit() ? std::optional<EditMessageAction *>(a->editMessageAction())
                                       : std::nullopt;
-    });
+    }).value_or(nullptr);
 }
 
 bool MessageActions::isStreamingFor(const QObject *item)
 {
     return nearestMessageProvision(item, [](MessageActionsAttached *a) {
         return a && a->providesStreaming() ? std::optional<bool>(a->isStreaming()) : std::nullopt;
-    });
+    }).value_or(false);
 }
 
 bool MessageActions::offersRetry(const Message &message, const RetryMessageAction *action,
