@@ -1100,7 +1100,7 @@ bool NavigationShell::isDaemonConnected() const
 
 int NavigationShell::runningSessionCount() const
 {
-    return m_env.chatModel ? int(m_env.chatModel->runningSessionIDs().size()) : 0;
+    return m_env.chatModel ? int(m_env.chatModel->runningWorkSessionIDs().size()) : 0;
 }
 
 bool NavigationShell::hasSelectedAgent() const
