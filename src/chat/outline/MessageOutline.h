@@ -62,6 +62,8 @@ class MessageOutlineModel : public QObject
     Q_PROPERTY(int overflowCount READ overflowCount NOTIFY messagesChanged)
     Q_PROPERTY(QVariantList turns READ turnsForViews NOTIFY messagesChanged)
     Q_PROPERTY(QString activeMessageID READ activeMessageID NOTIFY activeMessageIDChanged)
+    Q_PROPERTY(bool hasEarlierMessages MEMBER m_hasEarlierMessages NOTIFY messagesChanged)
+    Q_PROPERTY(qreal panelHeight READ currentPanelHeight NOTIFY messagesChanged)
 
 public:
     explicit MessageOutlineModel(QObject *parent = nullptr);
@@ -83,6 +85,7 @@ public:
 
     Q_INVOKABLE bool isActive(int turn) const;
     Q_INVOKABLE qreal panelHeight(bool hasEarlierMessages) const;
+    qreal currentPanelHeight() const { return panelHeight(m_hasEarlierMessages); }
     // A row's click: the turn's user message becomes active, then the jump.
     Q_INVOKABLE void jumpTo(int turn);
 
@@ -100,6 +103,7 @@ private:
     QList<MessageOutline::Turn> m_turns;
     std::optional<QString> m_activeMessageID;
     bool m_observing = false;
+    bool m_hasEarlierMessages = false;
     QMetaObject::Connection m_observation;
 };
 

@@ -36,6 +36,7 @@ Item {
     MessageOutlineModel {
         id: outline
         messages: root.messages
+        hasEarlierMessages: root.hasEarlierMessages
         // Follows the transcript only while drawn.
         observing: root.visible && shown
     }
@@ -86,7 +87,7 @@ Item {
                     model: outline.dashCount
                     Rectangle {
                         required property int index
-                        readonly property bool active: outline.activeMessageID !== ""
+                        readonly property bool active: outline.turns.length >= 0 && outline.activeMessageID !== ""
                                                        && outline.isActive(index)
                         objectName: "outlineDash"
                         anchors.horizontalCenter: parent.horizontalCenter
@@ -124,7 +125,7 @@ Item {
             anchors.rightMargin: -10
             anchors.verticalCenter: parent.verticalCenter
             width: 280
-            height: outline.panelHeight(root.hasEarlierMessages)
+            height: outline.panelHeight
             visible: opacity > 0
             opacity: root.isExpanded ? 1 : 0
             scale: root.isExpanded ? 1 : 0.95
@@ -254,7 +255,7 @@ Item {
                             id: turnCell
                             required property int index
                             required property var modelData
-                            readonly property bool active: outline.activeMessageID !== ""
+                            readonly property bool active: outline.turns.length >= 0 && outline.activeMessageID !== ""
                                                            && outline.isActive(index)
                             width: list.width
 
