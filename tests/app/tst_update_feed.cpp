@@ -51,9 +51,9 @@ QJsonObject feedFor(const QByteArray &archive, const FeedKey &key)
     return {{u"version"_qs, u"0.5.0"_qs},
             {u"build"_qs, 71},
             {u"url"_qs, u"https://releases.example.org/vantor-0.5.0.tar.gz"_qs},
-            {u"sha256"_qs, QString::fromLatin1(
-                                   QCryptographicHash::hash(archive, QCryptographicHash::Sha256)
-                                           .toHex())},
+            {u"sha256"_qs,
+             QString::fromLatin1(
+                     QCryptographicHash::hash(archive, QCryptographicHash::Sha256).toHex())},
             {u"signature"_qs, QString::fromLatin1(key.sign(archive).toBase64())}};
 }
 
@@ -114,7 +114,8 @@ private Q_SLOTS:
         QTest::newRow("digest not hex") << u"sha256"_qs << QJsonValue(QString(64, u'z'));
         QTest::newRow("signature not base64") << u"signature"_qs << QJsonValue(u"!!!"_qs);
         QTest::newRow("short signature")
-                << u"signature"_qs << QJsonValue(QString::fromLatin1(QByteArray(10, 'a').toBase64()));
+                << u"signature"_qs
+                << QJsonValue(QString::fromLatin1(QByteArray(10, 'a').toBase64()));
     }
     void refuses()
     {

@@ -128,9 +128,9 @@ private Q_SLOTS:
         else if (outcome == u"found")
             m_backend->delegate.didFindValidUpdate();
         else
-            m_backend->delegate.didAbortWithError(UpdateError(
-                    outcome.endsWith(u"own") ? u"vantor.updates"_qs : u"network"_qs, 1001,
-                    u"offline"_qs));
+            m_backend->delegate.didAbortWithError(
+                    UpdateError(outcome.endsWith(u"own") ? u"vantor.updates"_qs : u"network"_qs,
+                                1001, u"offline"_qs));
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         QCOMPARE(m_vm->alertShowing(), !title.isEmpty());
@@ -146,7 +146,6 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QVERIFY(!m_vm->alertShowing());
     }
-
 
     void interactiveCheckWhenDownloadsAreManual()
     {

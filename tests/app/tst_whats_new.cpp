@@ -27,9 +27,8 @@ class TestWhatsNew : public QObject
                 m_dir.filePath(u"defaults-%1.ini"_qs.arg(++m_files)));
     }
 
-    static std::unique_ptr<WhatsNewController> controller(platform::Defaults *defaults,
-                                                          std::optional<qint64> current,
-                                                          bool onboarded)
+    static std::unique_ptr<WhatsNewController>
+    controller(platform::Defaults *defaults, std::optional<qint64> current, bool onboarded)
     {
         return std::make_unique<WhatsNewController>(
                 defaults, [] { return ReleaseNote::catalog(); }, [current] { return current; },
@@ -61,9 +60,10 @@ private Q_SLOTS:
             QVERIFY(note.highlights.size() == 3 || note.highlights.size() == 4);
             for (int i = 0; i < note.highlights.size(); ++i) {
                 const QString key = QString::fromLatin1(note.highlights[i].key);
-                QCOMPARE(key, u"WhatsNew.%1.Highlight%2"_qs.arg(
-                                      QString(note.version).replace(u'.', u'_'))
-                                      .arg(i + 1));
+                QCOMPARE(
+                        key,
+                        u"WhatsNew.%1.Highlight%2"_qs.arg(QString(note.version).replace(u'.', u'_'))
+                                .arg(i + 1));
                 keys.insert(key);
                 // No translation loaded: the English text.
                 QCOMPARE(note.highlights[i].text(), QString::fromUtf8(note.highlights[i].english));
@@ -120,16 +120,16 @@ private Q_SLOTS:
                 << u""_qs << qint64(70) << true << L {70} << u"70"_qs;
         QTest::newRow("onboarded at 71, no note for 71")
                 << u""_qs << qint64(71) << true << L {} << u"71"_qs;
-        QTest::newRow("stored 60 at 70")
-                << u"60"_qs << qint64(70) << true << L {70, 69, 68, 67, 66, 65, 64, 63, 62, 61}
-                << u"70"_qs;
-        QTest::newRow("stored 68 at 71") << u"68"_qs << qint64(71) << true << L {70, 69} << u"71"_qs;
+        QTest::newRow("stored 60 at 70") << u"60"_qs << qint64(70) << true
+                                         << L {70, 69, 68, 67, 66, 65, 64, 63, 62, 61} << u"70"_qs;
+        QTest::newRow("stored 68 at 71")
+                << u"68"_qs << qint64(71) << true << L {70, 69} << u"71"_qs;
         QTest::newRow("stored 70 at 70") << u"70"_qs << qint64(70) << true << L {} << u"70"_qs;
         QTest::newRow("downgrade keeps 70") << u"70"_qs << qint64(65) << true << L {} << u"70"_qs;
         QTest::newRow("stored text not an integer")
                 << u"sixty"_qs << qint64(70) << true << L {70} << u"70"_qs;
-        QTest::newRow("stored with a blank") << u" 60"_qs << qint64(70) << true << L {70}
-                                             << u"70"_qs;
+        QTest::newRow("stored with a blank")
+                << u" 60"_qs << qint64(70) << true << L {70} << u"70"_qs;
     }
     void evaluate()
     {
@@ -149,7 +149,8 @@ private Q_SLOTS:
         QCOMPARE(c->isPresented(), !shown.isEmpty());
         QCOMPARE(presented.size(), shown.isEmpty() ? 0 : 1);
         QCOMPARE(c->mode(), WhatsNewController::Mode::Automatic);
-        const QVariant before = defaults->value(QLatin1String(WhatsNewController::lastShownBuildKey));
+        const QVariant before =
+                defaults->value(QLatin1String(WhatsNewController::lastShownBuildKey));
         if (!shown.isEmpty())
             QCOMPARE(before, stored.isEmpty() ? QVariant() : QVariant(stored)); // not yet written
 
@@ -235,8 +236,8 @@ private Q_SLOTS:
 
     void stableOrderForEqualBuilds()
     {
-        const QList<ReleaseNote> catalog {{5, u"a"_qs, {}, {}}, {6, u"b"_qs, {}, {}},
-                                          {5, u"c"_qs, {}, {}}};
+        const QList<ReleaseNote> catalog {
+                {5, u"a"_qs, {}, {}}, {6, u"b"_qs, {}, {}}, {5, u"c"_qs, {}, {}}};
         const auto notes = WhatsNewController::pendingNotes(catalog, 4, 6);
         QStringList versions;
         for (const auto &note : notes)

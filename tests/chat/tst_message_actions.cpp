@@ -72,7 +72,8 @@ private Q_SLOTS:
         QVERIFY(!MessageActions::offersRetry(mine, &retry, true));
         QVERIFY(!MessageActions::offersEdit(mine, &edit, true));
         // Another author never.
-        QVERIFY(!MessageActions::offersRetry(actionMessage(u"yes"_qs, u"agent-a"_qs), &retry, false));
+        QVERIFY(!MessageActions::offersRetry(actionMessage(u"yes"_qs, u"agent-a"_qs), &retry,
+                                             false));
         // No provider: nothing.
         QVERIFY(!MessageActions::offersRetry(mine, nullptr, false));
         QVERIFY(!MessageActions::offersEdit(mine, nullptr, false));
@@ -93,8 +94,9 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, sent);
         QStringList calls;
-        EditMessageAction edit([&](const Message &m, const QString &t) { calls << m.id + u':' + t; },
-                               [](const Message &) { return true; });
+        EditMessageAction edit(
+                [&](const Message &m, const QString &t) { calls << m.id + u':' + t; },
+                [](const Message &) { return true; });
         const bool called = MessageActions::sendEdit(actionMessage(u"s1-1"_qs), text, &edit);
         QCOMPARE(called, !sent.isEmpty());
         QCOMPARE(calls, sent.isEmpty() ? QStringList {} : QStringList {u"s1-1:"_qs + sent});

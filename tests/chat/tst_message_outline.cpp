@@ -43,8 +43,8 @@ private Q_SLOTS:
         // Per turn: the user message's id, then the reply's id or "-".
         QTest::addColumn<QStringList>("turns");
         QTest::newRow("reply is the last non-empty agent text")
-                << QStringList {u"u:Q"_qs, u"t"_qs, u"a:A"_qs, u"a:"_qs, u"a:B"_qs, u"u:Q2"_qs,
-                                u"u:Q3"_qs}
+                << QStringList {u"u:Q"_qs, u"t"_qs,    u"a:A"_qs, u"a:"_qs,
+                                u"a:B"_qs, u"u:Q2"_qs, u"u:Q3"_qs}
                 << QStringList {u"m1 m5"_qs, u"m6 -"_qs, u"m7 -"_qs};
         QTest::newRow("agent messages before the first user message")
                 << QStringList {u"a:H"_qs, u"t"_qs, u"a:"_qs, u"u:Q"_qs, u"a:R"_qs}
@@ -133,8 +133,8 @@ private Q_SLOTS:
     void activeTurnFollowsTheTranscript()
     {
         MessageOutlineModel model;
-        model.setMessageList(outlineMessages(
-                {u"u:Q1"_qs, u"a:R1"_qs, u"u:Q2"_qs, u"a:R2"_qs, u"u:Q3"_qs}));
+        model.setMessageList(
+                outlineMessages({u"u:Q1"_qs, u"a:R1"_qs, u"u:Q2"_qs, u"a:R2"_qs, u"u:Q3"_qs}));
         QVERIFY(!model.isActive(0) && !model.isActive(2)); // no active id
         auto &notes = platform::AppNotifications::shared();
 
@@ -170,8 +170,7 @@ private Q_SLOTS:
         model.jumpTo(2);
         QVERIFY(model.isActive(2));
         QCOMPARE(posted.size(), 1);
-        QCOMPARE(posted.first().first().toMap(),
-                 (QVariantMap {{u"messageID"_qs, u"m5"_qs}}));
+        QCOMPARE(posted.first().first().toMap(), (QVariantMap {{u"messageID"_qs, u"m5"_qs}}));
         model.jumpTo(9); // no such row
         QCOMPARE(posted.size(), 1);
     }
@@ -180,8 +179,9 @@ private Q_SLOTS:
     {
         MessageOutlineModel model;
         QSignalSpy changed(&model, &MessageOutlineModel::messagesChanged);
-        model.setProperty("messages", QVariant::fromValue(outlineMessages(
-                                              {u"u:a"_qs, u"a:b"_qs, u"u:c"_qs, u"t"_qs, u"a:d"_qs})));
+        model.setProperty("messages",
+                          QVariant::fromValue(outlineMessages(
+                                  {u"u:a"_qs, u"a:b"_qs, u"u:c"_qs, u"t"_qs, u"a:d"_qs})));
         QCOMPARE(changed.size(), 1);
         QVERIFY(model.shown());
         const QVariantMap second = model.turnsForViews().at(1).toMap();

@@ -66,13 +66,14 @@ UpdateFeedEntry UpdateFeedEntry::parse(const QByteArray &json)
     bool hex = digest.size() == 64;
     for (const QChar c : digest)
         hex = hex
-                && ((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'));
+                && ((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f')
+                    || (c >= u'A' && c <= u'F'));
     if (!hex)
         feedFailure(malformedFeed, QStringLiteral("The update feed has no valid \"sha256\"."));
     entry.sha256 = QByteArray::fromHex(digest.toLatin1());
 
-    const auto signature = QByteArray::fromBase64Encoding(
-            feedText(object, "signature").toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto signature = QByteArray::fromBase64Encoding(feedText(object, "signature").toLatin1(),
+                                                          QByteArray::AbortOnBase64DecodingErrors);
     if (!signature || signature.decoded.size() != 64)
         feedFailure(malformedFeed, QStringLiteral("The update feed has no valid \"signature\"."));
     entry.signature = signature.decoded;
@@ -85,11 +86,10 @@ void UpdateFeedEntry::verifyArchive(const QByteArray &archive, const QByteArray 
         feedFailure(digestMismatch, QStringLiteral("The downloaded update is damaged."));
 
     const std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
-            publicKey.size() == 32
-                    ? EVP_PKEY_new_raw_public_key(
-                              EVP_PKEY_ED25519, nullptr,
-                              reinterpret_cast<const unsigned char *>(publicKey.constData()), 32)
-                    : nullptr,
+            publicKey.size() == 32 ? EVP_PKEY_new_raw_public_key(
+                    EVP_PKEY_ED25519, nullptr,
+                    reinterpret_cast<const unsigned char *>(publicKey.constData()), 32)
+                                   : nullptr,
             &EVP_PKEY_free);
     const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(),
                                                                           &EVP_MD_CTX_free);

@@ -60,7 +60,9 @@ void UpdaterViewModel::wireBackend()
     const QPointer<UpdaterViewModel> self(this);
     const std::shared_ptr<bool> userCheck = m_userInitiatedCheck;
     connect(m_backend.get(), &UpdateBackend::canCheckForUpdatesChanged, this, [self] {
-        onUpdaterThread(self, [self] { self->setCanCheckForUpdates(self->m_backend->canCheckForUpdates()); });
+        onUpdaterThread(self, [self] {
+            self->setCanCheckForUpdates(self->m_backend->canCheckForUpdates());
+        });
     });
     connect(m_backend.get(), &UpdateBackend::automaticDownloadsEnabledChanged, this,
             &UpdaterViewModel::automaticDownloadsEnabledChanged);
@@ -87,7 +89,8 @@ void UpdaterViewModel::wireBackend()
     };
     m_backend->setDelegate(std::move(delegate));
     // The first report arrives at once, as a queued one.
-    onUpdaterThread(self, [self] { self->setCanCheckForUpdates(self->m_backend->canCheckForUpdates()); });
+    onUpdaterThread(self,
+                    [self] { self->setCanCheckForUpdates(self->m_backend->canCheckForUpdates()); });
 }
 
 bool UpdaterViewModel::automaticDownloadsEnabled() const
@@ -146,8 +149,8 @@ void UpdaterViewModel::checkCompleted(CheckOutcome outcome, const QString &error
         return;
     *m_userInitiatedCheck = false;
     if (outcome == CheckOutcome::NoUpdate) {
-        const QString version = m_shortVersion ? m_shortVersion()
-                                               : QCoreApplication::applicationVersion();
+        const QString version =
+                m_shortVersion ? m_shortVersion() : QCoreApplication::applicationVersion();
         pushAlert({false, qtTrId("You're up to date"),
                    qtTrId("Vantor Dadeziz %1 is the latest version.").arg(version)});
         return;

@@ -26,15 +26,16 @@ WhatsNewController &WhatsNewController::shared()
 }
 
 WhatsNewController::WhatsNewController(QObject *parent)
-    : WhatsNewController(&platform::Defaults::standard(),
-                         [] { return ReleaseNote::catalog(); }, &WhatsNewController::bundleBuildNumber,
-                         platform::Defaults::standard().boolValue(
-                                 QLatin1String(onboardingCompletedKey), false),
-                         parent)
+    : WhatsNewController(
+            &platform::Defaults::standard(), [] { return ReleaseNote::catalog(); },
+            &WhatsNewController::bundleBuildNumber,
+            platform::Defaults::standard().boolValue(QLatin1String(onboardingCompletedKey), false),
+            parent)
 {
 }
 
-WhatsNewController::WhatsNewController(platform::Defaults *defaults, CatalogProvider catalogProvider,
+WhatsNewController::WhatsNewController(platform::Defaults *defaults,
+                                       CatalogProvider catalogProvider,
                                        BuildProvider currentBuildProvider,
                                        bool wasOnboardedAtLaunch, QObject *parent)
     : QObject(parent)
@@ -138,8 +139,8 @@ void WhatsNewController::evaluate()
         return;
     m_evaluatedThisProcess = true;
 
-    const std::optional<qint64> current = m_currentBuildProvider ? m_currentBuildProvider()
-                                                                 : std::nullopt;
+    const std::optional<qint64> current =
+            m_currentBuildProvider ? m_currentBuildProvider() : std::nullopt;
     if (!current)
         return;
     const std::optional<qint64> stored = storedLastShownBuild();

@@ -63,8 +63,8 @@ QString MessageOutline::preview(const QString &content)
 
 qreal MessageOutline::panelHeight(qsizetype turnCount, bool hasEarlierMessages)
 {
-    const qreal natural =
-            qreal(turnCount) * rowHeight + (hasEarlierMessages ? earlierRowHeight : 0) + headerHeight;
+    const qreal natural = qreal(turnCount) * rowHeight + (hasEarlierMessages ? earlierRowHeight : 0)
+            + headerHeight;
     return std::min(maximumPanelHeight, natural);
 }
 

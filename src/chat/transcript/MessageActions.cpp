@@ -60,39 +60,51 @@ auto nearestMessageProvision(const QObject *item, Pick pick)
 
 RetryMessageAction *MessageActions::retryFor(const QObject *item)
 {
-    return nearestMessageProvision(item, [](MessageActionsAttached *a) {
-        return a && a->providesRetry() ? std::optional<RetryMessageAction *>(a->retryMessageAction())
-                                       : std::nullopt;
-    }).value_or(nullptr);
+    return nearestMessageProvision(item,
+                                   [](MessageActionsAttached *a) {
+                                       return a && a->providesRetry()
+                                               ? std::optional<RetryMessageAction *>(
+                                                       a->retryMessageAction())
+                                               : std::nullopt;
+                                   })
+            .value_or(nullptr);
 }
 
 EditMessageAction *MessageActions::editFor(const QObject *item)
 {
-    return nearestMessageProvision(item, [](MessageActionsAttached *a) {
-        return a && a->providesEdit() ? std::optional<EditMessageAction *>(a->editMessageAction())
-                                      : std::nullopt;
-    }).value_or(nullptr);
+    return nearestMessageProvision(item,
+                                   [](MessageActionsAttached *a) {
+                                       return a && a->providesEdit()
+                                               ? std::optional<EditMessageAction *>(
+                                                       a->editMessageAction())
+                                               : std::nullopt;
+                                   })
+            .value_or(nullptr);
 }
 
 bool MessageActions::isStreamingFor(const QObject *item)
 {
-    return nearestMessageProvision(item, [](MessageActionsAttached *a) {
-        return a && a->providesStreaming() ? std::optional<bool>(a->isStreaming()) : std::nullopt;
-    }).value_or(false);
+    return nearestMessageProvision(item,
+                                   [](MessageActionsAttached *a) {
+                                       return a && a->providesStreaming()
+                                               ? std::optional<bool>(a->isStreaming())
+                                               : std::nullopt;
+                                   })
+            .value_or(false);
 }
 
 bool MessageActions::offersRetry(const Message &message, const RetryMessageAction *action,
                                  bool isStreaming)
 {
-    return !isStreaming && action && message.author.id == QLatin1String("local")
-            && action->canRetry && action->canRetry(message);
+    return !isStreaming && action && message.author.id == QLatin1String("local") && action->canRetry
+            && action->canRetry(message);
 }
 
 bool MessageActions::offersEdit(const Message &message, const EditMessageAction *action,
                                 bool isStreaming)
 {
-    return !isStreaming && action && message.author.id == QLatin1String("local")
-            && action->canEdit && action->canEdit(message);
+    return !isStreaming && action && message.author.id == QLatin1String("local") && action->canEdit
+            && action->canEdit(message);
 }
 
 bool MessageActions::sendEdit(const Message &message, const QString &editorText,
