@@ -4,9 +4,11 @@
 #include "app/updates/UpdaterViewModel.h"
 #include "chat/transcript/MessageNavigation.h"
 #include "core/Message.h"
+#include "design/theme/Theme.h"
 #include "platform/AppNotifications.h"
 #include "support/VisibleItem.h"
 
+#include <QDir>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -186,6 +188,64 @@ private Q_SLOTS:
         QTRY_COMPARE(jumps.size(), 1);
         QCOMPARE(jumps.first().first().toMap(), (QVariantMap {{u"messageID"_qs, u"s1-0"_qs}}));
         QVERIFY(outline->property("isExpanded").toBool()); // stays open
+    }
+
+    // VANTOR_GALLERY_SHOTS=<folder>: the outline open and the banner, light
+    // and dark, for a designer's look.
+    void shots()
+    {
+        const QString folder = qEnvironmentVariable("VANTOR_GALLERY_SHOTS");
+        if (folder.isEmpty())
+            QSKIP("VANTOR_GALLERY_SHOTS not set");
+        for (int dark = 0; dark < 2; ++dark) {
+            design::Theme::shared().setAppearanceOverride(dark);
+            QQmlComponent component(m_engine);
+            component.setData(R"(
+                import QtQuick
+                import Vantor.Design
+                import Vantor.Chat
+                import Vantor.App
+                Rectangle {
+                    id: page
+                    property var messages
+                    property var updater
+                    color: Theme.vdSurface
+                    MessageOutlineView {
+                        objectName: "shotOutline"
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        messages: page.messages
+                        hasEarlierMessages: true
+                    }
+                    UpdateReadyBanner {
+                        anchors.left: parent.left
+                        anchors.bottom: parent.bottom
+                        anchors.margins: 14
+                        updater: page.updater
+                    }
+                }
+            )",
+                              QUrl());
+            app::UpdaterViewModel updater(static_cast<platform::Defaults *>(nullptr));
+            updater.offerUpdate(u"0.5.0"_qs, [] {});
+            auto *page = qobject_cast<QQuickItem *>(component.createWithInitialProperties(
+                    {{u"messages"_qs, QVariant::fromValue(conversation(9))},
+                     {u"updater"_qs, QVariant::fromValue(&updater)}}));
+            QVERIFY2(page, qPrintable(component.errorString()));
+            page->setParentItem(m_window->contentItem());
+            page->setSize(m_window->size());
+            m_view.reset(page);
+            QTest::qWait(500);
+            MessageNavigation::postVisibleMessageChanged(u"s1-5"_qs);
+            QTest::mouseMove(m_window.get(),
+                             vantor::test::centreOf(child(page, u"outlineStrip"_qs)));
+            QTest::qWait(600);
+            QVERIFY(m_window->grabWindow().save(
+                    QDir(folder).filePath(dark ? u"outline-banner-dark.png"_qs
+                                               : u"outline-banner-light.png"_qs)));
+            m_view.reset();
+        }
+        design::Theme::shared().setAppearanceOverride(-1);
     }
 };
 
