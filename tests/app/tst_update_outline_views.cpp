@@ -240,9 +240,8 @@ private Q_SLOTS:
             QTest::mouseMove(m_window.get(),
                              vantor::test::centreOf(child(page, u"outlineStrip"_qs)));
             QTest::qWait(600);
-            QVERIFY(m_window->grabWindow().save(
-                    QDir(folder).filePath(dark ? u"outline-banner-dark.png"_qs
-                                               : u"outline-banner-light.png"_qs)));
+            QVERIFY(m_window->grabWindow().save(QDir(folder).filePath(
+                    dark ? u"outline-banner-dark.png"_qs : u"outline-banner-light.png"_qs)));
             m_view.reset();
         }
         design::Theme::shared().setAppearanceOverride(-1);
