@@ -8538,5 +8538,217 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Newer memory available: refresh</source>
         <translation>Newer memory available: refresh</translation>
     </message>
+    <message id="+%1">
+        <source>+%1</source>
+        <translation>+%1</translation>
+    </message>
+    <message id="Outline">
+        <source>Outline</source>
+        <translation>Outline</translation>
+    </message>
+    <message id="Load earlier messages">
+        <source>Load earlier messages</source>
+        <translation>Load earlier messages</translation>
+    </message>
+    <message id="New update available">
+        <source>New update available</source>
+        <translation>New update available</translation>
+    </message>
+    <message id="Install Now">
+        <source>Install Now</source>
+        <translation>Install Now</translation>
+    </message>
+    <message id="Vantor is still working">
+        <source>Vantor is still working</source>
+        <translation>Vantor is still working</translation>
+    </message>
+    <message id="Vantor is still running tasks. Relaunching now will interrupt that work.">
+        <source>Vantor is still running tasks. Relaunching now will interrupt that work.</source>
+        <translation>Vantor is still running tasks. Relaunching now will interrupt that work.</translation>
+    </message>
+    <message id="Wait for Vantor">
+        <source>Wait for Vantor</source>
+        <translation>Wait for Vantor</translation>
+    </message>
+    <message id="Update anyway">
+        <source>Update anyway</source>
+        <translation>Update anyway</translation>
+    </message>
+    <message id="You&#x27;re up to date">
+        <source>You're up to date</source>
+        <translation>You're up to date</translation>
+    </message>
+    <message id="Vantor Dadeziz %1 is the latest version.">
+        <source>Vantor Dadeziz %1 is the latest version.</source>
+        <translation>Vantor Dadeziz %1 is the latest version.</translation>
+    </message>
+    <message id="Update check failed">
+        <source>Update check failed</source>
+        <translation>Update check failed</translation>
+    </message>
+    <message id="Update failed">
+        <source>Update failed</source>
+        <translation>Update failed</translation>
+    </message>
+    <message id="WhatsNew.0_4_9.Highlight1">
+        <source>Stronger Episodic Memory — richer shared knowledge can fill gaps while your existing facts stay intact</source>
+        <translation>Stronger Episodic Memory — richer shared knowledge can fill gaps while your existing facts stay intact</translation>
+    </message>
+    <message id="WhatsNew.0_4_9.Highlight2">
+        <source>Choose Auto, OpenAI, or Qwen for realtime voice from the developer routing controls</source>
+        <translation>Choose Auto, OpenAI, or Qwen for realtime voice from the developer routing controls</translation>
+    </message>
+    <message id="WhatsNew.0_4_9.Highlight3">
+        <source>Voice settings now apply to the running engine immediately and no longer revive an old mini model</source>
+        <translation>Voice settings now apply to the running engine immediately and no longer revive an old mini model</translation>
+    </message>
+    <message id="WhatsNew.0_4_8.Highlight1">
+        <source>Connect Gmail, Drive, Analytics, and Ads — sign in through your browser</source>
+        <translation>Connect Gmail, Drive, Analytics, and Ads — sign in through your browser</translation>
+    </message>
+    <message id="WhatsNew.0_4_8.Highlight2">
+        <source>Sending or replying in Gmail waits for your click — To, Cc, Bcc, subject and body are all on the card</source>
+        <translation>Sending or replying in Gmail waits for your click — To, Cc, Bcc, subject and body are all on the card</translation>
+    </message>
+    <message id="WhatsNew.0_4_8.Highlight3">
+        <source>Post to X from Vantor after you approve, including images</source>
+        <translation>Post to X from Vantor after you approve, including images</translation>
+    </message>
+    <message id="WhatsNew.0_4_7.Highlight1">
+        <source>Select any part of a reply to ask about it — your question arrives with the passage attached</source>
+        <translation>Select any part of a reply to ask about it — your question arrives with the passage attached</translation>
+    </message>
+    <message id="WhatsNew.0_4_7.Highlight2">
+        <source>Open a side chat to dig into a detail — a full agent, right beside the conversation you were already having</source>
+        <translation>Open a side chat to dig into a detail — a full agent, right beside the conversation you were already having</translation>
+    </message>
+    <message id="WhatsNew.0_4_7.Highlight3">
+        <source>Continue any finished answer in a new chat, and take it to a different agent if you want</source>
+        <translation>Continue any finished answer in a new chat, and take it to a different agent if you want</translation>
+    </message>
+    <message id="WhatsNew.0_4_7.Highlight4">
+        <source>Connect Salesforce, Jira, Confluence and more — 17 services now sign in through your browser</source>
+        <translation>Connect Salesforce, Jira, Confluence and more — 17 services now sign in through your browser</translation>
+    </message>
+    <message id="WhatsNew.0_4_6.Highlight1">
+        <source>Watch Vantor work — a live checklist shows each step of a long task as it finishes</source>
+        <translation>Watch Vantor work — a live checklist shows each step of a long task as it finishes</translation>
+    </message>
+    <message id="WhatsNew.0_4_6.Highlight2">
+        <source>Connect your X account so Vantor can read and search on your behalf — posting always waits for your click</source>
+        <translation>Connect your X account so Vantor can read and search on your behalf — posting always waits for your click</translation>
+    </message>
+    <message id="WhatsNew.0_4_6.Highlight3">
+        <source>Leaving a chat mid-task and coming back no longer loses the task's progress</source>
+        <translation>Leaving a chat mid-task and coming back no longer loses the task's progress</translation>
+    </message>
+    <message id="WhatsNew.0_4_4.Highlight1">
+        <source>Tell Vantor how detailed you want replies — concise or thorough — for each agent</source>
+        <translation>Tell Vantor how detailed you want replies — concise or thorough — for each agent</translation>
+    </message>
+    <message id="WhatsNew.0_4_4.Highlight2">
+        <source>Vantor verifies an MCP server connection the moment you save it</source>
+        <translation>Vantor verifies an MCP server connection the moment you save it</translation>
+    </message>
+    <message id="WhatsNew.0_4_4.Highlight3">
+        <source>Safer external actions that never silently repeat after a crash, plus a smoother, resizable chat</source>
+        <translation>Safer external actions that never silently repeat after a crash, plus a smoother, resizable chat</translation>
+    </message>
+    <message id="WhatsNew.0_4_3.Highlight1">
+        <source>My Memory — explore everything Vantor remembers about you as an interactive 3D map</source>
+        <translation>My Memory — explore everything Vantor remembers about you as an interactive 3D map</translation>
+    </message>
+    <message id="WhatsNew.0_4_3.Highlight2">
+        <source>Connect a Shopify store and let Vantor work with your products and orders</source>
+        <translation>Connect a Shopify store and let Vantor work with your products and orders</translation>
+    </message>
+    <message id="WhatsNew.0_4_3.Highlight3">
+        <source>A tidier sidebar — Artifacts and My Memory tuck away under More</source>
+        <translation>A tidier sidebar — Artifacts and My Memory tuck away under More</translation>
+    </message>
+    <message id="WhatsNew.0_4_3.Highlight4">
+        <source>A stopped task always comes back with an answer, and you can see when Vantor is tidying context</source>
+        <translation>A stopped task always comes back with an answer, and you can see when Vantor is tidying context</translation>
+    </message>
+    <message id="WhatsNew.0_4_2.Highlight1">
+        <source>Long conversations stay fast — smarter context management that keeps what matters</source>
+        <translation>Long conversations stay fast — smarter context management that keeps what matters</translation>
+    </message>
+    <message id="WhatsNew.0_4_2.Highlight2">
+        <source>Find any meeting recording in the file manager, right from the job list</source>
+        <translation>Find any meeting recording in the file manager, right from the job list</translation>
+    </message>
+    <message id="WhatsNew.0_4_2.Highlight3">
+        <source>Vantor warns during recording when no speech is coming through</source>
+        <translation>Vantor warns during recording when no speech is coming through</translation>
+    </message>
+    <message id="WhatsNew.0_4_2.Highlight4">
+        <source>Lower memory use and smoother scrolling in long chats</source>
+        <translation>Lower memory use and smoother scrolling in long chats</translation>
+    </message>
+    <message id="WhatsNew.0_4_1.Highlight1">
+        <source>Vantor suggests the right skill when a task needs one — install and continue in one tap</source>
+        <translation>Vantor suggests the right skill when a task needs one — install and continue in one tap</translation>
+    </message>
+    <message id="WhatsNew.0_4_1.Highlight2">
+        <source>Jump between agents with Ctrl+1–Ctrl+9; pin and collapse your favorites</source>
+        <translation>Jump between agents with Ctrl+1–Ctrl+9; pin and collapse your favorites</translation>
+    </message>
+    <message id="WhatsNew.0_4_1.Highlight3">
+        <source>Cleaner Settings — reorganized General and Permissions</source>
+        <translation>Cleaner Settings — reorganized General and Permissions</translation>
+    </message>
+    <message id="WhatsNew.0_4_1.Highlight4">
+        <source>Steadier sign-in, desktop control across display changes, and safer tool retries</source>
+        <translation>Steadier sign-in, desktop control across display changes, and safer tool retries</translation>
+    </message>
+    <message id="WhatsNew.0_4_0.Highlight1">
+        <source>Vantor can now operate this computer — pause, take over, or stop anytime</source>
+        <translation>Vantor can now operate this computer — pause, take over, or stop anytime</translation>
+    </message>
+    <message id="WhatsNew.0_4_0.Highlight2">
+        <source>Organize chats into Projects with shared instructions and colors</source>
+        <translation>Organize chats into Projects with shared instructions and colors</translation>
+    </message>
+    <message id="WhatsNew.0_4_0.Highlight3">
+        <source>Agents can ask you questions — answer right from the Island</source>
+        <translation>Agents can ask you questions — answer right from the Island</translation>
+    </message>
+    <message id="WhatsNew.0_4_0.Highlight4">
+        <source>Faster voice replies for quick tasks, steadier meeting recording</source>
+        <translation>Faster voice replies for quick tasks, steadier meeting recording</translation>
+    </message>
+    <message id="WhatsNew.0_3_5.Highlight1">
+        <source>See every agent's tasks at a glance on the redesigned Home</source>
+        <translation>See every agent's tasks at a glance on the redesigned Home</translation>
+    </message>
+    <message id="WhatsNew.0_3_5.Highlight2">
+        <source>Full-screen native views for Schedules, Artifacts, and MCP Servers</source>
+        <translation>Full-screen native views for Schedules, Artifacts, and MCP Servers</translation>
+    </message>
+    <message id="WhatsNew.0_3_5.Highlight3">
+        <source>Preview published files instantly with Quick Look</source>
+        <translation>Preview published files instantly with Quick Look</translation>
+    </message>
+    <message id="WhatsNew.0_3_5.Highlight4">
+        <source>Steadier voice, safer drafts, and a snappier interface</source>
+        <translation>Steadier voice, safer drafts, and a snappier interface</translation>
+    </message>
+    <message id="WhatsNew.0_3_4.Highlight1">
+        <source>Set a default working folder for each agent</source>
+        <translation>Set a default working folder for each agent</translation>
+    </message>
+    <message id="WhatsNew.0_3_4.Highlight2">
+        <source>Sessions now open under the right agent</source>
+        <translation>Sessions now open under the right agent</translation>
+    </message>
+    <message id="WhatsNew.0_3_4.Highlight3">
+        <source>More resilient reconnects — no lost activity after a brief disconnect</source>
+        <translation>More resilient reconnects — no lost activity after a brief disconnect</translation>
+    </message>
+    <message id="WhatsNew.0_3_4.Highlight4">
+        <source>Quieter update checks with a one-click Restart</source>
+        <translation>Quieter update checks with a one-click Restart</translation>
+    </message>
 </context>
 </TS>

@@ -725,7 +725,7 @@ private Q_SLOTS:
         const qsizetype before = whatsNew.recordedCalls().size();
         shell().showAllNotes();
         QCOMPARE(whatsNew.recordedCalls().size(), before); // deferred
-        QTRY_COMPARE(whatsNew.recordedCalls().mid(before), QStringList {u"showAllNotes"_qs});
+        QTRY_COMPARE(whatsNew.recordedCalls().mid(before), QStringList {u"showAll"_qs});
         QSignalSpy signOut(&platform::AppNotifications::shared(),
                            &platform::AppNotifications::vdSignOut);
         shell().postSignOut();

@@ -668,7 +668,7 @@ private Q_SLOTS:
         QVERIFY(view.isSetupFlowIdle());
         QVERIFY(view.isReadyForMainContent());
         QCOMPARE(f.whatsNew.recordedCalls().size(), evaluations + 1);
-        QCOMPARE(f.whatsNew.recordedCalls().last(), QStringLiteral("evaluateIfNeeded"));
+        QCOMPARE(f.whatsNew.recordedCalls().last(), QStringLiteral("evaluate"));
     }
 
     void retryAfterCannotConnect()

@@ -290,6 +290,28 @@ private Q_SLOTS:
                 15000);
     }
 
+    void outlineJumpsInTheTranscript()
+    {
+        storeSession(u"outline"_qs, 4);
+        open(u"outline"_qs);
+        waitForPage();
+        QTRY_VERIFY_WITH_TIMEOUT(!model().isAwaitingContentRender(), kPageTimeoutMs);
+        QQuickItem *outline = nullptr;
+        QTRY_VERIFY((outline = visibleItem(root(), u"MessageOutlineView"_qs)));
+        auto *turns = outline->property("model").value<QObject *>();
+        QVERIFY(turns);
+        QTRY_COMPARE(turns->property("turnCount").toInt(), 4);
+        // The second turn's user message, as the stored history names it.
+        const QString id =
+                turns->property("turns").toList().at(1).toMap().value(u"id"_qs).toString();
+        QVERIFY(model().containsMessage(id));
+        m_scripts.clear();
+        QMetaObject::invokeMethod(turns, "jumpTo", Q_ARG(int, 1));
+        const QString target =
+                u"scrollToMessage("_qs + MessageWebViewCoordinator::jsStringLiteral(id) + u')';
+        QTRY_VERIFY_WITH_TIMEOUT(m_scripts.contains(target), 15000);
+    }
+
     void runStatusLineAndQueuedDrafts()
     {
         storeSession(u"other"_qs, 1);

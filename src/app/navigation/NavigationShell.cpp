@@ -1099,7 +1099,7 @@ bool NavigationShell::isDaemonConnected() const
 
 int NavigationShell::runningSessionCount() const
 {
-    return m_env.chatModel ? int(m_env.chatModel->runningSessionIDs().size()) : 0;
+    return m_env.chatModel ? int(m_env.chatModel->runningWorkSessionIDs().size()) : 0;
 }
 
 bool NavigationShell::hasSelectedAgent() const
@@ -1179,7 +1179,7 @@ void NavigationShell::showAllNotes()
             this,
             [whatsNew] {
                 if (whatsNew)
-                    whatsNew->showAllNotes();
+                    whatsNew->showAll();
             },
             Qt::QueuedConnection);
 }

@@ -245,7 +245,7 @@ void RootView::evaluateDerivedChanges()
     if (ready != m_lastReady) {
         m_lastReady = ready;
         if (ready)
-            m_env.whatsNew->evaluateIfNeeded();
+            m_env.whatsNew->evaluate();
     }
     updateConnectWait();
     Q_EMIT changed();
@@ -380,7 +380,8 @@ void RootView::browserSetupCompleted()
 
 void RootView::releaseNotesDismissed()
 {
-    m_env.whatsNew->sheetDismissed();
+    m_env.whatsNew->setPresented(false);
+    m_env.whatsNew->acknowledge();
 }
 
 void RootView::onboardingCompleted(const QString &role, const QString &roleCustom,

@@ -12,6 +12,10 @@ import Vantor.Chat
 Item {
     id: screen
 
+    // Retry and Edit for the views inside (the native message row reads them).
+    MessageActions.retryMessageAction: chatView.retryMessageAction
+    MessageActions.editMessageAction: chatView.editMessageAction
+
     // Inputs, given by the host.
     property var viewModel: null
     property bool acceptsProcessCommands: false

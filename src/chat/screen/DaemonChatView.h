@@ -8,6 +8,7 @@
 #include "chat/screen/TranscriptPage.h"
 #include "chat/sharing/SessionShareViewModel.h"
 #include "chat/sidechat/ConversationSideChatState.h"
+#include "chat/transcript/MessageActions.h"
 #include "chat/transcript/MessageWebViewModel.h"
 #include "chat/transcript/WebPayloads.h"
 #include "core/AccountLimits.h"
@@ -128,6 +129,9 @@ class DaemonChatView : public QObject
     Q_PROPERTY(bool showsNewSessionPane READ showsNewSessionPane NOTIFY showsNewSessionPaneChanged)
     Q_PROPERTY(bool showsNewTaskButton READ showsNewTaskButton NOTIFY chromeChanged)
     Q_PROPERTY(bool showsShareButton READ showsShareButton NOTIFY chromeChanged)
+    // Retry and Edit of the user's stored messages, for the views inside.
+    Q_PROPERTY(vantor::RetryMessageAction *retryMessageAction READ retryMessageAction CONSTANT)
+    Q_PROPERTY(vantor::EditMessageAction *editMessageAction READ editMessageAction CONSTANT)
     Q_PROPERTY(QString currentSessionID READ currentSessionIDText NOTIFY chromeChanged)
     Q_PROPERTY(QString shareAgentName READ shareAgentNameText NOTIFY chromeChanged)
 
@@ -163,6 +167,11 @@ public:
 
     // ---- Inputs.
     DaemonChatViewModel *viewModel() const { return m_viewModel; }
+    // Both resend over editMessageAndResend (a retry keeps the text), and
+    // only for a message the engine stored in the current session.
+    RetryMessageAction *retryMessageAction();
+    EditMessageAction *editMessageAction();
+    bool canResendMessage(const Message &message) const;
     void setViewModel(DaemonChatViewModel *viewModel);
     QObject *viewModelObject() const;
     void setViewModelObject(QObject *viewModel);
@@ -499,6 +508,8 @@ private:
     void updateShowsNewSessionPane();
 
     QPointer<DaemonChatViewModel> m_viewModel;
+    RetryMessageAction *m_retryMessageAction = nullptr;
+    EditMessageAction *m_editMessageAction = nullptr;
     std::unique_ptr<JumpToMessage> m_jump;
     QList<QMetaObject::Connection> m_viewModelConnections;
     // The message count the inspector's caches were last checked against.

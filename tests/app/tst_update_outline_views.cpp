@@ -1,0 +1,252 @@
+// The update-ready banner and the conversation outline as drawn: the
+// banner's install step and confirmation, "Later"; the outline's dashes,
+// panel on hover and a row's jump.
+#include "app/updates/UpdaterViewModel.h"
+#include "chat/transcript/MessageNavigation.h"
+#include "core/Message.h"
+#include "design/theme/Theme.h"
+#include "platform/AppNotifications.h"
+#include "support/VisibleItem.h"
+
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_AppPlugin)
+
+using namespace vantor;
+
+class TestUpdateOutlineViews : public QObject
+{
+    Q_OBJECT
+
+    QQmlEngine *m_engine = nullptr;
+    std::unique_ptr<QQuickWindow> m_window;
+    std::unique_ptr<QQuickItem> m_view;
+
+    QQuickItem *load(const QString &url, const QVariantMap &properties)
+    {
+        m_view.reset();
+        QQmlComponent component(m_engine, QUrl(url));
+        if (!component.isReady())
+            qFatal("%s", qPrintable(component.errorString()));
+        auto *view = qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties));
+        if (!view)
+            qFatal("%s", qPrintable(component.errorString()));
+        view->setParentItem(m_window->contentItem());
+        m_view.reset(view);
+        QTest::qWait(50);
+        return view;
+    }
+
+    static QQuickItem *child(QQuickItem *from, const QString &name, bool visibleOnly = true)
+    {
+        if (from->objectName() == name && (!visibleOnly || from->isVisible()))
+            return from;
+        for (QQuickItem *item : from->childItems()) {
+            if (QQuickItem *found = child(item, name, visibleOnly))
+                return found;
+        }
+        return nullptr;
+    }
+    QQuickItem *find(const QString &name)
+    {
+        if (QQuickItem *found = m_view ? child(m_view.get(), name) : nullptr)
+            return found;
+        return child(m_window->contentItem(), name); // dialogs sit in the overlay
+    }
+    int countVisible(QQuickItem *from, const QString &name)
+    {
+        int n = from->objectName() == name && from->isVisible() ? 1 : 0;
+        for (QQuickItem *item : from->childItems())
+            n += countVisible(item, name);
+        return n;
+    }
+    void click(const QString &name)
+    {
+        QQuickItem *target = find(name);
+        QVERIFY2(target, qPrintable(name));
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, vantor::test::centreOf(target));
+        QTest::qWait(30);
+    }
+
+    static QList<Message> conversation(int turns)
+    {
+        QList<Message> list;
+        for (int i = 0; i < turns; ++i) {
+            Message q;
+            q.id = u"s1-%1"_qs.arg(2 * i);
+            q.author.id = u"local"_qs;
+            q.content = u"Question %1"_qs.arg(i + 1);
+            Message a;
+            a.id = u"s1-%1"_qs.arg(2 * i + 1);
+            a.author.id = u"agent-a"_qs;
+            a.content = u"Answer %1"_qs.arg(i + 1);
+            list << q << a;
+        }
+        return list;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_engine = new QQmlEngine(this);
+        m_engine->addImportPath(u"qrc:/"_qs);
+        m_window = std::make_unique<QQuickWindow>();
+        m_window->resize(900, 700);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+    void cleanup() { m_view.reset(); }
+
+    void bannerInstallsOrAsks_data()
+    {
+        QTest::addColumn<int>("running");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("installs");
+        QTest::newRow("nothing running") << 0 << QString() << 1;
+        QTest::newRow("running, cancel") << 1 << u"confirmationCancel"_qs << 0;
+        QTest::newRow("running, wait") << 2 << u"confirmationWait"_qs << 0;
+        QTest::newRow("running, update anyway") << 1 << u"confirmationUpdateAnyway"_qs << 1;
+    }
+    void bannerInstallsOrAsks()
+    {
+        QFETCH(int, running);
+        QFETCH(QString, answer);
+        QFETCH(int, installs);
+        app::UpdaterViewModel updater(static_cast<platform::Defaults *>(nullptr));
+        int installed = 0;
+        load(u"qrc:/Vantor/App/updates/UpdateReadyBanner.qml"_qs,
+             {{u"updater"_qs, QVariant::fromValue(&updater)}, {u"runningWorkCount"_qs, running}});
+        QVERIFY(!find(u"updateBannerCard"_qs));
+        updater.offerUpdate(u"1.5.0"_qs, [&] { ++installed; });
+        QTRY_VERIFY(find(u"updateBannerCard"_qs));
+        QVERIFY(find(u"updateBannerVersion"_qs));
+        QTest::qWait(400); // settles in
+        click(u"updateBannerInstall"_qs);
+        if (!answer.isEmpty()) {
+            QTRY_VERIFY(find(answer));
+            QCOMPARE(installed, 0);
+            click(answer);
+            QTRY_VERIFY(!m_view->property("showingRunningWorkConfirmation").toBool());
+        }
+        QTRY_COMPARE(installed, installs);
+        QCOMPARE(updater.updateReady(), installs == 0);
+    }
+
+    void bannerLaterStaysHidden()
+    {
+        app::UpdaterViewModel updater(static_cast<platform::Defaults *>(nullptr));
+        load(u"qrc:/Vantor/App/updates/UpdateReadyBanner.qml"_qs,
+             {{u"updater"_qs, QVariant::fromValue(&updater)}});
+        updater.offerUpdate(QString(), [] {});
+        QTRY_VERIFY(find(u"updateBannerCard"_qs));
+        QVERIFY(!find(u"updateBannerVersion"_qs)); // no version text
+        QTest::qWait(400);
+        click(u"updateBannerLater"_qs);
+        QTRY_VERIFY(!find(u"updateBannerCard"_qs));
+        updater.offerUpdate(u"1.6"_qs, [] {});
+        QTest::qWait(100);
+        QVERIFY(!find(u"updateBannerCard"_qs));
+    }
+
+    void outlineDashesPanelAndJump()
+    {
+        QQuickItem *outline = load(u"qrc:/Vantor/Chat/outline/MessageOutlineView.qml"_qs,
+                                   {{u"messages"_qs, QVariant::fromValue(conversation(2))}});
+        // Kept against the window's trailing edge, as the pane anchors it.
+        connect(outline, &QQuickItem::widthChanged, outline,
+                [this, outline] { outline->setX(m_window->width() - outline->width()); });
+        outline->setY(200);
+        QCOMPARE(outline->width(), 0.0); // 4 messages: nothing
+
+        outline->setProperty("messages", QVariant::fromValue(conversation(21)));
+        QTRY_VERIFY(outline->width() > 0);
+        QCOMPARE(countVisible(outline, u"outlineDash"_qs), 20);
+        QVERIFY(find(u"outlineOverflow"_qs));
+        QCOMPARE(find(u"outlineOverflow"_qs)->property("text").toString(), u"+1"_qs);
+
+        QTest::mouseMove(m_window.get(), vantor::test::centreOf(find(u"outlineStrip"_qs)));
+        QTRY_VERIFY(outline->property("isExpanded").toBool());
+        QTRY_VERIFY(find(u"outlinePanel"_qs));
+        QCOMPARE(find(u"outlinePanel"_qs)->width(), 280.0);
+        QCOMPARE(find(u"outlinePanel"_qs)->height(), 420.0);
+        QCOMPARE(find(u"outlineTurnCount"_qs)->property("text").toString(), u"21"_qs);
+
+        QSignalSpy jumps(&platform::AppNotifications::shared(),
+                         &platform::AppNotifications::vdScrollToMessage);
+        QQuickItem *row = find(u"outlineTurnRow"_qs);
+        QVERIFY(row);
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, vantor::test::centreOf(row));
+        QTRY_COMPARE(jumps.size(), 1);
+        QCOMPARE(jumps.first().first().toMap(), (QVariantMap {{u"messageID"_qs, u"s1-0"_qs}}));
+        QVERIFY(outline->property("isExpanded").toBool()); // stays open
+    }
+
+    // VANTOR_GALLERY_SHOTS=<folder>: the outline open and the banner, light
+    // and dark, for a designer's look.
+    void shots()
+    {
+        const QString folder = qEnvironmentVariable("VANTOR_GALLERY_SHOTS");
+        if (folder.isEmpty())
+            QSKIP("VANTOR_GALLERY_SHOTS not set");
+        for (int dark = 0; dark < 2; ++dark) {
+            design::Theme::shared().setAppearanceOverride(dark);
+            QQmlComponent component(m_engine);
+            component.setData(R"(
+                import QtQuick
+                import Vantor.Design
+                import Vantor.Chat
+                import Vantor.App
+                Rectangle {
+                    id: page
+                    property var messages
+                    property var updater
+                    color: Theme.vdSurface
+                    MessageOutlineView {
+                        objectName: "shotOutline"
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        messages: page.messages
+                        hasEarlierMessages: true
+                    }
+                    UpdateReadyBanner {
+                        anchors.left: parent.left
+                        anchors.bottom: parent.bottom
+                        anchors.margins: 14
+                        updater: page.updater
+                    }
+                }
+            )",
+                              QUrl());
+            app::UpdaterViewModel updater(static_cast<platform::Defaults *>(nullptr));
+            updater.offerUpdate(u"0.5.0"_qs, [] {});
+            auto *page = qobject_cast<QQuickItem *>(component.createWithInitialProperties(
+                    {{u"messages"_qs, QVariant::fromValue(conversation(9))},
+                     {u"updater"_qs, QVariant::fromValue(&updater)}}));
+            QVERIFY2(page, qPrintable(component.errorString()));
+            page->setParentItem(m_window->contentItem());
+            page->setSize(m_window->size());
+            m_view.reset(page);
+            QTest::qWait(500);
+            MessageNavigation::postVisibleMessageChanged(u"s1-5"_qs);
+            QTest::mouseMove(m_window.get(),
+                             vantor::test::centreOf(child(page, u"outlineStrip"_qs)));
+            QTest::qWait(600);
+            QVERIFY(m_window->grabWindow().save(QDir(folder).filePath(
+                    dark ? u"outline-banner-dark.png"_qs : u"outline-banner-light.png"_qs)));
+            m_view.reset();
+        }
+        design::Theme::shared().setAppearanceOverride(-1);
+    }
+};
+
+QTEST_MAIN(TestUpdateOutlineViews)
+#include "tst_update_outline_views.moc"

@@ -1,0 +1,196 @@
+// The conversation outline's model: turns, previews, the panel's height, the
+// active turn and the jump notifications.
+#include "chat/outline/MessageOutline.h"
+#include "chat/transcript/MessageNavigation.h"
+#include "platform/AppNotifications.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace vantor;
+namespace Outline = vantor::MessageOutline;
+
+namespace {
+
+// "u:Q" a user message, "a:R" an agent message, "t" a tool message.
+QList<Message> outlineMessages(const QStringList &specs)
+{
+    QList<Message> list;
+    int n = 0;
+    for (const QString &spec : specs) {
+        Message m;
+        m.id = u"m%1"_qs.arg(++n);
+        m.author.id = spec.startsWith(u"u:") ? u"local"_qs : u"agent-a"_qs;
+        if (spec == u"t")
+            m.toolBlock = ToolBlockSnapshot {};
+        else
+            m.content = spec.mid(2);
+        list.append(m);
+    }
+    return list;
+}
+
+} // namespace
+
+class TestMessageOutline : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void turns_data()
+    {
+        QTest::addColumn<QStringList>("messages");
+        // Per turn: the user message's id, then the reply's id or "-".
+        QTest::addColumn<QStringList>("turns");
+        QTest::newRow("reply is the last non-empty agent text")
+                << QStringList {u"u:Q"_qs, u"t"_qs,    u"a:A"_qs, u"a:"_qs,
+                                u"a:B"_qs, u"u:Q2"_qs, u"u:Q3"_qs}
+                << QStringList {u"m1 m5"_qs, u"m6 -"_qs, u"m7 -"_qs};
+        QTest::newRow("agent messages before the first user message")
+                << QStringList {u"a:H"_qs, u"t"_qs, u"a:"_qs, u"u:Q"_qs, u"a:R"_qs}
+                << QStringList {u"m1 -"_qs, u"m3 -"_qs, u"m4 m5"_qs};
+        QTest::newRow("tool messages only") << QStringList {u"t"_qs, u"t"_qs} << QStringList {};
+        QTest::newRow("empty") << QStringList {} << QStringList {};
+        QTest::newRow("tool reply is never shown")
+                << QStringList {u"u:Q"_qs, u"a:A"_qs, u"t"_qs} << QStringList {u"m1 m2"_qs};
+    }
+    void turns()
+    {
+        QFETCH(QStringList, messages);
+        QFETCH(QStringList, turns);
+        const QList<Message> list = outlineMessages(messages);
+        QStringList got;
+        for (const Outline::Turn &t : Outline::turns(list)) {
+            QCOMPARE(t.id, list[t.userIndex].id);
+            got.append(t.id + u' ' + (t.replyIndex < 0 ? u"-"_qs : list[t.replyIndex].id));
+        }
+        QCOMPARE(got, turns);
+    }
+
+    void preview_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QString>("shown");
+        const QString eighty(80, u'x');
+        QTest::newRow("81 characters") << eighty + u'y' << eighty + QChar(0x2026);
+        QTest::newRow("exactly 80") << eighty << eighty;
+        QTest::newRow("line feed") << u"a\nb"_qs << u"a b"_qs;
+        QTest::newRow("trimmed ends") << u"  \n hi there \n\t"_qs << u"hi there"_qs;
+        // One user-perceived character of two code units each: cut by grapheme.
+        QString flags;
+        for (int i = 0; i < 81; ++i)
+            flags += u"e\u0301"_qs;
+        QString cut;
+        for (int i = 0; i < 80; ++i)
+            cut += u"e\u0301"_qs;
+        QTest::newRow("combining marks") << flags << cut + QChar(0x2026);
+        QTest::newRow("empty") << QString() << QString();
+    }
+    void preview()
+    {
+        QFETCH(QString, content);
+        QFETCH(QString, shown);
+        QCOMPARE(Outline::preview(content), shown);
+    }
+
+    void panelHeight_data()
+    {
+        QTest::addColumn<int>("turns");
+        QTest::addColumn<bool>("earlier");
+        QTest::addColumn<qreal>("height");
+        QTest::newRow("3 turns") << 3 << false << 220.0;
+        QTest::newRow("3 turns, earlier history") << 3 << true << 260.0;
+        QTest::newRow("7 turns capped") << 7 << false << 420.0;
+        QTest::newRow("no turns") << 0 << false << 52.0;
+    }
+    void panelHeight()
+    {
+        QFETCH(int, turns);
+        QFETCH(bool, earlier);
+        QFETCH(qreal, height);
+        QCOMPARE(Outline::panelHeight(turns, earlier), height);
+    }
+
+    void visibilityAndDashes()
+    {
+        MessageOutlineModel model;
+        model.setMessageList(outlineMessages({u"u:1"_qs, u"a:1"_qs, u"u:2"_qs, u"a:2"_qs}));
+        QVERIFY(!model.shown());
+        model.setMessageList(outlineMessages({u"t"_qs, u"t"_qs, u"t"_qs, u"t"_qs, u"t"_qs}));
+        QVERIFY(model.shown());
+        QCOMPARE(model.turnCount(), 0);
+
+        QStringList many;
+        for (int i = 0; i < 21; ++i)
+            many << u"u:q"_qs;
+        model.setMessageList(outlineMessages(many));
+        QCOMPARE(model.turnCount(), 21);
+        QCOMPARE(model.dashCount(), 20);
+        QCOMPARE(model.overflowCount(), 1);
+        QCOMPARE(model.turnsForViews().size(), 21);
+    }
+
+    void activeTurnFollowsTheTranscript()
+    {
+        MessageOutlineModel model;
+        model.setMessageList(
+                outlineMessages({u"u:Q1"_qs, u"a:R1"_qs, u"u:Q2"_qs, u"a:R2"_qs, u"u:Q3"_qs}));
+        QVERIFY(!model.isActive(0) && !model.isActive(2)); // no active id
+        auto &notes = platform::AppNotifications::shared();
+
+        // Not on screen: notifications are lost.
+        MessageNavigation::postVisibleMessageChanged(u"m1"_qs);
+        QVERIFY(!model.isActive(0));
+
+        model.setObserving(true);
+        MessageNavigation::postVisibleMessageChanged(u"m4"_qs); // turn 2's reply
+        QVERIFY(model.isActive(1));
+        QVERIFY(!model.isActive(0));
+        // Wrong key or type: ignored, the active id stays.
+        Q_EMIT notes.vdVisibleMessageChanged({{u"messageId"_qs, u"m1"_qs}});
+        Q_EMIT notes.vdVisibleMessageChanged({{u"messageID"_qs, 3}});
+        Q_EMIT notes.vdVisibleMessageChanged({});
+        QVERIFY(model.isActive(1));
+        MessageNavigation::postVisibleMessageChanged(u"nowhere"_qs);
+        for (int i = 0; i < model.turnCount(); ++i)
+            QVERIFY(!model.isActive(i));
+
+        model.setObserving(false);
+        MessageNavigation::postVisibleMessageChanged(u"m1"_qs);
+        QVERIFY(!model.isActive(0));
+    }
+
+    void jumpPostsTheUserMessage()
+    {
+        MessageOutlineModel model;
+        model.setMessageList(outlineMessages(
+                {u"u:Q1"_qs, u"a:R1"_qs, u"u:Q2"_qs, u"a:R2"_qs, u"u:Q3"_qs, u"a:R3"_qs}));
+        QSignalSpy posted(&platform::AppNotifications::shared(),
+                          &platform::AppNotifications::vdScrollToMessage);
+        model.jumpTo(2);
+        QVERIFY(model.isActive(2));
+        QCOMPARE(posted.size(), 1);
+        QCOMPARE(posted.first().first().toMap(), (QVariantMap {{u"messageID"_qs, u"m5"_qs}}));
+        model.jumpTo(9); // no such row
+        QCOMPARE(posted.size(), 1);
+    }
+
+    void readsTheMessagesVariant()
+    {
+        MessageOutlineModel model;
+        QSignalSpy changed(&model, &MessageOutlineModel::messagesChanged);
+        model.setProperty("messages",
+                          QVariant::fromValue(outlineMessages(
+                                  {u"u:a"_qs, u"a:b"_qs, u"u:c"_qs, u"t"_qs, u"a:d"_qs})));
+        QCOMPARE(changed.size(), 1);
+        QVERIFY(model.shown());
+        const QVariantMap second = model.turnsForViews().at(1).toMap();
+        QCOMPARE(second.value(u"userPreview"_qs).toString(), u"c"_qs);
+        QCOMPARE(second.value(u"replyPreview"_qs).toString(), u"d"_qs);
+        model.setProperty("messages", QVariant(u"junk"_qs));
+        QCOMPARE(model.turnCount(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMessageOutline)
+#include "tst_message_outline.moc"
