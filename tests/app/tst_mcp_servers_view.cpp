@@ -355,7 +355,7 @@ private Q_SLOTS:
         QVERIFY(!test::visibleItem(&window, u"integrationAddressDetailArea"_qs));
         click(window, test::visibleItem(&window, u"integrationAddressDetails"_qs));
         QTRY_VERIFY(test::visibleItem(&window, u"integrationAddressDetailArea"_qs));
-        QVERIFY(test::visibleItem(&window, u"integrationAddressDetailArea"_qs)->height() <= 120);
+        QTRY_VERIFY(test::visibleItem(&window, u"integrationAddressDetailArea"_qs)->height() <= 120);
         shoot(window, "address-sheet-error");
 
         // Continue submits; the held connect shows "Connecting…".

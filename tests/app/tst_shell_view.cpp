@@ -349,9 +349,10 @@ private Q_SLOTS:
                 : settings                                   ? u"settingsPaneTitle"_qs
                                                              : u"placeholderTitle"_qs;
         QQuickItem *placeholder = item(titleItem);
-        // Home greets instead of showing its title.
+        // Home greets instead of showing its title; the atlas fills its page
+        // without a header.
         if (section != Section::messages && section != Section::customize
-            && section != Section::dashboard) {
+            && section != Section::dashboard && section != Section::memoryAtlas) {
             QVERIFY(placeholder);
             QCOMPARE(placeholder->property("text").toString(), title);
         }

@@ -155,6 +155,7 @@ Popup {
                         visible: details.expanded
                         Layout.fillWidth: true
                         Layout.preferredHeight: Math.min(detailText.implicitHeight, 120)
+                        Layout.maximumHeight: 120
                         clip: true
                         contentWidth: availableWidth
                         TextEdit {
