@@ -243,7 +243,10 @@ private Q_SLOTS:
         QVERIFY(attach->busy());
         // A busy machine can deliver the key before the dialog has the focus,
         // and the key is then lost: press it again until the dialog is gone.
+        // The focus is put into the dialog first, as a click into it would.
         for (int attempt = 0; attempt < 5 && attach->busy(); ++attempt) {
+            if (QQuickItem *list = dialogItem(u"fileDialogListView"_qs))
+                list->forceActiveFocus();
             QTest::keyClick(m_window, Qt::Key_Escape);
             QTest::qWaitFor([attach] { return !attach->busy(); }, 3000);
         }
