@@ -3,6 +3,7 @@
 #include "app/published/PublishedFileQuickLookController.h"
 #include "core/Json.h"
 #include "design/feedback/ToastManager.h"
+#include "platform/AtomicFile.h"
 #include "platform/FileManager.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
@@ -18,7 +19,6 @@
 #include <QFuture>
 #include <QGuiApplication>
 #include <QNetworkReply>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
@@ -102,9 +102,21 @@ T publishedValueOrThrow(PublishedWorkOutcome<T> outcome)
 // on the worker pool in arrival order (each write continues the previous).
 struct PublishedTransferWriter
 {
-    std::unique_ptr<QSaveFile> file;
+    std::unique_ptr<platform::AtomicFileWriter> file;
     QString path;
     std::optional<QString> error;
+
+    // On the worker pool: the first failure is kept and stops the writing.
+    void append(const QByteArray &bytes)
+    {
+        if (error || !file)
+            return;
+        try {
+            file->write(bytes);
+        } catch (const platform::FileWriteError &failure) {
+            error = failure.reason();
+        }
+    }
 };
 
 } // namespace
@@ -277,9 +289,11 @@ QCoro::Task<QString> fetchPublishedFileToTemporary(QUrl url, std::optional<qint6
                                      + u".part"_qs);
     QFuture<void> chain = QtConcurrent::run(&platform::workerPool(), [writer] {
         assertPublishedWorkOffGuiThread();
-        writer->file = std::make_unique<QSaveFile>(writer->path);
-        if (!writer->file->open(QIODevice::WriteOnly))
-            writer->error = writer->file->errorString();
+        try {
+            writer->file = std::make_unique<platform::AtomicFileWriter>(writer->path);
+        } catch (const platform::FileWriteError &failure) {
+            writer->error = failure.reason();
+        }
     });
 
     QNetworkRequest request(url);
@@ -308,8 +322,7 @@ QCoro::Task<QString> fetchPublishedFileToTemporary(QUrl url, std::optional<qint6
                          }
                          chain = chain.then(&platform::workerPool(), [writer, bytes] {
                              assertPublishedWorkOffGuiThread();
-                             if (!writer->error && writer->file->write(bytes) != bytes.size())
-                                 writer->error = writer->file->errorString();
+                             writer->append(bytes);
                          });
                      });
     co_await qCoro(raw).waitForFinished();
@@ -331,10 +344,7 @@ QCoro::Task<QString> fetchPublishedFileToTemporary(QUrl url, std::optional<qint6
         if (limit && received + rest.size() > *limit)
             failure = PublishedFileError::tooLargeError();
         else
-            chain = chain.then(&platform::workerPool(), [writer, rest] {
-                if (!writer->error && writer->file->write(rest) != rest.size())
-                    writer->error = writer->file->errorString();
-            });
+            chain = chain.then(&platform::workerPool(), [writer, rest] { writer->append(rest); });
     }
 
     const bool keep = !failure;
@@ -342,13 +352,14 @@ QCoro::Task<QString> fetchPublishedFileToTemporary(QUrl url, std::optional<qint6
         assertPublishedWorkOffGuiThread();
         if (!writer->file)
             return;
-        if (keep && !writer->error && !writer->file->commit())
-            writer->error = writer->file->errorString();
-        if (!keep || writer->error) {
-            writer->file->cancelWriting();
-            writer->file.reset();
-            QFile::remove(writer->path);
+        if (keep && !writer->error) {
+            try {
+                writer->file->commit();
+            } catch (const platform::FileWriteError &failure) {
+                writer->error = failure.reason();
+            }
         }
+        // Not committed: the writer removes its temporary file.
         writer->file.reset();
     });
     co_await closed;
