@@ -481,15 +481,17 @@ private Q_SLOTS:
         const QString mappingPath =
                 u"/api/v1/channels/"_qs + json::uuidString(m_model->channelMappings().at(0).id);
         QTRY_COMPARE(m_cloud.requests(mappingPath).size(), 2);
-        const QJsonObject firstSave = QJsonDocument::fromJson(m_cloud.requests(mappingPath)
-                                                                      .at(0)
-                                                                      .toObject()
-                                                                      .value(u"body"_qs)
-                                                                      .toString()
-                                                                      .toUtf8())
-                                              .object();
-        QCOMPARE(firstSave.value(u"config"_qs).toObject().value(u"trigger_mode"_qs).toString(),
-                 u"silent"_qs);
+        // The two saves travel on their own connections, so the stand-in may
+        // record them in either order.
+        QStringList triggerModes;
+        for (const QJsonValue &saved : m_cloud.requests(mappingPath)) {
+            const QJsonObject body =
+                    QJsonDocument::fromJson(saved.toObject().value(u"body"_qs).toString().toUtf8())
+                            .object();
+            triggerModes
+                    << body.value(u"config"_qs).toObject().value(u"trigger_mode"_qs).toString();
+        }
+        QVERIFY2(triggerModes.contains(u"silent"_qs), qPrintable(triggerModes.join(u", "_qs)));
         QTRY_COMPARE(chatRow().value(u"agentName"_qs).toString(), u"ghost"_qs);
         QCOMPARE(chatRow().value(u"agentIndex"_qs).toInt(), 0);
 

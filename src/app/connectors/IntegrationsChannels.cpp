@@ -271,6 +271,7 @@ QCoro::Task<> sendMapping(QPointer<IntegrationsViewModel> self,
                           std::shared_ptr<MorvaneClient> cloud,
                           std::optional<ChannelMapping> existing, ChannelMappingRequest request)
 {
+    const quint64 save = existing ? self->beginMappingSave(existing->id) : 0;
     std::optional<ChannelMapping> answer;
     std::exception_ptr failure;
     try {
@@ -287,6 +288,9 @@ QCoro::Task<> sendMapping(QPointer<IntegrationsViewModel> self,
         self->setError(describeError(failure));
         co_return;
     }
+    // A later save of this mapping has been sent: its answer is the one to show.
+    if (existing && !self->isLatestMappingSave(existing->id, save))
+        co_return;
     QList<ChannelMapping> mappings = self->channelMappings();
     if (existing) {
         const auto it = std::find_if(

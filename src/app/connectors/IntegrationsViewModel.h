@@ -93,6 +93,16 @@ public:
     void setChannelsByWorkspace(QHash<QUuid, QList<SlackChannelInfo>> value);
     const QList<ChannelMapping> &channelMappings() const { return m_channelMappings; }
     void setChannelMappings(QList<ChannelMapping> value);
+    // Saves of one mapping answer in any order: each save takes a number,
+    // and only the latest one's answer is written back.
+    quint64 beginMappingSave(const QUuid &mappingID)
+    {
+        return m_mappingSaves[mappingID] = ++m_mappingSaveCounter;
+    }
+    bool isLatestMappingSave(const QUuid &mappingID, quint64 save) const
+    {
+        return m_mappingSaves.value(mappingID) == save;
+    }
     const QList<AgentItem> &availableAgents() const { return m_availableAgents; }
     void setAvailableAgents(QList<AgentItem> value);
     const bool &isConnecting() const { return m_isConnecting; }
@@ -906,6 +916,8 @@ Q_SIGNALS:
     void feishuAppViewingInstallChanged();
 
 private:
+    QHash<QUuid, quint64> m_mappingSaves;
+    quint64 m_mappingSaveCounter = 0;
     Q_PROPERTY(QList<SlackWorkspace> workspaces READ workspaces WRITE setWorkspaces NOTIFY
                        workspacesChanged)
     Q_PROPERTY(QHash<QUuid, QList<SlackChannelInfo>> channelsByWorkspace READ channelsByWorkspace
