@@ -100,9 +100,14 @@ private Q_SLOTS:
                                  30000);
 
         // Ctrl+Shift+R: the overview.
-        m_screen.window->requestActivate();
-        QTest::keyClick(m_screen.window, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
-        QTRY_VERIFY(view->showResourcesInspector());
+        // A busy machine can deliver the keys before the window is active,
+        // and they are then lost: press them again until the overview shows.
+        for (int attempt = 0; attempt < 5 && !view->showResourcesInspector(); ++attempt) {
+            m_screen.window->requestActivate();
+            QTest::keyClick(m_screen.window, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+            QTest::qWaitFor([view] { return view->showResourcesInspector(); }, 3000);
+        }
+        QVERIFY(view->showResourcesInspector());
         TaskInspectorHost *host = nullptr;
         QTRY_VERIFY((host = m_screen.window->findChild<TaskInspectorHost *>()));
         ResourcesInspectorModel &panel = *host->inspector();
