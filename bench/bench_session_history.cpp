@@ -8,6 +8,9 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <climits>
+
 namespace {
 
 constexpr qint64 kTargetBytes = 50LL * 1024 * 1024;
@@ -20,15 +23,16 @@ double peakRssMb()
 }
 
 // A long working session: questions, replies with tool calls, and tool
-// results of a few kilobytes each, until the file holds about 50 MB.
-QByteArray bigSessionFile()
+// results of a few kilobytes each, until the file holds about `targetBytes`
+// or `maxTurns` turns of four messages.
+QByteArray bigSessionFile(qint64 targetBytes = kTargetBytes, int maxTurns = INT_MAX)
 {
     const QByteArray output = QByteArray("line of tool output ").repeated(150);
     QByteArray messages;
     QByteArray meta;
-    messages.reserve(kTargetBytes + 65536);
+    messages.reserve(std::min<qint64>(targetBytes, qint64(maxTurns) * 3300) + 65536);
     int turn = 0;
-    while (messages.size() < kTargetBytes) {
+    while (messages.size() < targetBytes && turn < maxTurns) {
         const QByteArray n = QByteArray::number(turn);
         const QByteArray stamp = "{\"timestamp\":\"2025-03-01T09:30:15.250Z\"},";
         messages += "{\"role\":\"user\",\"content\":\"Question number " + n
@@ -53,12 +57,12 @@ QByteArray bigSessionFile()
             + messages + "],\"message_meta\":[" + meta + "]}";
 }
 
-void BM_LoadNewest200Of50MB(benchmark::State &state)
+void loadNewest200(benchmark::State &state, const QByteArray &body)
 {
     QTemporaryDir home;
     qint64 fileBytes = 0;
     {
-        const QByteArray bytes = bigSessionFile();
+        const QByteArray &bytes = body;
         fileBytes = bytes.size();
         vantor::platform::writeFileAtomically(home.filePath(QStringLiteral("sessions/big.json")),
                                               bytes);
@@ -82,7 +86,18 @@ void BM_LoadNewest200Of50MB(benchmark::State &state)
     state.counters["peak_rss_mb_before_load"] = rssBefore;
     state.counters["peak_rss_mb"] = peakRssMb();
 }
+void BM_LoadNewest200Of50MB(benchmark::State &state)
+{
+    loadNewest200(state, bigSessionFile());
+}
 BENCHMARK(BM_LoadNewest200Of50MB)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The window benchmark's long conversation: 10,000 messages, about 7.5 MB.
+void BM_LoadNewest200Of10kMessages(benchmark::State &state)
+{
+    loadNewest200(state, bigSessionFile(kTargetBytes, 2500));
+}
+BENCHMARK(BM_LoadNewest200Of10kMessages)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 
