@@ -182,8 +182,8 @@ private Q_SLOTS:
 
         QSignalSpy jumps(&platform::AppNotifications::shared(),
                          &platform::AppNotifications::vdScrollToMessage);
+        QTRY_VERIFY(find(u"outlineTurnRow"_qs));
         QQuickItem *row = find(u"outlineTurnRow"_qs);
-        QVERIFY(row);
         QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, vantor::test::centreOf(row));
         QTRY_COMPARE(jumps.size(), 1);
         QCOMPARE(jumps.first().first().toMap(), (QVariantMap {{u"messageID"_qs, u"s1-0"_qs}}));

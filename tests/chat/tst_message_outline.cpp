@@ -85,6 +85,21 @@ private Q_SLOTS:
             cut += u"e\u0301"_qs;
         QTest::newRow("combining marks") << flags << cut + QChar(0x2026);
         QTest::newRow("empty") << QString() << QString();
+        // A long reply: only its start is looked at, and the cut is the same.
+        QTest::newRow("100,000 characters")
+                << QString(100000, u'x') + u'y' << eighty + QChar(0x2026);
+        // One character of 2,001 code units, longer than the part read first.
+        const QString marks(2000, QChar(0x0301));
+        QTest::newRow("first character past the prefix") << u'e' + marks
+                        + QString(100, u'x') << u'e' + marks + QString(79, u'x') + QChar(0x2026);
+        // 79 characters of 12 code units, then one of 101 across the prefix's
+        // end (code unit 1,024): the end of the prefix is no character's end.
+        QString before;
+        for (int i = 0; i < 79; ++i)
+            before += u'e' + QString(11, QChar(0x0301));
+        const QString across = u'e' + QString(100, QChar(0x0301));
+        QTest::newRow("80th character across the prefix")
+                << before + across + u"tail"_qs << before + across + QChar(0x2026);
     }
     void preview()
     {
@@ -128,6 +143,13 @@ private Q_SLOTS:
         QCOMPARE(model.dashCount(), 20);
         QCOMPARE(model.overflowCount(), 1);
         QCOMPARE(model.turnsForViews().size(), 21);
+
+        // The rows are made once per change of the messages, and again after one.
+        model.setMessageList(outlineMessages({u"u:first"_qs, u"a:reply"_qs}));
+        QCOMPARE(model.turnsForViews().first().toMap().value(u"replyPreview"_qs), u"reply"_qs);
+        model.setMessageList(outlineMessages({u"u:first"_qs, u"a:reply grown"_qs}));
+        QCOMPARE(model.turnsForViews().first().toMap().value(u"replyPreview"_qs),
+                 u"reply grown"_qs);
     }
 
     void activeTurnFollowsTheTranscript()

@@ -120,10 +120,12 @@ DaemonChatViewModel::readHistory(QString sessionID, OptionalString agentName, Wi
     try {
         if (!m_history)
             throw SessionFileError(sessionID, QStringLiteral("no session history reader"));
+        windowprobe::mark("history-read-begin", sessionID.toUtf8());
         QCoro::Task<SessionHistory::LoadResult> reading =
                 m_history->loadMessages(sessionID, std::move(agentName), std::move(window));
         SessionHistory::LoadResult result = co_await std::move(reading);
-        windowprobe::mark("history-read", QByteArray::number(result.messages.size()));
+        windowprobe::mark("history-read",
+                          sessionID.toUtf8() + '/' + QByteArray::number(result.messages.size()));
         co_return std::move(result);
     } catch (const std::exception &error) {
         if (!failureLog.isEmpty())

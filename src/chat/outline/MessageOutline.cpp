@@ -15,6 +15,25 @@ bool isOutlineUserMessage(const Message &message)
     return message.author.id == QLatin1String("local");
 }
 
+// Where the `count`th user-perceived character of the first `length` code
+// units of `text` ends, or -1 when they hold fewer. In a prefix only
+// boundaries strictly inside it count: one there is one of the whole text
+// too (it depends on the characters before it and the one after it), while
+// the prefix's own end may fall inside a character.
+qsizetype positionAfterGraphemes(const QString &text, qsizetype length, int count)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.constData(), length);
+    const bool whole = length == text.size();
+    int graphemes = 0;
+    for (qsizetype at = finder.toNextBoundary(); at >= 0; at = finder.toNextBoundary()) {
+        if (!whole && at >= length)
+            return -1;
+        if (++graphemes == count)
+            return at;
+    }
+    return -1;
+}
+
 } // namespace
 
 QList<MessageOutline::Turn> MessageOutline::turns(const QList<Message> &messages)
@@ -47,17 +66,19 @@ QString MessageOutline::preview(const QString &content)
     QString text = content;
     text.replace(u'\n', u' ');
     text = text.trimmed();
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int graphemes = 0;
-    while (finder.toNextBoundary() >= 0) {
-        ++graphemes;
-        if (graphemes == previewLength) {
-            const qsizetype cut = finder.position();
-            if (cut < text.size())
-                return text.left(cut) + QChar(0x2026);
-            break;
-        }
-    }
+    // Only the start is shown, and finding grapheme boundaries costs a pass
+    // over all the text it is given, while a streaming reply grows to many
+    // kilobytes: the boundaries are looked for in a prefix first, and in the
+    // whole text only when its first characters need more code units than
+    // the prefix holds.
+    constexpr qsizetype prefixLength = 1024;
+    qsizetype cut = -1;
+    if (text.size() > prefixLength)
+        cut = positionAfterGraphemes(text, prefixLength, previewLength);
+    if (cut < 0)
+        cut = positionAfterGraphemes(text, text.size(), previewLength);
+    if (cut >= 0 && cut < text.size())
+        return text.left(cut) + QChar(0x2026);
     return text;
 }
 
@@ -83,6 +104,7 @@ void MessageOutlineModel::setMessageList(const QList<Message> &messages)
 {
     m_messages = messages;
     m_turns = MessageOutline::turns(m_messages);
+    m_turnsForViews.reset();
     Q_EMIT messagesChanged();
 }
 
@@ -141,7 +163,12 @@ void MessageOutlineModel::jumpTo(int turn)
 
 QVariantList MessageOutlineModel::turnsForViews() const
 {
-    QVariantList list;
+    // Every binding that reads the rows asks again after each change of the
+    // messages (while a reply streams, after every flush): the rows are made
+    // once per change.
+    if (m_turnsForViews)
+        return *m_turnsForViews;
+    QVariantList &list = m_turnsForViews.emplace();
     list.reserve(m_turns.size());
     for (const MessageOutline::Turn &turn : m_turns) {
         const Message &user = m_messages[turn.userIndex];

@@ -101,6 +101,7 @@ private:
     QVariant m_messagesVariant;
     QList<Message> m_messages;
     QList<MessageOutline::Turn> m_turns;
+    mutable std::optional<QVariantList> m_turnsForViews;
     std::optional<QString> m_activeMessageID;
     bool m_observing = false;
     bool m_hasEarlierMessages = false;

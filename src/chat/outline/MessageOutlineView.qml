@@ -87,7 +87,7 @@ Item {
                     model: outline.dashCount
                     Rectangle {
                         required property int index
-                        readonly property bool active: outline.turns.length >= 0 && outline.activeMessageID !== ""
+                        readonly property bool active: outline.turnCount >= 0 && outline.activeMessageID !== ""
                                                        && outline.isActive(index)
                         objectName: "outlineDash"
                         anchors.horizontalCenter: parent.horizontalCenter
@@ -249,13 +249,15 @@ Item {
                         opacity: 0.3
                     }
 
+                    // Rows exist only while the panel shows: every change of the
+                    // messages (each flush of a streaming reply) would remake them.
                     Repeater {
-                        model: outline.turns
+                        model: panel.visible ? outline.turns : []
                         Column {
                             id: turnCell
                             required property int index
                             required property var modelData
-                            readonly property bool active: outline.turns.length >= 0 && outline.activeMessageID !== ""
+                            readonly property bool active: outline.turnCount >= 0 && outline.activeMessageID !== ""
                                                            && outline.isActive(index)
                             width: list.width
 

@@ -1,5 +1,7 @@
 #include "engine/history/SessionHistory.h"
 
+#include "core/WindowProbe.h"
+
 #include "core/JsonInPlace.h"
 #include "engine/history/SessionScope.h"
 #include "platform/Paths.h"
@@ -710,7 +712,10 @@ SessionHistory::loadMessages(QString sessionID, std::optional<QString> agentName
     // destructors inside a co_await expression.
     const SessionHistory reader(*this);
     auto work = [reader, sessionID, agentName, window]() {
-        return reader.loadMessagesBlocking(sessionID, agentName, window);
+        windowprobe::mark("history-worker-begin", sessionID.toUtf8());
+        LoadResult result = reader.loadMessagesBlocking(sessionID, agentName, window);
+        windowprobe::mark("history-worker-end", sessionID.toUtf8());
+        return result;
     };
     QCoro::Task<LoadResult> running = onWorker<LoadResult>(&platform::workerPool(), work);
     co_return co_await std::move(running);
