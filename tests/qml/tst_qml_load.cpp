@@ -28,11 +28,20 @@ private Q_SLOTS:
         // The web engine's QML module warns about its value types once, on
         // its first import in the process: that import happens here, before
         // warnings count, and not in whichever file happens to come first.
+        // So does the engine's graphics set-up, on the first view it makes
+        // ("No suitable graphics backend found" offscreen), which a file
+        // with a web view would otherwise meet in its 50 ms, or just after.
         {
             QQmlEngine engine;
             QQmlComponent component(&engine);
-            component.setData("import QtQuick\nimport QtWebEngine\nQtObject {}\n", QUrl());
+            component.setData(
+                    "import QtQuick\nimport QtWebEngine\n"
+                    "Window { width: 100; height: 100; visible: true\n"
+                    "    WebEngineView { anchors.fill: parent; url: \"about:blank\" } }\n",
+                    QUrl());
             std::unique_ptr<QObject> object(component.create());
+            QVERIFY2(object, qPrintable(component.errorString()));
+            QTest::qWait(1000);
         }
         vantor::test::WarningCollector::install();
     }
