@@ -6,6 +6,7 @@
 // settings; installing where the copy cannot replace itself.
 #include "../engine/ReleaseServer.h"
 #include "../engine/TarBuilder.h"
+#include "UpdateSigningKey.h"
 #include "app/updates/LinuxUpdateBackend.h"
 #include "app/updates/UpdaterViewModel.h"
 #include "platform/AtomicFile.h"
@@ -21,8 +22,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <openssl/evp.h>
-
 using namespace vantor;
 using vantor::app::LinuxUpdateBackend;
 using vantor::app::UpdateFeedSettings;
@@ -31,38 +30,6 @@ using vantor::app::UpdaterViewModel;
 using vantor::test::TarEntry;
 
 namespace {
-
-struct Ed25519Key
-{
-    QByteArray publicKey;
-    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key {nullptr, &EVP_PKEY_free};
-
-    Ed25519Key()
-    {
-        EVP_PKEY *made = nullptr;
-        EVP_PKEY_CTX *context = EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr);
-        EVP_PKEY_keygen_init(context);
-        EVP_PKEY_keygen(context, &made);
-        EVP_PKEY_CTX_free(context);
-        key.reset(made);
-        size_t length = 32;
-        publicKey.resize(32);
-        EVP_PKEY_get_raw_public_key(made, reinterpret_cast<unsigned char *>(publicKey.data()),
-                                    &length);
-    }
-    QByteArray sign(const QByteArray &message) const
-    {
-        EVP_MD_CTX *context = EVP_MD_CTX_new();
-        EVP_DigestSignInit(context, nullptr, nullptr, nullptr, key.get());
-        QByteArray signature(64, '\0');
-        size_t length = 64;
-        EVP_DigestSign(context, reinterpret_cast<unsigned char *>(signature.data()), &length,
-                       reinterpret_cast<const unsigned char *>(message.constData()),
-                       size_t(message.size()));
-        EVP_MD_CTX_free(context);
-        return signature;
-    }
-};
 
 const QByteArray newExecutable = QByteArrayLiteral("#!/bin/sh\necho 0.5.0\n");
 
@@ -113,7 +80,7 @@ class TestUpdateBackendE2E : public QObject
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<platform::Defaults> m_defaults;
     std::unique_ptr<ReleaseServer> m_server;
-    Ed25519Key m_key;
+    vantor::test::UpdateSigningKey m_key;
     QString m_root;
     QStringList m_relaunched;
     int m_quits = 0;
@@ -212,6 +179,11 @@ private Q_SLOTS:
         // The same release found again is offered from the staging folder.
         userCheck(*updater);
         QCOMPARE(m_server->requests().count(u"/releases/vantor.tar.gz"_qs), 1);
+        // Unless it is gone from there.
+        QVERIFY(QFile::remove(staging() + u"/vantor-dadeziz-71.tar.gz"_qs));
+        userCheck(*updater);
+        QCOMPARE(m_server->requests().count(u"/releases/vantor.tar.gz"_qs), 2);
+        QTRY_VERIFY(updater->updateReady());
 
         QSignalSpy failed(updater.get(), &UpdaterViewModel::installFailed);
         updater->installNow();
@@ -253,7 +225,7 @@ private Q_SLOTS:
         QFETCH(QString, kind);
         QFETCH(QString, message);
         const QByteArray archive = releaseArchive();
-        const Ed25519Key other;
+        const vantor::test::UpdateSigningKey other;
         if (kind == u"digest")
             serveRelease(71, archive + "x", hexDigest(archive), m_key.sign(archive + "x"));
         else if (kind == u"signature")
@@ -394,7 +366,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("key");
         QTest::addColumn<bool>("usable");
-        const QString key = QString::fromLatin1(Ed25519Key().publicKey.toBase64());
+        const QString key =
+                QString::fromLatin1(vantor::test::UpdateSigningKey().publicKey.toBase64());
         QTest::newRow("https") << u"https://releases.example.org/feed.json"_qs << key << true;
         QTest::newRow("loopback http") << u"http://127.0.0.1:9/feed.json"_qs << key << true;
         QTest::newRow("remote http") << u"http://releases.example.org/feed.json"_qs << key << false;

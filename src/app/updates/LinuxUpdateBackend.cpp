@@ -58,7 +58,7 @@ void verifyStagedArchive(const QString &path, const UpdateFeedEntry &entry,
             platform::readFileUpTo(path, LinuxUpdateBackend::maximumArchiveBytes);
     if (!archive)
         updateFailure(LinuxUpdateBackend::archiveTooLarge,
-                      QStringLiteral("The downloaded update could not be read."));
+                      QStringLiteral("The downloaded update is too large or could not be read."));
     entry.verifyArchive(*archive, publicKey);
 }
 
@@ -347,7 +347,8 @@ QCoro::Task<> LinuxUpdateBackend::runCheck(CheckKind kind)
         const bool wanted = kind != CheckKind::Scheduled || automaticDownloadsEnabled();
         if (newer && wanted) {
             if (m_offered && m_offered->entry.build == entry->build
-                && m_offered->entry.sha256 == entry->sha256) {
+                && m_offered->entry.sha256 == entry->sha256
+                && QFileInfo::exists(m_offered->archivePath)) {
                 downloaded = m_offered;
             } else {
                 QCoro::Task<Download> downloading = download(*entry);
