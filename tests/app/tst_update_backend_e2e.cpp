@@ -361,6 +361,47 @@ private Q_SLOTS:
                  1);
     }
 
+    // The staged archive changed after it was offered: the install checks
+    // it again and refuses it before unpacking anything.
+    void archiveChangedAfterTheOfferIsRefused()
+    {
+        const QByteArray archive = releaseArchive();
+        serveRelease(71, archive, hexDigest(archive), m_key.sign(archive));
+        const auto updater = makeUpdater(options());
+        userCheck(*updater);
+        QTRY_VERIFY(updater->updateReady());
+        platform::writeFileAtomically(
+                staging() + u"/vantor-dadeziz-71.tar.gz"_qs,
+                vantor::test::tarGz(
+                        {{u".vantor-self-contained"_qs, TarEntry::file, {}, {}, 0644}}));
+
+        QSignalSpy failed(updater.get(), &UpdaterViewModel::installFailed);
+        updater->installNow();
+        QTRY_COMPARE(failed.size(), 1);
+        QCOMPARE(updater->alertTitle(), u"Update failed"_qs);
+        QCOMPARE(updater->alertMessage(), u"The downloaded update is damaged."_qs);
+        QVERIFY(updater->updateReady());
+        QVERIFY(installUntouched());
+        QCOMPARE(m_quits, 0);
+    }
+
+    // Scheduled checks fail silently; the next user check still tells.
+    void scheduledFailureIsSilent()
+    {
+        m_server->setRoute(u"/releases/feed.json"_qs, {404, "gone"});
+        LinuxUpdateBackend::Options scheduled = options();
+        scheduled.firstCheckDelay = std::chrono::milliseconds(0);
+        const auto updater = makeUpdater(scheduled);
+        QTRY_COMPARE(m_server->requests().size(), 1);
+        QTRY_VERIFY(updater->canCheckForUpdates());
+        QCoreApplication::processEvents();
+        QVERIFY(!updater->alertShowing());
+
+        userCheck(*updater);
+        QTRY_VERIFY(updater->alertShowing());
+        QCOMPARE(updater->alertTitle(), u"Update check failed"_qs);
+    }
+
     void feedSettings_data()
     {
         QTest::addColumn<QString>("address");
