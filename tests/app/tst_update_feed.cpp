@@ -1,5 +1,6 @@
 // The update feed's release entry and the archive check: what reads, what
 // is refused, and a tampered or foreign-signed archive.
+#include "UpdateSigningKey.h"
 #include "app/updates/UpdateFeed.h"
 
 #include <QCryptographicHash>
@@ -7,46 +8,12 @@
 #include <QJsonObject>
 #include <QTest>
 
-#include <openssl/evp.h>
-
 using vantor::app::UpdateError;
 using vantor::app::UpdateFeedEntry;
 
 namespace {
 
-struct FeedKey
-{
-    QByteArray publicKey;
-    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key {nullptr, &EVP_PKEY_free};
-
-    FeedKey()
-    {
-        EVP_PKEY *made = nullptr;
-        EVP_PKEY_CTX *context = EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr);
-        EVP_PKEY_keygen_init(context);
-        EVP_PKEY_keygen(context, &made);
-        EVP_PKEY_CTX_free(context);
-        key.reset(made);
-        size_t length = 32;
-        publicKey.resize(32);
-        EVP_PKEY_get_raw_public_key(made, reinterpret_cast<unsigned char *>(publicKey.data()),
-                                    &length);
-    }
-    QByteArray sign(const QByteArray &message) const
-    {
-        EVP_MD_CTX *context = EVP_MD_CTX_new();
-        EVP_DigestSignInit(context, nullptr, nullptr, nullptr, key.get());
-        QByteArray signature(64, '\0');
-        size_t length = 64;
-        EVP_DigestSign(context, reinterpret_cast<unsigned char *>(signature.data()), &length,
-                       reinterpret_cast<const unsigned char *>(message.constData()),
-                       size_t(message.size()));
-        EVP_MD_CTX_free(context);
-        return signature;
-    }
-};
-
-QJsonObject feedFor(const QByteArray &archive, const FeedKey &key)
+QJsonObject feedFor(const QByteArray &archive, const vantor::test::UpdateSigningKey &key)
 {
     return {{u"version"_qs, u"0.5.0"_qs},
             {u"build"_qs, 71},
@@ -81,7 +48,7 @@ class TestUpdateFeed : public QObject
 private Q_SLOTS:
     void readsAndVerifies()
     {
-        const FeedKey key;
+        const vantor::test::UpdateSigningKey key;
         const QByteArray archive("vantor archive bytes");
         const UpdateFeedEntry entry = UpdateFeedEntry::parse(feedBytes(feedFor(archive, key)));
         QCOMPARE(entry.version, u"0.5.0"_qs);
@@ -90,7 +57,7 @@ private Q_SLOTS:
         // Tampered archive: the digest fails first.
         QCOMPARE(verifyCode(entry, archive + 'x', key.publicKey), UpdateFeedEntry::digestMismatch);
         // Someone else's key (or a malformed one): the signature fails.
-        const FeedKey other;
+        const vantor::test::UpdateSigningKey other;
         QCOMPARE(verifyCode(entry, archive, other.publicKey), UpdateFeedEntry::badSignature);
         QCOMPARE(verifyCode(entry, archive, QByteArray(5, 'k')), UpdateFeedEntry::badSignature);
         // A digest recomputed over a tampered archive does not help it.
@@ -121,7 +88,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, field);
         QFETCH(QJsonValue, value);
-        const FeedKey key;
+        const vantor::test::UpdateSigningKey key;
         QJsonObject feed = feedFor("x", key);
         if (value.isNull())
             feed.remove(field);
@@ -138,7 +105,7 @@ private Q_SLOTS:
 
     void loopbackHttpIsAllowed()
     {
-        const FeedKey key;
+        const vantor::test::UpdateSigningKey key;
         QJsonObject feed = feedFor("x", key);
         feed.insert(u"url"_qs, u"http://127.0.0.1:7612/a.tar.gz"_qs);
         QCOMPARE(UpdateFeedEntry::parse(feedBytes(feed)).url.port(), 7612);

@@ -237,6 +237,13 @@ private Q_SLOTS:
         QTest::newRow("dot components")
                 << with({QStringLiteral("./qzt/./x"), TarEntry::file, "x"}) << QString()
                 << QStringList {u"qzt"_qs, u"qzt/qzt"_qs, u"qzt/x"_qs};
+        // What `tar -C folder .` writes first: the unpacking folder itself.
+        QTest::newRow("the folder's own entry")
+                << QList<TarEntry> {{QStringLiteral("./"), TarEntry::folder}, file} << QString()
+                << QStringList {u"qzt"_qs, u"qzt/qzt"_qs};
+        QTest::newRow("a file named as the folder")
+                << with({QStringLiteral("./"), TarEntry::file, "x"}) << u"unreadable entry"_qs
+                << QStringList();
         QTest::newRow("dots inside a name")
                 << with({QStringLiteral("qzt/..x/y.."), TarEntry::file, "y"}) << QString()
                 << QStringList {u"qzt"_qs, u"qzt/..x"_qs, u"qzt/..x/y.."_qs, u"qzt/qzt"_qs};

@@ -7,6 +7,7 @@
 #include "app/shell/TaskWindowCoordinator.h"
 #include "app/shell/TaskWindowRequest.h"
 #include "app/shell/WindowCoordination.h"
+#include "app/updates/LinuxUpdateBackend.h"
 #include "core/AutomatedRun.h"
 #include "engine/client/EngineEndpoint.h"
 #include "engine/client/EngineListener.h"
@@ -94,6 +95,8 @@ QCoro::Task<> resumeMeetingJobs()
 AppDelegate::AppDelegate(Environment environment, QObject *parent)
     : QObject(parent)
     , m_env(std::move(environment))
+    , m_updater(LinuxUpdateBackend::forThisApplication(
+              m_env.defaults ? *m_env.defaults : platform::Defaults::standard()))
 {
     if (!m_env.defaults)
         m_env.defaults = &platform::Defaults::standard();

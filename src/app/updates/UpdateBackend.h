@@ -81,6 +81,9 @@ Q_SIGNALS:
     // From any thread; the view model reads the state again on its own.
     void canCheckForUpdatesChanged();
     void automaticDownloadsEnabledChanged();
+    // The result of an interactive check, for a backend without windows of
+    // its own to tell in the application's alert.
+    void interactiveCheckReported(bool warning, const QString &title, const QString &message);
 };
 
 } // namespace vantor::app

@@ -37,6 +37,14 @@ bool isLoopbackHost(const QString &host)
 
 } // namespace
 
+bool UpdateFeedEntry::isAcceptableAddress(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty()
+            && (scheme == QLatin1String("https")
+                || (scheme == QLatin1String("http") && isLoopbackHost(url.host())));
+}
+
 UpdateFeedEntry UpdateFeedEntry::parse(const QByteArray &json)
 {
     QJsonParseError error {};
@@ -56,10 +64,7 @@ UpdateFeedEntry UpdateFeedEntry::parse(const QByteArray &json)
     entry.build = qint64(number);
 
     entry.url = QUrl(feedText(object, "url"), QUrl::StrictMode);
-    const QString scheme = entry.url.scheme().toLower();
-    if (!entry.url.isValid() || entry.url.host().isEmpty()
-        || !(scheme == QLatin1String("https")
-             || (scheme == QLatin1String("http") && isLoopbackHost(entry.url.host()))))
+    if (!isAcceptableAddress(entry.url))
         feedFailure(malformedFeed, QStringLiteral("The update feed has no valid \"url\"."));
 
     const QString digest = feedText(object, "sha256");

@@ -26,6 +26,10 @@ struct UpdateFeedEntry
     static constexpr int digestMismatch = 1003;
     static constexpr int badSignature = 1004;
 
+    // An address the feed or its archive may have: https, or plain http on
+    // loopback.
+    static bool isAcceptableAddress(const QUrl &url);
+
     // Throws UpdateError(malformedFeed) on anything but the form above.
     static UpdateFeedEntry parse(const QByteArray &json);
 

@@ -136,7 +136,9 @@ Item {
         objectName: "runningWorkConfirmation"
         parent: Overlay.overlay
         anchors.centerIn: parent
-        width: Math.max(340, confirmText.implicitWidth + leftPadding + rightPadding)
+        // A wrapped label's implicit width is its unwrapped line: the
+        // dialog takes the width the text wraps at.
+        width: Math.max(340, confirmText.width + leftPadding + rightPadding)
         modal: true
         visible: root.showingRunningWorkConfirmation
         title: qsTrId("Vantor is still working")
@@ -177,7 +179,7 @@ Item {
         objectName: "updaterAlert"
         parent: Overlay.overlay
         anchors.centerIn: parent
-        width: Math.max(320, alertText.implicitWidth + leftPadding + rightPadding)
+        width: Math.max(320, alertText.width + leftPadding + rightPadding)
         modal: true
         visible: root.updater !== null && root.updater.alertShowing
         title: root.updater ? root.updater.alertTitle : ""

@@ -66,6 +66,11 @@ void UpdaterViewModel::wireBackend()
     });
     connect(m_backend.get(), &UpdateBackend::automaticDownloadsEnabledChanged, this,
             &UpdaterViewModel::automaticDownloadsEnabledChanged);
+    // A backend without windows of its own tells its interactive checks here.
+    connect(m_backend.get(), &UpdateBackend::interactiveCheckReported, this,
+            [this](bool warning, const QString &title, const QString &message) {
+                pushAlert({warning, title, message});
+            });
 
     UpdateBackendDelegate delegate;
     delegate.willInstallOnQuit = [self](const UpdateItem &item, UpdateInstallAction install) {

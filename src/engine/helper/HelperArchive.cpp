@@ -33,7 +33,8 @@ QString libraryMessage(archive *a)
 }
 
 // The entry's name as stored, without "./" components; refused when it is
-// absolute, empty or climbs with "..".
+// absolute, empty or climbs with "..". The unpacking folder's own entry ("./",
+// as `tar -C folder .` writes it) is a folder that already exists: empty.
 QString checkedName(archive_entry *entry)
 {
     const char *raw = archive_entry_pathname_utf8(entry);
@@ -51,8 +52,12 @@ QString checkedName(archive_entry *entry)
         if (part != u".")
             parts.append(part.toString());
     }
-    if (parts.isEmpty())
+    if (parts.isEmpty()) {
+        if (archive_entry_filetype(entry) == AE_IFDIR && !archive_entry_hardlink(entry)
+            && !archive_entry_symlink(entry))
+            return {};
         throw UnsafeArchiveError(name, QStringLiteral("unreadable entry"));
+    }
     return parts.join(u'/');
 }
 
@@ -128,6 +133,8 @@ void unpackHelperArchive(const QString &archivePath, const QString &destination,
                                            .arg(libraryMessage(in.get())));
 
         const QString name = checkedName(entry);
+        if (name.isEmpty())
+            continue;
         checkType(entry, name);
         if (name.count(u'/') >= limits.maxDepth)
             throw UnsafeArchiveError(name,

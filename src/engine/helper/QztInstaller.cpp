@@ -3,6 +3,7 @@
 #include "engine/helper/SHA256Verifier.h"
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
+#include "platform/PathExchange.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,46 +54,6 @@ void makePath(const QString &path)
 {
     if (!QDir().mkpath(path))
         throw FileSystemError(QStringLiteral("Cannot create the folder %1").arg(path));
-}
-
-bool pathExists(const QString &path)
-{
-    // A dangling link still occupies the name.
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
-
-// Puts `from` at `to` in one step. An existing `to` is exchanged with `from`
-// (the old one ends up at `from`, to be removed with the staging folder), so
-// readers see the old helper or the new one, never a mix or neither.
-void swapIntoPlace(const QString &from, const QString &to)
-{
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
-    if (!pathExists(to)) {
-        if (::rename(source.constData(), target.constData()) != 0)
-            throw FileSystemError(QStringLiteral("Cannot move %1 to %2: %3")
-                                          .arg(from, to, QString::fromLocal8Bit(strerror(errno))));
-        return;
-    }
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE)
-        == 0)
-        return;
-    if (errno != EINVAL && errno != ENOSYS)
-        throw FileSystemError(QStringLiteral("Cannot replace %1: %2")
-                                      .arg(to, QString::fromLocal8Bit(strerror(errno))));
-    // File systems without the exchange: move the old one aside, then the
-    // new one in, and put the old one back if that fails.
-    const QString aside = from + QStringLiteral(".previous");
-    const QByteArray asideName = QFile::encodeName(aside);
-    if (::rename(target.constData(), asideName.constData()) != 0)
-        throw FileSystemError(QStringLiteral("Cannot move %1 aside: %2")
-                                      .arg(to, QString::fromLocal8Bit(strerror(errno))));
-    if (::rename(source.constData(), target.constData()) != 0) {
-        const QString reason = QString::fromLocal8Bit(strerror(errno));
-        ::rename(asideName.constData(), target.constData());
-        throw FileSystemError(QStringLiteral("Cannot move %1 to %2: %3").arg(from, to, reason));
-    }
 }
 
 } // namespace
@@ -334,7 +295,7 @@ QCoro::Task<InstallReceipt> QztInstaller::install(ProgressFn progress, Cancellat
     // Finalizing: swap the helper in, then write the receipt.
     report(InstallStage::finalizing);
     try {
-        swapIntoPlace(stagedApp, appPath());
+        platform::exchangeIntoPlace(stagedApp, appPath());
     } catch (...) {
         removeStaging(staging);
         failStage(InstallStage::finalizing, std::current_exception());
