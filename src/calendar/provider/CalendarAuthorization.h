@@ -23,6 +23,9 @@ public:
     // Asks for full access and returns when the person answered (the
     // provider reads status() afterwards). Throws when it cannot ask.
     virtual QCoro::Task<> requestFullAccess() = 0;
+    // True when a refusal can be taken back by asking again, because no
+    // settings of the system hold it.
+    virtual bool canAskAgainAfterRefusal() const { return false; }
 };
 
 // The consent question, shown by the application in its main window.
@@ -52,6 +55,8 @@ public:
 
     CalendarPermissionStatus status() const override;
     QCoro::Task<> requestFullAccess() override;
+    // The answer lives in the application's settings only.
+    bool canAskAgainAfterRefusal() const override { return true; }
 
 Q_SIGNALS:
     void answered();
