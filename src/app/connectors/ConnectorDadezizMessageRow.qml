@@ -24,9 +24,10 @@ RowLayout {
         Text {
             objectName: "avatarLetter"
             anchors.centerIn: parent
-            text: ConnectorPreviewModel.avatarLetter(
-                      messageRow.message.author !== undefined ? messageRow.message.author : "",
-                      messageRow.isVantor)
+            // Worked out with the scenario: "V" for the agent in every
+            // language, else the author's first character as written.
+            text: messageRow.message.avatarLetter !== undefined ? messageRow.message.avatarLetter
+                                                                : ""
             textFormat: Text.PlainText
             font.pixelSize: 12
             font.weight: Font.Bold

@@ -45,10 +45,19 @@ Rectangle {
         spacing: 0
 
         // Title bar.
+        // Opaque, and rounded like the window at its upper corners: a clip
+        // cannot round them.
         Rectangle {
             Layout.fillWidth: true
             implicitHeight: titleBar.implicitHeight + 14
-            color: Theme.faded(Theme.vdTextPrimary, 0.05)
+            radius: desktop.radius
+            color: Qt.tint(Theme.vdSurface, Theme.faded(Theme.vdTextPrimary, 0.05))
+            Rectangle {
+                y: parent.radius
+                width: parent.width
+                height: Math.max(0, parent.height - parent.radius)
+                color: parent.color
+            }
             RowLayout {
                 id: titleBar
                 anchors.fill: parent
@@ -84,7 +93,20 @@ Rectangle {
             Rectangle {
                 Layout.fillHeight: true
                 implicitWidth: 170
-                color: Theme.faded(desktop.brandColor, 0.10)
+                radius: desktop.radius
+                color: Qt.tint(Theme.vdSurface, Theme.faded(desktop.brandColor, 0.10))
+                // Square everywhere but at the window's lower-left corner.
+                Rectangle {
+                    width: parent.width
+                    height: Math.max(0, parent.height - parent.radius)
+                    color: parent.color
+                }
+                Rectangle {
+                    x: parent.radius
+                    width: parent.width - parent.radius
+                    height: parent.height
+                    color: parent.color
+                }
                 ColumnLayout {
                     anchors.fill: parent
                     anchors.margins: 16

@@ -13,7 +13,7 @@ ColumnLayout {
     property string provider: "slack"
     readonly property alias scenario: previewModel.scenario
     readonly property alias model: previewModel
-    readonly property real phoneWidth: ConnectorPreviewModel.phoneWidth(width)
+    readonly property real phoneWidth: previewModel.phoneWidth(width)
     readonly property color brandColor: scenario.brandColor !== undefined ? scenario.brandColor
                                                                            : "transparent"
 

@@ -1,28 +1,24 @@
 import QtQuick
-import QtQuick.Layouts
 import Vantor.Design
 
 // One message on the phone mock-up: the person's at the right edge in the
-// channel's colour, the agent's at the left edge. The phone shows no names.
-RowLayout {
+// channel's colour, the agent's at the left edge, each leaving at least 32
+// free on the other side. The phone shows no names.
+Item {
     id: bubbleRow
 
     property var message: ({})
     property color brandColor: "transparent"
     readonly property bool isVantor: message.isVantor === true
 
-    spacing: 0
+    implicitHeight: bubble.height
 
-    Item {
-        visible: !bubbleRow.isVantor
-        Layout.fillWidth: true
-        Layout.minimumWidth: 32
-    }
     Rectangle {
+        id: bubble
         objectName: "mobileBubble"
-        Layout.maximumWidth: bubbleRow.width - 32
-        implicitWidth: bubbleText.implicitWidth + 26
-        implicitHeight: bubbleText.implicitHeight + 20
+        width: Math.min(bubbleText.implicitWidth + 26, Math.max(0, bubbleRow.width - 32))
+        height: bubbleText.height + 20
+        x: bubbleRow.isVantor ? 0 : bubbleRow.width - width
         radius: 14
         color: bubbleRow.isVantor ? Theme.faded(Theme.vdSurfaceSecondary, 0.92)
                                   : bubbleRow.brandColor
@@ -31,7 +27,7 @@ RowLayout {
             objectName: "mobileBubbleText"
             x: 13
             y: 10
-            width: Math.min(implicitWidth, parent.width - 26)
+            width: Math.max(0, bubble.width - 26)
             text: bubbleRow.message.body !== undefined ? bubbleRow.message.body : ""
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
@@ -41,10 +37,5 @@ RowLayout {
             font.weight: Font.Medium
             color: bubbleRow.isVantor ? Theme.vdTextPrimary : "white"
         }
-    }
-    Item {
-        visible: bubbleRow.isVantor
-        Layout.fillWidth: true
-        Layout.minimumWidth: 32
     }
 }

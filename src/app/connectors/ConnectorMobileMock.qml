@@ -102,29 +102,39 @@ Item {
             }
             // The messages take the height left; the input bar sits at the
             // bottom edge.
-            ColumnLayout {
+            Item {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                Layout.leftMargin: 12
-                Layout.rightMargin: 12
-                Layout.topMargin: 14
-                spacing: 10
-                Repeater {
-                    model: phone.scenario.mobileMessages !== undefined
-                           ? phone.scenario.mobileMessages : []
-                    ConnectorMobileBubble {
-                        required property var modelData
-                        Layout.fillWidth: true
-                        message: modelData
-                        brandColor: phone.brandColor
+                Column {
+                    x: 12
+                    y: 14
+                    width: parent.width - 24
+                    spacing: 10
+                    Repeater {
+                        model: phone.scenario.mobileMessages !== undefined
+                               ? phone.scenario.mobileMessages : []
+                        ConnectorMobileBubble {
+                            required property var modelData
+                            width: parent.width
+                            message: modelData
+                            brandColor: phone.brandColor
+                        }
                     }
                 }
-                Item { Layout.fillHeight: true }
             }
+            // Opaque, and rounded like the phone at its lower corners: a
+            // clip cannot round them.
             Rectangle {
+                id: inputBarFill
                 Layout.fillWidth: true
                 implicitHeight: inputBar.implicitHeight + 24
-                color: Theme.faded(Theme.vdSurfaceSecondary, 0.76)
+                radius: 34
+                color: Qt.tint(Theme.vdSurface, Theme.faded(Theme.vdSurfaceSecondary, 0.76))
+                Rectangle {
+                    width: parent.width
+                    height: Math.max(0, parent.height - parent.radius)
+                    color: parent.color
+                }
                 RowLayout {
                     id: inputBar
                     anchors.fill: parent

@@ -268,14 +268,9 @@ void ConnectorPreviewModel::setProvider(const QString &raw)
     Q_EMIT scenarioChanged();
 }
 
-qreal ConnectorPreviewModel::phoneWidth(qreal available)
+qreal ConnectorPreviewModel::phoneWidth(qreal available) const
 {
     return connectorPhoneWidth(available);
-}
-
-QString ConnectorPreviewModel::avatarLetter(const QString &author, bool isVantor)
-{
-    return connectorAvatarLetter({author, {}, isVantor});
 }
 
 } // namespace vantor::app

@@ -69,8 +69,7 @@ public:
     QVariantMap scenario() const { return m_scenario; }
     int buildCount() const { return m_buildCount; }
 
-    Q_INVOKABLE static qreal phoneWidth(qreal available);
-    Q_INVOKABLE static QString avatarLetter(const QString &author, bool isVantor);
+    Q_INVOKABLE qreal phoneWidth(qreal available) const;
 
 Q_SIGNALS:
     void scenarioChanged();
