@@ -205,23 +205,28 @@ Rectangle {
                     color: Theme.vdBorderColor
                     opacity: 0.45
                 }
-                ColumnLayout {
+                // The messages take the height the composer leaves; in a
+                // narrow window the last of them is cut at its edge.
+                Item {
                     Layout.fillWidth: true
                     Layout.fillHeight: true
-                    Layout.margins: 18
-                    spacing: 15
                     clip: true
-                    Repeater {
-                        model: desktop.scenario.dadezizMessages !== undefined
-                               ? desktop.scenario.dadezizMessages : []
-                        ConnectorDadezizMessageRow {
-                            required property var modelData
-                            Layout.fillWidth: true
-                            message: modelData
-                            brandColor: desktop.brandColor
+                    Column {
+                        x: 18
+                        y: 18
+                        width: parent.width - 36
+                        spacing: 15
+                        Repeater {
+                            model: desktop.scenario.dadezizMessages !== undefined
+                                   ? desktop.scenario.dadezizMessages : []
+                            ConnectorDadezizMessageRow {
+                                required property var modelData
+                                width: parent.width
+                                message: modelData
+                                brandColor: desktop.brandColor
+                            }
                         }
                     }
-                    Item { Layout.fillHeight: true }
                 }
                 Rectangle {
                     Layout.fillWidth: true
