@@ -59,15 +59,17 @@ private Q_SLOTS:
 
     void grantAsksAndTheEngineFollows_data()
     {
-        QTest::addColumn<bool>("allow");
-        QTest::addColumn<QString>("status");
-        QTest::newRow("allow") << true << u"granted"_qs;
-        QTest::newRow("deny") << false << u"denied"_qs;
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("allow") << u"allow"_qs;
+        QTest::newRow("deny") << u"deny"_qs;
+        // Closed without an answer: a refusal.
+        QTest::newRow("close") << u"close"_qs;
     }
     void grantAsksAndTheEngineFollows()
     {
-        QFETCH(bool, allow);
-        QFETCH(QString, status);
+        QFETCH(QString, answer);
+        const bool allow = answer == u"allow";
+        const QString status = allow ? u"granted"_qs : u"denied"_qs;
         QTemporaryDir dir;
         const QString socket = dir.filePath(u"daemon.sock"_qs);
         const QString pidfile = dir.filePath(u"daemon.pid"_qs);
@@ -120,22 +122,41 @@ private Q_SLOTS:
         QMessageBox *box = openQuestion();
         const QMessageBox::ButtonRole role =
                 allow ? QMessageBox::AcceptRole : QMessageBox::RejectRole;
-        for (QAbstractButton *button : box->buttons()) {
-            if (box->buttonRole(button) == role)
-                button->click();
+        if (answer == u"close") {
+            box->close();
+        } else {
+            for (QAbstractButton *button : box->buttons()) {
+                if (box->buttonRole(button) == role)
+                    button->click();
+            }
         }
         QTRY_VERIFY(!model.isRequesting());
         QCOMPARE(model.status(), status);
 
-        const QJsonObject answer = listEvents();
+        const QJsonObject listed = listEvents();
         if (allow) {
-            QVERIFY2(answer.value(u"ok"_qs).toBool(), QJsonDocument(answer).toJson().constData());
+            QVERIFY2(listed.value(u"ok"_qs).toBool(), QJsonDocument(listed).toJson().constData());
             QVERIFY(test::visibleItem(&window, u"granted_calendar"_qs));
         } else {
-            QVERIFY(!answer.value(u"ok"_qs).toBool());
-            QCOMPARE(answer.value(u"error"_qs).toObject().value(u"code"_qs).toString(),
+            QVERIFY(!listed.value(u"ok"_qs).toBool());
+            QCOMPARE(listed.value(u"error"_qs).toObject().value(u"code"_qs).toString(),
                      u"calendar_permission_denied"_qs);
-            QVERIFY(test::visibleItem(&window, u"grant_calendar"_qs));
+            QCOMPARE(test::visibleItem(&window, u"calendarStatusText"_qs)
+                             ->property("text")
+                             .toString(),
+                     u"Denied — press Grant to allow access"_qs);
+            // The refusal lives in the application only: Grant asks again.
+            QQuickItem *again = test::visibleItem(&window, u"grant_calendar"_qs);
+            QVERIFY(again);
+            QTest::mouseClick(&window, Qt::LeftButton, {}, test::centreOf(again));
+            QTRY_VERIFY(openQuestion());
+            QMessageBox *second = openQuestion();
+            for (QAbstractButton *button : second->buttons()) {
+                if (second->buttonRole(button) == QMessageBox::AcceptRole)
+                    button->click();
+            }
+            QTRY_COMPARE(model.status(), u"granted"_qs);
+            QVERIFY(listEvents().value(u"ok"_qs).toBool());
         }
         // No second question was asked on the engine's behalf.
         QVERIFY(!openQuestion());
