@@ -11,6 +11,7 @@
 #include "calendar/store/CalendarStore.h"
 #include "engine/rpc/DadezizRPCService.h"
 #include "engine/rpc/UnixSocketClient.h"
+#include "platform/Clock.h"
 #include "platform/Defaults.h"
 
 #include "support/InlineQml.h"
