@@ -25,8 +25,12 @@ ColumnLayout {
         provider: preview.provider
     }
 
+    // Poppins 13, made semibold.
+    readonly property font labelFont: VdFont.poppins(13)
     component SectionLabel: Text {
-        font: VdFont.poppinsMedium(13)
+        font.family: preview.labelFont.family
+        font.pixelSize: preview.labelFont.pixelSize
+        font.weight: Font.DemiBold
         color: Theme.vdTextSecondary
     }
 
@@ -37,7 +41,9 @@ ColumnLayout {
         VantorIcon { name: "sparkles"; size: 13; color: preview.brandColor }
         Text {
             text: qsTrId("Example")
-            font: VdFont.poppinsMedium(13)
+            font.family: preview.labelFont.family
+            font.pixelSize: preview.labelFont.pixelSize
+            font.weight: Font.DemiBold
             color: Theme.vdTextPrimary
         }
         Item { Layout.fillWidth: true }
