@@ -42,7 +42,7 @@ public:
 
     Status status() const override { return reading; }
     bool canAskAgainAfterRefusal() const override { return refusalKeptByApplication; }
-    QCoro::Task<> requestFullAccess() override
+    QCoro::Task<bool> requestFullAccess() override
     {
         ++asked;
         if (throwAtOnce)
@@ -52,11 +52,19 @@ public:
         co_await *answer;
         if (m_fail)
             throw std::runtime_error("the question failed");
+        co_return m_granted;
     }
     bool isAsking() const { return m_answer && !m_answer->isOpen(); }
     void answer(Status next)
     {
         reading = next;
+        m_granted = next == Status::granted;
+        m_answer->open();
+    }
+    // Allowed, while the reading still says undecided for a moment.
+    void allowBeforeTheReadingCatchesUp()
+    {
+        m_granted = true;
         m_answer->open();
     }
     void fail()
@@ -68,6 +76,7 @@ public:
 private:
     std::shared_ptr<platform::AsyncGate> m_answer;
     bool m_fail = false;
+    bool m_granted = false;
 };
 
 void settle()
@@ -183,6 +192,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("outcome");
         QTest::addColumn<QString>("status");
         QTest::newRow("allowed") << u"allow"_qs << u"granted"_qs;
+        // The answer counts, not a reading that lags behind it.
+        QTest::newRow("allowed, reading lags") << u"allow-lagging"_qs << u"granted"_qs;
         QTest::newRow("denied") << u"deny"_qs << u"denied"_qs;
         // Closed without an answer: the consent counts it as a refusal.
         QTest::newRow("closed") << u"close"_qs << u"denied"_qs;
@@ -212,6 +223,8 @@ private Q_SLOTS:
         QCOMPARE(consent.asked, 1);
         if (outcome == u"allow")
             consent.answer(Status::granted);
+        else if (outcome == u"allow-lagging")
+            consent.allowBeforeTheReadingCatchesUp();
         else if (outcome == u"deny" || outcome == u"close")
             consent.answer(Status::denied);
         else if (outcome == u"undecided")

@@ -34,9 +34,9 @@ ColumnLayout {
         color: Theme.vdTextSecondary
     }
 
-    Item { implicitHeight: 4 - preview.spacing }
     RowLayout {
         Layout.fillWidth: true
+        Layout.topMargin: 4
         spacing: 8
         VantorIcon { name: "sparkles"; size: 13; color: preview.brandColor }
         Text {
@@ -50,6 +50,7 @@ ColumnLayout {
     }
     ColumnLayout {
         Layout.fillWidth: true
+        Layout.bottomMargin: 4
         spacing: 18
         ColumnLayout {
             Layout.fillWidth: true
@@ -80,5 +81,4 @@ ColumnLayout {
             }
         }
     }
-    Item { implicitHeight: 4 - preview.spacing }
 }

@@ -27,10 +27,10 @@ public:
     {
         return CalendarPermissionStatus::notDetermined;
     }
-    QCoro::Task<> requestFullAccess() override
+    QCoro::Task<bool> requestFullAccess() override
     {
         throw std::runtime_error("no calendar consent in this process");
-        co_return;
+        co_return false;
     }
 };
 
@@ -108,9 +108,10 @@ QCoro::Task<> CalendarPermissionsViewModel::requestAccess()
     const QPointer<CalendarPermissionsViewModel> self(this);
     calendar::CalendarAuthorizationSource &source = m_source;
     bool failed = false;
+    bool granted = false;
     try {
-        QCoro::Task<> asking = source.requestFullAccess();
-        co_await asking;
+        QCoro::Task<bool> asking = source.requestFullAccess();
+        granted = co_await asking;
     } catch (...) {
         // Not shown and not kept: the row shows a fresh reading instead.
         failed = true;
@@ -119,11 +120,13 @@ QCoro::Task<> CalendarPermissionsViewModel::requestAccess()
         co_return;
     if (failed) {
         refresh();
+    } else if (granted) {
+        // The answer itself: the reading may lag behind it.
+        setStatus(statusText(CalendarPermissionStatus::granted));
     } else {
-        const CalendarPermissionStatus answer = m_source.status();
         // A refusal's reading replaces whatever was stored, a passing
         // "not_determined" included.
-        setStatus(statusText(answer));
+        setStatus(statusText(m_source.status()));
     }
     setRequesting(false);
 }

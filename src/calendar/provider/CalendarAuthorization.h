@@ -20,9 +20,10 @@ class CalendarAuthorizationSource
 public:
     virtual ~CalendarAuthorizationSource() = default;
     virtual CalendarPermissionStatus status() const = 0;
-    // Asks for full access and returns when the person answered (the
-    // provider reads status() afterwards). Throws when it cannot ask.
-    virtual QCoro::Task<> requestFullAccess() = 0;
+    // Asks for full access and returns when the person answered: true when
+    // access was given. A system may report the new status only a moment
+    // later, so a grant is taken from this answer. Throws when it cannot ask.
+    virtual QCoro::Task<bool> requestFullAccess() = 0;
     // True when a refusal can be taken back by asking again, because no
     // settings of the system hold it.
     virtual bool canAskAgainAfterRefusal() const { return false; }
@@ -54,7 +55,7 @@ public:
     static constexpr QStringView settingsKey = u"calendarAccess";
 
     CalendarPermissionStatus status() const override;
-    QCoro::Task<> requestFullAccess() override;
+    QCoro::Task<bool> requestFullAccess() override;
     // The answer lives in the application's settings only.
     bool canAskAgainAfterRefusal() const override { return true; }
 
