@@ -1,8 +1,8 @@
 // The connector experience preview: the seven sample conversations and
 // which of their texts follow the language, the phone's widths and the
 // avatar letters, the scenario built again only when the connector changes,
-// the line limits of the two mock-ups, and each connector's preview on the
-// real Connectors page.
+// the line limits of the two mock-ups, each connector's preview on the
+// real Connectors page, and the secret fields of the sheets the page hosts.
 
 #include "app/connectors/ConnectorPreviewScenario.h"
 #include "app/connectors/IntegrationsPageState.h"
@@ -283,6 +283,47 @@ private Q_SLOTS:
              QList<std::pair<qreal, qreal>> {{340, 340}, {339, 300}, {299, 260}, {200, 260}}) {
             narrow->setWidth(width);
             QTRY_COMPARE(narrowPhone->width(), phoneWidth);
+        }
+    }
+
+    // The two registration sheets hosted by the page ask for their secrets
+    // in masked fields whose placeholders name the keys.
+    void theSecretFieldsNameTheirKeys()
+    {
+        qputenv("VANTOR_ENGINE_PORT", "1");
+        platform::ManualClock clock;
+        IntegrationsViewModel model(
+                std::make_shared<DaemonClient>(), std::make_shared<NullOpener>(),
+                std::make_shared<ContinuousIntegrationSleeper>(clock), 200, 3000ms);
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/"_qs);
+        QQuickWindow window;
+        window.resize(1100, 720);
+        QQmlComponent component(&engine,
+                                QUrl(u"qrc:/Vantor/App/connectors/IntegrationsView.qml"_qs));
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        std::unique_ptr<QQuickItem> view(
+                qobject_cast<QQuickItem *>(component.createWithInitialProperties(
+                        {{u"viewModel"_qs, QVariant::fromValue<QObject *>(&model)},
+                         {u"pane"_qs, u"connectors"_qs},
+                         {u"title"_qs, u"Connectors"_qs}})));
+        QVERIFY(view);
+        view->setParentItem(window.contentItem());
+        view->setSize(QSizeF(1100, 720));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *page = view->property("page").value<IntegrationsPageState *>();
+        QVERIFY(page);
+        const QList<std::pair<QString, QString>> sheets {
+                {u"wecomRegistration"_qs, u"weComBotSecretField"_qs},
+                {u"feishuAppRegistration"_qs, u"feishuAppSecretField"_qs}};
+        const QStringList placeholders {u"bot_secret"_qs, u"app_secret"_qs};
+        for (qsizetype i = 0; i < sheets.size(); ++i) {
+            page->presentSheet(sheets[i].first);
+            QTRY_VERIFY(test::visibleItem(&window, sheets[i].second));
+            QQuickItem *field = test::visibleItem(&window, sheets[i].second);
+            QCOMPARE(field->property("placeholder").toString(), placeholders[i]);
+            QVERIFY(field->property("masked").toBool());
         }
     }
 };
