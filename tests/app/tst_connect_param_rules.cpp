@@ -39,20 +39,23 @@ public:
     QCoro::Task<QList<IntegrationConnection>> listIntegrations() const override { co_return {}; }
     QCoro::Task<IntegrationConnection> getIntegration(QString) const override
     {
-        co_await held();
+        QCoro::Task<> waiting = held();
+        co_await waiting;
         throw std::runtime_error("released");
     }
     QCoro::Task<IntegrationConnectResponse> connectIntegration(QString provider) const override
     {
         connects.append({provider, std::nullopt});
-        co_await held();
+        QCoro::Task<> waiting = held();
+        co_await waiting;
         throw std::runtime_error("released");
     }
     QCoro::Task<IntegrationConnectResponse>
     connectIntegrationWithParams(QString provider, QMap<QString, QString> params) const override
     {
         connects.append({provider, params});
-        co_await held();
+        QCoro::Task<> waiting = held();
+        co_await waiting;
         throw std::runtime_error("released");
     }
     QCoro::Task<> disconnectIntegration(QString) const override { co_return; }
