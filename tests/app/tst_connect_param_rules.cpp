@@ -394,9 +394,37 @@ private Q_SLOTS:
         QCOMPARE(model().feishuAppViewingInstall(), std::nullopt);
     }
 
+    // Cancel after a failed attempt: an empty form, no error left.
+    void weComCancelEmptiesTheForm()
+    {
+        model().setIsShowingWeComRegistration(true);
+        model().setWeComBotId(u"bot"_qs);
+        model().setWeComBotSecret(u"s"_qs);
+        model().setWeComDisplayName(u"Bot"_qs);
+        model().setWeComAgentName(u"writer"_qs);
+        model().setWeComBotIdError(u"taken"_qs);
+        model().setWeComBotSecretError(u"bad"_qs);
+        model().setWeComAgentNameError(u"Choose an agent"_qs);
+        model().setWeComFormError(u"failed"_qs);
+        model().dismissWeComRegistration();
+        QVERIFY(model().weComBotId().isEmpty() && model().weComBotSecret().isEmpty());
+        QVERIFY(model().weComDisplayName().isEmpty() && model().weComAgentName().isEmpty());
+        QCOMPARE(model().weComBotIdError(), std::nullopt);
+        QCOMPARE(model().weComBotSecretError(), std::nullopt);
+        QCOMPARE(model().weComAgentNameError(), std::nullopt);
+        QCOMPARE(model().weComFormError(), std::nullopt);
+        QVERIFY(!model().isShowingWeComRegistration());
+        // Nothing left to announce the second time.
+        QSignalSpy errors(&model(), &IntegrationsViewModel::weComBotIdErrorChanged);
+        model().dismissWeComRegistration();
+        QCOMPARE(errors.count(), 0);
+    }
+
     void weChatDoneLeavesNothingBehind()
     {
         model().setIsShowingWeChatConnect(true);
+        // A link still in progress elsewhere is not the sheet's to end.
+        model().setIsConnectingWeChat(true);
         model().setWeChatQR(WeChatQRStartResponse {u"k"_qs, u"q"_qs, u"img"_qs});
         model().setWeChatScanned(true);
         model().setWeChatConnected(true);
@@ -407,6 +435,7 @@ private Q_SLOTS:
         QVERIFY(!model().weChatScanned() && !model().weChatConnected()
                 && !model().weChatConnectExpired());
         QVERIFY(!model().isShowingWeChatConnect());
+        QVERIFY(model().isConnectingWeChat());
     }
 };
 
