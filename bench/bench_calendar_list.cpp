@@ -22,7 +22,7 @@ class Granted : public CalendarAuthorizationSource
 {
 public:
     CalendarPermissionStatus status() const override { return CalendarPermissionStatus::granted; }
-    QCoro::Task<> requestFullAccess() override { co_return; }
+    QCoro::Task<bool> requestFullAccess() override { co_return true; }
 };
 
 // 10,000 one-hour events, one every 30 minutes from 1 March 2026; every

@@ -8750,5 +8750,349 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Quieter update checks with a one-click Restart</source>
         <translation>Quieter update checks with a one-click Restart</translation>
     </message>
+    <message id="Calendar">
+        <source>Calendar</source>
+        <translation>Calendar</translation>
+    </message>
+    <message id="Full access granted">
+        <source>Full access granted</source>
+        <translation>Full access granted</translation>
+    </message>
+    <message id="Write-only — grant full access to read events">
+        <source>Write-only — grant full access to read events</source>
+        <translation>Write-only — grant full access to read events</translation>
+    </message>
+    <message id="Denied — press Grant to allow access">
+        <source>Denied — press Grant to allow access</source>
+        <translation>Denied — press Grant to allow access</translation>
+    </message>
+    <message id="Denied — enable in the system settings → Privacy → Calendars">
+        <source>Denied — enable in the system settings → Privacy → Calendars</source>
+        <translation>Denied — enable in the system settings → Privacy → Calendars</translation>
+    </message>
+    <message id="Restricted by device policy">
+        <source>Restricted by device policy</source>
+        <translation>Restricted by device policy</translation>
+    </message>
+    <message id="Required to query and manage your events">
+        <source>Required to query and manage your events</source>
+        <translation>Required to query and manage your events</translation>
+    </message>
+    <message id="Requesting…">
+        <source>Requesting…</source>
+        <translation>Requesting…</translation>
+    </message>
+    <message id="Example">
+        <source>Example</source>
+        <translation>Example</translation>
+    </message>
+    <message id="Web">
+        <source>Web</source>
+        <translation>Web</translation>
+    </message>
+    <message id="Vantor">
+        <source>Vantor</source>
+        <translation>Vantor</translation>
+    </message>
+    <message id="9:41">
+        <source>9:41</source>
+        <translation>9:41</translation>
+    </message>
+    <message id="#general">
+        <source>#general</source>
+        <translation>#general</translation>
+    </message>
+    <message id="vantor-notes">
+        <source>vantor-notes</source>
+        <translation>vantor-notes</translation>
+    </message>
+    <message id="bot_secret">
+        <source>bot_secret</source>
+        <translation>bot_secret</translation>
+    </message>
+    <message id="app_secret">
+        <source>app_secret</source>
+        <translation>app_secret</translation>
+    </message>
+    <message id="acme-marketing">
+        <source>acme-marketing</source>
+        <translation>acme-marketing</translation>
+    </message>
+    <message id="#launch-room">
+        <source>#launch-room</source>
+        <translation>#launch-room</translation>
+    </message>
+    <message id="Vantor is in this channel">
+        <source>Vantor is in this channel</source>
+        <translation>Vantor is in this channel</translation>
+    </message>
+    <message id="Message #launch-room">
+        <source>Message #launch-room</source>
+        <translation>Message #launch-room</translation>
+    </message>
+    <message id="Ask Vantor...">
+        <source>Ask Vantor...</source>
+        <translation>Ask Vantor...</translation>
+    </message>
+    <message id="Zelka">
+        <source>Zelka</source>
+        <translation>Zelka</translation>
+    </message>
+    <message id="Quon">
+        <source>Quon</source>
+        <translation>Quon</translation>
+    </message>
+    <message id="Vantor, summarize the launch blockers before standup.">
+        <source>Vantor, summarize the launch blockers before standup.</source>
+        <translation>Vantor, summarize the launch blockers before standup.</translation>
+    </message>
+    <message id="3 blockers: QA sign-off, JP copy, and ad budget approval. I opened follow-ups for each owner.">
+        <source>3 blockers: QA sign-off, JP copy, and ad budget approval. I opened follow-ups for each owner.</source>
+        <translation>3 blockers: QA sign-off, JP copy, and ad budget approval. I opened follow-ups for each owner.</translation>
+    </message>
+    <message id="Draft the update for the exec channel.">
+        <source>Draft the update for the exec channel.</source>
+        <translation>Draft the update for the exec channel.</translation>
+    </message>
+    <message id="Any new blockers?">
+        <source>Any new blockers?</source>
+        <translation>Any new blockers?</translation>
+    </message>
+    <message id="Only QA sign-off is still red. I will ping Zelka at 10:00.">
+        <source>Only QA sign-off is still red. I will ping Zelka at 10:00.</source>
+        <translation>Only QA sign-off is still red. I will ping Zelka at 10:00.</translation>
+    </message>
+    <message id="LINE Dadeziz">
+        <source>LINE Dadeziz</source>
+        <translation>LINE Dadeziz</translation>
+    </message>
+    <message id="Personal chat">
+        <source>Personal chat</source>
+        <translation>Personal chat</translation>
+    </message>
+    <message id="Always-on assistant">
+        <source>Always-on assistant</source>
+        <translation>Always-on assistant</translation>
+    </message>
+    <message id="Send a message">
+        <source>Send a message</source>
+        <translation>Send a message</translation>
+    </message>
+    <message id="Message">
+        <source>Message</source>
+        <translation>Message</translation>
+    </message>
+    <message id="You">
+        <source>You</source>
+        <translation>You</translation>
+    </message>
+    <message id="Remind me what changed in the campaign today.">
+        <source>Remind me what changed in the campaign today.</source>
+        <translation>Remind me what changed in the campaign today.</translation>
+    </message>
+    <message id="CTR improved 12%. The Osaka ad set drove most of the lift.">
+        <source>CTR improved 12%. The Osaka ad set drove most of the lift.</source>
+        <translation>CTR improved 12%. The Osaka ad set drove most of the lift.</translation>
+    </message>
+    <message id="Make a short note for tomorrow.">
+        <source>Make a short note for tomorrow.</source>
+        <translation>Make a short note for tomorrow.</translation>
+    </message>
+    <message id="Can you check today&#x27;s numbers?">
+        <source>Can you check today's numbers?</source>
+        <translation>Can you check today's numbers?</translation>
+    </message>
+    <message id="Done. Revenue is ahead of plan, but cart drop-off rose after 8 PM.">
+        <source>Done. Revenue is ahead of plan, but cart drop-off rose after 8 PM.</source>
+        <translation>Done. Revenue is ahead of plan, but cart drop-off rose after 8 PM.</translation>
+    </message>
+    <message id="Growth Ops">
+        <source>Growth Ops</source>
+        <translation>Growth Ops</translation>
+    </message>
+    <message id="Campaign Planning">
+        <source>Campaign Planning</source>
+        <translation>Campaign Planning</translation>
+    </message>
+    <message id="Mention Vantor in group chat">
+        <source>Mention Vantor in group chat</source>
+        <translation>Mention Vantor in group chat</translation>
+    </message>
+    <message id="Send to Campaign Planning">
+        <source>Send to Campaign Planning</source>
+        <translation>Send to Campaign Planning</translation>
+    </message>
+    <message id="Ilvo">
+        <source>Ilvo</source>
+        <translation>Ilvo</translation>
+    </message>
+    <message id="Tarrin">
+        <source>Tarrin</source>
+        <translation>Tarrin</translation>
+    </message>
+    <message id="@Vantor turn this thread into a launch checklist.">
+        <source>@Vantor turn this thread into a launch checklist.</source>
+        <translation>@Vantor turn this thread into a launch checklist.</translation>
+    </message>
+    <message id="Checklist created with 7 tasks. I assigned owners from the thread and marked two risks.">
+        <source>Checklist created with 7 tasks. I assigned owners from the thread and marked two risks.</source>
+        <translation>Checklist created with 7 tasks. I assigned owners from the thread and marked two risks.</translation>
+    </message>
+    <message id="Add a reminder for creative review.">
+        <source>Add a reminder for creative review.</source>
+        <translation>Add a reminder for creative review.</translation>
+    </message>
+    <message id="@Vantor status?">
+        <source>@Vantor status?</source>
+        <translation>@Vantor status?</translation>
+    </message>
+    <message id="5 of 7 tasks are done. Creative review is next.">
+        <source>5 of 7 tasks are done. Creative review is next.</source>
+        <translation>5 of 7 tasks are done. Creative review is next.</translation>
+    </message>
+    <message id="Product Launch">
+        <source>Product Launch</source>
+        <translation>Product Launch</translation>
+    </message>
+    <message id="Launch Daily">
+        <source>Launch Daily</source>
+        <translation>Launch Daily</translation>
+    </message>
+    <message id="Vantor bot in group">
+        <source>Vantor bot in group</source>
+        <translation>Vantor bot in group</translation>
+    </message>
+    <message id="Send to Launch Daily">
+        <source>Send to Launch Daily</source>
+        <translation>Send to Launch Daily</translation>
+    </message>
+    <message id="Pavo">
+        <source>Pavo</source>
+        <translation>Pavo</translation>
+    </message>
+    <message id="Nesh">
+        <source>Nesh</source>
+        <translation>Nesh</translation>
+    </message>
+    <message id="@Vantor collect today&#x27;s open decisions.">
+        <source>@Vantor collect today's open decisions.</source>
+        <translation>@Vantor collect today's open decisions.</translation>
+    </message>
+    <message id="Open decisions: pricing page copy, QA owner, and go-live time. I can draft a decision note.">
+        <source>Open decisions: pricing page copy, QA owner, and go-live time. I can draft a decision note.</source>
+        <translation>Open decisions: pricing page copy, QA owner, and go-live time. I can draft a decision note.</translation>
+    </message>
+    <message id="Please draft it.">
+        <source>Please draft it.</source>
+        <translation>Please draft it.</translation>
+    </message>
+    <message id="@Vantor what still needs approval?">
+        <source>@Vantor what still needs approval?</source>
+        <translation>@Vantor what still needs approval?</translation>
+    </message>
+    <message id="Pricing page copy is waiting on final approval.">
+        <source>Pricing page copy is waiting on final approval.</source>
+        <translation>Pricing page copy is waiting on final approval.</translation>
+    </message>
+    <message id="Customer Success">
+        <source>Customer Success</source>
+        <translation>Customer Success</translation>
+    </message>
+    <message id="VIP Accounts">
+        <source>VIP Accounts</source>
+        <translation>VIP Accounts</translation>
+    </message>
+    <message id="Smart bot replies in group">
+        <source>Smart bot replies in group</source>
+        <translation>Smart bot replies in group</translation>
+    </message>
+    <message id="Send to VIP Accounts">
+        <source>Send to VIP Accounts</source>
+        <translation>Send to VIP Accounts</translation>
+    </message>
+    <message id="Velda">
+        <source>Velda</source>
+        <translation>Velda</translation>
+    </message>
+    <message id="Brisa">
+        <source>Brisa</source>
+        <translation>Brisa</translation>
+    </message>
+    <message id="@Vantor summarize urgent customer escalations.">
+        <source>@Vantor summarize urgent customer escalations.</source>
+        <translation>@Vantor summarize urgent customer escalations.</translation>
+    </message>
+    <message id="Two urgent accounts need follow-up. I prepared reply drafts and owner notes.">
+        <source>Two urgent accounts need follow-up. I prepared reply drafts and owner notes.</source>
+        <translation>Two urgent accounts need follow-up. I prepared reply drafts and owner notes.</translation>
+    </message>
+    <message id="Send me the top account first.">
+        <source>Send me the top account first.</source>
+        <translation>Send me the top account first.</translation>
+    </message>
+    <message id="@Vantor any VIP risk today?">
+        <source>@Vantor any VIP risk today?</source>
+        <translation>@Vantor any VIP risk today?</translation>
+    </message>
+    <message id="One renewal risk. I flagged the account and drafted next steps.">
+        <source>One renewal risk. I flagged the account and drafted next steps.</source>
+        <translation>One renewal risk. I flagged the account and drafted next steps.</translation>
+    </message>
+    <message id="WeChat Wrenlet">
+        <source>WeChat Wrenlet</source>
+        <translation>WeChat Wrenlet</translation>
+    </message>
+    <message id="Direct messages wake your agent">
+        <source>Direct messages wake your agent</source>
+        <translation>Direct messages wake your agent</translation>
+    </message>
+    <message id="Draft a reply to the client about the delayed shipment.">
+        <source>Draft a reply to the client about the delayed shipment.</source>
+        <translation>Draft a reply to the client about the delayed shipment.</translation>
+    </message>
+    <message id="Drafted a polite update with a new delivery window and a discount offer. Want me to send it?">
+        <source>Drafted a polite update with a new delivery window and a discount offer. Want me to send it?</source>
+        <translation>Drafted a polite update with a new delivery window and a discount offer. Want me to send it?</translation>
+    </message>
+    <message id="Yes, and remind me to follow up tomorrow.">
+        <source>Yes, and remind me to follow up tomorrow.</source>
+        <translation>Yes, and remind me to follow up tomorrow.</translation>
+    </message>
+    <message id="What&#x27;s on my plate today?">
+        <source>What's on my plate today?</source>
+        <translation>What's on my plate today?</translation>
+    </message>
+    <message id="Two calls and the launch review at 3 PM. I moved the design sync to Thursday.">
+        <source>Two calls and the launch review at 3 PM. I moved the design sync to Thursday.</source>
+        <translation>Two calls and the launch review at 3 PM. I moved the design sync to Thursday.</translation>
+    </message>
+    <message id="Engineering">
+        <source>Engineering</source>
+        <translation>Engineering</translation>
+    </message>
+    <message id="#project-alpha">
+        <source>#project-alpha</source>
+        <translation>#project-alpha</translation>
+    </message>
+    <message id="Message #project-alpha">
+        <source>Message #project-alpha</source>
+        <translation>Message #project-alpha</translation>
+    </message>
+    <message id="Halvy">
+        <source>Halvy</source>
+        <translation>Halvy</translation>
+    </message>
+    <message id="Tuvia">
+        <source>Tuvia</source>
+        <translation>Tuvia</translation>
+    </message>
+    <message id="3 PRs merged today. CI is green. Deployment scheduled for 5 PM.">
+        <source>3 PRs merged today. CI is green. Deployment scheduled for 5 PM.</source>
+        <translation>3 PRs merged today. CI is green. Deployment scheduled for 5 PM.</translation>
+    </message>
+    <message id="All systems green. Deploy at 5 PM as planned.">
+        <source>All systems green. Deploy at 5 PM as planned.</source>
+        <translation>All systems green. Deploy at 5 PM as planned.</translation>
+    </message>
 </context>
 </TS>

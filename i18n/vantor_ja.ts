@@ -8262,5 +8262,349 @@ Buy two get one free only pays off from the third item, so it works best to *rai
             <numerusform>ユーザーが保存したブロック %n 件</numerusform>
         </translation>
     </message>
+    <message id="Calendar">
+        <source>Calendar</source>
+        <translation>カレンダー</translation>
+    </message>
+    <message id="Full access granted">
+        <source>Full access granted</source>
+        <translation>フルアクセスが許可されています</translation>
+    </message>
+    <message id="Write-only — grant full access to read events">
+        <source>Write-only — grant full access to read events</source>
+        <translation>書き込みのみ — 予定を読むにはフルアクセスを許可してください</translation>
+    </message>
+    <message id="Denied — press Grant to allow access">
+        <source>Denied — press Grant to allow access</source>
+        <translation>拒否されています — 「許可」を押すとアクセスを許可できます</translation>
+    </message>
+    <message id="Denied — enable in the system settings → Privacy → Calendars">
+        <source>Denied — enable in the system settings → Privacy → Calendars</source>
+        <translation>拒否されています — システム設定 → プライバシー → カレンダーで有効にしてください</translation>
+    </message>
+    <message id="Restricted by device policy">
+        <source>Restricted by device policy</source>
+        <translation>デバイスのポリシーで制限されています</translation>
+    </message>
+    <message id="Required to query and manage your events">
+        <source>Required to query and manage your events</source>
+        <translation>予定の検索と管理に必要です</translation>
+    </message>
+    <message id="Requesting…">
+        <source>Requesting…</source>
+        <translation>リクエスト中…</translation>
+    </message>
+    <message id="Example">
+        <source>Example</source>
+        <translation>例</translation>
+    </message>
+    <message id="Web">
+        <source>Web</source>
+        <translation>Web</translation>
+    </message>
+    <message id="Vantor">
+        <source>Vantor</source>
+        <translation>Vantor</translation>
+    </message>
+    <message id="9:41">
+        <source>9:41</source>
+        <translation>9:41</translation>
+    </message>
+    <message id="#general">
+        <source>#general</source>
+        <translation>#general</translation>
+    </message>
+    <message id="vantor-notes">
+        <source>vantor-notes</source>
+        <translation>vantor-notes</translation>
+    </message>
+    <message id="bot_secret">
+        <source>bot_secret</source>
+        <translation>bot_secret</translation>
+    </message>
+    <message id="app_secret">
+        <source>app_secret</source>
+        <translation>app_secret</translation>
+    </message>
+    <message id="acme-marketing">
+        <source>acme-marketing</source>
+        <translation>acme-marketing</translation>
+    </message>
+    <message id="#launch-room">
+        <source>#launch-room</source>
+        <translation>#launch-room</translation>
+    </message>
+    <message id="Vantor is in this channel">
+        <source>Vantor is in this channel</source>
+        <translation>Vantor はこのチャンネルにいます</translation>
+    </message>
+    <message id="Message #launch-room">
+        <source>Message #launch-room</source>
+        <translation>#launch-room へのメッセージ</translation>
+    </message>
+    <message id="Ask Vantor...">
+        <source>Ask Vantor...</source>
+        <translation>Vantor に聞く...</translation>
+    </message>
+    <message id="Zelka">
+        <source>Zelka</source>
+        <translation>Zelka</translation>
+    </message>
+    <message id="Quon">
+        <source>Quon</source>
+        <translation>Quon</translation>
+    </message>
+    <message id="Vantor, summarize the launch blockers before standup.">
+        <source>Vantor, summarize the launch blockers before standup.</source>
+        <translation>Vantor、スタンドアップの前にローンチの障害をまとめて。</translation>
+    </message>
+    <message id="3 blockers: QA sign-off, JP copy, and ad budget approval. I opened follow-ups for each owner.">
+        <source>3 blockers: QA sign-off, JP copy, and ad budget approval. I opened follow-ups for each owner.</source>
+        <translation>障害は3件です：QA の承認、日本語コピー、広告予算の承認。各担当者にフォローアップを作成しました。</translation>
+    </message>
+    <message id="Draft the update for the exec channel.">
+        <source>Draft the update for the exec channel.</source>
+        <translation>経営陣チャンネル向けのアップデートを下書きして。</translation>
+    </message>
+    <message id="Any new blockers?">
+        <source>Any new blockers?</source>
+        <translation>新しい障害はある？</translation>
+    </message>
+    <message id="Only QA sign-off is still red. I will ping Zelka at 10:00.">
+        <source>Only QA sign-off is still red. I will ping Zelka at 10:00.</source>
+        <translation>QA の承認だけがまだ赤です。10:00 に Zelka へ連絡します。</translation>
+    </message>
+    <message id="LINE Dadeziz">
+        <source>LINE Dadeziz</source>
+        <translation>LINE Dadeziz</translation>
+    </message>
+    <message id="Personal chat">
+        <source>Personal chat</source>
+        <translation>個人チャット</translation>
+    </message>
+    <message id="Always-on assistant">
+        <source>Always-on assistant</source>
+        <translation>いつでも使えるアシスタント</translation>
+    </message>
+    <message id="Send a message">
+        <source>Send a message</source>
+        <translation>メッセージを送信</translation>
+    </message>
+    <message id="Message">
+        <source>Message</source>
+        <translation>メッセージ</translation>
+    </message>
+    <message id="You">
+        <source>You</source>
+        <translation>あなた</translation>
+    </message>
+    <message id="Remind me what changed in the campaign today.">
+        <source>Remind me what changed in the campaign today.</source>
+        <translation>今日キャンペーンで何が変わったか教えて。</translation>
+    </message>
+    <message id="CTR improved 12%. The Osaka ad set drove most of the lift.">
+        <source>CTR improved 12%. The Osaka ad set drove most of the lift.</source>
+        <translation>CTR が 12% 向上しました。伸びの大半は大阪の広告セットによるものです。</translation>
+    </message>
+    <message id="Make a short note for tomorrow.">
+        <source>Make a short note for tomorrow.</source>
+        <translation>明日用に短いメモを作って。</translation>
+    </message>
+    <message id="Can you check today&#x27;s numbers?">
+        <source>Can you check today's numbers?</source>
+        <translation>今日の数字を確認してくれる？</translation>
+    </message>
+    <message id="Done. Revenue is ahead of plan, but cart drop-off rose after 8 PM.">
+        <source>Done. Revenue is ahead of plan, but cart drop-off rose after 8 PM.</source>
+        <translation>完了しました。売上は計画を上回っていますが、午後8時以降にカート離脱が増えました。</translation>
+    </message>
+    <message id="Growth Ops">
+        <source>Growth Ops</source>
+        <translation>Growth Ops</translation>
+    </message>
+    <message id="Campaign Planning">
+        <source>Campaign Planning</source>
+        <translation>キャンペーン企画</translation>
+    </message>
+    <message id="Mention Vantor in group chat">
+        <source>Mention Vantor in group chat</source>
+        <translation>グループチャットで Vantor をメンション</translation>
+    </message>
+    <message id="Send to Campaign Planning">
+        <source>Send to Campaign Planning</source>
+        <translation>キャンペーン企画に送信</translation>
+    </message>
+    <message id="Ilvo">
+        <source>Ilvo</source>
+        <translation>Ilvo</translation>
+    </message>
+    <message id="Tarrin">
+        <source>Tarrin</source>
+        <translation>Tarrin</translation>
+    </message>
+    <message id="@Vantor turn this thread into a launch checklist.">
+        <source>@Vantor turn this thread into a launch checklist.</source>
+        <translation>@Vantor このスレッドをローンチのチェックリストにして。</translation>
+    </message>
+    <message id="Checklist created with 7 tasks. I assigned owners from the thread and marked two risks.">
+        <source>Checklist created with 7 tasks. I assigned owners from the thread and marked two risks.</source>
+        <translation>7件のタスクでチェックリストを作成しました。スレッドから担当者を割り当て、2つのリスクに印を付けました。</translation>
+    </message>
+    <message id="Add a reminder for creative review.">
+        <source>Add a reminder for creative review.</source>
+        <translation>クリエイティブレビューのリマインダーを追加して。</translation>
+    </message>
+    <message id="@Vantor status?">
+        <source>@Vantor status?</source>
+        <translation>@Vantor 状況は？</translation>
+    </message>
+    <message id="5 of 7 tasks are done. Creative review is next.">
+        <source>5 of 7 tasks are done. Creative review is next.</source>
+        <translation>7件中5件のタスクが完了しました。次はクリエイティブレビューです。</translation>
+    </message>
+    <message id="Product Launch">
+        <source>Product Launch</source>
+        <translation>製品ローンチ</translation>
+    </message>
+    <message id="Launch Daily">
+        <source>Launch Daily</source>
+        <translation>ローンチ日報</translation>
+    </message>
+    <message id="Vantor bot in group">
+        <source>Vantor bot in group</source>
+        <translation>グループ内の Vantor ボット</translation>
+    </message>
+    <message id="Send to Launch Daily">
+        <source>Send to Launch Daily</source>
+        <translation>ローンチ日報に送信</translation>
+    </message>
+    <message id="Pavo">
+        <source>Pavo</source>
+        <translation>Pavo</translation>
+    </message>
+    <message id="Nesh">
+        <source>Nesh</source>
+        <translation>Nesh</translation>
+    </message>
+    <message id="@Vantor collect today&#x27;s open decisions.">
+        <source>@Vantor collect today's open decisions.</source>
+        <translation>@Vantor 今日の未決事項をまとめて。</translation>
+    </message>
+    <message id="Open decisions: pricing page copy, QA owner, and go-live time. I can draft a decision note.">
+        <source>Open decisions: pricing page copy, QA owner, and go-live time. I can draft a decision note.</source>
+        <translation>未決事項：料金ページのコピー、QA 担当者、公開日時。決定メモを下書きできます。</translation>
+    </message>
+    <message id="Please draft it.">
+        <source>Please draft it.</source>
+        <translation>下書きをお願い。</translation>
+    </message>
+    <message id="@Vantor what still needs approval?">
+        <source>@Vantor what still needs approval?</source>
+        <translation>@Vantor まだ承認が必要なものは？</translation>
+    </message>
+    <message id="Pricing page copy is waiting on final approval.">
+        <source>Pricing page copy is waiting on final approval.</source>
+        <translation>料金ページのコピーが最終承認待ちです。</translation>
+    </message>
+    <message id="Customer Success">
+        <source>Customer Success</source>
+        <translation>カスタマーサクセス</translation>
+    </message>
+    <message id="VIP Accounts">
+        <source>VIP Accounts</source>
+        <translation>VIP アカウント</translation>
+    </message>
+    <message id="Smart bot replies in group">
+        <source>Smart bot replies in group</source>
+        <translation>グループでスマートボットが返信</translation>
+    </message>
+    <message id="Send to VIP Accounts">
+        <source>Send to VIP Accounts</source>
+        <translation>VIP アカウントに送信</translation>
+    </message>
+    <message id="Velda">
+        <source>Velda</source>
+        <translation>Velda</translation>
+    </message>
+    <message id="Brisa">
+        <source>Brisa</source>
+        <translation>Brisa</translation>
+    </message>
+    <message id="@Vantor summarize urgent customer escalations.">
+        <source>@Vantor summarize urgent customer escalations.</source>
+        <translation>@Vantor 緊急の顧客エスカレーションをまとめて。</translation>
+    </message>
+    <message id="Two urgent accounts need follow-up. I prepared reply drafts and owner notes.">
+        <source>Two urgent accounts need follow-up. I prepared reply drafts and owner notes.</source>
+        <translation>フォローが必要な緊急アカウントが2件あります。返信の下書きと担当者向けメモを用意しました。</translation>
+    </message>
+    <message id="Send me the top account first.">
+        <source>Send me the top account first.</source>
+        <translation>最優先のアカウントから送って。</translation>
+    </message>
+    <message id="@Vantor any VIP risk today?">
+        <source>@Vantor any VIP risk today?</source>
+        <translation>@Vantor 今日 VIP のリスクはある？</translation>
+    </message>
+    <message id="One renewal risk. I flagged the account and drafted next steps.">
+        <source>One renewal risk. I flagged the account and drafted next steps.</source>
+        <translation>更新のリスクが1件あります。アカウントに印を付け、次のステップを下書きしました。</translation>
+    </message>
+    <message id="WeChat Wrenlet">
+        <source>WeChat Wrenlet</source>
+        <translation>WeChat Wrenlet</translation>
+    </message>
+    <message id="Direct messages wake your agent">
+        <source>Direct messages wake your agent</source>
+        <translation>ダイレクトメッセージでエージェントが起動します</translation>
+    </message>
+    <message id="Draft a reply to the client about the delayed shipment.">
+        <source>Draft a reply to the client about the delayed shipment.</source>
+        <translation>配送遅延についてクライアントへの返信を下書きして。</translation>
+    </message>
+    <message id="Drafted a polite update with a new delivery window and a discount offer. Want me to send it?">
+        <source>Drafted a polite update with a new delivery window and a discount offer. Want me to send it?</source>
+        <translation>新しいお届け予定と割引のご案内を添えた丁寧な連絡を下書きしました。送信しますか？</translation>
+    </message>
+    <message id="Yes, and remind me to follow up tomorrow.">
+        <source>Yes, and remind me to follow up tomorrow.</source>
+        <translation>はい、それと明日フォローするようリマインドして。</translation>
+    </message>
+    <message id="What&#x27;s on my plate today?">
+        <source>What's on my plate today?</source>
+        <translation>今日の予定は？</translation>
+    </message>
+    <message id="Two calls and the launch review at 3 PM. I moved the design sync to Thursday.">
+        <source>Two calls and the launch review at 3 PM. I moved the design sync to Thursday.</source>
+        <translation>通話が2件と午後3時のローンチレビューです。デザインの打ち合わせは木曜日に移しました。</translation>
+    </message>
+    <message id="Engineering">
+        <source>Engineering</source>
+        <translation>エンジニアリング</translation>
+    </message>
+    <message id="#project-alpha">
+        <source>#project-alpha</source>
+        <translation>#project-alpha</translation>
+    </message>
+    <message id="Message #project-alpha">
+        <source>Message #project-alpha</source>
+        <translation>#project-alpha へのメッセージ</translation>
+    </message>
+    <message id="Halvy">
+        <source>Halvy</source>
+        <translation>Halvy</translation>
+    </message>
+    <message id="Tuvia">
+        <source>Tuvia</source>
+        <translation>Tuvia</translation>
+    </message>
+    <message id="3 PRs merged today. CI is green. Deployment scheduled for 5 PM.">
+        <source>3 PRs merged today. CI is green. Deployment scheduled for 5 PM.</source>
+        <translation>今日は PR を3件マージしました。CI はグリーンです。デプロイは午後5時の予定です。</translation>
+    </message>
+    <message id="All systems green. Deploy at 5 PM as planned.">
+        <source>All systems green. Deploy at 5 PM as planned.</source>
+        <translation>すべて正常です。予定どおり午後5時にデプロイします。</translation>
+    </message>
 </context>
 </TS>

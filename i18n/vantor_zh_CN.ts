@@ -8262,5 +8262,349 @@ Buy two get one free only pays off from the third item, so it works best to *rai
             <numerusform>%n 个用户保存的屏蔽</numerusform>
         </translation>
     </message>
+    <message id="Calendar">
+        <source>Calendar</source>
+        <translation>日历</translation>
+    </message>
+    <message id="Full access granted">
+        <source>Full access granted</source>
+        <translation>已授予完全访问权限</translation>
+    </message>
+    <message id="Write-only — grant full access to read events">
+        <source>Write-only — grant full access to read events</source>
+        <translation>仅写入 — 请授予完全访问权限以读取日程</translation>
+    </message>
+    <message id="Denied — press Grant to allow access">
+        <source>Denied — press Grant to allow access</source>
+        <translation>已拒绝 — 点按“授权”即可允许访问</translation>
+    </message>
+    <message id="Denied — enable in the system settings → Privacy → Calendars">
+        <source>Denied — enable in the system settings → Privacy → Calendars</source>
+        <translation>已拒绝 — 请在系统设置 → 隐私 → 日历中开启</translation>
+    </message>
+    <message id="Restricted by device policy">
+        <source>Restricted by device policy</source>
+        <translation>受设备策略限制</translation>
+    </message>
+    <message id="Required to query and manage your events">
+        <source>Required to query and manage your events</source>
+        <translation>用于查询和管理你的日程</translation>
+    </message>
+    <message id="Requesting…">
+        <source>Requesting…</source>
+        <translation>正在请求…</translation>
+    </message>
+    <message id="Example">
+        <source>Example</source>
+        <translation>示例</translation>
+    </message>
+    <message id="Web">
+        <source>Web</source>
+        <translation>网页版</translation>
+    </message>
+    <message id="Vantor">
+        <source>Vantor</source>
+        <translation>Vantor</translation>
+    </message>
+    <message id="9:41">
+        <source>9:41</source>
+        <translation>9:41</translation>
+    </message>
+    <message id="#general">
+        <source>#general</source>
+        <translation>#general</translation>
+    </message>
+    <message id="vantor-notes">
+        <source>vantor-notes</source>
+        <translation>vantor-notes</translation>
+    </message>
+    <message id="bot_secret">
+        <source>bot_secret</source>
+        <translation>bot_secret</translation>
+    </message>
+    <message id="app_secret">
+        <source>app_secret</source>
+        <translation>app_secret</translation>
+    </message>
+    <message id="acme-marketing">
+        <source>acme-marketing</source>
+        <translation>acme-marketing</translation>
+    </message>
+    <message id="#launch-room">
+        <source>#launch-room</source>
+        <translation>#launch-room</translation>
+    </message>
+    <message id="Vantor is in this channel">
+        <source>Vantor is in this channel</source>
+        <translation>Vantor 在此频道中</translation>
+    </message>
+    <message id="Message #launch-room">
+        <source>Message #launch-room</source>
+        <translation>发消息到 #launch-room</translation>
+    </message>
+    <message id="Ask Vantor...">
+        <source>Ask Vantor...</source>
+        <translation>问问 Vantor...</translation>
+    </message>
+    <message id="Zelka">
+        <source>Zelka</source>
+        <translation>Zelka</translation>
+    </message>
+    <message id="Quon">
+        <source>Quon</source>
+        <translation>Quon</translation>
+    </message>
+    <message id="Vantor, summarize the launch blockers before standup.">
+        <source>Vantor, summarize the launch blockers before standup.</source>
+        <translation>Vantor，站会前总结一下发布的阻碍。</translation>
+    </message>
+    <message id="3 blockers: QA sign-off, JP copy, and ad budget approval. I opened follow-ups for each owner.">
+        <source>3 blockers: QA sign-off, JP copy, and ad budget approval. I opened follow-ups for each owner.</source>
+        <translation>3 个阻碍：QA 签核、日文文案和广告预算审批。我已为每位负责人创建了跟进事项。</translation>
+    </message>
+    <message id="Draft the update for the exec channel.">
+        <source>Draft the update for the exec channel.</source>
+        <translation>为高管频道起草一份进展更新。</translation>
+    </message>
+    <message id="Any new blockers?">
+        <source>Any new blockers?</source>
+        <translation>有新的阻碍吗？</translation>
+    </message>
+    <message id="Only QA sign-off is still red. I will ping Zelka at 10:00.">
+        <source>Only QA sign-off is still red. I will ping Zelka at 10:00.</source>
+        <translation>只有 QA 签核还是红色。我会在 10:00 提醒 Zelka。</translation>
+    </message>
+    <message id="LINE Dadeziz">
+        <source>LINE Dadeziz</source>
+        <translation>LINE Dadeziz</translation>
+    </message>
+    <message id="Personal chat">
+        <source>Personal chat</source>
+        <translation>个人聊天</translation>
+    </message>
+    <message id="Always-on assistant">
+        <source>Always-on assistant</source>
+        <translation>随时在线的助手</translation>
+    </message>
+    <message id="Send a message">
+        <source>Send a message</source>
+        <translation>发送消息</translation>
+    </message>
+    <message id="Message">
+        <source>Message</source>
+        <translation>消息</translation>
+    </message>
+    <message id="You">
+        <source>You</source>
+        <translation>你</translation>
+    </message>
+    <message id="Remind me what changed in the campaign today.">
+        <source>Remind me what changed in the campaign today.</source>
+        <translation>提醒我今天活动有哪些变化。</translation>
+    </message>
+    <message id="CTR improved 12%. The Osaka ad set drove most of the lift.">
+        <source>CTR improved 12%. The Osaka ad set drove most of the lift.</source>
+        <translation>点击率提升了 12%。大部分增长来自大阪广告组。</translation>
+    </message>
+    <message id="Make a short note for tomorrow.">
+        <source>Make a short note for tomorrow.</source>
+        <translation>为明天写个简短的备注。</translation>
+    </message>
+    <message id="Can you check today&#x27;s numbers?">
+        <source>Can you check today's numbers?</source>
+        <translation>能帮我看看今天的数据吗？</translation>
+    </message>
+    <message id="Done. Revenue is ahead of plan, but cart drop-off rose after 8 PM.">
+        <source>Done. Revenue is ahead of plan, but cart drop-off rose after 8 PM.</source>
+        <translation>已完成。收入超出计划，但晚上 8 点后购物车流失有所上升。</translation>
+    </message>
+    <message id="Growth Ops">
+        <source>Growth Ops</source>
+        <translation>增长运营</translation>
+    </message>
+    <message id="Campaign Planning">
+        <source>Campaign Planning</source>
+        <translation>活动策划</translation>
+    </message>
+    <message id="Mention Vantor in group chat">
+        <source>Mention Vantor in group chat</source>
+        <translation>在群聊中 @Vantor</translation>
+    </message>
+    <message id="Send to Campaign Planning">
+        <source>Send to Campaign Planning</source>
+        <translation>发送到 活动策划</translation>
+    </message>
+    <message id="Ilvo">
+        <source>Ilvo</source>
+        <translation>Ilvo</translation>
+    </message>
+    <message id="Tarrin">
+        <source>Tarrin</source>
+        <translation>Tarrin</translation>
+    </message>
+    <message id="@Vantor turn this thread into a launch checklist.">
+        <source>@Vantor turn this thread into a launch checklist.</source>
+        <translation>@Vantor 把这个话题整理成发布清单。</translation>
+    </message>
+    <message id="Checklist created with 7 tasks. I assigned owners from the thread and marked two risks.">
+        <source>Checklist created with 7 tasks. I assigned owners from the thread and marked two risks.</source>
+        <translation>已创建包含 7 项任务的清单。我根据话题分配了负责人，并标记了两项风险。</translation>
+    </message>
+    <message id="Add a reminder for creative review.">
+        <source>Add a reminder for creative review.</source>
+        <translation>添加一个创意评审提醒。</translation>
+    </message>
+    <message id="@Vantor status?">
+        <source>@Vantor status?</source>
+        <translation>@Vantor 进展如何？</translation>
+    </message>
+    <message id="5 of 7 tasks are done. Creative review is next.">
+        <source>5 of 7 tasks are done. Creative review is next.</source>
+        <translation>7 项任务已完成 5 项。下一项是创意评审。</translation>
+    </message>
+    <message id="Product Launch">
+        <source>Product Launch</source>
+        <translation>产品发布</translation>
+    </message>
+    <message id="Launch Daily">
+        <source>Launch Daily</source>
+        <translation>发布日报</translation>
+    </message>
+    <message id="Vantor bot in group">
+        <source>Vantor bot in group</source>
+        <translation>群里的 Vantor 机器人</translation>
+    </message>
+    <message id="Send to Launch Daily">
+        <source>Send to Launch Daily</source>
+        <translation>发送到 发布日报</translation>
+    </message>
+    <message id="Pavo">
+        <source>Pavo</source>
+        <translation>Pavo</translation>
+    </message>
+    <message id="Nesh">
+        <source>Nesh</source>
+        <translation>Nesh</translation>
+    </message>
+    <message id="@Vantor collect today&#x27;s open decisions.">
+        <source>@Vantor collect today's open decisions.</source>
+        <translation>@Vantor 汇总今天待定的决策。</translation>
+    </message>
+    <message id="Open decisions: pricing page copy, QA owner, and go-live time. I can draft a decision note.">
+        <source>Open decisions: pricing page copy, QA owner, and go-live time. I can draft a decision note.</source>
+        <translation>待定决策：定价页文案、QA 负责人和上线时间。我可以起草一份决策说明。</translation>
+    </message>
+    <message id="Please draft it.">
+        <source>Please draft it.</source>
+        <translation>请起草吧。</translation>
+    </message>
+    <message id="@Vantor what still needs approval?">
+        <source>@Vantor what still needs approval?</source>
+        <translation>@Vantor 还有什么需要审批？</translation>
+    </message>
+    <message id="Pricing page copy is waiting on final approval.">
+        <source>Pricing page copy is waiting on final approval.</source>
+        <translation>定价页文案正在等待最终审批。</translation>
+    </message>
+    <message id="Customer Success">
+        <source>Customer Success</source>
+        <translation>客户成功</translation>
+    </message>
+    <message id="VIP Accounts">
+        <source>VIP Accounts</source>
+        <translation>VIP 客户</translation>
+    </message>
+    <message id="Smart bot replies in group">
+        <source>Smart bot replies in group</source>
+        <translation>智能机器人在群内回复</translation>
+    </message>
+    <message id="Send to VIP Accounts">
+        <source>Send to VIP Accounts</source>
+        <translation>发送到 VIP 客户</translation>
+    </message>
+    <message id="Velda">
+        <source>Velda</source>
+        <translation>Velda</translation>
+    </message>
+    <message id="Brisa">
+        <source>Brisa</source>
+        <translation>Brisa</translation>
+    </message>
+    <message id="@Vantor summarize urgent customer escalations.">
+        <source>@Vantor summarize urgent customer escalations.</source>
+        <translation>@Vantor 总结紧急的客户升级问题。</translation>
+    </message>
+    <message id="Two urgent accounts need follow-up. I prepared reply drafts and owner notes.">
+        <source>Two urgent accounts need follow-up. I prepared reply drafts and owner notes.</source>
+        <translation>有两个紧急客户需要跟进。我已准备好回复草稿和负责人备注。</translation>
+    </message>
+    <message id="Send me the top account first.">
+        <source>Send me the top account first.</source>
+        <translation>先把最重要的客户发给我。</translation>
+    </message>
+    <message id="@Vantor any VIP risk today?">
+        <source>@Vantor any VIP risk today?</source>
+        <translation>@Vantor 今天有 VIP 风险吗？</translation>
+    </message>
+    <message id="One renewal risk. I flagged the account and drafted next steps.">
+        <source>One renewal risk. I flagged the account and drafted next steps.</source>
+        <translation>有一个续约风险。我已标记该客户并起草了后续步骤。</translation>
+    </message>
+    <message id="WeChat Wrenlet">
+        <source>WeChat Wrenlet</source>
+        <translation>微信 Wrenlet</translation>
+    </message>
+    <message id="Direct messages wake your agent">
+        <source>Direct messages wake your agent</source>
+        <translation>私信即可唤醒你的智能体</translation>
+    </message>
+    <message id="Draft a reply to the client about the delayed shipment.">
+        <source>Draft a reply to the client about the delayed shipment.</source>
+        <translation>给客户起草一封关于发货延迟的回复。</translation>
+    </message>
+    <message id="Drafted a polite update with a new delivery window and a discount offer. Want me to send it?">
+        <source>Drafted a polite update with a new delivery window and a discount offer. Want me to send it?</source>
+        <translation>已起草一封礼貌的更新，附上新的送达时间和折扣优惠。要我发送吗？</translation>
+    </message>
+    <message id="Yes, and remind me to follow up tomorrow.">
+        <source>Yes, and remind me to follow up tomorrow.</source>
+        <translation>好的，并提醒我明天跟进。</translation>
+    </message>
+    <message id="What&#x27;s on my plate today?">
+        <source>What's on my plate today?</source>
+        <translation>我今天有什么安排？</translation>
+    </message>
+    <message id="Two calls and the launch review at 3 PM. I moved the design sync to Thursday.">
+        <source>Two calls and the launch review at 3 PM. I moved the design sync to Thursday.</source>
+        <translation>两个电话和下午 3 点的发布评审。我把设计同步会挪到了周四。</translation>
+    </message>
+    <message id="Engineering">
+        <source>Engineering</source>
+        <translation>工程</translation>
+    </message>
+    <message id="#project-alpha">
+        <source>#project-alpha</source>
+        <translation>#project-alpha</translation>
+    </message>
+    <message id="Message #project-alpha">
+        <source>Message #project-alpha</source>
+        <translation>发消息到 #project-alpha</translation>
+    </message>
+    <message id="Halvy">
+        <source>Halvy</source>
+        <translation>Halvy</translation>
+    </message>
+    <message id="Tuvia">
+        <source>Tuvia</source>
+        <translation>Tuvia</translation>
+    </message>
+    <message id="3 PRs merged today. CI is green. Deployment scheduled for 5 PM.">
+        <source>3 PRs merged today. CI is green. Deployment scheduled for 5 PM.</source>
+        <translation>今天合并了 3 个 PR。CI 全绿。部署安排在下午 5 点。</translation>
+    </message>
+    <message id="All systems green. Deploy at 5 PM as planned.">
+        <source>All systems green. Deploy at 5 PM as planned.</source>
+        <translation>所有系统正常。按计划下午 5 点部署。</translation>
+    </message>
 </context>
 </TS>

@@ -24,7 +24,10 @@ class FakeAuthorization : public CalendarAuthorizationSource
 public:
     CalendarPermissionStatus current = CalendarPermissionStatus::granted;
     CalendarPermissionStatus status() const override { return current; }
-    QCoro::Task<> requestFullAccess() override { co_return; }
+    QCoro::Task<bool> requestFullAccess() override
+    {
+        co_return current == CalendarPermissionStatus::granted;
+    }
 };
 
 QByteArray readFile(const QString &path)

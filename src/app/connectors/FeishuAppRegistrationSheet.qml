@@ -203,7 +203,7 @@ Popup {
                 objectName: "feishuAppSecretField"
                 Layout.fillWidth: true
                 label: qsTrId("App Secret")
-                placeholder: "app_secret"
+                placeholder: qsTrId("app_secret")
                 masked: true
                 value: sheet.vm ? sheet.vm.feishuAppSecret : ""
                 errorText: { sheet.watched; return sheet.page ? sheet.page.feishuError("appSecret") : "" }

@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace vantor::app {
 
 namespace {
@@ -173,22 +175,34 @@ QString IntegrationsViewModel::normalizedSubdomain(const QString &text,
         value.remove(0, 8);
     if (value.startsWith(u"http://"))
         value.remove(0, 7);
-    const qsizetype cut = value.indexOf(QRegularExpression(u"[?#]"_qs));
+    const qsizetype query = value.indexOf(u'?');
+    const qsizetype fragment = value.indexOf(u'#');
+    const qsizetype cut = query < 0 ? fragment : fragment < 0 ? query : std::min(query, fragment);
     if (cut >= 0)
         value.truncate(cut);
 
-    const QStringList segments = value.split(u'/');
-    const QString host = withoutTrailingDots(segments.value(0));
-    QStringList path;
-    for (qsizetype i = 1; i < segments.size(); ++i)
-        if (!segments.at(i).isEmpty())
-            path.append(segments.at(i));
-
+    // The console's path is searched for its first segment equal to the
+    // prefix, then the segment after it is read; a long paste is never split.
+    const qsizetype slash = value.indexOf(u'/');
+    const QString host = withoutTrailingDots(slash < 0 ? value : value.left(slash));
     std::optional<QString> candidate;
-    if (spec.consolePath && host == spec.consolePath->host && !path.isEmpty()) {
-        const qsizetype prefix = path.indexOf(spec.consolePath->pathPrefix);
-        if (prefix >= 0 && prefix + 1 < path.size())
-            candidate = path.at(prefix + 1);
+    if (spec.consolePath && host == spec.consolePath->host && slash >= 0
+        && !spec.consolePath->pathPrefix.isEmpty()) {
+        const QString &prefix = spec.consolePath->pathPrefix;
+        const QStringView path = QStringView(value).mid(slash);
+        for (qsizetype at = path.indexOf(prefix); at >= 0; at = path.indexOf(prefix, at + 1)) {
+            const qsizetype end = at + prefix.size();
+            if (at == 0 || path.at(at - 1) != u'/' || (end < path.size() && path.at(end) != u'/'))
+                continue;
+            qsizetype next = end;
+            while (next < path.size() && path.at(next) == u'/')
+                ++next;
+            if (next < path.size()) {
+                const qsizetype after = path.indexOf(u'/', next);
+                candidate = path.mid(next, after < 0 ? -1 : after - next).toString();
+            }
+            break;
+        }
     }
     if (!candidate) {
         candidate = host;

@@ -230,12 +230,12 @@ Rectangle {
                                     page: pageState
                                     platform: "feishu"
                                 }
-                                // The experience preview comes with its own view.
-                                Item {
+                                ConnectorExperiencePreview {
                                     objectName: "connectorPreviewSection"
                                     Layout.fillWidth: true
-                                    implicitHeight: 8
+                                    provider: pageState.selectedConnector
                                 }
+                                Item { implicitHeight: 8 }
                             }
                         }
                     }

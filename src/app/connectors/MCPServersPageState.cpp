@@ -22,22 +22,6 @@ bool isServerWordConnected(const QMap<QString, QString> &status, const QString &
     return it != status.cend() && *it == u"connected";
 }
 
-bool serverMissesEnvValue(const MCPServerItem &server)
-{
-    return std::any_of(server.env.cbegin(), server.env.cend(), [](const IntegrationEnvVar &var) {
-        return !var.key.isEmpty() && var.value.isEmpty();
-    });
-}
-
-// The last piece of the args between single spaces; none for blank args.
-std::optional<QString> lastServerArgumentWord(const QString &args)
-{
-    const QStringList words = args.split(u' ', Qt::SkipEmptyParts);
-    if (words.isEmpty())
-        return std::nullopt;
-    return words.last();
-}
-
 } // namespace
 
 // ---- The overview.
@@ -88,7 +72,8 @@ MCPServersOverview::compute(const QList<MCPServerItem> &listedServers,
             ++overview.enabled;
         if (isServerWordConnected(status, server.name))
             ++overview.connected;
-        if (serverMissesEnvValue(server) || status.value(server.name) == u"error")
+        if (MCPServerCardRules::hasMissingCredentials(server)
+            || status.value(server.name) == u"error")
             ++overview.needsAttention;
     }
     for (const BrokerState &broker : brokers) {
@@ -214,7 +199,7 @@ bool MCPServersPageState::serverMatches(const MCPServerItem &server, const QStri
     if (textContains(server.name, query) || textContains(server.command, query)
         || textContains(server.url, query))
         return true;
-    const std::optional<QString> last = lastServerArgumentWord(server.args);
+    const std::optional<QString> last = MCPServerCardRules::lastArgument(server.args);
     return last && textContains(*last, query);
 }
 

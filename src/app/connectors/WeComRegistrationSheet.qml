@@ -85,7 +85,7 @@ Popup {
                 objectName: "weComBotSecretField"
                 Layout.fillWidth: true
                 label: qsTrId("Bot Secret")
-                placeholder: "bot_secret"
+                placeholder: qsTrId("bot_secret")
                 masked: true
                 value: sheet.vm ? sheet.vm.weComBotSecret : ""
                 errorText: {

@@ -6,6 +6,7 @@
 #include "app/quickpanel/QuickPanelController.h"
 #include "app/root/IslandBridges.h"
 #include "app/root/MainWindowHost.h"
+#include "app/settings/CalendarPermissionsViewModel.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/AppSetup.h"
 #include "app/shell/AppVoiceActions.h"
@@ -268,6 +269,9 @@ int main(int argc, char *argv[])
     calendar::CalendarProvider calendarProvider(calendarStore, calendarAccess,
                                                 platform::Clock::system());
     supervisor->installRPCChannel(calendarProvider, QCoreApplication::applicationVersion());
+    // The Permissions pane's calendar row reads and asks the same consent.
+    app::CalendarPermissionsViewModel calendarPermissions(calendarAccess);
+    app::CalendarPermissionsViewModel::setShared(&calendarPermissions);
 
     // The task surface: the chat model, the inbox and computer use, bound
     // to the engine's event stream while it runs.

@@ -113,6 +113,88 @@ Flickable {
         spacing: 12
 
         SectionTitle { text: qsTrId("App Access") }
+        // Calendar access: the application's own consent, which the
+        // engine's calendar calls go through as well.
+        RowLayout {
+            id: calendarRow
+            objectName: "calendarRow"
+            property var calendar: CalendarPermissionsViewModel
+            readonly property string status: calendar ? calendar.status : "not_determined"
+            readonly property bool requesting: calendar !== null && calendar.isRequesting
+            Layout.fillWidth: true
+            Layout.topMargin: 2
+            Layout.bottomMargin: 2
+            spacing: 24
+            Component.onCompleted: if (calendar) calendar.refresh()
+            Connections {
+                target: Qt.application
+                function onStateChanged() {
+                    if (Qt.application.state === Qt.ApplicationActive && calendarRow.calendar)
+                        calendarRow.calendar.refresh()
+                }
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 2
+                RowLayout {
+                    spacing: 6
+                    Text {
+                        text: qsTrId("Calendar")
+                        font: VdFont.poppins(13)
+                        color: Theme.vdTextPrimary
+                    }
+                    VantorIcon {
+                        objectName: "calendarGuideLink"
+                        name: "questionmark.circle"
+                        size: 11
+                        color: Theme.vdTextSecondary
+                        HoverHandler { id: calendarGuideHover }
+                        TapHandler {
+                            onTapped: if (calendarRow.calendar)
+                                          Qt.openUrlExternally(calendarRow.calendar.setupGuideURL())
+                        }
+                        ToolTip.visible: calendarGuideHover.hovered
+                        ToolTip.text: qsTrId("Open the setup guide")
+                        PointerCursor {}
+                    }
+                }
+                Text {
+                    objectName: "calendarStatusText"
+                    Layout.fillWidth: true
+                    wrapMode: Text.Wrap
+                    text: {
+                        switch (calendarRow.status) {
+                        case "granted": return qsTrId("Full access granted")
+                        case "write_only": return qsTrId("Write-only — grant full access to read events")
+                        case "denied":
+                            return calendarRow.calendar && calendarRow.calendar.canAskAgainAfterRefusal()
+                                    ? qsTrId("Denied — press Grant to allow access")
+                                    : qsTrId("Denied — enable in the system settings → Privacy → Calendars")
+                        case "restricted": return qsTrId("Restricted by device policy")
+                        default: return qsTrId("Required to query and manage your events")
+                        }
+                    }
+                    font: VdFont.poppins(12)
+                    color: Theme.vdTextSecondary
+                }
+            }
+            VantorIcon {
+                objectName: "granted_calendar"
+                visible: calendarRow.status === "granted"
+                name: "checkmark.circle.fill"
+                size: 18
+                color: Theme.vdSuccess
+            }
+            VdButton {
+                objectName: "grant_calendar"
+                visible: calendarRow.status !== "granted"
+                enabled: !calendarRow.requesting
+                variant: VdButton.Tinted
+                text: calendarRow.requesting ? qsTrId("Requesting…") : qsTrId("Grant")
+                font: VdFont.poppins(13)
+                onClicked: calendarRow.calendar.startRequestAccess()
+            }
+        }
         PermissionRow {
             objectName: "microphoneRow"
             title: qsTrId("Microphone")

@@ -25,11 +25,13 @@ CalendarPermissionStatus ConsentCalendarAuthorization::status() const
     return CalendarPermissionStatus::notDetermined;
 }
 
-QCoro::Task<> ConsentCalendarAuthorization::requestFullAccess()
+QCoro::Task<bool> ConsentCalendarAuthorization::requestFullAccess()
 {
     if (m_asking) {
-        co_await qCoro(this, &ConsentCalendarAuthorization::answered);
-        co_return;
+        // The open question's answer is this request's answer too.
+        auto answer = qCoro(this, &ConsentCalendarAuthorization::answered);
+        co_await answer;
+        co_return status() == CalendarPermissionStatus::granted;
     }
     m_asking = true;
     bool granted = false;
@@ -46,6 +48,7 @@ QCoro::Task<> ConsentCalendarAuthorization::requestFullAccess()
             toWord(granted ? CalendarPermissionStatus::granted : CalendarPermissionStatus::denied));
     m_defaults.sync();
     Q_EMIT answered();
+    co_return granted;
 }
 
 } // namespace vantor::calendar

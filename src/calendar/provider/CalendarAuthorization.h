@@ -20,9 +20,13 @@ class CalendarAuthorizationSource
 public:
     virtual ~CalendarAuthorizationSource() = default;
     virtual CalendarPermissionStatus status() const = 0;
-    // Asks for full access and returns when the person answered (the
-    // provider reads status() afterwards). Throws when it cannot ask.
-    virtual QCoro::Task<> requestFullAccess() = 0;
+    // Asks for full access and returns when the person answered: true when
+    // access was given. A system may report the new status only a moment
+    // later, so a grant is taken from this answer. Throws when it cannot ask.
+    virtual QCoro::Task<bool> requestFullAccess() = 0;
+    // True when a refusal can be taken back by asking again, because no
+    // settings of the system hold it.
+    virtual bool canAskAgainAfterRefusal() const { return false; }
 };
 
 // The consent question, shown by the application in its main window.
@@ -51,7 +55,9 @@ public:
     static constexpr QStringView settingsKey = u"calendarAccess";
 
     CalendarPermissionStatus status() const override;
-    QCoro::Task<> requestFullAccess() override;
+    QCoro::Task<bool> requestFullAccess() override;
+    // The answer lives in the application's settings only.
+    bool canAskAgainAfterRefusal() const override { return true; }
 
 Q_SIGNALS:
     void answered();

@@ -241,8 +241,10 @@ QCoro::Task<CalendarPermissionStatus> CalendarProvider::requestFullAccess()
 {
     QPointer<CalendarProvider> self(this);
     CalendarAuthorizationSource &authorization = m_authorization;
-    co_await authorization.requestFullAccess();
-    const CalendarPermissionStatus status = authorization.status();
+    QCoro::Task<bool> asking = authorization.requestFullAccess();
+    const bool granted = co_await asking;
+    const CalendarPermissionStatus status =
+            granted ? CalendarPermissionStatus::granted : authorization.status();
     if (self)
         self->m_changes.post(CalendarChangeEvent::permissionChanged(status));
     co_return status;

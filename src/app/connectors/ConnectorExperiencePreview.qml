@@ -1,0 +1,84 @@
+import QtQuick
+import QtQuick.Layouts
+import Vantor.Design
+import Vantor.App
+
+// What working with the agent through the selected messaging connector
+// looks like, by example: the phone mock-up above the desktop one. Fixed
+// sample content; nothing here is read from an account or sent anywhere.
+ColumnLayout {
+    id: preview
+
+    // The connector's raw value ("slack", "line", ...).
+    property string provider: "slack"
+    readonly property alias scenario: previewModel.scenario
+    readonly property alias model: previewModel
+    readonly property real phoneWidth: previewModel.phoneWidth(width)
+    readonly property color brandColor: scenario.brandColor !== undefined ? scenario.brandColor
+                                                                           : "transparent"
+
+    objectName: "connectorExperiencePreview"
+    spacing: 12
+
+    ConnectorPreviewModel {
+        id: previewModel
+        provider: preview.provider
+    }
+
+    // Poppins 13, made semibold.
+    readonly property font labelFont: VdFont.poppins(13)
+    component SectionLabel: Text {
+        font.family: preview.labelFont.family
+        font.pixelSize: preview.labelFont.pixelSize
+        font.weight: Font.DemiBold
+        color: Theme.vdTextSecondary
+    }
+
+    RowLayout {
+        Layout.fillWidth: true
+        Layout.topMargin: 4
+        spacing: 8
+        VantorIcon { name: "sparkles"; size: 13; color: preview.brandColor }
+        Text {
+            text: qsTrId("Example")
+            font.family: preview.labelFont.family
+            font.pixelSize: preview.labelFont.pixelSize
+            font.weight: Font.DemiBold
+            color: Theme.vdTextPrimary
+        }
+        Item { Layout.fillWidth: true }
+    }
+    ColumnLayout {
+        Layout.fillWidth: true
+        Layout.bottomMargin: 4
+        spacing: 18
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 10
+            SectionLabel { text: qsTrId("Mobile") }
+            Item {
+                Layout.fillWidth: true
+                implicitHeight: Math.max(600, phoneMock.implicitHeight)
+                ConnectorMobileMock {
+                    id: phoneMock
+                    objectName: "connectorMobileMock"
+                    anchors.centerIn: parent
+                    width: preview.phoneWidth
+                    height: implicitHeight
+                    scenario: preview.scenario
+                }
+            }
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 10
+            SectionLabel { text: qsTrId("Web") }
+            ConnectorDadezizMock {
+                objectName: "connectorDadezizMock"
+                Layout.fillWidth: true
+                Layout.preferredHeight: 400
+                scenario: preview.scenario
+            }
+        }
+    }
+}
