@@ -64,7 +64,7 @@ void verifyStagedArchive(const QString &path, const UpdateFeedEntry &entry,
 
 // Runs `work` on the worker pool; what it throws is rethrown here.
 template<typename Work>
-QCoro::Task<> offThread(Work work)
+QCoro::Task<> onWorkerPool(Work work)
 {
     QFuture<std::exception_ptr> running = QtConcurrent::run([work = std::move(work)] {
         try {
@@ -147,7 +147,7 @@ QCoro::Task<void> install(InstallPlan plan)
     if (!refusal.isEmpty())
         updateFailure(LinuxUpdateBackend::notInstallable, refusal);
 
-    QCoro::Task<> replacing = offThread([plan] { replaceInstall(plan); });
+    QCoro::Task<> replacing = onWorkerPool([plan] { replaceInstall(plan); });
     co_await replacing;
 
     const QString executable =
@@ -498,7 +498,7 @@ QCoro::Task<LinuxUpdateBackend::Download> LinuxUpdateBackend::download(UpdateFee
 
     // Nothing of it is unpacked or run before it matches the feed.
     try {
-        QCoro::Task<> verifying = offThread(
+        QCoro::Task<> verifying = onWorkerPool(
                 [path, entry, publicKey] { verifyStagedArchive(path, entry, publicKey); });
         co_await verifying;
     } catch (...) {
