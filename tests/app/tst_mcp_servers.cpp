@@ -201,6 +201,7 @@ private Q_SLOTS:
     {
         m_engine.reset();
         m_engine.controlCall("POST", u"/control/config/reload-answer"_qs, "{}");
+        m_engine.controlCall("DELETE", u"/control/integrations"_qs);
         for (const char *name : {"a", "b", "c", "srv", "old", "playwright", "github"})
             scriptWords(QString::fromLatin1(name), {});
         setEngineServers({});
@@ -712,6 +713,180 @@ private Q_SLOTS:
         // Neither the configuration nor the statuses are read again.
         QCOMPARE(requestCount(u"GET"_qs, u"/config"_qs), 0);
         QCOMPARE(requestCount(u"POST"_qs, u"/config/reload"_qs), 0);
+    }
+
+    // ---- The app integration card.
+
+    void integrationSwitchRules_data()
+    {
+        QTest::addColumn<bool>("hasConnection");
+        QTest::addColumn<int>("state"); // -1: none, else an index of `states` below
+        QTest::addColumn<bool>("disconnecting");
+        QTest::addColumn<bool>("needsUpdate");
+        QTest::addColumn<QString>("connecting"); // empty: none
+        QTest::addColumn<bool>("disabled");
+        QTest::newRow("idle") << false << -1 << false << false << QString() << false;
+        QTest::newRow("disconnecting") << true << 5 << true << false << QString() << true;
+        QTest::newRow("update needed, no connection")
+                << false << -1 << false << true << QString() << true;
+        QTest::newRow("update needed, connected")
+                << true << 5 << false << true << QString() << false;
+        QTest::newRow("syncing after connect") << true << 0 << false << false << QString() << true;
+        QTest::newRow("syncing after disconnect")
+                << false << 1 << false << false << QString() << true;
+        QTest::newRow("retry after connect") << true << 2 << false << false << QString() << false;
+        QTest::newRow("retry after disconnect")
+                << false << 3 << false << false << QString() << true;
+        QTest::newRow("another connects") << false << -1 << false << false << u"a"_qs << true;
+        QTest::newRow("another connects, reconnectable")
+                << false << 4 << false << false << u"a"_qs << true;
+        QTest::newRow("another connects, connected")
+                << true << 5 << false << false << u"a"_qs << false;
+        QTest::newRow("itself connecting") << false << 6 << false << false << u"notion"_qs << false;
+    }
+
+    void integrationSwitchRules()
+    {
+        using State = IntegrationFlowState;
+        using Context = IntegrationToolRefreshContext;
+        const QList<State> states {State::syncingTools(Context::connected),
+                                   State::syncingTools(Context::disconnected),
+                                   State::needsToolRetry(Context::connected),
+                                   State::needsToolRetry(Context::disconnected),
+                                   State::reconnectable(IntegrationReconnectReason::revoked),
+                                   State::ready(),
+                                   State::waitingForAuthorization()};
+        QFETCH(bool, hasConnection);
+        QFETCH(int, state);
+        QFETCH(bool, disconnecting);
+        QFETCH(bool, needsUpdate);
+        QFETCH(QString, connecting);
+        QFETCH(bool, disabled);
+        IntegrationConnection connection;
+        connection.id = u"n1"_qs;
+        connection.provider = u"notion"_qs;
+        connection.status = u"active"_qs;
+        QCOMPARE(MCPServersPageState::isIntegrationSwitchDisabled(
+                         u"notion"_qs, hasConnection ? std::optional(connection) : std::nullopt,
+                         state < 0 ? std::nullopt : std::optional(states.at(state)), disconnecting,
+                         needsUpdate,
+                         connecting.isEmpty() ? std::nullopt : std::optional(connecting)),
+                 disabled);
+    }
+
+    // What the page hands each card, and what the card's controls do.
+    void integrationCards()
+    {
+        using State = IntegrationFlowState;
+        MCPServersPageState page;
+        page.setViewModel(&model());
+        const auto card = [&page](const QString &id) {
+            for (const QVariant &item : page.integrationRows())
+                if (item.toMap().value(u"id"_qs).toString() == id)
+                    return item.toMap();
+            return QVariantMap();
+        };
+
+        // An address rule the engine cannot take: no switch, and a disabled
+        // Reconnect while reconnectable; a connection keeps the switch.
+        model().updateConnectParamsSupport(true, {});
+        QCOMPARE(card(u"shopify"_qs).value(u"switchEnabled"_qs), false);
+        QCOMPARE(card(u"shopify"_qs).value(u"status"_qs), u"Update the engine to connect"_qs);
+        model().setIntegrationFlowState(State::reconnectable(IntegrationReconnectReason::failed),
+                                        u"shopify"_qs);
+        QCOMPARE(card(u"shopify"_qs).value(u"element"_qs), u"reconnect"_qs);
+        QCOMPARE(card(u"shopify"_qs).value(u"needsEngineUpdate"_qs), true);
+        QCOMPARE(card(u"shopify"_qs).value(u"tone"_qs), u"destructive"_qs);
+        IntegrationConnection shop;
+        shop.id = u"s1"_qs;
+        shop.provider = u"shopify"_qs;
+        shop.status = u"revoked"_qs;
+        shop.displayName = u""_qs;
+        model().setIntegrations({shop});
+        QCOMPARE(card(u"shopify"_qs).value(u"switchEnabled"_qs), true);
+        QCOMPARE(card(u"shopify"_qs).value(u"isOn"_qs), true);
+        QCOMPARE(card(u"shopify"_qs).value(u"title"_qs), u"Shopify"_qs); // empty name
+        shop.displayName = u"Acme Store"_qs;
+        model().setIntegrations({shop});
+        QCOMPARE(card(u"shopify"_qs).value(u"title"_qs), u"Acme Store"_qs);
+        model().updateConnectParamsSupport(false, {});
+
+        // Turning a provider on waits for its authorization: "Cancel", and
+        // every provider without a connection is held.
+        page.toggleIntegration(u"notion"_qs, true);
+        QCOMPARE(model().connectingIntegrationProvider(), u"notion"_qs);
+        QCOMPARE(card(u"notion"_qs).value(u"element"_qs), u"cancel"_qs);
+        QCOMPARE(card(u"notion"_qs).value(u"tone"_qs), u"warning"_qs);
+        QCOMPARE(card(u"notion"_qs).value(u"isOn"_qs), true);
+        QCOMPARE(card(u"notion"_qs).value(u"switchEnabled"_qs), true);
+        QCOMPARE(card(u"linear"_qs).value(u"switchEnabled"_qs), false);
+        QCOMPARE(card(u"shopify"_qs).value(u"switchEnabled"_qs), true); // has a connection
+        page.toggleIntegration(u"notion"_qs, false);
+        QCOMPARE(model().connectingIntegrationProvider(), std::nullopt);
+        QCOMPARE(model().integrationFlowState(u"notion"_qs),
+                 State::reconnectable(IntegrationReconnectReason::cancelled));
+        QCOMPARE(card(u"linear"_qs).value(u"switchEnabled"_qs), true);
+
+        // Off without a connection or a pending authorization: nothing.
+        const QHash<QString, IntegrationFlowState> before = model().integrationFlowStates();
+        page.toggleIntegration(u"linear"_qs, false);
+        QCOMPARE(model().integrationFlowStates(), before);
+
+        // Retry only while a tool retry is due.
+        model().setIntegrationFlowState(
+                State::syncingTools(IntegrationToolRefreshContext::connected), u"shopify"_qs);
+        QCOMPARE(card(u"shopify"_qs).value(u"element"_qs), u"spinner"_qs);
+        page.retryIntegrationTools(u"shopify"_qs);
+        settleEvents();
+        QCOMPARE(requestCount(u"POST"_qs, u"/integrations/refresh"_qs), 0);
+        model().setIntegrationFlowState(
+                State::needsToolRetry(IntegrationToolRefreshContext::connected), u"shopify"_qs);
+        QCOMPARE(card(u"shopify"_qs).value(u"element"_qs), u"retry"_qs);
+        page.retryIntegrationTools(u"shopify"_qs);
+        QCOMPARE(model().integrationFlowState(u"shopify"_qs),
+                 State::syncingTools(IntegrationToolRefreshContext::connected));
+        QTRY_COMPARE(requestCount(u"POST"_qs, u"/integrations/refresh"_qs), 1);
+
+        // While disconnecting: off and held, whatever the state.
+        model().setDisconnectingProviders({u"shopify"_qs});
+        QCOMPARE(card(u"shopify"_qs).value(u"isOn"_qs), false);
+        QCOMPARE(card(u"shopify"_qs).value(u"switchEnabled"_qs), false);
+        QCOMPARE(card(u"shopify"_qs).value(u"status"_qs), u"Disconnecting…"_qs);
+        model().setDisconnectingProviders({});
+        QTRY_VERIFY(model().integrationFlowState(u"shopify"_qs)
+                    != State::syncingTools(IntegrationToolRefreshContext::connected));
+    }
+
+    // A connected "notion" switched off on its card is deleted in the
+    // engine, its tools refreshed; a refused delete puts it back.
+    void integrationCardDisconnects()
+    {
+        m_engine.controlCall("POST", u"/control/integrations/connections"_qs,
+                             R"({"connections":[{"id":"n1","provider":"notion",)"
+                             R"("status":"active"}]})");
+        MCPServersPageState page;
+        page.setViewModel(&model());
+        QVERIFY(wait(model().refreshIntegrations()));
+        QTRY_COMPARE(model().integrationFlowState(u"notion"_qs), IntegrationFlowState::ready());
+        const int refreshes = requestCount(u"POST"_qs, u"/integrations/refresh"_qs);
+
+        m_engine.failNext(u"DELETE"_qs, u"/integrations/n1"_qs, 500, R"({"error":"boom"})");
+        page.toggleIntegration(u"notion"_qs, false);
+        QCOMPARE(model().disconnectingProviders(), QSet<QString> {u"notion"_qs});
+        QVERIFY(model().integrations().isEmpty());
+        QTRY_VERIFY(model().disconnectingProviders().isEmpty());
+        QCOMPARE(model().integrations().size(), 1);
+        QVERIFY(model().error());
+        QCOMPARE(model().integrationFlowState(u"notion"_qs), IntegrationFlowState::ready());
+
+        page.toggleIntegration(u"notion"_qs, false);
+        QTRY_COMPARE(model().saveMessage(), u"Integration disconnected"_qs);
+        QVERIFY(model().integrations().isEmpty());
+        QCOMPARE(requestCount(u"DELETE"_qs, u"/integrations/n1"_qs), 2);
+        QCOMPARE(requestCount(u"POST"_qs, u"/integrations/refresh"_qs), refreshes + 1);
+        QCOMPARE(model().integrationFlowState(u"notion"_qs), std::nullopt);
+        QVERIFY(wait(model().refreshIntegrations()));
+        QVERIFY(model().integrations().isEmpty()); // gone in the engine too
     }
 
     // ---- The automation browser's profile settings.
