@@ -94,8 +94,11 @@ Rectangle {
             objectName: "mcpIntegrationSpinner_" + card.integration.id
             visible: card.integration.element === "spinner"
             running: visible
-            Layout.preferredWidth: 18
-            Layout.preferredHeight: 18
+            padding: 0
+            palette.dark: Theme.vdTextSecondary
+            Layout.preferredWidth: 16
+            Layout.preferredHeight: 16
+            Layout.alignment: Qt.AlignVCenter
         }
         VdSwitch {
             objectName: "mcpIntegrationSwitch_" + card.integration.id
