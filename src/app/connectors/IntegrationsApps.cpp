@@ -597,16 +597,25 @@ void IntegrationsViewModel::startIntegrationConnect(const QString &provider,
                           std::move(params));
 }
 
-void IntegrationsViewModel::cancelIntegrationConnect(const QString &provider)
+bool IntegrationsViewModel::dropIntegrationConnect(const QString &provider)
 {
     if (m_connectingIntegrationProvider != provider)
-        return;
+        return false;
+    // A new id and a tool-sync bump: every later continuation of the
+    // attempt, and any tool refresh it started, writes nothing.
     m_integrationConnectID = QUuid::createUuid();
     bumpIntegrationGeneration(provider, GenerationTable::toolSync);
     if (m_integrationConnectTask)
         m_integrationConnectTask->cancel();
     m_integrationConnectTask.reset();
     setConnectingIntegrationProvider(std::nullopt);
+    return true;
+}
+
+void IntegrationsViewModel::cancelIntegrationConnect(const QString &provider)
+{
+    if (!dropIntegrationConnect(provider))
+        return;
     setIntegrationFlowState(IntegrationFlowState::reconnectable(Reason::cancelled), provider);
 }
 
@@ -643,14 +652,7 @@ QCoro::Task<> IntegrationsViewModel::disconnectIntegration(QString connectionID)
 
     // A connect attempt of the provider is dropped without the cancelled
     // state a user's cancel writes: the tool refresh below writes the state.
-    if (m_connectingIntegrationProvider == provider) {
-        m_integrationConnectID = QUuid::createUuid();
-        bumpIntegrationGeneration(provider, GenerationTable::toolSync);
-        if (m_integrationConnectTask)
-            m_integrationConnectTask->cancel();
-        m_integrationConnectTask.reset();
-        setConnectingIntegrationProvider(std::nullopt);
-    }
+    dropIntegrationConnect(provider);
 
     // An "x" connect request in flight may make a connection of its own:
     // both that one and the listed one go, or the listed one would come back

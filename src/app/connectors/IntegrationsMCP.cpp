@@ -36,6 +36,28 @@ GlobalConfig oneServerSwitchPatch(const QString &name, bool disabled)
     return patch;
 }
 
+struct EngineSwitchOutcome
+{
+    std::optional<ReloadResponse> reload;
+    std::exception_ptr failure;
+};
+
+// The one-server patch, then a reload to apply it; the engine client is
+// held for the whole exchange.
+QCoro::Task<EngineSwitchOutcome> switchServerInEngine(std::shared_ptr<DaemonClient> engine,
+                                                      QString name, bool disabled)
+{
+    EngineSwitchOutcome outcome;
+    try {
+        GlobalConfig patch = oneServerSwitchPatch(name, disabled);
+        co_await engine->patchConfig(std::move(patch));
+        outcome.reload = co_await engine->reloadConfig();
+    } catch (...) {
+        outcome.failure = std::current_exception();
+    }
+    co_return outcome;
+}
+
 QString switchFailureText(const char16_t *verb, const QString &name,
                           const std::exception_ptr &failure)
 {
@@ -203,21 +225,12 @@ QCoro::Task<> IntegrationsViewModel::watchMCPServerEnable(QString name)
     if (m_enableTasks.value(name) == task)
         m_enableTasks.remove(name);
 
-    GlobalConfig patch = oneServerSwitchPatch(name, true);
-    try {
-        co_await engine->patchConfig(std::move(patch));
-    } catch (...) {
-    }
-    if (!self)
+    // The engine is told to disable it too; failures are ignored.
+    auto exchange = switchServerInEngine(engine, name, true);
+    const EngineSwitchOutcome outcome = co_await std::move(exchange);
+    if (!self || !outcome.reload)
         co_return;
-    std::optional<ReloadResponse> reload;
-    try {
-        reload = co_await engine->reloadConfig();
-    } catch (...) {
-    }
-    if (!self || !reload)
-        co_return;
-    setMcpStatusIfChanged(reload->mcpServers.value_or(QMap<QString, QString>()));
+    setMcpStatusIfChanged(outcome.reload->mcpServers.value_or(QMap<QString, QString>()));
 }
 
 // ---- Switching single servers.
@@ -261,18 +274,12 @@ QCoro::Task<> IntegrationsViewModel::enableMCPServer(QString name)
     timedOut.remove(name);
     setEnablingTimedOutServers(std::move(timedOut));
 
-    std::optional<ReloadResponse> reload;
-    std::exception_ptr failure;
-    try {
-        GlobalConfig patch = oneServerSwitchPatch(name, false);
-        co_await engine->patchConfig(std::move(patch));
-        if (self)
-            reload = co_await engine->reloadConfig();
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto exchange = switchServerInEngine(engine, name, false);
+    const EngineSwitchOutcome outcome = co_await std::move(exchange);
     if (!self)
         co_return;
+    const std::optional<ReloadResponse> &reload = outcome.reload;
+    const std::exception_ptr &failure = outcome.failure;
     if (!reload) {
         QSet<QString> stillEnabling = m_enablingServers;
         stillEnabling.remove(name);
@@ -299,18 +306,12 @@ QCoro::Task<> IntegrationsViewModel::disableMCPServer(QString name)
     setEnablingTimedOutServers(std::move(timedOut));
     setMCPServerRowDisabled(name, true);
 
-    std::optional<ReloadResponse> reload;
-    std::exception_ptr failure;
-    try {
-        GlobalConfig patch = oneServerSwitchPatch(name, true);
-        co_await engine->patchConfig(std::move(patch));
-        if (self)
-            reload = co_await engine->reloadConfig();
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto exchange = switchServerInEngine(engine, name, true);
+    const EngineSwitchOutcome outcome = co_await std::move(exchange);
     if (!self)
         co_return;
+    const std::optional<ReloadResponse> &reload = outcome.reload;
+    const std::exception_ptr &failure = outcome.failure;
     if (!reload) {
         if (failure && !isCancelledRequest(failure))
             setError(switchFailureText(u"Failed to disable ", name, failure));

@@ -1240,6 +1240,9 @@ private:
     // Only the attempt whose id is still current empties the connecting
     // provider and the task.
     void finishIntegrationConnect(const QUuid &connectID);
+    // Ends the provider's connect attempt, if it is the connecting one,
+    // without writing a flow state; false when it was not connecting.
+    bool dropIntegrationConnect(const QString &provider);
     void setMCPServerRowDisabled(const QString &name, bool disabled);
     void startBrowserSetupTask(bool setup);
     QCoro::Task<> runBrowserCheck(IntegrationTaskHandle task);
