@@ -355,7 +355,8 @@ private Q_SLOTS:
         QVERIFY(!test::visibleItem(&window, u"integrationAddressDetailArea"_qs));
         click(window, test::visibleItem(&window, u"integrationAddressDetails"_qs));
         QTRY_VERIFY(test::visibleItem(&window, u"integrationAddressDetailArea"_qs));
-        QTRY_VERIFY(test::visibleItem(&window, u"integrationAddressDetailArea"_qs)->height() <= 120);
+        QTRY_VERIFY(test::visibleItem(&window, u"integrationAddressDetailArea"_qs)->height()
+                    <= 120);
         shoot(window, "address-sheet-error");
 
         // Continue submits; the held connect shows "Connecting…".
@@ -387,6 +388,54 @@ private Q_SLOTS:
         QTest::qWait(100);
         QTest::keyClick(&window, Qt::Key_Escape);
         QTRY_VERIFY(!model.connectParamProvider());
+    }
+
+    // The app integration cards by clicks: a connected service switched
+    // off is deleted; a service turned on waits with "Cancel" while the
+    // others without a connection are held; "Cancel" ends the wait.
+    void integrationCardsInTheWindow()
+    {
+        m_engine.controlCall("DELETE", u"/control/integrations"_qs);
+        m_engine.controlCall("POST", u"/control/integrations/connections"_qs,
+                             R"({"connections":[{"id":"n1","provider":"notion",)"
+                             R"("status":"active","display_name":"Team Notion"}]})");
+        IntegrationsViewModel model(
+                std::make_shared<DaemonClient>(m_engine.port()), std::make_shared<NullBrowser>(),
+                std::make_shared<ContinuousIntegrationSleeper>(m_clock), 200, 3000ms);
+        Pane pane;
+        showPane(pane, model);
+        QQuickWindow &window = pane.window;
+        QTRY_COMPARE(textOf(window, u"mcpIntegrationStatus_notion"_qs), u"Ready"_qs);
+        QCOMPARE(textOf(window, u"mcpIntegrationTitle_notion"_qs), u"Team Notion"_qs);
+        QCOMPARE(test::visibleItem(&window, u"mcpIntegrationStatus_notion"_qs)
+                         ->property("color")
+                         .value<QColor>()
+                         .rgba(),
+                 design::Theme::shared().vdSuccess().rgba());
+
+        click(window, test::visibleItem(&window, u"mcpIntegrationSwitch_linear"_qs));
+        QTRY_VERIFY(test::visibleItem(&window, u"mcpIntegrationCancel_linear"_qs));
+        QCOMPARE(textOf(window, u"mcpIntegrationStatus_linear"_qs),
+                 u"Waiting for authorization…"_qs);
+        QVERIFY(!test::visibleItem(&window, u"mcpIntegrationSwitch_asana"_qs)->isEnabled());
+        QVERIFY(test::visibleItem(&window, u"mcpIntegrationSwitch_notion"_qs)->isEnabled());
+        shoot(window, "integration-cards-waiting");
+        click(window, test::visibleItem(&window, u"mcpIntegrationCancel_linear"_qs));
+        QTRY_VERIFY(test::visibleItem(&window, u"mcpIntegrationReconnect_linear"_qs));
+        QVERIFY(test::visibleItem(&window, u"mcpIntegrationSwitch_asana"_qs)->isEnabled());
+
+        click(window, test::visibleItem(&window, u"mcpIntegrationSwitch_notion"_qs));
+        QTRY_COMPARE(model.saveMessage(), u"Integration disconnected"_qs);
+        QVERIFY(model.integrations().isEmpty());
+        QCOMPARE(textOf(window, u"mcpIntegrationTitle_notion"_qs), u"Notion"_qs);
+        QCOMPARE(test::visibleItem(&window, u"mcpIntegrationSwitch_notion"_qs)
+                         ->property("checked")
+                         .toBool(),
+                 false);
+        int deletes = 0;
+        for (const QJsonValue &request : m_engine.requests(u"/integrations/n1"_qs))
+            deletes += request.toObject().value(u"method").toString() == u"DELETE";
+        QCOMPARE(deletes, 1);
     }
 
     // The cards over the model's values: colours, warnings and hints, the
