@@ -390,7 +390,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!model.connectParamProvider());
     }
 
-    // The app integration cards by clicks: a connected service switched
+    // The app integration cards by clicks (near the top: the window is
+    // taller than the screen): a connected service switched
     // off is deleted; a service turned on waits with "Cancel" while the
     // others without a connection are held; "Cancel" ends the wait.
     void integrationCardsInTheWindow()
@@ -406,6 +407,10 @@ private Q_SLOTS:
         showPane(pane, model);
         QQuickWindow &window = pane.window;
         QTRY_COMPARE(textOf(window, u"mcpIntegrationStatus_notion"_qs), u"Ready"_qs);
+        // The page's loads have answered before the first click.
+        QTRY_VERIFY(!model.isLoading());
+        QTest::qWait(300);
+        QTest::mouseMove(&window, QPoint(5, 5));
         QCOMPARE(textOf(window, u"mcpIntegrationTitle_notion"_qs), u"Team Notion"_qs);
         QCOMPARE(test::visibleItem(&window, u"mcpIntegrationStatus_notion"_qs)
                          ->property("color")
@@ -413,18 +418,32 @@ private Q_SLOTS:
                          .rgba(),
                  design::Theme::shared().vdSuccess().rgba());
 
-        click(window, test::visibleItem(&window, u"mcpIntegrationSwitch_linear"_qs));
-        QTRY_VERIFY(test::visibleItem(&window, u"mcpIntegrationCancel_linear"_qs));
-        QCOMPARE(textOf(window, u"mcpIntegrationStatus_linear"_qs),
+        // The cards are drawn afresh as the page's loads answer: a click
+        // that meets a card being replaced is clicked again.
+        const auto clickUntil = [&window](const QString &name, const auto &done) {
+            for (int attempt = 0; attempt < 20 && !done(); ++attempt) {
+                if (QQuickItem *item = test::visibleItem(&window, name))
+                    QTest::mouseClick(&window, Qt::LeftButton, {}, test::centreOf(item));
+                for (int wait = 0; wait < 10 && !done(); ++wait)
+                    QTest::qWait(50);
+            }
+            return done();
+        };
+        QVERIFY(clickUntil(u"mcpIntegrationSwitch_figma"_qs,
+                           [&model] { return model.connectingIntegrationProvider().has_value(); }));
+        QTRY_VERIFY(test::visibleItem(&window, u"mcpIntegrationCancel_figma"_qs));
+        QCOMPARE(textOf(window, u"mcpIntegrationStatus_figma"_qs),
                  u"Waiting for authorization…"_qs);
         QVERIFY(!test::visibleItem(&window, u"mcpIntegrationSwitch_asana"_qs)->isEnabled());
         QVERIFY(test::visibleItem(&window, u"mcpIntegrationSwitch_notion"_qs)->isEnabled());
         shoot(window, "integration-cards-waiting");
-        click(window, test::visibleItem(&window, u"mcpIntegrationCancel_linear"_qs));
-        QTRY_VERIFY(test::visibleItem(&window, u"mcpIntegrationReconnect_linear"_qs));
+        QVERIFY(clickUntil(u"mcpIntegrationCancel_figma"_qs,
+                           [&model] { return !model.connectingIntegrationProvider(); }));
+        QTRY_VERIFY(test::visibleItem(&window, u"mcpIntegrationReconnect_figma"_qs));
         QVERIFY(test::visibleItem(&window, u"mcpIntegrationSwitch_asana"_qs)->isEnabled());
 
-        click(window, test::visibleItem(&window, u"mcpIntegrationSwitch_notion"_qs));
+        QVERIFY(clickUntil(u"mcpIntegrationSwitch_notion"_qs,
+                           [&model] { return model.integrations().isEmpty(); }));
         QTRY_COMPARE(model.saveMessage(), u"Integration disconnected"_qs);
         QVERIFY(model.integrations().isEmpty());
         QCOMPARE(textOf(window, u"mcpIntegrationTitle_notion"_qs), u"Notion"_qs);
