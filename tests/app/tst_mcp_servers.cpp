@@ -19,6 +19,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -1573,6 +1574,46 @@ private Q_SLOTS:
         QVERIFY(model().browserSetupState().errorText.startsWith(u"Failed to reach engine: "_qs));
         QCOMPARE(model().browserSetupStepLabel(), u"Checking connection..."_qs);
         restoreDataDirs();
+    }
+
+    // An engine that answers the reload and then goes away for the whole
+    // wait: three refused connections end it, with no further read.
+    void engineGoneForTheWholeWait()
+    {
+        const QTemporaryDir apps;
+        installChromeEntry(apps.path());
+        StubEngineProcess gone;
+        QVERIFY(gone.start());
+        // The client follows the application's engine port when its own
+        // stops answering: that one is gone too.
+        qputenv("VANTOR_ENGINE_PORT", QByteArray::number(gone.port()));
+        const auto restore = qScopeGuard([this] {
+            qputenv("VANTOR_ENGINE_PORT", QByteArray::number(m_engine.port()));
+            restoreDataDirs();
+        });
+        gone.controlCall("POST", u"/control/config/mcp-status"_qs,
+                         R"({"server":"playwright","words":["starting"]})");
+        IntegrationsViewModel local(
+                std::make_shared<DaemonClient>(gone.port()), std::make_shared<NoOpener>(),
+                std::make_shared<ContinuousIntegrationSleeper>(*m_clock), 200, 3000ms);
+        local.setMcpServers({row(u"playwright"_qs)});
+        local.checkBrowserConnection();
+        QTRY_COMPARE(local.browserSetupStepLabel(), u"Connecting to Chrome..."_qs);
+        QCOMPARE(local.mcpStatus().value(u"playwright"_qs), u"starting"_qs);
+        gone.stop();
+        for (int read = 1; read <= 3; ++read) {
+            QTRY_VERIFY(m_clock->pendingCalls() > 0);
+            m_clock->advance(3000);
+            settleEvents();
+            if (read < 3)
+                QTRY_VERIFY(m_clock->pendingCalls() > 0);
+        }
+        QTRY_COMPARE(local.browserSetupState().kind, BrowserSetupState::Kind::error);
+        const QString text = local.browserSetupState().errorText;
+        QVERIFY2(text.startsWith(u"Cannot reach Vantor Engine: "_qs), qPrintable(text));
+        QVERIFY(text.size() > u"Cannot reach Vantor Engine: "_qs.size());
+        QCOMPARE(local.browserSetupStepLabel(), QString());
+        QCOMPARE(m_clock->pendingCalls(), 0);
     }
 
     // ---- Local tools.
