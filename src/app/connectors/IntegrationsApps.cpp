@@ -676,7 +676,8 @@ QCoro::Task<> IntegrationsViewModel::disconnectIntegration(QString connectionID)
     for (const QString &id : std::as_const(toDelete)) {
         std::exception_ptr attempt;
         try {
-            co_await broker->disconnectIntegration(id);
+            auto deletion = broker->disconnectIntegration(id);
+            co_await std::move(deletion);
         } catch (...) {
             attempt = std::current_exception();
         }
@@ -698,7 +699,8 @@ QCoro::Task<> IntegrationsViewModel::disconnectIntegration(QString connectionID)
         co_return;
     }
     m_integrationPendingConnectionIDs.remove(provider);
-    co_await syncIntegrationTools(provider, Context::disconnected);
+    auto toolSync = syncIntegrationTools(provider, Context::disconnected);
+    co_await std::move(toolSync);
     if (self)
         endIntegrationDisconnect(provider);
 }

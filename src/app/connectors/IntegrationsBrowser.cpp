@@ -107,7 +107,8 @@ QCoro::Task<> IntegrationsViewModel::setBrowserKeepAlive(bool value)
     // Without the server there is nothing to keep alive: a keep-alive-only
     // entry would register a server that cannot start.
     if (row == rows.end()) {
-        co_await loadChromeProfile();
+        auto profileLoad = loadChromeProfile();
+        co_await std::move(profileLoad);
         co_return;
     }
     const bool before = row->keepAlive;
@@ -122,10 +123,13 @@ QCoro::Task<> IntegrationsViewModel::setBrowserKeepAlive(bool value)
     bool patched = false;
     std::optional<ReloadResponse> reload;
     try {
-        co_await engine->patchConfig(std::move(patch));
+        auto patching = engine->patchConfig(std::move(patch));
+        co_await std::move(patching);
         patched = true;
-        if (self)
-            reload = co_await engine->reloadConfig();
+        if (self) {
+            auto reloading = engine->reloadConfig();
+            reload = co_await std::move(reloading);
+        }
     } catch (...) {
         failure = std::current_exception();
     }
@@ -436,7 +440,8 @@ QCoro::Task<bool> IntegrationsViewModel::reloadForBrowserCheck(IntegrationTaskHa
     std::optional<ReloadResponse> reload;
     std::exception_ptr failure;
     try {
-        reload = co_await engine->reloadConfig();
+        auto reloading = engine->reloadConfig();
+        reload = co_await std::move(reloading);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -460,10 +465,12 @@ QCoro::Task<> IntegrationsViewModel::runBrowserCheck(IntegrationTaskHandle task)
         setBrowserSetupState({BrowserSetupState::Kind::chromeNotInstalled, {}});
         co_return;
     }
-    const bool reloaded = co_await reloadForBrowserCheck(task);
+    auto reloading = reloadForBrowserCheck(task);
+    const bool reloaded = co_await std::move(reloading);
     if (!self || !reloaded)
         co_return;
-    co_await waitForPlaywrightConnection(task);
+    auto connectionWait = waitForPlaywrightConnection(task);
+    co_await std::move(connectionWait);
 }
 
 QCoro::Task<> IntegrationsViewModel::runBrowserSetup(IntegrationTaskHandle task)
@@ -483,10 +490,12 @@ QCoro::Task<> IntegrationsViewModel::runBrowserSetup(IntegrationTaskHandle task)
                 std::find_if(m_mcpServers.cbegin(), m_mcpServers.cend(),
                              [](const MCPServerItem &item) { return item.name == kBrowserServer; });
         if (!row->command.isEmpty() && BinaryLocator::isExecutableFile(row->command)) {
-            const bool reloaded = co_await reloadForBrowserCheck(task);
+            auto reloading = reloadForBrowserCheck(task);
+            const bool reloaded = co_await std::move(reloading);
             if (!self || !reloaded)
                 co_return;
-            co_await waitForPlaywrightConnection(task);
+            auto connectionWait = waitForPlaywrightConnection(task);
+            co_await std::move(connectionWait);
             co_return;
         }
     }
@@ -565,7 +574,8 @@ QCoro::Task<> IntegrationsViewModel::runBrowserSetup(IntegrationTaskHandle task)
     }
     if (stopped())
         co_return;
-    co_await configurePlaywright(*server, task);
+    auto configuring = configurePlaywright(*server, task);
+    co_await std::move(configuring);
 }
 
 QCoro::Task<> IntegrationsViewModel::configurePlaywright(QString path, IntegrationTaskHandle task)
@@ -587,9 +597,12 @@ QCoro::Task<> IntegrationsViewModel::configurePlaywright(QString path, Integrati
     std::optional<ReloadResponse> reload;
     std::exception_ptr failure;
     try {
-        co_await engine->patchConfig(std::move(patch));
-        if (self && !task.isCancelled())
-            reload = co_await engine->reloadConfig();
+        auto patching = engine->patchConfig(std::move(patch));
+        co_await std::move(patching);
+        if (self && !task.isCancelled()) {
+            auto reloading = engine->reloadConfig();
+            reload = co_await std::move(reloading);
+        }
     } catch (...) {
         failure = std::current_exception();
     }
@@ -634,7 +647,8 @@ QCoro::Task<> IntegrationsViewModel::configurePlaywright(QString path, Integrati
     }
     if (task.isCancelled())
         co_return;
-    co_await waitForPlaywrightConnection(task);
+    auto connectionWait = waitForPlaywrightConnection(task);
+    co_await std::move(connectionWait);
 }
 
 QCoro::Task<> IntegrationsViewModel::waitForPlaywrightConnection(IntegrationTaskHandle task)
@@ -648,7 +662,8 @@ QCoro::Task<> IntegrationsViewModel::waitForPlaywrightConnection(IntegrationTask
     };
     if (isPlaywrightActive()) {
         markConnected();
-        co_await loadChromeProfile();
+        auto profileLoad = loadChromeProfile();
+        co_await std::move(profileLoad);
         co_return;
     }
     if (m_mcpStatus.value(kBrowserServer) == u"error") {
@@ -661,13 +676,15 @@ QCoro::Task<> IntegrationsViewModel::waitForPlaywrightConnection(IntegrationTask
     setBrowserSetupStepLabel(QStringLiteral("Connecting to Chrome..."));
     int failures = 0;
     for (int attempt = 0;; ++attempt) {
-        co_await sleeper->sleep(browserWaitInterval, this);
+        auto pause = sleeper->sleep(browserWaitInterval, this);
+        co_await std::move(pause);
         if (!self || task.isCancelled())
             co_return;
         std::optional<ConfigStatusResponse> status;
         std::exception_ptr failure;
         try {
-            status = co_await engine->getConfigStatus();
+            auto statusRead = engine->getConfigStatus();
+            status = co_await std::move(statusRead);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -678,7 +695,8 @@ QCoro::Task<> IntegrationsViewModel::waitForPlaywrightConnection(IntegrationTask
             setMcpStatusIfChanged(status->mcpServers.value_or(QMap<QString, QString>()));
             if (isPlaywrightActive()) {
                 markConnected();
-                co_await loadChromeProfile();
+                auto profileLoad = loadChromeProfile();
+                co_await std::move(profileLoad);
                 co_return;
             }
             if (m_mcpStatus.value(kBrowserServer) == u"error") {

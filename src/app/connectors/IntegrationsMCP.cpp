@@ -50,8 +50,10 @@ QCoro::Task<EngineSwitchOutcome> switchServerInEngine(std::shared_ptr<DaemonClie
     EngineSwitchOutcome outcome;
     try {
         GlobalConfig patch = oneServerSwitchPatch(name, disabled);
-        co_await engine->patchConfig(std::move(patch));
-        outcome.reload = co_await engine->reloadConfig();
+        auto patching = engine->patchConfig(std::move(patch));
+        co_await std::move(patching);
+        auto reloading = engine->reloadConfig();
+        outcome.reload = co_await std::move(reloading);
     } catch (...) {
         outcome.failure = std::current_exception();
     }
@@ -185,7 +187,8 @@ QCoro::Task<> IntegrationsViewModel::watchMCPServerEnable(QString name)
             co_return;
         std::optional<ConfigStatusResponse> status;
         try {
-            status = co_await engine->getConfigStatus();
+            auto statusRead = engine->getConfigStatus();
+            status = co_await std::move(statusRead);
         } catch (...) {
             // A failed read is one more miss.
         }
@@ -427,7 +430,8 @@ QCoro::Task<> IntegrationsViewModel::pollApplyingServers(QSet<QString> servers,
             co_return;
         std::optional<ConfigStatusResponse> status;
         try {
-            status = co_await engine->getConfigStatus();
+            auto statusRead = engine->getConfigStatus();
+            status = co_await std::move(statusRead);
         } catch (...) {
             // A failed read counts as a poll and changes nothing.
         }
@@ -512,7 +516,8 @@ QCoro::Task<> IntegrationsViewModel::refreshMCPStatus()
     std::optional<ReloadResponse> reload;
     std::exception_ptr failure;
     try {
-        reload = co_await engine->reloadConfig();
+        auto reloading = engine->reloadConfig();
+        reload = co_await std::move(reloading);
     } catch (...) {
         failure = std::current_exception();
     }
