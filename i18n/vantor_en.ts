@@ -5380,6 +5380,10 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Integration disconnected</source>
         <translation>Integration disconnected</translation>
     </message>
+    <message id="Reconnect">
+        <source>Reconnect</source>
+        <translation>Reconnect</translation>
+    </message>
     <message id="Request error — please update the app and try again">
         <source>Request error — please update the app and try again</source>
         <translation>Request error — please update the app and try again</translation>

@@ -5372,6 +5372,10 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Integration disconnected</source>
         <translation>連携を切断しました</translation>
     </message>
+    <message id="Reconnect">
+        <source>Reconnect</source>
+        <translation>再接続</translation>
+    </message>
     <message id="Request error — please update the app and try again">
         <source>Request error — please update the app and try again</source>
         <translation>リクエストエラー — アプリを更新してもう一度お試しください</translation>

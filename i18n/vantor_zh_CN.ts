@@ -5372,6 +5372,10 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Integration disconnected</source>
         <translation>已断开集成</translation>
     </message>
+    <message id="Reconnect">
+        <source>Reconnect</source>
+        <translation>重新连接</translation>
+    </message>
     <message id="Request error — please update the app and try again">
         <source>Request error — please update the app and try again</source>
         <translation>请求错误 — 请更新应用后重试</translation>

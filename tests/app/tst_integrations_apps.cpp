@@ -12,6 +12,7 @@
 #include "engine/records/EngineCapabilities.h"
 #include "platform/AsyncGate.h"
 #include "platform/Clock.h"
+#include "platform/Error.h"
 
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
@@ -227,6 +228,12 @@ class TestIntegrationsApps : public QObject
         QTRY_VERIFY(m_clock->pendingCalls() > 0);
         m_clock->advance(3000);
         settle();
+    }
+    // Every state the notion provider passes through from now on.
+    void recordNotionStates(QVector<std::optional<State>> &seen)
+    {
+        QObject::connect(m_model.get(), &IntegrationsViewModel::integrationFlowStatesChanged,
+                         m_model.get(), [this, &seen] { seen.append(state(u"notion"_qs)); });
     }
     std::optional<State> state(const QString &provider)
     {
@@ -979,6 +986,173 @@ private Q_SLOTS:
         QCOMPARE(model().connectParamProvider(), shopify);
         QCOMPARE(state(u"shopify"_qs), State::reconnectable(Reason::failed));
         QCOMPARE(model().connectingIntegrationProvider(), std::nullopt);
+    }
+
+    // ---- Disconnecting.
+
+    void disconnectIgnoresUnlistedAndRepeated()
+    {
+        wait(model().disconnectIntegration(u"nope"_qs));
+        QVERIFY(m_broker->calls.isEmpty());
+
+        model().setIntegrations({connection(u"n1"_qs, u"notion"_qs, u"active"_qs)});
+        model().disconnectIntegration(u"n1"_qs);
+        const auto remove = next(u"delete"_qs, u"n1"_qs);
+        QVERIFY(remove);
+        QCOMPARE(model().disconnectingProviders(), QSet<QString> {u"notion"_qs});
+        QVERIFY(model().integrations().isEmpty()); // gone at once
+        // A second disconnect of the provider, by the id the list had.
+        model().upsertIntegration(connection(u"n1"_qs, u"notion"_qs, u"active"_qs));
+        model().disconnectIntegration(u"n1"_qs);
+        settle();
+        QCOMPARE(m_broker->ops(), QStringList {u"delete n1"_qs});
+        remove->succeed();
+        next(u"refresh"_qs)->succeed();
+        settle();
+        QCOMPARE(model().disconnectingProviders(), QSet<QString>());
+    }
+
+    void disconnectOutcomes_data()
+    {
+        QTest::addColumn<int>("deleteStatus"); // 0: success
+        QTest::addColumn<bool>("refreshFails");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("toolRetry");
+        QTest::newRow("deleted") << 0 << false << u"Integration disconnected"_qs << false;
+        QTest::newRow("404 is gone") << 404 << false << u"Integration disconnected"_qs << false;
+        QTest::newRow("410 is gone") << 410 << false << u"Integration disconnected"_qs << false;
+        QTest::newRow("tools refresh fails")
+                << 404 << true << u"Disconnected, tools refresh pending"_qs << true;
+    }
+
+    void disconnectOutcomes()
+    {
+        QFETCH(int, deleteStatus);
+        QFETCH(bool, refreshFails);
+        QFETCH(QString, message);
+        QFETCH(bool, toolRetry);
+        model().setIntegrations({connection(u"n1"_qs, u"notion"_qs, u"active"_qs),
+                                 connection(u"s1"_qs, u"slack"_qs, u"active"_qs)});
+        model().disconnectIntegration(u"n1"_qs);
+        const auto remove = next(u"delete"_qs, u"n1"_qs);
+        if (deleteStatus)
+            remove->fail(serverError(deleteStatus));
+        else
+            remove->succeed();
+        settle();
+        QCOMPARE(state(u"notion"_qs), State::syncingTools(Context::disconnected));
+        const auto refresh = next(u"refresh"_qs);
+        if (refreshFails)
+            refresh->fail(serverError(503));
+        else
+            refresh->succeed();
+        settle();
+        QCOMPARE(model().saveMessage(), message);
+        QCOMPARE(state(u"notion"_qs),
+                 toolRetry ? std::optional(State::needsToolRetry(Context::disconnected))
+                           : std::nullopt);
+        QCOMPARE(model().integrations().size(), 1);
+        QCOMPARE(model().integrations().first().id, u"s1"_qs);
+        QCOMPARE(model().disconnectingProviders(), QSet<QString>());
+        QCOMPARE(model().error(), std::nullopt);
+    }
+
+    // A refused delete puts the connection back first and shows why; the
+    // provider can then be disconnected again.
+    void disconnectRefusedRestores()
+    {
+        model().setIntegrations({connection(u"s1"_qs, u"slack"_qs, u"active"_qs),
+                                 connection(u"n1"_qs, u"notion"_qs, u"active"_qs)});
+        model().setIntegrationFlowState(State::ready(), u"notion"_qs);
+        model().disconnectIntegration(u"n1"_qs);
+        next(u"delete"_qs, u"n1"_qs)->fail(serverError(500));
+        settle();
+        QCOMPARE(model().integrations().first().id, u"n1"_qs);
+        QCOMPARE(model().integrations().size(), 2);
+        QCOMPARE(model().error(), std::optional(describeError(serverError(500))));
+        QCOMPARE(state(u"notion"_qs), State::ready());
+        QCOMPARE(model().disconnectingProviders(), QSet<QString>());
+        QCOMPARE(m_broker->ops(), QStringList {u"delete n1"_qs});
+
+        model().disconnectIntegration(u"n1"_qs);
+        next(u"delete"_qs, u"n1"_qs)->succeed();
+        next(u"refresh"_qs)->succeed();
+        settle();
+        QCOMPARE(model().saveMessage(), u"Integration disconnected"_qs);
+        QCOMPARE(model().integrations().size(), 1);
+    }
+
+    // The attempt waiting for authorization stops without the cancelled
+    // state; its late answers write nothing.
+    void disconnectDropsTheConnectAttempt()
+    {
+        model().setIntegrations({connection(u"n1"_qs, u"notion"_qs, u"revoked"_qs)});
+        model().startIntegrationConnect(u"notion"_qs, {}, false);
+        const auto connect = next(u"connect"_qs, u"notion"_qs);
+        QVector<std::optional<State>> seen;
+        recordNotionStates(seen);
+        model().disconnectIntegration(u"n1"_qs);
+        QCOMPARE(model().connectingIntegrationProvider(), std::nullopt);
+        QVERIFY(!model().integrationConnectTask());
+        connect->response = {u"n2"_qs, u"https://auth.example.test/n"_qs, u"pending"_qs};
+        connect->succeed();
+        next(u"delete"_qs, u"n1"_qs)->succeed();
+        next(u"refresh"_qs)->succeed();
+        settle();
+        QVERIFY(m_opener->opened.isEmpty());
+        QCOMPARE(state(u"notion"_qs), std::nullopt);
+        QVERIFY(!seen.contains(std::optional(State::reconnectable(Reason::cancelled))));
+        QVERIFY(seen.contains(std::optional(State::syncingTools(Context::disconnected))));
+        QVERIFY(!model().integrationPendingConnectionIDs().contains(u"notion"_qs));
+    }
+
+    // "x" listed as c1 while its request makes c2: both are deleted, the
+    // new one first; a request without an id deletes the listed one only.
+    void disconnectWaitsForTheXRequest_data()
+    {
+        QTest::addColumn<bool>("requestFails");
+        QTest::addColumn<QStringList>("deletes");
+        QTest::newRow("request made c2") << false << QStringList {u"delete c2"_qs, u"delete c1"_qs};
+        QTest::newRow("request failed") << true << QStringList {u"delete c1"_qs};
+    }
+
+    void disconnectWaitsForTheXRequest()
+    {
+        QFETCH(bool, requestFails);
+        QFETCH(QStringList, deletes);
+        model().setIntegrations({connection(u"c1"_qs, u"x"_qs, u"active"_qs)});
+        model().startIntegrationConnect(u"x"_qs, {}, false);
+        const auto request = next(u"connect"_qs, u"x"_qs);
+        model().disconnectIntegration(u"c1"_qs);
+        settle();
+        QCOMPARE(m_broker->ops(), QStringList {u"connect x"_qs}); // waits
+        if (requestFails) {
+            request->fail(serverError(502));
+        } else {
+            request->response = {u"c2"_qs, u"https://auth.example.test/x"_qs, u"pending"_qs};
+            request->succeed();
+        }
+        settle();
+        for (int answered = 0; answered < deletes.size(); ++answered) {
+            const auto remove = next(u"delete"_qs);
+            QVERIFY2(remove, qPrintable(m_broker->ops().join(u", "_qs)));
+            // The one made by the request was never listed: 404 is gone.
+            if (answered == 0 && deletes.size() == 2)
+                remove->fail(serverError(404));
+            else
+                remove->succeed();
+            settle();
+        }
+        next(u"refresh"_qs)->succeed();
+        settle();
+        QStringList sent = m_broker->ops();
+        sent.removeAll(u"connect x"_qs);
+        sent.removeAll(u"refresh"_qs);
+        QCOMPARE(sent, deletes);
+        QVERIFY(model().integrations().isEmpty());
+        QVERIFY(!model().xConnectPOSTSettlement());
+        QVERIFY(m_opener->opened.isEmpty());
+        QCOMPARE(model().saveMessage(), u"Integration disconnected"_qs);
     }
 
     // ---- Against orlo-stub.

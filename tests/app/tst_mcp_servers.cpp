@@ -19,6 +19,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -147,6 +148,39 @@ class TestMCPServers : public QObject
                 bodies.append(jsonOf(request.toObject().value(u"body").toString().toUtf8()));
         return bodies;
     }
+    // Stand-ins for the setup's tools under the temporary HOME: a lookup
+    // that knows only HOME/bin, a missing first Homebrew and a second one
+    // that logs its run.
+    QString toolLog() const { return m_home->path() + u"/tools.log"_qs; }
+    QStringList toolLines() const
+    {
+        QFile file(toolLog());
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+    void useFakeTools()
+    {
+        const QString home = m_home->path();
+        QDir().mkpath(home + u"/bin"_qs);
+        model().setToolFolders({home + u"/bin/"_qs});
+        writeExecutable(home + u"/nosh"_qs, "exit 1");
+        model().setLookupShell(home + u"/nosh"_qs);
+        writeExecutable(home + u"/brew2"_qs, "echo \"brew2 $*\" >> \"$HOME/tools.log\"");
+        model().setHomebrewPrograms({home + u"/brew1"_qs, home + u"/brew2"_qs});
+    }
+    // An npm that logs its run, makes the server's program under the
+    // prefix (unless the script says "#nobin") and then runs `script`.
+    void writeNpm(const QByteArray &script)
+    {
+        QByteArray body = "echo \"npm $*\" >> \"$HOME/tools.log\"\n";
+        if (!script.contains("#nobin"))
+            body += "mkdir -p \"$3/node_modules/.bin\"\n"
+                    "printf '#!/bin/sh\\nexit 0\\n' > \"$3/node_modules/.bin/playwright-mcp\"\n"
+                    "chmod 700 \"$3/node_modules/.bin/playwright-mcp\"\n";
+        writeExecutable(m_home->path() + u"/bin/npm"_qs, body + script);
+    }
+
     // One apply-poll pause, then the status read it makes.
     void pollOnce(int expectedReads)
     {
@@ -168,7 +202,8 @@ private Q_SLOTS:
     {
         m_engine.reset();
         m_engine.controlCall("POST", u"/control/config/reload-answer"_qs, "{}");
-        for (const char *name : {"a", "b", "c", "srv", "old", "playwright"})
+        m_engine.controlCall("DELETE", u"/control/integrations"_qs);
+        for (const char *name : {"a", "b", "c", "srv", "old", "playwright", "github"})
             scriptWords(QString::fromLatin1(name), {});
         setEngineServers({});
         m_engine.clearRequests();
@@ -681,6 +716,180 @@ private Q_SLOTS:
         QCOMPARE(requestCount(u"POST"_qs, u"/config/reload"_qs), 0);
     }
 
+    // ---- The app integration card.
+
+    void integrationSwitchRules_data()
+    {
+        QTest::addColumn<bool>("hasConnection");
+        QTest::addColumn<int>("state"); // -1: none, else an index of `states` below
+        QTest::addColumn<bool>("disconnecting");
+        QTest::addColumn<bool>("needsUpdate");
+        QTest::addColumn<QString>("connecting"); // empty: none
+        QTest::addColumn<bool>("disabled");
+        QTest::newRow("idle") << false << -1 << false << false << QString() << false;
+        QTest::newRow("disconnecting") << true << 5 << true << false << QString() << true;
+        QTest::newRow("update needed, no connection")
+                << false << -1 << false << true << QString() << true;
+        QTest::newRow("update needed, connected")
+                << true << 5 << false << true << QString() << false;
+        QTest::newRow("syncing after connect") << true << 0 << false << false << QString() << true;
+        QTest::newRow("syncing after disconnect")
+                << false << 1 << false << false << QString() << true;
+        QTest::newRow("retry after connect") << true << 2 << false << false << QString() << false;
+        QTest::newRow("retry after disconnect")
+                << false << 3 << false << false << QString() << true;
+        QTest::newRow("another connects") << false << -1 << false << false << u"a"_qs << true;
+        QTest::newRow("another connects, reconnectable")
+                << false << 4 << false << false << u"a"_qs << true;
+        QTest::newRow("another connects, connected")
+                << true << 5 << false << false << u"a"_qs << false;
+        QTest::newRow("itself connecting") << false << 6 << false << false << u"notion"_qs << false;
+    }
+
+    void integrationSwitchRules()
+    {
+        using State = IntegrationFlowState;
+        using Context = IntegrationToolRefreshContext;
+        const QList<State> states {State::syncingTools(Context::connected),
+                                   State::syncingTools(Context::disconnected),
+                                   State::needsToolRetry(Context::connected),
+                                   State::needsToolRetry(Context::disconnected),
+                                   State::reconnectable(IntegrationReconnectReason::revoked),
+                                   State::ready(),
+                                   State::waitingForAuthorization()};
+        QFETCH(bool, hasConnection);
+        QFETCH(int, state);
+        QFETCH(bool, disconnecting);
+        QFETCH(bool, needsUpdate);
+        QFETCH(QString, connecting);
+        QFETCH(bool, disabled);
+        IntegrationConnection connection;
+        connection.id = u"n1"_qs;
+        connection.provider = u"notion"_qs;
+        connection.status = u"active"_qs;
+        QCOMPARE(MCPServersPageState::isIntegrationSwitchDisabled(
+                         u"notion"_qs, hasConnection ? std::optional(connection) : std::nullopt,
+                         state < 0 ? std::nullopt : std::optional(states.at(state)), disconnecting,
+                         needsUpdate,
+                         connecting.isEmpty() ? std::nullopt : std::optional(connecting)),
+                 disabled);
+    }
+
+    // What the page hands each card, and what the card's controls do.
+    void integrationCards()
+    {
+        using State = IntegrationFlowState;
+        MCPServersPageState page;
+        page.setViewModel(&model());
+        const auto card = [&page](const QString &id) {
+            for (const QVariant &item : page.integrationRows())
+                if (item.toMap().value(u"id"_qs).toString() == id)
+                    return item.toMap();
+            return QVariantMap();
+        };
+
+        // An address rule the engine cannot take: no switch, and a disabled
+        // Reconnect while reconnectable; a connection keeps the switch.
+        model().updateConnectParamsSupport(true, {});
+        QCOMPARE(card(u"shopify"_qs).value(u"switchEnabled"_qs), false);
+        QCOMPARE(card(u"shopify"_qs).value(u"status"_qs), u"Update the engine to connect"_qs);
+        model().setIntegrationFlowState(State::reconnectable(IntegrationReconnectReason::failed),
+                                        u"shopify"_qs);
+        QCOMPARE(card(u"shopify"_qs).value(u"element"_qs), u"reconnect"_qs);
+        QCOMPARE(card(u"shopify"_qs).value(u"needsEngineUpdate"_qs), true);
+        QCOMPARE(card(u"shopify"_qs).value(u"tone"_qs), u"destructive"_qs);
+        IntegrationConnection shop;
+        shop.id = u"s1"_qs;
+        shop.provider = u"shopify"_qs;
+        shop.status = u"revoked"_qs;
+        shop.displayName = u""_qs;
+        model().setIntegrations({shop});
+        QCOMPARE(card(u"shopify"_qs).value(u"switchEnabled"_qs), true);
+        QCOMPARE(card(u"shopify"_qs).value(u"isOn"_qs), true);
+        QCOMPARE(card(u"shopify"_qs).value(u"title"_qs), u"Shopify"_qs); // empty name
+        shop.displayName = u"Acme Store"_qs;
+        model().setIntegrations({shop});
+        QCOMPARE(card(u"shopify"_qs).value(u"title"_qs), u"Acme Store"_qs);
+        model().updateConnectParamsSupport(false, {});
+
+        // Turning a provider on waits for its authorization: "Cancel", and
+        // every provider without a connection is held.
+        page.toggleIntegration(u"notion"_qs, true);
+        QCOMPARE(model().connectingIntegrationProvider(), u"notion"_qs);
+        QCOMPARE(card(u"notion"_qs).value(u"element"_qs), u"cancel"_qs);
+        QCOMPARE(card(u"notion"_qs).value(u"tone"_qs), u"warning"_qs);
+        QCOMPARE(card(u"notion"_qs).value(u"isOn"_qs), true);
+        QCOMPARE(card(u"notion"_qs).value(u"switchEnabled"_qs), true);
+        QCOMPARE(card(u"linear"_qs).value(u"switchEnabled"_qs), false);
+        QCOMPARE(card(u"shopify"_qs).value(u"switchEnabled"_qs), true); // has a connection
+        page.toggleIntegration(u"notion"_qs, false);
+        QCOMPARE(model().connectingIntegrationProvider(), std::nullopt);
+        QCOMPARE(model().integrationFlowState(u"notion"_qs),
+                 State::reconnectable(IntegrationReconnectReason::cancelled));
+        QCOMPARE(card(u"linear"_qs).value(u"switchEnabled"_qs), true);
+
+        // Off without a connection or a pending authorization: nothing.
+        const QHash<QString, IntegrationFlowState> before = model().integrationFlowStates();
+        page.toggleIntegration(u"linear"_qs, false);
+        QCOMPARE(model().integrationFlowStates(), before);
+
+        // Retry only while a tool retry is due.
+        model().setIntegrationFlowState(
+                State::syncingTools(IntegrationToolRefreshContext::connected), u"shopify"_qs);
+        QCOMPARE(card(u"shopify"_qs).value(u"element"_qs), u"spinner"_qs);
+        page.retryIntegrationTools(u"shopify"_qs);
+        settleEvents();
+        QCOMPARE(requestCount(u"POST"_qs, u"/integrations/refresh"_qs), 0);
+        model().setIntegrationFlowState(
+                State::needsToolRetry(IntegrationToolRefreshContext::connected), u"shopify"_qs);
+        QCOMPARE(card(u"shopify"_qs).value(u"element"_qs), u"retry"_qs);
+        page.retryIntegrationTools(u"shopify"_qs);
+        QCOMPARE(model().integrationFlowState(u"shopify"_qs),
+                 State::syncingTools(IntegrationToolRefreshContext::connected));
+        QTRY_COMPARE(requestCount(u"POST"_qs, u"/integrations/refresh"_qs), 1);
+
+        // While disconnecting: off and held, whatever the state.
+        model().setDisconnectingProviders({u"shopify"_qs});
+        QCOMPARE(card(u"shopify"_qs).value(u"isOn"_qs), false);
+        QCOMPARE(card(u"shopify"_qs).value(u"switchEnabled"_qs), false);
+        QCOMPARE(card(u"shopify"_qs).value(u"status"_qs), u"Disconnecting…"_qs);
+        model().setDisconnectingProviders({});
+        QTRY_VERIFY(model().integrationFlowState(u"shopify"_qs)
+                    != State::syncingTools(IntegrationToolRefreshContext::connected));
+    }
+
+    // A connected "notion" switched off on its card is deleted in the
+    // engine, its tools refreshed; a refused delete puts it back.
+    void integrationCardDisconnects()
+    {
+        m_engine.controlCall("POST", u"/control/integrations/connections"_qs,
+                             R"({"connections":[{"id":"n1","provider":"notion",)"
+                             R"("status":"active"}]})");
+        MCPServersPageState page;
+        page.setViewModel(&model());
+        QVERIFY(wait(model().refreshIntegrations()));
+        QTRY_COMPARE(model().integrationFlowState(u"notion"_qs), IntegrationFlowState::ready());
+        const int refreshes = requestCount(u"POST"_qs, u"/integrations/refresh"_qs);
+
+        m_engine.failNext(u"DELETE"_qs, u"/integrations/n1"_qs, 500, R"({"error":"boom"})");
+        page.toggleIntegration(u"notion"_qs, false);
+        QCOMPARE(model().disconnectingProviders(), QSet<QString> {u"notion"_qs});
+        QVERIFY(model().integrations().isEmpty());
+        QTRY_VERIFY(model().disconnectingProviders().isEmpty());
+        QCOMPARE(model().integrations().size(), 1);
+        QVERIFY(model().error());
+        QCOMPARE(model().integrationFlowState(u"notion"_qs), IntegrationFlowState::ready());
+
+        page.toggleIntegration(u"notion"_qs, false);
+        QTRY_COMPARE(model().saveMessage(), u"Integration disconnected"_qs);
+        QVERIFY(model().integrations().isEmpty());
+        QCOMPARE(requestCount(u"DELETE"_qs, u"/integrations/n1"_qs), 2);
+        QCOMPARE(requestCount(u"POST"_qs, u"/integrations/refresh"_qs), refreshes + 1);
+        QCOMPARE(model().integrationFlowState(u"notion"_qs), std::nullopt);
+        QVERIFY(wait(model().refreshIntegrations()));
+        QVERIFY(model().integrations().isEmpty()); // gone in the engine too
+    }
+
     // ---- The automation browser's profile settings.
 
     void profileTexts()
@@ -843,6 +1052,568 @@ private Q_SLOTS:
         QVERIFY(isChromeInstalled());
         qputenv("PATH", path);
         restoreDataDirs();
+    }
+
+    // ---- Switching one server from its card.
+
+    void enableRequest_data()
+    {
+        QTest::addColumn<bool>("requiresAuth");
+        QTest::addColumn<bool>("disabled");
+        QTest::addColumn<int>("info"); // 0: none, 1: authorized false, 2: true
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("needs auth, no information") << true << true << 0 << true;
+        QTest::newRow("needs auth, not authorized") << true << true << 1 << true;
+        QTest::newRow("needs auth, authorized") << true << true << 2 << false;
+        QTest::newRow("needs auth, already enabled") << true << false << 0 << false;
+        QTest::newRow("no auth needed") << false << true << 0 << false;
+    }
+
+    void enableRequest()
+    {
+        QFETCH(bool, requiresAuth);
+        QFETCH(bool, disabled);
+        QFETCH(int, info);
+        QFETCH(bool, asks);
+        MCPServerItem github = row(u"github"_qs);
+        github.requiresAuth = requiresAuth;
+        github.disabled = disabled;
+        model().setMcpServers({github});
+        if (info) {
+            MCPServerInfo granted;
+            granted.authorized = info == 2;
+            model().setMcpServerInfoMap({{u"github"_qs, granted}});
+        }
+        model().requestEnableMCPServer(u"nobody"_qs);
+        QCOMPARE(model().pendingAuthConfirmServerName(), std::nullopt);
+        QCOMPARE(model().enablingServers(), QSet<QString>());
+
+        model().requestEnableMCPServer(u"github"_qs);
+        if (asks) {
+            QCOMPARE(model().pendingAuthConfirmServerName(), u"github"_qs);
+            QCOMPARE(model().mcpServers().first().disabled, true);
+            settleEvents();
+            QCOMPARE(requestCount(u"PATCH"_qs, u"/config"_qs), 0);
+            return;
+        }
+        QCOMPARE(model().pendingAuthConfirmServerName(), std::nullopt);
+        QCOMPARE(model().mcpServers().first().disabled, false); // before any answer
+        QVERIFY(model().enablingServers().contains(u"github"_qs));
+        QTRY_VERIFY(model().hasEnableWatch(u"github"_qs));
+        // Only the switch: every other stored field keeps its value.
+        QCOMPARE(patchBodies(),
+                 QList<QJsonObject> {jsonOf(R"({"mcp_servers":{"github":{"disabled":false}}})")});
+        QCOMPARE(requestCount(u"POST"_qs, u"/config/reload"_qs), 1);
+    }
+
+    // "connected" at the second poll: the mark goes 6 s after the reload.
+    void enableConnectsAtTheSecondPoll()
+    {
+        setEngineServers(R"({"github":{"command":"gh-mcp","args":["serve"],"disabled":true}})");
+        // The load's status read takes the first word, the reload the second.
+        scriptWords(u"github"_qs,
+                    {u"starting"_qs, u"starting"_qs, u"starting"_qs, u"connected"_qs});
+        wait(model().loadMCPConfig());
+        m_engine.clearRequests();
+        wait(model().enableMCPServer(u"github"_qs));
+        QCOMPARE(model().mcpStatus().value(u"github"_qs), u"starting"_qs);
+        pollOnce(1);
+        QVERIFY(model().enablingServers().contains(u"github"_qs));
+        pollOnce(2);
+        QTRY_COMPARE(model().enablingServers(), QSet<QString>());
+        QCOMPARE(model().enablingTimedOutServers(), QSet<QString>());
+        QCOMPARE(model().mcpServers().first().disabled, false);
+        // The merge kept the stored command and arguments.
+        QCOMPARE(engineServers().value(u"github").toObject(),
+                 jsonOf(R"({"command":"gh-mcp","args":["serve"],"disabled":false})"));
+        QCOMPARE(m_clock->pendingCalls(), 0);
+    }
+
+    void enableTimesOutAndRetries()
+    {
+        scriptWords(u"github"_qs, {u"starting"_qs});
+        model().setMcpServers({row(u"github"_qs)});
+        wait(model().enableMCPServer(u"github"_qs));
+        for (int poll = 1; poll <= IntegrationsViewModel::enableWatchAttempts; ++poll)
+            pollOnce(poll);
+        QTRY_COMPARE(requestCount(u"POST"_qs, u"/config/reload"_qs), 2);
+        QCOMPARE(model().enablingTimedOutServers(), QSet<QString> {u"github"_qs});
+        QCOMPARE(model().enablingServers(), QSet<QString>());
+        QCOMPARE(model().mcpServers().first().disabled, true);
+        QVERIFY(!model().hasEnableWatch(u"github"_qs));
+        QCOMPARE(patchBodies().last(), jsonOf(R"({"mcp_servers":{"github":{"disabled":true}}})"));
+        QCOMPARE(requestCount(u"GET"_qs, u"/config/status"_qs), 40);
+
+        // The retry clears the mark before anything is sent.
+        const int patches = requestCount(u"PATCH"_qs, u"/config"_qs);
+        // (the request leaves only once the event loop runs again).
+        model().enableMCPServer(u"github"_qs);
+        QCOMPARE(model().enablingTimedOutServers(), QSet<QString>());
+        QTRY_COMPARE(requestCount(u"PATCH"_qs, u"/config"_qs), patches + 1);
+        QTRY_VERIFY(model().hasEnableWatch(u"github"_qs));
+    }
+
+    void switchFailures_data()
+    {
+        QTest::addColumn<bool>("enable");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("enable, patch refused") << true << u"PATCH"_qs << u"/config"_qs;
+        QTest::newRow("enable, reload refused") << true << u"POST"_qs << u"/config/reload"_qs;
+        QTest::newRow("disable, patch refused") << false << u"PATCH"_qs << u"/config"_qs;
+        QTest::newRow("disable, reload refused") << false << u"POST"_qs << u"/config/reload"_qs;
+    }
+
+    void switchFailures()
+    {
+        QFETCH(bool, enable);
+        QFETCH(QString, method);
+        QFETCH(QString, path);
+        MCPServerItem github = row(u"github"_qs);
+        github.disabled = enable;
+        model().setMcpServers({github});
+        m_engine.failNext(method, path, 500, R"({"error":"boom"})");
+        if (enable)
+            wait(model().enableMCPServer(u"github"_qs));
+        else
+            wait(model().disableMCPServer(u"github"_qs));
+        const QString prefix =
+                enable ? u"Failed to enable github: "_qs : u"Failed to disable github: "_qs;
+        QVERIFY(model().error());
+        QVERIFY2(model().error()->startsWith(prefix), qPrintable(*model().error()));
+        QVERIFY(model().error()->size() > prefix.size());
+        QCOMPARE(model().mcpServers().first().disabled, true);
+        QCOMPARE(model().enablingServers(), QSet<QString>());
+        QVERIFY(!model().hasEnableWatch(u"github"_qs));
+    }
+
+    // A disable during the watch stops it at once: no later time-out.
+    void disableStopsTheWatch()
+    {
+        scriptWords(u"github"_qs, {u"starting"_qs});
+        model().setMcpServers({row(u"github"_qs)});
+        wait(model().enableMCPServer(u"github"_qs));
+        pollOnce(1);
+        wait(model().disableMCPServer(u"github"_qs));
+        QVERIFY(!model().hasEnableWatch(u"github"_qs));
+        QCOMPARE(model().enablingServers(), QSet<QString>());
+        QCOMPARE(model().mcpServers().first().disabled, true);
+        QCOMPARE(patchBodies().last(), jsonOf(R"({"mcp_servers":{"github":{"disabled":true}}})"));
+        const int patches = requestCount(u"PATCH"_qs, u"/config"_qs);
+        for (int step = 0; step < 45; ++step) {
+            m_clock->advance(3000);
+            settleEvents();
+        }
+        QTest::qWait(100);
+        QCOMPARE(requestCount(u"GET"_qs, u"/config/status"_qs), 1);
+        QCOMPARE(requestCount(u"PATCH"_qs, u"/config"_qs), patches);
+        QCOMPARE(model().enablingTimedOutServers(), QSet<QString>());
+    }
+
+    void modelGoneDuringTheWatch()
+    {
+        scriptWords(u"github"_qs, {u"starting"_qs});
+        model().setMcpServers({row(u"github"_qs)});
+        wait(model().enableMCPServer(u"github"_qs));
+        pollOnce(1);
+        m_model.reset();
+        for (int step = 0; step < 45; ++step) {
+            m_clock->advance(3000);
+            settleEvents();
+        }
+        QTest::qWait(100);
+        QCOMPARE(requestCount(u"GET"_qs, u"/config/status"_qs), 1);
+        QCOMPARE(requestCount(u"PATCH"_qs, u"/config"_qs), 1);
+        makeModel();
+    }
+
+    // ---- Browser automation setup.
+
+    void setupWithoutChrome()
+    {
+        const QTemporaryDir apps;
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(apps.path()));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(apps.path() + u"/nohome"_qs));
+        qputenv("XDG_DATA_DIRS", QFile::encodeName(apps.path()));
+        useFakeTools();
+        model().setupBrowserAutomation();
+        QCOMPARE(model().browserSetupState().kind, BrowserSetupState::Kind::chromeNotInstalled);
+        model().checkBrowserConnection();
+        QCOMPARE(model().browserSetupState().kind, BrowserSetupState::Kind::chromeNotInstalled);
+        QCOMPARE(model().browserSetupStepLabel(), u"Checking connection..."_qs);
+        settleEvents();
+        QVERIFY(m_engine.requests({}).isEmpty());
+        QVERIFY(!QFile::exists(toolLog()));
+        qputenv("PATH", path);
+        restoreDataDirs();
+    }
+
+    // Node.js from the second Homebrew, the server from npm, the exact
+    // patch, the local row, then "enabled" at the first poll.
+    void setupInstallsRegistersAndConnects()
+    {
+        const QTemporaryDir apps;
+        installChromeEntry(apps.path());
+        useFakeTools();
+        writeNpm("exit 0");
+        scriptWords(u"playwright"_qs, {u"starting"_qs, u"enabled"_qs});
+        model().setMcpServers({row(u"zeta"_qs), row(u"alpha"_qs)});
+        QSignalSpy labels(&model(), &IntegrationsViewModel::browserSetupStepLabelChanged);
+        model().setupBrowserAutomation();
+        QTRY_COMPARE(model().browserSetupStepLabel(), u"Connecting to Chrome..."_qs);
+        QCOMPARE(model().browserSetupState().kind, BrowserSetupState::Kind::checking);
+
+        const QString home = m_home->path();
+        const QString server = home + u"/.morvane/node_modules/.bin/playwright-mcp"_qs;
+        QCOMPARE(toolLines(),
+                 (QStringList {u"brew2 install node"_qs,
+                               u"npm install --prefix "_qs + home
+                                       + u"/.morvane --ignore-scripts @playwright/mcp@0.0.86"_qs}));
+        const QByteArray expected = "{\"mcp_servers\":{\"playwright\":{\"command\":\""
+                + server.toUtf8()
+                + "\",\"args\":[\"--cdp-endpoint\",\"http://127.0.0.1:9223\",\"--caps\","
+                  "\"vision,pdf\"],\"context\":\"Browser automation via Playwright CDP. "
+                  "Connects to Chrome with full user sessions.\",\"disabled\":false}}}";
+        QCOMPARE(patchBodies(), QList<QJsonObject> {jsonOf(expected)});
+        QStringList names;
+        for (const MCPServerItem &item : model().mcpServers())
+            names.append(item.name);
+        QCOMPARE(names, (QStringList {u"alpha"_qs, u"playwright"_qs, u"zeta"_qs}));
+        const MCPServerItem added = model().mcpServers().at(1);
+        QCOMPARE(added.command, server);
+        QCOMPARE(added.args, u"--cdp-endpoint http://127.0.0.1:9223 --caps vision,pdf"_qs);
+        QCOMPARE(added.type, u"stdio"_qs);
+        QVERIFY(!added.disabled && !added.keepAlive && !added.isBuiltin && !added.requiresAuth);
+        QVERIFY(model().isPlaywrightConfigured());
+        QVERIFY(!model().isBrowserConnected());
+
+        QCOMPARE(requestCount(u"GET"_qs, u"/chrome/profile"_qs), 0);
+        m_clock->advance(3000);
+        QTRY_COMPARE(model().browserSetupState().kind, BrowserSetupState::Kind::connected);
+        QCOMPARE(model().browserSetupStepLabel(), QString());
+        QVERIFY(model().isBrowserConnected());
+        QTRY_COMPARE(requestCount(u"GET"_qs, u"/chrome/profile"_qs), 1);
+        QCOMPARE(requestCount(u"GET"_qs, u"/config/status"_qs), 1);
+        QCOMPARE(labels.size(), 6); // environment, Node.js, server, configuring, Chrome, cleared
+        restoreDataDirs();
+    }
+
+    // A stored "playwright" that is switched off is switched on, and the
+    // row follows what the engine now holds.
+    void setupEnablesADisabledServer()
+    {
+        const QTemporaryDir apps;
+        installChromeEntry(apps.path());
+        useFakeTools();
+        writeExecutable(m_home->path() + u"/bin/node"_qs, "exit 0");
+        writeExecutable(m_home->path() + u"/bin/playwright-mcp"_qs, "exit 0");
+        scriptWords(u"playwright"_qs, {u"connected"_qs});
+        MCPServerItem stored = row(u"playwright"_qs, u"/gone/playwright-mcp"_qs, u"--old"_qs);
+        stored.disabled = true;
+        stored.keepAlive = true;
+        model().setMcpServers({stored});
+        QVERIFY(!model().isPlaywrightConfigured());
+        model().setupBrowserAutomation();
+        QTRY_COMPARE(model().browserSetupState().kind, BrowserSetupState::Kind::connected);
+        QVERIFY(!QFile::exists(toolLog())); // nothing installed
+        QCOMPARE(patchBodies().size(), 1);
+        QCOMPARE(patchBodies()
+                         .first()
+                         .value(u"mcp_servers")
+                         .toObject()
+                         .value(u"playwright")
+                         .toObject()
+                         .value(u"disabled"),
+                 QJsonValue(false));
+        QCOMPARE(model().mcpServers().size(), 1);
+        const MCPServerItem followed = model().mcpServers().first();
+        QCOMPARE(followed.id, stored.id);
+        QCOMPARE(followed.disabled, false);
+        QCOMPARE(followed.keepAlive, true);
+        QCOMPARE(followed.command, m_home->path() + u"/bin/playwright-mcp"_qs);
+        QCOMPARE(followed.args, u"--cdp-endpoint http://127.0.0.1:9223 --caps vision,pdf"_qs);
+        restoreDataDirs();
+    }
+
+    // Configured, enabled and executable: no lookup, no install, no patch.
+    void setupFastPath()
+    {
+        const QTemporaryDir apps;
+        installChromeEntry(apps.path());
+        useFakeTools();
+        const QString program = m_home->path() + u"/elsewhere/playwright-mcp"_qs;
+        writeExecutable(program, "exit 0");
+        scriptWords(u"playwright"_qs, {u"enabled"_qs});
+        model().setMcpServers({row(u"playwright"_qs, program)});
+        model().setupBrowserAutomation();
+        QTRY_COMPARE(model().browserSetupState().kind, BrowserSetupState::Kind::connected);
+        QCOMPARE(requestCount(u"POST"_qs, u"/config/reload"_qs), 1);
+        QCOMPARE(requestCount(u"PATCH"_qs, u"/config"_qs), 0);
+        QCOMPARE(requestCount(u"GET"_qs, u"/config/status"_qs), 0); // usable at once
+        QVERIFY(!QFile::exists(toolLog()));
+        restoreDataDirs();
+    }
+
+    void setupFailures_data()
+    {
+        QTest::addColumn<QByteArray>("brew"); // empty: no Homebrew at all
+        QTest::addColumn<bool>("withNode");
+        QTest::addColumn<QByteArray>("npm"); // empty: no npm
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no node, no Homebrew")
+                << QByteArray() << false << QByteArray("exit 0")
+                << u"Node.js is required. Install it from nodejs.org and try again."_qs;
+        QTest::newRow("no node, Homebrew fails")
+                << QByteArray("exit 3") << false << QByteArray("exit 0")
+                << u"Node.js is required. Install it from nodejs.org and try again."_qs;
+        QTest::newRow("no npm") << QByteArray() << true << QByteArray()
+                                << u"npm not found. Install Node.js and try again."_qs;
+        QTest::newRow("npm fails")
+                << QByteArray() << true << QByteArray("echo 'E404 not found'; exit 1")
+                << u"Failed to install @playwright/mcp: E404 not found\n"_qs;
+        QTest::newRow("installed but missing")
+                << QByteArray() << true << QByteArray("exit 0 #nobin")
+                << u"playwright-mcp installed but not found."_qs;
+    }
+
+    void setupFailures()
+    {
+        QFETCH(QByteArray, brew);
+        QFETCH(bool, withNode);
+        QFETCH(QByteArray, npm);
+        QFETCH(QString, text);
+        const QTemporaryDir apps;
+        installChromeEntry(apps.path());
+        useFakeTools();
+        if (!brew.isEmpty()) {
+            writeExecutable(m_home->path() + u"/brew1"_qs, brew);
+            writeExecutable(m_home->path() + u"/brew2"_qs, brew);
+        } else {
+            QFile::remove(m_home->path() + u"/brew2"_qs);
+        }
+        if (withNode)
+            writeExecutable(m_home->path() + u"/bin/node"_qs, "exit 0");
+        if (!npm.isEmpty())
+            writeNpm(npm);
+        model().setupBrowserAutomation();
+        QTRY_COMPARE(model().browserSetupState().kind, BrowserSetupState::Kind::error);
+        QCOMPARE(model().browserSetupState(), BrowserSetupState::error(text));
+        QCOMPARE(requestCount(u"PATCH"_qs, u"/config"_qs), 0);
+        restoreDataDirs();
+    }
+
+    // A megabyte of npm output reaches the message whole, without a hang.
+    void setupNpmFailureWithLargeOutput()
+    {
+        const QTemporaryDir apps;
+        installChromeEntry(apps.path());
+        useFakeTools();
+        writeExecutable(m_home->path() + u"/bin/node"_qs, "exit 0");
+        writeExecutable(m_home->path() + u"/bin/npm"_qs,
+                        "head -c 1048576 /dev/zero | tr '\\000' a; exit 1");
+        model().setupBrowserAutomation();
+        QTRY_COMPARE_WITH_TIMEOUT(model().browserSetupState().kind, BrowserSetupState::Kind::error,
+                                  20000);
+        const QString text = model().browserSetupState().errorText;
+        QVERIFY(text.startsWith(u"Failed to install @playwright/mcp: aaa"_qs));
+        QCOMPARE(text.size(), u"Failed to install @playwright/mcp: "_qs.size() + 1048576);
+        restoreDataDirs();
+    }
+
+    // A second setup while the first installs ends the first one's install
+    // (its whole process group); a cancel does the same.
+    void secondSetupEndsTheFirstInstall()
+    {
+        const QTemporaryDir apps;
+        installChromeEntry(apps.path());
+        useFakeTools();
+        const QString pidFile = m_home->path() + u"/brew.pid"_qs;
+        writeExecutable(m_home->path() + u"/brew2"_qs,
+                        "if [ -e \"$HOME/brew.pid\" ]; then exit 0; fi\n"
+                        "sleep 60 &\necho $! > \"$HOME/brew.pid\"\nwait");
+        writeNpm("exit 0");
+        scriptWords(u"playwright"_qs, {u"connected"_qs});
+        model().setupBrowserAutomation();
+        QTRY_COMPARE(model().browserSetupState().kind, BrowserSetupState::Kind::installingNode);
+        QTRY_VERIFY(QFile::exists(pidFile) && QFile(pidFile).size() > 0);
+        QFile file(pidFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const pid_t sleeper = file.readAll().trimmed().toInt();
+        QVERIFY(sleeper > 0 && isAlive(sleeper));
+        model().setupBrowserAutomation();
+        QTRY_VERIFY(!isAlive(sleeper));
+        QTRY_COMPARE(model().browserSetupState().kind, BrowserSetupState::Kind::connected);
+        QCOMPARE(patchBodies().size(), 1); // the first task configured nothing
+
+        // Cancelling ends a running install too, and the state is idle.
+        QFile::remove(pidFile);
+        model().setMcpServers({});
+        model().setupBrowserAutomation();
+        QTRY_VERIFY(QFile::exists(pidFile) && QFile(pidFile).size() > 0);
+        QFile again(pidFile);
+        QVERIFY(again.open(QIODevice::ReadOnly));
+        const pid_t second = again.readAll().trimmed().toInt();
+        model().cancelBrowserSetup();
+        QCOMPARE(model().browserSetupState().kind, BrowserSetupState::Kind::idle);
+        QVERIFY(!model().browserSetupTask());
+        QTRY_VERIFY(!isAlive(second));
+        settleEvents();
+        QCOMPARE(model().browserSetupState().kind, BrowserSetupState::Kind::idle);
+        restoreDataDirs();
+    }
+
+    // The connection wait of a check, by what the status reads answer.
+    void connectionWait_data()
+    {
+        QTest::addColumn<QStringList>("words"); // the reload's, then each read's
+        QTest::addColumn<int>("failFirst");     // status reads refused first
+        QTest::addColumn<int>("reads");
+        QTest::addColumn<QString>("text"); // empty: connected
+        QTest::newRow("enabled after the reload")
+                << QStringList {u"enabled"_qs} << 0 << 0 << QString();
+        QTest::newRow("connected at the third read")
+                << QStringList {u"starting"_qs, u"starting"_qs, u"starting"_qs, u"connected"_qs}
+                << 0 << 3 << QString();
+        QTest::newRow("error before the loop")
+                << QStringList {u"error"_qs} << 0 << 0
+                << u"Playwright MCP server failed to start. Check that Node.js and "
+                   u"@playwright/mcp are installed correctly."_qs;
+        QTest::newRow("error inside the loop") << QStringList {u"starting"_qs, u"error"_qs} << 0
+                                               << 1 << u"Playwright MCP server failed to start."_qs;
+        QTest::newRow("never usable")
+                << QStringList {u"starting"_qs} << 0 << 10
+                << u"Playwright MCP did not connect. Check that Chrome is installed and try "
+                   u"again."_qs;
+        QTest::newRow("two failures then success")
+                << QStringList {u"starting"_qs, u"connected"_qs} << 2 << 3 << QString();
+        QTest::newRow("engine unreachable")
+                << QStringList {u"starting"_qs} << 3 << 3 << u"Cannot reach Vantor Engine: "_qs;
+    }
+
+    void connectionWait()
+    {
+        QFETCH(QStringList, words);
+        QFETCH(int, failFirst);
+        QFETCH(int, reads);
+        QFETCH(QString, text);
+        const QTemporaryDir apps;
+        installChromeEntry(apps.path());
+        scriptWords(u"playwright"_qs, words);
+        model().setMcpServers({row(u"playwright"_qs)});
+        if (failFirst)
+            m_engine.controlCall("POST", u"/control/fail"_qs,
+                                 QJsonDocument(QJsonObject {{u"method"_qs, u"GET"_qs},
+                                                            {u"path"_qs, u"/config/status"_qs},
+                                                            {u"status"_qs, 503},
+                                                            {u"body"_qs, u"{}"_qs},
+                                                            {u"count"_qs, failFirst}})
+                                         .toJson(QJsonDocument::Compact));
+        model().checkBrowserConnection();
+        const auto ended = [this] {
+            const auto kind = model().browserSetupState().kind;
+            return kind == BrowserSetupState::Kind::connected
+                    || kind == BrowserSetupState::Kind::error;
+        };
+        QTRY_VERIFY(ended() || m_clock->pendingCalls() > 0);
+        // The first read is 3 s in, not before.
+        if (!ended()) {
+            m_clock->advance(2999);
+            settleEvents();
+            QCOMPARE(requestCount(u"GET"_qs, u"/config/status"_qs), 0);
+            m_clock->advance(1);
+            QTRY_COMPARE(requestCount(u"GET"_qs, u"/config/status"_qs), 1);
+            settleEvents();
+        }
+        for (int read = 2; read <= reads; ++read)
+            pollOnce(read);
+        QTRY_VERIFY(ended());
+        QCOMPARE(requestCount(u"GET"_qs, u"/config/status"_qs), reads);
+        if (text.isEmpty()) {
+            QCOMPARE(model().browserSetupState().kind, BrowserSetupState::Kind::connected);
+            QTRY_COMPARE(requestCount(u"GET"_qs, u"/chrome/profile"_qs), 1);
+        } else {
+            QVERIFY2(model().browserSetupState().errorText.startsWith(text),
+                     qPrintable(model().browserSetupState().errorText));
+            QCOMPARE(model().browserSetupState().kind, BrowserSetupState::Kind::error);
+        }
+        // Inside the wait the label clears with the outcome.
+        if (reads > 0)
+            QCOMPARE(model().browserSetupStepLabel(), QString());
+        QCOMPARE(m_clock->pendingCalls(), 0);
+        restoreDataDirs();
+    }
+
+    // Two refused reads, one answer, two refused again...: only three in a
+    // row end the wait, so it runs to its tenth read.
+    void failureCountResets()
+    {
+        const QTemporaryDir apps;
+        installChromeEntry(apps.path());
+        scriptWords(u"playwright"_qs, {u"starting"_qs});
+        model().setMcpServers({row(u"playwright"_qs)});
+        model().checkBrowserConnection();
+        for (int read = 1; read <= IntegrationsViewModel::browserWaitAttempts; ++read) {
+            if (read % 3 != 0)
+                m_engine.failNext(u"GET"_qs, u"/config/status"_qs, 503, "{}");
+            pollOnce(read);
+        }
+        QTRY_COMPARE(model().browserSetupState(),
+                     BrowserSetupState::error(u"Playwright MCP did not connect. Check that "
+                                              u"Chrome is installed and try again."_qs));
+        restoreDataDirs();
+    }
+
+    void checkWithoutTheEngine()
+    {
+        const QTemporaryDir apps;
+        installChromeEntry(apps.path());
+        m_engine.failNext(u"POST"_qs, u"/config/reload"_qs, 500, R"({"error":"boom"})");
+        model().checkBrowserConnection();
+        QTRY_COMPARE(model().browserSetupState().kind, BrowserSetupState::Kind::error);
+        QVERIFY(model().browserSetupState().errorText.startsWith(u"Failed to reach engine: "_qs));
+        QCOMPARE(model().browserSetupStepLabel(), u"Checking connection..."_qs);
+        restoreDataDirs();
+    }
+
+    // An engine that answers the reload and then goes away for the whole
+    // wait: three refused connections end it, with no further read.
+    void engineGoneForTheWholeWait()
+    {
+        const QTemporaryDir apps;
+        installChromeEntry(apps.path());
+        StubEngineProcess gone;
+        QVERIFY(gone.start());
+        // The client follows the application's engine port when its own
+        // stops answering: that one is gone too.
+        qputenv("VANTOR_ENGINE_PORT", QByteArray::number(gone.port()));
+        const auto restore = qScopeGuard([this] {
+            qputenv("VANTOR_ENGINE_PORT", QByteArray::number(m_engine.port()));
+            restoreDataDirs();
+        });
+        gone.controlCall("POST", u"/control/config/mcp-status"_qs,
+                         R"({"server":"playwright","words":["starting"]})");
+        IntegrationsViewModel local(
+                std::make_shared<DaemonClient>(gone.port()), std::make_shared<NoOpener>(),
+                std::make_shared<ContinuousIntegrationSleeper>(*m_clock), 200, 3000ms);
+        local.setMcpServers({row(u"playwright"_qs)});
+        local.checkBrowserConnection();
+        QTRY_COMPARE(local.browserSetupStepLabel(), u"Connecting to Chrome..."_qs);
+        QCOMPARE(local.mcpStatus().value(u"playwright"_qs), u"starting"_qs);
+        gone.stop();
+        for (int read = 1; read <= 3; ++read) {
+            QTRY_VERIFY(m_clock->pendingCalls() > 0);
+            m_clock->advance(3000);
+            settleEvents();
+            if (read < 3)
+                QTRY_VERIFY(m_clock->pendingCalls() > 0);
+        }
+        QTRY_COMPARE(local.browserSetupState().kind, BrowserSetupState::Kind::error);
+        const QString text = local.browserSetupState().errorText;
+        QVERIFY2(text.startsWith(u"Cannot reach Vantor Engine: "_qs), qPrintable(text));
+        QVERIFY(text.size() > u"Cannot reach Vantor Engine: "_qs.size());
+        QCOMPARE(local.browserSetupStepLabel(), QString());
+        QCOMPARE(m_clock->pendingCalls(), 0);
     }
 
     // ---- Local tools.

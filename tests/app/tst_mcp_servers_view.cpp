@@ -355,7 +355,8 @@ private Q_SLOTS:
         QVERIFY(!test::visibleItem(&window, u"integrationAddressDetailArea"_qs));
         click(window, test::visibleItem(&window, u"integrationAddressDetails"_qs));
         QTRY_VERIFY(test::visibleItem(&window, u"integrationAddressDetailArea"_qs));
-        QTRY_VERIFY(test::visibleItem(&window, u"integrationAddressDetailArea"_qs)->height() <= 120);
+        QTRY_VERIFY(test::visibleItem(&window, u"integrationAddressDetailArea"_qs)->height()
+                    <= 120);
         shoot(window, "address-sheet-error");
 
         // Continue submits; the held connect shows "Connecting…".
@@ -387,6 +388,149 @@ private Q_SLOTS:
         QTest::qWait(100);
         QTest::keyClick(&window, Qt::Key_Escape);
         QTRY_VERIFY(!model.connectParamProvider());
+    }
+
+    // The app integration cards by clicks (near the top: the window is
+    // taller than the screen): a connected service switched
+    // off is deleted; a service turned on waits with "Cancel" while the
+    // others without a connection are held; "Cancel" ends the wait.
+    void integrationCardsInTheWindow()
+    {
+        m_engine.controlCall("DELETE", u"/control/integrations"_qs);
+        m_engine.controlCall("POST", u"/control/integrations/connections"_qs,
+                             R"({"connections":[{"id":"n1","provider":"notion",)"
+                             R"("status":"active","display_name":"Team Notion"}]})");
+        IntegrationsViewModel model(
+                std::make_shared<DaemonClient>(m_engine.port()), std::make_shared<NullBrowser>(),
+                std::make_shared<ContinuousIntegrationSleeper>(m_clock), 200, 3000ms);
+        Pane pane;
+        showPane(pane, model);
+        QQuickWindow &window = pane.window;
+        QTRY_COMPARE(textOf(window, u"mcpIntegrationStatus_notion"_qs), u"Ready"_qs);
+        // The page's loads have answered before the first click.
+        QTRY_VERIFY(!model.isLoading());
+        QTest::qWait(300);
+        QTest::mouseMove(&window, QPoint(5, 5));
+        QCOMPARE(textOf(window, u"mcpIntegrationTitle_notion"_qs), u"Team Notion"_qs);
+        QCOMPARE(test::visibleItem(&window, u"mcpIntegrationStatus_notion"_qs)
+                         ->property("color")
+                         .value<QColor>()
+                         .rgba(),
+                 design::Theme::shared().vdSuccess().rgba());
+
+        // The cards are drawn afresh as the page's loads answer: a click
+        // that meets a card being replaced is clicked again.
+        const auto clickUntil = [&window](const QString &name, const auto &done) {
+            for (int attempt = 0; attempt < 20 && !done(); ++attempt) {
+                if (QQuickItem *item = test::visibleItem(&window, name))
+                    QTest::mouseClick(&window, Qt::LeftButton, {}, test::centreOf(item));
+                for (int wait = 0; wait < 10 && !done(); ++wait)
+                    QTest::qWait(50);
+            }
+            return done();
+        };
+        QVERIFY(clickUntil(u"mcpIntegrationSwitch_figma"_qs,
+                           [&model] { return model.connectingIntegrationProvider().has_value(); }));
+        QTRY_VERIFY(test::visibleItem(&window, u"mcpIntegrationCancel_figma"_qs));
+        QCOMPARE(textOf(window, u"mcpIntegrationStatus_figma"_qs),
+                 u"Waiting for authorization…"_qs);
+        QVERIFY(!test::visibleItem(&window, u"mcpIntegrationSwitch_asana"_qs)->isEnabled());
+        QVERIFY(test::visibleItem(&window, u"mcpIntegrationSwitch_notion"_qs)->isEnabled());
+        shoot(window, "integration-cards-waiting");
+        QVERIFY(clickUntil(u"mcpIntegrationCancel_figma"_qs,
+                           [&model] { return !model.connectingIntegrationProvider(); }));
+        QTRY_VERIFY(test::visibleItem(&window, u"mcpIntegrationReconnect_figma"_qs));
+        QVERIFY(test::visibleItem(&window, u"mcpIntegrationSwitch_asana"_qs)->isEnabled());
+
+        QVERIFY(clickUntil(u"mcpIntegrationSwitch_notion"_qs,
+                           [&model] { return model.integrations().isEmpty(); }));
+        QTRY_COMPARE(model.saveMessage(), u"Integration disconnected"_qs);
+        QVERIFY(model.integrations().isEmpty());
+        QCOMPARE(textOf(window, u"mcpIntegrationTitle_notion"_qs), u"Notion"_qs);
+        QCOMPARE(test::visibleItem(&window, u"mcpIntegrationSwitch_notion"_qs)
+                         ->property("checked")
+                         .toBool(),
+                 false);
+        int deletes = 0;
+        for (const QJsonValue &request : m_engine.requests(u"/integrations/n1"_qs))
+            deletes += request.toObject().value(u"method").toString() == u"DELETE";
+        QCOMPARE(deletes, 1);
+    }
+
+    // Every state a card can show, side by side: ready, waiting with
+    // "Cancel", reconnectable, syncing with its spinner, a tool retry after
+    // a connect and after a disconnect, and an address provider held back by
+    // an engine that takes no connect parameters.
+    void integrationCardStatesInTheWindow()
+    {
+        using State = IntegrationFlowState;
+        using Context = IntegrationToolRefreshContext;
+        m_engine.controlCall("DELETE", u"/control/integrations"_qs);
+        m_engine.controlCall(
+                "POST", u"/control/integrations/connections"_qs,
+                R"({"connections":[{"id":"n1","provider":"notion","status":"active"},)"
+                R"({"id":"l1","provider":"linear","status":"active"},)"
+                R"({"id":"g1","provider":"github","status":"active","display_name":""},)"
+                R"({"id":"a1","provider":"asana","status":"active"}]})");
+        IntegrationsViewModel model(
+                std::make_shared<DaemonClient>(m_engine.port()), std::make_shared<NullBrowser>(),
+                std::make_shared<ContinuousIntegrationSleeper>(m_clock), 200, 3000ms);
+        Pane pane;
+        showPane(pane, model);
+        QQuickWindow &window = pane.window;
+        QTRY_COMPARE(textOf(window, u"mcpIntegrationStatus_notion"_qs), u"Ready"_qs);
+        QTRY_VERIFY(!model.isLoading());
+        QTest::qWait(300);
+
+        model.updateConnectParamsSupport(true, {});
+        QHash<QString, IntegrationFlowState> states = model.integrationFlowStates();
+        states.insert(u"linear"_qs, State::syncingTools(Context::connected));
+        states.insert(u"github"_qs, State::needsToolRetry(Context::connected));
+        states.insert(u"gitlab"_qs, State::needsToolRetry(Context::disconnected));
+        states.insert(u"asana"_qs, State::reconnectable(IntegrationReconnectReason::revoked));
+        states.insert(u"figma"_qs, State::waitingForAuthorization());
+        states.insert(u"shopify"_qs, State::reconnectable(IntegrationReconnectReason::failed));
+        model.setIntegrationFlowStates(states);
+
+        const auto shown = [&window](const QString &name) {
+            return test::visibleItem(&window, name) != nullptr;
+        };
+        const auto switchOf = [&window](const QString &provider) {
+            return test::visibleItem(&window, u"mcpIntegrationSwitch_"_qs + provider);
+        };
+        QTRY_VERIFY(shown(u"mcpIntegrationSpinner_linear"_qs));
+        QVERIFY(!switchOf(u"linear"_qs)->isEnabled());
+        QVERIFY(switchOf(u"linear"_qs)->property("checked").toBool());
+        QVERIFY(shown(u"mcpIntegrationRetry_github"_qs));
+        QVERIFY(switchOf(u"github"_qs)->isEnabled());
+        QCOMPARE(textOf(window, u"mcpIntegrationTitle_github"_qs), u"GitHub"_qs);
+        QVERIFY(shown(u"mcpIntegrationRetry_gitlab"_qs));
+        QVERIFY(!switchOf(u"gitlab"_qs)->isEnabled());
+        QVERIFY(shown(u"mcpIntegrationReconnect_asana"_qs));
+        QVERIFY(switchOf(u"asana"_qs)->property("checked").toBool());
+        QVERIFY(shown(u"mcpIntegrationCancel_figma"_qs));
+        QVERIFY(switchOf(u"figma"_qs)->property("checked").toBool());
+        QVERIFY(!shown(u"mcpIntegrationSpinner_notion"_qs));
+        QVERIFY(!shown(u"mcpIntegrationRetry_notion"_qs));
+        // Held by the engine: no switch, and Reconnect shown but disabled.
+        QCOMPARE(textOf(window, u"mcpIntegrationStatus_shopify"_qs),
+                 u"Update the engine to connect"_qs);
+        QVERIFY(!switchOf(u"shopify"_qs)->isEnabled());
+        QVERIFY(!test::visibleItem(&window, u"mcpIntegrationReconnect_shopify"_qs)->isEnabled());
+
+        const design::Theme &palette = design::Theme::shared();
+        const auto tone = [&window](const QString &provider) {
+            return test::visibleItem(&window, u"mcpIntegrationStatus_"_qs + provider)
+                    ->property("color")
+                    .value<QColor>()
+                    .rgba();
+        };
+        QCOMPARE(tone(u"notion"_qs), palette.vdSuccess().rgba());
+        QCOMPARE(tone(u"linear"_qs), palette.vdWarning().rgba());
+        QCOMPARE(tone(u"figma"_qs), palette.vdWarning().rgba());
+        QCOMPARE(tone(u"asana"_qs), palette.vdDestructive().rgba());
+        QCOMPARE(tone(u"clickup"_qs), palette.vdTextSecondary().rgba());
+        shoot(window, "integration-card-states");
     }
 
     // The cards over the model's values: colours, warnings and hints, the

@@ -14,6 +14,8 @@
 #include <QHostAddress>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace vantor::app {
 
 namespace {
@@ -595,17 +597,112 @@ void IntegrationsViewModel::startIntegrationConnect(const QString &provider,
                           std::move(params));
 }
 
-void IntegrationsViewModel::cancelIntegrationConnect(const QString &provider)
+bool IntegrationsViewModel::dropIntegrationConnect(const QString &provider)
 {
     if (m_connectingIntegrationProvider != provider)
-        return;
+        return false;
+    // A new id and a tool-sync bump: every later continuation of the
+    // attempt, and any tool refresh it started, writes nothing.
     m_integrationConnectID = QUuid::createUuid();
     bumpIntegrationGeneration(provider, GenerationTable::toolSync);
     if (m_integrationConnectTask)
         m_integrationConnectTask->cancel();
     m_integrationConnectTask.reset();
     setConnectingIntegrationProvider(std::nullopt);
+    return true;
+}
+
+void IntegrationsViewModel::cancelIntegrationConnect(const QString &provider)
+{
+    if (!dropIntegrationConnect(provider))
+        return;
     setIntegrationFlowState(IntegrationFlowState::reconnectable(Reason::cancelled), provider);
+}
+
+// ---- Disconnecting.
+
+void IntegrationsViewModel::endIntegrationDisconnect(const QString &provider)
+{
+    if (!m_disconnectingProviders.contains(provider))
+        return;
+    QSet<QString> disconnecting = m_disconnectingProviders;
+    disconnecting.remove(provider);
+    setDisconnectingProviders(std::move(disconnecting));
+}
+
+QCoro::Task<> IntegrationsViewModel::disconnectIntegration(QString connectionID)
+{
+    const auto listed = std::find_if(
+            m_integrations.cbegin(), m_integrations.cend(),
+            [&connectionID](const IntegrationConnection &item) { return item.id == connectionID; });
+    if (listed == m_integrations.cend())
+        co_return;
+    const IntegrationConnection connection = *listed;
+    const QString provider = connection.provider;
+    if (m_disconnectingProviders.contains(provider))
+        co_return;
+    QPointer<IntegrationsViewModel> self(this);
+    const std::shared_ptr<IntegrationBrokerClient> broker = m_integrationClient;
+    QSet<QString> disconnecting = m_disconnectingProviders;
+    disconnecting.insert(provider);
+    setDisconnectingProviders(std::move(disconnecting));
+    // Gone from the list at once; the evidence bump keeps a list refresh
+    // already under way from bringing it back.
+    removeIntegration(connectionID, provider);
+
+    // A connect attempt of the provider is dropped without the cancelled
+    // state a user's cancel writes: the tool refresh below writes the state.
+    dropIntegrationConnect(provider);
+
+    // An "x" connect request in flight may make a connection of its own:
+    // both that one and the listed one go, or the listed one would come back
+    // at the next refresh.
+    QStringList toDelete {connectionID};
+    if (provider == u"x" && m_xConnectPOSTSettlement) {
+        const XConnectPOSTSettlement settlement = *m_xConnectPOSTSettlement;
+        const std::shared_ptr<XConnectPOSTSettlement::Outcome> outcome = settlement.outcome;
+        co_await outcome->settled;
+        if (!self)
+            co_return;
+        if (m_xConnectPOSTSettlement && m_xConnectPOSTSettlement->id == settlement.id)
+            m_xConnectPOSTSettlement.reset();
+        if (!outcome->failure && outcome->response && outcome->response->connectionId
+            && !outcome->response->connectionId->isEmpty()
+            && *outcome->response->connectionId != connectionID)
+            toDelete.prepend(*outcome->response->connectionId);
+    }
+
+    std::exception_ptr failure;
+    for (const QString &id : std::as_const(toDelete)) {
+        std::exception_ptr attempt;
+        try {
+            auto deletion = broker->disconnectIntegration(id);
+            co_await std::move(deletion);
+        } catch (...) {
+            attempt = std::current_exception();
+        }
+        if (!self)
+            co_return;
+        if (attempt && !isGone(attempt)) {
+            failure = attempt;
+            break;
+        }
+        if (id != connectionID)
+            removeIntegration(id, provider);
+    }
+
+    if (failure) {
+        upsertIntegration(connection);
+        if (!isCancelledRequest(failure))
+            setError(describeError(failure));
+        endIntegrationDisconnect(provider);
+        co_return;
+    }
+    m_integrationPendingConnectionIDs.remove(provider);
+    auto toolSync = syncIntegrationTools(provider, Context::disconnected);
+    co_await std::move(toolSync);
+    if (self)
+        endIntegrationDisconnect(provider);
 }
 
 namespace {
@@ -645,7 +742,10 @@ IntegrationsViewModel::postIntegrationConnect(QString provider, QMap<QString, QS
         m_xConnectPOSTSettlement.reset();
     if (settlement.outcome->failure)
         std::rethrow_exception(settlement.outcome->failure);
-    co_return *settlement.outcome->response;
+    // A copy: a disconnect waiting on the same outcome reads it too, and
+    // returning the stored value would move it away.
+    IntegrationConnectResponse response = *settlement.outcome->response;
+    co_return response;
 }
 
 QCoro::Task<IntegrationsViewModel::IntegrationPreflightResult>

@@ -8,6 +8,7 @@
 #include "engine/helper/ShellRunner.h"
 #include "engine/records/DaemonClientError.h"
 #include "engine/supervisor/BinaryLocator.h"
+#include "platform/Defaults.h"
 #include "platform/Error.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
@@ -23,6 +24,15 @@ namespace {
 const QString kBrowserServer = QStringLiteral("playwright");
 const QString kAutoSourceProfileTag = QStringLiteral("__auto__");
 const QString kToolDefaultSearchPath = QStringLiteral("/usr/bin:/bin");
+const QString kCdpEndpoint = QStringLiteral("http://127.0.0.1:9223");
+const QString kBrowserServerContext = QStringLiteral(
+        "Browser automation via Playwright CDP. Connects to Chrome with full user sessions.");
+
+QStringList playwrightArguments()
+{
+    return {QStringLiteral("--cdp-endpoint"), kCdpEndpoint, QStringLiteral("--caps"),
+            QStringLiteral("vision,pdf")};
+}
 
 bool hasProfileText(const std::optional<QString> &text)
 {
@@ -97,7 +107,8 @@ QCoro::Task<> IntegrationsViewModel::setBrowserKeepAlive(bool value)
     // Without the server there is nothing to keep alive: a keep-alive-only
     // entry would register a server that cannot start.
     if (row == rows.end()) {
-        co_await loadChromeProfile();
+        auto profileLoad = loadChromeProfile();
+        co_await std::move(profileLoad);
         co_return;
     }
     const bool before = row->keepAlive;
@@ -112,10 +123,13 @@ QCoro::Task<> IntegrationsViewModel::setBrowserKeepAlive(bool value)
     bool patched = false;
     std::optional<ReloadResponse> reload;
     try {
-        co_await engine->patchConfig(std::move(patch));
+        auto patching = engine->patchConfig(std::move(patch));
+        co_await std::move(patching);
         patched = true;
-        if (self)
-            reload = co_await engine->reloadConfig();
+        if (self) {
+            auto reloading = engine->reloadConfig();
+            reload = co_await std::move(reloading);
+        }
     } catch (...) {
         failure = std::current_exception();
     }
@@ -359,7 +373,7 @@ QCoro::Task<std::optional<QString>> IntegrationsViewModel::findExecutable(QStrin
     QPointer<IntegrationsViewModel> self(this);
     const QStringList arguments {QStringLiteral("-l"), QStringLiteral("-c"),
                                  QStringLiteral("command -v \"$1\""), QStringLiteral("sh"), name};
-    auto lookup = runShell(QStringLiteral("/bin/sh"), arguments, lookupTimeLimit);
+    auto lookup = runShell(m_lookupShell, arguments, lookupTimeLimit);
     const ShellResult result = co_await std::move(lookup);
     if (!self || !result.success)
         co_return std::nullopt;
@@ -367,6 +381,340 @@ QCoro::Task<std::optional<QString>> IntegrationsViewModel::findExecutable(QStrin
     if (!found.isEmpty() && BinaryLocator::isExecutableFile(found))
         co_return found;
     co_return std::nullopt;
+}
+
+// ---- Browser automation setup.
+
+QString IntegrationsViewModel::nodeDownloadHost()
+{
+    const QString host = platform::Defaults::standard()
+                                 .value(QStringLiteral("connectors/nodeDownloadHost"),
+                                        QStringLiteral("nodejs.org"))
+                                 .toString()
+                                 .trimmed();
+    return host.isEmpty() ? QStringLiteral("nodejs.org") : host;
+}
+
+void IntegrationsViewModel::checkBrowserConnection()
+{
+    startBrowserSetupTask(false);
+}
+
+void IntegrationsViewModel::setupBrowserAutomation()
+{
+    startBrowserSetupTask(true);
+}
+
+void IntegrationsViewModel::cancelBrowserSetup()
+{
+    // Cancelling also ends a running install's process group.
+    if (m_browserSetupTask)
+        m_browserSetupTask->cancel();
+    m_browserSetupTask.reset();
+    setBrowserSetupState({BrowserSetupState::Kind::idle, {}});
+}
+
+void IntegrationsViewModel::startBrowserSetupTask(bool setup)
+{
+    if (m_browserSetupTask)
+        m_browserSetupTask->cancel();
+    const IntegrationTaskHandle task;
+    m_browserSetupTask = task;
+    if (setup)
+        runBrowserSetup(task);
+    else
+        runBrowserCheck(task);
+}
+
+void IntegrationsViewModel::failBrowserSetup(QString text, bool clearLabel)
+{
+    if (clearLabel)
+        setBrowserSetupStepLabel(QString());
+    setBrowserSetupState(BrowserSetupState::error(std::move(text)));
+}
+
+QCoro::Task<bool> IntegrationsViewModel::reloadForBrowserCheck(IntegrationTaskHandle task)
+{
+    QPointer<IntegrationsViewModel> self(this);
+    const std::shared_ptr<DaemonClient> engine = m_daemonClient;
+    std::optional<ReloadResponse> reload;
+    std::exception_ptr failure;
+    try {
+        auto reloading = engine->reloadConfig();
+        reload = co_await std::move(reloading);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self || task.isCancelled())
+        co_return false;
+    if (!reload) {
+        failBrowserSetup(QStringLiteral("Failed to reach engine: ") + describeError(failure),
+                         false);
+        co_return false;
+    }
+    setMcpStatusIfChanged(reload->mcpServers.value_or(QMap<QString, QString>()));
+    co_return true;
+}
+
+QCoro::Task<> IntegrationsViewModel::runBrowserCheck(IntegrationTaskHandle task)
+{
+    QPointer<IntegrationsViewModel> self(this);
+    setBrowserSetupState({BrowserSetupState::Kind::checking, {}});
+    setBrowserSetupStepLabel(QStringLiteral("Checking connection..."));
+    if (!isChromeInstalled()) {
+        setBrowserSetupState({BrowserSetupState::Kind::chromeNotInstalled, {}});
+        co_return;
+    }
+    auto reloading = reloadForBrowserCheck(task);
+    const bool reloaded = co_await std::move(reloading);
+    if (!self || !reloaded)
+        co_return;
+    auto connectionWait = waitForPlaywrightConnection(task);
+    co_await std::move(connectionWait);
+}
+
+QCoro::Task<> IntegrationsViewModel::runBrowserSetup(IntegrationTaskHandle task)
+{
+    QPointer<IntegrationsViewModel> self(this);
+    const auto stopped = [&] { return !self || task.isCancelled(); };
+    setBrowserSetupState({BrowserSetupState::Kind::checking, {}});
+    setBrowserSetupStepLabel(QStringLiteral("Checking environment..."));
+    if (!isChromeInstalled()) {
+        setBrowserSetupState({BrowserSetupState::Kind::chromeNotInstalled, {}});
+        co_return;
+    }
+
+    // Already registered with a program that is there: only check.
+    if (isPlaywrightConfigured()) {
+        const auto row =
+                std::find_if(m_mcpServers.cbegin(), m_mcpServers.cend(),
+                             [](const MCPServerItem &item) { return item.name == kBrowserServer; });
+        if (!row->command.isEmpty() && BinaryLocator::isExecutableFile(row->command)) {
+            auto reloading = reloadForBrowserCheck(task);
+            const bool reloaded = co_await std::move(reloading);
+            if (!self || !reloaded)
+                co_return;
+            auto connectionWait = waitForPlaywrightConnection(task);
+            co_await std::move(connectionWait);
+            co_return;
+        }
+    }
+
+    auto nodeLookup = findExecutable(QStringLiteral("node"));
+    const std::optional<QString> node = co_await std::move(nodeLookup);
+    if (stopped())
+        co_return;
+    if (!node) {
+        setBrowserSetupState({BrowserSetupState::Kind::installingNode, {}});
+        setBrowserSetupStepLabel(QStringLiteral("Installing Node.js via Homebrew..."));
+        bool installed = false;
+        const QStringList brews = m_homebrewPrograms;
+        for (const QString &brew : brews) {
+            auto install = runShell(brew, {QStringLiteral("install"), QStringLiteral("node")},
+                                    brewInstallTimeLimit, task.flag());
+            const ShellResult result = co_await std::move(install);
+            if (stopped())
+                co_return;
+            if (result.success) {
+                installed = true;
+                break;
+            }
+        }
+        if (!installed) {
+            failBrowserSetup(QStringLiteral("Node.js is required. Install it from ")
+                                     + nodeDownloadHost() + QStringLiteral(" and try again."),
+                             false);
+            co_return;
+        }
+    }
+
+    auto serverLookup = findExecutable(QStringLiteral("playwright-mcp"));
+    std::optional<QString> server = co_await std::move(serverLookup);
+    if (stopped())
+        co_return;
+    if (!server) {
+        setBrowserSetupState({BrowserSetupState::Kind::installingPlaywright, {}});
+        setBrowserSetupStepLabel(QStringLiteral("Installing Playwright MCP..."));
+        auto npmLookup = findExecutable(QStringLiteral("npm"));
+        const std::optional<QString> npm = co_await std::move(npmLookup);
+        if (stopped())
+            co_return;
+        if (!npm) {
+            failBrowserSetup(QStringLiteral("npm not found. Install Node.js and try again."),
+                             false);
+            co_return;
+        }
+        const QString prefix = platform::Paths::homeDir() + QStringLiteral("/.morvane");
+        // One exact version, and none of its install scripts run.
+        const QStringList arguments {QStringLiteral("install"), QStringLiteral("--prefix"), prefix,
+                                     QStringLiteral("--ignore-scripts"),
+                                     QString::fromUtf16(playwrightMCPPackage)};
+        auto install = runShell(*npm, arguments, npmInstallTimeLimit, task.flag());
+        const ShellResult result = co_await std::move(install);
+        if (stopped())
+            co_return;
+        if (!result.success) {
+            failBrowserSetup(QStringLiteral("Failed to install @playwright/mcp: ") + result.output,
+                             false);
+            co_return;
+        }
+        const QString installed = prefix + QStringLiteral("/node_modules/.bin/playwright-mcp");
+        if (BinaryLocator::isExecutableFile(installed)) {
+            server = installed;
+        } else {
+            auto again = findExecutable(QStringLiteral("playwright-mcp"));
+            server = co_await std::move(again);
+            if (stopped())
+                co_return;
+        }
+        if (!server) {
+            failBrowserSetup(QStringLiteral("playwright-mcp installed but not found."), false);
+            co_return;
+        }
+    }
+    if (stopped())
+        co_return;
+    auto configuring = configurePlaywright(*server, task);
+    co_await std::move(configuring);
+}
+
+QCoro::Task<> IntegrationsViewModel::configurePlaywright(QString path, IntegrationTaskHandle task)
+{
+    QPointer<IntegrationsViewModel> self(this);
+    const std::shared_ptr<DaemonClient> engine = m_daemonClient;
+    setBrowserSetupState({BrowserSetupState::Kind::configuring, {}});
+    setBrowserSetupStepLabel(QStringLiteral("Configuring Playwright MCP..."));
+
+    // A stored "playwright" that was switched off has to be switched on, or
+    // it never connects; the other stored fields stay as they are.
+    MCPServerEntry entry;
+    entry.command = path;
+    entry.args = playwrightArguments();
+    entry.context = kBrowserServerContext;
+    entry.disabled = false;
+    GlobalConfig patch;
+    patch.mcpServers = MCPServerMap {{kBrowserServer, entry}};
+    std::optional<ReloadResponse> reload;
+    std::exception_ptr failure;
+    try {
+        auto patching = engine->patchConfig(std::move(patch));
+        co_await std::move(patching);
+        if (self && !task.isCancelled()) {
+            auto reloading = engine->reloadConfig();
+            reload = co_await std::move(reloading);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self || task.isCancelled())
+        co_return;
+    if (!reload) {
+        failBrowserSetup(QStringLiteral("Failed to configure: ") + describeError(failure), false);
+        co_return;
+    }
+    setMcpStatusIfChanged(reload->mcpServers.value_or(QMap<QString, QString>()));
+
+    QList<MCPServerItem> rows = m_mcpServers;
+    const auto existing = std::find_if(rows.begin(), rows.end(), [](const MCPServerItem &item) {
+        return item.name == kBrowserServer;
+    });
+    if (existing == rows.end()) {
+        MCPServerItem item;
+        item.id = QUuid::createUuid();
+        item.name = kBrowserServer;
+        item.command = path;
+        item.args = playwrightArguments().join(u' ');
+        item.context = kBrowserServerContext;
+        item.disabled = false;
+        item.type = QStringLiteral("stdio");
+        rows.append(std::move(item));
+        std::sort(rows.begin(), rows.end(),
+                  [](const MCPServerItem &a, const MCPServerItem &b) { return a.name < b.name; });
+        setMcpServers(std::move(rows));
+    } else {
+        // The row follows what the engine now holds, so that a later full
+        // save does not put the old program back or switch it off again.
+        MCPServerItem followed = *existing;
+        followed.command = path;
+        followed.args = playwrightArguments().join(u' ');
+        followed.entryArgs = playwrightArguments();
+        followed.context = kBrowserServerContext;
+        followed.disabled = false;
+        if (followed != *existing) {
+            *existing = std::move(followed);
+            setMcpServers(std::move(rows));
+        }
+    }
+    if (task.isCancelled())
+        co_return;
+    auto connectionWait = waitForPlaywrightConnection(task);
+    co_await std::move(connectionWait);
+}
+
+QCoro::Task<> IntegrationsViewModel::waitForPlaywrightConnection(IntegrationTaskHandle task)
+{
+    QPointer<IntegrationsViewModel> self(this);
+    const std::shared_ptr<DaemonClient> engine = m_daemonClient;
+    const std::shared_ptr<IntegrationSleeping> sleeper = m_integrationSleeper;
+    const auto markConnected = [this] {
+        setBrowserSetupStepLabel(QString());
+        setBrowserSetupState({BrowserSetupState::Kind::connected, {}});
+    };
+    if (isPlaywrightActive()) {
+        markConnected();
+        auto profileLoad = loadChromeProfile();
+        co_await std::move(profileLoad);
+        co_return;
+    }
+    if (m_mcpStatus.value(kBrowserServer) == u"error") {
+        failBrowserSetup(QStringLiteral("Playwright MCP server failed to start. Check that Node.js "
+                                        "and @playwright/mcp are installed correctly."),
+                         true);
+        co_return;
+    }
+    setBrowserSetupState({BrowserSetupState::Kind::checking, {}});
+    setBrowserSetupStepLabel(QStringLiteral("Connecting to Chrome..."));
+    int failures = 0;
+    for (int attempt = 0;; ++attempt) {
+        auto pause = sleeper->sleep(browserWaitInterval, this);
+        co_await std::move(pause);
+        if (!self || task.isCancelled())
+            co_return;
+        std::optional<ConfigStatusResponse> status;
+        std::exception_ptr failure;
+        try {
+            auto statusRead = engine->getConfigStatus();
+            status = co_await std::move(statusRead);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!self || task.isCancelled())
+            co_return;
+        if (status) {
+            failures = 0;
+            setMcpStatusIfChanged(status->mcpServers.value_or(QMap<QString, QString>()));
+            if (isPlaywrightActive()) {
+                markConnected();
+                auto profileLoad = loadChromeProfile();
+                co_await std::move(profileLoad);
+                co_return;
+            }
+            if (m_mcpStatus.value(kBrowserServer) == u"error") {
+                failBrowserSetup(QStringLiteral("Playwright MCP server failed to start."), true);
+                co_return;
+            }
+        } else if (++failures > 2) {
+            failBrowserSetup(
+                    QStringLiteral("Cannot reach Vantor Engine: ") + describeError(failure), true);
+            co_return;
+        }
+        if (attempt + 1 >= browserWaitAttempts) {
+            failBrowserSetup(QStringLiteral("Playwright MCP did not connect. Check that Chrome is "
+                                            "installed and try again."),
+                             true);
+            co_return;
+        }
+    }
 }
 
 } // namespace vantor::app

@@ -7,7 +7,6 @@
 #include "engine/client/DaemonClient.h"
 #include "engine/records/DaemonClientError.h"
 #include "platform/Error.h"
-#include "platform/Log.h"
 
 #include <QPointer>
 
@@ -17,8 +16,6 @@ namespace vantor::app {
 
 namespace {
 
-VANTOR_DEFINE_LOG(mcpServersLog, "connectors.mcp")
-
 constexpr QChar kPartSeparator(u'\u0002');
 constexpr QChar kItemSeparator(u'\u0001');
 
@@ -26,6 +23,47 @@ bool isConnected(const QMap<QString, QString> &status, const QString &name)
 {
     const auto it = status.constFind(name);
     return it != status.cend() && *it == u"connected";
+}
+
+// A merge patch that switches one server and keeps every other field of
+// its stored entry: no nulls, no other member.
+GlobalConfig oneServerSwitchPatch(const QString &name, bool disabled)
+{
+    MCPServerEntry entry;
+    entry.disabled = disabled;
+    GlobalConfig patch;
+    patch.mcpServers = MCPServerMap {{name, entry}};
+    return patch;
+}
+
+struct EngineSwitchOutcome
+{
+    std::optional<ReloadResponse> reload;
+    std::exception_ptr failure;
+};
+
+// The one-server patch, then a reload to apply it; the engine client is
+// held for the whole exchange.
+QCoro::Task<EngineSwitchOutcome> switchServerInEngine(std::shared_ptr<DaemonClient> engine,
+                                                      QString name, bool disabled)
+{
+    EngineSwitchOutcome outcome;
+    try {
+        GlobalConfig patch = oneServerSwitchPatch(name, disabled);
+        auto patching = engine->patchConfig(std::move(patch));
+        co_await std::move(patching);
+        auto reloading = engine->reloadConfig();
+        outcome.reload = co_await std::move(reloading);
+    } catch (...) {
+        outcome.failure = std::current_exception();
+    }
+    co_return outcome;
+}
+
+QString switchFailureText(const char16_t *verb, const QString &name,
+                          const std::exception_ptr &failure)
+{
+    return QString::fromUtf16(verb) + name + QStringLiteral(": ") + describeError(failure);
 }
 
 } // namespace
@@ -111,11 +149,17 @@ void IntegrationsViewModel::setMcpStatusIfChanged(QMap<QString, QString> status)
 
 void IntegrationsViewModel::startEnableWatch(const QString &name)
 {
-    cancelEnableWatch(name);
     QSet<QString> enabling = m_enablingServers;
     enabling.insert(name);
     setEnablingServers(std::move(enabling));
+    trackEnabling(name);
+}
+
+void IntegrationsViewModel::trackEnabling(const QString &name)
+{
+    cancelEnableWatch(name);
     m_enableTasks.insert(name, IntegrationTaskHandle());
+    // The watch holds the model weakly and takes the handle just stored.
     watchMCPServerEnable(name);
 }
 
@@ -143,7 +187,8 @@ QCoro::Task<> IntegrationsViewModel::watchMCPServerEnable(QString name)
             co_return;
         std::optional<ConfigStatusResponse> status;
         try {
-            status = co_await engine->getConfigStatus();
+            auto statusRead = engine->getConfigStatus();
+            status = co_await std::move(statusRead);
         } catch (...) {
             // A failed read is one more miss.
         }
@@ -183,44 +228,99 @@ QCoro::Task<> IntegrationsViewModel::watchMCPServerEnable(QString name)
     if (m_enableTasks.value(name) == task)
         m_enableTasks.remove(name);
 
-    // A merge patch that only switches this server off.
-    MCPServerEntry off;
-    off.disabled = true;
-    GlobalConfig patch;
-    patch.mcpServers = MCPServerMap {{name, off}};
-    try {
-        co_await engine->patchConfig(std::move(patch));
-    } catch (...) {
-    }
-    if (!self)
+    // The engine is told to disable it too; failures are ignored.
+    auto exchange = switchServerInEngine(engine, name, true);
+    const EngineSwitchOutcome outcome = co_await std::move(exchange);
+    if (!self || !outcome.reload)
         co_return;
-    std::optional<ReloadResponse> reload;
-    try {
-        reload = co_await engine->reloadConfig();
-    } catch (...) {
-    }
-    if (!self || !reload)
-        co_return;
-    setMcpStatusIfChanged(reload->mcpServers.value_or(QMap<QString, QString>()));
+    setMcpStatusIfChanged(outcome.reload->mcpServers.value_or(QMap<QString, QString>()));
 }
 
 // ---- Switching single servers.
 
+void IntegrationsViewModel::setMCPServerRowDisabled(const QString &name, bool disabled)
+{
+    QList<MCPServerItem> rows = m_mcpServers;
+    const auto row = std::find_if(rows.begin(), rows.end(),
+                                  [&name](const MCPServerItem &item) { return item.name == name; });
+    if (row == rows.end() || row->disabled == disabled)
+        return;
+    row->disabled = disabled;
+    setMcpServers(std::move(rows));
+}
+
 void IntegrationsViewModel::requestEnableMCPServer(const QString &name)
 {
-    qCInfo(mcpServersLog) << "enabling an MCP server from its card is not available yet:" << name;
+    const auto row = std::find_if(m_mcpServers.cbegin(), m_mcpServers.cend(),
+                                  [&name](const MCPServerItem &item) { return item.name == name; });
+    if (row == m_mcpServers.cend())
+        return;
+    const auto info = m_mcpServerInfoMap.constFind(name);
+    const bool authorized = info != m_mcpServerInfoMap.cend() && info->authorized.value_or(false);
+    if (row->requiresAuth && row->disabled && !authorized) {
+        setPendingAuthConfirmServerName(name);
+        return;
+    }
+    enableMCPServer(name);
 }
 
 QCoro::Task<> IntegrationsViewModel::enableMCPServer(QString name)
 {
-    qCInfo(mcpServersLog) << "enabling an MCP server is not available yet:" << name;
-    co_return;
+    QPointer<IntegrationsViewModel> self(this);
+    const std::shared_ptr<DaemonClient> engine = m_daemonClient;
+    // The switch follows the user before the engine answers.
+    setMCPServerRowDisabled(name, false);
+    QSet<QString> enabling = m_enablingServers;
+    enabling.insert(name);
+    setEnablingServers(std::move(enabling));
+    QSet<QString> timedOut = m_enablingTimedOutServers;
+    timedOut.remove(name);
+    setEnablingTimedOutServers(std::move(timedOut));
+
+    auto exchange = switchServerInEngine(engine, name, false);
+    const EngineSwitchOutcome outcome = co_await std::move(exchange);
+    if (!self)
+        co_return;
+    const std::optional<ReloadResponse> &reload = outcome.reload;
+    const std::exception_ptr &failure = outcome.failure;
+    if (!reload) {
+        QSet<QString> stillEnabling = m_enablingServers;
+        stillEnabling.remove(name);
+        setEnablingServers(std::move(stillEnabling));
+        setMCPServerRowDisabled(name, true);
+        if (failure && !isCancelledRequest(failure))
+            setError(switchFailureText(u"Failed to enable ", name, failure));
+        co_return;
+    }
+    setMcpStatusIfChanged(reload->mcpServers.value_or(QMap<QString, QString>()));
+    trackEnabling(name);
 }
 
 QCoro::Task<> IntegrationsViewModel::disableMCPServer(QString name)
 {
-    qCInfo(mcpServersLog) << "disabling an MCP server is not available yet:" << name;
-    co_return;
+    QPointer<IntegrationsViewModel> self(this);
+    const std::shared_ptr<DaemonClient> engine = m_daemonClient;
+    cancelEnableWatch(name);
+    QSet<QString> enabling = m_enablingServers;
+    enabling.remove(name);
+    setEnablingServers(std::move(enabling));
+    QSet<QString> timedOut = m_enablingTimedOutServers;
+    timedOut.remove(name);
+    setEnablingTimedOutServers(std::move(timedOut));
+    setMCPServerRowDisabled(name, true);
+
+    auto exchange = switchServerInEngine(engine, name, true);
+    const EngineSwitchOutcome outcome = co_await std::move(exchange);
+    if (!self)
+        co_return;
+    const std::optional<ReloadResponse> &reload = outcome.reload;
+    const std::exception_ptr &failure = outcome.failure;
+    if (!reload) {
+        if (failure && !isCancelledRequest(failure))
+            setError(switchFailureText(u"Failed to disable ", name, failure));
+        co_return;
+    }
+    setMcpStatusIfChanged(reload->mcpServers.value_or(QMap<QString, QString>()));
 }
 
 // ---- Saving the configuration and following what it changed.
@@ -330,7 +430,8 @@ QCoro::Task<> IntegrationsViewModel::pollApplyingServers(QSet<QString> servers,
             co_return;
         std::optional<ConfigStatusResponse> status;
         try {
-            status = co_await engine->getConfigStatus();
+            auto statusRead = engine->getConfigStatus();
+            status = co_await std::move(statusRead);
         } catch (...) {
             // A failed read counts as a poll and changes nothing.
         }
@@ -415,7 +516,8 @@ QCoro::Task<> IntegrationsViewModel::refreshMCPStatus()
     std::optional<ReloadResponse> reload;
     std::exception_ptr failure;
     try {
-        reload = co_await engine->reloadConfig();
+        auto reloading = engine->reloadConfig();
+        reload = co_await std::move(reloading);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -408,6 +408,7 @@ public:
     // "connected" or "enabled".
     bool isPlaywrightConfigured() const;
     bool isPlaywrightActive() const;
+    bool isBrowserConnected() const { return isPlaywrightActive(); }
 
     // ---- Operations.
 
@@ -519,6 +520,43 @@ public:
     QCoro::Task<ShellResult> runShell(QString command, QStringList args,
                                       std::chrono::milliseconds timeLimit,
                                       std::shared_ptr<const bool> cancelled = {});
+    // The lookup's shell (/bin/sh); tests put a stand-in there.
+    const QString &lookupShell() const { return m_lookupShell; }
+    void setLookupShell(QString program) { m_lookupShell = std::move(program); }
+
+    // ---- Browser automation setup.
+
+    // The exact Playwright MCP server package installed; its install
+    // scripts never run.
+    static constexpr char16_t playwrightMCPPackage[] = u"@playwright/mcp@0.0.86";
+    static constexpr std::chrono::milliseconds brewInstallTimeLimit {15 * 60 * 1000};
+    static constexpr std::chrono::milliseconds npmInstallTimeLimit {10 * 60 * 1000};
+    static constexpr std::chrono::milliseconds browserWaitInterval {3000};
+    static constexpr int browserWaitAttempts = 10;
+    // The Homebrew programs tried in turn to install Node.js: Linuxbrew's,
+    // then /usr/local/bin/brew. Tests point them elsewhere.
+    const QStringList &homebrewPrograms() const { return m_homebrewPrograms; }
+    void setHomebrewPrograms(QStringList programs) { m_homebrewPrograms = std::move(programs); }
+    // The host named in the Node.js message (setting
+    // "connectors/nodeDownloadHost", "nodejs.org" by default).
+    static QString nodeDownloadHost();
+    // Both cancel the running check or setup and start their own; they
+    // return at once. The check reloads the configuration and waits for the
+    // "playwright" server; the setup finds or installs Node.js and the
+    // Playwright MCP server, registers it with the engine and waits.
+    Q_INVOKABLE void checkBrowserConnection();
+    Q_INVOKABLE void setupBrowserAutomation();
+    // The user's cancel: the running task stops (with any install it runs)
+    // and the state is idle again.
+    Q_INVOKABLE void cancelBrowserSetup();
+    const std::optional<IntegrationTaskHandle> &browserSetupTask() const
+    {
+        return m_browserSetupTask;
+    }
+    // The common end of both: "connected" or "enabled" at once, else a
+    // status read every 3 seconds, 10 at most.
+    QCoro::Task<> waitForPlaywrightConnection(IntegrationTaskHandle task);
+
     // `base` with PATH led by the first nvm version holding node, then by
     // the Linuxbrew and /usr/local/bin folders ("/usr/bin:/bin" when `base`
     // has no PATH).
@@ -681,11 +719,22 @@ public:
         return m_engineUserMCPEntries;
     }
 
-    // Switching one server on or off from its card. Not available yet: each
-    // logs that and changes nothing.
+    // Switching one server on or off from its card, by the first row of
+    // that name (none: nothing happens). A disabled server that needs an
+    // authorization the engine does not report as granted asks first
+    // (`pendingAuthConfirmServerName`); otherwise the enable starts.
     void requestEnableMCPServer(const QString &name);
+    // The row turns on at once; a merge patch carrying only "disabled":
+    // false, then a reload and the enabling watch. A failure turns the row
+    // off again and says why in `error`.
     QCoro::Task<> enableMCPServer(QString name);
+    // Stops the server's watch and turns its row off at once; a merge patch
+    // carrying only "disabled": true, then a reload. The row stays off when
+    // that fails.
     QCoro::Task<> disableMCPServer(QString name);
+    // Starts the enabling watch of one server, replacing a running one; the
+    // watch holds the model weakly.
+    void trackEnabling(const QString &name);
 
     // Reads the effective configuration and the MCP statuses: rows (new
     // ids, sorted by name), statuses and server information. A failed
@@ -813,6 +862,16 @@ public:
     void startIntegrationConnect(const QString &provider, QMap<QString, QString> params,
                                  bool isReconnect);
     void cancelIntegrationConnect(const QString &provider);
+    // ---- App integrations: disconnecting.
+    // Removes the listed connection with that id at once and deletes it in
+    // the broker (an answer 404 or 410 counts as gone), dropping the
+    // provider's connect attempt; for "x" it first waits for the connect
+    // request in flight and deletes the connection that request made too.
+    // Then the tools are refreshed without the provider. A refused delete
+    // puts the connection back and shows why in `error`. An id not listed,
+    // or a provider already disconnecting, does nothing.
+    QCoro::Task<> disconnectIntegration(QString connectionID);
+    void endIntegrationDisconnect(const QString &provider);
     // The attempt's task is not cancelled and it is still the current one
     // of that provider.
     bool isCurrentIntegrationConnect(const QUuid &connectID, const QString &provider,
@@ -1181,6 +1240,18 @@ private:
     // Only the attempt whose id is still current empties the connecting
     // provider and the task.
     void finishIntegrationConnect(const QUuid &connectID);
+    // Ends the provider's connect attempt, if it is the connecting one,
+    // without writing a flow state; false when it was not connecting.
+    bool dropIntegrationConnect(const QString &provider);
+    void setMCPServerRowDisabled(const QString &name, bool disabled);
+    void startBrowserSetupTask(bool setup);
+    QCoro::Task<> runBrowserCheck(IntegrationTaskHandle task);
+    QCoro::Task<> runBrowserSetup(IntegrationTaskHandle task);
+    QCoro::Task<> configurePlaywright(QString path, IntegrationTaskHandle task);
+    // The reload of a check or of the setup's fast path: false (with the
+    // error state) when it failed or the task was cancelled.
+    QCoro::Task<bool> reloadForBrowserCheck(IntegrationTaskHandle task);
+    void failBrowserSetup(QString text, bool clearLabel);
 
     QList<SlackWorkspace> m_workspaces {};
     QHash<QUuid, QList<SlackChannelInfo>> m_channelsByWorkspace {};
@@ -1307,6 +1378,9 @@ private:
     QMap<QString, MCPServerEntry> m_lastSavedEntries;
     int m_applyPollTicks = 40;
     QMap<QString, MCPServerEntry> m_engineUserMCPEntries;
+    QString m_lookupShell = QStringLiteral("/bin/sh");
+    QStringList m_homebrewPrograms {QStringLiteral("/home/linuxbrew/.linuxbrew/bin/brew"),
+                                    QStringLiteral("/usr/local/bin/brew")};
     QStringList m_toolFolders {QStringLiteral("/home/linuxbrew/.linuxbrew/bin/"),
                                QStringLiteral("/usr/local/bin/"), QStringLiteral("/usr/bin/")};
     std::optional<IntegrationTaskHandle> m_slackPollingTask;

@@ -156,7 +156,7 @@ void MCPServersPageState::setViewModel(IntegrationsViewModel *model)
               &VM::applyFailedServersChanged, &VM::pendingAuthConfirmServerNameChanged,
               &VM::connectParamProviderChanged, &VM::disconnectingProvidersChanged,
               &VM::connectParamFieldErrorChanged, &VM::connectParamFormErrorChanged,
-              &VM::supportsConnectParamsChanged})
+              &VM::supportsConnectParamsChanged, &VM::connectingIntegrationProviderChanged})
             m_modelConnections.append(
                     connect(model, changed, this, &MCPServersPageState::contentChanged));
         for (void (VM::*changed)() :
@@ -317,6 +317,73 @@ QVariantList MCPServersPageState::serverCards() const
     return cards;
 }
 
+// ---- The app integration card.
+
+QString
+MCPServersPageState::integrationCardTitle(const IntegrationProvider &provider,
+                                          const std::optional<IntegrationConnection> &connection)
+{
+    if (connection && connection->displayName && !connection->displayName->isEmpty())
+        return *connection->displayName;
+    return provider.displayName;
+}
+
+QString MCPServersPageState::integrationStatusTone(const std::optional<IntegrationFlowState> &state)
+{
+    if (!state)
+        return QStringLiteral("secondary");
+    switch (state->kind) {
+    case IntegrationFlowState::Kind::syncingTools:
+    case IntegrationFlowState::Kind::needsToolRetry:
+    case IntegrationFlowState::Kind::waitingForAuthorization:
+        return QStringLiteral("warning");
+    case IntegrationFlowState::Kind::reconnectable:
+        return QStringLiteral("destructive");
+    case IntegrationFlowState::Kind::ready:
+        break;
+    }
+    return QStringLiteral("success");
+}
+
+QString
+MCPServersPageState::integrationCardElement(const std::optional<IntegrationFlowState> &state)
+{
+    if (!state)
+        return {};
+    switch (state->kind) {
+    case IntegrationFlowState::Kind::needsToolRetry:
+        return QStringLiteral("retry");
+    case IntegrationFlowState::Kind::reconnectable:
+        return QStringLiteral("reconnect");
+    case IntegrationFlowState::Kind::waitingForAuthorization:
+        return QStringLiteral("cancel");
+    case IntegrationFlowState::Kind::syncingTools:
+        return QStringLiteral("spinner");
+    case IntegrationFlowState::Kind::ready:
+        break;
+    }
+    return {};
+}
+
+bool MCPServersPageState::isIntegrationSwitchDisabled(
+        const QString &provider, const std::optional<IntegrationConnection> &connection,
+        const std::optional<IntegrationFlowState> &state, bool disconnecting,
+        bool needsEngineUpdate, const std::optional<QString> &connectingProvider)
+{
+    if (disconnecting)
+        return true;
+    if (needsEngineUpdate && !connection)
+        return true;
+    if (state
+        && (state->kind == IntegrationFlowState::Kind::syncingTools
+            || (state->kind == IntegrationFlowState::Kind::needsToolRetry
+                && state->context == IntegrationToolRefreshContext::disconnected)))
+        return true;
+    // Another provider connecting: only those with a connection may still
+    // be turned off.
+    return connectingProvider && *connectingProvider != provider && !connection;
+}
+
 QVariantList MCPServersPageState::integrationRows() const
 {
     QVariantList rows;
@@ -331,11 +398,18 @@ QVariantList MCPServersPageState::integrationRows() const
         rows.append(QVariantMap {
                 {QStringLiteral("id"), provider.id},
                 {QStringLiteral("name"), provider.displayName},
+                {QStringLiteral("title"), integrationCardTitle(provider, connection)},
                 {QStringLiteral("icon"), provider.iconName},
                 {QStringLiteral("isOn"),
                  !disconnecting && MCPServersOverview::isBrokerEnabled(connection, state)},
+                {QStringLiteral("switchEnabled"),
+                 !isIntegrationSwitchDisabled(provider.id, connection, state, disconnecting,
+                                              needsUpdate, model.connectingIntegrationProvider())},
                 {QStringLiteral("isDisconnecting"), disconnecting},
                 {QStringLiteral("needsEngineUpdate"), needsUpdate},
+                {QStringLiteral("hasConnection"), connection.has_value()},
+                {QStringLiteral("tone"), integrationStatusTone(state)},
+                {QStringLiteral("element"), integrationCardElement(state)},
                 {QStringLiteral("status"),
                  IntegrationsViewModel::integrationStatusText(provider.id, connection, state,
                                                               disconnecting, needsUpdate)}});
@@ -604,7 +678,36 @@ void MCPServersPageState::toggleIntegration(const QString &providerID, bool on)
             m_viewModel->startIntegrationConnect(providerID, {}, false);
         return;
     }
-    m_viewModel->cancelIntegrationConnect(providerID);
+    if (const auto connection = m_viewModel->integrationConnection(providerID)) {
+        m_viewModel->disconnectIntegration(connection->id);
+        return;
+    }
+    const auto state = m_viewModel->integrationFlowState(providerID);
+    if (state && state->kind == IntegrationFlowState::Kind::waitingForAuthorization)
+        m_viewModel->cancelIntegrationConnect(providerID);
+}
+
+void MCPServersPageState::retryIntegrationTools(const QString &providerID)
+{
+    if (!m_viewModel)
+        return;
+    // The state is read again: a press that comes after it moved on does
+    // nothing.
+    const auto state = m_viewModel->integrationFlowState(providerID);
+    if (state && state->kind == IntegrationFlowState::Kind::needsToolRetry)
+        m_viewModel->syncIntegrationTools(providerID, state->context);
+}
+
+void MCPServersPageState::reconnectIntegration(const QString &providerID)
+{
+    if (m_viewModel)
+        m_viewModel->connectIntegration(providerID);
+}
+
+void MCPServersPageState::cancelIntegration(const QString &providerID)
+{
+    if (m_viewModel)
+        m_viewModel->cancelIntegrationConnect(providerID);
 }
 
 QVariantMap MCPServersPageState::addressProvider() const

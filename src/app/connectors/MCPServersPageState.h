@@ -74,8 +74,12 @@ class MCPServersPageState : public QObject
     // "hint" (MCPServerCardRules::Hint, "" for none), "switchOn" and
     // "hasGuide".
     Q_PROPERTY(QVariantList serverCards READ serverCards NOTIFY contentChanged)
-    // Per filtered provider: "id", "name", "icon", "isOn", "isDisconnecting",
-    // "needsEngineUpdate", "status".
+    // Per filtered provider, what its card shows: "id", "name" (the
+    // catalogue's), "title", "icon", "isOn" (the switch value),
+    // "switchEnabled", "isDisconnecting", "needsEngineUpdate",
+    // "hasConnection", "status", "tone" ("secondary", "warning",
+    // "destructive", "success") and "element" ("retry", "reconnect",
+    // "cancel", "spinner", "" for none).
     Q_PROPERTY(QVariantList integrationRows READ integrationRows NOTIFY contentChanged)
     // "configured", "enabled", "connected", "needsAttention" and
     // "placeholder" ("loading", "empty", "noSearchResults", "none").
@@ -175,9 +179,29 @@ public:
     Q_INVOKABLE void dismissEnable();
 
     // ---- Integrations.
+    // The card's title: the connection's display name unless absent or
+    // empty, else the catalogue's name.
+    static QString integrationCardTitle(const IntegrationProvider &provider,
+                                        const std::optional<IntegrationConnection> &connection);
+    static QString integrationStatusTone(const std::optional<IntegrationFlowState> &state);
+    static QString integrationCardElement(const std::optional<IntegrationFlowState> &state);
+    // By the first rule that applies: disconnecting; an engine update needed
+    // and no connection; tools syncing, or a tool retry after a disconnect;
+    // another provider connecting while this one has no connection.
+    static bool isIntegrationSwitchDisabled(const QString &provider,
+                                            const std::optional<IntegrationConnection> &connection,
+                                            const std::optional<IntegrationFlowState> &state,
+                                            bool disconnecting, bool needsEngineUpdate,
+                                            const std::optional<QString> &connectingProvider);
     // On connects (the address sheet first where the provider needs an
-    // address); off disconnects its connection.
+    // address); off disconnects its connection, or without one cancels an
+    // authorization it waits for.
     Q_INVOKABLE void toggleIntegration(const QString &providerID, bool on);
+    // "Retry": the tool refresh again, only while it needs one.
+    Q_INVOKABLE void retryIntegrationTools(const QString &providerID);
+    // "Reconnect" and "Cancel".
+    Q_INVOKABLE void reconnectIntegration(const QString &providerID);
+    Q_INVOKABLE void cancelIntegration(const QString &providerID);
     QVariantMap addressProvider() const;
     // Continue and Return: the model's submission of the address.
     Q_INVOKABLE void submitAddress();

@@ -226,7 +226,7 @@ Rectangle {
                         Item { Layout.fillWidth: true }
                     }
 
-                    // The app integrations: a row each until their cards come.
+                    // The app integrations, a card each.
                     ColumnLayout {
                         objectName: "mcpIntegrations"
                         visible: pageState.integrationRows.length > 0
@@ -234,45 +234,11 @@ Rectangle {
                         spacing: 12
                         Repeater {
                             model: pageState.integrationRows
-                            delegate: Rectangle {
+                            delegate: AppIntegrationCard {
                                 required property var modelData
-                                objectName: "mcpIntegration_" + modelData.id
                                 Layout.fillWidth: true
-                                implicitHeight: 52
-                                radius: 12
-                                color: Theme.vdSurface
-                                border.width: 1
-                                border.color: Theme.faded(Theme.vdBorderColor, 0.5)
-                                RowLayout {
-                                    anchors.fill: parent
-                                    anchors.leftMargin: 14
-                                    anchors.rightMargin: 14
-                                    spacing: 10
-                                    IntegrationIcon {
-                                        name: modelData.icon
-                                        size: 24
-                                    }
-                                    Text {
-                                        text: modelData.name
-                                        textFormat: Text.PlainText
-                                        color: Theme.vdTextPrimary
-                                        font: VdFont.poppins(15)
-                                    }
-                                    Text {
-                                        Layout.fillWidth: true
-                                        text: modelData.status
-                                        textFormat: Text.PlainText
-                                        elide: Text.ElideRight
-                                        color: Theme.vdTextSecondary
-                                        font: VdFont.poppins(12)
-                                    }
-                                    VdSwitch {
-                                        objectName: "mcpIntegrationSwitch_" + modelData.id
-                                        checked: modelData.isOn
-                                        enabled: !modelData.isDisconnecting
-                                        onToggled: pageState.toggleIntegration(modelData.id, checked)
-                                    }
-                                }
+                                integration: modelData
+                                page: pageState
                             }
                         }
                     }
