@@ -148,13 +148,24 @@ ComputerUseAppPolicyEntry ComputerUseAppPolicyEntry::make(QString bundleID,
 
 ComputerUseAppPolicyEntry ComputerUseAppPolicyEntry::fromJson(const json::Reader &r)
 {
-    validateAppPolicyMemberSet(r, kEntryMembers, QStringLiteral("entry"));
-    QString bundleID = r.string(u"bundle_id");
-    const QString decisionText = r.string(u"decision");
+    // One pass over the entry finds all three members; policies hold
+    // thousands of entries.
+    enum Key { BundleID, Decision, Source };
+    static const json::Keys keys {u"bundle_id", u"decision", u"source"};
+    static const QString knownTexts[] = {QStringLiteral("ask"), QStringLiteral("blocked"),
+                                         QStringLiteral("user"), QStringLiteral("built_in")};
+    const json::Fields fields(r, keys);
+    // Three members each answering one of the three names is the expected
+    // set; anything else gets the full check and its message.
+    if (!(r.size() == kEntryMembers.size() && fields.optValue(BundleID) && fields.optValue(Decision)
+          && fields.optValue(Source)))
+        validateAppPolicyMemberSet(r, kEntryMembers, QStringLiteral("entry"));
+    QString bundleID = fields.string(BundleID);
+    const QString decisionText = fields.string(Decision, knownTexts);
     const auto decision = appPolicyDecisionFromWire(decisionText);
     if (!decision)
         unknownWireText(r, u"decision", decisionText);
-    const QString sourceText = r.string(u"source");
+    const QString sourceText = fields.string(Source, knownTexts);
     const auto source = appPolicySourceFromWire(sourceText);
     if (!source)
         unknownWireText(r, u"source", sourceText);
@@ -167,6 +178,16 @@ ComputerUseAppPolicySnapshot::make(qint64 schemaVersion, quint64 revision,
 {
     if (schemaVersion != 1)
         throw AppPolicyError::unsupportedSchemaVersion(schemaVersion);
+    // Valid identifiers are ASCII, where UTF-16 order is code point order.
+    // Strictly ascending entries cannot repeat one, so the set of seen
+    // identifiers is only built to tell a repeat from disorder.
+    qsizetype firstOutOfOrder = -1;
+    for (qsizetype i = 1; i < entries.size() && firstOutOfOrder < 0; ++i)
+        if (QStringView(entries[i - 1].bundleID).compare(entries[i].bundleID, Qt::CaseSensitive)
+            >= 0)
+            firstOutOfOrder = i;
+    if (firstOutOfOrder < 0)
+        return {schemaVersion, revision, std::move(entries)};
     QSet<QString> seen;
     seen.reserve(entries.size());
     for (const auto &entry : entries) {
@@ -174,12 +195,7 @@ ComputerUseAppPolicySnapshot::make(qint64 schemaVersion, quint64 revision,
             throw AppPolicyError::duplicateBundleID(entry.bundleID);
         seen.insert(entry.bundleID);
     }
-    // Valid identifiers are ASCII, where UTF-16 order is code point order.
-    for (qsizetype i = 1; i < entries.size(); ++i)
-        if (QStringView(entries[i - 1].bundleID).compare(entries[i].bundleID, Qt::CaseSensitive)
-            >= 0)
-            throw AppPolicyError::unsortedEntries();
-    return {schemaVersion, revision, std::move(entries)};
+    throw AppPolicyError::unsortedEntries();
 }
 
 ComputerUseAppPolicySnapshot ComputerUseAppPolicySnapshot::fromJson(const json::Reader &r)
