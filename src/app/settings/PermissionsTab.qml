@@ -219,12 +219,14 @@ Flickable {
                 Layout.fillWidth: true
                 spacing: 2
                 Text {
+                    Layout.fillWidth: true
                     text: qsTrId("Saved App Blocks")
                     font: VdFont.poppins(13)
                     color: Theme.vdTextPrimary
                 }
                 Text {
                     objectName: "savedBlocksCount"
+                    Layout.fillWidth: true
                     text: qsTrId("%n user-saved blocks", computerUse.savedBlocks.length)
                     font: VdFont.poppins(12)
                     color: Theme.vdTextSecondary
