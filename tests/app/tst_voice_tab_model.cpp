@@ -494,7 +494,7 @@ private Q_SLOTS:
         QFETCH(std::optional<QString>, stored);
         QFETCH(QString, selected);
         QFETCH(QString, tip);
-        VoiceTabModel model(&unreachable, &noAgents, stubApply());
+        VoiceTabModel model(&unreachable, &noAgents, [](ZopConfig) -> QCoro::Task<> { co_return; });
         if (stored) {
             ZopConfig change;
             change.audioProcessing = stored;
@@ -502,6 +502,22 @@ private Q_SLOTS:
         }
         QCOMPARE(model.selectedAudioProcessing(), selected);
         QCOMPARE(model.audioProcessingTipText(), tip);
+    }
+
+    // The pane goes while its change is on its way: the change still
+    // reaches the engine, and its end touches no freed pane.
+    void paneLeftMidApply()
+    {
+        m_stub.hold(u"patch"_qs, u"PATCH"_qs, u"/config"_qs);
+        auto model = std::make_unique<VoiceTabModel>(&unreachable, &noAgents, stubApply());
+        model->setAudioProcessing(u"mac_voice"_qs);
+        // The patch has reached the engine, which holds its answer.
+        QTRY_VERIFY(!m_stub.requests(u"/config"_qs).isEmpty());
+        model.reset();
+        m_stub.release(u"patch"_qs);
+        const QList<QJsonObject> expected {
+                {{u"zop"_qs, QJsonObject {{u"audio_processing"_qs, u"mac_voice"_qs}}}}};
+        QTRY_COMPARE(configPatches(), expected);
     }
 
     void openPermissionsPostsTheRequest()
