@@ -155,17 +155,33 @@ ComputerUseAppPolicyEntry ComputerUseAppPolicyEntry::fromJson(const json::Reader
     static const QString knownTexts[] = {QStringLiteral("ask"), QStringLiteral("blocked"),
                                          QStringLiteral("user"), QStringLiteral("built_in")};
     const json::Fields fields(r, keys);
-    // Three members each answering one of the three names is the expected
-    // set; anything else gets the full check and its message.
-    if (!(r.size() == kEntryMembers.size() && fields.optValue(BundleID) && fields.optValue(Decision)
-          && fields.optValue(Source)))
+    // Three members from which the three reads succeed are the expected
+    // set, so the full check runs only on another size or a failed read;
+    // a differing set is reported before the read's own error.
+    const bool threeMembers = r.size() == kEntryMembers.size();
+    if (!threeMembers)
         validateAppPolicyMemberSet(r, kEntryMembers, QStringLiteral("entry"));
-    QString bundleID = fields.string(BundleID);
-    const QString decisionText = fields.string(Decision, knownTexts);
+    QString bundleID;
+    QString decisionText;
+    QString sourceText;
+    int read = 0;
+    try {
+        bundleID = fields.string(BundleID);
+        ++read;
+        decisionText = fields.string(Decision, knownTexts);
+        ++read;
+        sourceText = fields.string(Source, knownTexts);
+    } catch (const std::exception &) {
+        if (threeMembers)
+            validateAppPolicyMemberSet(r, kEntryMembers, QStringLiteral("entry"));
+        // The decision is judged before the source is read.
+        if (read == 2 && !appPolicyDecisionFromWire(decisionText))
+            unknownWireText(r, u"decision", decisionText);
+        throw;
+    }
     const auto decision = appPolicyDecisionFromWire(decisionText);
     if (!decision)
         unknownWireText(r, u"decision", decisionText);
-    const QString sourceText = fields.string(Source, knownTexts);
     const auto source = appPolicySourceFromWire(sourceText);
     if (!source)
         unknownWireText(r, u"source", sourceText);
