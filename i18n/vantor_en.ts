@@ -8314,6 +8314,98 @@ Buy two get one free only pays off from the third item, so it works best to *rai
             <numerusform>%n user-saved blocks</numerusform>
         </translation>
     </message>
+    <message id="Voice.Devices.Header">
+        <source>Audio Devices</source>
+        <translation>Audio Devices</translation>
+    </message>
+    <message id="Voice.Devices.Footer">
+        <source>Device changes take effect on the next call.</source>
+        <translation>Device changes take effect on the next call.</translation>
+    </message>
+    <message id="Voice.Devices.Mic">
+        <source>Microphone</source>
+        <translation>Microphone</translation>
+    </message>
+    <message id="Voice.Devices.Speaker">
+        <source>Speaker</source>
+        <translation>Speaker</translation>
+    </message>
+    <message id="Voice.Devices.Auto">
+        <source>Automatic (system default)</source>
+        <translation>Automatic (system default)</translation>
+    </message>
+    <message id="Voice.Devices.Disconnected">
+        <source>Selected device (disconnected)</source>
+        <translation>Selected device (disconnected)</translation>
+    </message>
+    <message id="Voice.Persona.Header">
+        <source>Instructions</source>
+        <translation>Instructions</translation>
+    </message>
+    <message id="Voice.Persona.UseGlobal">
+        <source>Use my global instructions</source>
+        <translation>Use my global instructions</translation>
+    </message>
+    <message id="Voice.Persona.Placeholder">
+        <source>Describe how Vantor should talk with you — your name, tone, and anything it should always know.</source>
+        <translation>Describe how Vantor should talk with you — your name, tone, and anything it should always know.</translation>
+    </message>
+    <message id="Voice.Persona.Save">
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message id="Voice.Persona.Footer.Custom">
+        <source>In voice calls Vantor uses only these instructions. Changes take effect on the next call.</source>
+        <translation>In voice calls Vantor uses only these instructions. Changes take effect on the next call.</translation>
+    </message>
+    <message id="Voice.Persona.Footer.Global">
+        <source>Vantor draws on your global instructions and memory to know who you are. Turn this off to write voice-only instructions instead.</source>
+        <translation>Vantor draws on your global instructions and memory to know who you are. Turn this off to write voice-only instructions instead.</translation>
+    </message>
+    <message id="Voice.Advanced.Header">
+        <source>Advanced</source>
+        <translation>Advanced</translation>
+    </message>
+    <message id="Voice.AudioProcessing.Label">
+        <source>Audio Processing</source>
+        <translation>Audio Processing</translation>
+    </message>
+    <message id="Voice.AudioProcessing.Auto">
+        <source>Automatic (Recommended)</source>
+        <translation>Automatic (Recommended)</translation>
+    </message>
+    <message id="Voice.AudioProcessing.MacVoice">
+        <source>System voice processing</source>
+        <translation>System voice processing</translation>
+    </message>
+    <message id="Voice.AudioProcessing.CleanDevice">
+        <source>Clean device input</source>
+        <translation>Clean device input</translation>
+    </message>
+    <message id="Voice.AudioProcessing.Footer.MacVoice">
+        <source>Helps when Vantor plays through speakers and the microphone may hear it.</source>
+        <translation>Helps when Vantor plays through speakers and the microphone may hear it.</translation>
+    </message>
+    <message id="Voice.AudioProcessing.Footer.CleanDevice">
+        <source>For microphones or apps that already clean up voice.</source>
+        <translation>For microphones or apps that already clean up voice.</translation>
+    </message>
+    <message id="Voice.AudioProcessing.Footer.Auto">
+        <source>Vantor chooses the best microphone processing for the selected devices.</source>
+        <translation>Vantor chooses the best microphone processing for the selected devices.</translation>
+    </message>
+    <message id="Voice.AXWarn.Row">
+        <source>Keyboard shortcuts need Accessibility permission</source>
+        <translation>Keyboard shortcuts need Accessibility permission</translation>
+    </message>
+    <message id="Voice.AXWarn.OpenPermissions">
+        <source>Open Permissions</source>
+        <translation>Open Permissions</translation>
+    </message>
+    <message id="Requesting…">
+        <source>Requesting…</source>
+        <translation>Requesting…</translation>
+    </message>
     <message id="MemoryAtlas.Web.LoadFailed">
         <source>The memory atlas could not be drawn.</source>
         <translation>The memory atlas could not be drawn.</translation>

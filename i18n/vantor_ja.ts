@@ -8610,5 +8610,93 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>All systems green. Deploy at 5 PM as planned.</source>
         <translation>すべて正常です。予定どおり午後5時にデプロイします。</translation>
     </message>
+    <message id="Voice.Devices.Header">
+        <source>Audio Devices</source>
+        <translation>オーディオデバイス</translation>
+    </message>
+    <message id="Voice.Devices.Footer">
+        <source>Device changes take effect on the next call.</source>
+        <translation>デバイスの変更は次の通話から反映されます。</translation>
+    </message>
+    <message id="Voice.Devices.Mic">
+        <source>Microphone</source>
+        <translation>マイク</translation>
+    </message>
+    <message id="Voice.Devices.Speaker">
+        <source>Speaker</source>
+        <translation>スピーカー</translation>
+    </message>
+    <message id="Voice.Devices.Auto">
+        <source>Automatic (system default)</source>
+        <translation>自動（システムのデフォルト）</translation>
+    </message>
+    <message id="Voice.Devices.Disconnected">
+        <source>Selected device (disconnected)</source>
+        <translation>選択したデバイス（未接続）</translation>
+    </message>
+    <message id="Voice.Persona.Header">
+        <source>Instructions</source>
+        <translation>指示</translation>
+    </message>
+    <message id="Voice.Persona.UseGlobal">
+        <source>Use my global instructions</source>
+        <translation>グローバルな指示を使う</translation>
+    </message>
+    <message id="Voice.Persona.Placeholder">
+        <source>Describe how Vantor should talk with you — your name, tone, and anything it should always know.</source>
+        <translation>Vantor にどう話してほしいかを書いてください — 名前、口調、いつも知っておいてほしいことなど。</translation>
+    </message>
+    <message id="Voice.Persona.Save">
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message id="Voice.Persona.Footer.Custom">
+        <source>In voice calls Vantor uses only these instructions. Changes take effect on the next call.</source>
+        <translation>音声通話では Vantor はこの指示だけを使います。変更は次の通話から反映されます。</translation>
+    </message>
+    <message id="Voice.Persona.Footer.Global">
+        <source>Vantor draws on your global instructions and memory to know who you are. Turn this off to write voice-only instructions instead.</source>
+        <translation>Vantor はグローバルな指示とメモリーからあなたのことを知ります。オフにすると音声専用の指示を書けます。</translation>
+    </message>
+    <message id="Voice.Advanced.Header">
+        <source>Advanced</source>
+        <translation>詳細</translation>
+    </message>
+    <message id="Voice.AudioProcessing.Label">
+        <source>Audio Processing</source>
+        <translation>音声処理</translation>
+    </message>
+    <message id="Voice.AudioProcessing.Auto">
+        <source>Automatic (Recommended)</source>
+        <translation>自動（推奨）</translation>
+    </message>
+    <message id="Voice.AudioProcessing.MacVoice">
+        <source>System voice processing</source>
+        <translation>システムの音声処理</translation>
+    </message>
+    <message id="Voice.AudioProcessing.CleanDevice">
+        <source>Clean device input</source>
+        <translation>デバイスの入力をそのまま使う</translation>
+    </message>
+    <message id="Voice.AudioProcessing.Footer.MacVoice">
+        <source>Helps when Vantor plays through speakers and the microphone may hear it.</source>
+        <translation>Vantor の音声をスピーカーで再生し、マイクがそれを拾う可能性があるときに役立ちます。</translation>
+    </message>
+    <message id="Voice.AudioProcessing.Footer.CleanDevice">
+        <source>For microphones or apps that already clean up voice.</source>
+        <translation>すでに音声をクリーンにするマイクやアプリ向けです。</translation>
+    </message>
+    <message id="Voice.AudioProcessing.Footer.Auto">
+        <source>Vantor chooses the best microphone processing for the selected devices.</source>
+        <translation>選択したデバイスに最適なマイク処理を Vantor が選びます。</translation>
+    </message>
+    <message id="Voice.AXWarn.Row">
+        <source>Keyboard shortcuts need Accessibility permission</source>
+        <translation>キーボードショートカットにはアクセシビリティの権限が必要です</translation>
+    </message>
+    <message id="Voice.AXWarn.OpenPermissions">
+        <source>Open Permissions</source>
+        <translation>権限を開く</translation>
+    </message>
 </context>
 </TS>

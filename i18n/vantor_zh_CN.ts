@@ -8610,5 +8610,93 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>All systems green. Deploy at 5 PM as planned.</source>
         <translation>所有系统正常。按计划下午 5 点部署。</translation>
     </message>
+    <message id="Voice.Devices.Header">
+        <source>Audio Devices</source>
+        <translation>音频设备</translation>
+    </message>
+    <message id="Voice.Devices.Footer">
+        <source>Device changes take effect on the next call.</source>
+        <translation>设备更改将在下次通话时生效。</translation>
+    </message>
+    <message id="Voice.Devices.Mic">
+        <source>Microphone</source>
+        <translation>麦克风</translation>
+    </message>
+    <message id="Voice.Devices.Speaker">
+        <source>Speaker</source>
+        <translation>扬声器</translation>
+    </message>
+    <message id="Voice.Devices.Auto">
+        <source>Automatic (system default)</source>
+        <translation>自动（系统默认）</translation>
+    </message>
+    <message id="Voice.Devices.Disconnected">
+        <source>Selected device (disconnected)</source>
+        <translation>所选设备（已断开）</translation>
+    </message>
+    <message id="Voice.Persona.Header">
+        <source>Instructions</source>
+        <translation>指令</translation>
+    </message>
+    <message id="Voice.Persona.UseGlobal">
+        <source>Use my global instructions</source>
+        <translation>使用我的全局指令</translation>
+    </message>
+    <message id="Voice.Persona.Placeholder">
+        <source>Describe how Vantor should talk with you — your name, tone, and anything it should always know.</source>
+        <translation>描述 Vantor 应如何与你交谈——你的名字、语气，以及它应始终知道的事。</translation>
+    </message>
+    <message id="Voice.Persona.Save">
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message id="Voice.Persona.Footer.Custom">
+        <source>In voice calls Vantor uses only these instructions. Changes take effect on the next call.</source>
+        <translation>在语音通话中 Vantor 只使用这些指令。更改将在下次通话时生效。</translation>
+    </message>
+    <message id="Voice.Persona.Footer.Global">
+        <source>Vantor draws on your global instructions and memory to know who you are. Turn this off to write voice-only instructions instead.</source>
+        <translation>Vantor 会借助你的全局指令和记忆来了解你。关闭后可改为编写仅用于语音的指令。</translation>
+    </message>
+    <message id="Voice.Advanced.Header">
+        <source>Advanced</source>
+        <translation>高级</translation>
+    </message>
+    <message id="Voice.AudioProcessing.Label">
+        <source>Audio Processing</source>
+        <translation>音频处理</translation>
+    </message>
+    <message id="Voice.AudioProcessing.Auto">
+        <source>Automatic (Recommended)</source>
+        <translation>自动（推荐）</translation>
+    </message>
+    <message id="Voice.AudioProcessing.MacVoice">
+        <source>System voice processing</source>
+        <translation>系统语音处理</translation>
+    </message>
+    <message id="Voice.AudioProcessing.CleanDevice">
+        <source>Clean device input</source>
+        <translation>使用设备的干净输入</translation>
+    </message>
+    <message id="Voice.AudioProcessing.Footer.MacVoice">
+        <source>Helps when Vantor plays through speakers and the microphone may hear it.</source>
+        <translation>当 Vantor 通过扬声器播放、麦克风可能听到它时很有帮助。</translation>
+    </message>
+    <message id="Voice.AudioProcessing.Footer.CleanDevice">
+        <source>For microphones or apps that already clean up voice.</source>
+        <translation>适用于已能清理语音的麦克风或应用。</translation>
+    </message>
+    <message id="Voice.AudioProcessing.Footer.Auto">
+        <source>Vantor chooses the best microphone processing for the selected devices.</source>
+        <translation>Vantor 会为所选设备选择最佳的麦克风处理方式。</translation>
+    </message>
+    <message id="Voice.AXWarn.Row">
+        <source>Keyboard shortcuts need Accessibility permission</source>
+        <translation>键盘快捷键需要辅助功能权限</translation>
+    </message>
+    <message id="Voice.AXWarn.OpenPermissions">
+        <source>Open Permissions</source>
+        <translation>打开权限</translation>
+    </message>
 </context>
 </TS>

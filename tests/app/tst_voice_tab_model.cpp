@@ -1,11 +1,16 @@
 // The Voice pane's state: defaults after a failed load, the on/off switch
 // against the stand-in engine (its patch and reload, a refusal that flips it
-// back), and a load that answers after the user changed a field.
+// back), a load that answers after the user changed a field, Auto-detect's
+// clear, the device pickers over a private sound server, the instructions
+// and the processing tips.
 
 #include "app/settings/VoiceTabModel.h"
+#include "app/shell/AppSetup.h"
 #include "engine/client/ConfigClients.h"
 #include "engine/client/DaemonClient.h"
 #include "engine/records/DaemonClientError.h"
+#include "platform/AppNotifications.h"
+#include "support/SoundServer.h"
 #include "support/StubEngineProcess.h"
 #include "voice/call/ZopConfigApply.h"
 
@@ -17,6 +22,7 @@
 
 using namespace vantor;
 using namespace vantor::app;
+using vantor::platform::AudioDeviceInfo;
 using vantor::test::StubEngineProcess;
 
 namespace {
@@ -83,6 +89,7 @@ class TestVoiceTabModel : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        installTranslations(*QCoreApplication::instance(), {u"en"_qs});
         QVERIFY(m_stub.start());
         m_coordinator = std::make_unique<voice::ZopConfigApplyCoordinator>(
                 std::make_shared<DaemonZopConfigApplier>(DaemonClient(m_stub.port())));
@@ -293,6 +300,233 @@ private Q_SLOTS:
                                            {{u"zop"_qs, QJsonObject {{u"fast_effort"_qs, false}}}},
                                            {{u"zop"_qs, QJsonObject {{u"barge_in"_qs, false}}}}};
         QTRY_COMPARE(configPatches(), expected);
+    }
+
+    // Auto-detect sends an explicit clear, and a load that answers later
+    // with the engine's old language does not bring it back.
+    void autoDetectClearsTheLanguage()
+    {
+        VoiceTabModel model(&unreachable, &noAgents, stubApply());
+        model.setLanguage(u"ja"_qs);
+        model.setLanguage(QString());
+        QCOMPARE(model.zop().language, std::nullopt);
+        const QList<QJsonObject> expected {
+                {{u"zop"_qs, QJsonObject {{u"language"_qs, u"ja"_qs}}}},
+                {{u"zop"_qs, QJsonObject {{u"language"_qs, QJsonValue::Null}}}}};
+        QTRY_COMPARE(configPatches(), expected);
+
+        VoiceTabModel late(
+                []() -> QCoro::Task<GlobalConfig> {
+                    GlobalConfig config;
+                    ZopConfig zop;
+                    zop.language = u"fr"_qs;
+                    config.zop = zop;
+                    co_return config;
+                },
+                &noAgents, [](ZopConfig) -> QCoro::Task<> { co_return; });
+        late.setLanguage(u"en"_qs);
+        QCoro::Task<> loading = late.loadVoiceSettings();
+        late.setLanguage(QString());
+        QCoro::waitFor(std::move(loading));
+        QCOMPARE(late.language(), QString());
+    }
+
+    void devicePickerOptions_data()
+    {
+        // Each device as "uid|name".
+        QTest::addColumn<QStringList>("devices");
+        QTest::addColumn<QString>("selection");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QStringList>("values");
+        const QStringList mic {u"m1|Mic"_qs};
+        const QString autoTitle = u"Automatic (system default)"_qs;
+        const QString gone = u"Selected device (disconnected)"_qs;
+        QTest::newRow("nothing stored") << mic << QString() << QStringList {autoTitle, u"Mic"_qs}
+                                        << QStringList {QString(), u"m1"_qs};
+        QTest::newRow("listed") << mic << u"m1"_qs << QStringList {autoTitle, u"Mic"_qs}
+                                << QStringList {QString(), u"m1"_qs};
+        QTest::newRow("gone") << mic << u"gone"_qs << QStringList {autoTitle, u"Mic"_qs, gone}
+                              << QStringList {QString(), u"m1"_qs, u"gone"_qs};
+        // The uid is compared exactly.
+        QTest::newRow("case differs") << mic << u"M1"_qs << QStringList {autoTitle, u"Mic"_qs, gone}
+                                      << QStringList {QString(), u"m1"_qs, u"M1"_qs};
+        QTest::newRow("unreadable list")
+                << QStringList() << u"gone"_qs << QStringList {autoTitle, gone}
+                << QStringList {QString(), u"gone"_qs};
+        QTest::newRow("same names") << QStringList {u"a|USB"_qs, u"b|USB"_qs} << u"b"_qs
+                                    << QStringList {autoTitle, u"USB"_qs, u"USB"_qs}
+                                    << QStringList {QString(), u"a"_qs, u"b"_qs};
+    }
+
+    void devicePickerOptions()
+    {
+        QFETCH(QStringList, devices);
+        QFETCH(QString, selection);
+        QFETCH(QStringList, titles);
+        QFETCH(QStringList, values);
+        QList<AudioDeviceInfo> listed;
+        for (const QString &device : devices)
+            listed.append({device.section(u'|', 0, 0), device.section(u'|', 1)});
+        QStringList gotTitles, gotValues;
+        for (const QVariant &option : VoiceTabModel::devicePickerOptions(listed, selection)) {
+            gotTitles.append(option.toMap()[u"title"_qs].toString());
+            gotValues.append(option.toMap()[u"value"_qs].toString());
+        }
+        QCOMPARE(gotTitles, titles);
+        QCOMPARE(gotValues, values);
+    }
+
+    // The device lists come from a private sound server; a stored device
+    // that is not plugged in stays stored and shows as disconnected;
+    // Automatic stores the empty text. The server gone leaves empty lists.
+    void devicesFromTheSoundServer()
+    {
+        test::SoundServer server;
+        QVERIFY2(server.start(), qPrintable(server.error()));
+        platform::AudioDeviceService service(server.server());
+        QTRY_VERIFY_WITH_TIMEOUT(service.devices(platform::AudioScope::input).size() == 2, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(service.devices(platform::AudioScope::output).size() == 2, 10000);
+        VoiceTabModel model(
+                []() -> QCoro::Task<GlobalConfig> {
+                    GlobalConfig config;
+                    ZopConfig zop;
+                    zop.micDevice = u"gone"_qs;
+                    config.zop = zop;
+                    co_return config;
+                },
+                &noAgents, stubApply());
+        model.setSystemSources(
+                [&service](platform::AudioScope scope) { return service.devices(scope); },
+                [] { return false; });
+        model.refreshSystemState();
+        QCoro::waitFor(model.loadVoiceSettings());
+        QVERIFY(!model.accessibilityTrusted());
+        const QList<AudioDeviceInfo> inputs = service.devices(platform::AudioScope::input);
+        QVariantList mic = model.micOptions();
+        QCOMPARE(mic.size(), 4);
+        QCOMPARE(mic[1].toMap()[u"value"_qs].toString(), inputs[0].uid);
+        QCOMPARE(mic[1].toMap()[u"title"_qs].toString(), inputs[0].name);
+        QCOMPARE(mic[3].toMap()[u"title"_qs].toString(), u"Selected device (disconnected)"_qs);
+        QCOMPARE(model.micDevice(), u"gone"_qs);
+        QCOMPARE(model.speakerOptions().size(), 3);
+
+        model.setMicDevice(QString());
+        QCOMPARE(model.micOptions().size(), 3);
+        model.setSpeakerDevice(service.devices(platform::AudioScope::output)[1].uid);
+        const QList<QJsonObject> expected {
+                {{u"zop"_qs, QJsonObject {{u"mic_device"_qs, QString()}}}},
+                {{u"zop"_qs,
+                  QJsonObject {{u"speaker_device"_qs,
+                                service.devices(platform::AudioScope::output)[1].uid}}}}};
+        QTRY_COMPARE(configPatches(), expected);
+
+        server.stop();
+        QTRY_VERIFY_WITH_TIMEOUT(service.devices(platform::AudioScope::input).isEmpty(), 10000);
+        model.refreshSystemState();
+        QVERIFY(model.inputDevices().isEmpty());
+        QVERIFY(model.outputDevices().isEmpty());
+        QCOMPARE(model.micOptions().size(), 1);
+    }
+
+    // The draft against the stored text: exact comparison, Save sends the
+    // draft alone; the toggle sends the source alone and keeps the draft.
+    void instructions()
+    {
+        VoiceTabModel model(
+                []() -> QCoro::Task<GlobalConfig> {
+                    GlobalConfig config;
+                    ZopConfig zop;
+                    zop.customPersona = u"Hi"_qs;
+                    config.zop = zop;
+                    co_return config;
+                },
+                &noAgents, stubApply());
+        QCoro::waitFor(model.loadVoiceSettings());
+        QVERIFY(model.usesGlobalPersona());
+        QCOMPARE(model.customPersonaDraft(), u"Hi"_qs);
+        QVERIFY(!model.canSavePersona());
+        QCOMPARE(model.personaTipText(),
+                 u"Vantor draws on your global instructions and memory to know who you are. "
+                 u"Turn this off to write voice-only instructions instead."_qs);
+        model.setUsesGlobalPersona(false);
+        QVERIFY(!model.usesGlobalPersona());
+        QCOMPARE(model.personaTipText(),
+                 u"In voice calls Vantor uses only these instructions. Changes take effect on "
+                 u"the next call."_qs);
+        model.setCustomPersonaDraft(u"Hi "_qs);
+        QVERIFY(model.canSavePersona());
+        model.savePersona();
+        QVERIFY(!model.canSavePersona());
+        model.savePersona(); // nothing to store: nothing sent
+        model.setCustomPersonaDraft(QString());
+        QVERIFY(model.canSavePersona());
+        model.setUsesGlobalPersona(true);
+        QCOMPARE(model.customPersonaDraft(), QString()); // the draft stays unsaved
+        model.savePersona();
+        const QList<QJsonObject> expected {
+                {{u"zop"_qs, QJsonObject {{u"persona_source"_qs, u"custom"_qs}}}},
+                {{u"zop"_qs, QJsonObject {{u"custom_persona"_qs, u"Hi "_qs}}}},
+                {{u"zop"_qs, QJsonObject {{u"persona_source"_qs, u"global"_qs}}}},
+                {{u"zop"_qs, QJsonObject {{u"custom_persona"_qs, QString()}}}}};
+        QTRY_COMPARE(configPatches(), expected);
+    }
+
+    void audioProcessingTip_data()
+    {
+        QTest::addColumn<std::optional<QString>>("stored");
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<QString>("tip");
+        const QString automatic =
+                u"Vantor chooses the best microphone processing for the selected devices."_qs;
+        QTest::newRow("absent") << std::optional<QString>() << u"auto"_qs << automatic;
+        QTest::newRow("empty") << std::optional<QString>(QString()) << u"auto"_qs << automatic;
+        QTest::newRow("system")
+                << std::optional<QString>(u"mac_voice"_qs) << u"mac_voice"_qs
+                << u"Helps when Vantor plays through speakers and the microphone may hear it."_qs;
+        QTest::newRow("clean") << std::optional<QString>(u"clean_device"_qs) << u"clean_device"_qs
+                               << u"For microphones or apps that already clean up voice."_qs;
+        QTest::newRow("unknown") << std::optional<QString>(u"studio"_qs) << u"studio"_qs
+                                 << automatic;
+    }
+
+    void audioProcessingTip()
+    {
+        QFETCH(std::optional<QString>, stored);
+        QFETCH(QString, selected);
+        QFETCH(QString, tip);
+        VoiceTabModel model(&unreachable, &noAgents, [](ZopConfig) -> QCoro::Task<> { co_return; });
+        if (stored) {
+            ZopConfig change;
+            change.audioProcessing = stored;
+            model.applyPartialChange(change);
+        }
+        QCOMPARE(model.selectedAudioProcessing(), selected);
+        QCOMPARE(model.audioProcessingTipText(), tip);
+    }
+
+    // The pane goes while its change is on its way: the change still
+    // reaches the engine, and its end touches no freed pane.
+    void paneLeftMidApply()
+    {
+        m_stub.hold(u"patch"_qs, u"PATCH"_qs, u"/config"_qs);
+        auto model = std::make_unique<VoiceTabModel>(&unreachable, &noAgents, stubApply());
+        model->setAudioProcessing(u"mac_voice"_qs);
+        // The patch has reached the engine, which holds its answer.
+        QTRY_VERIFY(!m_stub.requests(u"/config"_qs).isEmpty());
+        model.reset();
+        m_stub.release(u"patch"_qs);
+        const QList<QJsonObject> expected {
+                {{u"zop"_qs, QJsonObject {{u"audio_processing"_qs, u"mac_voice"_qs}}}}};
+        QTRY_COMPARE(configPatches(), expected);
+    }
+
+    void openPermissionsPostsTheRequest()
+    {
+        VoiceTabModel model(&unreachable, &noAgents, stubApply());
+        QSignalSpy asked(&platform::AppNotifications::shared(),
+                         &platform::AppNotifications::vdOpenPermissionsSettings);
+        model.openPermissionsSettings();
+        QCOMPARE(asked.count(), 1);
     }
 };
 

@@ -130,6 +130,18 @@ private Q_SLOTS:
         row("entry without source", policyWith("{'bundle_id':'a.b','decision':'ask'}"),
             u"json:entry keys differ: expected [\"bundleId\", \"decision\", \"source\"], got "
             "[\"bundleId\", \"decision\"]"_qs);
+        row("entry, three members, one renamed",
+            policyWith("{'bundle_id':'a.b','decision':'ask','sourc':'user'}"),
+            u"json:entry keys differ: expected [\"bundleId\", \"decision\", \"source\"], got "
+            "[\"bundleId\", \"decision\", \"sourc\"]"_qs);
+        row("entry, four members",
+            policyWith("{'bundle_id':'a.b','decision':'ask','source':'user','x':1}"),
+            u"json:entry keys differ: expected [\"bundleId\", \"decision\", \"source\"], got "
+            "[\"bundleId\", \"decision\", \"source\", \"x\"]"_qs);
+        row("entry, renamed member and a bad decision",
+            policyWith("{'bundle_id':'a.b','decision':'allow','sourc':'user'}"),
+            u"json:entry keys differ: expected [\"bundleId\", \"decision\", \"source\"], got "
+            "[\"bundleId\", \"decision\", \"sourc\"]"_qs);
         row("schema 2", policyWith("{'bundle_id':'a.b','decision':'ask','source':'user'}", 2),
             u"unsupportedSchemaVersion:2"_qs);
         row("schema 2, invalid id",
@@ -166,6 +178,43 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, outcome);
         QCOMPARE(policyOutcome(bytes), outcome);
+    }
+
+    // The reader's own failures name the first member that fails, in the
+    // order bundle id, decision, source.
+    void readerErrors_data()
+    {
+        QTest::addColumn<QByteArray>("entry");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("member");
+        using Kind = json::DecodeError::Kind;
+        QTest::newRow("bad decision, then a source of the wrong type")
+                << policyJs("{'bundle_id':'a.b','decision':'allow','source':5}")
+                << int(Kind::DataCorrupted) << u"decision"_qs;
+        QTest::newRow("source of the wrong type")
+                << policyJs("{'bundle_id':'a.b','decision':'ask','source':5}")
+                << int(Kind::TypeMismatch) << u"source"_qs;
+        QTest::newRow("unknown source")
+                << policyJs("{'bundle_id':'a.b','decision':'ask','source':'x'}")
+                << int(Kind::DataCorrupted) << u"source"_qs;
+        QTest::newRow("null bundle id")
+                << policyJs("{'bundle_id':null,'decision':'allow','source':'user'}")
+                << int(Kind::ValueNotFound) << u"bundle_id"_qs;
+    }
+    void readerErrors()
+    {
+        QFETCH(QByteArray, entry);
+        QFETCH(int, kind);
+        QFETCH(QString, member);
+        const QByteArray bytes =
+                policyJs("{'schema_version':1,'revision':3,'entries':[") + entry + "]}";
+        try {
+            (void)decodeAppPolicySnapshot(bytes);
+            QFAIL("decoded");
+        } catch (const json::DecodeError &error) {
+            QCOMPARE(int(error.kind()), kind);
+            QVERIFY2(error.path().endsWith(member), qPrintable(error.path()));
+        }
     }
 
     void decodesEveryField()

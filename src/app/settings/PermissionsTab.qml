@@ -18,20 +18,12 @@ Flickable {
     contentHeight: form.implicitHeight + 48
     boundsBehavior: Flickable.StopAtBounds
 
-    PermissionsSheetModel { id: engineStatus }
-    ComputerUsePermissionModel { id: computerUse }
+    // Reads again by itself whenever the application becomes active.
+    PermissionsTabModel { id: permissions }
+    readonly property var engineStatus: permissions.engine
+    readonly property var computerUse: permissions.computerUse
 
-    Component.onCompleted: {
-        engineStatus.refreshStatus()
-        computerUse.load()
-    }
-    Connections {
-        target: Qt.application
-        function onStateChanged() {
-            if (Qt.application.state === Qt.ApplicationActive)
-                computerUse.reloadPermission()
-        }
-    }
+    Component.onCompleted: permissions.appeared()
 
     component SectionTitle: Text {
         font: VdFont.poppinsMedium(13)
@@ -81,23 +73,27 @@ Flickable {
             color: Theme.vdSuccess
         }
         VdButton {
+            readonly property bool running: permissions.requesting.indexOf(row.permission) >= 0
             objectName: "grant_" + row.permission
             visible: !row.notRequired && row.status !== "granted"
+            enabled: !running
             variant: VdButton.Tinted
-            text: qsTrId("Grant")
+            text: running ? qsTrId("Requesting…") : qsTrId("Grant")
             font: VdFont.poppins(13)
-            onClicked: engineStatus.grant(row.permission)
+            onClicked: permissions.grant(row.permission)
         }
     }
 
     component ErrorLabel: RowLayout {
+        id: errorLabel
         property string message: ""
         Layout.fillWidth: true
         spacing: 6
         VantorIcon { name: "exclamationmark.triangle"; size: 13; color: Theme.vdDestructive }
         Text {
+            objectName: errorLabel.objectName + "Text"
             Layout.fillWidth: true
-            text: parent.message
+            text: errorLabel.message
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font: VdFont.poppins(13)
@@ -252,7 +248,7 @@ Flickable {
             objectName: "accessibilityRow"
             title: qsTrId("Accessibility")
             detail: qsTrId("Required for UI automation and shortcuts")
-            status: engineStatus.accessibility
+            status: permissions.accessibilityStatus
             permission: "accessibility"
         }
         RowLayout {
@@ -304,11 +300,14 @@ Flickable {
                 Layout.fillWidth: true
                 spacing: 2
                 Text {
+                    Layout.fillWidth: true
                     text: qsTrId("Saved App Blocks")
                     font: VdFont.poppins(13)
                     color: Theme.vdTextPrimary
                 }
                 Text {
+                    objectName: "savedBlocksCount"
+                    Layout.fillWidth: true
                     text: qsTrId("%n user-saved blocks", computerUse.savedBlocks.length)
                     font: VdFont.poppins(12)
                     color: Theme.vdTextSecondary

@@ -5,7 +5,10 @@ import Vantor.Design
 import Vantor.App
 
 // The Voice pane: the Behavior section (on/off, voice, language, agent,
-// fast effort, interruptions) and the How to use help for the current trigger.
+// fast effort, interruptions), the How to use help for the current trigger,
+// the audio devices, the voice-only instructions, the microphone processing
+// and, while keyboard shortcuts lack their trust, a warning that leads to the
+// Permissions pane.
 Flickable {
     id: tab
     objectName: "voiceTab"
@@ -24,7 +27,10 @@ Flickable {
         daemonManager: tab.daemonManager
         onFailed: (message) => { if (tab.toast) tab.toast.show(message) }
     }
-    Component.onCompleted: voiceState.load()
+    Component.onCompleted: {
+        voiceState.refreshSystemState()
+        voiceState.load()
+    }
 
     ColumnLayout {
         id: form
@@ -271,6 +277,171 @@ Flickable {
             label: qsTrId("Voice.Usage.End")
             effect: qsTrId("Voice.Usage.End.Effect")
         }
+
+        // Audio Devices
+        SectionHeader {
+            Layout.topMargin: 12
+            text: qsTrId("Voice.Devices.Header")
+        }
+        DevicePicker {
+            objectName: "micPicker"
+            title: qsTrId("Voice.Devices.Mic")
+            options: voiceState.micOptions
+            selection: voiceState.micDevice
+            onChosen: (value) => voiceState.setMicDevice(value)
+        }
+        DevicePicker {
+            objectName: "speakerPicker"
+            title: qsTrId("Voice.Devices.Speaker")
+            options: voiceState.speakerOptions
+            selection: voiceState.speakerDevice
+            onChosen: (value) => voiceState.setSpeakerDevice(value)
+        }
+        Text {
+            Layout.fillWidth: true
+            wrapMode: Text.Wrap
+            text: qsTrId("Voice.Devices.Footer")
+            font: VdFont.poppins(12)
+            color: Theme.vdTextSecondary
+        }
+
+        // Instructions
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.topMargin: 12
+            spacing: 6
+            SectionHeader { text: qsTrId("Voice.Persona.Header") }
+            VoiceInfoTipButton {
+                objectName: "personaTip"
+                iconName: "exclamationmark.circle"
+                title: qsTrId("Voice.Persona.Header")
+                tipText: voiceState.personaTipText
+            }
+            Item { Layout.fillWidth: true }
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 24
+            VoiceRowTitle { text: qsTrId("Voice.Persona.UseGlobal") }
+            VdSwitch {
+                objectName: "useGlobalPersonaSwitch"
+                checked: voiceState.usesGlobalPersona
+                Accessible.name: qsTrId("Voice.Persona.UseGlobal")
+                onToggled: voiceState.setUsesGlobalPersona(checked)
+                PointerCursor {}
+            }
+        }
+        VdTextArea {
+            id: personaEditor
+            objectName: "personaEditor"
+            visible: !voiceState.usesGlobalPersona
+            Layout.fillWidth: true
+            variant: VdFieldChrome.Subtle
+            font: VdFont.vdBody
+            implicitHeight: Math.max(90, contentHeight + topPadding + bottomPadding)
+            // The placeholder stands only in an empty editor without focus.
+            placeholderText: activeFocus ? "" : qsTrId("Voice.Persona.Placeholder")
+            text: voiceState.customPersonaDraft
+            onTextChanged: if (voiceState.customPersonaDraft !== text)
+                               voiceState.customPersonaDraft = text
+        }
+        RowLayout {
+            visible: !voiceState.usesGlobalPersona
+            Layout.fillWidth: true
+            Item { Layout.fillWidth: true }
+            VdButton {
+                objectName: "savePersonaButton"
+                variant: VdButton.Tinted
+                text: qsTrId("Voice.Persona.Save")
+                enabled: voiceState.canSavePersona
+                onClicked: {
+                    voiceState.savePersona()
+                    personaEditor.focus = false
+                    tab.forceActiveFocus()
+                }
+                PointerCursor {}
+            }
+        }
+
+        // Advanced
+        SectionHeader {
+            Layout.topMargin: 12
+            text: qsTrId("Voice.Advanced.Header")
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 24
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 6
+                Text {
+                    text: qsTrId("Voice.AudioProcessing.Label")
+                    font: VdFont.poppins(13)
+                    color: Theme.vdTextPrimary
+                }
+                VoiceInfoTipButton {
+                    objectName: "audioProcessingTip"
+                    iconName: "exclamationmark.circle"
+                    title: qsTrId("Voice.AudioProcessing.Label")
+                    tipText: voiceState.audioProcessingTipText
+                }
+                Item { Layout.fillWidth: true }
+            }
+            VdDropdown {
+                id: processingPicker
+                objectName: "audioProcessingPicker"
+                readonly property var options: [
+                    { title: qsTrId("Voice.AudioProcessing.Auto"), value: "auto" },
+                    { title: qsTrId("Voice.AudioProcessing.MacVoice"), value: "mac_voice" },
+                    { title: qsTrId("Voice.AudioProcessing.CleanDevice"), value: "clean_device" }
+                ]
+                text: optionTitle(options, voiceState.selectedAudioProcessing)
+                Repeater {
+                    model: processingPicker.options
+                    delegate: VdDropdownItem {
+                        required property var modelData
+                        width: Math.max(processingPicker.width, implicitWidth)
+                        text: modelData.title
+                        isSelected: voiceState.selectedAudioProcessing === modelData.value
+                        onSelect: {
+                            const value = modelData.value
+                            Qt.callLater(function () { voiceState.setAudioProcessing(value) })
+                        }
+                    }
+                }
+            }
+        }
+
+        // Keyboard shortcuts without their trust
+        RowLayout {
+            objectName: "accessibilityWarning"
+            visible: !voiceState.accessibilityTrusted
+            Layout.fillWidth: true
+            Layout.topMargin: 12
+            spacing: 8
+            VantorIcon {
+                Layout.alignment: Qt.AlignVCenter
+                name: "exclamationmark.triangle.fill"
+                size: 14
+                color: Theme.vdWarning
+            }
+            Text {
+                Layout.fillWidth: true
+                Layout.alignment: Qt.AlignVCenter
+                wrapMode: Text.Wrap
+                text: qsTrId("Voice.AXWarn.Row")
+                font: VdFont.poppins(13)
+                color: Theme.vdTextPrimary
+            }
+            VdButton {
+                objectName: "openPermissionsButton"
+                Layout.leftMargin: 8
+                variant: VdButton.Tinted
+                text: qsTrId("Voice.AXWarn.OpenPermissions")
+                onClicked: voiceState.openPermissionsSettings()
+                PointerCursor {}
+            }
+        }
     }
 
     function optionTitle(options, value) {
@@ -278,6 +449,42 @@ Flickable {
             if (options[i].value === value)
                 return options[i].title
         return ""
+    }
+
+    component SectionHeader: Text {
+        font: VdFont.poppinsMedium(13)
+        color: Theme.vdTextSecondary
+    }
+
+    // A device picker: Automatic, the listed devices, and the disconnected
+    // option while the stored device is not listed.
+    component DevicePicker: RowLayout {
+        id: devicePicker
+        property string title: ""
+        property var options: []
+        property string selection: ""
+        signal chosen(string value)
+        Layout.fillWidth: true
+        spacing: 24
+        VoiceRowTitle { text: devicePicker.title }
+        VdDropdown {
+            id: deviceDropdown
+            Accessible.name: devicePicker.title
+            text: tab.optionTitle(devicePicker.options, devicePicker.selection)
+            Repeater {
+                model: devicePicker.options
+                delegate: VdDropdownItem {
+                    required property var modelData
+                    width: Math.max(deviceDropdown.width, implicitWidth)
+                    text: modelData.title
+                    isSelected: devicePicker.selection === modelData.value
+                    onSelect: {
+                        const value = modelData.value
+                        Qt.callLater(function () { devicePicker.chosen(value) })
+                    }
+                }
+            }
+        }
     }
 
     component VoiceRowTitle: Text {

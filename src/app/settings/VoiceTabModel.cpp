@@ -3,10 +3,13 @@
 #include "engine/client/DaemonClient.h"
 #include "engine/records/EngineCapabilities.h"
 #include "engine/supervisor/DaemonManager.h"
+#include "platform/AppNotifications.h"
 #include "platform/Error.h"
+#include "platform/KeyMonitor.h"
 #include "voice/call/ZopConfigApply.h"
 #include "voice/call/ZopUIState.h"
 
+#include <QGuiApplication>
 #include <QPointer>
 
 namespace vantor::app {
@@ -49,6 +52,21 @@ VoiceTabModel::VoiceTabModel(QObject *parent)
     m_triggerLabel = ui.triggerLabelText();
     connect(&ui, &voice::ZopUIState::triggerLabelChanged, this,
             [this] { setTriggerLabel(voice::ZopUIState::shared().triggerLabelText()); });
+    // Devices from the sound server, trust from the display. The service
+    // answers from its last event, so its first lists can arrive after the
+    // pane appeared: a change of the lists reads them again.
+    auto &audio = platform::AudioDeviceService::shared();
+    setSystemSources([&audio](platform::AudioScope scope) { return audio.devices(scope); },
+                     &platform::isAccessibilityTrusted);
+    connect(&audio, &platform::AudioDeviceService::devicesChanged, this,
+            &VoiceTabModel::refreshSystemState, Qt::QueuedConnection);
+    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        connect(app, &QGuiApplication::applicationStateChanged, this,
+                [this](Qt::ApplicationState state) {
+                    if (state == Qt::ApplicationActive)
+                        refreshSystemState();
+                });
+    }
 }
 
 void VoiceTabModel::setTriggerLabel(const QString &label)
@@ -172,6 +190,10 @@ QString VoiceTabModel::fastEffortFooterKey() const
 
 void VoiceTabModel::merge(const ZopConfig &change)
 {
+    if (change.clearsLanguage && !change.language) {
+        m_zop.language.reset();
+        m_changedSinceLoad.insert(u"language"_qs);
+    }
     forEachVoiceField([&](const QString &key, auto member) {
         if (change.*member) {
             m_zop.*member = change.*member;
@@ -255,7 +277,12 @@ void VoiceTabModel::setVoice(const QString &voice)
 void VoiceTabModel::setLanguage(const QString &language)
 {
     ZopConfig change;
-    change.language = language;
+    // Auto-detect is no stored language: an explicit clear, so that a
+    // language the engine holds does not come back with the next load.
+    if (language.isEmpty())
+        change.clearsLanguage = true;
+    else
+        change.language = language;
     applyPartialChange(change);
 }
 
@@ -315,6 +342,113 @@ QCoro::Task<> VoiceTabModel::saveVoiceEnabled(bool on, bool previous)
     }
     m_isSavingVoiceEnabled = false;
     Q_EMIT changed();
+}
+
+void VoiceTabModel::setSystemSources(ListDevices listDevices, TrustCheck trustCheck)
+{
+    m_listDevices = std::move(listDevices);
+    m_trustCheck = std::move(trustCheck);
+}
+
+void VoiceTabModel::refreshSystemState()
+{
+    m_accessibilityTrusted = m_trustCheck ? m_trustCheck() : true;
+    m_inputDevices = m_listDevices ? m_listDevices(platform::AudioScope::input)
+                                   : QList<platform::AudioDeviceInfo>();
+    m_outputDevices = m_listDevices ? m_listDevices(platform::AudioScope::output)
+                                    : QList<platform::AudioDeviceInfo>();
+    Q_EMIT changed();
+}
+
+QVariantList VoiceTabModel::devicePickerOptions(const QList<platform::AudioDeviceInfo> &devices,
+                                                const QString &selection)
+{
+    QVariantList options {voiceOption(qtTrId("Voice.Devices.Auto"), QString())};
+    bool listed = false;
+    for (const platform::AudioDeviceInfo &device : devices) {
+        options.append(voiceOption(device.name, device.uid));
+        listed = listed || device.uid == selection;
+    }
+    if (!selection.isEmpty() && !listed)
+        options.append(voiceOption(qtTrId("Voice.Devices.Disconnected"), selection));
+    return options;
+}
+
+void VoiceTabModel::setMicDevice(const QString &uid)
+{
+    ZopConfig change;
+    change.micDevice = uid;
+    applyPartialChange(change);
+}
+
+void VoiceTabModel::setSpeakerDevice(const QString &uid)
+{
+    ZopConfig change;
+    change.speakerDevice = uid;
+    applyPartialChange(change);
+}
+
+void VoiceTabModel::setUsesGlobalPersona(bool global)
+{
+    ZopConfig change;
+    change.personaSource = global ? u"global"_qs : u"custom"_qs;
+    applyPartialChange(change);
+}
+
+void VoiceTabModel::setCustomPersonaDraft(const QString &draft)
+{
+    if (m_customPersonaDraft == draft)
+        return;
+    m_customPersonaDraft = draft;
+    Q_EMIT changed();
+}
+
+bool VoiceTabModel::canSavePersona() const
+{
+    return m_customPersonaDraft != m_zop.customPersona.value_or(QString());
+}
+
+void VoiceTabModel::savePersona()
+{
+    if (!canSavePersona())
+        return;
+    ZopConfig change;
+    change.customPersona = m_customPersonaDraft;
+    applyPartialChange(change);
+}
+
+QString VoiceTabModel::selectedAudioProcessing() const
+{
+    const QString stored = m_zop.audioProcessing.value_or(QString());
+    return stored.isEmpty() ? u"auto"_qs : stored;
+}
+
+void VoiceTabModel::setAudioProcessing(const QString &value)
+{
+    ZopConfig change;
+    change.audioProcessing = value;
+    applyPartialChange(change);
+}
+
+QString VoiceTabModel::personaTipText() const
+{
+    return usesGlobalPersona() ? qtTrId("Voice.Persona.Footer.Global")
+                               : qtTrId("Voice.Persona.Footer.Custom");
+}
+
+QString VoiceTabModel::audioProcessingTipText() const
+{
+    const QString value = selectedAudioProcessing();
+    if (value == u"mac_voice"_qs)
+        return qtTrId("Voice.AudioProcessing.Footer.MacVoice");
+    if (value == u"clean_device"_qs)
+        return qtTrId("Voice.AudioProcessing.Footer.CleanDevice");
+    return qtTrId("Voice.AudioProcessing.Footer.Auto");
+}
+
+void VoiceTabModel::openPermissionsSettings()
+{
+    Q_EMIT platform::AppNotifications::shared().vdOpenPermissionsSettings();
 }
 
 } // namespace vantor::app

@@ -4,6 +4,7 @@
 #include "engine/records/EngineConfig.h"
 #include "engine/records/ZopConfig.h"
 #include "engine/supervisor/DaemonManager.h"
+#include "platform/AudioDevices.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -35,7 +36,8 @@ class VoiceTabModel : public QObject
     Q_PROPERTY(QString audioProcessing READ audioProcessing NOTIFY changed)
     Q_PROPERTY(bool isLoadingVoiceEnabled READ isLoadingVoiceEnabled NOTIFY changed)
     Q_PROPERTY(bool isSavingVoiceEnabled READ isSavingVoiceEnabled NOTIFY changed)
-    Q_PROPERTY(QString customPersonaDraft READ customPersonaDraft NOTIFY changed)
+    Q_PROPERTY(QString customPersonaDraft READ customPersonaDraft WRITE setCustomPersonaDraft NOTIFY
+                       changed)
     Q_PROPERTY(QStringList agentNames READ agentNames NOTIFY changed)
     // The Behavior rows: the pickers' options ({label, value}), what each
     // shows, the fast effort row's state and footer key.
@@ -47,11 +49,24 @@ class VoiceTabModel : public QObject
     // The voice trigger's label, empty when no trigger is set.
     Q_PROPERTY(QString triggerLabel READ triggerLabel NOTIFY changed)
     Q_PROPERTY(QObject *daemonManager READ daemonManager WRITE setDaemonManager NOTIFY changed)
+    // Audio Devices, Instructions and Advanced: the device pickers' options
+    // ({title, value}), the instructions toggle and Save, the processing
+    // value shown and both tips' texts, and the keyboard shortcuts' trust.
+    Q_PROPERTY(QVariantList micOptions READ micOptions NOTIFY changed)
+    Q_PROPERTY(QVariantList speakerOptions READ speakerOptions NOTIFY changed)
+    Q_PROPERTY(bool accessibilityTrusted READ accessibilityTrusted NOTIFY changed)
+    Q_PROPERTY(bool usesGlobalPersona READ usesGlobalPersona NOTIFY changed)
+    Q_PROPERTY(bool canSavePersona READ canSavePersona NOTIFY changed)
+    Q_PROPERTY(QString selectedAudioProcessing READ selectedAudioProcessing NOTIFY changed)
+    Q_PROPERTY(QString personaTipText READ personaTipText NOTIFY changed)
+    Q_PROPERTY(QString audioProcessingTipText READ audioProcessingTipText NOTIFY changed)
 
 public:
     using LoadConfig = std::function<QCoro::Task<GlobalConfig>()>;
     using LoadAgents = std::function<QCoro::Task<QList<DaemonAgent>>()>;
     using Apply = std::function<QCoro::Task<>(ZopConfig)>;
+    using ListDevices = std::function<QList<platform::AudioDeviceInfo>(platform::AudioScope)>;
+    using TrustCheck = std::function<bool()>;
 
     // For QML: a new engine client for the loads, the application's voice
     // configuration applier with the given engine supervisor.
@@ -73,6 +88,7 @@ public:
     bool isLoadingVoiceEnabled() const { return m_isLoadingVoiceEnabled; }
     bool isSavingVoiceEnabled() const { return m_isSavingVoiceEnabled; }
     QString customPersonaDraft() const { return m_customPersonaDraft; }
+    void setCustomPersonaDraft(const QString &draft);
     QStringList agentNames() const;
 
     static const QStringList &builtInVoices();
@@ -105,6 +121,39 @@ public:
     Q_INVOKABLE void setBargeIn(bool on);
     QCoro::Task<> saveVoiceEnabled(bool on, bool previous);
 
+    // Where the device lists and the trust come from (by default none and
+    // trusted; the QML pane reads the sound server and the display).
+    void setSystemSources(ListDevices listDevices, TrustCheck trustCheck);
+    // Re-reads the trust and both device lists; run when the pane appears
+    // and whenever the application becomes active. A stored device that
+    // went away stays stored.
+    Q_INVOKABLE void refreshSystemState();
+    const QList<platform::AudioDeviceInfo> &inputDevices() const { return m_inputDevices; }
+    const QList<platform::AudioDeviceInfo> &outputDevices() const { return m_outputDevices; }
+    bool accessibilityTrusted() const { return m_accessibilityTrusted; }
+    // Automatic (""), each device by uid, and the disconnected option when
+    // the selection names no listed device.
+    static QVariantList devicePickerOptions(const QList<platform::AudioDeviceInfo> &devices,
+                                            const QString &selection);
+    QVariantList micOptions() const { return devicePickerOptions(m_inputDevices, micDevice()); }
+    QVariantList speakerOptions() const
+    {
+        return devicePickerOptions(m_outputDevices, speakerDevice());
+    }
+    Q_INVOKABLE void setMicDevice(const QString &uid);
+    Q_INVOKABLE void setSpeakerDevice(const QString &uid);
+    bool usesGlobalPersona() const { return m_zop.personaSource != u"custom"_qs; }
+    Q_INVOKABLE void setUsesGlobalPersona(bool global);
+    // Save is offered while the draft differs from the stored text, exactly.
+    bool canSavePersona() const;
+    Q_INVOKABLE void savePersona();
+    QString selectedAudioProcessing() const;
+    Q_INVOKABLE void setAudioProcessing(const QString &value);
+    QString personaTipText() const;
+    QString audioProcessingTipText() const;
+    // Asks the main window for the Permissions pane.
+    Q_INVOKABLE void openPermissionsSettings();
+
 Q_SIGNALS:
     void changed();
     // A refused change: the error's description, for the toast.
@@ -123,6 +172,11 @@ private:
     QString m_triggerLabel;
     QMetaObject::Connection m_capabilityConnection;
     QString m_customPersonaDraft;
+    ListDevices m_listDevices;
+    TrustCheck m_trustCheck;
+    QList<platform::AudioDeviceInfo> m_inputDevices;
+    QList<platform::AudioDeviceInfo> m_outputDevices;
+    bool m_accessibilityTrusted = true;
     bool m_isLoadingVoiceEnabled = true;
     bool m_isSavingVoiceEnabled = false;
     // Fields written since the running load began, by wire key.

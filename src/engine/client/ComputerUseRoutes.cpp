@@ -400,7 +400,10 @@ const EnginePath kAppPolicyPath(u"/local/computer-use/app-policy");
 
 QCoro::Task<ComputerUseAppPolicySnapshot> DaemonClient::computerUseAppPolicy() const
 {
-    co_return appPolicy(co_await exchange(computerUseRequest(*this, "GET", kAppPolicyPath)));
+    QCoro::Task<EngineAnswer> answering =
+            exchange(computerUseRequest(*this, "GET", kAppPolicyPath));
+    const EngineAnswer answer = co_await answering;
+    co_return appPolicy(answer);
 }
 
 QCoro::Task<ComputerUseAppPolicySnapshot>
@@ -408,15 +411,20 @@ DaemonClient::setComputerUseAppPolicy(QString bundleID, ComputerUseAppPolicyDeci
 {
     // Made before anything is sent: an invalid identifier never reaches the engine.
     const QByteArray body = ComputerUseAppPolicyUpdateRequest::make(bundleID, decision).toJson();
-    co_return appPolicy(co_await exchange(computerUseRequest(*this, "PUT", kAppPolicyPath, body)));
+    QCoro::Task<EngineAnswer> answering =
+            exchange(computerUseRequest(*this, "PUT", kAppPolicyPath, body));
+    const EngineAnswer answer = co_await answering;
+    co_return appPolicy(answer);
 }
 
 QCoro::Task<ComputerUseAppPolicySnapshot>
 DaemonClient::removeComputerUseAppPolicy(QString bundleID) const
 {
     const QByteArray body = ComputerUseAppPolicyRevokeRequest::make(bundleID).toJson();
-    co_return appPolicy(
-            co_await exchange(computerUseRequest(*this, "DELETE", kAppPolicyPath, body)));
+    QCoro::Task<EngineAnswer> answering =
+            exchange(computerUseRequest(*this, "DELETE", kAppPolicyPath, body));
+    const EngineAnswer answer = co_await answering;
+    co_return appPolicy(answer);
 }
 
 QCoro::Task<ComputerUsePreviewFrame> DaemonClient::computerUsePreview(QString leaseID) const

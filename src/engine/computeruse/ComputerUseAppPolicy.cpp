@@ -148,13 +148,40 @@ ComputerUseAppPolicyEntry ComputerUseAppPolicyEntry::make(QString bundleID,
 
 ComputerUseAppPolicyEntry ComputerUseAppPolicyEntry::fromJson(const json::Reader &r)
 {
-    validateAppPolicyMemberSet(r, kEntryMembers, QStringLiteral("entry"));
-    QString bundleID = r.string(u"bundle_id");
-    const QString decisionText = r.string(u"decision");
+    // One pass over the entry finds all three members; policies hold
+    // thousands of entries.
+    enum Key { BundleID, Decision, Source };
+    static const json::Keys keys {u"bundle_id", u"decision", u"source"};
+    static const QString knownTexts[] = {QStringLiteral("ask"), QStringLiteral("blocked"),
+                                         QStringLiteral("user"), QStringLiteral("built_in")};
+    const json::Fields fields(r, keys);
+    // Three members from which the three reads succeed are the expected
+    // set, so the full check runs only on another size or a failed read;
+    // a differing set is reported before the read's own error.
+    const bool threeMembers = r.size() == kEntryMembers.size();
+    if (!threeMembers)
+        validateAppPolicyMemberSet(r, kEntryMembers, QStringLiteral("entry"));
+    QString bundleID;
+    QString decisionText;
+    QString sourceText;
+    int read = 0;
+    try {
+        bundleID = fields.string(BundleID);
+        ++read;
+        decisionText = fields.string(Decision, knownTexts);
+        ++read;
+        sourceText = fields.string(Source, knownTexts);
+    } catch (const std::exception &) {
+        if (threeMembers)
+            validateAppPolicyMemberSet(r, kEntryMembers, QStringLiteral("entry"));
+        // The decision is judged before the source is read.
+        if (read == 2 && !appPolicyDecisionFromWire(decisionText))
+            unknownWireText(r, u"decision", decisionText);
+        throw;
+    }
     const auto decision = appPolicyDecisionFromWire(decisionText);
     if (!decision)
         unknownWireText(r, u"decision", decisionText);
-    const QString sourceText = r.string(u"source");
     const auto source = appPolicySourceFromWire(sourceText);
     if (!source)
         unknownWireText(r, u"source", sourceText);
@@ -167,6 +194,16 @@ ComputerUseAppPolicySnapshot::make(qint64 schemaVersion, quint64 revision,
 {
     if (schemaVersion != 1)
         throw AppPolicyError::unsupportedSchemaVersion(schemaVersion);
+    // Valid identifiers are ASCII, where UTF-16 order is code point order.
+    // Strictly ascending entries cannot repeat one, so the set of seen
+    // identifiers is only built to tell a repeat from disorder.
+    qsizetype firstOutOfOrder = -1;
+    for (qsizetype i = 1; i < entries.size() && firstOutOfOrder < 0; ++i)
+        if (QStringView(entries[i - 1].bundleID).compare(entries[i].bundleID, Qt::CaseSensitive)
+            >= 0)
+            firstOutOfOrder = i;
+    if (firstOutOfOrder < 0)
+        return {schemaVersion, revision, std::move(entries)};
     QSet<QString> seen;
     seen.reserve(entries.size());
     for (const auto &entry : entries) {
@@ -174,12 +211,7 @@ ComputerUseAppPolicySnapshot::make(qint64 schemaVersion, quint64 revision,
             throw AppPolicyError::duplicateBundleID(entry.bundleID);
         seen.insert(entry.bundleID);
     }
-    // Valid identifiers are ASCII, where UTF-16 order is code point order.
-    for (qsizetype i = 1; i < entries.size(); ++i)
-        if (QStringView(entries[i - 1].bundleID).compare(entries[i].bundleID, Qt::CaseSensitive)
-            >= 0)
-            throw AppPolicyError::unsortedEntries();
-    return {schemaVersion, revision, std::move(entries)};
+    throw AppPolicyError::unsortedEntries();
 }
 
 ComputerUseAppPolicySnapshot ComputerUseAppPolicySnapshot::fromJson(const json::Reader &r)

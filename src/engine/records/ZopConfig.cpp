@@ -62,6 +62,8 @@ QJsonObject ZopConfig::toJson() const
     json::insertIfPresent(o, u"qwen_model", qwenModel);
     json::insertIfPresent(o, u"qwen_voice", qwenVoice);
     json::insertIfPresent(o, u"language", language);
+    if (clearsLanguage && !language)
+        o.insert(u"language", QJsonValue::Null);
     json::insertIfPresent(o, u"trigger_key", triggerKey);
     json::insertIfPresent(o, u"mic_device", micDevice);
     json::insertIfPresent(o, u"speaker_device", speakerDevice);

@@ -35,6 +35,10 @@ struct ZopConfig
     std::optional<QString> personaSource;
     std::optional<QString> customPersona;
     std::optional<bool> fastEffort;
+    // A change that clears a stored language: "language" is sent as null
+    // (a merge-patch removal), so the voice process detects the spoken
+    // language again, also after the next load. Only with `language` absent.
+    bool clearsLanguage = false;
 
     bool operator==(const ZopConfig &) const = default;
 

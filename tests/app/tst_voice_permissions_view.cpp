@@ -1,0 +1,330 @@
+// The Voice and Permissions panes on screen against the stand-in engine:
+// what each Voice control sends and in which order, the agents, the fast
+// effort row over the engine's capabilities, the How to use rows by
+// trigger, the instructions editor and the warning; the Permissions pane's
+// scripted statuses, always-allow with its rollback, the saved blocks of a
+// policy with user and built-in entries, and an engine that is down.
+
+#include "app/shell/AppSetup.h"
+#include "engine/client/DaemonClient.h"
+#include "engine/supervisor/DaemonManager.h"
+#include "platform/AppNotifications.h"
+#include "platform/KeyMonitor.h"
+#include "support/InlineQml.h"
+#include "support/StubEngineProcess.h"
+#include "support/VisibleItem.h"
+#include "support/WarningCollector.h"
+#include "voice/call/ZopUIState.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_AppPlugin)
+
+using namespace vantor;
+using vantor::test::StubEngineProcess;
+using vantor::test::WarningCollector;
+
+class TestVoicePermissionsView : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_home;
+    StubEngineProcess m_stub;
+    QQmlEngine m_engine;
+    QQuickWindow m_window;
+
+    std::unique_ptr<QQuickItem> open(const QString &pane)
+    {
+        std::unique_ptr<QQuickItem> view(
+                test::createInlineItem(m_engine,
+                                       u"import QtQuick\nimport Vantor.App\n"_qs + pane
+                                               + u" { width: 900; height: 1400 }"_qs,
+                                       m_window.contentItem()));
+        return view;
+    }
+
+    QStringList calls(const QString &prefix)
+    {
+        QStringList out;
+        for (const QJsonValue &value : m_stub.requests()) {
+            const QJsonObject request = value.toObject();
+            const QString path = request[u"path"_qs].toString();
+            if (path.startsWith(prefix))
+                out.append(request[u"method"_qs].toString() + u' ' + path);
+        }
+        return out;
+    }
+
+    QList<QJsonObject> patches()
+    {
+        QList<QJsonObject> out;
+        for (const QJsonValue &value : m_stub.requests(u"/config"_qs)) {
+            const QJsonObject request = value.toObject();
+            if (request[u"method"_qs].toString() == u"PATCH"_qs)
+                out.append(
+                        QJsonDocument::fromJson(request[u"body"_qs].toString().toUtf8()).object());
+        }
+        return out;
+    }
+
+    static QString text(QQuickItem *root, const QString &name)
+    {
+        QQuickItem *item = test::itemNamed(root, name);
+        return item ? item->property("text").toString() : QString();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        installTranslations(*QCoreApplication::instance(), {u"en"_qs});
+        QVERIFY(m_stub.startAsEngine(m_home.path()));
+        m_engine.addImportPath(u"qrc:/"_qs);
+        m_window.resize(900, 1400);
+        m_window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m_window));
+        WarningCollector::install();
+    }
+
+    void init()
+    {
+        m_stub.reset();
+        WarningCollector::clear();
+    }
+
+    void cleanup() { QVERIFY2(WarningCollector::isEmpty(), qPrintable(WarningCollector::text())); }
+
+    // Every control sends its one field, each patch followed by its
+    // reload, in the order of the changes; Auto-detect sends null.
+    void voiceControlsPatchInOrder()
+    {
+        m_stub.controlCall("POST", u"/control/agents"_qs, R"({"name":"a1"})");
+        m_stub.controlCall("POST", u"/control/agents"_qs, R"({"name":"a2","display_name":"Two"})");
+        auto view = open(u"VoiceTab"_qs);
+        QVERIFY(view);
+        auto *model = view->property("model").value<QObject *>();
+        QVERIFY(model);
+        QTRY_VERIFY(model->property("agentOptions").toList().size() >= 3);
+        QStringList agentTitles;
+        for (const QVariant &option : model->property("agentOptions").toList())
+            agentTitles.append(option.toMap()[u"title"_qs].toString());
+        QVERIFY(agentTitles.startsWith(u"Default"_qs));
+        QVERIFY(agentTitles.contains(u"a1"_qs));
+        QVERIFY(agentTitles.contains(u"Two"_qs));
+        m_stub.clearRequests();
+        const QList<std::pair<const char *, QVariant>> steps {
+                {"setVoice", u"cedar"_qs},
+                {"setLanguage", u"ja"_qs},
+                {"setLanguage", QString()},
+                {"setAgent", u"a2"_qs},
+                {"setBargeIn", false},
+                {"setMicDevice", u"m1"_qs},
+                {"setAudioProcessing", u"clean_device"_qs},
+                {"setUsesGlobalPersona", false}};
+        for (const auto &[method, value] : steps) {
+            if (value.typeId() == QMetaType::Bool)
+                QVERIFY(QMetaObject::invokeMethod(model, method, Q_ARG(bool, value.toBool())));
+            else
+                QVERIFY(QMetaObject::invokeMethod(model, method, Q_ARG(QString, value.toString())));
+        }
+        const QList<QJsonObject> expected {
+                QJsonObject {{u"zop"_qs, QJsonObject {{u"voice"_qs, u"cedar"_qs}}}},
+                QJsonObject {{u"zop"_qs, QJsonObject {{u"language"_qs, u"ja"_qs}}}},
+                QJsonObject {{u"zop"_qs, QJsonObject {{u"language"_qs, QJsonValue::Null}}}},
+                QJsonObject {{u"zop"_qs, QJsonObject {{u"agent"_qs, u"a2"_qs}}}},
+                QJsonObject {{u"zop"_qs, QJsonObject {{u"barge_in"_qs, false}}}},
+                QJsonObject {{u"zop"_qs, QJsonObject {{u"mic_device"_qs, u"m1"_qs}}}},
+                QJsonObject {
+                        {u"zop"_qs, QJsonObject {{u"audio_processing"_qs, u"clean_device"_qs}}}},
+                QJsonObject {{u"zop"_qs, QJsonObject {{u"persona_source"_qs, u"custom"_qs}}}}};
+        QTRY_COMPARE(patches(), expected);
+        QStringList expectedCalls;
+        for (int i = 0; i < expected.size(); ++i)
+            expectedCalls << u"PATCH /config"_qs << u"POST /config/reload"_qs;
+        QTRY_COMPARE(calls(u"/config"_qs), expectedCalls);
+        // The editor and its Save show with custom instructions.
+        QVERIFY(test::visibleItem(view.get(), u"personaEditor"_qs));
+        QQuickItem *save = test::visibleItem(view.get(), u"savePersonaButton"_qs);
+        QVERIFY(save);
+        QVERIFY(!save->isEnabled());
+        QCOMPARE(text(view.get(), u"audioProcessingPicker"_qs), u"Clean device input"_qs);
+        // The disconnected device keeps a selection.
+        QCOMPARE(text(view.get(), u"micPicker"_qs), QString()); // the row itself has no text
+        const QVariantList mic = model->property("micOptions").toList();
+        QCOMPARE(mic.last().toMap()[u"title"_qs].toString(), u"Selected device (disconnected)"_qs);
+        // Back to the defaults for the next test.
+        QMetaObject::invokeMethod(model, "setUsesGlobalPersona", Q_ARG(bool, true));
+        QTRY_COMPARE(patches().size(), expected.size() + 1);
+    }
+
+    // The How to use rows follow the trigger set elsewhere.
+    void usageRowsFollowTheTrigger()
+    {
+        auto view = open(u"VoiceTab"_qs);
+        QVERIFY(view);
+        auto &ui = voice::ZopUIState::shared();
+        ui.updateTrigger(u"left_option"_qs, std::nullopt);
+        QTRY_VERIFY(test::visibleItem(view.get(), u"usageTrigger"_qs));
+        QCOMPARE(text(view.get(), u"usageTrigger"_qs), u"Trigger: Double-tap left Alt"_qs);
+        QVERIFY(test::visibleItem(view.get(), u"usageInterrupt"_qs));
+        QVERIFY(test::visibleItem(view.get(), u"usageMic"_qs));
+        QVERIFY(test::visibleItem(view.get(), u"usageEnd"_qs));
+        QCOMPARE(test::itemNamed(view.get(), u"usageMic"_qs)->property("effect").toString(),
+                 u"Press the trigger during a call"_qs);
+        ui.updateTrigger(u"off"_qs, std::nullopt);
+        QTRY_VERIFY(!test::visibleItem(view.get(), u"usageTrigger"_qs));
+        QVERIFY(!test::visibleItem(view.get(), u"usageInterrupt"_qs));
+        QCOMPARE(test::itemNamed(view.get(), u"usageMic"_qs)->property("effect").toString(),
+                 u"Click the mic icon during a call"_qs);
+        // A custom trigger without a recorded shortcut is no trigger.
+        ui.updateTrigger(u"custom"_qs, QString());
+        QVERIFY(!test::visibleItem(view.get(), u"usageInterrupt"_qs));
+    }
+
+    // The fast effort switch follows the engine's capability token as the
+    // supervisor reads it, without reopening the pane.
+    void fastEffortFollowsTheEngine()
+    {
+        DaemonManager manager;
+        auto view = open(u"VoiceTab"_qs);
+        QVERIFY(view);
+        view->setProperty("daemonManager", QVariant::fromValue<QObject *>(&manager));
+        QQuickItem *toggle = test::visibleItem(view.get(), u"fastEffortSwitch"_qs);
+        QVERIFY(toggle);
+        QVERIFY(!toggle->isEnabled());
+        QVERIFY(toggle->property("checked").toBool());
+        QCOMPARE(text(view.get(), u"fastEffortFooter"_qs),
+                 u"Checking whether the engine offers fast responses…"_qs);
+        m_stub.controlCall("POST", u"/control/capabilities"_qs,
+                           R"({"zop_fast_profile_v1": false})");
+        QCoro::waitFor(manager.refreshEngineStatus());
+        QTRY_COMPARE(text(view.get(), u"fastEffortFooter"_qs),
+                     u"The running engine does not offer fast responses. Update the engine to "
+                     u"use them."_qs);
+        QVERIFY(!toggle->isEnabled());
+        m_stub.controlCall("POST", u"/control/capabilities"_qs, R"({"zop_fast_profile_v1": true})");
+        QCoro::waitFor(manager.refreshEngineStatus());
+        QTRY_VERIFY(toggle->isEnabled());
+        m_stub.controlCall("POST", u"/control/capabilities"_qs,
+                           R"({"zop_fast_profile_v1": false})");
+    }
+
+    // The warning shows exactly where the shortcuts' trust answers false;
+    // its button asks for the Permissions pane.
+    void accessibilityWarning()
+    {
+        auto view = open(u"VoiceTab"_qs);
+        QVERIFY(view);
+        const bool trusted = platform::isAccessibilityTrusted();
+        QCOMPARE(test::visibleItem(view.get(), u"accessibilityWarning"_qs) != nullptr, !trusted);
+        QSignalSpy asked(&platform::AppNotifications::shared(),
+                         &platform::AppNotifications::vdOpenPermissionsSettings);
+        QQuickItem *button = test::itemNamed(view.get(), u"openPermissionsButton"_qs);
+        QVERIFY(button);
+        QMetaObject::invokeMethod(button, "clicked");
+        QCOMPARE(asked.count(), 1);
+    }
+
+    // Scripted statuses, a policy with user and built-in entries, and
+    // always-allow switched on: the notification, then the read again.
+    void permissionsAgainstTheEngine()
+    {
+        m_stub.failNext(u"GET"_qs, u"/permissions"_qs, 200,
+                        R"({"screen_recording":"denied","accessibility":"granted"})", 50);
+        DaemonClient client(m_stub.port());
+        QCoro::waitFor(
+                client.setComputerUseAppPolicy(u"a.b"_qs, ComputerUseAppPolicyDecision::Blocked));
+        QCoro::waitFor(
+                client.setComputerUseAppPolicy(u"e.f"_qs, ComputerUseAppPolicyDecision::Ask));
+        auto view = open(u"PermissionsTab"_qs);
+        QVERIFY(view);
+        QTRY_VERIFY(test::visibleItem(view.get(), u"savedBlocksRow"_qs));
+        QTRY_VERIFY(test::visibleItem(view.get(), u"grant_screen_recording"_qs));
+        // Accessibility: granted by the engine; the check mark needs this
+        // application's trust too.
+        const bool trusted = platform::isAccessibilityTrusted();
+        QCOMPARE(test::visibleItem(view.get(), u"granted_accessibility"_qs) != nullptr, trusted);
+        QCOMPARE(test::visibleItem(view.get(), u"grant_accessibility"_qs) != nullptr, !trusted);
+        QCOMPARE(text(view.get(), u"savedBlocksCount"_qs), u"1 user-saved blocks"_qs);
+        QVERIFY(!test::visibleItem(view.get(), u"permissionError"_qs));
+
+        QSignalSpy changed(&platform::AppNotifications::shared(),
+                           &platform::AppNotifications::vdComputerUsePermissionChanged);
+        m_stub.clearRequests();
+        QQuickItem *toggle = test::visibleItem(view.get(), u"alwaysAllowSwitch"_qs);
+        QVERIFY(toggle);
+        QTest::mouseClick(&m_window, Qt::LeftButton, {}, test::centreOf(toggle));
+        QTRY_COMPARE(changed.count(), 1);
+        QCOMPARE(changed.first().first().toBool(), true);
+        QTRY_VERIFY(calls(u"/config"_qs).contains(u"GET /config"_qs));
+        QCOMPARE(calls(u"/permissions/always-allow"_qs).value(0),
+                 u"POST /permissions/always-allow"_qs);
+
+        // Clear revokes the user's block; the row goes without a re-read.
+        m_stub.clearRequests();
+        QQuickItem *clear = test::visibleItem(view.get(), u"clearBlocksButton"_qs);
+        QVERIFY(clear);
+        QTest::mouseClick(&m_window, Qt::LeftButton, {}, test::centreOf(clear));
+        QTRY_VERIFY(!test::visibleItem(view.get(), u"savedBlocksRow"_qs));
+        QCOMPARE(calls(u"/local/computer-use/app-policy"_qs),
+                 QStringList {u"DELETE /local/computer-use/app-policy"_qs});
+        QCoro::waitFor(client.removeComputerUseAppPolicy(u"e.f"_qs));
+    }
+
+    // Always-allow answered with the wrong status: the switch returns.
+    void alwaysAllowWrongStatusRollsBack()
+    {
+        m_stub.failNext(u"POST"_qs, u"/permissions/always-allow"_qs, 200,
+                        R"({"status":"removed"})");
+        auto view = open(u"PermissionsTab"_qs);
+        QVERIFY(view);
+        QQuickItem *toggle = test::visibleItem(view.get(), u"alwaysAllowSwitch"_qs);
+        QVERIFY(toggle);
+        QTRY_VERIFY(calls(u"/local/computer-use/app-policy"_qs).size() == 1);
+        const bool before = toggle->property("checked").toBool();
+        if (before) {
+            // Off first, so that the scripted answer meets a switch-on.
+            QTest::mouseClick(&m_window, Qt::LeftButton, {}, test::centreOf(toggle));
+            QTRY_VERIFY(!toggle->property("checked").toBool() && toggle->isEnabled());
+        }
+        QTest::mouseClick(&m_window, Qt::LeftButton, {}, test::centreOf(toggle));
+        QTRY_VERIFY(toggle->isEnabled());
+        QVERIFY(!toggle->property("checked").toBool());
+        QCOMPARE(text(view.get(), u"computerUseErrorText"_qs),
+                 u"Could not update the Computer Use permission"_qs);
+    }
+
+    // The engine down: three probes a second apart, both messages, no
+    // blocks row.
+    void engineDown()
+    {
+        m_stub.failNext(u"GET"_qs, u"/permissions"_qs, 503, R"({"error":"down"})", 3);
+        m_stub.failNext(u"GET"_qs, u"/config"_qs, 503, R"({"error":"down"})", 5);
+        m_stub.failNext(u"GET"_qs, u"/local/computer-use/app-policy"_qs, 503, R"({"error":"down"})",
+                        5);
+        auto view = open(u"PermissionsTab"_qs);
+        QVERIFY(view);
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(view.get(), u"permissionError"_qs), 6000);
+        QCOMPARE(text(view.get(), u"permissionErrorText"_qs),
+                 u"Engine not reachable — start it first, then refresh"_qs);
+        QCOMPARE(calls(u"/permissions"_qs).count(u"GET /permissions"_qs), 3);
+        QTRY_COMPARE(text(view.get(), u"computerUseErrorText"_qs),
+                     u"Computer Use permission unavailable — update or restart the engine"_qs);
+        QVERIFY(!test::visibleItem(view.get(), u"savedBlocksRow"_qs));
+        QVERIFY(test::visibleItem(view.get(), u"microphoneRow"_qs));
+    }
+};
+
+QTEST_MAIN(TestVoicePermissionsView)
+#include "tst_voice_permissions_view.moc"
