@@ -1,0 +1,62 @@
+import QtQuick
+import QtWebEngine
+import QtWebChannel
+import Vantor.Design
+import Vantor.App
+
+// The atlas web page of one ready graph. The page gets the graph, its texts,
+// the theme and the saved view state before its own scripts run; a failed
+// load or a second crash of the page's process runs `failed`. The owner
+// makes a new pane for every graph: the page is never updated in place.
+Item {
+    id: root
+
+    // The graph script, as the graph store returned it.
+    property string dataScript: ""
+    readonly property alias host: host
+    readonly property alias webView: web
+
+    signal failed()
+    // For tests: the result of evaluate().
+    signal evaluated(var result)
+
+    function evaluate(script) {
+        web.runJavaScript(script, result => root.evaluated(result))
+    }
+
+    WebEngineView {
+        id: web
+        objectName: "memoryAtlasWebView"
+        anchors.fill: parent
+        backgroundColor: Theme.vdSurface
+
+        // Nothing of the page is kept on disk.
+        profile: WebEngineProfile {
+            offTheRecord: true
+            httpCacheType: WebEngineProfile.MemoryHttpCache
+            persistentCookiesPolicy: WebEngineProfile.NoPersistentCookies
+        }
+        // The page reaches the application only through "atlasState".
+        webChannel: WebChannel {}
+        settings.localContentCanAccessRemoteUrls: false
+        settings.localContentCanAccessFileUrls: false
+        settings.javascriptCanOpenWindows: false
+        settings.javascriptCanAccessClipboard: false
+        settings.pluginsEnabled: false
+        settings.navigateOnDropEnabled: false
+
+        onLoadingChanged: loadingInfo => host.handleLoadingChanged(loadingInfo.status, loadingInfo.errorCode)
+        onNavigationRequested: request => host.handleNavigationRequested(request)
+        onRenderProcessTerminated: (terminationStatus, exitCode) => host.handleRenderProcessTerminated(terminationStatus, exitCode)
+
+        MemoryAtlasWebView {
+            id: host
+            view: web
+            dataScript: root.dataScript
+            onWebFailure: root.failed()
+        }
+
+        Component.onCompleted: host.attach()
+        Component.onDestruction: host.detach()
+    }
+}
