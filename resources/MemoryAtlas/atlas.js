@@ -256,7 +256,12 @@
     var simulation = d3.forceSimulation(nodes)
         .alphaDecay(big ? 0.05 : 0.0228)
         .velocityDecay(0.35)
-        .on('tick', function () { if (followLayout) fitView(); draw(); })
+        .on('tick', function () {
+            if (followLayout) fitView();
+            // The last stretch of the layout barely moves: no need to say so.
+            if (simulation.alpha() < 0.08) showStatus('');
+            draw();
+        })
         .on('end', function () { showStatus(''); draw(); });
     simulation.stop();
 
@@ -735,7 +740,12 @@
     refilter();
     followLayout = !restoredView;
     setProjection(state.projection);
-    if (big) simulation.tick(30);
+    // Most of the layout before the first frame: the page opens on a graph
+    // that only settles, not on one that is still flying apart.
+    simulation.tick(big ? 30 : 160);
+    if (followLayout) fitView();
+    if (simulation.alpha() < 0.08) showStatus('');
+    draw();
 
     // What tests and the view state read of the page.
     window.__atlas = Object.freeze({
