@@ -109,11 +109,7 @@ class TestMemoryAtlasE2E : public QObject
         QQuickItem *view = item(u"memoryAtlasPage"_qs);
         return view ? view->property("model").value<MemoryAtlasPageModel *>() : nullptr;
     }
-    QQuickItem *pane()
-    {
-        QQuickItem *web = item(u"memoryAtlasWebView"_qs);
-        return web ? web->parentItem() : nullptr;
-    }
+    QQuickItem *pane() { return item(u"memoryAtlasWebPane"_qs); }
     MemoryAtlasWebView *host()
     {
         QQuickItem *p = pane();
