@@ -21,6 +21,11 @@
     var STATE_DELAY_MS = 400;   // view state posted once changes settle
 
     var PROJECTIONS = ['constellation', 'strata', 'domains', 'timeline', 'attention'];
+    // The projections' frames in graph units; the view fits them to the page.
+    var SPAN = 600;
+    var BAND = 900;
+    var UNDATED_X = -BAND / 2 - 140;
+    var RIM = SPAN * 0.42 + 12;
     var TIERS = ['people', 'orgs', 'projects', 'tools', 'concepts', 'docs'];
     // Hues that read on light and dark surfaces alike.
     var PALETTE = ['#6366f1', '#f59e0b', '#10b981', '#ef4444', '#0ea5e9',
@@ -244,9 +249,19 @@
             minY = Math.min(minY, n.y - n.radius); maxY = Math.max(maxY, n.y + n.radius);
         });
         if (!isFinite(minX)) return;
+        if (state.projection === 'timeline') {
+            if (dates.length < nodes.length) minX = Math.min(minX, UNDATED_X - 40);
+            minX = Math.min(minX, -BAND / 2); maxX = Math.max(maxX, BAND / 2);
+        } else if (state.projection === 'attention') {
+            minX = Math.min(minX, -RIM); maxX = Math.max(maxX, RIM);
+            minY = Math.min(minY, -RIM - 24); maxY = Math.max(maxY, RIM);
+        }
+        bounds = {minX: minX, maxX: maxX, minY: minY, maxY: maxY};
         var panel = byId('panel').getBoundingClientRect();
         var left = Math.min(panel.right + 24, width * 0.5);
-        var areaW = Math.max(80, width - left - 40), areaH = Math.max(80, height - 90);
+        // Room on the right for the tier names of the lane projections.
+        var reserve = (state.projection === 'strata' || state.projection === 'timeline') ? 90 : 0;
+        var areaW = Math.max(80, width - left - 40 - reserve), areaH = Math.max(80, height - 90);
         var k = Math.min(2, areaW / Math.max(1, maxX - minX + 140), areaH / Math.max(1, maxY - minY + 40));
         view.k = Math.max(0.05, k);
         var gx = (minX + maxX) / 2, gy = (minY + maxY) / 2;
@@ -267,7 +282,7 @@
 
     function setProjection(name) {
         state.projection = name;
-        var span = Math.min(width, height);
+        var span = SPAN;
         var cx = 0, cy = 0;
         var linkForce = d3.forceLink(links).distance(big ? 20 : 36).strength(function (l) {
             return 1 / Math.min(l.source.degree || 1, l.target.degree || 1);
@@ -302,17 +317,20 @@
                 .force('x', d3.forceX(function (n) { return centreOf(n).x; }).strength(0.25))
                 .force('y', d3.forceY(function (n) { return centreOf(n).y; }).strength(0.25));
         } else if (name === 'timeline') {
-            var band = width * 0.7;
+            // Lanes by tier, across the dates; the undated to one side.
+            var laneGap = span / (TIERS.length + 1);
             simulation.force('link', linkForce.strength(0.01))
                 .force('x', d3.forceX(function (n) {
-                    return n.dateAt === null ? -band / 2 - 80 : -band / 2 + n.dateAt * band;
+                    return n.dateAt === null ? UNDATED_X : -BAND / 2 + n.dateAt * BAND;
                 }).strength(0.8))
-                .force('y', d3.forceY(cy).strength(0.05));
+                .force('y', d3.forceY(function (n) {
+                    return (TIERS.indexOf(n.tier) - (TIERS.length - 1) / 2) * laneGap;
+                }).strength(0.4));
         } else if (name === 'attention') {
             var logMax = Math.log(maxSupport + 1);
             simulation.force('link', linkForce.strength(0.01))
                 .force('radial', d3.forceRadial(function (n) {
-                    return span * 0.42 * (1 - Math.log(n.support + 1) / (logMax || 1)) + 12;
+                    return (RIM - 12) * (1 - Math.log(n.support + 1) / (logMax || 1)) + 12;
                 }).strength(0.7));
         }
         renderProjections();
@@ -356,38 +374,60 @@
         requestAnimationFrame(function () { drawPending = false; paint(); });
     }
 
+    var bounds = null; // the shown nodes' extent in graph units, kept by fitView
+    function screenX(gx) { return width / 2 + view.x + gx * view.k; }
+    function screenY(gy) { return height / 2 + view.y + gy * view.k; }
+
+    function paintTierLabels(rightOf) {
+        var rowGap = SPAN / (TIERS.length + 1);
+        context.textAlign = 'left';
+        TIERS.forEach(function (tier, i) {
+            var y = screenY((i - (TIERS.length - 1) / 2) * rowGap);
+            context.fillText(t('tier.' + tier), screenX(rightOf) + 18, y + 4);
+        });
+    }
+
     function paintGuides() {
         context.fillStyle = colours.textSecondary;
+        context.strokeStyle = colours.border;
         context.font = '600 11px system-ui, sans-serif';
         context.textAlign = 'center';
-        context.globalAlpha = 0.7;
-        var span = Math.min(width, height);
+        context.globalAlpha = 0.75;
+        var b = bounds || {minX: -SPAN / 2, maxX: SPAN / 2, minY: -SPAN / 2, maxY: SPAN / 2};
         if (state.projection === 'strata') {
-            var rowGap = span / (TIERS.length + 1);
-            TIERS.forEach(function (tier, i) {
-                var y = height / 2 + view.y + (i - (TIERS.length - 1) / 2) * rowGap * view.k;
-                context.textAlign = 'right';
-                context.fillText(t('tier.' + tier), width - 24, y + 4);
-            });
+            paintTierLabels(b.maxX);
         } else if (state.projection === 'timeline') {
-            var band = width * 0.7;
-            var x = width / 2 + view.x + (-band / 2 - 80) * view.k;
-            context.fillText(t('timeline.undated'), x, height - 48);
+            paintTierLabels(Math.max(b.maxX, BAND / 2));
+            var y = screenY(b.maxY) + 22;
+            if (dates.length < nodes.length)
+                context.fillText(t('timeline.undated'), screenX(UNDATED_X), y);
             if (dates.length) {
-                context.fillText(dates[0], width / 2 + view.x + (-band / 2) * view.k, height - 48);
-                context.fillText(dates[dates.length - 1], width / 2 + view.x + (band / 2) * view.k, height - 48);
+                context.textAlign = 'left';
+                context.fillText(dates[0], screenX(-BAND / 2), y);
+                if (dates[dates.length - 1] !== dates[0]) {
+                    context.textAlign = 'right';
+                    context.fillText(dates[dates.length - 1], screenX(BAND / 2), y);
+                }
             }
         } else if (state.projection === 'attention') {
-            var cy = height / 2 + view.y;
-            context.fillText(t('attention.core'), width / 2 + view.x, cy - 4);
-            context.fillText(t('attention.rim'), width / 2 + view.x, cy - span * 0.42 * view.k - 24);
+            // Two faint rings: the often recalled near the middle, the rest outside.
+            var core = (RIM - 12) * 0.3 + 12;
+            [[core, 'attention.core'], [RIM, 'attention.rim']].forEach(function (ring) {
+                context.globalAlpha = 0.5;
+                context.lineWidth = 1;
+                context.beginPath();
+                context.arc(screenX(0), screenY(0), ring[0] * view.k, 0, 2 * Math.PI);
+                context.stroke();
+                context.globalAlpha = 0.75;
+                context.fillText(t(ring[1]), screenX(0), screenY(-ring[0]) - 8);
+            });
         } else if (state.projection === 'domains') {
             var keys = namedTypes.concat(['\u0000other']);
             keys.forEach(function (key, i) {
                 var angle = (i / keys.length) * 2 * Math.PI - Math.PI / 2;
-                var gx = Math.cos(angle) * span * 0.44, gy = Math.sin(angle) * span * 0.44;
+                var gx = Math.cos(angle) * SPAN * 0.46, gy = Math.sin(angle) * SPAN * 0.46;
                 var name = key === '\u0000other' ? t('legend.otherShort') : key;
-                context.fillText(name, width / 2 + view.x + gx * view.k, height / 2 + view.y + gy * view.k);
+                context.fillText(name, screenX(gx), screenY(gy));
             });
         }
         context.globalAlpha = 1;
