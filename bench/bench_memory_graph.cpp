@@ -9,18 +9,35 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
+#include <algorithm>
 
 namespace {
 
 constexpr int kEntities = 20000;
 constexpr int kFacts = 100000;
 
-double peakRssMb()
+// Resident memory from /proc/self/status ("VmRSS" now, "VmHWM" its peak), in MB.
+double statusMb(const char *key)
 {
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray prefix = QByteArray(key) + ':';
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+// Starts the peak over again from what is resident now, so that writing the
+// input files (whose bytes this process held) does not hide the build's peak.
+double resetPeakMb()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+    return statusMb("VmRSS");
 }
 
 void writeAll(const QString &path, const QByteArray &bytes)
@@ -65,15 +82,23 @@ void BM_MemoryGraphBuild(benchmark::State &state)
 {
     QTemporaryDir dir;
     const qint64 bytes = writeLargeMemory(dir.path());
-    const double baseMb = peakRssMb();
+    double growthMb = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        const double baseMb = resetPeakMb();
+        state.ResumeTiming();
         auto result = vantor::MemoryAtlasGraphBuilder::build(QUrl::fromLocalFile(dir.path()));
         if (!result.isReady())
             state.SkipWithError("the large memory did not build");
         benchmark::DoNotOptimize(result);
+        state.PauseTiming();
+        growthMb = std::max(growthMb, statusMb("VmHWM") - baseMb);
+        state.ResumeTiming();
     }
-    state.counters["files_mb"] = double(bytes) / (1024.0 * 1024.0);
-    state.counters["peak_growth_mb"] = peakRssMb() - baseMb;
+    const double filesMb = double(bytes) / (1024.0 * 1024.0);
+    state.counters["files_mb"] = filesMb;
+    state.counters["peak_growth_mb"] = growthMb;
+    state.counters["peak_over_files"] = filesMb > 0 ? growthMb / filesMb : 0;
 }
 BENCHMARK(BM_MemoryGraphBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
 
