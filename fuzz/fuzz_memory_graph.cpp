@@ -4,7 +4,10 @@
 //
 // Checked: the build never throws or crashes; a ready graph is the script
 // prefix, a JSON object with "meta", "nodes" and "links", and ";"; every link
-// joins two listed nodes, and the node and link counts match "meta".
+// joins two listed nodes, and the node and link counts match "meta". The
+// facts, read in batches, are judged as the whole file would be: facts that
+// are not one array of objects make the bundle invalid, and facts that are
+// leave an invalid verdict to the registry alone.
 #include "FuzzInput.h"
 
 #include "engine/memory/MemoryAtlasGraphBuilder.h"
@@ -24,6 +27,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray facts = cut < 0 ? QByteArray() : input.mid(cut + 5);
     const BuildResult result =
             vantor::MemoryAtlasGraphBuilder::buildFromBytes(registry, facts, QStringLiteral("b"));
+    QJsonParseError error;
+    const QJsonDocument whole = QJsonDocument::fromJson(facts, &error);
+    bool factsWellFormed = error.error == QJsonParseError::NoError && whole.isArray();
+    for (const QJsonValue &fact : whole.array())
+        factsWellFormed = factsWellFormed && fact.isObject();
+    if (!factsWellFormed && result.kind != BuildResult::Kind::Invalid)
+        __builtin_trap();
+    if (factsWellFormed && result.kind == BuildResult::Kind::Invalid
+        && vantor::MemoryAtlasGraphBuilder::buildFromBytes(registry, "[]", QStringLiteral("b")).kind
+                != BuildResult::Kind::Invalid)
+        __builtin_trap();
     if (result.kind != BuildResult::Kind::Ready) {
         if (!result.dataScript.isEmpty() || result.kind == BuildResult::Kind::Missing)
             __builtin_trap();

@@ -1,7 +1,9 @@
-// Offers the application's "bridge" to the transcript page as
-// window.webkit.messageHandlers.bridge.postMessage(body). Posts made before
-// the web channel is connected are queued and delivered in order.
-(function () {
+// Offers one object of the application to the page as
+// window.webkit.messageHandlers.<name>.postMessage(body), where <name> is the
+// web channel object's name ("bridge" unless the including script declares
+// vdBridgeHandlerName around it). Posts made before the web channel is
+// connected are queued and delivered in order.
+(function (name) {
     'use strict';
     var queue = [];
     var bridge = null;
@@ -14,7 +16,9 @@
             }
         }
     };
-    window.webkit = { messageHandlers: { bridge: handler } };
+    var handlers = {};
+    handlers[name] = handler;
+    window.webkit = { messageHandlers: handlers };
     Object.freeze(window.webkit.messageHandlers);
     Object.freeze(window.webkit);
 
@@ -24,7 +28,7 @@
             return;
         }
         new QWebChannel(qt.webChannelTransport, function (channel) {
-            bridge = channel.objects.bridge;
+            bridge = channel.objects[name];
             var pending = queue;
             queue = [];
             for (var i = 0; i < pending.length; i++) {
@@ -33,4 +37,4 @@
         });
     }
     connect();
-})();
+})(typeof vdBridgeHandlerName === 'string' ? vdBridgeHandlerName : 'bridge');

@@ -1,6 +1,8 @@
 #include "app/atlas/MemoryAtlasPageModel.h"
 #include "platform/AppNotifications.h"
 
+#include <QCoroTask>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -14,10 +16,17 @@ using Kind = vantor::MemoryAtlasPhase::Kind;
 
 namespace {
 
-// The memory as the fake store's builds see it, changed by the test between loads.
+// On a loaded machine the thread pool may take a while to run even a trivial
+// build; a generous bound keeps the checks the same without timing flakes.
+constexpr int kBuildTimeoutMs = 60000;
+
+// The memory as the fake store's builds see it, changed by the test between
+// loads; when held, a build waits for the test to let it finish.
 struct FakeAtlasMemory
 {
     std::atomic<int> builds = 0;
+    std::atomic<bool> held = false;
+    QSemaphore release;
     QString target = QStringLiteral("/m/one");
     BuildResult answer = BuildResult::missing();
 };
@@ -44,6 +53,8 @@ class TestMemoryAtlasPageModel : public QObject
         m_store = std::make_unique<MemoryAtlasGraphStore>([&memory] { return memory.target; },
                                                           [&memory](const QUrl &) {
                                                               ++memory.builds;
+                                                              if (memory.held)
+                                                                  memory.release.acquire();
                                                               return memory.answer;
                                                           });
         return std::make_unique<MemoryAtlasPageModel>(
@@ -51,10 +62,14 @@ class TestMemoryAtlasPageModel : public QObject
                 [&memory] { return memory.target; });
     }
 
-    static void settle(MemoryAtlasPageModel &page)
+    // Runs `action` and waits for the load it starts to finish. The spy is
+    // made first, so a load that finishes quickly is not missed.
+    template<typename Action>
+    static void settleAfter(MemoryAtlasPageModel &page, Action action)
     {
         QSignalSpy finished(&page, &MemoryAtlasPageModel::loadFinished);
-        QVERIFY(finished.wait(5000));
+        action();
+        QTRY_VERIFY_WITH_TIMEOUT(finished.size() >= 1, kBuildTimeoutMs);
     }
 
 private slots:
@@ -74,15 +89,15 @@ private slots:
     {
         FakeAtlasMemory memory;
         auto page = makePage(memory);
-        page->start();
-        QCOMPARE(page->phase().kind, Kind::Loading);
-        settle(*page);
+        settleAfter(*page, [&] {
+            page->start();
+            QCOMPARE(page->phase().kind, Kind::Loading);
+        });
         // No status yet: the spinner stays.
         QCOMPARE(page->phase().kind, Kind::Loading);
         QVERIFY(!page->pollScheduled());
 
-        page->setMemoryStatus(memoryProvider("enabled"));
-        settle(*page);
+        settleAfter(*page, [&] { page->setMemoryStatus(memoryProvider("enabled")); });
         QCOMPARE(page->phase().kind, Kind::Building);
         QVERIFY(page->pollScheduled());
         QCOMPARE(page->pollInterval(), 20000);
@@ -91,14 +106,14 @@ private slots:
         // Still missing: no visible change, the next poll is due.
         const int builds = memory.builds;
         page->firePollForTest();
-        QTRY_COMPARE(memory.builds.load(), builds + 1);
-        QTRY_VERIFY(page->pollScheduled());
+        QTRY_COMPARE_WITH_TIMEOUT(memory.builds.load(), builds + 1, kBuildTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(page->pollScheduled(), kBuildTimeoutMs);
         QCOMPARE(page->phase().kind, Kind::Building);
         QCOMPARE(page->loadAttempt(), 1);
 
         memory.answer = BuildResult::ready(QStringLiteral("window.QZT_GRAPH = {};"));
         page->firePollForTest();
-        QTRY_COMPARE(page->phase().kind, Kind::Ready);
+        QTRY_COMPARE_WITH_TIMEOUT(page->phase().kind, Kind::Ready, kBuildTimeoutMs);
         QCOMPARE(page->loadAttempt(), 2);
         QCOMPARE(page->dataScript(), u"window.QZT_GRAPH = {};");
         QCOMPARE(page->loadedTarget(), std::optional<QString>(QStringLiteral("/m/one")));
@@ -112,8 +127,7 @@ private slots:
         memory.answer = BuildResult::ready(QStringLiteral("g1"));
         auto page = makePage(memory);
         page->setMemoryStatus(memoryProvider("enabled"));
-        page->start();
-        settle(*page);
+        settleAfter(*page, [&] { page->start(); });
         QCOMPARE(page->phase().kind, Kind::Ready);
 
         // The engine switches memory off: banner, no reload.
@@ -130,9 +144,10 @@ private slots:
         QVERIFY(page->newBundleAvailable());
         QVERIFY(!page->watchScheduled());
 
-        page->reload();
-        QVERIFY(!page->newBundleAvailable());
-        settle(*page);
+        settleAfter(*page, [&] {
+            page->reload();
+            QVERIFY(!page->newBundleAvailable());
+        });
         QCOMPARE(page->dataScript(), u"g2");
         QCOMPARE(page->loadedTarget(), std::optional<QString>(QStringLiteral("/m/two")));
         QVERIFY(page->watchScheduled());
@@ -143,15 +158,13 @@ private slots:
         FakeAtlasMemory memory;
         memory.answer = BuildResult::invalid();
         auto page = makePage(memory);
-        page->start();
-        settle(*page);
+        settleAfter(*page, [&] { page->start(); });
         QCOMPARE(page->phase().kind, Kind::Failed);
         page->setMemoryStatus(memoryProvider("enabled"));
         QCOMPARE(page->loadAttempt(), 0);
 
         memory.answer = BuildResult::ready(QStringLiteral("g"));
-        page->reload();
-        settle(*page);
+        settleAfter(*page, [&] { page->reload(); });
         QCOMPARE(page->phase().kind, Kind::Ready);
         page->showFailure();
         QCOMPARE(page->phase().kind, Kind::Failed);
@@ -169,11 +182,19 @@ private slots:
         FakeAtlasMemory memory;
         memory.answer = BuildResult::ready(QStringLiteral("g"));
         auto page = makePage(memory);
-        QSignalSpy phases(page.get(), &MemoryAtlasPageModel::phaseChanged);
+        memory.held = true;
+        QSignalSpy finished(page.get(), &MemoryAtlasPageModel::loadFinished);
         page->start();
         page->stop();
-        QTRY_COMPARE(memory.builds.load(), 1);
-        QTest::qWait(50);
+        QTRY_COMPARE_WITH_TIMEOUT(memory.builds.load(), 1, kBuildTimeoutMs);
+        // A second caller joins the same build and is answered after the
+        // page's own call, so once it has its answer the page has had its.
+        QCoro::Task<MemoryAtlasGraphStore::Load> joined = m_store->loadScript();
+        memory.release.release(1);
+        const MemoryAtlasGraphStore::Load answer = QCoro::waitFor(joined);
+        QVERIFY(answer.result.isReady());
+        QCOMPARE(memory.builds.load(), 1);
+        QCOMPARE(finished.size(), 0);
         QCOMPARE(page->phase().kind, Kind::Loading);
         QVERIFY(!page->loadedTarget());
     }

@@ -311,6 +311,63 @@ private slots:
                 QJsonArray({QStringLiteral("Unknown")}));
     }
 
+    // The facts are read in batches: what the array holds decides, not
+    // where a batch ends; text that only looks like structure stays text.
+    void factsArrayShapes_data()
+    {
+        QTest::addColumn<QByteArray>("facts");
+        QTest::addColumn<int>("kind");
+        const QByteArray good = fact("a", "b", "r");
+        const int ready = int(Graph::BuildResult::Kind::Ready);
+        const int invalid = int(Graph::BuildResult::Kind::Invalid);
+        const int sparse = int(Graph::BuildResult::Kind::Sparse);
+        QTest::newRow("empty") << QByteArray(" [ ] ") << sparse;
+        QTest::newRow("spaced") << "\n[ " + good + " ,\t" + good + " ]\n" << ready;
+        QTest::newRow("trailing comma") << "[" + good + ",]" << invalid;
+        QTest::newRow("leading comma") << "[," + good + "]" << invalid;
+        QTest::newRow("double comma") << "[" + good + ",," + good + "]" << invalid;
+        QTest::newRow("text after") << "[" + good + "] x" << invalid;
+        QTest::newRow("second array") << "[" + good + "][]" << invalid;
+        QTest::newRow("unclosed") << "[" + good << invalid;
+        QTest::newRow("object") << QByteArray("{}") << invalid;
+        QTest::newRow("stray brace") << "[" + good + "}]" << invalid;
+        QTest::newRow("nested number") << "[" + good + ",[1]]" << invalid;
+        QTest::newRow("brackets in text")
+                << "[" + fact("a", "b", "r", ",\"note\":\"],[{\\\"}\"") + "]" << ready;
+        QTest::newRow("bad text inside")
+                << "[" + fact("a", "b", "r", ",\"n\":tru") + "]" << invalid;
+    }
+
+    void factsArrayShapes()
+    {
+        QFETCH(QByteArray, facts);
+        QFETCH(int, kind);
+        const QByteArray registry = "{\"a\":{\"entity_type\":\"T\"},\"b\":{\"entity_type\":\"T\"}}";
+        QCOMPARE(int(Graph::buildFromBytes(registry, facts, QStringLiteral("b1")).kind), kind);
+    }
+
+    // Across many batches: a duplicate far from its first is still dropped,
+    // and one bad element anywhere spoils the whole file.
+    void factsAcrossBatches()
+    {
+        const QByteArray registry = "{\"a\":{\"entity_type\":\"T\"},\"b\":{\"entity_type\":\"T\"},"
+                                    "\"c\":{\"entity_type\":\"T\"}}";
+        QList<QByteArray> facts;
+        facts << fact("a", "b", "first", ",\"support_count\":2");
+        for (int i = 0; i < 5000; ++i)
+            facts << fact("b", "c", "filler");
+        facts << fact("a", "b", "first", ",\"support_count\":9");
+        facts << fact("a", "c", "last");
+        const QJsonObject graph = graphOf(buildBytes(registry, facts));
+        QCOMPARE(graph.value(u"meta"_qs).toObject().value(u"links"_qs).toInt(), 3);
+        const QJsonArray links = graph.value(u"links"_qs).toArray();
+        QCOMPARE(links.at(0).toObject().value(u"support"_qs).toInt(), 2);
+        QCOMPARE(links.at(2).toObject().value(u"relation"_qs).toString(), u"last"_qs);
+
+        facts.insert(4500, "7");
+        QCOMPARE(buildBytes(registry, facts).kind, Graph::BuildResult::Kind::Invalid);
+    }
+
     void scalarOrder()
     {
         // U+FF21 sorts before an astral letter, though its UTF-16 unit is larger.

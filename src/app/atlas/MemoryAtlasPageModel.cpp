@@ -4,6 +4,9 @@
 #include "app/settings/SettingsPane.h"
 #include "engine/supervisor/DaemonManager.h"
 #include "platform/AppNotifications.h"
+#include "platform/Log.h"
+
+VANTOR_DEFINE_LOG(lcAtlasPage, "app.atlas")
 
 namespace vantor {
 
@@ -161,6 +164,9 @@ QCoro::Task<> MemoryAtlasPageModel::load(quint64 generation)
     // The page went away, or a newer load began: drop the answer.
     if (!self || generation != m_generation)
         co_return;
+    qCInfo(lcAtlasPage).noquote() << QStringLiteral("[MemoryAtlas] load: result %1 for %2")
+                                             .arg(int(answer.result.kind))
+                                             .arg(answer.target);
     if (answer.result.isReady())
         setLoadedTarget(answer.target);
     setPhase(MemoryAtlasPhase::afterLoad(answer.result, m_memoryStatus));

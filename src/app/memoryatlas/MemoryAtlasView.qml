@@ -66,29 +66,28 @@ Rectangle {
         subtitle: qsTrId("MemoryAtlas.Sparse.Subtitle")
     }
 
-    // onboarding: the settings button in the top trailing corner
-    Item {
+    // onboarding: one centred empty state with its way into the settings
+    ColumnLayout {
         objectName: "memoryAtlasOnboarding"
-        anchors.fill: parent
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 420)
         visible: page.phase === MemoryAtlasPageModel.Onboarding
+        spacing: 16
+        EmptyStateView {
+            Layout.alignment: Qt.AlignHCenter
+            icon: "brain"
+            title: qsTrId("MemoryAtlas.Empty.Title")
+            subtitle: qsTrId("MemoryAtlas.Empty.Subtitle")
+            fillsAvailableSpace: false
+        }
         VdButton {
             objectName: "memoryAtlasOpenSettings"
-            anchors.top: parent.top
-            anchors.right: parent.right
-            anchors.topMargin: 12
-            anchors.rightMargin: 14
+            Layout.alignment: Qt.AlignHCenter
             variant: VdButton.Primary
             text: qsTrId("MemoryAtlas.Empty.OpenSettings")
             ToolTip.visible: hovered
             ToolTip.text: qsTrId("MemoryAtlas.Empty.Hint")
             onClicked: pageModel.openMemorySettings()
-        }
-        EmptyStateView {
-            anchors.fill: parent
-            anchors.topMargin: 48
-            icon: "brain"
-            title: qsTrId("MemoryAtlas.Empty.Title")
-            subtitle: qsTrId("MemoryAtlas.Empty.Subtitle")
         }
     }
 
@@ -158,6 +157,19 @@ Rectangle {
         objectName: "memoryAtlasReady"
         anchors.fill: parent
         visible: page.phase === MemoryAtlasPageModel.Ready
+
+        // A new pane for every ready graph: every load leaves the ready
+        // phase first, so the page is never updated in place.
+        Loader {
+            id: webLoader
+            objectName: "memoryAtlasWebLoader"
+            anchors.fill: parent
+            active: page.phase === MemoryAtlasPageModel.Ready
+            sourceComponent: MemoryAtlasWebPane {
+                dataScript: pageModel.dataScript
+                onFailed: pageModel.showFailure()
+            }
+        }
 
         ColumnLayout {
             anchors.top: parent.top

@@ -36,14 +36,6 @@ QUrl documentAddress(const QUrl &url)
     return url.adjusted(QUrl::RemoveFragment | QUrl::RemoveQuery);
 }
 
-QString readResource(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll());
-}
-
 } // namespace
 
 QString MessageWebViewModel::documentStartThemeScript() const
@@ -55,21 +47,6 @@ QString MessageWebViewModel::documentStartThemeScript() const
                           ".appendChild(s);}catch(e){}})();")
             .arg(themeJSONLiteral());
 }
-
-namespace {
-
-QWebEngineScript documentStartScript(const QString &name, const QString &source)
-{
-    QWebEngineScript script;
-    script.setName(name);
-    script.setSourceCode(source);
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setWorldId(QWebEngineScript::MainWorld);
-    script.setRunsOnSubFrames(false);
-    return script;
-}
-
-} // namespace
 
 // The one object the page reaches through the web channel: it exposes only
 // postMessage, and only the bundled page, in the view it was made for, is
@@ -302,12 +279,12 @@ void MessageWebViewModel::attachView(TranscriptWebView *view)
     }
 
     // The theme before any page script, then the bridge.
-    view->replaceUserScript(documentStartScript(kThemeScriptName, documentStartThemeScript()));
-    const QString channelScript = readResource(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
-    const QString shim = readResource(QStringLiteral(":/Vantor/Chat/WebView/bridge.js"));
-    if (channelScript.isEmpty() || shim.isEmpty())
+    view->replaceUserScript(
+            TranscriptWebView::documentStartScript(kThemeScriptName, documentStartThemeScript()));
+    const QString bridge = TranscriptWebView::bridgeScript(QStringLiteral("bridge"));
+    if (bridge.isEmpty())
         qCWarning(lcWebView) << "[MessageWebView] web channel script missing";
-    view->replaceUserScript(documentStartScript(kBridgeScriptName, channelScript + u'\n' + shim));
+    view->replaceUserScript(TranscriptWebView::documentStartScript(kBridgeScriptName, bridge));
     if (!view->installSchemeHandler(QByteArray(VantorImageSchemeHandler::scheme.data(),
                                                VantorImageSchemeHandler::scheme.size()),
                                     m_imageSchemeHandler))

@@ -1,8 +1,10 @@
 #include "chat/transcript/TranscriptWebView.h"
 
 #include "chat/transcript/MessageWebViewModel.h"
+#include "chat/transcript/TranscriptPayloadHelpers.h"
 #include "platform/Log.h"
 
+#include <QFile>
 #include <QQuickItem>
 #include <QQuickWebEngineProfile>
 #include <QQuickWindow>
@@ -97,6 +99,32 @@ void TranscriptWebView::release()
     m_profile.clear();
     if (m_model)
         m_model->detachView(this);
+}
+
+QWebEngineScript TranscriptWebView::documentStartScript(const QString &name, const QString &source)
+{
+    QWebEngineScript script;
+    script.setName(name);
+    script.setSourceCode(source);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setRunsOnSubFrames(false);
+    return script;
+}
+
+QString TranscriptWebView::bridgeScript(const QString &handlerName)
+{
+    const auto read = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    const QString channelScript = read(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+    const QString shim = read(QStringLiteral(":/Vantor/Chat/WebView/bridge.js"));
+    if (channelScript.isEmpty() || shim.isEmpty())
+        return {};
+    // The name is a block-scoped constant: the page never sees it.
+    return channelScript + QStringLiteral("\n{ const vdBridgeHandlerName = ")
+            + jsStringLiteral(handlerName) + QStringLiteral(";\n") + shim + QStringLiteral("\n}\n");
 }
 
 TranscriptWebView::Decision

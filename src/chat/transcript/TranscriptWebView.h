@@ -58,6 +58,14 @@ public:
     static Decision decide(const QUrl &pageUrl, const QUrl &url,
                            QWebEngineNavigationRequest::NavigationType type, bool isMainFrame);
 
+    // A script that runs before any of the page's own, in the main world and
+    // the main frame only; a script of the same name replaces it.
+    static QWebEngineScript documentStartScript(const QString &name, const QString &source);
+    // The web channel's client and the shim that offers the channel object
+    // `handlerName` as window.webkit.messageHandlers.<handlerName>; empty
+    // when a bundled script is missing.
+    static QString bridgeScript(const QString &handlerName);
+
     // What the coordinator and the model do with the view; each does
     // nothing once the view is gone.
     bool hasView() const { return !m_view.isNull(); }

@@ -3,8 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonParseError>
 #include <QJsonValue>
 #include <QSet>
 
@@ -12,6 +14,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 namespace vantor::MemoryAtlasGraphBuilder {
@@ -65,55 +68,203 @@ struct GraphLinkRecord
     std::optional<QString> date;
 };
 
-// JSON text of a string: quotes, backslashes and control characters escaped;
-// everything else as UTF-8.
-void appendJsonText(QByteArray &out, const QString &text)
+// A kept fact's key: its two canonical ends and its relation, by number.
+struct FactKey
 {
-    out += '"';
-    const QByteArray utf8 = text.toUtf8();
-    for (const char c : utf8) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20) {
-            static const char digits[] = "0123456789abcdef";
-            out += "\\u00";
-            out += digits[byte >> 4];
-            out += digits[byte & 0xF];
+    quint32 head;
+    quint32 relation;
+    quint32 tail;
+    bool operator==(const FactKey &) const = default;
+};
+
+struct FactKeyHash
+{
+    size_t operator()(const FactKey &key) const noexcept
+    {
+        return (size_t(key.head) * 0x9E3779B97F4A7C15ULL) ^ (size_t(key.relation) << 21)
+                ^ (size_t(key.tail) * 0xC2B2AE3D27D4EB4FULL);
+    }
+};
+
+// One copy of each distinct text (relations, raw relations and dates repeat
+// across a large memory), each with its number.
+class TextPool
+{
+public:
+    std::pair<QString, quint32> intern(const QString &text)
+    {
+        const auto found = m_numbers.constFind(text);
+        if (found != m_numbers.cend())
+            return {found.key(), found.value()};
+        const auto added = m_numbers.insert(text, quint32(m_numbers.size()));
+        return {added.key(), added.value()};
+    }
+
+private:
+    QHash<QString, quint32> m_numbers;
+};
+
+// JSON text of a string: quotes, backslashes and control characters escaped;
+// everything else as it is.
+void appendJsonText(QString &out, const QString &text)
+{
+    out += u'"';
+    qsizetype plain = 0;
+    const qsizetype size = text.size();
+    const QChar *data = text.constData();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t unit = data[i].unicode();
+        if (unit != u'"' && unit != u'\\' && unit >= 0x20)
+            continue;
+        out.append(data + plain, i - plain);
+        plain = i + 1;
+        if (unit == u'"' || unit == u'\\') {
+            out += u'\\';
+            out += QChar(unit);
         } else {
-            out += c;
+            static const char digits[] = "0123456789abcdef";
+            out += QLatin1StringView("\\u00");
+            out += QLatin1Char(digits[unit >> 4]);
+            out += QLatin1Char(digits[unit & 0xF]);
         }
     }
-    out += '"';
+    out.append(data + plain, size - plain);
+    out += u'"';
 }
 
-void appendJsonMember(QByteArray &out, const char *key)
+void appendJsonMember(QString &out, QLatin1StringView key)
 {
-    if (!out.endsWith('{'))
-        out += ',';
-    out += '"';
+    if (!out.endsWith(u'{'))
+        out += u',';
+    out += u'"';
     out += key;
-    out += "\":";
+    out += QLatin1StringView("\":");
 }
 
-void appendOptionalText(QByteArray &out, const std::optional<QString> &text)
+void appendOptionalText(QString &out, const std::optional<QString> &text)
 {
     if (text)
         appendJsonText(out, *text);
     else
-        out += "null";
+        out += QLatin1StringView("null");
 }
 
-void appendTextArray(QByteArray &out, const QJsonArray &texts)
+void appendTextArray(QString &out, const QStringList &texts)
 {
-    out += '[';
+    out += u'[';
     for (qsizetype i = 0; i < texts.size(); ++i) {
         if (i)
-            out += ',';
-        appendJsonText(out, texts.at(i).toString());
+            out += u',';
+        appendJsonText(out, texts.at(i));
     }
-    out += ']';
+    out += u']';
+}
+
+// The elements of the JSON array in `bytes`, handed on in batches so that
+// the whole array is never held as JSON values: each batch is parsed on its
+// own, strictly, as the array of those elements. The scan only finds where
+// elements end (outside strings, at depth zero); whatever it passes over is
+// checked by the parse of its batch. False when the text is not one array
+// of well-formed values, or `each` refused an element.
+template<typename Each>
+bool forEachArrayElement(const QByteArray &bytes, qsizetype batchElements, Each &&each)
+{
+    const char *data = bytes.constData();
+    const qsizetype size = bytes.size();
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    qsizetype at = 0;
+    while (at < size && isSpace(data[at]))
+        ++at;
+    if (at >= size || data[at] != '[')
+        return false;
+    ++at;
+
+    const auto parseBatch = [&](qsizetype from, qsizetype to, qsizetype count) {
+        QByteArray batch;
+        batch.reserve(to - from + 2);
+        batch += '[';
+        batch.append(data + from, to - from);
+        batch += ']';
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(batch, &error);
+        batch.clear();
+        if (error.error != QJsonParseError::NoError || !document.isArray())
+            return false;
+        const QJsonArray elements = document.array();
+        if (elements.size() != count)
+            return false;
+        for (const QJsonValue &element : elements) {
+            if (!each(element))
+                return false;
+        }
+        return true;
+    };
+
+    qsizetype batchStart = -1;
+    qsizetype inBatch = 0;
+    bool expectElement = true; // after "[" or ","
+    bool sawElement = false;
+    for (;;) {
+        while (at < size && isSpace(data[at]))
+            ++at;
+        if (at >= size)
+            return false;
+        if (data[at] == ']') {
+            // "[]" or the end after an element; never after a comma.
+            if (expectElement && sawElement)
+                return false;
+            if (inBatch > 0 && !parseBatch(batchStart, at, inBatch))
+                return false;
+            ++at;
+            break;
+        }
+        if (!expectElement)
+            return false;
+        // One element: up to the "," or "]" at depth zero outside strings.
+        if (inBatch == 0)
+            batchStart = at;
+        int depth = 0;
+        bool inString = false;
+        for (; at < size; ++at) {
+            const char c = data[at];
+            if (inString) {
+                if (c == '\\')
+                    ++at;
+                else if (c == '"')
+                    inString = false;
+                continue;
+            }
+            if (c == '"') {
+                inString = true;
+            } else if (c == '{' || c == '[') {
+                ++depth;
+            } else if (c == '}' || c == ']') {
+                if (depth == 0)
+                    break;
+                --depth;
+            } else if (c == ',' && depth == 0) {
+                break;
+            }
+        }
+        if (at >= size || depth != 0)
+            return false;
+        sawElement = true;
+        ++inBatch;
+        if (data[at] == ',') {
+            expectElement = true;
+            if (inBatch >= batchElements) {
+                if (!parseBatch(batchStart, at, inBatch))
+                    return false;
+                inBatch = 0;
+            }
+            ++at;
+        } else {
+            expectElement = false; // at the closing "]"
+        }
+    }
+    while (at < size && isSpace(data[at]))
+        ++at;
+    return at == size;
 }
 
 qint64 saturatingAdd(qint64 a, qint64 b)
@@ -135,14 +286,11 @@ inline uint scalarRank(char16_t unit)
     return unit;
 }
 
-QJsonArray sortedTexts(QSet<QString> texts)
+QStringList sortedTexts(QSet<QString> texts)
 {
     QStringList list(texts.begin(), texts.end());
     std::sort(list.begin(), list.end(), scalarLess);
-    QJsonArray out;
-    for (const QString &text : std::as_const(list))
-        out.append(text);
-    return out;
+    return list;
 }
 
 } // namespace
@@ -211,77 +359,89 @@ BuildResult buildFromBytes(const QByteArray &registryBytes, const QByteArray &fa
     const QJsonDocument registryDocument = QJsonDocument::fromJson(registryBytes, &error);
     if (error.error != QJsonParseError::NoError)
         return BuildResult::invalid();
-    const QJsonDocument factsDocument = QJsonDocument::fromJson(factsBytes, &error);
-    if (error.error != QJsonParseError::NoError)
-        return BuildResult::invalid();
-    if (!factsDocument.isArray() || !registryDocument.isObject())
-        return BuildResult::invalid();
-    const QJsonArray facts = factsDocument.array();
-    for (const QJsonValue &fact : facts) {
-        if (!fact.isObject())
-            return BuildResult::invalid();
-    }
 
-    const QJsonObject registry = registryDocument.object();
-    QJsonObject entitySet = registry;
-    if (registry.contains(QLatin1StringView("entities"))) {
-        const QJsonValue entities = registry.value(QLatin1StringView("entities"));
-        if (!entities.isObject())
-            return BuildResult::invalid();
-        entitySet = entities.toObject();
-    }
+    // The registry's own verdict waits until the facts were checked: a bad
+    // facts file makes the bundle invalid whatever the registry holds.
+    std::optional<BuildResult> registryVerdict;
     EntityTable table;
-    table.reserve(entitySet.size());
-    for (auto it = entitySet.begin(); it != entitySet.end(); ++it) {
-        if (it.value().isObject())
-            table.insert(it.key(), it.value().toObject());
+    if (!registryDocument.isObject()) {
+        registryVerdict = BuildResult::invalid();
+    } else {
+        const QJsonObject registry = registryDocument.object();
+        QJsonObject entitySet = registry;
+        if (registry.contains(QLatin1StringView("entities"))) {
+            const QJsonValue entities = registry.value(QLatin1StringView("entities"));
+            if (entities.isObject())
+                entitySet = entities.toObject();
+            else
+                registryVerdict = BuildResult::invalid();
+        }
+        if (!registryVerdict) {
+            table.reserve(entitySet.size());
+            for (auto it = entitySet.begin(); it != entitySet.end(); ++it) {
+                if (it.value().isObject())
+                    table.insert(it.key(), it.value().toObject());
+            }
+            if (table.isEmpty())
+                registryVerdict =
+                        entitySet.isEmpty() ? BuildResult::sparse() : BuildResult::invalid();
+        }
     }
-    if (table.isEmpty())
-        return entitySet.isEmpty() ? BuildResult::sparse() : BuildResult::invalid();
 
-    // Canonical ids are a function of the table alone, so each id is followed once.
-    QHash<QString, QString> canonicalCache;
-    const auto canonical = [&](const QString &id) -> QString {
+    // Canonical ids are a function of the table alone, so each id is followed
+    // once; each also gets a number for the facts' keys.
+    QHash<QString, std::pair<QString, quint32>> canonicalCache;
+    QHash<QString, quint32> canonicalNumbers;
+    const auto canonical = [&](const QString &id) -> std::pair<QString, quint32> {
         const auto known = canonicalCache.constFind(id);
         if (known != canonicalCache.cend())
             return *known;
-        QString answer = canonicalID(id, table);
-        canonicalCache.insert(id, answer);
-        return answer;
+        const QString answer = canonicalID(id, table);
+        auto number = canonicalNumbers.constFind(answer);
+        if (number == canonicalNumbers.cend())
+            number = canonicalNumbers.insert(answer, quint32(canonicalNumbers.size()));
+        const std::pair<QString, quint32> entry {answer, number.value()};
+        canonicalCache.insert(id, entry);
+        return entry;
     };
-
-    QSet<QString> seenKeys;
+    std::unordered_set<FactKey, FactKeyHash> seenKeys;
     std::vector<GraphLinkRecord> links;
     QHash<QString, GraphNodeTally> tallies;
     QSet<QString> relations;
-    const QString separator(QChar(0x1F));
-    for (const QJsonValue &value : facts) {
+    TextPool relationPool;
+    TextPool textPool;
+    const auto takeFact = [&](const QJsonValue &value) {
+        if (!value.isObject())
+            return false;
+        if (registryVerdict)
+            return true;
         const QJsonObject fact = value.toObject();
         const std::optional<QString> status = memberText(fact, QLatin1StringView("status"));
         if (!status || *status != QLatin1StringView("active"))
-            continue;
+            return true;
         const std::optional<QString> head = memberText(fact, QLatin1StringView("head"));
         const std::optional<QString> tail = memberText(fact, QLatin1StringView("tail"));
-        const std::optional<QString> relation = memberText(fact, QLatin1StringView("relation"));
-        if (!head || !tail || !relation)
-            continue;
-        const QString h = canonical(*head);
-        const QString t = canonical(*tail);
+        const std::optional<QString> relationText = memberText(fact, QLatin1StringView("relation"));
+        if (!head || !tail || !relationText)
+            return true;
+        const auto [h, hNumber] = canonical(*head);
+        const auto [t, tNumber] = canonical(*tail);
         if (h == t || !table.contains(h) || !table.contains(t))
-            continue;
-        const QString key = h + separator + *relation + separator + t;
-        if (seenKeys.contains(key))
-            continue;
-        seenKeys.insert(key);
+            return true;
+        const auto [relation, relationNumber] = relationPool.intern(*relationText);
+        if (!seenKeys.insert(FactKey {hNumber, relationNumber, tNumber}).second)
+            return true;
 
         const qint64 support = graphCount(fact, QLatin1StringView("support_count"));
         const qint64 sessions = graphCount(fact, QLatin1StringView("distinct_session_count"));
-        const std::optional<QString> date = memberText(fact, QLatin1StringView("event_date"));
-        links.push_back(GraphLinkRecord {
-                h, t, *relation,
-                memberText(fact, QLatin1StringView("raw_relation")).value_or(*relation), support,
-                sessions, date});
-        relations.insert(*relation);
+        std::optional<QString> date = memberText(fact, QLatin1StringView("event_date"));
+        if (date)
+            date = textPool.intern(*date).first;
+        const std::optional<QString> raw = memberText(fact, QLatin1StringView("raw_relation"));
+        links.push_back(GraphLinkRecord {h, t, relation,
+                                         raw ? textPool.intern(*raw).first : relation, support,
+                                         sessions, date});
+        relations.insert(relation);
 
         for (const QString *end : {&h, &t}) {
             GraphNodeTally &tally = tallies[*end];
@@ -295,14 +455,41 @@ BuildResult buildFromBytes(const QByteArray &registryBytes, const QByteArray &fa
                 tally.dated = true;
             }
         }
-    }
+        return true;
+    };
+    // Batches small enough that only a sliver of the facts is ever held as
+    // JSON values.
+    constexpr qsizetype kFactsPerBatch = 2048;
+    if (!forEachArrayElement(factsBytes, kFactsPerBatch, takeFact))
+        return BuildResult::invalid();
+    if (registryVerdict)
+        return *registryVerdict;
+    seenKeys = {};
+    canonicalCache.clear();
+    canonicalNumbers.clear();
     if (links.empty())
         return BuildResult::sparse();
 
     QStringList ids = tallies.keys();
     std::sort(ids.begin(), ids.end(), scalarLess);
     QSet<QString> types;
-    QByteArray nodes = "[";
+
+    // The script is written once, as the text it is handed on as: a large
+    // memory's graph is never held a second time as JSON values or bytes.
+    qsizetype estimate = 64 + bundle.size();
+    for (const QString &id : std::as_const(ids))
+        estimate += 2 * id.size() + 160;
+    for (const GraphLinkRecord &link : links)
+        estimate += link.source.size() + link.target.size() + link.relation.size() + link.raw.size()
+                + 120;
+    QString json;
+    json.reserve(estimate);
+    json += QLatin1StringView("window.QZT_GRAPH = ");
+
+    // Nodes first into their own text, for the meta's type list before them.
+    QString nodes;
+    nodes.reserve(qsizetype(ids.size()) * 160);
+    nodes += u'[';
     for (const QString &id : std::as_const(ids)) {
         const QJsonObject entity = table.value(id);
         const GraphNodeTally &tally = tallies[id];
@@ -315,74 +502,73 @@ BuildResult buildFromBytes(const QByteArray &registryBytes, const QByteArray &fa
             label = id;
         types.insert(type);
         if (nodes.size() > 1)
-            nodes += ',';
-        nodes += '{';
-        appendJsonMember(nodes, "id");
+            nodes += u',';
+        nodes += u'{';
+        appendJsonMember(nodes, QLatin1StringView("id"));
         appendJsonText(nodes, id);
-        appendJsonMember(nodes, "label");
+        appendJsonMember(nodes, QLatin1StringView("label"));
         appendJsonText(nodes, label);
-        appendJsonMember(nodes, "type");
+        appendJsonMember(nodes, QLatin1StringView("type"));
         appendJsonText(nodes, type);
-        appendJsonMember(nodes, "scope");
+        appendJsonMember(nodes, QLatin1StringView("scope"));
         appendJsonText(nodes, memberText(entity, QLatin1StringView("scope")).value_or(QString()));
-        appendJsonMember(nodes, "degree");
-        nodes += QByteArray::number(tally.degree);
-        appendJsonMember(nodes, "support");
-        nodes += QByteArray::number(tally.support);
-        appendJsonMember(nodes, "first_seen");
+        appendJsonMember(nodes, QLatin1StringView("degree"));
+        nodes += QString::number(tally.degree);
+        appendJsonMember(nodes, QLatin1StringView("support"));
+        nodes += QString::number(tally.support);
+        appendJsonMember(nodes, QLatin1StringView("first_seen"));
         appendOptionalText(nodes, tally.dated ? std::optional(tally.firstSeen) : std::nullopt);
-        appendJsonMember(nodes, "last_seen");
+        appendJsonMember(nodes, QLatin1StringView("last_seen"));
         appendOptionalText(nodes, tally.dated ? std::optional(tally.lastSeen) : std::nullopt);
-        nodes += '}';
+        nodes += u'}';
     }
-    nodes += ']';
+    nodes += u']';
+    tallies.clear();
 
-    // The document is written here rather than through QJsonDocument: a
-    // large memory's links would otherwise be held twice over as JSON values.
-    QByteArray json = "{";
-    appendJsonMember(json, "meta");
-    json += '{';
-    appendJsonMember(json, "bundle");
+    json += u'{';
+    appendJsonMember(json, QLatin1StringView("meta"));
+    json += u'{';
+    appendJsonMember(json, QLatin1StringView("bundle"));
     appendJsonText(json, bundle);
-    appendJsonMember(json, "nodes");
-    json += QByteArray::number(ids.size());
-    appendJsonMember(json, "links");
-    json += QByteArray::number(qsizetype(links.size()));
-    appendJsonMember(json, "types");
+    appendJsonMember(json, QLatin1StringView("nodes"));
+    json += QString::number(ids.size());
+    appendJsonMember(json, QLatin1StringView("links"));
+    json += QString::number(qsizetype(links.size()));
+    appendJsonMember(json, QLatin1StringView("types"));
     appendTextArray(json, sortedTexts(std::move(types)));
-    appendJsonMember(json, "relations");
+    appendJsonMember(json, QLatin1StringView("relations"));
     appendTextArray(json, sortedTexts(std::move(relations)));
-    json += '}';
-    appendJsonMember(json, "nodes");
+    json += u'}';
+    appendJsonMember(json, QLatin1StringView("nodes"));
     json += nodes;
-    nodes.clear();
-    appendJsonMember(json, "links");
-    json += '[';
+    nodes = QString();
+    appendJsonMember(json, QLatin1StringView("links"));
+    json += u'[';
     bool first = true;
     for (const GraphLinkRecord &link : links) {
         if (!first)
-            json += ',';
+            json += u',';
         first = false;
-        json += '{';
-        appendJsonMember(json, "source");
+        json += u'{';
+        appendJsonMember(json, QLatin1StringView("source"));
         appendJsonText(json, link.source);
-        appendJsonMember(json, "target");
+        appendJsonMember(json, QLatin1StringView("target"));
         appendJsonText(json, link.target);
-        appendJsonMember(json, "relation");
+        appendJsonMember(json, QLatin1StringView("relation"));
         appendJsonText(json, link.relation);
-        appendJsonMember(json, "raw");
+        appendJsonMember(json, QLatin1StringView("raw"));
         appendJsonText(json, link.raw);
-        appendJsonMember(json, "support");
-        json += QByteArray::number(link.support);
-        appendJsonMember(json, "sessions");
-        json += QByteArray::number(link.sessions);
-        appendJsonMember(json, "date");
+        appendJsonMember(json, QLatin1StringView("support"));
+        json += QString::number(link.support);
+        appendJsonMember(json, QLatin1StringView("sessions"));
+        json += QString::number(link.sessions);
+        appendJsonMember(json, QLatin1StringView("date"));
         appendOptionalText(json, link.date);
-        json += '}';
+        json += u'}';
     }
-    json += "]}";
-    return BuildResult::ready(QStringLiteral("window.QZT_GRAPH = ") + QString::fromUtf8(json)
-                              + QStringLiteral(";"));
+    json += QLatin1StringView("]}");
+    json += u';';
+    return BuildResult::ready(std::move(json));
 }
 
 } // namespace vantor::MemoryAtlasGraphBuilder

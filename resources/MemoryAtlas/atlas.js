@@ -1,0 +1,806 @@
+// The memory atlas: the graph of window.QZT_GRAPH drawn on a canvas with
+// d3-force, in five projections, with search, type and support filters, a
+// legend and the facts of the selected entity. Texts come from
+// window.QZT_STRINGS, colours from window.QZT_THEME and __applyTheme, the
+// last view state from window.QZT_STATE; the view state goes back through
+// window.webkit.messageHandlers.atlasState. Every text from the graph is
+// drawn as text (canvas fillText or textContent), never as markup.
+(function () {
+    'use strict';
+
+    var STRINGS = (window.QZT_STRINGS && typeof window.QZT_STRINGS === 'object') ? window.QZT_STRINGS : {};
+    function t(key, fallback) {
+        var value = STRINGS[key];
+        return typeof value === 'string' ? value : (fallback || key);
+    }
+
+    var LEGEND_TYPES = 8;       // types shown by name; the rest are "other"
+    var FACTS_SHOWN = 12;       // facts listed for the selected entity
+    var LABELS_DRAWN = 60;      // labels drawn at the default zoom
+    var BIG_GRAPH = 4000;       // above this many nodes the layout is coarser
+    var STATE_DELAY_MS = 400;   // view state posted once changes settle
+
+    var PROJECTIONS = ['constellation', 'strata', 'domains', 'timeline', 'attention'];
+    // The projections' frames in graph units; the view fits them to the page.
+    var SPAN = 600;
+    var BAND = 900;
+    var UNDATED_X = -BAND / 2 - 140;
+    var RIM = SPAN * 0.42 + 12;
+    var TIERS = ['people', 'orgs', 'projects', 'tools', 'concepts', 'docs'];
+    // Hues that read on light and dark surfaces alike.
+    var PALETTE = ['#6366f1', '#f59e0b', '#10b981', '#ef4444', '#0ea5e9',
+                   '#a855f7', '#ec4899', '#84cc16'];
+    var OTHER_COLOUR = '#94a3b8';
+
+    var canvas = document.getElementById('graph');
+    var context = canvas.getContext('2d');
+    var byId = function (id) { return document.getElementById(id); };
+
+    function showStatus(text) {
+        byId('status-text').textContent = text;
+        byId('status').hidden = !text;
+    }
+
+    // ---- the theme ----------------------------------------------------------
+
+    var colours = {};
+    function readColours() {
+        var style = getComputedStyle(document.documentElement);
+        var read = function (name) { return style.getPropertyValue(name).trim(); };
+        colours = {
+            surface: read('--vd-surface'),
+            text: read('--vd-text-primary'),
+            textSecondary: read('--vd-text-secondary'),
+            accent: read('--vd-accent'),
+            border: read('--vd-border-color')
+        };
+    }
+    function installTheme(theme) {
+        if (!theme || typeof theme !== 'object')
+            return;
+        var root = document.documentElement.style;
+        Object.keys(theme).forEach(function (name) {
+            if (name.indexOf('--') === 0 && typeof theme[name] === 'string')
+                root.setProperty(name, theme[name]);
+        });
+        readColours();
+    }
+    window.__applyTheme = function (theme) {
+        installTheme(theme);
+        draw();
+    };
+    installTheme(window.QZT_THEME);
+    readColours();
+
+    // ---- the graph ----------------------------------------------------------
+
+    var graph = window.QZT_GRAPH;
+    if (!graph || !Array.isArray(graph.nodes) || !Array.isArray(graph.links) || typeof d3 === 'undefined') {
+        showStatus(t('loadFailed'));
+        return;
+    }
+    showStatus(t('boot'));
+
+    function tierOf(type) {
+        var name = String(type || '').toLowerCase();
+        if (/person|people|human|contact/.test(name)) return 'people';
+        if (/org|company|team|institution|group/.test(name)) return 'orgs';
+        if (/project|product|initiative/.test(name)) return 'projects';
+        if (/tool|software|app|service|library|language/.test(name)) return 'tools';
+        if (/doc|file|page|note|paper|article/.test(name)) return 'docs';
+        return 'concepts';
+    }
+
+    var nodes = graph.nodes.map(function (raw, index) {
+        return {
+            index: index,
+            id: String(raw.id),
+            label: String(raw.label || raw.id),
+            type: String(raw.type || ''),
+            scope: String(raw.scope || ''),
+            degree: Number(raw.degree) || 0,
+            support: Number(raw.support) || 1,
+            first: typeof raw.first_seen === 'string' ? raw.first_seen : null,
+            last: typeof raw.last_seen === 'string' ? raw.last_seen : null,
+            facts: []
+        };
+    });
+    var nodeById = new Map();
+    nodes.forEach(function (node) { nodeById.set(node.id, node); });
+    var links = [];
+    graph.links.forEach(function (raw) {
+        var source = nodeById.get(String(raw.source));
+        var target = nodeById.get(String(raw.target));
+        if (!source || !target)
+            return;
+        var link = {source: source, target: target, relation: String(raw.relation || ''),
+                    raw: String(raw.raw || ''), support: Number(raw.support) || 1,
+                    date: typeof raw.date === 'string' ? raw.date : null};
+        links.push(link);
+        source.facts.push(link);
+        if (target !== source)
+            target.facts.push(link);
+    });
+    nodes.forEach(function (node) {
+        node.radius = 3 + Math.min(9, Math.sqrt(node.degree) * 1.4);
+        node.tier = tierOf(node.type);
+        node.facts.sort(function (a, b) { return b.support - a.support; });
+    });
+
+    // Types by count: the first few by name, the rest as "other".
+    var typeCounts = new Map();
+    nodes.forEach(function (node) { typeCounts.set(node.type, (typeCounts.get(node.type) || 0) + 1); });
+    var typesByCount = Array.from(typeCounts.keys()).sort(function (a, b) {
+        return typeCounts.get(b) - typeCounts.get(a) || (a < b ? -1 : a > b ? 1 : 0);
+    });
+    var namedTypes = typesByCount.slice(0, LEGEND_TYPES);
+    var typeColour = new Map();
+    namedTypes.forEach(function (type, i) { typeColour.set(type, PALETTE[i % PALETTE.length]); });
+    nodes.forEach(function (node) {
+        node.named = typeColour.has(node.type);
+        node.colour = node.named ? typeColour.get(node.type) : OTHER_COLOUR;
+    });
+    var maxSupport = nodes.reduce(function (m, n) { return Math.max(m, n.support); }, 1);
+    var labelOrder = nodes.slice().sort(function (a, b) {
+        return b.degree - a.degree || b.support - a.support;
+    });
+
+    // ---- the view state -----------------------------------------------------
+
+    var saved = (window.QZT_STATE && typeof window.QZT_STATE === 'object') ? window.QZT_STATE : {};
+    var bundle = graph.meta && typeof graph.meta.bundle === 'string' ? graph.meta.bundle : '';
+    var sameBundle = saved.bundle === bundle;
+    var state = {
+        projection: PROJECTIONS.indexOf(saved.projection) >= 0 ? saved.projection : 'constellation',
+        search: typeof saved.search === 'string' ? saved.search.slice(0, 200) : '',
+        hideOther: saved.hideOther === true,
+        minSupport: Math.max(1, Math.min(maxSupport, Math.floor(Number(saved.minSupport) || 1))),
+        hiddenTypes: Array.isArray(saved.hiddenTypes) ? saved.hiddenTypes.filter(function (x) {
+            return typeof x === 'string';
+        }) : [],
+        legendOpen: saved.legendOpen !== false,
+        selected: (sameBundle && typeof saved.selected === 'string' && nodeById.has(saved.selected))
+            ? saved.selected : null
+    };
+    var view = {x: 0, y: 0, k: 1};
+    var savedView = sameBundle && saved.view && typeof saved.view === 'object' ? saved.view : null;
+    if (savedView && isFinite(savedView.x) && isFinite(savedView.y) && isFinite(savedView.k) && savedView.k > 0) {
+        view = {x: Number(savedView.x), y: Number(savedView.y),
+                k: Math.max(0.05, Math.min(8, Number(savedView.k)))};
+    }
+    var restoredView = !!savedView;
+
+    var stateTimer = null;
+    function postState() {
+        clearTimeout(stateTimer);
+        stateTimer = setTimeout(function () {
+            var body = JSON.stringify({
+                bundle: bundle, projection: state.projection, search: state.search,
+                hideOther: state.hideOther, minSupport: state.minSupport,
+                hiddenTypes: state.hiddenTypes, legendOpen: state.legendOpen,
+                selected: state.selected, view: view
+            });
+            try {
+                window.webkit.messageHandlers.atlasState.postMessage(body);
+            } catch (e) { /* a page opened on its own */ }
+        }, STATE_DELAY_MS);
+    }
+
+    // ---- filters ------------------------------------------------------------
+
+    var query = '';
+    function visible(node) {
+        if (node.support < state.minSupport) return false;
+        if (state.hideOther && !node.named) return false;
+        var typeKey = node.named ? node.type : '\u0000other';
+        return state.hiddenTypes.indexOf(typeKey) < 0;
+    }
+    function matches(node) {
+        return query !== '' && node.label.toLowerCase().indexOf(query) >= 0;
+    }
+    var shownCount = 0;
+    var matchCount = 0;
+    function refilter() {
+        query = state.search.trim().toLowerCase();
+        shownCount = 0;
+        matchCount = 0;
+        nodes.forEach(function (node) {
+            node.shown = visible(node);
+            if (node.shown) {
+                shownCount++;
+                if (matches(node)) matchCount++;
+            }
+        });
+        if (state.selected && !nodeById.get(state.selected).shown)
+            state.selected = null;
+        byId('search-count').textContent = query === '' ? ''
+            : (matchCount > 0 ? matchCount + ' ' + t('search.matches') : t('search.none'));
+        byId('showing').textContent = t('showing') + ' ' + shownCount + ' / ' + nodes.length;
+        byId('no-match').hidden = shownCount > 0;
+        renderLegend();
+        renderDetails();
+        draw();
+    }
+
+    // ---- layout -------------------------------------------------------------
+
+    var width = 0;
+    var height = 0;
+    var booted = false;
+    var big = nodes.length > BIG_GRAPH;
+
+    var dates = nodes.filter(function (n) { return n.first; }).map(function (n) { return n.first; }).sort();
+    function dateFraction(date) {
+        if (!date || dates.length === 0) return null;
+        var lo = 0, hi = dates.length;
+        while (lo < hi) { var mid = (lo + hi) >> 1; if (dates[mid] < date) lo = mid + 1; else hi = mid; }
+        return dates.length === 1 ? 0.5 : lo / (dates.length - 1);
+    }
+    nodes.forEach(function (node) { node.dateAt = dateFraction(node.first); });
+
+    // Until the user moves or zooms the view, it follows the layout: the
+    // shown graph fitted into the area beside the panel.
+    var followLayout = true;
+    function fitView() {
+        var minX = Infinity, minY = Infinity, maxX = -Infinity, maxY = -Infinity;
+        nodes.forEach(function (n) {
+            if (!n.shown) return;
+            minX = Math.min(minX, n.x - n.radius); maxX = Math.max(maxX, n.x + n.radius);
+            minY = Math.min(minY, n.y - n.radius); maxY = Math.max(maxY, n.y + n.radius);
+        });
+        if (!isFinite(minX)) return;
+        if (state.projection === 'timeline') {
+            if (dates.length < nodes.length) minX = Math.min(minX, UNDATED_X - 40);
+            minX = Math.min(minX, -BAND / 2); maxX = Math.max(maxX, BAND / 2);
+        } else if (state.projection === 'attention') {
+            minX = Math.min(minX, -RIM); maxX = Math.max(maxX, RIM);
+            minY = Math.min(minY, -RIM - 24); maxY = Math.max(maxY, RIM);
+        }
+        bounds = {minX: minX, maxX: maxX, minY: minY, maxY: maxY};
+        var panel = byId('panel').getBoundingClientRect();
+        var left = Math.min(panel.right + 24, width * 0.5);
+        // Room on the right for the tier names of the lane projections.
+        var reserve = (state.projection === 'strata' || state.projection === 'timeline') ? 90 : 0;
+        var areaW = Math.max(80, width - left - 40 - reserve), areaH = Math.max(80, height - 90);
+        var k = Math.min(2, areaW / Math.max(1, maxX - minX + 140), areaH / Math.max(1, maxY - minY + 40));
+        view.k = Math.max(0.05, k);
+        var gx = (minX + maxX) / 2, gy = (minY + maxY) / 2;
+        view.x = left + areaW / 2 - width / 2 - gx * view.k + 20;
+        view.y = 30 + areaH / 2 - height / 2 - gy * view.k;
+    }
+    var simulation = d3.forceSimulation(nodes)
+        .alphaDecay(big ? 0.05 : 0.0228)
+        .velocityDecay(0.35)
+        .on('tick', function () {
+            if (followLayout) fitView();
+            // The last stretch of the layout barely moves: no need to say so.
+            if (simulation.alpha() < 0.08) showStatus('');
+            draw();
+        })
+        .on('end', function () { showStatus(''); draw(); });
+    simulation.stop();
+
+    function setProjection(name) {
+        state.projection = name;
+        var span = SPAN;
+        var cx = 0, cy = 0;
+        var linkForce = d3.forceLink(links).distance(big ? 20 : 36).strength(function (l) {
+            return 1 / Math.min(l.source.degree || 1, l.target.degree || 1);
+        });
+        simulation
+            .force('link', null).force('charge', null).force('x', null)
+            .force('y', null).force('radial', null).force('collide', null).force('center', null);
+        simulation.force('charge', d3.forceManyBody().strength(big ? -8 : -40).theta(big ? 1.2 : 0.9)
+                                     .distanceMax(big ? 120 : 400));
+        if (!big)
+            simulation.force('collide', d3.forceCollide(function (n) { return n.radius + 2; }));
+
+        if (name === 'constellation') {
+            simulation.force('link', linkForce)
+                .force('x', d3.forceX(cx).strength(0.03)).force('y', d3.forceY(cy).strength(0.03));
+        } else if (name === 'strata') {
+            var rowGap = span / (TIERS.length + 1);
+            simulation.force('link', linkForce.strength(0.02))
+                .force('x', d3.forceX(cx).strength(0.02))
+                .force('y', d3.forceY(function (n) {
+                    return (TIERS.indexOf(n.tier) - (TIERS.length - 1) / 2) * rowGap;
+                }).strength(0.6));
+        } else if (name === 'domains') {
+            var centres = new Map();
+            var keys = namedTypes.concat(['\u0000other']);
+            keys.forEach(function (key, i) {
+                var angle = (i / keys.length) * 2 * Math.PI - Math.PI / 2;
+                centres.set(key, {x: Math.cos(angle) * span * 0.32, y: Math.sin(angle) * span * 0.32});
+            });
+            var centreOf = function (n) { return centres.get(n.named ? n.type : '\u0000other'); };
+            simulation.force('link', linkForce.strength(0.01))
+                .force('x', d3.forceX(function (n) { return centreOf(n).x; }).strength(0.25))
+                .force('y', d3.forceY(function (n) { return centreOf(n).y; }).strength(0.25));
+        } else if (name === 'timeline') {
+            // Lanes by tier, across the dates; the undated to one side.
+            var laneGap = span / (TIERS.length + 1);
+            simulation.force('link', linkForce.strength(0.01))
+                .force('x', d3.forceX(function (n) {
+                    return n.dateAt === null ? UNDATED_X : -BAND / 2 + n.dateAt * BAND;
+                }).strength(0.8))
+                .force('y', d3.forceY(function (n) {
+                    return (TIERS.indexOf(n.tier) - (TIERS.length - 1) / 2) * laneGap;
+                }).strength(0.4));
+        } else if (name === 'attention') {
+            var logMax = Math.log(maxSupport + 1);
+            simulation.force('link', linkForce.strength(0.01))
+                .force('radial', d3.forceRadial(function (n) {
+                    return (RIM - 12) * (1 - Math.log(n.support + 1) / (logMax || 1)) + 12;
+                }).strength(0.7));
+        }
+        renderProjections();
+        showStatus(booted ? t('busy') : t('boot'));
+        booted = true;
+        simulation.alpha(1).restart();
+        draw();
+    }
+
+    // ---- drawing ------------------------------------------------------------
+
+    var pixelRatio = 1;
+    var hovered = null;
+    function resize() {
+        pixelRatio = window.devicePixelRatio || 1;
+        width = canvas.clientWidth;
+        height = canvas.clientHeight;
+        canvas.width = Math.max(1, Math.round(width * pixelRatio));
+        canvas.height = Math.max(1, Math.round(height * pixelRatio));
+        draw();
+    }
+
+    function toScreen(node) {
+        return {x: width / 2 + view.x + node.x * view.k, y: height / 2 + view.y + node.y * view.k};
+    }
+    function toGraph(px, py) {
+        return {x: (px - width / 2 - view.x) / view.k, y: (py - height / 2 - view.y) / view.k};
+    }
+
+    function neighbours(id) {
+        var set = new Set();
+        var node = nodeById.get(id);
+        if (node) node.facts.forEach(function (l) { set.add(l.source.id); set.add(l.target.id); });
+        return set;
+    }
+
+    var drawPending = false;
+    function draw() {
+        if (drawPending) return;
+        drawPending = true;
+        requestAnimationFrame(function () { drawPending = false; paint(); });
+    }
+
+    var bounds = null; // the shown nodes' extent in graph units, kept by fitView
+    function screenX(gx) { return width / 2 + view.x + gx * view.k; }
+    function screenY(gy) { return height / 2 + view.y + gy * view.k; }
+
+    function paintTierLabels(rightOf) {
+        var rowGap = SPAN / (TIERS.length + 1);
+        context.textAlign = 'left';
+        TIERS.forEach(function (tier, i) {
+            var y = screenY((i - (TIERS.length - 1) / 2) * rowGap);
+            context.fillText(t('tier.' + tier), screenX(rightOf) + 18, y + 4);
+        });
+    }
+
+    function paintGuides() {
+        context.fillStyle = colours.textSecondary;
+        context.strokeStyle = colours.border;
+        context.font = '600 11px system-ui, sans-serif';
+        context.textAlign = 'center';
+        context.globalAlpha = 0.75;
+        var b = bounds || {minX: -SPAN / 2, maxX: SPAN / 2, minY: -SPAN / 2, maxY: SPAN / 2};
+        if (state.projection === 'strata') {
+            paintTierLabels(b.maxX);
+        } else if (state.projection === 'timeline') {
+            paintTierLabels(Math.max(b.maxX, BAND / 2));
+            var y = screenY(b.maxY) + 22;
+            if (dates.length < nodes.length)
+                context.fillText(t('timeline.undated'), screenX(UNDATED_X), y);
+            if (dates.length) {
+                context.textAlign = 'left';
+                context.fillText(dates[0], screenX(-BAND / 2), y);
+                if (dates[dates.length - 1] !== dates[0]) {
+                    context.textAlign = 'right';
+                    context.fillText(dates[dates.length - 1], screenX(BAND / 2), y);
+                }
+            }
+        } else if (state.projection === 'attention') {
+            // Two faint rings: the often recalled near the middle, the rest outside.
+            var core = (RIM - 12) * 0.3 + 12;
+            [[core, 'attention.core'], [RIM, 'attention.rim']].forEach(function (ring) {
+                context.globalAlpha = 0.5;
+                context.lineWidth = 1;
+                context.beginPath();
+                context.arc(screenX(0), screenY(0), ring[0] * view.k, 0, 2 * Math.PI);
+                context.stroke();
+                context.globalAlpha = 0.75;
+                context.fillText(t(ring[1]), screenX(0), screenY(-ring[0]) - 8);
+            });
+        } else if (state.projection === 'domains') {
+            var keys = namedTypes.concat(['\u0000other']);
+            keys.forEach(function (key, i) {
+                var angle = (i / keys.length) * 2 * Math.PI - Math.PI / 2;
+                var gx = Math.cos(angle) * SPAN * 0.46, gy = Math.sin(angle) * SPAN * 0.46;
+                var name = key === '\u0000other' ? t('legend.otherShort') : key;
+                context.fillText(name, screenX(gx), screenY(gy));
+            });
+        }
+        context.globalAlpha = 1;
+    }
+
+    function paint() {
+        context.setTransform(pixelRatio, 0, 0, pixelRatio, 0, 0);
+        context.clearRect(0, 0, width, height);
+        if (nodes.length === 0) return;
+        paintGuides();
+        var focus = state.selected ? neighbours(state.selected) : null;
+
+        context.save();
+        context.translate(width / 2 + view.x, height / 2 + view.y);
+        context.scale(view.k, view.k);
+
+        // Links: faint, the selected entity's stronger.
+        context.lineWidth = 1 / view.k;
+        context.strokeStyle = colours.textSecondary;
+        context.globalAlpha = focus ? 0.08 : (big ? 0.12 : 0.22);
+        context.beginPath();
+        links.forEach(function (l) {
+            if (!l.source.shown || !l.target.shown) return;
+            context.moveTo(l.source.x, l.source.y);
+            context.lineTo(l.target.x, l.target.y);
+        });
+        context.stroke();
+        if (focus) {
+            context.globalAlpha = 0.75;
+            context.strokeStyle = colours.accent;
+            context.lineWidth = 1.5 / view.k;
+            context.beginPath();
+            nodeById.get(state.selected).facts.forEach(function (l) {
+                if (!l.source.shown || !l.target.shown) return;
+                context.moveTo(l.source.x, l.source.y);
+                context.lineTo(l.target.x, l.target.y);
+            });
+            context.stroke();
+        }
+
+        // Nodes.
+        nodes.forEach(function (n) {
+            if (!n.shown) return;
+            var dim = (focus && !focus.has(n.id)) || (query !== '' && !matches(n));
+            context.globalAlpha = dim ? 0.18 : 1;
+            context.fillStyle = n.colour;
+            context.beginPath();
+            context.arc(n.x, n.y, n.radius, 0, 2 * Math.PI);
+            context.fill();
+            if (n.id === state.selected || n === hovered || (query !== '' && matches(n))) {
+                context.globalAlpha = 1;
+                context.lineWidth = 2 / view.k;
+                context.strokeStyle = n.id === state.selected ? colours.text : colours.accent;
+                context.stroke();
+            }
+        });
+        context.restore();
+
+        // Labels in screen space: the selected, its neighbours, matches, the hovered and the
+        // best-connected few (more as the view zooms in).
+        context.globalAlpha = 1;
+        context.font = '11px system-ui, sans-serif';
+        context.textAlign = 'left';
+        context.lineWidth = 3;
+        context.strokeStyle = colours.surface;
+        context.fillStyle = colours.text;
+        var budget = Math.round(LABELS_DRAWN * Math.max(0.5, Math.min(4, view.k)));
+        var labelled = new Set();
+        var label = function (n) {
+            if (!n.shown || labelled.has(n)) return;
+            var p = toScreen(n);
+            if (p.x < -100 || p.y < -20 || p.x > width + 20 || p.y > height + 20) return;
+            labelled.add(n);
+            var text = n.label.length > 40 ? n.label.slice(0, 39) + '\u2026' : n.label;
+            var x = p.x + n.radius * view.k + 4, y = p.y + 4;
+            context.strokeText(text, x, y);
+            context.fillText(text, x, y);
+        };
+        if (state.selected) focus.forEach(function (id) { label(nodeById.get(id)); });
+        if (query !== '') nodes.forEach(function (n) { if (labelled.size < 400 && matches(n)) label(n); });
+        if (hovered) label(hovered);
+        if (!focus && query === '') {
+            for (var i = 0; i < labelOrder.length && labelled.size < budget; i++) label(labelOrder[i]);
+        }
+    }
+
+    // ---- the panels ---------------------------------------------------------
+
+    function renderProjections() {
+        var box = byId('projections');
+        box.replaceChildren();
+        PROJECTIONS.forEach(function (name) {
+            var button = document.createElement('button');
+            button.type = 'button';
+            button.setAttribute('role', 'tab');
+            button.setAttribute('aria-selected', String(name === state.projection));
+            button.textContent = t('proj.' + name);
+            button.addEventListener('click', function () {
+                if (state.projection !== name) { followLayout = true; setProjection(name); postState(); }
+            });
+            box.appendChild(button);
+        });
+    }
+
+    function renderLegend() {
+        var list = byId('legend');
+        list.replaceChildren();
+        list.hidden = !state.legendOpen;
+        var rows = namedTypes.map(function (type) {
+            return {key: type, name: type, colour: typeColour.get(type), count: typeCounts.get(type)};
+        });
+        var otherCount = nodes.length - rows.reduce(function (s, r) { return s + r.count; }, 0);
+        if (otherCount > 0)
+            rows.push({key: '\u0000other', name: t('legend.other'), colour: OTHER_COLOUR, count: otherCount});
+        rows.forEach(function (row) {
+            var item = document.createElement('li');
+            var off = state.hiddenTypes.indexOf(row.key) >= 0 || (state.hideOther && row.key === '\u0000other');
+            item.className = off ? 'off' : '';
+            var swatch = document.createElement('span');
+            swatch.className = 'swatch';
+            swatch.style.background = row.colour;
+            var name = document.createElement('span');
+            name.className = 'name';
+            name.textContent = row.name;
+            name.title = row.name;
+            var count = document.createElement('span');
+            count.className = 'count';
+            count.textContent = String(row.count);
+            item.append(swatch, name, count);
+            item.addEventListener('click', function () {
+                var at = state.hiddenTypes.indexOf(row.key);
+                if (at >= 0) state.hiddenTypes.splice(at, 1); else state.hiddenTypes.push(row.key);
+                refilter();
+                postState();
+            });
+            list.appendChild(item);
+        });
+    }
+
+    function renderDetails() {
+        var panel = byId('details');
+        var node = state.selected ? nodeById.get(state.selected) : null;
+        panel.hidden = !node;
+        if (!node) return;
+        byId('details-title').textContent = node.label;
+        var meta = byId('details-meta');
+        meta.replaceChildren();
+        [['meta.type', node.type], ['meta.scope', node.scope || '\u2014'],
+         ['meta.degree', String(node.degree)], ['meta.support', String(node.support)]].forEach(function (row) {
+            var dt = document.createElement('dt');
+            dt.textContent = t(row[0]);
+            var dd = document.createElement('dd');
+            dd.textContent = row[1];
+            meta.append(dt, dd);
+        });
+        byId('facts-title').textContent = t('facts');
+        var list = byId('facts');
+        list.replaceChildren();
+        node.facts.slice(0, FACTS_SHOWN).forEach(function (l) {
+            var item = document.createElement('li');
+            var other = l.source === node ? l.target : l.source;
+            var subject = document.createElement('span');
+            subject.textContent = l.source === node ? node.label : other.label;
+            if (l.source !== node) { subject.className = 'other'; subject.addEventListener('click', function () { select(other.id); }); }
+            var relation = document.createElement('span');
+            relation.className = 'relation';
+            relation.textContent = ' ' + (l.raw || l.relation) + ' ';
+            var object = document.createElement('span');
+            object.textContent = l.target === node ? node.label : other.label;
+            if (l.target !== node) { object.className = 'other'; object.addEventListener('click', function () { select(other.id); }); }
+            item.append(subject, relation, object);
+            list.appendChild(item);
+        });
+        if (node.facts.length > FACTS_SHOWN) {
+            var more = document.createElement('li');
+            more.className = 'more';
+            more.textContent = '+' + (node.facts.length - FACTS_SHOWN) + ' ' + t('facts.more');
+            list.appendChild(more);
+        }
+    }
+
+    function select(id) {
+        state.selected = id && nodeById.has(id) ? id : null;
+        renderDetails();
+        draw();
+        postState();
+    }
+
+    function resetFilters() {
+        state.search = '';
+        state.hideOther = false;
+        state.minSupport = 1;
+        state.hiddenTypes = [];
+        byId('search').value = '';
+        byId('hide-other').checked = false;
+        byId('min-support').value = '1';
+        byId('min-support-value').textContent = '1';
+        refilter();
+        postState();
+    }
+
+    // ---- input --------------------------------------------------------------
+
+    function nodeAt(px, py) {
+        var p = toGraph(px, py);
+        var best = null, bestDistance = Infinity;
+        var reach = 8 / view.k;
+        nodes.forEach(function (n) {
+            if (!n.shown) return;
+            var dx = n.x - p.x, dy = n.y - p.y;
+            var d = Math.sqrt(dx * dx + dy * dy) - n.radius;
+            if (d < reach && d < bestDistance) { best = n; bestDistance = d; }
+        });
+        return best;
+    }
+
+    var drag = null;
+    canvas.addEventListener('mousedown', function (event) {
+        var node = nodeAt(event.offsetX, event.offsetY);
+        drag = {node: node, startX: event.offsetX, startY: event.offsetY,
+                viewX: view.x, viewY: view.y, moved: false};
+        canvas.classList.add('dragging');
+        if (node) { node.fx = node.x; node.fy = node.y; }
+    });
+    window.addEventListener('mousemove', function (event) {
+        var rect = canvas.getBoundingClientRect();
+        var px = event.clientX - rect.left, py = event.clientY - rect.top;
+        if (!drag) {
+            var over = event.target === canvas ? nodeAt(px, py) : null;
+            if (over !== hovered) { hovered = over; canvas.classList.toggle('over-node', !!over); draw(); }
+            return;
+        }
+        var dx = px - drag.startX, dy = py - drag.startY;
+        if (Math.abs(dx) + Math.abs(dy) > 3) drag.moved = true;
+        if (!drag.moved) return;
+        if (drag.node) {
+            var p = toGraph(px, py);
+            drag.node.fx = p.x; drag.node.fy = p.y;
+            simulation.alphaTarget(0.2).restart();
+        } else {
+            followLayout = false;
+            view.x = drag.viewX + dx; view.y = drag.viewY + dy;
+            draw();
+        }
+    });
+    window.addEventListener('mouseup', function () {
+        if (!drag) return;
+        canvas.classList.remove('dragging');
+        var ended = drag;
+        drag = null;
+        if (ended.node) { ended.node.fx = null; ended.node.fy = null; simulation.alphaTarget(0); }
+        if (!ended.moved) select(ended.node ? ended.node.id : null);
+        else postState();
+    });
+    canvas.addEventListener('wheel', function (event) {
+        event.preventDefault();
+        var factor = Math.exp(-event.deltaY * 0.0015);
+        var k = Math.max(0.05, Math.min(8, view.k * factor));
+        var px = event.offsetX - width / 2, py = event.offsetY - height / 2;
+        view.x = px - (px - view.x) * (k / view.k);
+        view.y = py - (py - view.y) * (k / view.k);
+        view.k = k;
+        followLayout = false;
+        draw();
+        postState();
+    }, {passive: false});
+    window.addEventListener('keydown', function (event) {
+        if (event.key === 'Escape') {
+            if (document.activeElement === byId('search') && state.search !== '') {
+                resetSearch();
+            } else {
+                select(null);
+            }
+        }
+    });
+    function resetSearch() {
+        state.search = '';
+        byId('search').value = '';
+        refilter();
+        postState();
+    }
+
+    byId('search').addEventListener('input', function (event) {
+        state.search = event.target.value.slice(0, 200);
+        refilter();
+        postState();
+    });
+    byId('search').addEventListener('keydown', function (event) {
+        if (event.key !== 'Enter') return;
+        var first = nodes.find(function (n) { return n.shown && matches(n); });
+        if (first) {
+            select(first.id);
+            var p = toScreen(first);
+            view.x -= p.x - width / 2;
+            view.y -= p.y - height / 2;
+            draw();
+        }
+    });
+    byId('hide-other').addEventListener('change', function (event) {
+        state.hideOther = event.target.checked;
+        refilter();
+        postState();
+    });
+    byId('min-support').addEventListener('input', function (event) {
+        state.minSupport = Math.max(1, Number(event.target.value) || 1);
+        byId('min-support-value').textContent = String(state.minSupport);
+        refilter();
+        postState();
+    });
+    byId('legend-toggle').addEventListener('click', function () {
+        state.legendOpen = !state.legendOpen;
+        renderLegend();
+        postState();
+    });
+    byId('reset').addEventListener('click', resetFilters);
+    byId('no-match-reset').addEventListener('click', resetFilters);
+    window.addEventListener('resize', resize);
+
+    // ---- start --------------------------------------------------------------
+
+    byId('bundle-label').textContent = t('bundle');
+    byId('bundle-name').textContent = bundle;
+    byId('bundle-name').title = bundle;
+    var search = byId('search');
+    search.placeholder = t('search.placeholder');
+    search.value = state.search;
+    byId('types-title').textContent = t('sec.types');
+    byId('legend-toggle').textContent = t('legend.toggle');
+    byId('filters-title').textContent = t('sec.filters');
+    byId('hide-other-label').textContent = t('filter.hideOther');
+    byId('hide-other').checked = state.hideOther;
+    byId('min-support-label').textContent = t('filter.minSupport');
+    var slider = byId('min-support');
+    slider.max = String(Math.max(1, Math.min(maxSupport, 50)));
+    slider.value = String(state.minSupport);
+    byId('min-support-value').textContent = String(state.minSupport);
+    byId('reset').textContent = t('reset');
+    byId('hint1').textContent = t('hint.line1');
+    byId('hint2').textContent = t('hint.line2');
+    byId('hint3').textContent = t('hint.line3');
+    byId('no-match-text').textContent = t('noMatch');
+    byId('no-match-reset').textContent = t('noMatch.reset');
+
+    // Start on a small spiral so the first frames already look like a graph.
+    nodes.forEach(function (n, i) {
+        var r = 6 * Math.sqrt(i + 0.5), a = i * 2.399963;
+        n.x = r * Math.cos(a); n.y = r * Math.sin(a);
+    });
+    resize();
+    refilter();
+    followLayout = !restoredView;
+    setProjection(state.projection);
+    // Most of the layout before the first frame: the page opens on a graph
+    // that only settles, not on one that is still flying apart.
+    simulation.tick(big ? 30 : 160);
+    if (followLayout) fitView();
+    if (simulation.alpha() < 0.08) showStatus('');
+    draw();
+
+    // What tests and the view state read of the page.
+    window.__atlas = Object.freeze({
+        nodeCount: function () { return nodes.length; },
+        shownCount: function () { return shownCount; },
+        selected: function () { return state.selected; },
+        projection: function () { return state.projection; },
+        settled: function () { return simulation.alpha() < simulation.alphaMin(); },
+        screenPosition: function (id) {
+            var n = nodeById.get(id);
+            if (!n) return null;
+            var p = toScreen(n);
+            var rect = canvas.getBoundingClientRect();
+            return {x: p.x + rect.left, y: p.y + rect.top};
+        },
+        background: function () { return getComputedStyle(document.body).backgroundColor; }
+    });
+})();
