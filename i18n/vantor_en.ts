@@ -8838,5 +8838,17 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>All agents</source>
         <translation>All agents</translation>
     </message>
+    <message id="Channels">
+        <source>Channels</source>
+        <translation>Channels</translation>
+    </message>
+    <message id="Auto-run">
+        <source>Auto-run</source>
+        <translation>Auto-run</translation>
+    </message>
+    <message id="%lld of %lld completed">
+        <source>%1 of %2 completed</source>
+        <translation>%1 of %2 completed</translation>
+    </message>
 </context>
 </TS>

@@ -8350,5 +8350,17 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>All agents</source>
         <translation>すべてのエージェント</translation>
     </message>
+    <message id="Channels">
+        <source>Channels</source>
+        <translation>チャンネル</translation>
+    </message>
+    <message id="Auto-run">
+        <source>Auto-run</source>
+        <translation>自動実行</translation>
+    </message>
+    <message id="%lld of %lld completed">
+        <source>%1 of %2 completed</source>
+        <translation>%1 / %2 完了</translation>
+    </message>
 </context>
 </TS>

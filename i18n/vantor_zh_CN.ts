@@ -8350,5 +8350,17 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>All agents</source>
         <translation>所有智能体</translation>
     </message>
+    <message id="Channels">
+        <source>Channels</source>
+        <translation>频道</translation>
+    </message>
+    <message id="Auto-run">
+        <source>Auto-run</source>
+        <translation>自动运行</translation>
+    </message>
+    <message id="%lld of %lld completed">
+        <source>%1 of %2 completed</source>
+        <translation>已完成 %1 / %2</translation>
+    </message>
 </context>
 </TS>

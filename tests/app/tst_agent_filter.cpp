@@ -12,7 +12,6 @@
 
 #include <QCoreApplication>
 #include <QJsonArray>
-#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -83,12 +82,6 @@ class TestAgentFilter : public QObject
             window.resize(500, 500);
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
-            {
-                QQmlComponent probe(&engine);
-                probe.setData(filterDocument, QUrl(u"qrc:/test.qml"_s));
-                if (!probe.isReady())
-                    qWarning().noquote() << probe.errorString();
-            }
             button.reset(test::createInlineItem(
                     engine, QString::fromUtf8(filterDocument), window.contentItem(), nullptr,
                     {{u"sidebar"_s, QVariant::fromValue<QObject *>(view.get())}}));

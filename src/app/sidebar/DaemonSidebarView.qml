@@ -1,51 +1,204 @@
-import QtQuick import QtQuick.Controls import QtQuick.Controls.Basic import QtQuick.Layouts import Vantor.Design import Vantor.Chat import Vantor.App
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Vantor.Design
+import Vantor.Chat
+import Vantor.App
 
-        // The task sidebar: the header bar, then one of the loading placeholder, the
-        // error text, the search results or the grouped list. The list is one
-        // ListView over the flattened entries of `view.list`, so only the entries in
-        // view are built; a scroll request puts a group header at the top. The
-        // delete alert and the move sheet are shown while the view asks for them.
-        Item{id:root
+// The task sidebar: the header bar, then one of the loading placeholder, the
+// error text, the search results or the grouped list. The list is one
+// ListView over the flattened entries of `view.list`, so only the entries in
+// view are built; a scroll request puts a group header at the top. The
+// delete alert and the move sheet are shown while the view asks for them.
+Item {
+    id: root
 
-             property DaemonSidebar view:null readonly property SessionGroupList list:view ? view.list:null readonly property int listState:view ? view.listState: 0
-             // The states of DaemonSidebarView.ListState.
-             readonly property bool showsLoading:listState == = 0 readonly property bool showsError:listState == = 1 readonly property bool showsSearchResults:listState == = 2 readonly property bool showsList:listState == = 3 readonly property alias listView:listView readonly property alias organizeButton:organizeButton readonly property alias agentFilter:agentFilter readonly property Item searchResults:searchResultsLoader.item
+    property DaemonSidebar view: null
+    readonly property SessionGroupList list: view ? view.list : null
+    readonly property int listState: view ? view.listState : 0
+    // The states of DaemonSidebarView.ListState.
+    readonly property bool showsLoading: listState === 0
+    readonly property bool showsError: listState === 1
+    readonly property bool showsSearchResults: listState === 2
+    readonly property bool showsList: listState === 3
+    readonly property alias listView: listView
+    readonly property alias organizeButton: organizeButton
+    readonly property alias agentFilter: agentFilter
+    readonly property Item searchResults: searchResultsLoader.item
 
-             implicitWidth: 280
+    implicitWidth: 280
 
-             // The view's tasks belong to its appearance.
-             function syncAppearance(){if (!view) return if (visible && width> 0) view.appear() else view.disappear() } onVisibleChanged:syncAppearance() onWidthChanged:syncAppearance() onViewChanged:syncAppearance() Component.onCompleted:syncAppearance() Component.onDestruction: if (view) view.disappear()
+    // The view's tasks belong to its appearance.
+    function syncAppearance() {
+        if (!view)
+            return
+        if (visible && width > 0)
+            view.appear()
+        else
+            view.disappear()
+    }
+    onVisibleChanged: syncAppearance()
+    onWidthChanged: syncAppearance()
+    onViewChanged: syncAppearance()
+    Component.onCompleted: syncAppearance()
+    Component.onDestruction: if (view) view.disappear()
 
-                                                                                                                                                                                                                                                                                                     Rectangle{anchors.fill:parent color:Theme.vdSidebarBg }
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.vdSidebarBg
+    }
 
-                                                                                                                                                                                                                                                                                                               ColumnLayout{anchors.fill:parent spacing: 0
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
 
-                                                                                                                                                                                                                                                                                                                            // The header bar: the search field and the two filter buttons.
-                                                                                                                                                                                                                                                                                                                            RowLayout{objectName: "sidebarHeaderBar" visible:root.view != = null && root.view.isSearchEnabled Layout.fillWidth: true Layout.leftMargin: 12 Layout.rightMargin: 12 Layout.topMargin: 10 Layout.bottomMargin: 4 spacing: 5
+        // The header bar: the search field and the two filter buttons.
+        RowLayout {
+            objectName: "sidebarHeaderBar"
+            visible: root.view !== null && root.view.isSearchEnabled
+            Layout.fillWidth: true
+            Layout.leftMargin: 12
+            Layout.rightMargin: 12
+            Layout.topMargin: 10
+            Layout.bottomMargin: 4
+            spacing: 5
 
-                                                                                                                                                                                                                                                                                                                                      SidebarSearchField{objectName: "sidebarSearchField" Layout.fillWidth: true view:root.view } AgentFilterDropdown{id:agentFilter objectName: "agentFilterButton" Layout.preferredWidth: 43 Layout.preferredHeight: 30 controlSize:Qt.size(43, 30) agents:root.view ? root.view.agents: [] selection:root.view ? root.view.agentFilter:null onSelected:agent => root.view.selectAgentFilter(agent) } SessionListControlsDropdown{id:organizeButton objectName: "organizeButton" Layout.preferredWidth:implicitWidth Layout.preferredHeight:implicitHeight view:root.view } }
+            SidebarSearchField {
+                objectName: "sidebarSearchField"
+                Layout.fillWidth: true
+                view: root.view
+            }
+            AgentFilterDropdown {
+                id: agentFilter
+                objectName: "agentFilterButton"
+                Layout.preferredWidth: 43
+                Layout.preferredHeight: 30
+                controlSize: Qt.size(43, 30)
+                agents: root.view ? root.view.agents : []
+                selection: root.view ? root.view.agentFilter : null
+                onSelected: agent => root.view.selectAgentFilter(agent)
+            }
+            SessionListControlsDropdown {
+                id: organizeButton
+                objectName: "organizeButton"
+                Layout.preferredWidth: implicitWidth
+                Layout.preferredHeight: implicitHeight
+                view: root.view
+            }
+        }
 
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                              // The list area.
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                              Item{Layout.fillWidth: true Layout.fillHeight: true
+        // The list area.
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
 
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                   SessionListSkeleton{objectName: "sidebarSkeleton" anchors.fill:parent anchors.leftMargin: 12 anchors.rightMargin: 12 visible:root.showsLoading }
+            SessionListSkeleton {
+                objectName: "sidebarSkeleton"
+                anchors.fill: parent
+                anchors.leftMargin: 12
+                anchors.rightMargin: 12
+                visible: root.showsLoading
+            }
 
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                       SidebarErrorPlaceholder{objectName: "sidebarErrorPlaceholder" anchors.fill:parent anchors.margins: 16 visible:root.showsError message:root.view ? root.view.errorText: "" }
+            SidebarErrorPlaceholder {
+                objectName: "sidebarErrorPlaceholder"
+                anchors.fill: parent
+                anchors.margins: 16
+                visible: root.showsError
+                message: root.view ? root.view.errorText : ""
+            }
 
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                               // Made while shown: its rows' model carries the search task.
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                               Loader{id:searchResultsLoader objectName: "sidebarSearchResultsLoader" anchors.fill:parent active:root.showsSearchResults sourceComponent:SidebarSearchResultsList{objectName: "sidebarSearchResults" view:root.view } }
+            // Made while shown: its rows' model carries the search task.
+            Loader {
+                id: searchResultsLoader
+                objectName: "sidebarSearchResultsLoader"
+                anchors.fill: parent
+                active: root.showsSearchResults
+                sourceComponent: SidebarSearchResultsList {
+                    objectName: "sidebarSearchResults"
+                    view: root.view
+                }
+            }
 
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                      ListView{id:listView objectName: "sessionGroupList" anchors.fill:parent visible:root.showsList clip: true model:root.list boundsBehavior:Flickable.StopAtBounds reuseItems: true ScrollBar.vertical:ScrollBar{policy:ScrollBar.AsNeeded } delegate:SessionGroupListEntryView{required property int index required property string kind required property string entryKey required property var entry width:listView.width list:root.list entryIndex:index entryKind:kind keyOfEntry:entryKey entryValue:entry } }
+            ListView {
+                id: listView
+                objectName: "sessionGroupList"
+                anchors.fill: parent
+                visible: root.showsList
+                clip: true
+                model: root.list
+                boundsBehavior: Flickable.StopAtBounds
+                reuseItems: true
+                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+                delegate: SessionGroupListEntryView {
+                    required property int index
+                    required property string kind
+                    required property string entryKey
+                    required property var entry
+                    width: listView.width
+                    list: root.list
+                    entryIndex: index
+                    entryKind: kind
+                    keyOfEntry: entryKey
+                    entryValue: entry
+                }
+            }
 
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                    Connections{target:root.list function onScrollToEntryRequested(index){listView.positionViewAtIndex(index, ListView.Beginning) } } } }
+            Connections {
+                target: root.list
+                function onScrollToEntryRequested(index) {
+                    listView.positionViewAtIndex(index, ListView.Beginning)
+                }
+            }
+        }
+    }
 
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                // The Ctrl+digit keys while quick switch is active.
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                Loader{active:root.list != = null && root.list.isQuickSwitchActive && root.showsList sourceComponent:QuickSwitchShortcutButtons{activator:root.list.activator } }
+    // The Ctrl+digit keys while quick switch is active.
+    Loader {
+        active: root.list !== null && root.list.isQuickSwitchActive && root.showsList
+        sourceComponent: QuickSwitchShortcutButtons {
+            activator: root.list.activator
+        }
+    }
 
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                       Dialog{id:deleteAlert objectName: "deleteTaskAlert" parent:Overlay.overlay anchors.centerIn:parent width:Math.max(320, deleteText.implicitWidth + leftPadding + rightPadding) modal: true visible:root.view != = null && root.view.showsDeleteAlert title:qsTrId("Delete Task") Label{id:deleteText width:Math.min(implicitWidth, 420) wrapMode:Text.Wrap text:qsTrId("This task and its activity history will be permanently deleted.") } footer:DialogButtonBox{Button{objectName: "deleteTaskCancel" text:qsTrId("Cancel") DialogButtonBox.buttonRole:DialogButtonBox.RejectRole onClicked:root.view.dismissDeleteAlert() } Button{objectName: "deleteTaskConfirm" text:qsTrId("Delete") DialogButtonBox.buttonRole:DialogButtonBox.DestructiveRole palette.buttonText:Theme.vdDestructive onClicked:root.view.confirmDelete() } }
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                // Any other way the alert closes counts as Cancel.
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                onClosed: if (root.view && root.view.showsDeleteAlert) root.view.dismissDeleteAlert() }
+    Dialog {
+        id: deleteAlert
+        objectName: "deleteTaskAlert"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.max(320, deleteText.implicitWidth + leftPadding + rightPadding)
+        modal: true
+        visible: root.view !== null && root.view.showsDeleteAlert
+        title: qsTrId("Delete Task")
+        Label {
+            id: deleteText
+            width: Math.min(implicitWidth, 420)
+            wrapMode: Text.Wrap
+            text: qsTrId("This task and its activity history will be permanently deleted.")
+        }
+        footer: DialogButtonBox {
+            Button {
+                objectName: "deleteTaskCancel"
+                text: qsTrId("Cancel")
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                onClicked: root.view.dismissDeleteAlert()
+            }
+            Button {
+                objectName: "deleteTaskConfirm"
+                text: qsTrId("Delete")
+                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
+                palette.buttonText: Theme.vdDestructive
+                onClicked: root.view.confirmDelete()
+            }
+        }
+        // Any other way the alert closes counts as Cancel.
+        onClosed: if (root.view && root.view.showsDeleteAlert) root.view.dismissDeleteAlert()
+    }
 
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                // The move-to-project sheet of one session; the sidebar needs no word
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                // of the move, the chat model's list follows it.
-                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                MoveToProjectSheetView{sheet:root.view ? root.view.moveSheet:null } }
+    // The move-to-project sheet of one session; the sidebar needs no word
+    // of the move, the chat model's list follows it.
+    MoveToProjectSheetView {
+        sheet: root.view ? root.view.moveSheet : null
+    }
+}
