@@ -26,7 +26,7 @@ Item {
         }
     }
 
-    implicitWidth: bubble.implicitWidth + 46
+    implicitWidth: Math.min(bubble.implicitWidth, 480) + 46
     implicitHeight: bubble.implicitHeight
 
     Rectangle {

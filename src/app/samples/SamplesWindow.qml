@@ -63,29 +63,44 @@ ApplicationWindow {
             }
         }
 
-        AgentListView {
-            objectName: "sampleAgents"
+        ColumnLayout {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            viewModel: agents
-        }
+            spacing: 0
 
-        ColumnLayout {
-            Layout.preferredWidth: 360
-            Layout.fillHeight: true
-            Layout.margins: 16
-            spacing: 12
-            AgentMessageView {
+            AgentListView {
+                objectName: "sampleAgents"
                 Layout.fillWidth: true
-                message: window.sampleMessage
+                Layout.preferredHeight: 250
+                Layout.alignment: Qt.AlignTop
+                viewModel: agents
             }
-            AgentMessageView {
+
+            RowLayout {
                 Layout.fillWidth: true
-                message: window.progressMessage
-            }
-            TaskProgressView {
-                Layout.fillWidth: true
-                task: window.sampleTask
+                Layout.alignment: Qt.AlignTop
+                Layout.leftMargin: 24
+                Layout.rightMargin: 24
+                Layout.bottomMargin: 24
+                spacing: 16
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    Layout.alignment: Qt.AlignTop
+                    spacing: 12
+                    AgentMessageView {
+                        Layout.fillWidth: true
+                        message: window.sampleMessage
+                    }
+                    AgentMessageView {
+                        Layout.fillWidth: true
+                        message: window.progressMessage
+                    }
+                }
+                TaskProgressView {
+                    Layout.preferredWidth: 260
+                    Layout.alignment: Qt.AlignTop
+                    task: window.sampleTask
+                }
             }
             Item { Layout.fillHeight: true }
         }
