@@ -25,6 +25,8 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 using namespace vantor;
 using namespace vantor::app;
 using vantor::test::StubCloudProcess;
@@ -309,6 +311,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fault");
         QTest::newRow("folder is a file") << u"folder"_qs;
         QTest::newRow("file unreadable") << u"unreadable"_qs;
+        QTest::newRow("folder read-only") << u"readonly"_qs;
         QTest::newRow("application store refuses") << u"store"_qs;
     }
 
@@ -325,6 +328,11 @@ private Q_SLOTS:
             // A folder where the file should be: it cannot be read, and the
             // engine's file is never replaced blindly.
             QVERIFY(QDir().mkpath(home + u"/config.yaml"_qs));
+        } else if (fault == u"readonly"_qs) {
+            if (::geteuid() == 0)
+                QSKIP("the superuser writes into a read-only folder");
+            QVERIFY(QDir().mkpath(home));
+            QVERIFY(QFile::setPermissions(home, QFile::ReadOwner | QFile::ExeOwner));
         }
         Sheet s = sheet(home, fault == u"store"_qs);
         if (fault == u"store"_qs)
@@ -339,6 +347,8 @@ private Q_SLOTS:
         QVERIFY2(s.model->resultMessage().startsWith(u"Save failed: "_qs),
                  qPrintable(s.model->resultMessage()));
         QVERIFY(s.model->resultMessage().size() > 13);
+        if (fault == u"readonly"_qs) // the temporary folder can go again
+            QFile::setPermissions(home, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         if (fault == u"store"_qs)
             QCOMPARE(s.model->resultMessage(), u"Save failed: The keyring is locked"_qs);
         else
