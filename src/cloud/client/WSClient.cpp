@@ -178,7 +178,8 @@ QCoro::Task<WSMessage> WSClient::receive()
     while (!connection->hasFrame()) {
         if (connection->failure())
             throw WSSocketError(*connection->failure());
-        co_await connection->nextChange();
+        Connection::Change change = connection->nextChange();
+        co_await change;
     }
     co_return connection->takeFrame();
 }
