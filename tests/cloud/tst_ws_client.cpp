@@ -7,6 +7,7 @@
 
 #include "support/WaitTask.h"
 
+#include <QSet>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
@@ -77,6 +78,8 @@ private Q_SLOTS:
     {
         WSClient client(QUrl(QStringLiteral("ws://127.0.0.1:1/")));
         QCOMPARE(test::failureOf<WSError>(client.receive()), WSError::notConnected());
+        // A set of errors holds the one case once.
+        QCOMPARE((QSet<WSError> {WSError::notConnected(), WSError::notConnected()}).size(), 1);
 
         client.disconnect();
         client.disconnect(); // without a connection, twice: harmless

@@ -4,6 +4,7 @@
 #include "platform/Error.h"
 
 #include <QCoroTask>
+#include <QHashFunctions>
 #include <QString>
 #include <QUrl>
 
@@ -38,6 +39,10 @@ public:
     static WSError notConnected();
     Case errorCase() const { return m_case; }
     friend bool operator==(const WSError &a, const WSError &b) { return a.m_case == b.m_case; }
+    friend size_t qHash(const WSError &error, size_t seed = 0) noexcept
+    {
+        return ::qHash(int(error.m_case), seed);
+    }
 
 private:
     WSError(Case errorCase, QString description);
