@@ -9190,5 +9190,105 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>All systems green. Deploy at 5 PM as planned.</source>
         <translation>All systems green. Deploy at 5 PM as planned.</translation>
     </message>
+    <message id="Got it">
+        <source>Got it</source>
+        <translation>Got it</translation>
+    </message>
+    <message id="Research Plan">
+        <source>Research Plan</source>
+        <translation>Research Plan</translation>
+    </message>
+    <message id="Updated Research Plan">
+        <source>Updated Research Plan</source>
+        <translation>Updated Research Plan</translation>
+    </message>
+    <message id="Plan Approved">
+        <source>Plan Approved</source>
+        <translation>Plan Approved</translation>
+    </message>
+    <message id="Plan">
+        <source>Plan</source>
+        <translation>Plan</translation>
+    </message>
+    <message id="Plan approved — executing">
+        <source>Plan approved — executing</source>
+        <translation>Plan approved — executing</translation>
+    </message>
+    <message id="Connect to Server">
+        <source>Connect to Server</source>
+        <translation>Connect to Server</translation>
+    </message>
+    <message id="Enter your API endpoint and key to get started.">
+        <source>Enter your API endpoint and key to get started.</source>
+        <translation>Enter your API endpoint and key to get started.</translation>
+    </message>
+    <message id="Endpoint URL">
+        <source>Endpoint URL</source>
+        <translation>Endpoint URL</translation>
+    </message>
+    <message id="API Key">
+        <source>API Key</source>
+        <translation>API Key</translation>
+    </message>
+    <message id="Paste your API key">
+        <source>Paste your API key</source>
+        <translation>Paste your API key</translation>
+    </message>
+    <message id="Test Connection">
+        <source>Test Connection</source>
+        <translation>Test Connection</translation>
+    </message>
+    <message id="Testing…">
+        <source>Testing…</source>
+        <translation>Testing…</translation>
+    </message>
+    <message id="Connected successfully">
+        <source>Connected successfully</source>
+        <translation>Connected successfully</translation>
+    </message>
+    <message id="Invalid URL">
+        <source>Invalid URL</source>
+        <translation>Invalid URL</translation>
+    </message>
+    <message id="Invalid API key">
+        <source>Invalid API key</source>
+        <translation>Invalid API key</translation>
+    </message>
+    <message id="Unexpected response">
+        <source>Unexpected response</source>
+        <translation>Unexpected response</translation>
+    </message>
+    <message id="Use an https:// address for a remote server">
+        <source>Use an https:// address for a remote server</source>
+        <translation>Use an https:// address for a remote server</translation>
+    </message>
+    <message id="The request timed out.">
+        <source>The request timed out.</source>
+        <translation>The request timed out.</translation>
+    </message>
+    <message id="Save failed: %1">
+        <source>Save failed: %1</source>
+        <translation>Save failed: %1</translation>
+    </message>
+    <message id="Sidebar.FilterByAgent">
+        <source>Filter by agent</source>
+        <translation>Filter by agent</translation>
+    </message>
+    <message id="Sidebar.AllAgents">
+        <source>All agents</source>
+        <translation>All agents</translation>
+    </message>
+    <message id="Channels">
+        <source>Channels</source>
+        <translation>Channels</translation>
+    </message>
+    <message id="Auto-run">
+        <source>Auto-run</source>
+        <translation>Auto-run</translation>
+    </message>
+    <message id="%lld of %lld completed">
+        <source>%1 of %2 completed</source>
+        <translation>%1 of %2 completed</translation>
+    </message>
 </context>
 </TS>

@@ -8698,5 +8698,105 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Open Permissions</source>
         <translation>権限を開く</translation>
     </message>
+    <message id="Got it">
+        <source>Got it</source>
+        <translation>了解</translation>
+    </message>
+    <message id="Research Plan">
+        <source>Research Plan</source>
+        <translation>リサーチプラン</translation>
+    </message>
+    <message id="Updated Research Plan">
+        <source>Updated Research Plan</source>
+        <translation>更新されたリサーチプラン</translation>
+    </message>
+    <message id="Plan Approved">
+        <source>Plan Approved</source>
+        <translation>プランが承認されました</translation>
+    </message>
+    <message id="Plan">
+        <source>Plan</source>
+        <translation>プラン</translation>
+    </message>
+    <message id="Plan approved — executing">
+        <source>Plan approved — executing</source>
+        <translation>プランが承認されました — 実行中</translation>
+    </message>
+    <message id="Connect to Server">
+        <source>Connect to Server</source>
+        <translation>サーバーに接続</translation>
+    </message>
+    <message id="Enter your API endpoint and key to get started.">
+        <source>Enter your API endpoint and key to get started.</source>
+        <translation>API エンドポイントとキーを入力して始めましょう。</translation>
+    </message>
+    <message id="Endpoint URL">
+        <source>Endpoint URL</source>
+        <translation>エンドポイント URL</translation>
+    </message>
+    <message id="API Key">
+        <source>API Key</source>
+        <translation>API キー</translation>
+    </message>
+    <message id="Paste your API key">
+        <source>Paste your API key</source>
+        <translation>API キーを貼り付け</translation>
+    </message>
+    <message id="Test Connection">
+        <source>Test Connection</source>
+        <translation>接続をテスト</translation>
+    </message>
+    <message id="Testing…">
+        <source>Testing…</source>
+        <translation>テスト中…</translation>
+    </message>
+    <message id="Connected successfully">
+        <source>Connected successfully</source>
+        <translation>正常に接続されました</translation>
+    </message>
+    <message id="Invalid URL">
+        <source>Invalid URL</source>
+        <translation>無効な URL</translation>
+    </message>
+    <message id="Invalid API key">
+        <source>Invalid API key</source>
+        <translation>無効な API キー</translation>
+    </message>
+    <message id="Unexpected response">
+        <source>Unexpected response</source>
+        <translation>予期しない応答</translation>
+    </message>
+    <message id="Use an https:// address for a remote server">
+        <source>Use an https:// address for a remote server</source>
+        <translation>リモートサーバーには https:// のアドレスを使用してください</translation>
+    </message>
+    <message id="The request timed out.">
+        <source>The request timed out.</source>
+        <translation>リクエストがタイムアウトしました。</translation>
+    </message>
+    <message id="Save failed: %1">
+        <source>Save failed: %1</source>
+        <translation>保存に失敗しました: %1</translation>
+    </message>
+    <message id="Sidebar.FilterByAgent">
+        <source>Filter by agent</source>
+        <translation>エージェントで絞り込む</translation>
+    </message>
+    <message id="Sidebar.AllAgents">
+        <source>All agents</source>
+        <translation>すべてのエージェント</translation>
+    </message>
+    <message id="Channels">
+        <source>Channels</source>
+        <translation>チャンネル</translation>
+    </message>
+    <message id="Auto-run">
+        <source>Auto-run</source>
+        <translation>自動実行</translation>
+    </message>
+    <message id="%lld of %lld completed">
+        <source>%1 of %2 completed</source>
+        <translation>%1 / %2 完了</translation>
+    </message>
 </context>
 </TS>

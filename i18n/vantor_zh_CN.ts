@@ -8698,5 +8698,105 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Open Permissions</source>
         <translation>打开权限</translation>
     </message>
+    <message id="Got it">
+        <source>Got it</source>
+        <translation>知道了</translation>
+    </message>
+    <message id="Research Plan">
+        <source>Research Plan</source>
+        <translation>研究计划</translation>
+    </message>
+    <message id="Updated Research Plan">
+        <source>Updated Research Plan</source>
+        <translation>更新的研究计划</translation>
+    </message>
+    <message id="Plan Approved">
+        <source>Plan Approved</source>
+        <translation>计划已批准</translation>
+    </message>
+    <message id="Plan">
+        <source>Plan</source>
+        <translation>计划</translation>
+    </message>
+    <message id="Plan approved — executing">
+        <source>Plan approved — executing</source>
+        <translation>计划已批准 — 正在执行</translation>
+    </message>
+    <message id="Connect to Server">
+        <source>Connect to Server</source>
+        <translation>连接到服务器</translation>
+    </message>
+    <message id="Enter your API endpoint and key to get started.">
+        <source>Enter your API endpoint and key to get started.</source>
+        <translation>输入您的 API 端点和密钥以开始使用。</translation>
+    </message>
+    <message id="Endpoint URL">
+        <source>Endpoint URL</source>
+        <translation>端点 URL</translation>
+    </message>
+    <message id="API Key">
+        <source>API Key</source>
+        <translation>API 密钥</translation>
+    </message>
+    <message id="Paste your API key">
+        <source>Paste your API key</source>
+        <translation>粘贴您的 API 密钥</translation>
+    </message>
+    <message id="Test Connection">
+        <source>Test Connection</source>
+        <translation>测试连接</translation>
+    </message>
+    <message id="Testing…">
+        <source>Testing…</source>
+        <translation>正在测试…</translation>
+    </message>
+    <message id="Connected successfully">
+        <source>Connected successfully</source>
+        <translation>连接成功</translation>
+    </message>
+    <message id="Invalid URL">
+        <source>Invalid URL</source>
+        <translation>无效的 URL</translation>
+    </message>
+    <message id="Invalid API key">
+        <source>Invalid API key</source>
+        <translation>无效的 API 密钥</translation>
+    </message>
+    <message id="Unexpected response">
+        <source>Unexpected response</source>
+        <translation>意外的响应</translation>
+    </message>
+    <message id="Use an https:// address for a remote server">
+        <source>Use an https:// address for a remote server</source>
+        <translation>远程服务器请使用 https:// 地址</translation>
+    </message>
+    <message id="The request timed out.">
+        <source>The request timed out.</source>
+        <translation>请求超时。</translation>
+    </message>
+    <message id="Save failed: %1">
+        <source>Save failed: %1</source>
+        <translation>保存失败：%1</translation>
+    </message>
+    <message id="Sidebar.FilterByAgent">
+        <source>Filter by agent</source>
+        <translation>按智能体筛选</translation>
+    </message>
+    <message id="Sidebar.AllAgents">
+        <source>All agents</source>
+        <translation>所有智能体</translation>
+    </message>
+    <message id="Channels">
+        <source>Channels</source>
+        <translation>频道</translation>
+    </message>
+    <message id="Auto-run">
+        <source>Auto-run</source>
+        <translation>自动运行</translation>
+    </message>
+    <message id="%lld of %lld completed">
+        <source>%1 of %2 completed</source>
+        <translation>已完成 %1 / %2</translation>
+    </message>
 </context>
 </TS>

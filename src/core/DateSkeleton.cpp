@@ -18,7 +18,11 @@ QString fallbackText(const QDateTime &when, const QLocale &locale)
 
 } // namespace
 
-QString abbreviatedDateTimeText(const QDateTime &when, const QLocale &locale)
+namespace {
+
+// `when` in the pattern the locale's data gives for `skeleton`, in the system
+// time zone; the locale's short form when the data cannot be read.
+QString skeletonText(const QDateTime &when, const std::u16string &skeleton, const QLocale &locale)
 {
     if (!when.isValid())
         return {};
@@ -27,7 +31,6 @@ QString abbreviatedDateTimeText(const QDateTime &when, const QLocale &locale)
     UDateTimePatternGenerator *generator = udatpg_open(localeID.constData(), &status);
     if (U_FAILURE(status) || !generator)
         return fallbackText(when, locale);
-    static const std::u16string skeleton = u"yMMMdjmm";
     std::array<UChar, 128> pattern {};
     const int32_t patternLength = udatpg_getBestPattern(
             generator, reinterpret_cast<const UChar *>(skeleton.data()), int32_t(skeleton.size()),
@@ -48,6 +51,20 @@ QString abbreviatedDateTimeText(const QDateTime &when, const QLocale &locale)
     if (U_FAILURE(status) || length <= 0 || length >= int32_t(out.size()))
         return fallbackText(when, locale);
     return QString::fromUtf16(reinterpret_cast<const char16_t *>(out.data()), length);
+}
+
+} // namespace
+
+QString abbreviatedDateTimeText(const QDateTime &when, const QLocale &locale)
+{
+    static const std::u16string skeleton = u"yMMMdjmm";
+    return skeletonText(when, skeleton, locale);
+}
+
+QString timeOfDayText(const QDateTime &when, const QLocale &locale)
+{
+    static const std::u16string skeleton = u"jmm";
+    return skeletonText(when, skeleton, locale);
 }
 
 QString mediumDateText(const QDateTime &when, const QLocale &locale)

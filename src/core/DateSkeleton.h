@@ -12,6 +12,10 @@ namespace vantor {
 // time zone. Any thread.
 QString abbreviatedDateTimeText(const QDateTime &when, const QLocale &locale = QLocale());
 
+// The time of day as the locale writes the skeleton "jmm" ("2:05 PM" in
+// American English, "14:05" in German), in the system time zone. Any thread.
+QString timeOfDayText(const QDateTime &when, const QLocale &locale = QLocale());
+
 // The date alone in the locale's medium style ("Mar 4, 2026" in American
 // English), in the system time zone. Any thread.
 QString mediumDateText(const QDateTime &when, const QLocale &locale = QLocale());

@@ -250,6 +250,62 @@ private Q_SLOTS:
                 QVariantMap {{u"type"_qs, u"Research_plan"_qs}, {u"content"_qs, u"1. Read"_qs}});
         QVERIFY(shown(find(card.get(), u"planContent"_qs)));
     }
+
+    // The header by type, compared exactly; the executing line and the
+    // check-mark header only for "approved".
+    void planCardHeaderFollowsType_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("icon");
+        QTest::addColumn<bool>("block");
+        QTest::addColumn<bool>("executing");
+        const QString doc = u"doc.text.magnifyingglass"_qs;
+        const QString check = u"checkmark.circle.fill"_qs;
+        QTest::newRow("plan") << u"research_plan"_qs << u"1. Read"_qs << u"Research Plan"_qs << doc
+                              << true << false;
+        QTest::newRow("updated") << u"research_plan_updated"_qs << u"2. Write"_qs
+                                 << u"Updated Research Plan"_qs << doc << true << false;
+        QTest::newRow("approved, empty")
+                << u"approved"_qs << QString() << u"Plan Approved"_qs << check << false << true;
+        QTest::newRow("approved, text")
+                << u"approved"_qs << u"1. Read"_qs << u"Plan Approved"_qs << check << true << true;
+        QTest::newRow("case differs")
+                << u"Approved"_qs << QString() << u"Plan"_qs << doc << false << false;
+        QTest::newRow("prefix") << u"research"_qs << u"x"_qs << u"Plan"_qs << doc << true << false;
+        QTest::newRow("none") << QString() << u"x"_qs << u"Plan"_qs << doc << true << false;
+    }
+
+    void planCardHeaderFollowsType()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, content);
+        std::unique_ptr<QQuickItem> card(create(u"Blueprint { width: 400 }"_qs));
+        QVERIFY(card);
+        card->setProperty("plan", QVariantMap {{u"type"_qs, type}, {u"content"_qs, content}});
+        QTEST(text(find(card.get(), u"planTitle"_qs)), "title");
+        QTEST(find(card.get(), u"planHeaderIcon"_qs)->property("name").toString(), "icon");
+        QTEST(shown(find(card.get(), u"planContent"_qs)), "block");
+        QTEST(shown(find(card.get(), u"planExecuting"_qs)), "executing");
+    }
+
+    void planCardCutsLongTextAfterTwentyLines()
+    {
+        QStringList lines;
+        for (int i = 1; i <= 30; ++i)
+            lines << u"step %1"_qs.arg(i);
+        std::unique_ptr<QQuickItem> card(create(u"Blueprint { width: 400 }"_qs));
+        card->setProperty("plan",
+                          QVariantMap {{u"type"_qs, u"research_plan"_qs},
+                                       {u"content"_qs, lines.join(u'\n')}});
+        QQuickItem *block = find(card.get(), u"planContent"_qs);
+        QVERIFY(shown(block));
+        QQuickItem *body = block->childItems().value(0);
+        QVERIFY(body);
+        QCOMPARE(body->property("lineCount").toInt(), 20);
+        QVERIFY(body->property("truncated").toBool());
+    }
 };
 
 QTEST_MAIN(TestRunStatusViews)

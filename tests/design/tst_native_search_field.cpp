@@ -127,6 +127,22 @@ private Q_SLOTS:
         QCOMPARE(pageText(), u"ab"_qs);
     }
 
+    // Twenty keystrokes: twenty writes of the page's text, and the field
+    // changes only by the typing itself (no echo is written back).
+    void twentyKeystrokesWriteThePageOnly()
+    {
+        QSignalSpy edits(m_field, SIGNAL(searchTextEdited(QString)));
+        QSignalSpy pageWrites(m_page, SIGNAL(searchTextChanged()));
+        QSignalSpy fieldChanges(m_field, SIGNAL(textChanged()));
+        clickField();
+        type(u"abcdefghijklmnopqrst"_qs);
+        QCOMPARE(edits.size(), 20);
+        QCOMPARE(pageWrites.size(), 20);
+        QCOMPARE(fieldChanges.size(), 20);
+        QCOMPARE(cursor(), 20);
+        QCOMPARE(pageText(), u"abcdefghijklmnopqrst"_qs);
+    }
+
     // The page's echo of an edit, and a refresh with the same text, leave
     // the field alone: the caret and the selection stay.
     void unchangedTextIsNotWrittenBack()

@@ -128,6 +128,13 @@ void installAccountRoutes(StubCloud &cloud)
                  reply(res, 201, json {{"api_key", account->apiKey}});
              });
 
+    // The health route the server setup checks a key against: 200 for a
+    // known credential, else 401. No body.
+    api.Get("/health", [&cloud](const httplib::Request &req, httplib::Response &res) {
+        std::lock_guard lock(cloud.mutex());
+        res.status = cloud.authorised(req) ? 200 : 401;
+    });
+
     api.Get("/api/v1/auth/me", [&cloud](const httplib::Request &req, httplib::Response &res) {
         std::lock_guard lock(cloud.mutex());
         if (const Account *account = cloud.requireAccount(req, res))

@@ -186,6 +186,11 @@ bool RootView::showReleaseNotes() const
     return m_env.whatsNew->isPresented();
 }
 
+QObject *RootView::whatsNewObject() const
+{
+    return m_env.whatsNew;
+}
+
 RootView::Content RootView::content() const
 {
     if (m_needsLogin) {

@@ -80,6 +80,7 @@ class RootView : public QObject
     Q_PROPERTY(bool showPermissions READ showPermissions NOTIFY changed)
     Q_PROPERTY(bool showBrowserSetup READ showBrowserSetup NOTIFY changed)
     Q_PROPERTY(bool showReleaseNotes READ showReleaseNotes NOTIFY changed)
+    Q_PROPERTY(QObject *whatsNew READ whatsNewObject CONSTANT)
     Q_PROPERTY(bool menuBarActive READ menuBarActive NOTIFY menuBarActiveChanged)
     Q_PROPERTY(QObject *toastManager READ toastManagerObject CONSTANT)
     // The e-mail sign-in forms' model, once the engine's session exists.
@@ -172,6 +173,7 @@ public:
     bool showPermissions() const { return m_showPermissions; }
     bool showBrowserSetup() const { return m_showBrowserSetup; }
     bool showReleaseNotes() const;
+    QObject *whatsNewObject() const;
     bool didCheckSetup() const { return m_didCheckSetup; }
     bool onboardingGateChecked() const { return m_onboardingGateChecked; }
     bool connectionTimeoutExpired() const { return m_connectionTimeoutExpired; }

@@ -127,8 +127,10 @@ int main(int argc, char *argv[])
     const bool chatScreenSample = arguments.contains(QStringLiteral("--chat-screen-sample"));
     const bool trayCardSample = arguments.contains(QStringLiteral("--tray-card-sample"));
     const bool claudeImportSample = arguments.contains(QStringLiteral("--claude-import-sample"));
+    // --agents-sample: the record samples (channels, agents, message, task).
+    const bool agentsSample = arguments.contains(QStringLiteral("--agents-sample"));
     const bool gallery = designGallery || composerSample || transcriptSample || chatScreenSample
-            || trayCardSample || claudeImportSample;
+            || trayCardSample || claudeImportSample || agentsSample;
 
     // One instance per user: a later start hands its deep links to the
     // running one and leaves.
@@ -196,6 +198,12 @@ int main(int argc, char *argv[])
         return app::runTrayCardSample(engine, arguments);
     if (claudeImportSample)
         return app::runClaudeImportSample(engine, arguments);
+    if (agentsSample) {
+        engine.load(QUrl(QStringLiteral("qrc:/Vantor/App/samples/SamplesWindow.qml")));
+        if (engine.rootObjects().isEmpty())
+            return 1;
+        return application.exec();
+    }
     if (gallery) {
         engine.load(QUrl(
                 designGallery

@@ -206,11 +206,18 @@ ApplicationWindow {
 
     // The sheet chain: server setup, permissions, browser setup; and the
     // release notes.
-    SetupSheet {
-        objectName: "setupSheet"
-        visible: window.rootView !== null && window.rootView.showSetup
-        onCompleted: window.rootView.setupCompleted()
-        onSkipped: window.rootView.setupSkipped()
+    // Made anew for each presentation, so it starts from empty fields.
+    Loader {
+        objectName: "setupSheetLoader"
+        active: window.rootView !== null && window.rootView.showSetup
+        sourceComponent: Item {
+            SetupSheet {
+                objectName: "setupSheet"
+                visible: true
+                onCompleted: window.rootView.setupCompleted()
+                onSkipped: window.rootView.setupSkipped()
+            }
+        }
     }
     PermissionsSheet {
         objectName: "permissionsSheet"
@@ -224,7 +231,8 @@ ApplicationWindow {
     }
     WhatsNewSheet {
         objectName: "whatsNewSheet"
+        controller: window.rootView ? window.rootView.whatsNew : null
         visible: window.rootView !== null && window.rootView.showReleaseNotes
-        onCompleted: window.rootView.releaseNotesDismissed()
+        onDismissed: window.rootView.releaseNotesDismissed()
     }
 }

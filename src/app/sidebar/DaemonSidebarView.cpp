@@ -98,6 +98,8 @@ DaemonSidebarView::DaemonSidebarView(Environment environment, QObject *parent)
     }
     m_lastState = listState();
     connect(m_model, &M::searchQueryChanged, this, &DaemonSidebarView::searchQueryChanged);
+    connect(m_model, &M::agentsChanged, this, &DaemonSidebarView::agentsChanged);
+    connect(m_model, &M::sidebarAgentFilterChanged, this, &DaemonSidebarView::agentFilterChanged);
 
     // A change of folder support, whatever its direction, reloads the list
     // for it.
@@ -613,6 +615,33 @@ void DaemonSidebarView::toggleFavorite(const SessionRow &row)
 {
     if (const std::optional<DaemonSession> found = lookUpSession(row))
         toggleMark(*found, false);
+}
+
+QVariantList DaemonSidebarView::agentsForViews() const
+{
+    QVariantList list;
+    if (!m_model)
+        return list;
+    const auto &agents = m_model->agents();
+    list.reserve(agents.size());
+    for (const auto &agent : agents)
+        list.append(AgentAvatarImages::agentToVariant(agent));
+    return list;
+}
+
+QVariant DaemonSidebarView::agentFilterForViews() const
+{
+    if (!m_model || !m_model->sidebarAgentFilter())
+        return QVariant::fromValue(nullptr);
+    return AgentAvatarImages::agentToVariant(*m_model->sidebarAgentFilter());
+}
+
+void DaemonSidebarView::selectAgentFilter(const QVariant &agent)
+{
+    if (!m_model)
+        return;
+    // The pick returns at once; the filter change and the reload run on.
+    m_model->setSidebarAgentFilterAndReload(AgentAvatarImages::agentFromVariant(agent));
 }
 
 QCoro::Task<> DaemonSidebarView::toggleMark(DaemonSession session, bool pin)

@@ -63,6 +63,10 @@ class DaemonSidebarView : public QObject
     Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged)
     Q_PROPERTY(bool isSearchFocused READ isSearchFocused WRITE setSearchFocused NOTIFY
                        isSearchFocusedChanged)
+    // The agent filter's inputs: the model's agents (maps as the avatar view
+    // takes them), in its order, and its filter agent (a map, or null for all).
+    Q_PROPERTY(QVariantList agents READ agentsForViews NOTIFY agentsChanged)
+    Q_PROPERTY(QVariant agentFilter READ agentFilterForViews NOTIFY agentFilterChanged)
 
 public:
     enum class ListState { loading, error, searchResults, list };
@@ -117,6 +121,12 @@ public:
 
     // The view comes on screen and goes: the organisation and start-up tasks
     // belong to one appearance.
+    QVariantList agentsForViews() const;
+    QVariant agentFilterForViews() const;
+    // A pick of the agent filter: an agent map, or null for all agents. The
+    // model filters and reloads unless the agent is the current one.
+    Q_INVOKABLE void selectAgentFilter(const QVariant &agent);
+
     Q_INVOKABLE void appear();
     Q_INVOKABLE void disappear();
     bool isAppeared() const { return m_appeared; }
@@ -165,6 +175,8 @@ public:
 
 signals:
     void listStateChanged();
+    void agentsChanged();
+    void agentFilterChanged();
     void isSearchEnabledChanged();
     void highlightsSelectionChanged();
     void isQuickSwitchEnabledChanged();

@@ -24,6 +24,7 @@ Item {
     readonly property bool showsList: listState === 3
     readonly property alias listView: listView
     readonly property alias organizeButton: organizeButton
+    readonly property alias agentFilter: agentFilter
     readonly property Item searchResults: searchResultsLoader.item
 
     implicitWidth: 280
@@ -68,21 +69,15 @@ Item {
                 Layout.fillWidth: true
                 view: root.view
             }
-            // The agent filter comes with its own menu; until then a plain
-            // button.
-            Rectangle {
+            AgentFilterDropdown {
+                id: agentFilter
                 objectName: "agentFilterButton"
                 Layout.preferredWidth: 43
                 Layout.preferredHeight: 30
-                radius: 6
-                color: agentFilterHover.hovered ? Theme.vdHoverFill : Theme.vdSurfaceSecondary
-                VantorIcon {
-                    anchors.centerIn: parent
-                    name: "person.crop.circle"
-                    size: 14
-                    color: Theme.vdTextSecondary
-                }
-                HoverHandler { id: agentFilterHover }
+                controlSize: Qt.size(43, 30)
+                agents: root.view ? root.view.agents : []
+                selection: root.view ? root.view.agentFilter : null
+                onSelected: agent => root.view.selectAgentFilter(agent)
             }
             SessionListControlsDropdown {
                 id: organizeButton

@@ -1,9 +1,176 @@
 import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vantor.Design
 import Vantor.App
 
-// The release-notes sheet. The notes catalogue is not built yet, so the
-// presenter never raises it; dismissing it tells the presenter.
-StandInSheet {
-    title: qsTrId("App.WhatsNewSheet.Title")
-    message: qsTrId("App.WhatsNewSheet.Message")
+// The release-notes sheet: the controller's pending notes, newest first, and
+// "Got it". It shows and hides with the controller's `isPresented`; however
+// it closes ("Got it", Return, or the controller hiding it), `dismissed`
+// follows once, and the presenter acknowledges the notes then.
+Popup {
+    id: sheet
+
+    // The application's WhatsNewController.
+    property QtObject controller: null
+    readonly property var notes: controller ? controller.pending : []
+
+    signal dismissed
+
+    function gotIt() {
+        if (controller)
+            controller.isPresented = false;
+    }
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: 420
+    height: 460
+    modal: true
+    focus: true
+    closePolicy: Popup.NoAutoClose
+    padding: 0
+    onClosed: sheet.dismissed()
+
+    background: Rectangle {
+        radius: 12
+        color: Theme.vdSurface
+        border.color: Theme.faded(Theme.vdTextSecondary, 0.2)
+    }
+
+    component Divider: Rectangle {
+        Layout.fillWidth: true
+        implicitHeight: 1
+        color: Theme.vdBorderColor
+    }
+
+    contentItem: FocusScope {
+        focus: true
+        Keys.onReturnPressed: sheet.gotIt()
+        Keys.onEnterPressed: sheet.gotIt()
+
+        ColumnLayout {
+            anchors.fill: parent
+            spacing: 0
+
+            RowLayout {
+                objectName: "whatsNewHeader"
+                Layout.fillWidth: true
+                Layout.leftMargin: 20
+                Layout.rightMargin: 20
+                Layout.topMargin: 16
+                Layout.bottomMargin: 16
+                spacing: 8
+                VantorIcon {
+                    name: "sparkles"
+                    size: 15
+                    color: Theme.vdAccent
+                }
+                Text {
+                    text: qsTrId("What's New")
+                    font.pixelSize: 15
+                    font.weight: Font.DemiBold
+                    color: Theme.vdTextPrimary
+                }
+                Item { Layout.fillWidth: true }
+            }
+
+            Divider { objectName: "whatsNewTopDivider" }
+
+            ScrollView {
+                id: scroller
+                objectName: "whatsNewNotes"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                clip: true
+                contentWidth: availableWidth
+                ScrollBar.vertical.policy: ScrollBar.AsNeeded
+
+                ColumnLayout {
+                    width: scroller.availableWidth
+                    spacing: 0
+                    Item { implicitHeight: 20 }
+                    Repeater {
+                        model: sheet.notes
+                        delegate: ColumnLayout {
+                            id: note
+                            required property var modelData
+                            required property int index
+                            objectName: "whatsNewNote_" + modelData.build
+                            Layout.fillWidth: true
+                            Layout.leftMargin: 20
+                            Layout.rightMargin: 20
+                            Layout.topMargin: index > 0 ? 20 : 0
+                            spacing: 8
+                            RowLayout {
+                                spacing: 8
+                                Text {
+                                    objectName: "whatsNewVersion"
+                                    text: note.modelData.version
+                                    font.pixelSize: 13
+                                    font.weight: Font.DemiBold
+                                    color: Theme.vdTextPrimary
+                                }
+                                Text {
+                                    text: "·"
+                                    color: Theme.vdTextSecondary
+                                }
+                                Text {
+                                    objectName: "whatsNewDate"
+                                    text: WhatsNewSheetText.noteDate(note.modelData.date)
+                                    font.pixelSize: 12
+                                    color: Theme.vdTextSecondary
+                                }
+                            }
+                            ColumnLayout {
+                                Layout.fillWidth: true
+                                spacing: 6
+                                Repeater {
+                                    model: note.modelData.highlights
+                                    delegate: RowLayout {
+                                        required property string modelData
+                                        Layout.fillWidth: true
+                                        spacing: 8
+                                        Text {
+                                            Layout.alignment: Qt.AlignTop
+                                            text: "•"
+                                            font.pixelSize: 13
+                                            color: Theme.vdTextSecondary
+                                        }
+                                        Text {
+                                            objectName: "whatsNewHighlight"
+                                            Layout.fillWidth: true
+                                            Layout.alignment: Qt.AlignTop
+                                            text: parent.modelData
+                                            wrapMode: Text.WordWrap
+                                            font.pixelSize: 13
+                                            color: Theme.vdTextPrimary
+                                        }
+                                    }
+                                }
+                            }
+                        }
+                    }
+                    Item { implicitHeight: 20 }
+                }
+            }
+
+            Divider { objectName: "whatsNewBottomDivider" }
+
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.leftMargin: 20
+                Layout.rightMargin: 20
+                Layout.topMargin: 14
+                Layout.bottomMargin: 14
+                Item { Layout.fillWidth: true }
+                VdButton {
+                    objectName: "whatsNewGotIt"
+                    variant: VdButton.Secondary
+                    text: qsTrId("Got it")
+                    onClicked: sheet.gotIt()
+                }
+            }
+        }
+    }
 }

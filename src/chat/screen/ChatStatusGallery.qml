@@ -177,6 +177,10 @@ Rectangle {
                     width: parent.width
                     plan: ({ "type": "research_plan", "content": "1. Collect sources\n2. Compare\n3. Summarise" })
                 }
+                Blueprint {
+                    width: parent.width
+                    plan: ({ "type": "approved", "content": "1. Collect sources\n2. Compare\n3. Summarise" })
+                }
             }
         }
     }

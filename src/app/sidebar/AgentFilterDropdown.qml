@@ -1,0 +1,153 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Templates as T
+import Vantor.Design
+import Vantor.Chat
+import Vantor.App
+
+// The sidebar header's agent filter: a button with the chosen agent's avatar
+// (or the bot face for all agents) and a chevron, and a popover below it
+// listing "all agents" and every agent, the current choice checked. A pick
+// closes the popover and hands the agent (null: all) to `selected`.
+T.AbstractButton {
+    id: control
+
+    // The model's agents, in its order (maps as the avatar view takes them).
+    property var agents: []
+    // The filter agent, or null for all agents.
+    property var selection: null
+    property size controlSize: Qt.size(43, 30)
+    readonly property bool isPresented: popover.visible
+    readonly property bool isHovered: hovered
+    readonly property alias popover: popover
+
+    signal selected(var agent)
+
+    function pick(agent) {
+        control.selected(agent);
+        popover.close();
+    }
+
+    implicitWidth: controlSize.width
+    implicitHeight: controlSize.height
+    hoverEnabled: true
+    onClicked: popover.visible ? popover.close() : popover.open()
+
+    readonly property string selectionName: selection ? selection.displayName : qsTrId("Sidebar.AllAgents")
+    Accessible.role: Accessible.ButtonDropDown
+    readonly property string tooltipText: qsTrId("Sidebar.FilterByAgent") + ": " + selectionName
+    Accessible.name: tooltipText
+    ToolTip.visible: hovered && !popover.visible
+    ToolTip.delay: 600
+    ToolTip.text: tooltipText
+
+    PointerCursor { }
+
+    background: Rectangle {
+        objectName: "agentFilterFill"
+        radius: 6
+        color: control.isPresented ? Theme.vdSelectedFill
+             : control.isHovered ? Theme.vdHoverFill : Theme.vdSurfaceSecondary
+    }
+
+    contentItem: Item {
+        Row {
+            anchors.centerIn: parent
+            spacing: 3
+            Loader {
+                objectName: "agentFilterButtonIcon"
+                anchors.verticalCenter: parent.verticalCenter
+                width: 20
+                height: 20
+                sourceComponent: control.selection ? selectedIcon : allAgentsIcon
+            }
+            VantorIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                name: "chevron.down"
+                size: 8
+                color: Theme.vdTextSecondary
+            }
+        }
+    }
+
+    Component {
+        id: allAgentsIcon
+        AllAgentsIcon { }
+    }
+    Component {
+        id: selectedIcon
+        AgentIcon {
+            agent: control.selection
+            iconSize: 20
+            cornerRadius: 5
+        }
+    }
+
+    // The widest row decides the popover's width, measured from the names
+    // without building a row for each.
+    FontMetrics {
+        id: rowMetrics
+        font.pixelSize: 12
+        font.weight: Font.Medium
+    }
+    readonly property real rowChrome: 10 + 20 + 8 + 8 + 10 + 10
+    function widestRow() {
+        let widest = rowMetrics.advanceWidth(qsTrId("Sidebar.AllAgents"));
+        const list = control.agents || [];
+        for (let i = 0; i < list.length; ++i)
+            widest = Math.max(widest, rowMetrics.advanceWidth(list[i].displayName || ""));
+        return Math.ceil(widest + rowChrome);
+    }
+
+    Popup {
+        id: popover
+        objectName: "agentFilterPopover"
+        y: control.height + 6
+        x: Math.round((control.width - width) / 2)
+        padding: 6
+        width: Math.min(360, control.widestRow() + leftPadding + rightPadding)
+        height: Math.min(320, rows.contentHeight + topPadding + bottomPadding)
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
+        focus: true
+
+        background: Rectangle {
+            radius: 10
+            color: Theme.vdSurface
+            border.color: Theme.vdBorderColor
+            SoftShadow { anchors.fill: parent; z: -1; radius: 10 }
+        }
+
+        contentItem: ListView {
+            id: rows
+            objectName: "agentFilterRows"
+            clip: true
+            spacing: 2
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+            // The all-agents row, then one per agent.
+            model: 1 + (control.agents ? control.agents.length : 0)
+            delegate: AgentFilterOptionRow {
+                id: optionRow
+                required property int index
+                readonly property var agent: index === 0 ? null : control.agents[index - 1]
+                objectName: index === 0 ? "agentFilterAllRow" : "agentFilterRow_" + agent.id
+                width: ListView.view.width
+                title: agent ? agent.displayName : qsTrId("Sidebar.AllAgents")
+                isSelected: agent ? (control.selection !== null && control.selection !== undefined
+                                     && control.selection.id === agent.id)
+                                  : (control.selection === null || control.selection === undefined)
+                iconComponent: agent ? rowAgentIcon : allAgentsIcon
+                onTapped: control.pick(agent)
+
+                Component {
+                    id: rowAgentIcon
+                    AgentIcon {
+                        agent: optionRow.agent
+                        iconSize: 20
+                        cornerRadius: 5
+                    }
+                }
+            }
+        }
+    }
+}
