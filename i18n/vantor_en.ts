@@ -6327,6 +6327,18 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Recording meeting</source>
         <translation>Recording meeting</translation>
     </message>
+    <message id="meeting.island.line.finalizing">
+        <source>Finalizing recording…</source>
+        <translation>Finalizing recording…</translation>
+    </message>
+    <message id="meeting.recording.open_sound_settings">
+        <source>Open Sound Settings</source>
+        <translation>Open Sound Settings</translation>
+    </message>
+    <message id="meeting.recording.microphone_privacy">
+        <source>The microphone and this computer&apos;s sound are recorded only while a meeting recording runs.</source>
+        <translation>The microphone and this computer&apos;s sound are recorded only while a meeting recording runs.</translation>
+    </message>
     <message id="meeting.island.recording.notice">
         <source>Notes will be written when you stop.</source>
         <translation>Notes will be written when you stop.</translation>

@@ -6280,6 +6280,18 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Recording meeting</source>
         <translation>会議を録音中</translation>
     </message>
+    <message id="meeting.island.line.finalizing">
+        <source>Finalizing recording…</source>
+        <translation>録音を仕上げています…</translation>
+    </message>
+    <message id="meeting.recording.open_sound_settings">
+        <source>Open Sound Settings</source>
+        <translation>サウンド設定を開く</translation>
+    </message>
+    <message id="meeting.recording.microphone_privacy">
+        <source>The microphone and this computer&apos;s sound are recorded only while a meeting recording runs.</source>
+        <translation>マイクとこのコンピュータの音声は、会議の録音中にのみ録音されます。</translation>
+    </message>
     <message id="meeting.island.recording.notice">
         <source>Notes will be written when you stop.</source>
         <translation>停止するとメモが作成されます。</translation>

@@ -6280,6 +6280,18 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Recording meeting</source>
         <translation>正在录制会议</translation>
     </message>
+    <message id="meeting.island.line.finalizing">
+        <source>Finalizing recording…</source>
+        <translation>正在完成录音…</translation>
+    </message>
+    <message id="meeting.recording.open_sound_settings">
+        <source>Open Sound Settings</source>
+        <translation>打开声音设置</translation>
+    </message>
+    <message id="meeting.recording.microphone_privacy">
+        <source>The microphone and this computer&apos;s sound are recorded only while a meeting recording runs.</source>
+        <translation>仅在会议录音进行时才会录制麦克风和此电脑的声音。</translation>
+    </message>
     <message id="meeting.island.recording.notice">
         <source>Notes will be written when you stop.</source>
         <translation>停止后将生成纪要。</translation>
