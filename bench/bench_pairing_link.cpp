@@ -24,7 +24,8 @@ void tenThousandPayloads(benchmark::State &state)
             payloads.append(QStringLiteral(" \n") + code + QStringLiteral("\n"));
             break;
         case 2:
-            payloads.append(QStringLiteral("vantor://remote-pair:9/x?y=1&code=") + code + QStringLiteral("#f"));
+            payloads.append(QStringLiteral("vantor://remote-pair:9/x?y=1&code=") + code
+                            + QStringLiteral("#f"));
             break;
         default:
             payloads.append(QStringLiteral("https://example.com/?code=") + code);

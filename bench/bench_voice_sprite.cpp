@@ -27,13 +27,16 @@ void animatedFrame(benchmark::State &state, IslandVoiceSpriteInputs inputs)
     }
 }
 
-BENCHMARK_CAPTURE(animatedFrame, listening, IslandVoiceSpriteInputs{ZopVoiceState::listening, 0.1, false})
+BENCHMARK_CAPTURE(animatedFrame, listening,
+                  IslandVoiceSpriteInputs {ZopVoiceState::listening, 0.1, false})
         ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(animatedFrame, speaking, IslandVoiceSpriteInputs{ZopVoiceState::speaking, 0.1, false})
+BENCHMARK_CAPTURE(animatedFrame, speaking,
+                  IslandVoiceSpriteInputs {ZopVoiceState::speaking, 0.1, false})
         ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(animatedFrame, thinking, IslandVoiceSpriteInputs{ZopVoiceState::thinking, 0, false})
+BENCHMARK_CAPTURE(animatedFrame, thinking,
+                  IslandVoiceSpriteInputs {ZopVoiceState::thinking, 0, false})
         ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(animatedFrame, micOff, IslandVoiceSpriteInputs{ZopVoiceState::speaking, 0, true})
+BENCHMARK_CAPTURE(animatedFrame, micOff, IslandVoiceSpriteInputs {ZopVoiceState::speaking, 0, true})
         ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -10,8 +10,8 @@
 #include "app/settings/GeneralTabModel.h"
 #include "app/settings/MemoryRestartState.h"
 #include "app/settings/TriggerConfig.h"
-#include "app/signin/AuthError.h"
 #include "app/shell/AppSetup.h"
+#include "app/signin/AuthError.h"
 #include "app/updates/UpdaterViewModel.h"
 #include "design/feedback/ToastManager.h"
 #include "design/theme/AppTheme.h"
@@ -437,7 +437,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("url");
-        QTest::newRow("secure") << u" https://cdn.example.com/a.png "_qs << u"https://cdn.example.com/a.png"_qs;
+        QTest::newRow("secure") << u" https://cdn.example.com/a.png "_qs
+                                << u"https://cdn.example.com/a.png"_qs;
         QTest::newRow("plain web") << u"http://cdn.example.com/a.png"_qs << QString();
         QTest::newRow("file") << u"file:///etc/passwd"_qs << QString();
         QTest::newRow("no host") << u"https:///a.png"_qs << QString();

@@ -414,16 +414,22 @@ private Q_SLOTS:
         using meeting::MeetingAudioRouteTransition;
         using meeting::MeetingMicrophoneWarning;
         using Status = MeetingRecordingStatusModel;
-        const MeetingAudioRouteTransition change {{u"b"_qs, u"Desk Mic"_qs}, {}, {meeting::TrackSource::mic}};
+        const MeetingAudioRouteTransition change {
+                {u"b"_qs, u"Desk Mic"_qs}, {}, {meeting::TrackSource::mic}};
         QCOMPARE(Status::routeKindOf(std::nullopt), QString());
-        QCOMPARE(Status::routeKindOf(MeetingAudioRouteActivity::switching(change)), u"switching"_qs);
-        QCOMPARE(Status::routeKindOf(MeetingAudioRouteActivity::continued(change)), u"continued"_qs);
-        const auto degraded = MeetingAudioRouteActivity::degraded(change, {meeting::TrackSource::mic});
+        QCOMPARE(Status::routeKindOf(MeetingAudioRouteActivity::switching(change)),
+                 u"switching"_qs);
+        QCOMPARE(Status::routeKindOf(MeetingAudioRouteActivity::continued(change)),
+                 u"continued"_qs);
+        const auto degraded =
+                MeetingAudioRouteActivity::degraded(change, {meeting::TrackSource::mic});
         QCOMPARE(Status::routeKindOf(degraded), u"degraded"_qs);
         QCOMPARE(Status::routeTextOf(degraded), meeting::meetingRouteActivityText(degraded));
         QCOMPARE(Status::warningKindOf(std::nullopt), QString());
-        const MeetingMicrophoneWarning low {u"Desk Mic"_qs, MeetingMicrophoneWarning::Kind::lowSignal};
-        const MeetingMicrophoneWarning none {std::nullopt, MeetingMicrophoneWarning::Kind::noSignal};
+        const MeetingMicrophoneWarning low {u"Desk Mic"_qs,
+                                            MeetingMicrophoneWarning::Kind::lowSignal};
+        const MeetingMicrophoneWarning none {std::nullopt,
+                                             MeetingMicrophoneWarning::Kind::noSignal};
         QCOMPARE(Status::warningKindOf(low), u"lowSignal"_qs);
         QCOMPARE(Status::warningTextOf(low), meeting::meetingLowSignalWarningText(u"Desk Mic"_qs));
         QCOMPARE(Status::warningKindOf(none), u"noSignal"_qs);
@@ -436,7 +442,8 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         std::unique_ptr<QQuickItem> view(test::createInlineItem(
-                engine, u"import QtQuick\nimport Vantor.App\nMeetingRecordingStatusView { width: 700 }"_qs,
+                engine,
+                u"import QtQuick\nimport Vantor.App\nMeetingRecordingStatusView { width: 700 }"_qs,
                 window.contentItem(), nullptr,
                 {{u"controller"_qs, QVariant::fromValue<QObject *>(m_controller.get())}}));
         QVERIFY(view);
@@ -579,6 +586,14 @@ private Q_SLOTS:
                                u"The microphone stopped delivering audio."_qs);
         QTest::qWait(300);
         QVERIFY(window.grabWindow().save(dir + u"/meetings-failed-dark.png"_qs));
+        m_controller->setPhase(MeetingController::Phase::recording);
+        for (int dark : {0, 1}) {
+            design::Theme::shared().setAppearanceOverride(dark);
+            QTest::qWait(300);
+            QVERIFY(window.grabWindow().save(dir
+                                             + (dark ? u"/meetings-recording-dark.png"_qs
+                                                     : u"/meetings-recording-light.png"_qs)));
+        }
         design::Theme::shared().setAppearanceOverride(0);
     }
 };

@@ -126,8 +126,8 @@ private Q_SLOTS:
         QFETCH(double, intensity);
         QFETCH(double, spread);
         QFETCH(double, ringWeight);
-        const IslandVoiceSpriteLayers layers =
-                IslandVoiceSprite::frameLayers({ZopVoiceState(state), level, false}, QSizeF(100, 100), 0);
+        const IslandVoiceSpriteLayers layers = IslandVoiceSprite::frameLayers(
+                {ZopVoiceState(state), level, false}, QSizeF(100, 100), 0);
         QVERIFY(near(layers.auraIntensity, intensity));
         QVERIFY(near(layers.auraSpread, spread));
         QVERIFY(near(layers.ringWeight, ringWeight));
@@ -138,8 +138,8 @@ private Q_SLOTS:
     void rings()
     {
         // Speaking at phase 0: rings at 0.3 m and 0.625 m.
-        const IslandVoiceSpriteLayers speaking =
-                IslandVoiceSprite::frameLayers({ZopVoiceState::speaking, 0, false}, QSizeF(100, 100), 0);
+        const IslandVoiceSpriteLayers speaking = IslandVoiceSprite::frameLayers(
+                {ZopVoiceState::speaking, 0, false}, QSizeF(100, 100), 0);
         QCOMPARE(speaking.rings.size(), 2);
         QVERIFY(near(speaking.rings[0].diameter, 30));
         QVERIFY(near(speaking.rings[0].opacity, 0.44));
@@ -149,8 +149,8 @@ private Q_SLOTS:
         QVERIFY(near(speaking.ringLineWidth, 4.5));
 
         // Listening at phase 0: the ring at q = 0 has no opacity and is skipped.
-        const IslandVoiceSpriteLayers listening =
-                IslandVoiceSprite::frameLayers({ZopVoiceState::listening, 0, false}, QSizeF(100, 100), 0);
+        const IslandVoiceSpriteLayers listening = IslandVoiceSprite::frameLayers(
+                {ZopVoiceState::listening, 0, false}, QSizeF(100, 100), 0);
         QCOMPARE(listening.rings.size(), 1);
         QVERIFY(near(listening.rings[0].diameter, 50 * (1.85 - 0.65)));
         QVERIFY(near(listening.rings[0].opacity, 1.68 * std::pow(0.5, 0.6) * 0.5 * 0.3));
@@ -166,8 +166,8 @@ private Q_SLOTS:
     {
         const double t = 1.25;
         // Mic off wins over speaking: grey sparks, no rings, the slow sway.
-        const IslandVoiceSpriteLayers off =
-                IslandVoiceSprite::frameLayers({ZopVoiceState::speaking, 1, true}, QSizeF(100, 100), t);
+        const IslandVoiceSpriteLayers off = IslandVoiceSprite::frameLayers(
+                {ZopVoiceState::speaking, 1, true}, QSizeF(100, 100), t);
         QVERIFY(off.rings.isEmpty());
         QCOMPARE(off.sparks.size(), 2);
         QCOMPARE(off.palette, ZopHeartPalette::muted());
@@ -176,8 +176,8 @@ private Q_SLOTS:
         QVERIFY(near(off.heartScale, 1 + 0.01 * std::sin(2.2 * t)));
         QVERIFY(near(off.sparks[1].stops.first().second.alphaF(), 0.70, 1e-3));
 
-        const IslandVoiceSpriteLayers thinking =
-                IslandVoiceSprite::frameLayers({ZopVoiceState::thinking, 1, false}, QSizeF(100, 100), t);
+        const IslandVoiceSpriteLayers thinking = IslandVoiceSprite::frameLayers(
+                {ZopVoiceState::thinking, 1, false}, QSizeF(100, 100), t);
         QCOMPARE(thinking.sparks.size(), 2);
         QVERIFY(near(thinking.auraIntensity, 0.9));
         const double a = 2.3 * t;
@@ -195,20 +195,24 @@ private Q_SLOTS:
         image.fill(Qt::transparent);
         {
             QPainter painter(&image);
-            IslandVoiceSprite::drawFrame(painter, {ZopVoiceState::speaking, 0.2, false}, QSizeF(100, 100), 3.3);
+            IslandVoiceSprite::drawFrame(painter, {ZopVoiceState::speaking, 0.2, false},
+                                         QSizeF(100, 100), 3.3);
         }
         // The heart's blue at the centre, nothing in the corners.
         const QColor centre = image.pixelColor(50, 52);
-        QVERIFY2(centre.alpha() == 255 && centre.blue() > centre.red(), qPrintable(centre.name(QColor::HexArgb)));
+        QVERIFY2(centre.alpha() == 255 && centre.blue() > centre.red(),
+                 qPrintable(centre.name(QColor::HexArgb)));
         QCOMPARE(image.pixelColor(0, 0).alpha(), 0);
         QCOMPARE(image.pixelColor(99, 99).alpha(), 0);
 
         // Sizes and levels that are not usable draw nothing or something,
         // never fail.
         QPainter painter(&image);
-        IslandVoiceSprite::drawFrame(painter, {ZopVoiceState::listening, kNaN, false}, QSizeF(0, 0), 1);
+        IslandVoiceSprite::drawFrame(painter, {ZopVoiceState::listening, kNaN, false}, QSizeF(0, 0),
+                                     1);
         IslandVoiceSprite::drawStill(painter, {ZopVoiceState::thinking, 0, true}, QSizeF(-5, 3));
-        IslandVoiceSprite::drawFrame(painter, {ZopVoiceState::listening, 1e300, false}, QSizeF(1, 1), kNaN);
+        IslandVoiceSprite::drawFrame(painter, {ZopVoiceState::listening, 1e300, false},
+                                     QSizeF(1, 1), kNaN);
     }
 
     // A still sprite (animation off, or motion reduced) draws once, whatever

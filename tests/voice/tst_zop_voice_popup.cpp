@@ -32,7 +32,7 @@ namespace {
 
 struct FakePanel final : ZopVoicePanelSurface
 {
-    QSizeF fitting{0, 0};
+    QSizeF fitting {0, 0};
     QRect geometry;
     bool visible = false;
     int fronts = 0;
@@ -203,13 +203,17 @@ private Q_SLOTS:
         QTest::addColumn<bool>("taskPending");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("hint");
-        QTest::newRow("off, labelled") << true << false << "Double-tap right Alt"
-                                       << QStringLiteral("Mic off · Double-tap right Alt to restore");
-        QTest::newRow("off, task, no label") << true << true << "" << QStringLiteral("Mic off · click to restore");
+        QTest::newRow("off, labelled")
+                << true << false << "Double-tap right Alt"
+                << QStringLiteral("Mic off · Double-tap right Alt to restore");
+        QTest::newRow("off, task, no label")
+                << true << true << "" << QStringLiteral("Mic off · click to restore");
         QTest::newRow("task, labelled")
-                << false << true << "Ctrl+K" << QStringLiteral("Ctrl+K to turn the mic off · Esc to end the call");
+                << false << true << "Ctrl+K"
+                << QStringLiteral("Ctrl+K to turn the mic off · Esc to end the call");
         QTest::newRow("task, no label")
-                << false << true << "" << QStringLiteral("Click the mic to turn it off · Esc to end the call");
+                << false << true << ""
+                << QStringLiteral("Click the mic to turn it off · Esc to end the call");
         QTest::newRow("nothing") << false << false << "Ctrl+K" << QString();
     }
 
@@ -290,15 +294,17 @@ private Q_SLOTS:
                  QStringLiteral("Mic off · click to restore"));
         popup.show(ZopVoiceState::listening, true, false, 0);
         const QPoint micCentre = mic->mapToGlobal(QPointF(10, 10)).toPoint();
-        run(u"xdotool"_qs, {u"mousemove"_qs, QString::number(micCentre.x()), QString::number(micCentre.y()),
-                            u"click"_qs, u"1"_qs});
-        QTRY_COMPARE(controller.micOffRequests, QList<bool>{false});
+        run(u"xdotool"_qs,
+            {u"mousemove"_qs, QString::number(micCentre.x()), QString::number(micCentre.y()),
+             u"click"_qs, u"1"_qs});
+        QTRY_COMPARE(controller.micOffRequests, QList<bool> {false});
         // Hovered, the end-call button shows and ends the call; the click
         // never activated the panel.
         QTRY_COMPARE(endCall->opacity(), 1.0);
         const QPoint endCentre = endCall->mapToGlobal(QPointF(10, 10)).toPoint();
-        run(u"xdotool"_qs, {u"mousemove"_qs, QString::number(endCentre.x()), QString::number(endCentre.y()),
-                            u"click"_qs, u"1"_qs});
+        run(u"xdotool"_qs,
+            {u"mousemove"_qs, QString::number(endCentre.x()), QString::number(endCentre.y()),
+             u"click"_qs, u"1"_qs});
         QTRY_COMPARE(controller.endCalls, 1);
         QCOMPARE(run(u"xdotool"_qs, {u"getactivewindow"_qs}), activeBefore);
 

@@ -28,8 +28,9 @@ void MeetingRecordingStatusModel::setController(QObject *object)
         disconnect(m_controller, nullptr, this, nullptr);
     m_controller = controller;
     if (controller) {
-        for (auto signal : {&MeetingController::phaseChanged, &MeetingController::audioRouteActivityChanged,
-                            &MeetingController::microphoneWarningChanged})
+        for (auto signal :
+             {&MeetingController::phaseChanged, &MeetingController::audioRouteActivityChanged,
+              &MeetingController::microphoneWarningChanged})
             connect(controller, signal, this, &MeetingRecordingStatusModel::changed);
     }
     Q_EMIT changed();
@@ -40,7 +41,8 @@ bool MeetingRecordingStatusModel::finalizing() const
     if (!m_controller)
         return false;
     const MeetingController::Phase phase = m_controller->phase();
-    return phase == MeetingController::Phase::sealing || phase == MeetingController::Phase::finalizing;
+    return phase == MeetingController::Phase::sealing
+            || phase == MeetingController::Phase::finalizing;
 }
 
 bool MeetingRecordingStatusModel::canStop() const
@@ -48,7 +50,8 @@ bool MeetingRecordingStatusModel::canStop() const
     return m_controller && m_controller->phase() == MeetingController::Phase::recording;
 }
 
-QString MeetingRecordingStatusModel::routeKindOf(const std::optional<MeetingAudioRouteActivity> &activity)
+QString
+MeetingRecordingStatusModel::routeKindOf(const std::optional<MeetingAudioRouteActivity> &activity)
 {
     if (!activity)
         return {};
@@ -63,20 +66,23 @@ QString MeetingRecordingStatusModel::routeKindOf(const std::optional<MeetingAudi
     return {};
 }
 
-QString MeetingRecordingStatusModel::routeTextOf(const std::optional<MeetingAudioRouteActivity> &activity)
+QString
+MeetingRecordingStatusModel::routeTextOf(const std::optional<MeetingAudioRouteActivity> &activity)
 {
     return activity ? meeting::meetingRouteActivityText(*activity) : QString();
 }
 
-QString MeetingRecordingStatusModel::warningKindOf(const std::optional<MeetingMicrophoneWarning> &warning)
+QString
+MeetingRecordingStatusModel::warningKindOf(const std::optional<MeetingMicrophoneWarning> &warning)
 {
     if (!warning)
         return {};
     return warning->kind == MeetingMicrophoneWarning::Kind::lowSignal ? QStringLiteral("lowSignal")
-                                                                     : QStringLiteral("noSignal");
+                                                                      : QStringLiteral("noSignal");
 }
 
-QString MeetingRecordingStatusModel::warningTextOf(const std::optional<MeetingMicrophoneWarning> &warning)
+QString
+MeetingRecordingStatusModel::warningTextOf(const std::optional<MeetingMicrophoneWarning> &warning)
 {
     if (!warning)
         return {};

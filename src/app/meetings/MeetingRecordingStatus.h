@@ -11,7 +11,7 @@ namespace vantor::meeting {
 class MeetingController;
 struct MeetingAudioRouteActivity;
 struct MeetingMicrophoneWarning;
-}
+} // namespace vantor::meeting
 
 namespace vantor::app {
 

@@ -12,6 +12,8 @@ ColumnLayout {
 
     // The MeetingController.
     property var controller: null
+    // The parts' own side padding; a card that pads its content sets 0.
+    property int sidePadding: 16
     readonly property alias status: status
     readonly property bool degraded: status.routeKind === "degraded"
     readonly property string routeIcon: {
@@ -45,8 +47,8 @@ ColumnLayout {
     RowLayout {
         objectName: "meetingStatusHeader"
         Layout.fillWidth: true
-        Layout.leftMargin: 16
-        Layout.rightMargin: 16
+        Layout.leftMargin: view.sidePadding
+        Layout.rightMargin: view.sidePadding
         Layout.topMargin: 8
         Layout.bottomMargin: 8
         spacing: 8
@@ -83,8 +85,8 @@ ColumnLayout {
         color: view.degraded ? Theme.faded(Theme.vdWarning, 0.08) : "transparent"
         RowLayout {
             id: routeRow
-            x: 16
-            width: parent.width - 32
+            x: view.sidePadding
+            width: parent.width - 2 * view.sidePadding
             anchors.verticalCenter: parent.verticalCenter
             spacing: 8
             VantorIcon {
@@ -121,8 +123,8 @@ ColumnLayout {
         color: Theme.faded(Theme.vdWarning, 0.08)
         RowLayout {
             id: warningRow
-            x: 16
-            width: parent.width - 32
+            x: view.sidePadding
+            width: parent.width - 2 * view.sidePadding
             anchors.verticalCenter: parent.verticalCenter
             spacing: 8
             VantorIcon {
@@ -152,8 +154,8 @@ ColumnLayout {
     RowLayout {
         objectName: "meetingPrivacyNote"
         Layout.fillWidth: true
-        Layout.leftMargin: 16
-        Layout.rightMargin: 16
+        Layout.leftMargin: view.sidePadding
+        Layout.rightMargin: view.sidePadding
         Layout.topMargin: 7
         Layout.bottomMargin: 7
         spacing: 6

@@ -1,5 +1,4 @@
 #include "app/dashboard/DashboardVoiceCallPill.h"
-#include "app/settings/GeneralTabModel.h"
 #include "app/launch/ComposerKeyMonitor.h"
 #include "app/launch/WindowProbeHooks.h"
 #include "app/navigation/SidebarSupport.h"
@@ -7,6 +6,7 @@
 #include "app/quickpanel/QuickPanelController.h"
 #include "app/root/IslandBridges.h"
 #include "app/root/MainWindowHost.h"
+#include "app/settings/GeneralTabModel.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/AppSetup.h"
 #include "app/shell/AppVoiceActions.h"
@@ -221,10 +221,13 @@ int main(int argc, char *argv[])
     voice::ZopController::shared().setAppActions(&voiceActions);
     // While the island is off, a call shows in the heads-up panel, made on
     // its first show.
-    voice::ZopVoicePopupController::shared().setPanelFactory([&engine](voice::ZopVoicePopupState &state) {
-        return std::unique_ptr<voice::ZopVoicePanelSurface>(voice::ZopVoicePopupPanel::create(
-                engine, state, &voice::ZopUIState::shared(), &voice::ZopController::shared()));
-    });
+    voice::ZopVoicePopupController::shared().setPanelFactory(
+            [&engine](voice::ZopVoicePopupState &state) {
+                return std::unique_ptr<voice::ZopVoicePanelSurface>(
+                        voice::ZopVoicePopupPanel::create(engine, state,
+                                                          &voice::ZopUIState::shared(),
+                                                          &voice::ZopController::shared()));
+            });
     platform::MicrophoneAccess::shared().setAsker(&voiceActions);
     AppIslandNavigation islandNavigation;
     app::AppIslandVoiceCall islandVoice(voice::ZopUIState::shared(),

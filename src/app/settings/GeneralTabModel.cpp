@@ -65,7 +65,9 @@ GeneralTabModel::GeneralTabModel(Hooks hooks, QObject *parent)
             &GeneralTabModel::onDefaultsChanged);
     m_island = m_hooks.island ? m_hooks.island : sharedIsland().data();
     if (!m_hooks.updateName)
-        m_hooks.updateName = [](QString name) { return AuthViewModel::updateProfileName(std::move(name)); };
+        m_hooks.updateName = [](QString name) {
+            return AuthViewModel::updateProfileName(std::move(name));
+        };
 }
 
 QObject *GeneralTabModel::islandStoreObject() const
@@ -315,7 +317,8 @@ QString GeneralTabModel::userEmail() const
 
 QUrl GeneralTabModel::accountPictureUrl() const
 {
-    return accountPictureURL(m_hooks.defaults->string(QStringLiteral("userPictureURL")).value_or(QString()));
+    return accountPictureURL(
+            m_hooks.defaults->string(QStringLiteral("userPictureURL")).value_or(QString()));
 }
 
 QUrl GeneralTabModel::accountPictureURL(const QString &text)

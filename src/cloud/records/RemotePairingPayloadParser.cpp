@@ -145,7 +145,7 @@ std::optional<std::optional<QString>> linkCode(QStringView text)
         const std::optional<QString> name = percentDecoded(equals < 0 ? part : part.first(equals));
         if (!name)
             return std::nullopt;
-        QueryItem item{*name, std::nullopt};
+        QueryItem item {*name, std::nullopt};
         if (equals >= 0) {
             item.value = percentDecoded(part.sliced(equals + 1));
             if (!item.value)

@@ -75,7 +75,8 @@ void fillHeart(IslandVoiceSpriteLayers &layers, double scale)
     const double k = IslandVoiceSprite::smallness(layers.m);
     const double d = scale * (0.5 + 0.17 * k) * layers.m;
     layers.heartScale = scale;
-    layers.heartBox = QRectF(layers.size.width() / 2 - d / 2, layers.size.height() / 2 - d / 2, d, d);
+    layers.heartBox =
+            QRectF(layers.size.width() / 2 - d / 2, layers.size.height() / 2 - d / 2, d, d);
 }
 
 void fillSparks(IslandVoiceSpriteLayers &layers, double t, bool micOff)
@@ -85,9 +86,12 @@ void fillSparks(IslandVoiceSpriteLayers &layers, double t, bool micOff)
     const double a = 2.3 * t;
     const ZopRGB &glow = layers.palette.glow;
     auto spark = [&](double angle, double diameter, double whiteAlpha, double glowAlpha) {
-        const QPointF at(centre.x() + 0.3 * m * std::cos(angle), centre.y() + 0.3 * m * std::sin(angle));
-        return IslandSpriteDisc{
-                at, diameter / 2, {{0.0, white(whiteAlpha)}, {0.5, glow.color(glowAlpha)}, {1.0, clearOf(glow)}}};
+        const QPointF at(centre.x() + 0.3 * m * std::cos(angle),
+                         centre.y() + 0.3 * m * std::sin(angle));
+        return IslandSpriteDisc {
+                at,
+                diameter / 2,
+                {{0.0, white(whiteAlpha)}, {0.5, glow.color(glowAlpha)}, {1.0, clearOf(glow)}}};
     };
     if (micOff) {
         layers.sparks = {spark(a - 0.55, 0.1 * m, 0.35, 0.315), spark(a, 0.15 * m, 0.70, 0.63)};
@@ -141,8 +145,10 @@ QPainterPath heartPath(const QRectF &box)
     using design::HeartMarkShape;
     const double s = std::min(box.width() / HeartMarkShape::referenceWidth,
                               box.height() / HeartMarkShape::referenceHeight);
-    const double tx = box.center().x() - s * (HeartMarkShape::referenceX + HeartMarkShape::referenceWidth / 2);
-    const double ty = box.center().y() - s * (HeartMarkShape::referenceY + HeartMarkShape::referenceHeight / 2);
+    const double tx = box.center().x()
+            - s * (HeartMarkShape::referenceX + HeartMarkShape::referenceWidth / 2);
+    const double ty = box.center().y()
+            - s * (HeartMarkShape::referenceY + HeartMarkShape::referenceHeight / 2);
     return QTransform(s, 0, 0, s, tx, ty).map(HeartMarkShape::basePath());
 }
 
@@ -219,7 +225,8 @@ double IslandVoiceSprite::smallness(double m)
     return std::clamp((80 - m) / 56, 0.0, 1.0);
 }
 
-IslandVoiceSpriteLayers IslandVoiceSprite::stillLayers(const IslandVoiceSpriteInputs &inputs, QSizeF size)
+IslandVoiceSpriteLayers IslandVoiceSprite::stillLayers(const IslandVoiceSpriteInputs &inputs,
+                                                       QSizeF size)
 {
     IslandVoiceSpriteLayers layers = baseLayers(inputs, size);
     fillAura(layers, 0.9, 1.05);
@@ -227,8 +234,8 @@ IslandVoiceSpriteLayers IslandVoiceSprite::stillLayers(const IslandVoiceSpriteIn
     return layers;
 }
 
-IslandVoiceSpriteLayers IslandVoiceSprite::frameLayers(const IslandVoiceSpriteInputs &inputs, QSizeF size,
-                                                       double t)
+IslandVoiceSpriteLayers IslandVoiceSprite::frameLayers(const IslandVoiceSpriteInputs &inputs,
+                                                       QSizeF size, double t)
 {
     IslandVoiceSpriteLayers layers = baseLayers(inputs, size);
     if (inputs.micOff || inputs.state == ZopVoiceState::thinking) {
@@ -252,13 +259,14 @@ IslandVoiceSpriteLayers IslandVoiceSprite::frameLayers(const IslandVoiceSpriteIn
     return layers;
 }
 
-void IslandVoiceSprite::drawStill(QPainter &painter, const IslandVoiceSpriteInputs &inputs, QSizeF size)
+void IslandVoiceSprite::drawStill(QPainter &painter, const IslandVoiceSpriteInputs &inputs,
+                                  QSizeF size)
 {
     paint(painter, stillLayers(inputs, size));
 }
 
-void IslandVoiceSprite::drawFrame(QPainter &painter, const IslandVoiceSpriteInputs &inputs, QSizeF size,
-                                  double t)
+void IslandVoiceSprite::drawFrame(QPainter &painter, const IslandVoiceSpriteInputs &inputs,
+                                  QSizeF size, double t)
 {
     paint(painter, frameLayers(inputs, size, t));
 }
@@ -287,7 +295,8 @@ void IslandVoiceSprite::drawHeart(QPainter &painter, double width, double height
     const double m = layers.m;
 
     // The shadow, scaled with the heart about the centre and moved down.
-    const QImage &shadow = shadowImage(m, painter.device() ? painter.device()->devicePixelRatioF() : 1.0);
+    const QImage &shadow =
+            shadowImage(m, painter.device() ? painter.device()->devicePixelRatioF() : 1.0);
     const double extent = shadow.width() / shadow.devicePixelRatio();
     const QPointF centre = box.center() + QPointF(0, 0.055 * m);
     const double drawn = extent * scale;
@@ -295,13 +304,15 @@ void IslandVoiceSprite::drawHeart(QPainter &painter, double width, double height
 
     const QPainterPath path = heartPath(box);
     QLinearGradient fill(box.topLeft(), box.bottomRight());
-    fill.setStops({{0.0, palette.heartTop.color()}, {0.5, palette.heartMid.color()},
+    fill.setStops({{0.0, palette.heartTop.color()},
+                   {0.5, palette.heartMid.color()},
                    {1.0, palette.heartBottom.color()}});
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     painter.drawPath(path);
 
-    QLinearGradient rim(QPointF(box.center().x(), box.top()), QPointF(box.center().x(), box.bottom()));
+    QLinearGradient rim(QPointF(box.center().x(), box.top()),
+                        QPointF(box.center().x(), box.bottom()));
     rim.setStops({{0.0, white(0.55)}, {0.5, white(0)}, {1.0, white(0)}});
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(QBrush(rim), std::max(0.02 * m, 0.5)));
@@ -325,7 +336,8 @@ void IslandVoiceSprite::paint(QPainter &painter, const IslandVoiceSpriteLayers &
             painter.drawEllipse(centre, ring.diameter / 2, ring.diameter / 2);
         }
     }
-    drawHeart(painter, layers.size.width(), layers.size.height(), layers.heartScale, layers.palette);
+    drawHeart(painter, layers.size.width(), layers.size.height(), layers.heartScale,
+              layers.palette);
     painter.restore();
 }
 

@@ -14,12 +14,14 @@ ZopHeartPalette ZopHeartPalette::forState(ZopVoiceState state)
 {
     switch (state) {
     case ZopVoiceState::thinking:
-        return {ZopRGB::bytes(180, 194, 255), ZopRGB::bytes(108, 140, 255), ZopRGB::bytes(63, 82, 200),
-                ZopRGB::bytes(150, 165, 255), ZopRGB::bytes(108, 140, 255), ZopRGB::bytes(166, 178, 255),
+        return {ZopRGB::bytes(180, 194, 255), ZopRGB::bytes(108, 140, 255),
+                ZopRGB::bytes(63, 82, 200),   ZopRGB::bytes(150, 165, 255),
+                ZopRGB::bytes(108, 140, 255), ZopRGB::bytes(166, 178, 255),
                 ZopRGB::bytes(108, 140, 255)};
     case ZopVoiceState::speaking:
-        return {ZopRGB::bytes(124, 196, 255), ZopRGB::bytes(30, 144, 255), ZopRGB::bytes(10, 91, 208),
-                ZopRGB::bytes(120, 190, 255), ZopRGB::bytes(30, 144, 255), ZopRGB::bytes(90, 176, 255),
+        return {ZopRGB::bytes(124, 196, 255), ZopRGB::bytes(30, 144, 255),
+                ZopRGB::bytes(10, 91, 208),   ZopRGB::bytes(120, 190, 255),
+                ZopRGB::bytes(30, 144, 255),  ZopRGB::bytes(90, 176, 255),
                 ZopRGB::bytes(30, 144, 255)};
     case ZopVoiceState::listening:
         break;
@@ -31,9 +33,10 @@ ZopHeartPalette ZopHeartPalette::forState(ZopVoiceState state)
 
 const ZopHeartPalette &ZopHeartPalette::muted()
 {
-    static const ZopHeartPalette palette{
-            ZopRGB::bytes(198, 204, 216), ZopRGB::bytes(151, 162, 184), ZopRGB::bytes(102, 112, 137),
-            ZopRGB::bytes(151, 162, 184), ZopRGB::bytes(120, 130, 150), ZopRGB::bytes(176, 184, 200),
+    static const ZopHeartPalette palette {
+            ZopRGB::bytes(198, 204, 216), ZopRGB::bytes(151, 162, 184),
+            ZopRGB::bytes(102, 112, 137), ZopRGB::bytes(151, 162, 184),
+            ZopRGB::bytes(120, 130, 150), ZopRGB::bytes(176, 184, 200),
             ZopRGB::bytes(100, 110, 130)};
     return palette;
 }

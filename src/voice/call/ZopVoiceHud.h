@@ -102,7 +102,7 @@ public:
     using ScreenArea = std::function<std::optional<QRect>()>;
 
     static constexpr int margin = 16;
-    static constexpr QSize initialSize{200, 60};
+    static constexpr QSize initialSize {200, 60};
 
     static ZopVoicePopupController &shared();
     explicit ZopVoicePopupController(PanelFactory factory = {}, ScreenArea screenArea = {});

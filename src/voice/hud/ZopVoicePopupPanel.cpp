@@ -13,10 +13,12 @@ namespace vantor::voice {
 
 VANTOR_DEFINE_LOG(lcVoicePopup, "voice-popup")
 
-std::unique_ptr<ZopVoicePopupPanel> ZopVoicePopupPanel::create(QQmlEngine &engine, ZopVoicePopupState &state,
+std::unique_ptr<ZopVoicePopupPanel> ZopVoicePopupPanel::create(QQmlEngine &engine,
+                                                               ZopVoicePopupState &state,
                                                                QObject *ui, QObject *controller)
 {
-    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Vantor/Voice/hud/ZopVoicePopupWindow.qml")));
+    QQmlComponent component(&engine,
+                            QUrl(QStringLiteral("qrc:/Vantor/Voice/hud/ZopVoicePopupWindow.qml")));
     if (!component.isReady()) {
         qCWarning(lcVoicePopup) << "the voice panel could not be made:" << component.errorString();
         return nullptr;
