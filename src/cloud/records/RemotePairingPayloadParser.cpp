@@ -1,7 +1,6 @@
 #include "cloud/records/RemotePairingPayloadParser.h"
 
 #include <QByteArray>
-#include <QList>
 #include <QStringDecoder>
 
 namespace vantor::RemotePairingPayloadParser {
@@ -77,12 +76,6 @@ std::optional<QString> percentDecoded(QStringView text)
     return decoded;
 }
 
-struct QueryItem
-{
-    QString name;
-    std::optional<QString> value;
-};
-
 // The link's code, when `text` reads as a pairing link: scheme and host are
 // compared on the raw text, exactly, since a URL parser would lower-case
 // them. Nothing when it is not a link, or not ours, or has no "code" item;
@@ -137,27 +130,43 @@ std::optional<std::optional<QString>> linkCode(QStringView text)
     if (query.isEmpty())
         return std::nullopt;
 
-    // Decompose the whole query first: a broken escape anywhere means there
-    // are no items at all.
-    QList<QueryItem> items;
-    for (const QStringView part : query.split(u'&')) {
+    // Every item is read, so that a broken escape anywhere means there are no
+    // items at all; only texts holding an escape are decoded.
+    std::optional<std::optional<QString>> firstCode;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype ampersand = query.indexOf(u'&', from);
+        const QStringView part =
+                query.sliced(from, (ampersand < 0 ? query.size() : ampersand) - from);
         const qsizetype equals = part.indexOf(u'=');
-        const std::optional<QString> name = percentDecoded(equals < 0 ? part : part.first(equals));
-        if (!name)
-            return std::nullopt;
-        QueryItem item {*name, std::nullopt};
-        if (equals >= 0) {
-            item.value = percentDecoded(part.sliced(equals + 1));
-            if (!item.value)
+        const QStringView rawName = equals < 0 ? part : part.first(equals);
+        bool isCode = false;
+        if (rawName.contains(u'%')) {
+            const std::optional<QString> name = percentDecoded(rawName);
+            if (!name)
                 return std::nullopt;
+            isCode = *name == u"code";
+        } else {
+            isCode = rawName == u"code";
         }
-        items.append(std::move(item));
+        std::optional<QString> value;
+        if (equals >= 0) {
+            const QStringView rawValue = part.sliced(equals + 1);
+            if (rawValue.contains(u'%')) {
+                value = percentDecoded(rawValue);
+                if (!value)
+                    return std::nullopt;
+            } else if (isCode && !firstCode) {
+                value = rawValue.toString();
+            }
+        }
+        if (isCode && !firstCode)
+            firstCode = std::move(value);
+        if (ampersand < 0)
+            break;
+        from = ampersand + 1;
     }
-    for (const QueryItem &item : std::as_const(items)) {
-        if (item.name == u"code")
-            return item.value;
-    }
-    return std::nullopt;
+    return firstCode;
 }
 
 } // namespace
