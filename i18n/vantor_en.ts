@@ -1924,6 +1924,26 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Show Island</source>
         <translation>Show Island</translation>
     </message>
+    <message id="settings.island.display">
+        <source>Island display</source>
+        <translation>Island display</translation>
+    </message>
+    <message id="settings.island.display.auto">
+        <source>Automatic</source>
+        <translation>Automatic</translation>
+    </message>
+    <message id="settings.island.sounds">
+        <source>Island sounds</source>
+        <translation>Island sounds</translation>
+    </message>
+    <message id="settings.island.hideCompletionNotifications">
+        <source>Hide completion notifications while the island is shown</source>
+        <translation>Hide completion notifications while the island is shown</translation>
+    </message>
+    <message id="Quick panel hotkey:">
+        <source>Quick panel hotkey:</source>
+        <translation>Quick panel hotkey:</translation>
+    </message>
     <message id="Restart to update">
         <source>Restart to update</source>
         <translation>Restart to update</translation>
@@ -2155,6 +2175,22 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
     <message id="Account">
         <source>Account</source>
         <translation>Account</translation>
+    </message>
+    <message id="Sign Out">
+        <source>Sign Out</source>
+        <translation>Sign Out</translation>
+    </message>
+    <message id="Edit display name">
+        <source>Edit display name</source>
+        <translation>Edit display name</translation>
+    </message>
+    <message id="Sign out of Vantor Dadeziz?">
+        <source>Sign out of Vantor Dadeziz?</source>
+        <translation>Sign out of Vantor Dadeziz?</translation>
+    </message>
+    <message id="You will need to sign in again to use the app.">
+        <source>You will need to sign in again to use the app.</source>
+        <translation>You will need to sign in again to use the app.</translation>
     </message>
     <message id="Settings">
         <source>Settings</source>
@@ -2679,6 +2715,10 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
     <message id="zop.micoff.badge">
         <source>Microphone off</source>
         <translation>Microphone off</translation>
+    </message>
+    <message id="zop.micpause.a11y">
+        <source>Microphone paused while Vantor speaks</source>
+        <translation>Microphone paused while Vantor speaks</translation>
     </message>
     <message id="Voice.CallCTA.Talk">
         <source>Talk to %1</source>
@@ -4121,6 +4161,26 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     <message id="zop.micoff.pill.hint">
         <source>%1 to turn the mic off</source>
         <translation>%1 to turn the mic off</translation>
+    </message>
+    <message id="zop.micoff.hud.off">
+        <source>Mic off · %1 to restore</source>
+        <translation>Mic off · %1 to restore</translation>
+    </message>
+    <message id="zop.micoff.hud.off.click">
+        <source>Mic off · click to restore</source>
+        <translation>Mic off · click to restore</translation>
+    </message>
+    <message id="zop.micoff.hud.hint">
+        <source>%1 to turn the mic off · Esc to end the call</source>
+        <translation>%1 to turn the mic off · Esc to end the call</translation>
+    </message>
+    <message id="zop.micoff.hud.hint.click">
+        <source>Click the mic to turn it off · Esc to end the call</source>
+        <translation>Click the mic to turn it off · Esc to end the call</translation>
+    </message>
+    <message id="zop.hud.end_call">
+        <source>End call</source>
+        <translation>End call</translation>
     </message>
     <message id="island.approval.allow">
         <source>Allow</source>
@@ -6270,6 +6330,18 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     <message id="meeting.island.line.recording">
         <source>Recording meeting</source>
         <translation>Recording meeting</translation>
+    </message>
+    <message id="meeting.island.line.finalizing">
+        <source>Finalizing recording…</source>
+        <translation>Finalizing recording…</translation>
+    </message>
+    <message id="meeting.recording.open_sound_settings">
+        <source>Open Sound Settings</source>
+        <translation>Open Sound Settings</translation>
+    </message>
+    <message id="meeting.recording.microphone_privacy">
+        <source>The microphone and this computer&apos;s sound are recorded only while a meeting recording runs.</source>
+        <translation>The microphone and this computer&apos;s sound are recorded only while a meeting recording runs.</translation>
     </message>
     <message id="meeting.island.recording.notice">
         <source>Notes will be written when you stop.</source>

@@ -1923,6 +1923,26 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Show Island</source>
         <translation>アイランドを表示</translation>
     </message>
+    <message id="settings.island.display">
+        <source>Island display</source>
+        <translation>アイランドを表示するディスプレイ</translation>
+    </message>
+    <message id="settings.island.display.auto">
+        <source>Automatic</source>
+        <translation>自動</translation>
+    </message>
+    <message id="settings.island.sounds">
+        <source>Island sounds</source>
+        <translation>アイランドのサウンド</translation>
+    </message>
+    <message id="settings.island.hideCompletionNotifications">
+        <source>Hide completion notifications while the island is shown</source>
+        <translation>アイランド表示中は完了通知を表示しない</translation>
+    </message>
+    <message id="Quick panel hotkey:">
+        <source>Quick panel hotkey:</source>
+        <translation>クイックパネルのショートカット:</translation>
+    </message>
     <message id="Restart to update">
         <source>Restart to update</source>
         <translation>再起動してアップデート</translation>
@@ -2154,6 +2174,22 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
     <message id="Account">
         <source>Account</source>
         <translation>アカウント</translation>
+    </message>
+    <message id="Sign Out">
+        <source>Sign Out</source>
+        <translation>サインアウト</translation>
+    </message>
+    <message id="Edit display name">
+        <source>Edit display name</source>
+        <translation>表示名を編集</translation>
+    </message>
+    <message id="Sign out of Vantor Dadeziz?">
+        <source>Sign out of Vantor Dadeziz?</source>
+        <translation>Vantor Dadeziz からサインアウトしますか？</translation>
+    </message>
+    <message id="You will need to sign in again to use the app.">
+        <source>You will need to sign in again to use the app.</source>
+        <translation>アプリを使うには再度サインインが必要です。</translation>
     </message>
     <message id="Settings">
         <source>Settings</source>
@@ -2678,6 +2714,10 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
     <message id="zop.micoff.badge">
         <source>Microphone off</source>
         <translation>マイクオフ</translation>
+    </message>
+    <message id="zop.micpause.a11y">
+        <source>Microphone paused while Vantor speaks</source>
+        <translation>Vantor が話している間はマイクを一時停止中</translation>
     </message>
     <message id="Voice.CallCTA.Talk">
         <source>Talk to %1</source>
@@ -4120,6 +4160,26 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     <message id="zop.micoff.pill.hint">
         <source>%1 to turn the mic off</source>
         <translation>%1 でマイクをオフ</translation>
+    </message>
+    <message id="zop.micoff.hud.off">
+        <source>Mic off · %1 to restore</source>
+        <translation>マイクオフ · %1 で再開</translation>
+    </message>
+    <message id="zop.micoff.hud.off.click">
+        <source>Mic off · click to restore</source>
+        <translation>マイクオフ · クリックで再開</translation>
+    </message>
+    <message id="zop.micoff.hud.hint">
+        <source>%1 to turn the mic off · Esc to end the call</source>
+        <translation>%1 でマイクをオフ · Esc で通話を終了</translation>
+    </message>
+    <message id="zop.micoff.hud.hint.click">
+        <source>Click the mic to turn it off · Esc to end the call</source>
+        <translation>マイクをクリックしてオフ · Esc で通話を終了</translation>
+    </message>
+    <message id="zop.hud.end_call">
+        <source>End call</source>
+        <translation>通話を終了</translation>
     </message>
     <message id="island.approval.allow">
         <source>Allow</source>
@@ -6223,6 +6283,18 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     <message id="meeting.island.line.recording">
         <source>Recording meeting</source>
         <translation>会議を録音中</translation>
+    </message>
+    <message id="meeting.island.line.finalizing">
+        <source>Finalizing recording…</source>
+        <translation>録音を仕上げています…</translation>
+    </message>
+    <message id="meeting.recording.open_sound_settings">
+        <source>Open Sound Settings</source>
+        <translation>サウンド設定を開く</translation>
+    </message>
+    <message id="meeting.recording.microphone_privacy">
+        <source>The microphone and this computer&apos;s sound are recorded only while a meeting recording runs.</source>
+        <translation>マイクとこのコンピュータの音声は、会議の録音中にのみ録音されます。</translation>
     </message>
     <message id="meeting.island.recording.notice">
         <source>Notes will be written when you stop.</source>

@@ -1923,6 +1923,26 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Show Island</source>
         <translation>显示灵动岛</translation>
     </message>
+    <message id="settings.island.display">
+        <source>Island display</source>
+        <translation>灵动岛显示器</translation>
+    </message>
+    <message id="settings.island.display.auto">
+        <source>Automatic</source>
+        <translation>自动</translation>
+    </message>
+    <message id="settings.island.sounds">
+        <source>Island sounds</source>
+        <translation>灵动岛声音</translation>
+    </message>
+    <message id="settings.island.hideCompletionNotifications">
+        <source>Hide completion notifications while the island is shown</source>
+        <translation>显示灵动岛时隐藏完成通知</translation>
+    </message>
+    <message id="Quick panel hotkey:">
+        <source>Quick panel hotkey:</source>
+        <translation>快捷面板快捷键：</translation>
+    </message>
     <message id="Restart to update">
         <source>Restart to update</source>
         <translation>重新启动以更新</translation>
@@ -2154,6 +2174,22 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
     <message id="Account">
         <source>Account</source>
         <translation>账户</translation>
+    </message>
+    <message id="Sign Out">
+        <source>Sign Out</source>
+        <translation>退出登录</translation>
+    </message>
+    <message id="Edit display name">
+        <source>Edit display name</source>
+        <translation>编辑显示名称</translation>
+    </message>
+    <message id="Sign out of Vantor Dadeziz?">
+        <source>Sign out of Vantor Dadeziz?</source>
+        <translation>要退出 Vantor Dadeziz 吗？</translation>
+    </message>
+    <message id="You will need to sign in again to use the app.">
+        <source>You will need to sign in again to use the app.</source>
+        <translation>您需要重新登录才能使用此应用。</translation>
     </message>
     <message id="Settings">
         <source>Settings</source>
@@ -2678,6 +2714,10 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
     <message id="zop.micoff.badge">
         <source>Microphone off</source>
         <translation>麦克风已关闭</translation>
+    </message>
+    <message id="zop.micpause.a11y">
+        <source>Microphone paused while Vantor speaks</source>
+        <translation>Vantor 说话时麦克风已暂停</translation>
     </message>
     <message id="Voice.CallCTA.Talk">
         <source>Talk to %1</source>
@@ -4120,6 +4160,26 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     <message id="zop.micoff.pill.hint">
         <source>%1 to turn the mic off</source>
         <translation>按 %1 关闭麦克风</translation>
+    </message>
+    <message id="zop.micoff.hud.off">
+        <source>Mic off · %1 to restore</source>
+        <translation>麦克风已关闭 · 按 %1 恢复</translation>
+    </message>
+    <message id="zop.micoff.hud.off.click">
+        <source>Mic off · click to restore</source>
+        <translation>麦克风已关闭 · 点击恢复</translation>
+    </message>
+    <message id="zop.micoff.hud.hint">
+        <source>%1 to turn the mic off · Esc to end the call</source>
+        <translation>按 %1 关闭麦克风 · 按 Esc 结束通话</translation>
+    </message>
+    <message id="zop.micoff.hud.hint.click">
+        <source>Click the mic to turn it off · Esc to end the call</source>
+        <translation>点击麦克风将其关闭 · 按 Esc 结束通话</translation>
+    </message>
+    <message id="zop.hud.end_call">
+        <source>End call</source>
+        <translation>结束通话</translation>
     </message>
     <message id="island.approval.allow">
         <source>Allow</source>
@@ -6223,6 +6283,18 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     <message id="meeting.island.line.recording">
         <source>Recording meeting</source>
         <translation>正在录制会议</translation>
+    </message>
+    <message id="meeting.island.line.finalizing">
+        <source>Finalizing recording…</source>
+        <translation>正在完成录音…</translation>
+    </message>
+    <message id="meeting.recording.open_sound_settings">
+        <source>Open Sound Settings</source>
+        <translation>打开声音设置</translation>
+    </message>
+    <message id="meeting.recording.microphone_privacy">
+        <source>The microphone and this computer&apos;s sound are recorded only while a meeting recording runs.</source>
+        <translation>仅在会议录音进行时才会录制麦克风和此电脑的声音。</translation>
     </message>
     <message id="meeting.island.recording.notice">
         <source>Notes will be written when you stop.</source>

@@ -40,4 +40,14 @@ bool DesktopSettingsPanel::openPrivacy(const QString &anchor) const
     return false;
 }
 
+bool DesktopSettingsPanel::openSound() const
+{
+    if (m_program.isEmpty() || !m_launcher)
+        return false;
+    if (m_launcher(m_program, {QStringLiteral("sound")}))
+        return true;
+    m_launcher(m_program, {});
+    return false;
+}
+
 } // namespace vantor::platform

@@ -30,6 +30,10 @@ public:
     // privacy overview; a refused fallback is left at that.
     bool openPrivacy(const QString &anchor) const;
 
+    // The sound page; when the panel refuses it, the panel's first page is
+    // tried once and its answer ignored.
+    bool openSound() const;
+
     static QString pageForAnchor(const QString &anchor);
 
 private:

@@ -11,6 +11,7 @@
 #include "app/settings/MemoryRestartState.h"
 #include "app/settings/TriggerConfig.h"
 #include "app/shell/AppSetup.h"
+#include "app/signin/AuthError.h"
 #include "app/updates/UpdaterViewModel.h"
 #include "design/feedback/ToastManager.h"
 #include "design/theme/AppTheme.h"
@@ -29,6 +30,7 @@
 #include "support/WaitTask.h"
 #include "voice/call/ZopConfigApply.h"
 
+#include <QCoroTimer>
 #include <QCryptographicHash>
 #include <QDBusConnection>
 #include <QDir>
@@ -427,6 +429,122 @@ private Q_SLOTS:
         QCOMPARE(m_defaults->string(u"appLanguage"_qs), QString());
         tab.setAppLanguage(u"fr"_qs); // not offered
         QCOMPARE(m_defaults->string(u"appLanguage"_qs), QString());
+    }
+
+    // ---- The account's display name
+
+    void accountPictureAddress_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("url");
+        QTest::newRow("secure") << u" https://cdn.example.com/a.png "_qs
+                                << u"https://cdn.example.com/a.png"_qs;
+        QTest::newRow("plain web") << u"http://cdn.example.com/a.png"_qs << QString();
+        QTest::newRow("file") << u"file:///etc/passwd"_qs << QString();
+        QTest::newRow("no host") << u"https:///a.png"_qs << QString();
+        QTest::newRow("not an address") << u"ht tps://x y"_qs << QString();
+        QTest::newRow("empty") << QString() << QString();
+    }
+
+    void accountPictureAddress()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, url);
+        QCOMPARE(GeneralTabModel::accountPictureURL(text).toString(), url);
+    }
+
+    void displayNameEditor()
+    {
+        QStringList sent;
+        std::optional<QString> cloudName;
+        std::optional<QString> failWith;
+        GeneralTabModel::Hooks hooks;
+        hooks.defaults = m_defaults.get();
+        hooks.loadConfig = []() -> QCoro::Task<GlobalConfig> { co_return GlobalConfig {}; };
+        hooks.setColorTheme = [](const QString &) {};
+        platform::Defaults *defaults = m_defaults.get();
+        hooks.updateName = [&, defaults](QString name) -> QCoro::Task<QString> {
+            sent << name;
+            QCoro::Task<> pause = QCoro::sleepFor(std::chrono::milliseconds(20));
+            co_await std::move(pause);
+            if (failWith)
+                throw AuthError(AuthError::Case::profileUpdateFailed, *failWith);
+            const QString inEffect = cloudName.value_or(name);
+            defaults->setValue(u"userDisplayName"_qs, inEffect);
+            co_return inEffect;
+        };
+        m_defaults->setValue(u"userDisplayName"_qs, u"Ann"_qs);
+        m_defaults->setValue(u"userEmail"_qs, u"ann@example.com"_qs);
+        GeneralTabModel tab(hooks);
+        QCOMPARE(tab.displayName(), u"Ann"_qs);
+        QCOMPARE(tab.userEmail(), u"ann@example.com"_qs);
+
+        // Only white space: Save disabled, Return does nothing.
+        tab.beginNameEdit();
+        QCOMPARE(tab.nameDraft(), u"Ann"_qs);
+        tab.setNameDraft(u" \n \t"_qs);
+        QVERIFY(!tab.canSaveName());
+        wait(tab.saveDisplayNameTask());
+        QVERIFY(tab.isEditingName());
+        QVERIFY(sent.isEmpty());
+
+        // The same name with spaces around it closes without a call.
+        tab.setNameDraft(u" Ann "_qs);
+        wait(tab.saveDisplayNameTask());
+        QVERIFY(!tab.isEditingName());
+        QCOMPARE(tab.nameDraft(), QString());
+        QVERIFY(sent.isEmpty());
+
+        // A failure keeps the editor and the draft, with the cloud's text;
+        // opening the editor again clears it.
+        failWith = u"Name taken"_qs;
+        tab.beginNameEdit();
+        tab.setNameDraft(u"  Bob "_qs);
+        QCoro::Task<> saving = tab.saveDisplayNameTask();
+        QVERIFY(tab.isSavingName());
+        QVERIFY(!tab.canSaveName());
+        wait(std::move(saving));
+        QCOMPARE(sent, QStringList {u"Bob"_qs});
+        QVERIFY(!tab.isSavingName());
+        QVERIFY(tab.isEditingName());
+        QCOMPARE(tab.nameDraft(), u"  Bob "_qs);
+        QCOMPARE(tab.nameErrorMessage(), u"Name taken"_qs);
+        QCOMPARE(tab.displayName(), u"Ann"_qs);
+        tab.cancelNameEdit();
+        tab.beginNameEdit();
+        QCOMPARE(tab.nameErrorMessage(), QString());
+
+        // The cloud's name is the one shown afterwards.
+        failWith.reset();
+        cloudName = u"Bobby"_qs;
+        tab.setNameDraft(u"Bob"_qs);
+        QSignalSpy account(&tab, &GeneralTabModel::accountChanged);
+        wait(tab.saveDisplayNameTask());
+        QVERIFY(!tab.isEditingName());
+        QCOMPARE(tab.displayName(), u"Bobby"_qs);
+        QVERIFY(account.count() >= 1);
+    }
+
+    void paneClosedMidNameSave()
+    {
+        GeneralTabModel::Hooks hooks;
+        hooks.defaults = m_defaults.get();
+        hooks.loadConfig = []() -> QCoro::Task<GlobalConfig> { co_return GlobalConfig {}; };
+        hooks.setColorTheme = [](const QString &) {};
+        bool answered = false;
+        hooks.updateName = [&answered](QString name) -> QCoro::Task<QString> {
+            QCoro::Task<> pause = QCoro::sleepFor(std::chrono::milliseconds(50));
+            co_await std::move(pause);
+            answered = true;
+            co_return name;
+        };
+        auto tab = std::make_unique<GeneralTabModel>(hooks);
+        tab->beginNameEdit();
+        tab->setNameDraft(u"Cy"_qs);
+        tab->saveDisplayName();
+        tab.reset();
+        QTRY_VERIFY(answered);
+        QTest::qWait(20);
     }
 
     // ---- The voice trigger

@@ -2,9 +2,12 @@
 // asks of the engine, the first-run sheet's keys and width, and the voice
 // trigger chooser's recorder.
 
+#include "app/settings/GeneralTabModel.h"
 #include "app/settings/TriggerConfig.h"
 #include "app/shell/AppSetup.h"
+#include "island/store/IslandStateStore.h"
 #include "platform/AppNotifications.h"
+#include "platform/Defaults.h"
 #include "support/InlineQml.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
@@ -122,6 +125,82 @@ private Q_SLOTS:
         QQuickItem *note = test::visibleItem(host.get(), u"firstRunStorageNote"_qs);
         QVERIFY(note);
         QVERIFY(note->width() <= 460 - 48 + 0.5);
+    }
+
+    // The island rows follow the island's store both ways; the display
+    // picker needs two screens. The account row shows the initial without a
+    // name, and Sign Out goes through its confirmation.
+    void islandAndAccountRows()
+    {
+        QTemporaryDir dir;
+        platform::Defaults defaults(dir.filePath(u"defaults.ini"_qs));
+        island::IslandStateStore island(defaults);
+        GeneralTabModel::setSharedIslandStore(&island);
+        platform::Defaults::standard().remove(u"userDisplayName"_qs);
+        platform::Defaults::standard().setValue(u"userEmail"_qs, u"ann@example.com"_qs);
+        std::unique_ptr<QQuickItem> view(test::createInlineItem(
+                m_engine,
+                u"import QtQuick\nimport Vantor.App\nGeneralSettingsPage { anchors.fill: parent\n"
+                u"  property int signOuts: 0\n  onSignOut: signOuts++ }"_qs,
+                m_window.contentItem()));
+        GeneralTabModel::setSharedIslandStore(nullptr);
+        QVERIFY(view);
+        QVERIFY(test::visibleItem(view.get(), u"quickPanelHotkeyRecorder"_qs));
+        QVERIFY(test::visibleItem(view.get(), u"islandShowRow"_qs));
+        QVERIFY(test::visibleItem(view.get(), u"islandSoundsRow"_qs));
+        QVERIFY(test::visibleItem(view.get(), u"islandHideNotificationsRow"_qs));
+        // One screen here: no picker, whatever was chosen.
+        island.setIslandDisplayID(7);
+        QVERIFY(!test::visibleItem(view.get(), u"islandDisplayRow"_qs));
+
+        // The sounds switch on is "islandSoundMuted" false.
+        QQuickItem *sounds = test::visibleItem(view.get(), u"islandSoundsRow"_qs);
+        QVERIFY(sounds->property("checked").toBool());
+        QMetaObject::invokeMethod(sounds, "toggled", Q_ARG(bool, false));
+        QVERIFY(island.soundMuted());
+        QCOMPARE(defaults.value(u"islandSoundMuted"_qs).toBool(), true);
+        QVERIFY(!sounds->property("checked").toBool());
+
+        // Turned off elsewhere: the indented rows go at once, values kept.
+        island.setIslandEnabled(false);
+        QVERIFY(!test::visibleItem(view.get(), u"islandSoundsRow"_qs));
+        QVERIFY(!test::visibleItem(view.get(), u"islandHideNotificationsRow"_qs));
+        QVERIFY(island.soundMuted());
+        QCOMPARE(island.islandDisplayID(), 7u);
+        QQuickItem *show = test::visibleItem(view.get(), u"islandShowRow"_qs);
+        QMetaObject::invokeMethod(show, "toggled", Q_ARG(bool, true));
+        QVERIFY(island.islandEnabled());
+        QVERIFY(test::visibleItem(view.get(), u"islandSoundsRow"_qs));
+
+        // No name: the initial "U", only the pencil; the e-mail line.
+        QQuickItem *avatar = test::visibleItem(view.get(), u"accountAvatar"_qs);
+        QVERIFY(avatar);
+        QCOMPARE(avatar->property("name").toString(), u"U"_qs);
+        QVERIFY(!test::visibleItem(view.get(), u"accountDisplayName"_qs));
+        QVERIFY(test::visibleItem(view.get(), u"accountEditName"_qs));
+        QCOMPARE(test::visibleItem(view.get(), u"accountEmail"_qs)->property("text").toString(),
+                 u"ann@example.com"_qs);
+        platform::Defaults::standard().setValue(u"userDisplayName"_qs, u"Ann"_qs);
+        QTRY_VERIFY(test::visibleItem(view.get(), u"accountDisplayName"_qs));
+        QCOMPARE(avatar->property("name").toString(), u"Ann"_qs);
+
+        // Sign Out asks first; Cancel changes nothing, Sign Out signs out.
+        QQuickItem *signOut = test::visibleItem(view.get(), u"accountSignOut"_qs);
+        QVERIFY(signOut);
+        QMetaObject::invokeMethod(signOut, "clicked");
+        QObject *alert = view->findChild<QObject *>(u"signOutAlert"_qs);
+        QVERIFY(alert);
+        QTRY_VERIFY(alert->property("opened").toBool());
+        QMetaObject::invokeMethod(alert, "cancelled");
+        QTRY_VERIFY(!alert->property("visible").toBool());
+        QCOMPARE(view->property("signOuts").toInt(), 0);
+        QMetaObject::invokeMethod(signOut, "clicked");
+        QTRY_VERIFY(alert->property("opened").toBool());
+        QMetaObject::invokeMethod(alert, "confirmed");
+        QCOMPARE(view->property("signOuts").toInt(), 1);
+        QTRY_VERIFY(!alert->property("visible").toBool());
+        platform::Defaults::standard().remove(u"userEmail"_qs);
+        platform::Defaults::standard().remove(u"userDisplayName"_qs);
     }
 
     // Recording and clearing the custom shortcut tell the voice controller;

@@ -3,6 +3,7 @@
 // cancel confirmation, retries, and Show in File Manager against a file
 // manager on the test's private session bus.
 
+#include "app/meetings/MeetingRecordingStatus.h"
 #include "app/meetings/MeetingsPageModel.h"
 #include "app/shell/AppSetup.h"
 #include "design/theme/Theme.h"
@@ -404,6 +405,67 @@ private Q_SLOTS:
 
     // The page in a window: cards, the done row, the Start button and the
     // confirmation dialog's two ways out.
+    // The recording status panel: the header by phase, the route and
+    // warning rows by what the controller reports, Stop through the
+    // controller.
+    void recordingStatusRows()
+    {
+        using meeting::MeetingAudioRouteActivity;
+        using meeting::MeetingAudioRouteTransition;
+        using meeting::MeetingMicrophoneWarning;
+        using Status = MeetingRecordingStatusModel;
+        const MeetingAudioRouteTransition change {
+                {u"b"_qs, u"Desk Mic"_qs}, {}, {meeting::TrackSource::mic}};
+        QCOMPARE(Status::routeKindOf(std::nullopt), QString());
+        QCOMPARE(Status::routeKindOf(MeetingAudioRouteActivity::switching(change)),
+                 u"switching"_qs);
+        QCOMPARE(Status::routeKindOf(MeetingAudioRouteActivity::continued(change)),
+                 u"continued"_qs);
+        const auto degraded =
+                MeetingAudioRouteActivity::degraded(change, {meeting::TrackSource::mic});
+        QCOMPARE(Status::routeKindOf(degraded), u"degraded"_qs);
+        QCOMPARE(Status::routeTextOf(degraded), meeting::meetingRouteActivityText(degraded));
+        QCOMPARE(Status::warningKindOf(std::nullopt), QString());
+        const MeetingMicrophoneWarning low {u"Desk Mic"_qs,
+                                            MeetingMicrophoneWarning::Kind::lowSignal};
+        const MeetingMicrophoneWarning none {std::nullopt,
+                                             MeetingMicrophoneWarning::Kind::noSignal};
+        QCOMPARE(Status::warningKindOf(low), u"lowSignal"_qs);
+        QCOMPARE(Status::warningTextOf(low), meeting::meetingLowSignalWarningText(u"Desk Mic"_qs));
+        QCOMPARE(Status::warningKindOf(none), u"noSignal"_qs);
+        QCOMPARE(Status::warningTextOf(none), meeting::meetingNoSignalWarningText(std::nullopt));
+
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/"_qs);
+        QQuickWindow window;
+        window.resize(700, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        std::unique_ptr<QQuickItem> view(test::createInlineItem(
+                engine,
+                u"import QtQuick\nimport Vantor.App\nMeetingRecordingStatusView { width: 700 }"_qs,
+                window.contentItem(), nullptr,
+                {{u"controller"_qs, QVariant::fromValue<QObject *>(m_controller.get())}}));
+        QVERIFY(view);
+        auto text = [&](const QString &name) {
+            QQuickItem *item = test::visibleItem(view.get(), name);
+            return item ? item->property("text").toString() : QString();
+        };
+        m_controller->setPhase(MeetingController::Phase::recording);
+        QCOMPARE(text(u"meetingStatusTitle"_qs), qtTrId("meeting.island.line.recording"));
+        QQuickItem *stop = test::visibleItem(view.get(), u"meetingStatusStop"_qs);
+        QVERIFY(stop && stop->isEnabled());
+        // No route report, no warning: the header and the privacy note only.
+        QVERIFY(!test::visibleItem(view.get(), u"meetingRouteRow"_qs));
+        QVERIFY(!test::visibleItem(view.get(), u"meetingWarningRow"_qs));
+        QVERIFY(test::visibleItem(view.get(), u"meetingPrivacyNote"_qs));
+        m_controller->setPhase(MeetingController::Phase::sealing);
+        QCOMPARE(text(u"meetingStatusTitle"_qs), qtTrId("meeting.island.line.finalizing"));
+        QVERIFY(!stop->isEnabled());
+        m_controller->setPhase(MeetingController::Phase::finalizing);
+        QCOMPARE(text(u"meetingStatusTitle"_qs), qtTrId("meeting.island.line.finalizing"));
+    }
+
     void pageInWindow()
     {
         QQmlEngine engine;
@@ -524,6 +586,14 @@ private Q_SLOTS:
                                u"The microphone stopped delivering audio."_qs);
         QTest::qWait(300);
         QVERIFY(window.grabWindow().save(dir + u"/meetings-failed-dark.png"_qs));
+        m_controller->setPhase(MeetingController::Phase::recording);
+        for (int dark : {0, 1}) {
+            design::Theme::shared().setAppearanceOverride(dark);
+            QTest::qWait(300);
+            QVERIFY(window.grabWindow().save(dir
+                                             + (dark ? u"/meetings-recording-dark.png"_qs
+                                                     : u"/meetings-recording-light.png"_qs)));
+        }
         design::Theme::shared().setAppearanceOverride(0);
     }
 };

@@ -114,6 +114,7 @@ Rectangle {
                     MeetingRecordingStatusView {
                         objectName: "meetingsRecordingStatus"
                         Layout.fillWidth: true
+                        sidePadding: 0
                         visible: pageModel.headerForm === "status"
                         controller: pageModel.controller
                     }

@@ -8,6 +8,7 @@
 #include "app/navigation/CommandPaletteModel.h"
 #include "app/navigation/DetailRouting.h"
 #include "app/navigation/PaletteSessionSearch.h"
+#include "app/settings/GeneralTabModel.h"
 #include "app/shell/TaskWindowCoordinator.h"
 #include "app/updates/WhatsNewController.h"
 #include "chat/model/DaemonChatViewModel.h"
@@ -1128,16 +1129,8 @@ QString NavigationShell::accountDisplayName() const
 
 QUrl NavigationShell::accountPictureURL() const
 {
-    const QString text =
-            m_env.defaults->string(kUserPictureURL.toString()).value_or(QString()).trimmed();
-    if (text.isEmpty())
-        return {};
-    const QUrl url(text, QUrl::StrictMode);
-    // The address comes from the cloud profile: only a secure web address is
-    // loaded; anything else shows the initials.
-    if (!url.isValid() || url.scheme() != u"https" || url.host().isEmpty())
-        return {};
-    return url;
+    return GeneralTabModel::accountPictureURL(
+            m_env.defaults->string(kUserPictureURL.toString()).value_or(QString()));
 }
 
 QString NavigationShell::helpLanguageCode(const QStringList &preferredLanguages)

@@ -38,7 +38,6 @@ Item {
         side: 24
         animated: mark.voice >= 0
         reduceMotion: VdMotion.reduceMotion
-        color: mark.tint.accent
     }
     MicOffBadge {
         objectName: "callMarkMicOff"

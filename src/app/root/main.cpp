@@ -7,6 +7,7 @@
 #include "app/root/IslandBridges.h"
 #include "app/root/MainWindowHost.h"
 #include "app/settings/CalendarPermissionsViewModel.h"
+#include "app/settings/GeneralTabModel.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/AppSetup.h"
 #include "app/shell/AppVoiceActions.h"
@@ -50,6 +51,7 @@
 #include "platform/TerminationSignals.h"
 #include "voice/call/ZopController.h"
 #include "voice/call/ZopUIState.h"
+#include "voice/hud/ZopVoicePopupPanel.h"
 
 #include <QApplication>
 #include <QQmlApplicationEngine>
@@ -65,6 +67,7 @@ Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
 Q_IMPORT_QML_PLUGIN(Vantor_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Vantor_IslandPlugin)
 Q_IMPORT_QML_PLUGIN(Vantor_ComputerUsePlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_VoicePlugin)
 
 namespace {
 
@@ -225,6 +228,15 @@ int main(int argc, char *argv[])
                                              app::MainWindowCoordinator::shared());
     voice::ZopController::shared().setIslandStore(&islandStore);
     voice::ZopController::shared().setAppActions(&voiceActions);
+    // While the island is off, a call shows in the heads-up panel, made on
+    // its first show.
+    voice::ZopVoicePopupController::shared().setPanelFactory(
+            [&engine](voice::ZopVoicePopupState &state) {
+                return std::unique_ptr<voice::ZopVoicePanelSurface>(
+                        voice::ZopVoicePopupPanel::create(engine, state,
+                                                          &voice::ZopUIState::shared(),
+                                                          &voice::ZopController::shared()));
+            });
     platform::MicrophoneAccess::shared().setAsker(&voiceActions);
     AppIslandNavigation islandNavigation;
     app::AppIslandVoiceCall islandVoice(voice::ZopUIState::shared(),
@@ -260,6 +272,7 @@ int main(int argc, char *argv[])
     island::IslandController islandController(islandStore, islandEnvironment);
     app::SidebarSupport::shared().setIslandStore(&islandStore);
     app::DashboardVoiceCallPillModel::setSharedIslandStore(&islandStore);
+    app::GeneralTabModel::setSharedIslandStore(&islandStore);
 
     // The supervisor finds, starts and watches the engine; the main window's
     // root view starts it and the termination sequence stops it.
@@ -390,5 +403,6 @@ int main(int argc, char *argv[])
         chat->setIslandAgentSink(nullptr);
     app::SidebarSupport::shared().setIslandStore(nullptr);
     app::DashboardVoiceCallPillModel::setSharedIslandStore(nullptr);
+    app::GeneralTabModel::setSharedIslandStore(nullptr);
     return status;
 }

@@ -78,6 +78,7 @@ Flickable {
             daemonManager: page.daemonManager
             toast: page.toast
             restartState: page.restartState
+            onSignOut: page.signOut()
         }
     }
 }

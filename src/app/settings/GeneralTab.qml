@@ -4,8 +4,9 @@ import QtQuick.Layouts
 import Vantor.Design
 import Vantor.App
 
-// The General tab: Appearance, App & Interaction (for now its voice
-// trigger row), the intelligence and system settings, and Account.
+// The General tab: Appearance, App & Interaction (the quick panel's
+// shortcut, the voice trigger and the island), the intelligence and system
+// settings, and Account.
 ColumnLayout {
     id: tab
     objectName: "generalTab"
@@ -17,6 +18,9 @@ ColumnLayout {
     readonly property alias model: tabState
     readonly property alias systemSettings: system
     readonly property alias intelligenceSection: system.intelligenceSection
+
+    // Sign Out confirmed in the account section's alert.
+    signal signOut()
 
     spacing: 24
 
@@ -124,11 +128,97 @@ ColumnLayout {
         spacing: 12
         Component.onCompleted: tabState.start()
         SectionTitle { text: qsTrId("App & Interaction") }
+        RowLayout {
+            objectName: "quickPanelHotkeyRow"
+            Layout.fillWidth: true
+            spacing: 24
+            RowLabel { text: qsTrId("Quick panel hotkey:") }
+            ShortcutRecorder {
+                objectName: "quickPanelHotkeyRecorder"
+                shortcutName: "toggleQuickPanel"
+            }
+        }
         TriggerConfigView {
             Layout.fillWidth: true
             title: qsTrId("Voice")
             mode: tabState.triggerMode
             onModeChosen: (mode) => tabState.setTriggerMode(mode)
+        }
+
+        // The island's rows set the island's store, and follow changes made
+        // elsewhere (the island panel itself).
+        readonly property var island: tabState.islandStore
+        readonly property bool islandOn: island !== null && island.islandEnabled
+        SettingsToggleRow {
+            objectName: "islandShowRow"
+            Layout.fillWidth: true
+            visible: parent.island !== null
+            title: qsTrId("settings.island.show")
+            checked: parent.islandOn
+            onToggled: (on) => { parent.island.islandEnabled = on }
+        }
+        RowLayout {
+            id: displayRow
+            objectName: "islandDisplayRow"
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            visible: parent.islandOn && tabState.islandDisplays.length >= 2
+            spacing: 24
+            readonly property var island: parent.island
+            RowLabel { text: qsTrId("settings.island.display") }
+            VdDropdown {
+                id: displayPicker
+                objectName: "islandDisplayPicker"
+                readonly property var entries: {
+                    const list = [{ value: 0, title: qsTrId("settings.island.display.auto") }]
+                    const displays = tabState.islandDisplays
+                    for (let i = 0; i < displays.length; ++i)
+                        list.push({ value: displays[i].id, title: displays[i].name })
+                    return list
+                }
+                // No entry is chosen while the stored screen is not listed.
+                text: {
+                    const chosen = displayRow.island ? displayRow.island.islandDisplayID : 0
+                    for (let i = 0; i < entries.length; ++i)
+                        if (entries[i].value === chosen)
+                            return entries[i].title
+                    return ""
+                }
+                Repeater {
+                    model: displayPicker.entries
+                    delegate: VdDropdownItem {
+                        required property var modelData
+                        objectName: "islandDisplay_" + modelData.value
+                        width: Math.max(displayPicker.width, implicitWidth)
+                        text: modelData.title
+                        isSelected: displayRow.island !== null
+                                    && displayRow.island.islandDisplayID === modelData.value
+                        onSelect: {
+                            const value = modelData.value
+                            const island = displayRow.island
+                            Qt.callLater(function () { if (island) island.islandDisplayID = value })
+                        }
+                    }
+                }
+            }
+        }
+        SettingsToggleRow {
+            objectName: "islandSoundsRow"
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            visible: parent.islandOn
+            title: qsTrId("settings.island.sounds")
+            checked: parent.island !== null && !parent.island.soundMuted
+            onToggled: (on) => { parent.island.soundMuted = !on }
+        }
+        SettingsToggleRow {
+            objectName: "islandHideNotificationsRow"
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            visible: parent.islandOn
+            title: qsTrId("settings.island.hideCompletionNotifications")
+            checked: parent.island !== null && parent.island.hideCompletionNotifications
+            onToggled: (on) => { parent.island.hideCompletionNotifications = on }
         }
     }
 
@@ -141,12 +231,137 @@ ColumnLayout {
         restartState: tab.restartState
     }
 
-    // Account: its rows come with the account settings.
+    // Account: who is signed in, the display-name editor and signing out.
     ColumnLayout {
         objectName: "accountSection"
         Layout.fillWidth: true
         spacing: 12
         SectionTitle { text: qsTrId("Account") }
+        RowLayout {
+            objectName: "accountRow"
+            Layout.fillWidth: true
+            spacing: 12
+            Avatar {
+                objectName: "accountAvatar"
+                Layout.alignment: Qt.AlignVCenter
+                name: tabState.displayName !== "" ? tabState.displayName : "U"
+                size: 36
+                color: Theme.vdAccent
+                imageUrl: tabState.accountPictureUrl
+            }
+            ColumnLayout {
+                Layout.alignment: Qt.AlignVCenter
+                spacing: 4
+                RowLayout {
+                    visible: !tabState.isEditingName
+                    spacing: 6
+                    Text {
+                        objectName: "accountDisplayName"
+                        visible: tabState.displayName !== ""
+                        text: tabState.displayName
+                        textFormat: Text.PlainText
+                        font: VdFont.poppinsMedium(13)
+                        color: Theme.vdTextPrimary
+                    }
+                    VantorIcon {
+                        objectName: "accountEditName"
+                        name: "pencil"
+                        size: 11
+                        color: Theme.vdTextSecondary
+                        Accessible.role: Accessible.Button
+                        Accessible.name: qsTrId("Edit display name")
+                        Accessible.onPressAction: tabState.beginNameEdit()
+                        HoverHandler { id: pencilHover }
+                        TapHandler { onTapped: tabState.beginNameEdit() }
+                        PointerCursor {}
+                        ToolTip.visible: pencilHover.hovered
+                        ToolTip.text: qsTrId("Edit display name")
+                    }
+                }
+                RowLayout {
+                    visible: tabState.isEditingName
+                    spacing: 6
+                    VdTextField {
+                        id: nameField
+                        objectName: "accountNameField"
+                        variant: VdFieldChrome.Subtle
+                        Layout.preferredWidth: 200
+                        text: tabState.nameDraft
+                        enabled: !tabState.isSavingName
+                        onTextChanged: if (text !== tabState.nameDraft) tabState.nameDraft = text
+                        onAccepted: tabState.saveDisplayName()
+                        Keys.onEscapePressed: tabState.cancelNameEdit()
+                        onVisibleChanged: if (visible) forceActiveFocus()
+                    }
+                    VdButton {
+                        objectName: "accountSaveName"
+                        variant: VdButton.Primary
+                        enabled: tabState.canSaveName
+                        text: tabState.isSavingName ? "" : qsTrId("Save")
+                        font: VdFont.poppins(13)
+                        onClicked: tabState.saveDisplayName()
+                        PointerCursor {}
+                        BusyIndicator {
+                            anchors.centerIn: parent
+                            width: 16
+                            height: 16
+                            visible: tabState.isSavingName
+                            running: visible
+                        }
+                    }
+                    VdButton {
+                        objectName: "accountCancelName"
+                        variant: VdButton.Secondary
+                        enabled: !tabState.isSavingName
+                        text: qsTrId("Cancel")
+                        font: VdFont.poppins(13)
+                        onClicked: tabState.cancelNameEdit()
+                        PointerCursor {}
+                    }
+                }
+                Text {
+                    objectName: "accountNameError"
+                    visible: tabState.isEditingName && tabState.nameErrorMessage !== ""
+                    Layout.maximumWidth: 360
+                    text: tabState.nameErrorMessage
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: VdFont.poppins(12)
+                    color: Theme.vdDestructive
+                }
+                Text {
+                    objectName: "accountEmail"
+                    visible: tabState.userEmail !== ""
+                    text: tabState.userEmail
+                    textFormat: Text.PlainText
+                    font: VdFont.poppins(13)
+                    color: Theme.vdTextSecondary
+                }
+            }
+            Item { Layout.fillWidth: true }
+            VdButton {
+                objectName: "accountSignOut"
+                variant: VdButton.Destructive
+                text: qsTrId("Sign Out")
+                font: VdFont.poppins(13)
+                onClicked: tabState.showSignOutAlert = true
+                PointerCursor {}
+            }
+        }
+    }
+
+    VdConfirmAlert {
+        objectName: "signOutAlert"
+        visible: tabState.showSignOutAlert
+        heading: qsTrId("Sign out of Vantor Dadeziz?")
+        message: qsTrId("You will need to sign in again to use the app.")
+        confirmText: qsTrId("Sign Out")
+        onConfirmed: {
+            tabState.showSignOutAlert = false
+            tab.signOut()
+        }
+        onCancelled: tabState.showSignOutAlert = false
+        onClosed: tabState.showSignOutAlert = false
     }
 
     Dialog {

@@ -1,6 +1,7 @@
 #include "app/settings/GeneralTabModel.h"
 
 #include "app/settings/TriggerConfig.h"
+#include "app/signin/AuthViewModel.h"
 #include "core/CompactCount.h"
 #include "design/feedback/ToastManager.h"
 #include "design/theme/AppTheme.h"
@@ -9,6 +10,7 @@
 #include "engine/client/DaemonClient.h"
 #include "engine/supervisor/DaemonManager.h"
 #include "island/panel/IslandScreens.h"
+#include "island/store/IslandStateStore.h"
 #include "platform/Defaults.h"
 #include "platform/Error.h"
 #include "voice/call/ZopConfigApply.h"
@@ -18,6 +20,21 @@
 #include <QVariantMap>
 
 namespace vantor::app {
+
+namespace {
+
+QPointer<island::IslandStateStore> &sharedIsland()
+{
+    static QPointer<island::IslandStateStore> store;
+    return store;
+}
+
+} // namespace
+
+void GeneralTabModel::setSharedIslandStore(island::IslandStateStore *store)
+{
+    sharedIsland() = store;
+}
 
 GeneralTabModel::GeneralTabModel(QObject *parent)
     : GeneralTabModel(Hooks {}, parent)
@@ -46,6 +63,16 @@ GeneralTabModel::GeneralTabModel(Hooks hooks, QObject *parent)
         };
     connect(m_hooks.defaults, &platform::Defaults::changed, this,
             &GeneralTabModel::onDefaultsChanged);
+    m_island = m_hooks.island ? m_hooks.island : sharedIsland().data();
+    if (!m_hooks.updateName)
+        m_hooks.updateName = [](QString name) {
+            return AuthViewModel::updateProfileName(std::move(name));
+        };
+}
+
+QObject *GeneralTabModel::islandStoreObject() const
+{
+    return m_island.data();
 }
 
 GeneralTabModel::~GeneralTabModel()
@@ -55,7 +82,9 @@ GeneralTabModel::~GeneralTabModel()
 
 void GeneralTabModel::onDefaultsChanged(const QString &key)
 {
-    if (key == design::appThemeKey) {
+    if (key == u"userDisplayName" || key == u"userEmail" || key == u"userPictureURL") {
+        Q_EMIT accountChanged();
+    } else if (key == design::appThemeKey) {
         Q_EMIT appThemeChanged();
     } else if (key == QLatin1String(colorThemeKey)) {
         Q_EMIT colorThemeChanged();
@@ -262,7 +291,8 @@ void GeneralTabModel::refreshScreens()
                 screen->name(), screen->manufacturer(), screen->model(), screen->serialNumber());
         if (id == 0)
             continue;
-        displays.append(QVariantMap {{u"id"_qs, id}, {u"name"_qs, screen->name()}});
+        const QString name = screen->model().isEmpty() ? screen->name() : screen->model();
+        displays.append(QVariantMap {{u"id"_qs, id}, {u"name"_qs, name}});
     }
     if (displays == m_islandDisplays)
         return;
@@ -273,6 +303,114 @@ void GeneralTabModel::refreshScreens()
 QString GeneralTabModel::compactCountText(qint64 count)
 {
     return formatCompactCount(count);
+}
+
+QString GeneralTabModel::displayName() const
+{
+    return m_hooks.defaults->string(QStringLiteral("userDisplayName")).value_or(QString());
+}
+
+QString GeneralTabModel::userEmail() const
+{
+    return m_hooks.defaults->string(QStringLiteral("userEmail")).value_or(QString());
+}
+
+QUrl GeneralTabModel::accountPictureUrl() const
+{
+    return accountPictureURL(
+            m_hooks.defaults->string(QStringLiteral("userPictureURL")).value_or(QString()));
+}
+
+QUrl GeneralTabModel::accountPictureURL(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    const QUrl url(trimmed, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme() != u"https" || url.host().isEmpty())
+        return {};
+    return url;
+}
+
+void GeneralTabModel::setNameDraft(const QString &draft)
+{
+    if (draft == m_nameDraft)
+        return;
+    m_nameDraft = draft;
+    Q_EMIT nameEditorChanged();
+}
+
+bool GeneralTabModel::canSaveName() const
+{
+    return !m_isSavingName && !m_nameDraft.trimmed().isEmpty();
+}
+
+void GeneralTabModel::beginNameEdit()
+{
+    m_nameDraft = displayName();
+    m_nameErrorMessage.clear();
+    m_isEditingName = true;
+    Q_EMIT nameEditorChanged();
+}
+
+void GeneralTabModel::cancelNameEdit()
+{
+    m_isEditingName = false;
+    m_nameDraft.clear();
+    m_nameErrorMessage.clear();
+    Q_EMIT nameEditorChanged();
+}
+
+void GeneralTabModel::saveDisplayName()
+{
+    // Never throws; runs on its own.
+    saveDisplayNameTask();
+}
+
+QCoro::Task<> GeneralTabModel::saveDisplayNameTask()
+{
+    const QString trimmed = m_nameDraft.trimmed();
+    // One save at a time: Return while saving does nothing.
+    if (trimmed.isEmpty() || m_isSavingName)
+        co_return;
+    if (trimmed == displayName()) {
+        cancelNameEdit();
+        co_return;
+    }
+    m_isSavingName = true;
+    m_nameErrorMessage.clear();
+    Q_EMIT nameEditorChanged();
+    const std::shared_ptr<bool> alive = m_alive;
+    // A copy: the save outlives a pane closed while the cloud answers.
+    const UpdateName update = m_hooks.updateName;
+    std::optional<QString> failure;
+    try {
+        QCoro::Task<QString> saving = update(trimmed);
+        co_await std::move(saving);
+    } catch (const std::exception &error) {
+        failure = describeError(error);
+    }
+    // The pane may have gone while the cloud answered.
+    if (!*alive)
+        co_return;
+    m_isSavingName = false;
+    if (failure) {
+        m_nameErrorMessage = *failure;
+    } else {
+        m_isEditingName = false;
+        m_nameDraft.clear();
+    }
+    Q_EMIT nameEditorChanged();
+    Q_EMIT accountChanged();
+    Q_EMIT nameSaveFinished(!failure);
+}
+
+void GeneralTabModel::setShowSignOutAlert(bool shown)
+{
+    if (shown == m_showSignOutAlert)
+        return;
+    m_showSignOutAlert = shown;
+    Q_EMIT showSignOutAlertChanged();
 }
 
 } // namespace vantor::app

@@ -6,6 +6,7 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
+#include <QUrl>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -17,6 +18,9 @@ class Defaults;
 }
 namespace vantor::design {
 class ToastManager;
+}
+namespace vantor::island {
+class IslandStateStore;
 }
 
 namespace vantor::app {
@@ -38,6 +42,21 @@ class GeneralTabModel : public QObject
     Q_PROPERTY(bool showRestartAlert READ showRestartAlert NOTIFY showRestartAlertChanged)
     Q_PROPERTY(QString triggerMode READ triggerMode NOTIFY zopChanged)
     Q_PROPERTY(QVariantList islandDisplays READ islandDisplays NOTIFY islandDisplaysChanged)
+    // The island's store, whose settings the island rows show and set; null
+    // when there is no island.
+    Q_PROPERTY(QObject *islandStore READ islandStoreObject CONSTANT)
+    // Account: the signed-in user ("userDisplayName", "userEmail",
+    // "userPictureURL") and the display-name editor.
+    Q_PROPERTY(QString displayName READ displayName NOTIFY accountChanged)
+    Q_PROPERTY(QString userEmail READ userEmail NOTIFY accountChanged)
+    Q_PROPERTY(QUrl accountPictureUrl READ accountPictureUrl NOTIFY accountChanged)
+    Q_PROPERTY(bool isEditingName READ isEditingName NOTIFY nameEditorChanged)
+    Q_PROPERTY(QString nameDraft READ nameDraft WRITE setNameDraft NOTIFY nameEditorChanged)
+    Q_PROPERTY(bool isSavingName READ isSavingName NOTIFY nameEditorChanged)
+    Q_PROPERTY(QString nameErrorMessage READ nameErrorMessage NOTIFY nameEditorChanged)
+    Q_PROPERTY(bool canSaveName READ canSaveName NOTIFY nameEditorChanged)
+    Q_PROPERTY(bool showSignOutAlert READ showSignOutAlert WRITE setShowSignOutAlert NOTIFY
+                       showSignOutAlertChanged)
     Q_PROPERTY(QObject *daemonManager READ daemonManager WRITE setDaemonManager NOTIFY
                        daemonManagerChanged)
     Q_PROPERTY(QObject *toast READ toast WRITE setToast NOTIFY toastChanged)
@@ -49,6 +68,9 @@ public:
     using LoadConfig = std::function<QCoro::Task<GlobalConfig>()>;
     using Apply = std::function<QCoro::Task<>(ZopConfig, QObject *daemonManager)>;
     using SetColorTheme = std::function<void(const QString &raw)>;
+    // Saves the display name in the cloud profile; returns the name in
+    // effect, already stored under "userDisplayName". Throws on failure.
+    using UpdateName = std::function<QCoro::Task<QString>(QString name)>;
 
     struct Hooks
     {
@@ -56,7 +78,13 @@ public:
         Apply apply;
         SetColorTheme setColorTheme;
         platform::Defaults *defaults = nullptr;
+        // None: the application's (setSharedIslandStore).
+        island::IslandStateStore *island = nullptr;
+        UpdateName updateName;
     };
+
+    // The application's island store, which tabs made from QML use.
+    static void setSharedIslandStore(island::IslandStateStore *store);
 
     // For QML: a new engine client, the application's voice applier, the
     // shared theme and the standard defaults.
@@ -83,7 +111,34 @@ public:
     // The chosen mode's trigger key goes into the shown section at once and
     // alone to the engine; a failure is toasted and nothing goes back.
     Q_INVOKABLE void setTriggerMode(const QString &raw);
+    // The screens the island may use, each {"id", "name"}: the screens with
+    // a display number, named by their model, else by their name.
     QVariantList islandDisplays() const { return m_islandDisplays; }
+    QObject *islandStoreObject() const;
+
+    QString displayName() const;
+    // Empty when there is none.
+    QString userEmail() const;
+    QUrl accountPictureUrl() const;
+    // A picture address from the cloud profile, loaded only when it is a
+    // secure web address; empty otherwise (the avatar shows the initial).
+    static QUrl accountPictureURL(const QString &text);
+    bool isEditingName() const { return m_isEditingName; }
+    const QString &nameDraft() const { return m_nameDraft; }
+    void setNameDraft(const QString &draft);
+    bool isSavingName() const { return m_isSavingName; }
+    // Empty when there is none.
+    const QString &nameErrorMessage() const { return m_nameErrorMessage; }
+    bool canSaveName() const;
+    Q_INVOKABLE void beginNameEdit();
+    Q_INVOKABLE void cancelNameEdit();
+    // Save and Return: an empty draft does nothing, an unchanged one closes
+    // the editor, anything else is saved; a failure keeps the editor open
+    // with the draft and the error's text.
+    Q_INVOKABLE void saveDisplayName();
+    QCoro::Task<> saveDisplayNameTask();
+    bool showSignOutAlert() const { return m_showSignOutAlert; }
+    void setShowSignOutAlert(bool shown);
 
     QObject *daemonManager() const { return m_daemonManager; }
     void setDaemonManager(QObject *manager);
@@ -104,6 +159,11 @@ Q_SIGNALS:
     void showRestartAlertChanged();
     void zopChanged();
     void islandDisplaysChanged();
+    void accountChanged();
+    void nameEditorChanged();
+    void showSignOutAlertChanged();
+    // A display-name save ended.
+    void nameSaveFinished(bool ok);
     void daemonManagerChanged();
     void toastChanged();
     // One voice apply ended (its failure toasted when it failed).
@@ -121,6 +181,12 @@ private:
     bool m_showRestartAlert = false;
     bool m_watchingScreens = false;
     QVariantList m_islandDisplays;
+    QPointer<island::IslandStateStore> m_island;
+    bool m_isEditingName = false;
+    QString m_nameDraft;
+    bool m_isSavingName = false;
+    QString m_nameErrorMessage;
+    bool m_showSignOutAlert = false;
 };
 
 } // namespace vantor::app

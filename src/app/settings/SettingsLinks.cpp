@@ -27,4 +27,9 @@ void SettingsLinks::openScreenRecordingSettings() const
     openPrivacySettings(QStringLiteral("Privacy_ScreenCapture"));
 }
 
+void SettingsLinks::openSoundSettings() const
+{
+    m_panel->openSound();
+}
+
 } // namespace vantor::app

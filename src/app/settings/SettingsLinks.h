@@ -9,7 +9,8 @@
 
 namespace vantor::app {
 
-// The links from the permission views into the desktop's privacy settings.
+// The links from the permission views into the desktop's privacy settings,
+// and from the recording status into its sound settings.
 // Without a settings panel on this desktop `available` is false and the
 // views hide their buttons.
 class SettingsLinks : public QObject
@@ -26,6 +27,7 @@ public:
     bool isAvailable() const { return m_panel->isAvailable(); }
     Q_INVOKABLE void openPrivacySettings(const QString &anchor) const;
     Q_INVOKABLE void openScreenRecordingSettings() const;
+    Q_INVOKABLE void openSoundSettings() const;
 
 private:
     std::shared_ptr<platform::DesktopSettingsPanel> m_panel;

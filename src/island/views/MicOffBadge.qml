@@ -1,29 +1,41 @@
 import QtQuick
+import Vantor.Design
 
-// A small round badge that marks the microphone as off: a red disc with a
-// white slash, ringed in the surface colour behind it.
-Rectangle {
+// A small dark round badge with a crossed-out microphone, laid over the
+// voice heart while the microphone is off. `ringColor` sets it apart from
+// what lies behind it (none by default).
+Item {
     id: badge
 
     property real side: 9
-    property color ringColor: "white"
+    property color ringColor: "transparent"
 
     width: side
     height: side
-    radius: side / 2
-    color: "#e5484d"
-    border.width: Math.max(1, side / 9)
-    border.color: ringColor
 
     Accessible.role: Accessible.Graphic
     Accessible.name: qsTrId("zop.micoff.badge")
 
     Rectangle {
+        visible: badge.ringColor.a > 0
         anchors.centerIn: parent
-        width: badge.side * 0.62
-        height: Math.max(1, badge.side / 7)
-        radius: height / 2
-        rotation: -45
-        color: "white"
+        width: badge.side + 2
+        height: badge.side + 2
+        radius: width / 2
+        color: badge.ringColor
+    }
+    Rectangle {
+        anchors.fill: parent
+        radius: width / 2
+        color: Qt.rgba(0.17, 0.17, 0.18, 1)
+        border.width: 1
+        border.color: Qt.rgba(1, 1, 1, 0.28)
+    }
+    VantorIcon {
+        anchors.centerIn: parent
+        name: "mic.slash.fill"
+        size: badge.side * 0.55
+        strokeWidth: Math.max(1, badge.side * 0.09)
+        color: Qt.rgba(1, 1, 1, 0.9)
     }
 }

@@ -1,0 +1,64 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vantor.Design
+
+// A modal confirmation over the window: a heading, a message, Cancel and one
+// destructive confirming button. Escape closes it.
+Popup {
+    id: alert
+
+    property string heading: ""
+    property string message: ""
+    property string confirmText: ""
+    signal confirmed()
+    signal cancelled()
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    modal: true
+    padding: 20
+    width: 360
+    closePolicy: Popup.CloseOnEscape
+    background: Rectangle {
+        radius: 12
+        color: Theme.vdSurface
+        border.color: Theme.vdBorderColor
+    }
+    contentItem: ColumnLayout {
+        spacing: 10
+        Text {
+            Layout.fillWidth: true
+            wrapMode: Text.Wrap
+            text: alert.heading
+            textFormat: Text.PlainText
+            font: VdFont.poppinsMedium(15)
+            color: Theme.vdTextPrimary
+        }
+        Text {
+            Layout.fillWidth: true
+            wrapMode: Text.Wrap
+            text: alert.message
+            textFormat: Text.PlainText
+            font.pixelSize: 13
+            color: Theme.vdTextSecondary
+        }
+        RowLayout {
+            Layout.alignment: Qt.AlignRight
+            Layout.topMargin: 6
+            spacing: 8
+            VdButton {
+                objectName: alert.objectName + "Cancel"
+                variant: VdButton.Ghost
+                text: qsTrId("Cancel")
+                onClicked: alert.cancelled()
+            }
+            VdButton {
+                objectName: alert.objectName + "Confirm"
+                variant: VdButton.DestructiveFilled
+                text: alert.confirmText
+                onClicked: alert.confirmed()
+            }
+        }
+    }
+}
