@@ -4,7 +4,9 @@
 // as the start's foreground hint. The call goes through connecting, on call,
 // speaking with a level and a pending task (the mic-off hint on the manual
 // clock), the mic switch and its "back on" hint, and ends; the island
-// store's voice fields follow.
+// store's voice fields follow. With the island switched off the call shows
+// in the heads-up panel: top right, never taking the focus from the window
+// in front, and its end-call button ends the call.
 //
 // Run with "--window" the program only shows a window and waits: the other
 // application.
@@ -16,14 +18,24 @@
 #include "platform/NotificationRequest.h"
 #include "support/StubEngineProcess.h"
 #include "voice/call/ZopController.h"
+#include "voice/hud/ZopVoicePopupPanel.h"
 
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QRasterWindow>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QtQml/QQmlExtensionPlugin>
 #include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_IslandPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_VoicePlugin)
 
 using namespace vantor;
 using namespace vantor::voice;
@@ -92,6 +104,41 @@ class TestZopCallE2E : public QObject
 
     QProcess m_window;
 
+    // Another application's window, started once and made active; its X
+    // window id, empty when it could not be shown.
+    QString showOtherWindow()
+    {
+        if (m_window.state() == QProcess::NotRunning) {
+            m_window.setProgram(QCoreApplication::applicationFilePath());
+            m_window.setArguments({u"--window"_qs});
+            m_window.start();
+            if (!m_window.waitForStarted(5000))
+                return {};
+        }
+        const auto retried = [](int milliseconds, const auto &attempt) {
+            QDeadlineTimer deadline(milliseconds);
+            while (!attempt()) {
+                if (deadline.hasExpired())
+                    return false;
+                QTest::qWait(100);
+            }
+            return true;
+        };
+        QByteArray found;
+        if (!retried(10000, [&] {
+                return xdotool({u"search"_qs, u"--pid"_qs, QString::number(m_window.processId()),
+                                u"--name"_qs, u"Other editor"_qs},
+                               &found);
+            }))
+            return {};
+        const QString window = QString::fromLatin1(found.split('\n').value(0));
+        // A loaded machine can keep the window manager from answering in
+        // time, or the window from being mapped yet: ask again.
+        if (!retried(30000, [&] { return xdotool({u"windowactivate"_qs, u"--sync"_qs, window}); }))
+            return {};
+        return window;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -117,20 +164,8 @@ private Q_SLOTS:
         qputenv("ORLO_BIN", qgetenv("ORLO_STUB_BIN"));
 
         // Another application's window, in front.
-        m_window.setProgram(QCoreApplication::applicationFilePath());
-        m_window.setArguments({u"--window"_qs});
-        m_window.start();
-        QVERIFY(m_window.waitForStarted(5000));
-        QByteArray found;
-        QTRY_VERIFY_WITH_TIMEOUT(
-                xdotool({u"search"_qs, u"--pid"_qs, QString::number(m_window.processId()),
-                         u"--name"_qs, u"Other editor"_qs},
-                        &found),
-                10000);
-        const QString window = QString::fromLatin1(found.split('\n').value(0));
-        // A loaded machine can keep the window manager from answering in
-        // time, or the window from being mapped yet: ask again.
-        QTRY_VERIFY_WITH_TIMEOUT(xdotool({u"windowactivate"_qs, u"--sync"_qs, window}), 30000);
+        const QString window = showOtherWindow();
+        QVERIFY(!window.isEmpty());
 
         platform::ManualClock clock;
         platform::GlobalShortcuts shortcuts;
@@ -217,6 +252,96 @@ private Q_SLOTS:
         QVERIFY(!island.zopBloomText());
         QVERIFY(!controller.hasBloomTask());
         QCOMPARE(manager.voicePIDs().size(), 1);
+        manager.stopBlocking();
+    }
+
+    void headsUpPanelWithTheIslandOff()
+    {
+        QTemporaryDir dir;
+        qunsetenv("ZOP_AEC");
+        test::StubEngineProcess engine;
+        QVERIFY(engine.start());
+        qputenv("VANTOR_ENGINE_PORT", QByteArray::number(engine.port()));
+        qputenv("ORLO_BIN", qgetenv("ORLO_STUB_BIN"));
+        const QString front = showOtherWindow();
+        QVERIFY(!front.isEmpty());
+
+        platform::ManualClock clock;
+        platform::GlobalShortcuts shortcuts;
+        ZopUIState ui;
+        platform::Defaults defaults(dir.filePath(u"defaults.ini"_qs));
+        island::IslandStateStore island(defaults, clock);
+        island.setIslandEnabled(false);
+        platform::MicrophoneAccess microphone(
+                defaults,
+                {[] { return std::optional(true); },
+                 [](const QString &, const QStringList &) { return true; },
+                 [](const QString &) { return QString(); }});
+        microphone.setConsent(true);
+        QQmlEngine qml;
+        qml.addImportPath(u"qrc:/"_qs);
+        ZopVoicePopupPanel *panel = nullptr;
+        ZopController *controllerSeen = nullptr;
+        ZopVoicePopupController popup([&](ZopVoicePopupState &state) {
+            auto made = ZopVoicePopupPanel::create(qml, state, &ui, controllerSeen);
+            panel = made.get();
+            return std::unique_ptr<ZopVoicePanelSurface>(std::move(made));
+        });
+        ZopProcessManager manager;
+        ZopController::Options o;
+        o.clock = &clock;
+        o.lockPath = dir.filePath(u"lock/zop-owner.lock"_qs);
+        o.shortcuts = &shortcuts;
+        o.processManager = &manager;
+        o.hud = &popup;
+        o.microphone = &microphone;
+        o.postNotice = [](const platform::NotificationRequest &) {};
+        o.withdrawNotice = [](const QString &) {};
+        ZopController controller(ui, o);
+        controllerSeen = &controller;
+        controller.setIslandStore(&island);
+        controller.start();
+        QTRY_VERIFY_WITH_TIMEOUT(controller.enabled() && controller.hasEventLoop(), 10000);
+        LaunchedZop zop;
+        QTRY_VERIFY(zop.find(controller.controlPort()));
+        const auto streams = [&] {
+            if (clock.pendingCalls() > 0)
+                clock.advance(1000);
+            return zop.state().value(u"streams"_qs).toInt();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(streams(), 1, 10000);
+
+        controller.requestStartCall();
+        QTRY_COMPARE_WITH_TIMEOUT(controller.callState(), State::onCall, 10000);
+        zop.emitEvent({{u"type"_qs, u"voice_state"_qs},
+                       {u"state"_qs, u"speaking"_qs},
+                       {u"level"_qs, 0.4}});
+        QTRY_VERIFY(panel && panel->isVisible());
+        QTRY_COMPARE(popup.state().voice(), ZopVoiceState::speaking);
+        QQuickWindow *window = panel->window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QTRY_COMPARE(window->geometry().topRight(), QPoint(area.right() - 16, area.top() + 16));
+        QByteArray active;
+        QVERIFY(xdotool({u"getactivewindow"_qs}, &active));
+        QCOMPARE(QString::fromLatin1(active.trimmed()), front);
+
+        // The end-call button, shown under the pointer, ends the call.
+        auto *end = window->findChild<QQuickItem *>(u"voicePopupEndCall"_qs);
+        QVERIFY(end);
+        const QPoint centre = end->mapToGlobal(QPointF(10, 10)).toPoint();
+        QVERIFY(xdotool(
+                {u"mousemove"_qs, QString::number(centre.x()), QString::number(centre.y())}));
+        QTRY_COMPARE(end->opacity(), 1.0);
+        QVERIFY(xdotool({u"click"_qs, u"1"_qs}));
+        QTRY_COMPARE_WITH_TIMEOUT(controller.callState(), State::idle, 10000);
+        QStringList routes;
+        for (const QJsonValue &command : zop.state().value(u"commands"_qs).toArray())
+            routes << command.toObject().value(u"route"_qs).toString();
+        QVERIFY2(routes.contains(u"/call/end"_qs), qPrintable(routes.join(u' ')));
+        QTRY_VERIFY(!panel->isVisible());
+        QVERIFY(xdotool({u"getactivewindow"_qs}, &active));
+        QCOMPARE(QString::fromLatin1(active.trimmed()), front);
         manager.stopBlocking();
     }
 };

@@ -3,6 +3,7 @@
 #include "core/WindowProbe.h"
 #include "engine/client/DaemonLocalPresence.h"
 #include "engine/client/EngineListener.h"
+#include "engine/client/LoopbackHttpReply.h"
 #include "engine/client/SkillRecommendationProtocol.h"
 #include "engine/records/EngineJson.h"
 
@@ -189,6 +190,28 @@ EngineResponse responseHead(const QNetworkReply &reply, const QVariant &status)
     return response;
 }
 
+// Qt's client hands a request body to its network thread 16 KiB at a time,
+// each piece a round trip between the threads: a 50 MB upload took half a
+// minute on loopback. A large body to the engine goes out through a reply
+// of our own instead, written to the socket whole.
+constexpr qsizetype kDirectBodyBytes = 1024 * 1024;
+
+bool sendsLargeBody(const DaemonClient::EngineRequest &wanted)
+{
+    return wanted.body && wanted.body->size() > kDirectBodyBytes
+            && engine::LoopbackHttpReply::servesUrl(wanted.url);
+}
+
+QNetworkReply *sendDirect(const QNetworkRequest &request, const DaemonClient::EngineRequest &wanted,
+                          const TransferSession::Config &config)
+{
+    std::chrono::milliseconds idle = config.idleTimeout;
+    if (wanted.timeout)
+        idle = std::min(idle, *wanted.timeout);
+    return new engine::LoopbackHttpReply(request, wanted.verb, wanted.body, idle,
+                                         config.totalTimeout);
+}
+
 } // namespace
 
 QCoro::Task<EngineAnswer> DaemonClient::exchange(EngineRequest wanted)
@@ -211,7 +234,9 @@ QCoro::Task<EngineAnswer> DaemonClient::exchange(EngineRequest wanted)
 
     TransferSession &session = wanted.session ? *wanted.session : TransferSession::shared();
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
-            session.send(request, wanted.verb, wanted.body, wanted.timeout),
+            sendsLargeBody(wanted)
+                    ? sendDirect(request, wanted, session.config())
+                    : session.send(request, wanted.verb, wanted.body, wanted.timeout),
             [](QNetworkReply *r) { r->deleteLater(); });
     limitBody(reply.get(), wanted.bodyLimit.value_or(maxBodyBytes));
     if (wanted.delegate)
