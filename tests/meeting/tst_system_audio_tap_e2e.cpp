@@ -15,9 +15,12 @@
 #include "support/SoundServer.h"
 #include "support/WaitTask.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -32,6 +35,20 @@ using namespace vantor;
 using namespace vantor::meeting;
 
 namespace {
+
+// Starts `source`, keeping how the start ended.
+QCoro::Task<> startAndNote(std::shared_ptr<SystemAudioTapSource> source,
+                           std::shared_ptr<std::optional<SystemTapError::Case>> failure,
+                           std::shared_ptr<bool> done)
+{
+    try {
+        QCoro::Task<> starting = source->start();
+        co_await std::move(starting);
+    } catch (const SystemTapError &error) {
+        *failure = error.errorCase();
+    }
+    *done = true;
+}
 
 // Keeps every sample the route delivers, with the cycles' time stamps.
 struct CollectingSink final : RecordingSink
@@ -522,6 +539,76 @@ private Q_SLOTS:
         QCOMPARE(sink->calls, (QStringList {u"prepare"_qs, u"transition"_qs, u"updateFormat"_qs}));
         const std::vector<float> after = sink->copy(before + qsizetype(rate / 2));
         QVERIFY(toneLevel(after, 440, rate) > 0.1);
+    }
+
+    // A server that takes the connection and never answers: the bind's
+    // waits run off the GUI thread, whose timer keeps firing while the
+    // server is waited for; the start then fails, as the server never
+    // listed this process.
+    void unansweringServerLeavesTheGuiThreadFree()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"silent"_qs);
+        QLocalServer silent;
+        QVERIFY(silent.listen(path));
+        QList<QLocalSocket *> held;
+        connect(&silent, &QLocalServer::newConnection, this, [&] {
+            while (QLocalSocket *connection = silent.nextPendingConnection())
+                held << connection;
+        });
+        auto source = std::make_shared<SystemAudioTapSource>(
+                std::make_shared<CollectingSink>(), nullptr, nullptr,
+                std::make_shared<PulseSystemTapBackend>(*m_audio, u"unix:"_qs + path));
+
+        QElapsedTimer elapsed;
+        elapsed.start();
+        qint64 last = 0;
+        qint64 longestGap = 0;
+        QTimer ticker;
+        ticker.setInterval(20);
+        connect(&ticker, &QTimer::timeout, this, [&] {
+            const qint64 now = elapsed.elapsed();
+            longestGap = std::max(longestGap, now - last);
+            last = now;
+        });
+        ticker.start();
+        auto failure = std::make_shared<std::optional<SystemTapError::Case>>();
+        auto done = std::make_shared<bool>(false);
+        startAndNote(source, failure, done);
+        QVERIFY(!*done);
+        QTRY_VERIFY_WITH_TIMEOUT(*done, 20000);
+        ticker.stop();
+        QVERIFY(!held.isEmpty());
+        // The server was waited for, up to its timeout, and never answered.
+        QVERIFY2(elapsed.elapsed() >= platform::SystemOutputTap::timeoutMs,
+                 qPrintable(QString::number(elapsed.elapsed())));
+        QVERIFY2(*failure == std::optional(SystemTapError::Case::processTranslationFailed),
+                 qPrintable(QString::number(failure->has_value() ? int(**failure) : -1)));
+        QVERIFY2(longestGap < 500, qPrintable(QString::number(longestGap)));
+        QVERIFY(!source->isBound());
+    }
+
+    // A stop while a bind waits on a silent server: the bind gives up as
+    // cancelled once the call is back, and leaves nothing bound.
+    void stopWhileTheServerIsSilent()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"silent"_qs);
+        QLocalServer silent;
+        QVERIFY(silent.listen(path));
+        auto source = std::make_shared<SystemAudioTapSource>(
+                std::make_shared<CollectingSink>(), nullptr, nullptr,
+                std::make_shared<PulseSystemTapBackend>(*m_audio, u"unix:"_qs + path));
+        auto failure = std::make_shared<std::optional<SystemTapError::Case>>();
+        auto done = std::make_shared<bool>(false);
+        startAndNote(source, failure, done);
+        QTest::qWait(100);
+        source->stop();
+        source->stop();
+        QVERIFY(!*done);
+        QTRY_VERIFY_WITH_TIMEOUT(*done, 20000);
+        QCOMPARE(*failure, std::optional(SystemTapError::Case::cancelled));
+        QVERIFY(!source->isBound());
     }
 
     // A missing sink is the tap's failure, with the server's code.
