@@ -10,7 +10,7 @@
 // offer is shown, and a start the disk floor refuses shows the blocked row.
 
 #include "MeetingLifecycleFakes.h"
-#include "cloud/credentials/CloudCredentials.h"
+#include "MeetingStandIns.h"
 #include "engine/client/DaemonClient.h"
 #include "meeting/control/MeetingController.h"
 #include "meeting/control/MeetingIslandBridge.h"
@@ -33,30 +33,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cmath>
-#include <numbers>
-
 using namespace vantor;
 using namespace vantor::meeting;
 using vantor::meeting::test::RecordingMeetingRows;
 using Phase = MeetingController::Phase;
-
-namespace {
-
-class AutostartCredentials final : public CloudCredentials
-{
-public:
-    QString endpoint;
-    QString key;
-    bool hasCloudCredentials() const override { return true; }
-    std::optional<QString> resolveCloudEndpoint() const override { return endpoint; }
-    std::optional<QString> storedAPIKey() const override { return key; }
-    std::optional<QString> configFileAPIKey() const override { return std::nullopt; }
-    void clearStoredSecrets() override { }
-    void noteSignedIn() override { }
-};
-
-} // namespace
 
 class TestMeetingAutostartE2E : public QObject
 {
@@ -65,7 +45,7 @@ class TestMeetingAutostartE2E : public QObject
     vantor::test::SoundServer m_server;
     vantor::test::StubEngineProcess m_engine;
     vantor::test::StubCloudProcess m_cloud;
-    AutostartCredentials m_credentials;
+    vantor::meeting::test::FixedCloudCredentials m_credentials;
     QTemporaryDir m_dir;
     platform::ManualClock m_clock;
     platform::ManualClock m_jobClock;
@@ -93,29 +73,6 @@ class TestMeetingAutostartE2E : public QObject
         recorder.setProcessEnvironment(environment);
         recorder.start(u"parecord"_qs, {u"--raw"_qs, u"/dev/null"_qs});
         QVERIFY(recorder.waitForStarted(5000));
-    }
-    // Plays a second of a 440 Hz tone into the default sink, which the
-    // default input records too: a recording of silence alone fails.
-    bool playTone()
-    {
-        QByteArray samples;
-        for (int i = 0; i < 44100; ++i) {
-            const auto value = float(0.3 * std::sin(2 * std::numbers::pi * 440 * i / 44100.0));
-            samples.append(reinterpret_cast<const char *>(&value), sizeof value);
-            samples.append(reinterpret_cast<const char *>(&value), sizeof value);
-        }
-        QProcess pacat;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"PULSE_SERVER"_qs, m_server.server());
-        pacat.setProcessEnvironment(environment);
-        pacat.start(u"pacat"_qs,
-                    {u"--device=vsinkA"_qs, u"--format=float32le"_qs, u"--rate=44100"_qs,
-                     u"--channels=2"_qs, u"--raw"_qs});
-        if (!pacat.waitForStarted(5000))
-            return false;
-        pacat.write(samples);
-        pacat.closeWriteChannel();
-        return pacat.waitForFinished(10000) && pacat.exitCode() == 0;
     }
     static void endCall(QProcess &recorder)
     {
@@ -176,7 +133,9 @@ class TestMeetingAutostartE2E : public QObject
             // The real capture writes the default input into mic.caf.
             const QString mic = m_store->recordingPaths(jobID).micCAF.toLocalFile();
             QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(mic).size() > 20000, 15000);
-            QVERIFY(playTone());
+            // A recording of silence alone fails: the default input records the
+            // default sink's tone.
+            QVERIFY(vantor::meeting::test::playTestTone(m_server.server(), u"vsinkA"_qs));
             const qsizetype before = m_rows.calls.size();
             endCall(recorder);
             QTRY_VERIFY_WITH_TIMEOUT(m_lifecycle->reducer.isEndingGrace(), 15000);
