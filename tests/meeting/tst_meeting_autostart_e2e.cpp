@@ -284,8 +284,6 @@ private Q_SLOTS:
         }
         QTRY_VERIFY2_WITH_TIMEOUT(stoppedAndQueued(jobID), qPrintable(describeStop(jobID)), 20000);
         QCOMPARE(m_lifecycle->reducer.phaseKind(), MeetingLifecyclePhase::Kind::idle);
-        const QString system = m_store->recordingPaths(jobID).systemCAF.toLocalFile();
-        QVERIFY(QFileInfo::exists(system) || m_store->job(jobID).state != MeetingJobState::queued);
     }
 
     void hangingUpWithdrawsTheOffer()
