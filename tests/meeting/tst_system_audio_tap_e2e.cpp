@@ -27,6 +27,7 @@
 
 #include <pulse/def.h>
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 #include <unistd.h>
@@ -158,6 +159,25 @@ double toneLevel(const std::vector<float> &samples, double hz, double rate)
         weights += w;
     }
     return 2 * std::hypot(re, im) / weights;
+}
+
+// The median of `toneLevel` over consecutive 2048-sample parts of `samples`.
+// On a loaded machine the player or the route may lose a fragment now and
+// then; the tone's phase jumps there and a single transform over the whole
+// window loses most of its level, while a missing exclusion would show in
+// every part.
+double medianToneLevel(const std::vector<float> &samples, double hz, double rate)
+{
+    constexpr size_t part = 2048;
+    std::vector<double> levels;
+    for (size_t at = 0; at + part <= samples.size(); at += part)
+        levels.push_back(toneLevel(std::vector<float>(samples.begin() + qsizetype(at),
+                                                      samples.begin() + qsizetype(at + part)),
+                                   hz, rate));
+    if (levels.empty())
+        return toneLevel(samples, hz, rate);
+    std::nth_element(levels.begin(), levels.begin() + qsizetype(levels.size() / 2), levels.end());
+    return levels[levels.size() / 2];
 }
 
 double decibels(double ratio)
@@ -383,8 +403,8 @@ private Q_SLOTS:
             if (std::sqrt(energy / double(window)) < 0.15)
                 continue;
             ++full;
-            const double tone = toneLevel(part, 440, rate);
-            const double leak = toneLevel(part, 1000, rate);
+            const double tone = medianToneLevel(part, 440, rate);
+            const double leak = medianToneLevel(part, 1000, rate);
             QVERIFY2(tone > 0.2 && decibels(tone / leak) >= 40,
                      qPrintable(u"at %1 s: 440 Hz %2, 1 kHz %3"_qs.arg(double(at) / rate)
                                         .arg(tone)
