@@ -46,24 +46,7 @@ struct ActivityQuery
     int remaining = 0;
     bool failed = false;
 
-    struct Client
-    {
-        qint32 pid = 0;
-        QString applicationID;
-    };
-    std::map<quint32, Client> clients;
-    // Client index -> running flags.
-    QHash<quint32, bool> inputClients;
-    QHash<quint32, bool> outputClients;
-    QSet<quint32> monitorSources;
-    // Source output -> (client, source, corked).
-    struct Record
-    {
-        quint32 client = PA_INVALID_INDEX;
-        quint32 source = PA_INVALID_INDEX;
-        bool corked = true;
-    };
-    std::vector<Record> records;
+    AudioServerListing listing;
     std::optional<QString> defaultSource;
     std::optional<bool> sourceRunning;
 
@@ -288,6 +271,36 @@ void endReply(void *userdata, int eol)
 
 } // namespace
 
+QList<AudioClientProcess> foldClientProcesses(const AudioServerListing &listing)
+{
+    QSet<quint32> inputClients;
+    QSet<quint32> outputClients;
+    for (const AudioServerListing::Stream &record : listing.sourceOutputs) {
+        if (record.client != PA_INVALID_INDEX && !record.corked
+            && !listing.monitorSources.contains(record.device))
+            inputClients.insert(record.client);
+    }
+    for (const AudioServerListing::Stream &playback : listing.sinkInputs) {
+        if (playback.client != PA_INVALID_INDEX && !playback.corked)
+            outputClients.insert(playback.client);
+    }
+    // OR the flags over each process's clients.
+    std::map<qint32, AudioClientProcess> processes;
+    for (const auto &[index, client] : listing.clients) {
+        AudioClientProcess &process = processes[client.pid];
+        process.pid = client.pid;
+        if (process.applicationID.isEmpty())
+            process.applicationID = client.applicationID;
+        process.runningInput = process.runningInput || inputClients.contains(index);
+        process.runningOutput = process.runningOutput || outputClients.contains(index);
+    }
+    QList<AudioClientProcess> result;
+    result.reserve(qsizetype(processes.size()));
+    for (auto &entry : processes)
+        result.append(std::move(entry.second));
+    return result;
+}
+
 AudioActivityService &AudioActivityService::shared()
 {
     static AudioActivityService service;
@@ -353,7 +366,7 @@ std::optional<QList<AudioClientProcess>> AudioActivityService::readProcesses()
                                 id = activityText(pa_proplist_gets(
                                         info->proplist, PA_PROP_APPLICATION_PROCESS_BINARY));
                             std::lock_guard guard(q.lock);
-                            q.clients[info->index] = {pid, id};
+                            q.listing.clients[info->index] = {pid, id};
                         },
                         clients),
                 clients);
@@ -366,8 +379,8 @@ std::optional<QList<AudioClientProcess>> AudioActivityService::readProcesses()
                                 return endReply(data, eol);
                             auto &q = **static_cast<std::shared_ptr<ActivityQuery> *>(data);
                             std::lock_guard guard(q.lock);
-                            if (info->client != PA_INVALID_INDEX && !info->corked)
-                                q.outputClients.insert(info->client, true);
+                            q.listing.sinkInputs.push_back(
+                                    {info->client, info->sink, info->corked != 0});
                         },
                         inputs),
                 inputs);
@@ -380,7 +393,8 @@ std::optional<QList<AudioClientProcess>> AudioActivityService::readProcesses()
                                 return endReply(data, eol);
                             auto &q = **static_cast<std::shared_ptr<ActivityQuery> *>(data);
                             std::lock_guard guard(q.lock);
-                            q.records.push_back({info->client, info->source, info->corked != 0});
+                            q.listing.sourceOutputs.push_back(
+                                    {info->client, info->source, info->corked != 0});
                         },
                         outputs),
                 outputs);
@@ -393,7 +407,7 @@ std::optional<QList<AudioClientProcess>> AudioActivityService::readProcesses()
                                     auto &q = **static_cast<std::shared_ptr<ActivityQuery> *>(data);
                                     std::lock_guard guard(q.lock);
                                     if (info->monitor_of_sink != PA_INVALID_INDEX)
-                                        q.monitorSources.insert(info->index);
+                                        q.listing.monitorSources.insert(info->index);
                                 },
                                 sources),
                         sources);
@@ -402,26 +416,7 @@ std::optional<QList<AudioClientProcess>> AudioActivityService::readProcesses()
     if (!ok)
         return std::nullopt;
     std::lock_guard guard(query->lock);
-    for (const ActivityQuery::Record &record : query->records) {
-        if (record.client != PA_INVALID_INDEX && !record.corked
-            && !query->monitorSources.contains(record.source))
-            query->inputClients.insert(record.client, true);
-    }
-    // OR the flags over each process's clients.
-    std::map<qint32, AudioClientProcess> processes;
-    for (const auto &[index, client] : query->clients) {
-        AudioClientProcess &process = processes[client.pid];
-        process.pid = client.pid;
-        if (process.applicationID.isEmpty())
-            process.applicationID = client.applicationID;
-        process.runningInput = process.runningInput || query->inputClients.contains(index);
-        process.runningOutput = process.runningOutput || query->outputClients.contains(index);
-    }
-    QList<AudioClientProcess> result;
-    result.reserve(qsizetype(processes.size()));
-    for (auto &entry : processes)
-        result.append(std::move(entry.second));
-    return result;
+    return foldClientProcesses(query->listing);
 }
 
 std::optional<QString> AudioActivityService::defaultSource()

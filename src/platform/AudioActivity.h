@@ -2,11 +2,14 @@
 
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace vantor::platform {
 
@@ -23,6 +26,35 @@ struct AudioClientProcess
 
     bool operator==(const AudioClientProcess &) const = default;
 };
+
+// One read of the server's clients and streams, before it is folded into
+// processes: clients by index (with the process id and application id they
+// name), sink inputs and source outputs with their client, device and cork
+// state, and the sources that monitor a sink.
+struct AudioServerListing
+{
+    struct Client
+    {
+        qint32 pid = 0;
+        QString applicationID;
+    };
+    struct Stream
+    {
+        quint32 client = 0;
+        quint32 device = 0;
+        bool corked = true;
+    };
+    std::map<quint32, Client> clients;
+    std::vector<Stream> sinkInputs;
+    std::vector<Stream> sourceOutputs;
+    QSet<quint32> monitorSources;
+};
+
+// Every process of `listing`, in pid order: the application id of its first
+// client that names one; running input when an uncorked source output of one
+// of its clients records a source that is no monitor, running output when
+// an uncorked sink input of one plays.
+QList<AudioClientProcess> foldClientProcesses(const AudioServerListing &listing);
 
 // What the sound server's clients do with audio: their processes and whether
 // the default input records somewhere. Keeps its own libpulse connection on

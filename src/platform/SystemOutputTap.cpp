@@ -19,6 +19,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -66,6 +67,10 @@ struct SystemOutputTap::Impl
 
     QByteArray server;
     pa_threaded_mainloop *loop = nullptr;
+    // One public call at a time, from whichever thread: a wait releases
+    // the main loop's lock while it polls, and a second call must not close
+    // the stream the first one waits on.
+    std::mutex calls;
 
     // Everything below is guarded by the main loop's lock.
     pa_context *context = nullptr;
@@ -530,6 +535,7 @@ SystemOutputTap::~SystemOutputTap() = default;
 
 quint32 SystemOutputTap::processObject(qint32 pid)
 {
+    const std::lock_guard serial(d->calls);
     if (!d->loop || pid <= 0)
         return 0;
     pa_threaded_mainloop_lock(d->loop);
@@ -562,6 +568,7 @@ quint32 SystemOutputTap::processObject(qint32 pid)
 
 void SystemOutputTap::setHandlers(Handlers handlers)
 {
+    const std::lock_guard serial(d->calls);
     if (!d->loop)
         return;
     pa_threaded_mainloop_lock(d->loop);
@@ -571,6 +578,7 @@ void SystemOutputTap::setHandlers(Handlers handlers)
 
 int SystemOutputTap::openClock(const QString &sink)
 {
+    const std::lock_guard serial(d->calls);
     if (!d->loop)
         return PA_ERR_INTERNAL;
     pa_threaded_mainloop_lock(d->loop);
@@ -581,6 +589,7 @@ int SystemOutputTap::openClock(const QString &sink)
 
 std::optional<double> SystemOutputTap::sampleRate() const
 {
+    const std::lock_guard serial(d->calls);
     if (!d->loop)
         return std::nullopt;
     pa_threaded_mainloop_lock(d->loop);
@@ -591,6 +600,7 @@ std::optional<double> SystemOutputTap::sampleRate() const
 
 quint32 SystemOutputTap::clockFragmentFrames() const
 {
+    const std::lock_guard serial(d->calls);
     if (!d->loop)
         return 0;
     pa_threaded_mainloop_lock(d->loop);
@@ -601,6 +611,7 @@ quint32 SystemOutputTap::clockFragmentFrames() const
 
 int SystemOutputTap::openInputs(const QList<quint32> &excludedPIDs)
 {
+    const std::lock_guard serial(d->calls);
     if (!d->loop)
         return PA_ERR_INTERNAL;
     pa_threaded_mainloop_lock(d->loop);
@@ -617,6 +628,7 @@ int SystemOutputTap::openInputs(const QList<quint32> &excludedPIDs)
 
 int SystemOutputTap::setExcluded(const QList<quint32> &excludedPIDs)
 {
+    const std::lock_guard serial(d->calls);
     if (!d->loop)
         return PA_ERR_INTERNAL;
     pa_threaded_mainloop_lock(d->loop);
@@ -632,6 +644,7 @@ int SystemOutputTap::setExcluded(const QList<quint32> &excludedPIDs)
 
 int SystemOutputTap::start()
 {
+    const std::lock_guard serial(d->calls);
     if (!d->loop)
         return PA_ERR_INTERNAL;
     pa_threaded_mainloop_lock(d->loop);
@@ -670,6 +683,7 @@ int SystemOutputTap::start()
 
 void SystemOutputTap::stop()
 {
+    const std::lock_guard serial(d->calls);
     if (!d->loop)
         return;
     pa_threaded_mainloop_lock(d->loop);
@@ -683,6 +697,7 @@ void SystemOutputTap::stop()
 
 void SystemOutputTap::closeInputs()
 {
+    const std::lock_guard serial(d->calls);
     if (!d->loop)
         return;
     pa_threaded_mainloop_lock(d->loop);
@@ -692,6 +707,7 @@ void SystemOutputTap::closeInputs()
 
 void SystemOutputTap::closeClock()
 {
+    const std::lock_guard serial(d->calls);
     if (!d->loop)
         return;
     pa_threaded_mainloop_lock(d->loop);

@@ -2,6 +2,7 @@
 // observer's refreshes and subscribers over a scripted backend, the call
 // reducer, and the monitor following the default input.
 #include "meeting/capture/AudioProcessObserver.h"
+#include "platform/AudioActivity.h"
 #include "support/WaitTask.h"
 
 #include <QtTest>
@@ -85,6 +86,38 @@ private Q_SLOTS:
         QCOMPARE(wide.states().constFirst().objectID, 2u);
         QCOMPARE(AudioProcessSnapshot({proc(1, 1), proc(2, 2)}),
                  AudioProcessSnapshot({proc(2, 2), proc(1, 1)}));
+    }
+
+    // The server's listing folded into processes and the snapshot: flags
+    // OR-ed over a process's clients, corked streams and monitor recordings
+    // not running, the first application id kept, pid-less clients left out.
+    void serverListingToSnapshot()
+    {
+        platform::AudioServerListing listing;
+        listing.clients[1] = {10, u"us.zoom.xos"_qs};
+        listing.clients[2] = {10, u"zoom"_qs};
+        listing.clients[3] = {11, QString()};
+        listing.clients[4] = {12, u"player"_qs};
+        listing.clients[5] = {13, u"recorder"_qs};
+        listing.clients[6] = {0, u"daemon"_qs};
+        listing.monitorSources = {7};
+        // Process 10 plays through its second client and records through
+        // its first; 11 plays corked; 12 records only a monitor.
+        listing.sinkInputs = {{2, 0, false}, {3, 0, true}, {6, 0, false}};
+        listing.sourceOutputs = {{1, 8, false}, {4, 7, false}, {5, 8, true}};
+        const QList<platform::AudioClientProcess> processes =
+                platform::foldClientProcesses(listing);
+        const QList<platform::AudioClientProcess> expected {{0, u"daemon"_qs, false, true},
+                                                            {10, u"us.zoom.xos"_qs, true, true},
+                                                            {11, QString(), false, false},
+                                                            {12, u"player"_qs, false, false},
+                                                            {13, u"recorder"_qs, false, false}};
+        QCOMPARE(processes, expected);
+        const AudioProcessSnapshot snapshot = soundServerProcessSnapshot(processes);
+        QCOMPARE(snapshot.states().size(), 4);
+        QCOMPARE(snapshot.stateForPID(10),
+                 std::optional(AudioProcessState {10, 10, u"us.zoom.xos"_qs, true, true}));
+        QVERIFY(!snapshot.stateForPID(0));
     }
 
     void observerStreamsChanges()

@@ -111,7 +111,7 @@ public:
     }
     void writeSealingInput(const QString &id, const MeetingSealingInput &) override
     {
-        writerThreadIsMain = QThread::currentThread() == qApp->thread();
+        writerThreadIsMain = QThread::currentThread() == QCoreApplication::instance()->thread();
         m_log.append(u"writeSealingInput "_qs + id);
     }
     void adoptFinalization(const QString &id,

@@ -5,6 +5,7 @@
 // while transcribing polls the stored cloud job without a new upload; a
 // cancel while transcribing deletes the cloud job, then the folder.
 
+#include "MeetingStandIns.h"
 #include "MeetingTestSupport.h"
 #include "cloud/credentials/CloudCredentials.h"
 #include "engine/client/DaemonClient.h"
@@ -44,19 +45,7 @@ using State = MeetingJobState;
 
 namespace {
 
-// The stored credential as the sign-in left it: the stand-in's address and key.
-class FixedCredentials final : public CloudCredentials
-{
-public:
-    QString endpoint;
-    QString key;
-    bool hasCloudCredentials() const override { return true; }
-    std::optional<QString> resolveCloudEndpoint() const override { return endpoint; }
-    std::optional<QString> storedAPIKey() const override { return key; }
-    std::optional<QString> configFileAPIKey() const override { return std::nullopt; }
-    void clearStoredSecrets() override { }
-    void noteSignedIn() override { }
-};
+using FixedCredentials = vantor::meeting::test::FixedCloudCredentials;
 
 // Appends `count` buffers of 10 ms of a tone at real-time pace.
 void produce(RecordingSink &sink, const PCMFormat &format, int count, double hz)

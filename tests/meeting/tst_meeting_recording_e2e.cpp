@@ -10,6 +10,7 @@
 // server, is pictured while recording (set VANTOR_MEETING_SHOTS to a folder
 // to keep the pictures). Then the refusals.
 
+#include "MeetingStandIns.h"
 #include "cloud/credentials/CloudCredentials.h"
 #include "engine/client/DaemonClient.h"
 #include "island/panel/IslandController.h"
@@ -102,19 +103,6 @@ private:
     bool m_shown = false;
 };
 
-class FixedCredentials final : public CloudCredentials
-{
-public:
-    QString endpoint;
-    QString key;
-    bool hasCloudCredentials() const override { return true; }
-    std::optional<QString> resolveCloudEndpoint() const override { return endpoint; }
-    std::optional<QString> storedAPIKey() const override { return key; }
-    std::optional<QString> configFileAPIKey() const override { return std::nullopt; }
-    void clearStoredSecrets() override { }
-    void noteSignedIn() override { }
-};
-
 QString optionOf(const QStringList &arguments, const QString &name)
 {
     const qsizetype at = arguments.indexOf(name);
@@ -132,7 +120,7 @@ class TestMeetingRecordingE2E : public QObject
     vantor::test::SoundServer m_sound;
     vantor::test::StubEngineProcess m_engine;
     vantor::test::StubCloudProcess m_cloud;
-    FixedCredentials m_credentials;
+    vantor::meeting::test::FixedCloudCredentials m_credentials;
     std::unique_ptr<platform::AudioDeviceService> m_audio;
     platform::ManualClock m_voiceClock;
     platform::ManualClock m_jobClock;
@@ -200,27 +188,7 @@ class TestMeetingRecordingE2E : public QObject
         return done();
     }
     // Plays a second of a 440 Hz tone into the test input's sink.
-    bool playTone()
-    {
-        QByteArray samples;
-        for (int i = 0; i < 44100; ++i) {
-            const auto value = float(0.3 * std::sin(2 * std::numbers::pi * 440 * i / 44100.0));
-            samples.append(reinterpret_cast<const char *>(&value), sizeof value);
-            samples.append(reinterpret_cast<const char *>(&value), sizeof value);
-        }
-        QProcess pacat;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"PULSE_SERVER"_qs, m_sound.server());
-        pacat.setProcessEnvironment(environment);
-        pacat.start(u"pacat"_qs,
-                    {u"--device=vsinkA"_qs, u"--format=float32le"_qs, u"--rate=44100"_qs,
-                     u"--channels=2"_qs, u"--raw"_qs});
-        if (!pacat.waitForStarted(5000))
-            return false;
-        pacat.write(samples);
-        pacat.closeWriteChannel();
-        return pacat.waitForFinished(10000) && pacat.exitCode() == 0;
-    }
+    bool playTone() { return vantor::meeting::test::playTestTone(m_sound.server(), u"vsinkA"_qs); }
 
 private Q_SLOTS:
     void initTestCase()

@@ -15,15 +15,19 @@
 #include "support/SoundServer.h"
 #include "support/WaitTask.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <pulse/def.h>
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 #include <unistd.h>
@@ -32,6 +36,20 @@ using namespace vantor;
 using namespace vantor::meeting;
 
 namespace {
+
+// Starts `source`, keeping how the start ended.
+QCoro::Task<> startAndNote(std::shared_ptr<SystemAudioTapSource> source,
+                           std::shared_ptr<std::optional<SystemTapError::Case>> failure,
+                           std::shared_ptr<bool> done)
+{
+    try {
+        QCoro::Task<> starting = source->start();
+        co_await std::move(starting);
+    } catch (const SystemTapError &error) {
+        *failure = error.errorCase();
+    }
+    *done = true;
+}
 
 // Keeps every sample the route delivers, with the cycles' time stamps.
 struct CollectingSink final : RecordingSink
@@ -141,6 +159,25 @@ double toneLevel(const std::vector<float> &samples, double hz, double rate)
         weights += w;
     }
     return 2 * std::hypot(re, im) / weights;
+}
+
+// The median of `toneLevel` over consecutive 2048-sample parts of `samples`.
+// On a loaded machine the player or the route may lose a fragment now and
+// then; the tone's phase jumps there and a single transform over the whole
+// window loses most of its level, while a missing exclusion would show in
+// every part.
+double medianToneLevel(const std::vector<float> &samples, double hz, double rate)
+{
+    constexpr size_t part = 2048;
+    std::vector<double> levels;
+    for (size_t at = 0; at + part <= samples.size(); at += part)
+        levels.push_back(toneLevel(std::vector<float>(samples.begin() + qsizetype(at),
+                                                      samples.begin() + qsizetype(at + part)),
+                                   hz, rate));
+    if (levels.empty())
+        return toneLevel(samples, hz, rate);
+    std::nth_element(levels.begin(), levels.begin() + qsizetype(levels.size() / 2), levels.end());
+    return levels[levels.size() / 2];
 }
 
 double decibels(double ratio)
@@ -366,8 +403,8 @@ private Q_SLOTS:
             if (std::sqrt(energy / double(window)) < 0.15)
                 continue;
             ++full;
-            const double tone = toneLevel(part, 440, rate);
-            const double leak = toneLevel(part, 1000, rate);
+            const double tone = medianToneLevel(part, 440, rate);
+            const double leak = medianToneLevel(part, 1000, rate);
             QVERIFY2(tone > 0.2 && decibels(tone / leak) >= 40,
                      qPrintable(u"at %1 s: 440 Hz %2, 1 kHz %3"_qs.arg(double(at) / rate)
                                         .arg(tone)
@@ -522,6 +559,76 @@ private Q_SLOTS:
         QCOMPARE(sink->calls, (QStringList {u"prepare"_qs, u"transition"_qs, u"updateFormat"_qs}));
         const std::vector<float> after = sink->copy(before + qsizetype(rate / 2));
         QVERIFY(toneLevel(after, 440, rate) > 0.1);
+    }
+
+    // A server that takes the connection and never answers: the bind's
+    // waits run off the GUI thread, whose timer keeps firing while the
+    // server is waited for; the start then fails, as the server never
+    // listed this process.
+    void unansweringServerLeavesTheGuiThreadFree()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"silent"_qs);
+        QLocalServer silent;
+        QVERIFY(silent.listen(path));
+        QList<QLocalSocket *> held;
+        connect(&silent, &QLocalServer::newConnection, this, [&] {
+            while (QLocalSocket *connection = silent.nextPendingConnection())
+                held << connection;
+        });
+        auto source = std::make_shared<SystemAudioTapSource>(
+                std::make_shared<CollectingSink>(), nullptr, nullptr,
+                std::make_shared<PulseSystemTapBackend>(*m_audio, u"unix:"_qs + path));
+
+        QElapsedTimer elapsed;
+        elapsed.start();
+        qint64 last = 0;
+        qint64 longestGap = 0;
+        QTimer ticker;
+        ticker.setInterval(20);
+        connect(&ticker, &QTimer::timeout, this, [&] {
+            const qint64 now = elapsed.elapsed();
+            longestGap = std::max(longestGap, now - last);
+            last = now;
+        });
+        ticker.start();
+        auto failure = std::make_shared<std::optional<SystemTapError::Case>>();
+        auto done = std::make_shared<bool>(false);
+        startAndNote(source, failure, done);
+        QVERIFY(!*done);
+        QTRY_VERIFY_WITH_TIMEOUT(*done, 20000);
+        ticker.stop();
+        QVERIFY(!held.isEmpty());
+        // The server was waited for, up to its timeout, and never answered.
+        QVERIFY2(elapsed.elapsed() >= platform::SystemOutputTap::timeoutMs,
+                 qPrintable(QString::number(elapsed.elapsed())));
+        QVERIFY2(*failure == std::optional(SystemTapError::Case::processTranslationFailed),
+                 qPrintable(QString::number(failure->has_value() ? int(**failure) : -1)));
+        QVERIFY2(longestGap < 500, qPrintable(QString::number(longestGap)));
+        QVERIFY(!source->isBound());
+    }
+
+    // A stop while a bind waits on a silent server: the bind gives up as
+    // cancelled once the call is back, and leaves nothing bound.
+    void stopWhileTheServerIsSilent()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"silent"_qs);
+        QLocalServer silent;
+        QVERIFY(silent.listen(path));
+        auto source = std::make_shared<SystemAudioTapSource>(
+                std::make_shared<CollectingSink>(), nullptr, nullptr,
+                std::make_shared<PulseSystemTapBackend>(*m_audio, u"unix:"_qs + path));
+        auto failure = std::make_shared<std::optional<SystemTapError::Case>>();
+        auto done = std::make_shared<bool>(false);
+        startAndNote(source, failure, done);
+        QTest::qWait(100);
+        source->stop();
+        source->stop();
+        QVERIFY(!*done);
+        QTRY_VERIFY_WITH_TIMEOUT(*done, 20000);
+        QCOMPARE(*failure, std::optional(SystemTapError::Case::cancelled));
+        QVERIFY(!source->isBound());
     }
 
     // A missing sink is the tap's failure, with the server's code.

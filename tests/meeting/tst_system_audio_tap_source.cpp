@@ -3,10 +3,9 @@
 // transition before anything goes and updates the format, tear-down is
 // idempotent, refresh forces an apply and a stop during a bind's waits
 // cancels it.
+#include "MeetingProcessorFakes.h"
 #include "meeting/capture/SystemAudioTapSource.h"
 #include "support/WaitTask.h"
-
-#include <QCoroSignal>
 
 #include <QtTest>
 
@@ -122,14 +121,14 @@ struct SinkLog final : RecordingSink
 struct ListedPIDs final : AudioProcessExclusionSource
 {
     QList<qint32> pids;
-    QObject gate;
+    vantor::meeting::test::Gate gate;
     bool holding = false;
     std::vector<std::weak_ptr<PIDListStream>> streams;
 
     QCoro::Task<QList<qint32>> currentPIDs() override
     {
         if (holding)
-            co_await qCoro(&gate, &QObject::objectNameChanged);
+            co_await gate;
         // A copy: a member named in co_return would be moved from.
         QList<qint32> answer = pids;
         co_return answer;
@@ -211,7 +210,7 @@ private Q_SLOTS:
         TapRig rig;
         rig.backend->statuses.insert(step, status);
         try {
-            test::wait(rig.source->start());
+            vantor::test::wait(rig.source->start());
             QFAIL("start succeeded");
         } catch (const SystemTapError &error) {
             QCOMPARE(error.errorCase(), expected);
@@ -232,7 +231,7 @@ private Q_SLOTS:
         using C = SystemTapError::Case;
         const auto failsWith = [](TapRig &rig, C expected) {
             try {
-                test::wait(rig.source->start());
+                vantor::test::wait(rig.source->start());
             } catch (const SystemTapError &error) {
                 return error.errorCase() == expected;
             }
@@ -242,7 +241,7 @@ private Q_SLOTS:
             TapRig rig;
             rig.backend->objects.remove(ownPID);
             try {
-                test::wait(rig.source->start());
+                vantor::test::wait(rig.source->start());
                 QFAIL("start succeeded");
             } catch (const SystemTapError &error) {
                 QCOMPARE(error.errorCase(), C::processTranslationFailed);
@@ -281,7 +280,7 @@ private Q_SLOTS:
     {
         TapRig rig;
         rig.pids->pids = {200, 200, 812, 1204};
-        test::wait(rig.source->start());
+        vantor::test::wait(rig.source->start());
         QVERIFY(rig.source->isBound());
         QVERIFY(sourceLines().contains(
                 u"systap: waiting for inactive exclusion pids=[812, 1204]"_qs));
@@ -310,10 +309,10 @@ private Q_SLOTS:
     void restartMarksThenUpdates()
     {
         TapRig rig;
-        test::wait(rig.source->start());
+        vantor::test::wait(rig.source->start());
         rig.backend->uids = {u"out2"_qs};
         sourceLines().clear();
-        test::wait(rig.source->restart());
+        vantor::test::wait(rig.source->restart());
         QCOMPARE(rig.sink->calls,
                  (QStringList {u"prepare"_qs, u"transition"_qs, u"updateFormat"_qs}));
         QVERIFY(rig.backend->calls.contains(u"tap out2"_qs));
@@ -323,7 +322,7 @@ private Q_SLOTS:
         int changes = 0;
         rig.source->setRouteChangeHandler([&] { ++changes; });
         rig.backend->statuses.insert(u"start"_qs, 2);
-        QVERIFY_THROWS_EXCEPTION(SystemTapError, test::wait(rig.source->restart()));
+        QVERIFY_THROWS_EXCEPTION(SystemTapError, vantor::test::wait(rig.source->restart()));
         QVERIFY(!rig.source->isBound());
         QVERIFY(!rig.backend->listener);
     }
@@ -331,7 +330,7 @@ private Q_SLOTS:
     void tearDownTwiceCallsNothing()
     {
         TapRig rig;
-        test::wait(rig.source->start());
+        vantor::test::wait(rig.source->start());
         rig.source->tearDownRoute();
         const qsizetype calls = rig.backend->calls.size();
         rig.source->tearDownRoute();
@@ -343,7 +342,7 @@ private Q_SLOTS:
     {
         TapRig rig;
         rig.pids->pids = {200};
-        test::wait(rig.source->start());
+        vantor::test::wait(rig.source->start());
         settleTap();
         sourceLines().clear();
         rig.source->refresh();
@@ -359,7 +358,7 @@ private Q_SLOTS:
 
         // Without an exclusion source refresh does nothing.
         TapRig bare(false);
-        test::wait(bare.source->start());
+        vantor::test::wait(bare.source->start());
         QVERIFY(!bare.source->exclusionMonitor());
         bare.source->refresh();
         QVERIFY(!bare.backend->calls.contains(u"update"_qs));
@@ -380,7 +379,7 @@ private Q_SLOTS:
             }
         }(rig.source, &failed);
         rig.source->stop();
-        rig.pids->gate.setObjectName(u"go"_qs);
+        rig.pids->gate.open();
         QTRY_VERIFY(failed);
         QVERIFY(rig.backend->calls.isEmpty());
         QVERIFY(!rig.source->isBound());

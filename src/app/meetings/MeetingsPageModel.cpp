@@ -168,7 +168,7 @@ void MeetingsPageModel::setController(MeetingController *controller)
 void MeetingsPageModel::setJobStore(MeetingTranscriptionJobStore *store)
 {
     if (!store)
-        store = &MeetingTranscriptionJobStore::shared();
+        store = &meeting::MeetingService::shared().jobStore();
     if (m_store == store)
         return;
     disconnect(m_recordsConnection);

@@ -1,7 +1,6 @@
 #include "app/root/IslandBridges.h"
 
 #include "core/Capabilities.h"
-#include "meeting/capture/AudioProcessObserver.h"
 #include "meeting/control/MeetingController.h"
 #include "meeting/control/MeetingIslandBridge.h"
 #include "meeting/control/MeetingLifecycle.h"
@@ -182,14 +181,13 @@ void AppIslandMeetingControl::observeChanges(std::function<void()> changed)
 
 void installMeetingControllerHooks(meeting::MeetingController &controller,
                                    meeting::MeetingIslandBridge &bridge,
-                                   meeting::MeetingTranscriptionJobStore &jobs,
-                                   voice::ZopController &voice)
+                                   meeting::MeetingService &service, voice::ZopController &voice)
 {
     meeting::MeetingController::Hooks hooks;
-    hooks.jobStore = &jobs;
-    // The application's one process observer, shared by every recording's
-    // system route; it starts with the first recording.
-    auto processObserver = std::make_shared<meeting::AudioProcessObserver>();
+    hooks.jobStore = &service.jobStore();
+    // Every recording's system route translates its excluded processes with
+    // the service's observer, the one its coordinator follows.
+    std::shared_ptr<meeting::AudioProcessObserving> processObserver = service.processObserver();
     hooks.makeRecordingPipeline = [processObserver](const meeting::MeetingRecordingPaths &paths,
                                                     meeting::WritersAcknowledged onWritersAcked) {
         return meeting::makeProductionRecordingPipeline(

@@ -13,6 +13,7 @@ class ZopUIState;
 namespace vantor::meeting {
 class MeetingController;
 class MeetingIslandBridge;
+class MeetingService;
 class MeetingTranscriptionJobStore;
 } // namespace vantor::meeting
 
@@ -69,15 +70,14 @@ private:
     meeting::MeetingTranscriptionJobStore &m_jobs;
 };
 
-// Gives the application's meeting controller its hooks, once: the job
-// store, the production recording pipeline on the shared sound server (its
-// system route leaving out the voice processes, with the application's one
-// audio process observer), the
-// voice controller's meeting-safe audio and its restore, the default
-// input's name, and the island bridge for its rows.
+// Gives the application's meeting controller its hooks, once: the
+// service's job store, the production recording pipeline on the shared
+// sound server (its system route leaving out the voice processes, with the
+// service's audio process observer), the voice controller's meeting-safe
+// audio and its restore, the default input's name, and the island bridge
+// for its rows.
 void installMeetingControllerHooks(meeting::MeetingController &controller,
                                    meeting::MeetingIslandBridge &bridge,
-                                   meeting::MeetingTranscriptionJobStore &jobs,
-                                   voice::ZopController &voice);
+                                   meeting::MeetingService &service, voice::ZopController &voice);
 
 } // namespace vantor::app

@@ -241,19 +241,20 @@ int main(int argc, char *argv[])
     AppIslandNavigation islandNavigation;
     app::AppIslandVoiceCall islandVoice(voice::ZopUIState::shared(),
                                         voice::ZopController::shared());
+    // The meeting service holds the job store, the notes hand-off and the
+    // processor, and the application's one audio process observer.
+    meeting::MeetingService &meetingService = meeting::MeetingService::shared();
     app::AppIslandMeetingControl islandMeeting(meeting::MeetingController::shared(),
-                                               meeting::MeetingTranscriptionJobStore::shared());
+                                               meetingService.jobStore());
     islandStore.setMeetingControl(&islandMeeting);
     // Meeting rows go through the bridge; the controller reaches the job
     // store, the capture pipeline and voice through its hooks.
     meeting::MeetingIslandBridge meetingIsland(islandStore);
     meeting::MeetingIslandBridge::setApplication(&meetingIsland);
     app::installMeetingControllerHooks(meeting::MeetingController::shared(), meetingIsland,
-                                       meeting::MeetingTranscriptionJobStore::shared(),
-                                       voice::ZopController::shared());
+                                       meetingService, voice::ZopController::shared());
     // Recordings start and stop through the meeting service from here on;
     // its offers and refused starts go to the island's rows.
-    meeting::MeetingService &meetingService = meeting::MeetingService::shared();
     const QPointer<island::IslandStateStore> islandRows(&islandStore);
     meetingService.setIsland(
             [islandRows]() -> island::IslandMeetingRows * { return islandRows.data(); });

@@ -77,12 +77,12 @@ private:
 QCoro::Task<> resumeMeetingJobs()
 {
     using meeting::MeetingTranscriptionJobProcessor;
-    meeting::MeetingTranscriptionJobStore &store = meeting::MeetingTranscriptionJobStore::shared();
+    meeting::MeetingService &service = meeting::MeetingService::shared();
+    meeting::MeetingTranscriptionJobStore &store = service.jobStore();
     MeetingTranscriptionJobProcessor *processor = nullptr;
-    if (!isAutomationRun()) {
-        processor = &meeting::MeetingService::makeApplicationProcessor(
-                platform::Paths::homeDir() + QStringLiteral("/Dadeziz"));
-    }
+    if (!isAutomationRun())
+        processor =
+                &service.makeJobProcessor(platform::Paths::homeDir() + QStringLiteral("/Dadeziz"));
     meeting::MeetingController::shared().connectMeetingJobPipeline();
     QCoro::Task<> resumed = store.resumeAfterLaunch();
     co_await std::move(resumed);

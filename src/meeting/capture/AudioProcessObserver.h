@@ -11,6 +11,10 @@
 #include <memory>
 #include <optional>
 
+namespace vantor::platform {
+struct AudioClientProcess;
+}
+
 namespace vantor::meeting {
 
 // The sound-server side of the process observer.
@@ -31,6 +35,10 @@ public:
 
 // The backend over the application's audio device service connection.
 std::unique_ptr<AudioProcessBackend> makeSoundServerProcessBackend();
+// The snapshot of the sound server's client processes: each process is its
+// own process object, its id the pid; processes without a pid are left out.
+AudioProcessSnapshot
+soundServerProcessSnapshot(const QList<platform::AudioClientProcess> &processes);
 
 // Keeps an up-to-date snapshot of the audio processes and streams each
 // change to every subscriber. One instance serves the application.

@@ -153,15 +153,20 @@ int PulseSystemTapBackend::removeOutputListener()
 
 int PulseSystemTapBackend::createTap(const QString &uid, const QList<quint32> &excluded)
 {
-    m_excluded = excluded;
+    {
+        const std::lock_guard guard(m_excludedLock);
+        m_excluded = excluded;
+    }
     return m_tap->openClock(uid);
 }
 
 int PulseSystemTapBackend::updateTapExclusions(const QList<quint32> &excluded)
 {
     const int status = m_tap->setExcluded(excluded);
-    if (status == 0)
+    if (status == 0) {
+        const std::lock_guard guard(m_excludedLock);
         m_excluded = excluded;
+    }
     return status;
 }
 
@@ -192,7 +197,12 @@ int PulseSystemTapBackend::createAggregate()
         binding->clock(frames, hostTime, sampleTime);
     };
     m_tap->setHandlers(std::move(handlers));
-    return m_tap->openInputs(m_excluded);
+    QList<quint32> excluded;
+    {
+        const std::lock_guard guard(m_excludedLock);
+        excluded = m_excluded;
+    }
+    return m_tap->openInputs(excluded);
 }
 
 quint32 PulseSystemTapBackend::readBufferFrameSize(int *status)

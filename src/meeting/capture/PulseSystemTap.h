@@ -6,6 +6,7 @@
 #include <QMetaObject>
 
 #include <memory>
+#include <mutex>
 
 namespace vantor::platform {
 class AudioDeviceService;
@@ -43,11 +44,15 @@ public:
     void destroyIOProc() override;
     void destroyAggregate() override;
     void destroyTap() override;
+    // Every server step waits for an answer, up to the tap's timeout.
+    bool waitsOnServer() const override { return true; }
 
 private:
     struct Binding;
     platform::AudioDeviceService &m_audio;
     const std::unique_ptr<platform::SystemOutputTap> m_tap;
+    // Written by the bind's worker and by exclusion updates.
+    std::mutex m_excludedLock;
     QList<quint32> m_excluded;
     std::shared_ptr<Binding> m_binding;
     QMetaObject::Connection m_listener;

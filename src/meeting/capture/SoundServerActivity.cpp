@@ -37,18 +37,9 @@ public:
     {
         const std::optional<QList<platform::AudioClientProcess>> processes =
                 platform::AudioActivityService::shared().readProcesses();
-        QList<AudioProcessState> states;
         if (!processes)
             return {};
-        states.reserve(processes->size());
-        for (const platform::AudioClientProcess &process : *processes) {
-            if (process.pid <= 0)
-                continue;
-            // A process object is the process itself: its id is the pid.
-            states.append({quint32(process.pid), process.pid, process.applicationID,
-                           process.runningInput, process.runningOutput});
-        }
-        return AudioProcessSnapshot(std::move(states));
+        return soundServerProcessSnapshot(*processes);
     }
 
     void start(std::function<void()> handler) override
@@ -147,6 +138,21 @@ private:
 };
 
 } // namespace
+
+AudioProcessSnapshot
+soundServerProcessSnapshot(const QList<platform::AudioClientProcess> &processes)
+{
+    QList<AudioProcessState> states;
+    states.reserve(processes.size());
+    for (const platform::AudioClientProcess &process : processes) {
+        if (process.pid <= 0)
+            continue;
+        // A process object is the process itself: its id is the pid.
+        states.append({quint32(process.pid), process.pid, process.applicationID,
+                       process.runningInput, process.runningOutput});
+    }
+    return AudioProcessSnapshot(std::move(states));
+}
 
 std::unique_ptr<AudioProcessBackend> makeSoundServerProcessBackend()
 {

@@ -207,6 +207,10 @@ SystemTapIOContext::SystemTapIOContext(PCMFormat format, quint32 callbackFrames,
         m_silence = PCMBuffer::create(m_format, m_callbackFrames);
         if (m_silence)
             m_silence->setFrameLength(m_callbackFrames);
+        if (m_format.bufferCount() == 1) {
+            float *const none[] = {nullptr};
+            m_borrowed = PCMBuffer::borrow(m_format, m_callbackFrames, none, 0);
+        }
     }
 }
 
@@ -250,12 +254,21 @@ void SystemTapIOContext::handleCycle(const float *samples, quint32 frames,
             deliver = &*m_silence;
         }
     } else {
-        float *const buffers[] = {const_cast<float *>(samples)};
-        wrapped =
-                PCMBuffer::borrow(m_format, frames, buffers,
-                                  quint32(frames * sizeof(float) * quint32(m_format.channelCount)));
-        if (wrapped->frameLength() != 0)
-            deliver = &*wrapped;
+        float *const data = const_cast<float *>(samples);
+        const auto bytes = quint32(frames * sizeof(float) * quint32(m_format.channelCount));
+        if (m_borrowed && frames <= m_borrowed->frameCapacity()) {
+            // The cycle's thread must not allocate: the wrapper made with the
+            // binding points at this cycle's samples.
+            m_borrowed->setData(0, data);
+            m_borrowed->setByteSize(0, bytes);
+            m_borrowed->setFrameLength(frames);
+            deliver = &*m_borrowed;
+        } else {
+            float *const buffers[] = {data};
+            wrapped = PCMBuffer::borrow(m_format, frames, buffers, bytes);
+            if (wrapped->frameLength() != 0)
+                deliver = &*wrapped;
+        }
     }
     if (!deliver) {
         bool logNow = false;

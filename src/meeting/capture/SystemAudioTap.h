@@ -179,6 +179,8 @@ private:
     bool m_emptyPayloadLogged = false;
     // The silent buffer of empty cycles, made with the binding.
     std::optional<PCMBuffer> m_silence;
+    // The wrapper handed to the sink for each cycle's samples, made once.
+    std::optional<PCMBuffer> m_borrowed;
 };
 
 } // namespace vantor::meeting

@@ -4,6 +4,11 @@
 #include "meeting/recording/HostTime.h"
 #include "platform/Log.h"
 
+#include <QCoroFuture>
+#include <QHash>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
 #include <unistd.h>
 
 VANTOR_DEFINE_LOG(lcSystemTapSource, "meeting")
@@ -11,6 +16,41 @@ VANTOR_DEFINE_LOG(lcSystemTapSource, "meeting")
 namespace vantor::meeting {
 
 using Case = SystemTapError::Case;
+
+namespace {
+
+// The one thread that makes the calls of backends that wait on their
+// server: calls of every route run one after another.
+QThreadPool &serverCallPool()
+{
+    static QThreadPool *pool = [] {
+        auto *made = new QThreadPool;
+        made->setObjectName(QStringLiteral("run.morvane.quillmar.systemtap.control"));
+        made->setMaxThreadCount(1);
+        made->setExpiryTimeout(-1);
+        return made;
+    }();
+    return *pool;
+}
+
+} // namespace
+
+template<typename Result>
+QCoro::Task<Result> SystemAudioTapSource::onServer(std::function<Result()> call)
+{
+    if (!m_backend->waitsOnServer())
+        co_return call();
+    m_serverCallInFlight = true;
+    QFuture<Result> future = QtConcurrent::run(&serverCallPool(), std::move(call));
+    Result result = co_await future;
+    m_serverCallInFlight = false;
+    co_return result;
+}
+
+bool SystemAudioTapSource::bindCancelled(quint64 stops) const
+{
+    return m_stops != stops || m_teardownDeferred;
+}
 
 SystemTapExclusionApplier::SystemTapExclusionApplier(std::shared_ptr<SystemTapBackend> backend)
     : m_backend(std::move(backend))
@@ -123,6 +163,11 @@ quint32 SystemAudioTapSource::translatePID(qint32 pid) const
 {
     if (const quint32 object = m_backend->translatePID(pid))
         return object;
+    return observedObject(pid);
+}
+
+quint32 SystemAudioTapSource::observedObject(qint32 pid) const
+{
     if (m_processObserver) {
         if (const std::optional<AudioProcessState> state =
                     m_processObserver->snapshot().stateForPID(pid))
@@ -141,9 +186,12 @@ void SystemAudioTapSource::handleExclusionFailure(const std::exception &error)
 
 QCoro::Task<> SystemAudioTapSource::bindRoute(bool firstStart)
 {
+    // The calls made on the worker resume this bind: it keeps the route.
+    const std::shared_ptr<SystemAudioTapSource> keep = weak_from_this().lock();
     if (m_processObserver)
         m_processObserver->startObserving();
     const quint64 stops = m_stops;
+    m_teardownDeferred = false;
     QList<qint32> pids {m_selfPID};
     if (m_exclusionSource) {
         QCoro::Task<QList<qint32>> reading = m_exclusionSource->currentPIDs();
@@ -153,8 +201,27 @@ QCoro::Task<> SystemAudioTapSource::bindRoute(bool firstStart)
             throw SystemTapError(Case::cancelled);
     }
     const std::weak_ptr<SystemAudioTapSource> weakSelf = weak_from_this();
-    const TapExclusionResolution resolution = TapExclusion::resolve(
-            m_selfPID, pids.mid(1), [this](qint32 pid) { return translatePID(pid); });
+    // The server's translations, asked for once; the observer's snapshot
+    // fills in as translatePID does.
+    const std::shared_ptr<SystemTapBackend> backend = m_backend;
+    QCoro::Task<QHash<qint32, quint32>> translating =
+            onServer<QHash<qint32, quint32>>([backend, pids] {
+                QHash<qint32, quint32> objects;
+                for (const qint32 pid : pids)
+                    objects.insert(pid, backend->translatePID(pid));
+                return objects;
+            });
+    const QHash<qint32, quint32> translated = co_await std::move(translating);
+    if (bindCancelled(stops)) {
+        tearDownRoute();
+        throw SystemTapError(Case::cancelled);
+    }
+    const TapExclusionResolution resolution =
+            TapExclusion::resolve(m_selfPID, pids.mid(1), [this, &translated](qint32 pid) {
+                if (const quint32 object = translated.value(pid))
+                    return object;
+                return observedObject(pid);
+            });
     if (resolution.ownProcessUnresolved)
         throw SystemTapError(Case::processTranslationFailed, 0, {m_selfPID});
     if (!resolution.unresolvedPIDs.isEmpty())
@@ -172,9 +239,17 @@ QCoro::Task<> SystemAudioTapSource::bindRoute(bool firstStart)
         installOutputDeviceListener();
         if (m_outputRouteGuard.detectChange(m_backend->defaultOutputUID()))
             throw SystemTapError(Case::outputDeviceChangedDuringStart);
-        if (const int status = m_backend->createTap(*uid, resolution.objectIDs); status != 0)
-            throw SystemTapError(Case::createTapFailed, status);
-        m_hasTap = true;
+        const QString tapUID = *uid;
+        const QList<quint32> objectIDs = resolution.objectIDs;
+        QCoro::Task<int> creating = onServer<int>(
+                [backend, tapUID, objectIDs] { return backend->createTap(tapUID, objectIDs); });
+        const int tapStatus = co_await std::move(creating);
+        if (tapStatus == 0)
+            m_hasTap = true;
+        if (bindCancelled(stops))
+            throw SystemTapError(Case::cancelled);
+        if (tapStatus != 0)
+            throw SystemTapError(Case::createTapFailed, tapStatus);
         m_applier->configure(true);
         if (m_exclusionSource) {
             auto monitor = std::make_shared<TapExclusionMonitor>(
@@ -200,11 +275,18 @@ QCoro::Task<> SystemAudioTapSource::bindRoute(bool firstStart)
         qCInfo(lcSystemTapSource).noquote()
                 << u"systap: tap fmt=%1Hz/%2ch"_qs.arg(m_format->sampleRate, 0, 'f', 6)
                            .arg(m_format->channelCount);
-        if (const int status = m_backend->createAggregate(); status != 0) {
-            qCWarning(lcSystemTapSource).noquote() << u"systap: createAgg err=%1"_qs.arg(status);
-            throw SystemTapError(Case::createAggregateFailed, status);
+        QCoro::Task<int> aggregating =
+                onServer<int>([backend] { return backend->createAggregate(); });
+        const int aggregateStatus = co_await std::move(aggregating);
+        if (aggregateStatus == 0)
+            m_hasAggregate = true;
+        if (bindCancelled(stops))
+            throw SystemTapError(Case::cancelled);
+        if (aggregateStatus != 0) {
+            qCWarning(lcSystemTapSource).noquote()
+                    << u"systap: createAgg err=%1"_qs.arg(aggregateStatus);
+            throw SystemTapError(Case::createAggregateFailed, aggregateStatus);
         }
-        m_hasAggregate = true;
         int frameStatus = 0;
         const quint32 callbackFrames = m_backend->readBufferFrameSize(&frameStatus);
         if (frameStatus != 0)
@@ -254,14 +336,18 @@ QCoro::Task<> SystemAudioTapSource::bindRoute(bool firstStart)
         m_hasProc = true;
         if (procStatus != 0)
             throw SystemTapError(Case::ioProcFailed, procStatus);
-        const int startStatus = m_backend->startDevice();
+        QCoro::Task<int> starting = onServer<int>([backend] { return backend->startDevice(); });
+        const int startStatus = co_await std::move(starting);
+        if (startStatus == 0)
+            m_deviceStarted = true;
+        if (bindCancelled(stops))
+            throw SystemTapError(Case::cancelled);
         qCInfo(lcSystemTapSource).noquote()
                 << u"systap: createTap err=0 createAgg err=0 ioProc err=0 deviceStart err=%1 "
                    u"callbackFrames=%2"_qs.arg(startStatus)
                            .arg(callbackFrames);
         if (startStatus != 0)
             throw SystemTapError(Case::deviceStartFailed, startStatus);
-        m_deviceStarted = true;
     } catch (...) {
         failure = std::current_exception();
     }
@@ -314,6 +400,13 @@ void SystemAudioTapSource::notifyRouteChange()
 
 void SystemAudioTapSource::tearDownRoute()
 {
+    // A backend call on the worker must not meet a teardown: the bind
+    // awaiting it tears down once it is back.
+    if (m_serverCallInFlight) {
+        m_teardownDeferred = true;
+        return;
+    }
+    m_teardownDeferred = false;
     removeOutputDeviceListener();
     std::shared_ptr<TapExclusionMonitor> monitor;
     {

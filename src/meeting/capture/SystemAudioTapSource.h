@@ -45,6 +45,11 @@ public:
     virtual void destroyIOProc() = 0;
     virtual void destroyAggregate() = 0;
     virtual void destroyTap() = 0;
+    // True when the tap, aggregate, start and translation calls may wait
+    // for the server: the route then makes them on a worker thread, one at
+    // a time, so that a server that never answers cannot hold the thread
+    // that binds (the GUI thread).
+    virtual bool waitsOnServer() const { return false; }
 };
 
 // Writes exclusion changes to the live tap; configured with each binding.
@@ -90,6 +95,8 @@ public:
     void tearDownRoute();
     // The process object of `pid`: the server's answer, else the observer's.
     quint32 translatePID(qint32 pid) const;
+    // The observer's process object of `pid`; 0 without one.
+    quint32 observedObject(qint32 pid) const;
     void handleExclusionFailure(const std::exception &error);
 
     bool isBound() const;
@@ -97,6 +104,12 @@ public:
 
 private:
     QCoro::Task<> bindRoute(bool firstStart);
+    // Runs `call` inline, or on the worker thread for a backend that waits
+    // on its server; a teardown asked for meanwhile waits until it returns.
+    template<typename Result>
+    QCoro::Task<Result> onServer(std::function<Result()> call);
+    // A stop or teardown came while the bind awaited.
+    bool bindCancelled(quint64 stops) const;
     void installOutputDeviceListener();
     void removeOutputDeviceListener();
     void notifyRouteChange();
@@ -116,6 +129,10 @@ private:
     bool m_hasAggregate = false;
     bool m_hasProc = false;
     bool m_deviceStarted = false;
+    // A backend call runs on the worker; tearDownRoute then only notes
+    // that it was asked for, and the bind tears down once the call is back.
+    bool m_serverCallInFlight = false;
+    bool m_teardownDeferred = false;
     std::optional<PCMFormat> m_format;
     std::shared_ptr<SystemTapIOContext> m_ioContext;
 

@@ -987,17 +987,10 @@ void MeetingController::connectMeetingJobPipeline()
         return;
     m_pipelineConnected = true;
     m_calls.append(QStringLiteral("connectJobPipeline"));
-    if (m_service.connectJobPipeline) {
+    // The meeting service owns the store and the processor it connects;
+    // without it there is nothing to connect.
+    if (m_service.connectJobPipeline)
         m_service.connectJobPipeline();
-        return;
-    }
-    // The store holds the processor only through this look-up: nothing
-    // happens once it is gone, or before the application made it.
-    MeetingTranscriptionJobStore::shared().setOnJobReady([](const QString &id) {
-        if (MeetingTranscriptionJobProcessor *processor =
-                    MeetingTranscriptionJobProcessor::shared())
-            processor->schedule(id);
-    });
 }
 
 } // namespace vantor::meeting

@@ -1,8 +1,10 @@
 #include "meeting/control/MeetingService.h"
 
 #include "core/Json.h"
+#include "engine/client/DaemonClient.h"
 #include "island/store/IslandMeetingRows.h"
 #include "meeting/control/MeetingIslandBridge.h"
+#include "meeting/jobs/MeetingHandoff.h"
 #include "meeting/jobs/MeetingTranscriptionJobProcessor.h"
 #include "meeting/jobs/MeetingTranscriptionJobStore.h"
 #include "platform/AppNotifications.h"
@@ -68,22 +70,6 @@ MeetingService &MeetingService::shared()
     return *service;
 }
 
-MeetingTranscriptionJobProcessor &
-MeetingService::makeApplicationProcessor(const QString &notesFolder)
-{
-    MeetingTranscriptionJobProcessor::Configuration configuration =
-            MeetingTranscriptionJobProcessor::applicationConfiguration(notesFolder);
-    configuration.onProgress = [](const QString &id, const MeetingBackgroundUpdate &update) {
-        if (MeetingIslandBridge *bridge = MeetingIslandBridge::application())
-            bridge->handleJobProgress(id, update);
-    };
-    configuration.onSessionBound = [](const QString &id, const QString &sessionID) {
-        if (MeetingIslandBridge *bridge = MeetingIslandBridge::application())
-            bridge->bindJobSession(id, sessionID);
-    };
-    return MeetingTranscriptionJobProcessor::makeShared(std::move(configuration));
-}
-
 MeetingService::MeetingService(Environment environment, QObject *parent)
     : QObject(parent)
     , m_env(std::move(environment))
@@ -106,10 +92,10 @@ MeetingService::MeetingService(Environment environment, QObject *parent)
     }
     if (!m_env.lifecycle)
         m_env.lifecycle = &MeetingLifecycleCoordinator::shared();
-    if (!m_env.jobStore)
-        m_env.jobStore = &MeetingTranscriptionJobStore::shared();
-    if (!m_env.processor)
-        m_env.processor = [] { return MeetingTranscriptionJobProcessor::shared(); };
+    if (!m_env.jobStore) {
+        m_ownedJobStore = std::make_unique<MeetingTranscriptionJobStore>();
+        m_env.jobStore = m_ownedJobStore.get();
+    }
     if (!m_env.bridge)
         m_env.bridge = [] { return MeetingIslandBridge::application(); };
     if (!m_env.clock)
@@ -145,6 +131,37 @@ MeetingService::~MeetingService()
 {
     if (m_startCancel)
         m_startCancel->cancel();
+    // The processor goes before the store it works on.
+    m_ownedProcessor.reset();
+}
+
+MeetingTranscriptionJobProcessor &MeetingService::makeJobProcessor(const QString &notesFolder)
+{
+    if (!m_ownedProcessor) {
+        m_handoff = std::make_shared<MeetingHandoff>(std::make_shared<DaemonClient>(), std::nullopt,
+                                                     notesFolder);
+        MeetingTranscriptionJobProcessor::Configuration configuration =
+                MeetingTranscriptionJobProcessor::applicationConfiguration(*m_env.jobStore,
+                                                                           m_handoff);
+        const QPointer<MeetingService> self(this);
+        configuration.onProgress = [self](const QString &id,
+                                          const MeetingBackgroundUpdate &update) {
+            if (MeetingIslandBridge *bridge = self ? self->bridge() : nullptr)
+                bridge->handleJobProgress(id, update);
+        };
+        configuration.onSessionBound = [self](const QString &id, const QString &sessionID) {
+            if (MeetingIslandBridge *bridge = self ? self->bridge() : nullptr)
+                bridge->bindJobSession(id, sessionID);
+        };
+        m_ownedProcessor =
+                std::make_unique<MeetingTranscriptionJobProcessor>(std::move(configuration));
+    }
+    return *m_ownedProcessor;
+}
+
+MeetingTranscriptionJobProcessor *MeetingService::jobProcessor() const
+{
+    return m_env.processor ? m_env.processor() : m_ownedProcessor.get();
 }
 
 void MeetingService::takeOverControllerRequests()
@@ -352,9 +369,11 @@ void MeetingService::connectMeetingJobPipeline()
     if (m_pipelineConnected)
         return;
     m_pipelineConnected = true;
-    std::function<MeetingTranscriptionJobProcessor *()> processor = m_env.processor;
-    m_env.jobStore->setOnJobReady([processor](const QString &id) {
-        if (MeetingTranscriptionJobProcessor *p = processor())
+    // The store holds the processor only through the service: nothing
+    // happens once either is gone, or before the processor is made.
+    const QPointer<MeetingService> self(this);
+    m_env.jobStore->setOnJobReady([self](const QString &id) {
+        if (MeetingTranscriptionJobProcessor *p = self ? self->jobProcessor() : nullptr)
             p->schedule(id);
     });
 }
@@ -363,7 +382,7 @@ void MeetingService::withConnectedMeetingJobProcessor(
         const std::function<void(MeetingTranscriptionJobProcessor &)> &operation)
 {
     connectMeetingJobPipeline();
-    if (MeetingTranscriptionJobProcessor *processor = m_env.processor())
+    if (MeetingTranscriptionJobProcessor *processor = jobProcessor())
         operation(*processor);
     else
         qCWarning(lcMeetingControl).noquote()

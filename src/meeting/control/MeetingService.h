@@ -25,6 +25,7 @@ class Defaults;
 
 namespace vantor::meeting {
 
+class MeetingHandingOff;
 class MeetingIslandBridge;
 class MeetingTranscriptionJobProcessor;
 class MeetingTranscriptionJobStore;
@@ -49,7 +50,9 @@ public:
     static constexpr QStringView systemCaptureDisabledKey = u"VantorMeetingDisableSystap";
 
     // What the service works with. Empty members take the application's
-    // pieces (MeetingService::shared() builds it so).
+    // pieces (MeetingService::shared() builds it so); the job store and,
+    // once makeJobProcessor made them, the notes hand-off and the job
+    // processor are then the service's own.
     struct Environment
     {
         // The recording: the controller's start, stop and phase by default.
@@ -61,7 +64,9 @@ public:
         MeetingLifecycleCoordinator *lifecycle = nullptr;
         std::shared_ptr<AudioProcessObserving> observer;
         CallActivityMonitor *callMonitor = nullptr;
+        // The job store; none makes the service's own.
         MeetingTranscriptionJobStore *jobStore = nullptr;
+        // The job processor; none is the one makeJobProcessor makes.
         std::function<MeetingTranscriptionJobProcessor *()> processor;
         // The island's meeting rows; none shows nothing.
         std::function<island::IslandMeetingRows *()> island;
@@ -76,15 +81,27 @@ public:
         std::function<QString()> makeRequestID;
     };
 
-    // The application's service, made on first use.
+    // The application's service, made on first use, with the application's
+    // one audio process observer and call-activity monitor.
     static MeetingService &shared();
-    // The application's job processor (once): the shared store, the notes
-    // hand-off writing into `notesFolder`, the cloud and vocabulary
-    // adapters, each job's progress and notes session on its island row.
-    static MeetingTranscriptionJobProcessor &makeApplicationProcessor(const QString &notesFolder);
 
     explicit MeetingService(Environment environment, QObject *parent = nullptr);
     ~MeetingService() override;
+
+    // ---- the pipeline's instances
+
+    MeetingTranscriptionJobStore &jobStore() const { return *m_env.jobStore; }
+    // The observer the coordinator follows; system-audio capture is given
+    // the same one.
+    const std::shared_ptr<AudioProcessObserving> &processObserver() const { return m_env.observer; }
+    // Makes the service's job processor once (later calls return it): its
+    // notes hand-off to the engine writes into `notesFolder`; the cloud and
+    // vocabulary adapters; each job's progress and notes session go to the
+    // island bridge's rows.
+    MeetingTranscriptionJobProcessor &makeJobProcessor(const QString &notesFolder);
+    // None before makeJobProcessor.
+    MeetingTranscriptionJobProcessor *jobProcessor() const;
+    const std::shared_ptr<MeetingHandingOff> &handoff() const { return m_handoff; }
 
     // Makes the controller hand its recorded requests (start, stop, keep,
     // the offer's answers, the setting, the job pipeline) to this service,
@@ -170,6 +187,9 @@ private:
     platform::Defaults &defaults() const;
 
     Environment m_env;
+    std::unique_ptr<MeetingTranscriptionJobStore> m_ownedJobStore;
+    std::shared_ptr<MeetingHandingOff> m_handoff;
+    std::unique_ptr<MeetingTranscriptionJobProcessor> m_ownedProcessor;
     // The start work in progress: its cancellation.
     MeetingCancelToken m_startCancel;
     bool m_stopRunning = false;

@@ -32,8 +32,6 @@ using StoreError = MeetingTranscriptionJobStoreError;
 const QString sealedAudioFileName = QStringLiteral("combined.m4a");
 const QString sealedAudioContentType = QStringLiteral("audio/mp4");
 
-MeetingTranscriptionJobProcessor *g_shared = nullptr;
-
 QString lowerUuid(const QUuid &id)
 {
     return id.toString(QUuid::WithoutBraces).toLower();
@@ -105,42 +103,21 @@ MeetingTranscriptionJobProcessor::~MeetingTranscriptionJobProcessor()
 {
     for (const MeetingCancelToken &timer : std::as_const(m_retryTasks))
         timer->cancel();
-    if (g_shared == this)
-        g_shared = nullptr;
-}
-
-MeetingTranscriptionJobStore &MeetingTranscriptionJobStore::shared()
-{
-    static auto *store = new MeetingTranscriptionJobStore;
-    return *store;
 }
 
 MeetingTranscriptionJobProcessor::Configuration
-MeetingTranscriptionJobProcessor::applicationConfiguration(const QString &notesFolder)
+MeetingTranscriptionJobProcessor::applicationConfiguration(
+        MeetingTranscriptionJobStore &store, std::shared_ptr<MeetingHandingOff> handoff)
 {
     Configuration configuration;
-    configuration.store = &MeetingTranscriptionJobStore::shared();
-    configuration.handoff = std::make_shared<MeetingHandoff>(std::make_shared<DaemonClient>(),
-                                                             std::nullopt, notesFolder);
+    configuration.store = &store;
+    configuration.handoff = std::move(handoff);
     configuration.makeCloud = [] {
         return makeMeetingTranscriptionCloud(StoredCloudCredentials::shared());
     };
     configuration.keyterms = [] { return meetingKeyterms(platform::Defaults::standard()); };
     configuration.sleep = clockSleep(platform::Clock::system());
     return configuration;
-}
-
-MeetingTranscriptionJobProcessor *MeetingTranscriptionJobProcessor::shared()
-{
-    return g_shared;
-}
-
-MeetingTranscriptionJobProcessor &
-MeetingTranscriptionJobProcessor::makeShared(Configuration configuration)
-{
-    if (!g_shared)
-        g_shared = new MeetingTranscriptionJobProcessor(std::move(configuration));
-    return *g_shared;
 }
 
 void MeetingTranscriptionJobProcessor::logError(const QString &line) const

@@ -108,15 +108,11 @@ public:
                                               QObject *parent = nullptr);
     ~MeetingTranscriptionJobProcessor() override;
 
-    // The application's processor, once made by makeShared.
-    static MeetingTranscriptionJobProcessor *shared();
-    // Makes the application's processor (once; later calls return it).
-    static MeetingTranscriptionJobProcessor &makeShared(Configuration configuration);
-    // The application's pieces: the shared store, a hand-off to the engine
-    // on its port writing into `notesFolder`, adapters for the stored cloud
-    // credential, the saved vocabulary, the system clock. The report
-    // callbacks are left to the island bridge.
-    static Configuration applicationConfiguration(const QString &notesFolder);
+    // The application's pieces around `store` and `handoff`: adapters for
+    // the stored cloud credential, the saved vocabulary, the system clock.
+    // The report callbacks are left to the island bridge.
+    static Configuration applicationConfiguration(MeetingTranscriptionJobStore &store,
+                                                  std::shared_ptr<MeetingHandingOff> handoff);
 
     // ---- Control.
     // Schedules every stored job in a resumable state, in store order.

@@ -98,10 +98,6 @@ public:
         double hostTicksPerSecond = HostTime::ticksPerSecond;
     };
 
-    // The application's one store (the default environment), made on first
-    // use.
-    static MeetingTranscriptionJobStore &shared();
-
     // Touches no file.
     explicit MeetingTranscriptionJobStore(QObject *parent = nullptr);
     explicit MeetingTranscriptionJobStore(Environment environment, QObject *parent = nullptr);

@@ -72,6 +72,9 @@ public:
     float *data(int index) const { return m_buffers[size_t(index)].data; }
     quint32 byteSize(int index) const { return m_buffers[size_t(index)].byteSize; }
     void setByteSize(int index, quint32 byteSize) { m_buffers[size_t(index)].byteSize = byteSize; }
+    // Points a borrowed buffer's audio buffer at other samples, so that a
+    // callback can reuse one wrapper instead of allocating one per call.
+    void setData(int index, float *data) { m_buffers[size_t(index)].data = data; }
     // True when every audio buffer has memory for at least `frameLength` frames.
     bool holdsFrameLength() const;
     // The sum of the audio buffers' byte sizes, saturating at the largest qint64.
