@@ -20,6 +20,12 @@ QString fallbackText(const QDateTime &when, const QLocale &locale)
 
 QString abbreviatedDateTimeText(const QDateTime &when, const QLocale &locale)
 {
+    return skeletonDateTimeText(when, u"yMMMdjmm", locale);
+}
+
+QString skeletonDateTimeText(const QDateTime &when, const std::u16string &skeleton,
+                             const QLocale &locale)
+{
     if (!when.isValid())
         return {};
     const QByteArray localeID = locale.name().toUtf8();
@@ -27,7 +33,6 @@ QString abbreviatedDateTimeText(const QDateTime &when, const QLocale &locale)
     UDateTimePatternGenerator *generator = udatpg_open(localeID.constData(), &status);
     if (U_FAILURE(status) || !generator)
         return fallbackText(when, locale);
-    static const std::u16string skeleton = u"yMMMdjmm";
     std::array<UChar, 128> pattern {};
     const int32_t patternLength = udatpg_getBestPattern(
             generator, reinterpret_cast<const UChar *>(skeleton.data()), int32_t(skeleton.size()),

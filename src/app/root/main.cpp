@@ -26,6 +26,7 @@
 #include "chat/composer/TemporaryImages.h"
 #include "chat/inspector/DeliverablePreviewSchemeHandler.h"
 #include "chat/transcript/TranscriptSample.h"
+#include "chat/messagelist/MessageListSample.h"
 #include "chat/transcript/VantorImageSchemeHandler.h"
 #include "computeruse/runtime/ComputerUseControlRuntime.h"
 #include "computeruse/statusitem/ComputerUseStatusItemController.h"
@@ -118,7 +119,8 @@ int main(int argc, char *argv[])
     // the transcript page with a sample conversation (--sample-dark for the
     // dark appearance), --chat-screen-sample the chat screen over the
     // stand-in engine, --tray-card-sample the tray item's card over it,
-    // --claude-import-sample the Claude Code import sheet over it.
+    // --claude-import-sample the Claude Code import sheet over it,
+    // --message-list-sample the native message list (--sample-channel ID).
     const QStringList arguments = QCoreApplication::arguments();
     const bool designGallery = arguments.contains(QStringLiteral("--design-gallery"));
     const bool composerSample = arguments.contains(QStringLiteral("--composer-sample"));
@@ -126,8 +128,9 @@ int main(int argc, char *argv[])
     const bool chatScreenSample = arguments.contains(QStringLiteral("--chat-screen-sample"));
     const bool trayCardSample = arguments.contains(QStringLiteral("--tray-card-sample"));
     const bool claudeImportSample = arguments.contains(QStringLiteral("--claude-import-sample"));
+    const bool messageListSample = arguments.contains(QStringLiteral("--message-list-sample"));
     const bool gallery = designGallery || composerSample || transcriptSample || chatScreenSample
-            || trayCardSample || claudeImportSample;
+            || trayCardSample || claudeImportSample || messageListSample;
 
     // One instance per user: a later start hands its deep links to the
     // running one and leaves.
@@ -187,6 +190,12 @@ int main(int argc, char *argv[])
         design::Theme::shared().setAppearanceOverride(
                 arguments.contains(QStringLiteral("--sample-dark")) ? 1 : 0);
         TranscriptSample::showWindow(engine);
+        return application.exec();
+    }
+    if (messageListSample) {
+        design::Theme::shared().setAppearanceOverride(
+                arguments.contains(QStringLiteral("--sample-dark")) ? 1 : 0);
+        MessageListSample::showWindow(engine, MessageListSample::channelFromArguments(arguments));
         return application.exec();
     }
     if (chatScreenSample)
