@@ -120,8 +120,8 @@ private Q_SLOTS:
 
         view.setBlocks(blocksOf(u"3. c\n4. d\n5. e"_qs));
         const auto frames = view.frames(300);
-        QCOMPARE(frameTexts(frames), (QStringList {u"3."_qs, u"c"_qs, u"4."_qs, u"d"_qs, u"5."_qs,
-                                                   u"e"_qs}));
+        QCOMPARE(frameTexts(frames),
+                 (QStringList {u"3."_qs, u"c"_qs, u"4."_qs, u"d"_qs, u"5."_qs, u"e"_qs}));
         QCOMPARE(frames.at(1).rect.x(), 26.0);
         // Items stand 4 apart, the mark's own height not counted.
         QCOMPARE(frames.at(3).rect.y(), frames.at(1).rect.bottom() + 4);

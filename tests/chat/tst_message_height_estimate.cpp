@@ -110,7 +110,8 @@ private Q_SLOTS:
         QTest::newRow("H1 of one line") << u"# Title"_qs << 36.0;
         QTest::newRow("H3 of one line") << u"### Title"_qs << 30.0;
         QTest::newRow("table without rows") << u"| a | b |\n|---|---|"_qs << 33.5;
-        QTest::newRow("table of two rows") << u"| a | b |\n|---|---|\n| 1 | 2 |\n| 3 | 4 |"_qs << 84.0;
+        QTest::newRow("table of two rows")
+                << u"| a | b |\n|---|---|\n| 1 | 2 |\n| 3 | 4 |"_qs << 84.0;
         QTest::newRow("rule") << u"---"_qs << 16.5;
         QTest::newRow("empty code block") << u"```\n```"_qs << 54.0;
         QTest::newRow("two bullets") << u"- a\n- b"_qs << 48.0;
@@ -155,9 +156,8 @@ private Q_SLOTS:
         QTest::newRow("agent empty") << u"agent-a"_qs << QString() << false << 96.0;
         QTest::newRow("agent one paragraph") << u"agent-a"_qs << u"hello"_qs << true << 96.0;
         // 1,001 three-byte characters: 3,003 bytes, fewer than 3,000 lines' worth.
-        QTest::newRow("long by bytes")
-                << u"agent-a"_qs << QString(1001, QChar(0x20AC)) << false
-                << std::min(std::ceil(1001 / 20.0), 120.0) * 18 + 78 + 28;
+        QTest::newRow("long by bytes") << u"agent-a"_qs << QString(1001, QChar(0x20AC)) << false
+                                       << std::min(std::ceil(1001 / 20.0), 120.0) * 18 + 78 + 28;
     }
     void messages()
     {
@@ -218,10 +218,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("citations");
         QTest::addColumn<bool>("approval");
         QTest::addColumn<double>("added");
-        QTest::newRow("approval answered, local") << u"local"_qs << true << 0 << 0 << 0 << true << 126.0;
-        QTest::newRow("approval open, local") << u"local"_qs << false << 0 << 0 << 0 << true << 142.0;
-        QTest::newRow("approval open, agent") << u"agent-a"_qs << false << 0 << 0 << 0 << true << 150.0;
-        QTest::newRow("two images and a file") << u"local"_qs << false << 2 << 1 << 0 << false << 252.0;
+        QTest::newRow("approval answered, local")
+                << u"local"_qs << true << 0 << 0 << 0 << true << 126.0;
+        QTest::newRow("approval open, local")
+                << u"local"_qs << false << 0 << 0 << 0 << true << 142.0;
+        QTest::newRow("approval open, agent")
+                << u"agent-a"_qs << false << 0 << 0 << 0 << true << 150.0;
+        QTest::newRow("two images and a file")
+                << u"local"_qs << false << 2 << 1 << 0 << false << 252.0;
         QTest::newRow("citations local") << u"local"_qs << false << 0 << 0 << 3 << false << 34.0;
         QTest::newRow("citations agent") << u"agent-a"_qs << false << 0 << 0 << 1 << false << 38.0;
     }

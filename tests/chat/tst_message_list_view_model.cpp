@@ -143,8 +143,8 @@ private Q_SLOTS:
         ScriptedProvider provider;
         const QString reply =
                 u"See the notes.\n\n## Sources\n[1] Handbook (https://example.org/h)\n"_qs;
-        provider.fetches = {{1, {listMessage(u"r"_qs, reply), listMessage(u"p"_qs, u"# Hi"_qs)},
-                             false}};
+        provider.fetches = {
+                {1, {listMessage(u"r"_qs, reply), listMessage(u"p"_qs, u"# Hi"_qs)}, false}};
         MessageListViewModel model(provider);
         QSignalSpy changed(&model, &MessageTableDataSource::messagesChanged);
         model.startLoad(u"c"_qs);

@@ -60,8 +60,8 @@ private Q_SLOTS:
         QTest::newRow("11 CR LF lines") << joinedLines(11, u"\r\n"_qs) << false;
         QTest::newRow("a CR LF b") << u"a\r\nb"_qs << false;
         // 400 flags of two scalars each are 400 characters.
-        QTest::newRow("400 flags") << QString::fromUcs4(U"\U0001F1E9\U0001F1EA").repeated(400)
-                                   << false;
+        QTest::newRow("400 flags")
+                << QString::fromUcs4(U"\U0001F1E9\U0001F1EA").repeated(400) << false;
     }
     void userExpansion()
     {
@@ -114,7 +114,9 @@ private Q_SLOTS:
     {
         QList<std::pair<QString, QString>> edits;
         EditMessageAction edit(
-                [&](const Message &m, const QString &text) { edits.append({m.id, text}); },
+                [&](const Message &m, const QString &text) {
+                    edits.append({m.id, text});
+                },
                 [](const Message &) { return true; });
         QQmlEngine engine;
         engine.rootContext()->setContextProperty(u"rowEdit"_qs, &edit);

@@ -274,7 +274,8 @@ private Q_SLOTS:
         QTest::newRow("editing with content")
                 << MessageNavigation::editingInfo(u"m1"_qs, true, u"a\nb\nc"_qs) << true << true;
         QTest::newRow("editing without content")
-                << QVariantMap {{u"messageID"_qs, u"m1"_qs}, {u"editing"_qs, true}} << false << true;
+                << QVariantMap {{u"messageID"_qs, u"m1"_qs}, {u"editing"_qs, true}} << false
+                << true;
         QTest::newRow("ended") << MessageNavigation::editingInfo(u"m1"_qs, false) << false << true;
         QTest::newRow("id not text")
                 << QVariantMap {{u"messageID"_qs, 7}, {u"editing"_qs, true}} << false << false;

@@ -27,6 +27,7 @@
 #include "chat/inspector/DeliverablePreviewSchemeHandler.h"
 #include "chat/transcript/TranscriptSample.h"
 #include "chat/messagelist/MessageListSample.h"
+#include "chat/screen/DaemonMessagesPane.h"
 #include "chat/transcript/VantorImageSchemeHandler.h"
 #include "computeruse/runtime/ComputerUseControlRuntime.h"
 #include "computeruse/statusitem/ComputerUseStatusItemController.h"
@@ -129,6 +130,10 @@ int main(int argc, char *argv[])
     const bool trayCardSample = arguments.contains(QStringLiteral("--tray-card-sample"));
     const bool claudeImportSample = arguments.contains(QStringLiteral("--claude-import-sample"));
     const bool messageListSample = arguments.contains(QStringLiteral("--message-list-sample"));
+    // A developer switch: the chat screen shows the native message table in
+    // place of the transcript page.
+    DaemonMessagesPane::setNativeTranscript(
+            arguments.contains(QStringLiteral("--native-transcript")));
     const bool gallery = designGallery || composerSample || transcriptSample || chatScreenSample
             || trayCardSample || claudeImportSample || messageListSample;
 

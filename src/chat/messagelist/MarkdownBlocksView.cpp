@@ -120,16 +120,21 @@ MarkdownBlocksView::MarkdownBlocksView(QQuickItem *parent)
     setAntialiasing(true);
     // Queued, with this item as the context: a change delivered after the
     // item is gone reaches no one.
-    connect(&platform::AppNotifications::shared(), &platform::AppNotifications::vdThemeDidChange,
-            this, [this] {
+    connect(
+            &platform::AppNotifications::shared(), &platform::AppNotifications::vdThemeDidChange,
+            this,
+            [this] {
                 clearCaches();
                 requestRepaint();
             },
             Qt::QueuedConnection);
-    connect(&theme(), &design::Theme::paletteChanged, this, [this] {
-        clearCaches();
-        requestRepaint();
-    }, Qt::QueuedConnection);
+    connect(
+            &theme(), &design::Theme::paletteChanged, this,
+            [this] {
+                clearCaches();
+                requestRepaint();
+            },
+            Qt::QueuedConnection);
     updateImplicitHeight();
 }
 
@@ -184,7 +189,7 @@ void MarkdownBlocksView::geometryChange(const QRectF &newGeometry, const QRectF 
 }
 
 const MarkdownBlocksView::Text &MarkdownBlocksView::text(const QString &key,
-                                                          const std::function<Text()> &make)
+                                                         const std::function<Text()> &make)
 {
     auto it = m_texts.find(key);
     if (it == m_texts.end())
@@ -313,8 +318,8 @@ double MarkdownBlocksView::layoutBlock(qsizetype index, double top, double width
 
     if (const auto *p = std::get_if<B::Paragraph>(&block.value)) {
         const QString key = indexKey("p", index);
-        const double h = frameHeight(key, styled(p->text, bodyFont(), theme().vdTextPrimary()),
-                                     width);
+        const double h =
+                frameHeight(key, styled(p->text, bodyFont(), theme().vdTextPrimary()), width);
         addFrame(ops, key, 0, top, width, h, true);
         return h;
     }
@@ -330,10 +335,11 @@ double MarkdownBlocksView::layoutBlock(qsizetype index, double top, double width
     if (const auto *code = std::get_if<B::CodeBlock>(&block.value)) {
         const QString key = indexKey("code", index);
         const double inner = std::max(width - 20, 1.0);
-        const double h = frameHeight(key, plain(code->code, codeFont(), theme().vdTextPrimary()),
-                                     inner);
-        addShape(ops, {Shape::RoundedFill, QRectF(0, top, width, h + 30),
-                       theme().vdSurfaceSecondary(), 6});
+        const double h =
+                frameHeight(key, plain(code->code, codeFont(), theme().vdTextPrimary()), inner);
+        addShape(ops,
+                 {Shape::RoundedFill, QRectF(0, top, width, h + 30), theme().vdSurfaceSecondary(),
+                  6});
         if (code->language && !code->language->isEmpty()) {
             const QString languageKey = indexKey("clang", index);
             const double lh = frameHeight(
@@ -349,8 +355,9 @@ double MarkdownBlocksView::layoutBlock(qsizetype index, double top, double width
         const double inner = std::max(width - 11, 1.0);
         const double h = frameHeight(
                 key, styled(quote->text, quoteFont(), theme().vdTextSecondary()), inner);
-        addShape(ops, {Shape::RoundedFill, QRectF(0, top + 2, 3, h),
-                       withAlpha(theme().vdTextSecondary(), 0.4), 1.5});
+        addShape(ops,
+                 {Shape::RoundedFill, QRectF(0, top + 2, 3, h),
+                  withAlpha(theme().vdTextSecondary(), 0.4), 1.5});
         addFrame(ops, key, 11, top, inner, h, true);
         return h + 4;
     }
@@ -361,8 +368,9 @@ double MarkdownBlocksView::layoutBlock(qsizetype index, double top, double width
     if (const auto *table = std::get_if<B::Table>(&block.value))
         return layoutTable(*table, index, top, width, ops);
     // A horizontal rule.
-    addShape(ops, {Shape::Line, QRectF(0, top + 4, width, 0),
-                   withAlpha(theme().vdBorderColor(), 0.5), 0});
+    addShape(ops,
+             {Shape::Line, QRectF(0, top + 4, width, 0), withAlpha(theme().vdBorderColor(), 0.5),
+              0});
     return 8.5;
 }
 
@@ -459,7 +467,8 @@ double MarkdownBlocksView::tableRowHeight()
 
 double MarkdownBlocksView::tableHeight(qsizetype rows, double rowHeight)
 {
-    return rowHeight * double(rows) + rowHeight + 0.5 + 0.5 * double(std::max<qsizetype>(rows - 1, 0));
+    return rowHeight * double(rows) + rowHeight + 0.5
+            + 0.5 * double(std::max<qsizetype>(rows - 1, 0));
 }
 
 QList<double> MarkdownBlocksView::tableColumnWidths(const QList<double> &natural, double width)
@@ -728,8 +737,7 @@ std::optional<QUrl> MarkdownBlocksView::linkAt(QPointF point)
 void MarkdownBlocksView::hoverMoveEvent(QHoverEvent *event)
 {
     const auto link = linkAt(event->position());
-    setCursor(link && isOpenableLink(link->toString()) ? Qt::PointingHandCursor
-                                                       : Qt::ArrowCursor);
+    setCursor(link && isOpenableLink(link->toString()) ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 void MarkdownBlocksView::hoverLeaveEvent(QHoverEvent *)

@@ -42,7 +42,7 @@ public:
     {
         QString key;
         QString text;
-        QRectF rect;    // origin and width of the frame; height as measured
+        QRectF rect; // origin and width of the frame; height as measured
         bool linkable = false;
         std::optional<QRectF> clip; // table cells stay inside their cell
     };

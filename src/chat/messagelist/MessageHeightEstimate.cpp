@@ -189,7 +189,8 @@ qsizetype utf8Length(QStringView text)
             bytes += 1;
         else if (u < 0x800)
             bytes += 2;
-        else if (QChar::isHighSurrogate(u) && i + 1 < size && QChar::isLowSurrogate(text[i + 1].unicode())) {
+        else if (QChar::isHighSurrogate(u) && i + 1 < size
+                 && QChar::isLowSurrogate(text[i + 1].unicode())) {
             bytes += 4;
             ++i;
         } else
@@ -233,8 +234,8 @@ double estimatedHeight(const Inputs &in)
     if (message.agentAction) {
         const AgentAction &action = *message.agentAction;
         if (action.type == AgentAction::ActionType::approval && action.approval) {
-            const bool resolved = in.isApprovalResolved
-                    && in.isApprovalResolved(action.approval->requestID);
+            const bool resolved =
+                    in.isApprovalResolved && in.isApprovalResolved(action.approval->requestID);
             height += estimatedApprovalHeight(*action.approval, columns, resolved);
         } else {
             height += 32;

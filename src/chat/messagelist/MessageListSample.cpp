@@ -33,8 +33,7 @@ User localUser()
 
 QList<Message> SampleProvider::markdownConversation()
 {
-    const User agent {QStringLiteral("agent-writer"), QStringLiteral("Writer"), std::nullopt,
-                      true};
+    const User agent {QStringLiteral("agent-writer"), QStringLiteral("Writer"), std::nullopt, true};
     QString longList;
     for (int i = 1; i <= 34; ++i)
         longList += QStringLiteral("- Step %1 of the checklist\n").arg(i);
@@ -102,7 +101,9 @@ QQuickWindow *showWindow(QQmlEngine &engine, const QString &channel)
     QObject::connect(window, &QObject::destroyed, [provider] { delete provider; });
     // Retry and edit resend the text as a new message of the channel.
     auto *retry = new RetryMessageAction(
-            [model, channel](const Message &message) { model->startSend(message.content, channel); },
+            [model, channel](const Message &message) {
+                model->startSend(message.content, channel);
+            },
             [](const Message &message) { return message.author.id == u"local"; }, window);
     auto *edit = new EditMessageAction(
             [model, channel](const Message &, const QString &text) {

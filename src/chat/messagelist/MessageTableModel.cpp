@@ -60,8 +60,7 @@ void MessageTableModel::setDataSource(MessageTableDataSource *source)
         disconnect(m_dataSource, nullptr, this, nullptr);
     m_dataSource = source;
     if (source) {
-        connect(source, &MessageTableDataSource::messagesChanged, this,
-                &MessageTableModel::update);
+        connect(source, &MessageTableDataSource::messagesChanged, this, &MessageTableModel::update);
         connect(source, &MessageTableDataSource::approvalsChanged, this,
                 &MessageTableModel::handleApprovalsChanged);
     }

@@ -79,7 +79,10 @@ public:
     // Counters the tests read: rows reloaded in place, full resets.
     qsizetype reloadedRowCount() const { return m_reloadedRows; }
     qsizetype fullReloadCount() const { return m_fullReloads; }
-    bool hasCachedHeight(const QString &messageID) const { return m_heightCache.contains(messageID); }
+    bool hasCachedHeight(const QString &messageID) const
+    {
+        return m_heightCache.contains(messageID);
+    }
     std::optional<QString> editingText(const QString &messageID) const;
     // Runs the pending visible-message report now.
     void flushVisibleReport();

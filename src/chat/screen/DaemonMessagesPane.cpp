@@ -491,6 +491,20 @@ QString DaemonMessagesPane::greeting() const
     return m_model ? m_model->welcomeGreeting() : qtTrId("Welcome to Vantor");
 }
 
+namespace {
+bool nativeTranscriptEnabled = false;
+} // namespace
+
+void DaemonMessagesPane::setNativeTranscript(bool enabled)
+{
+    nativeTranscriptEnabled = enabled;
+}
+
+bool DaemonMessagesPane::usesNativeTranscript()
+{
+    return nativeTranscriptEnabled;
+}
+
 QVariant DaemonMessagesPane::messagesVariant() const
 {
     return m_model ? QVariant::fromValue(m_model->messages()) : QVariant();

@@ -64,12 +64,19 @@ class DaemonMessagesPane : public QObject
     Q_PROPERTY(QString greeting READ greeting NOTIFY presentationChanged)
     // The model's messages (a QList<Message>) for the conversation outline.
     Q_PROPERTY(QVariant messages READ messagesVariant NOTIFY messagesChanged)
+    // The developer switch --native-transcript: the native message table
+    // stands in place of the transcript page.
+    Q_PROPERTY(bool usesNativeTranscript READ usesNativeTranscript CONSTANT)
 
 public:
     using Model = DaemonChatViewModel;
     using StreamingStatus = DaemonChatViewModelTypes::StreamingStatus;
 
     static constexpr int maxStarterCards = 4;
+
+    // Set once at start-up, before any pane is made.
+    static void setNativeTranscript(bool enabled);
+    static bool usesNativeTranscript();
 
     explicit DaemonMessagesPane(QObject *parent = nullptr);
     ~DaemonMessagesPane() override;
