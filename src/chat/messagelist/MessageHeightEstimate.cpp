@@ -1,6 +1,7 @@
 #include "chat/messagelist/MessageHeightEstimate.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace vantor::MessageHeightEstimate {
@@ -27,17 +28,41 @@ qsizetype scalarCount(QStringView text)
     return count;
 }
 
+// Lines of a styled text's characters, read run by run without joining
+// them (a piece may span runs).
 double linesOf(const StyledText &text, int columns)
 {
-    return estimatedLineCount(text.plainText(), columns);
+    columns = std::max(columns, 1);
+    double total = 0;
+    int width = 0;
+    bool any = false;
+    for (const StyledRun &run : text.runs) {
+        const QStringView chars = run.text;
+        qsizetype start = 0;
+        while (true) {
+            any = any || !chars.isEmpty();
+            const qsizetype end = chars.indexOf(u'\n', start);
+            width += displayWidth(chars.mid(start, end < 0 ? -1 : end - start));
+            if (end < 0)
+                break;
+            total += std::max((width + columns - 1) / columns, 1);
+            width = 0;
+            start = end + 1;
+        }
+    }
+    if (!any)
+        return 1;
+    total += std::max((width + columns - 1) / columns, 1);
+    return std::max(total, 1.0);
 }
 
-double listHeight(const QList<QString> &items, int columns)
+template<typename Items, typename TextOf>
+double listHeight(const Items &items, int columns, TextOf textOf)
 {
     const qsizetype shown = std::min(items.size(), maxListItems);
     double height = 0;
     for (qsizetype i = 0; i < shown; ++i) {
-        height += estimatedLineCount(items.at(i), columns) * 18;
+        height += linesOf(textOf(items.at(i)), columns) * 18;
         if (i + 1 < shown)
             height += 4;
     }
@@ -62,22 +87,65 @@ bool isWide(char32_t c)
             || inRange(c, 0x20000, 0x2CEAF);
 }
 
+namespace {
+
+// The wide flag of every code unit of the basic plane, one bit each.
+const std::array<quint64, 1024> &wideUnits()
+{
+    static const std::array<quint64, 1024> table = [] {
+        std::array<quint64, 1024> bits {};
+        for (char32_t c = 0; c < 0x10000; ++c)
+            if (isWide(c))
+                bits[c >> 6] |= quint64(1) << (c & 63);
+        return bits;
+    }();
+    return table;
+}
+
+} // namespace
+
 int displayWidth(QStringView piece)
 {
-    int width = 0;
+    // One column a code unit, corrected only where a unit is not plain.
     const qsizetype size = piece.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t u = piece[i].unicode();
-        if (u < 0x1100) {
-            width += 1;
-        } else if (isPair(piece, i)) {
-            width += isWide(QChar::surrogateToUcs4(u, piece[i + 1].unicode())) ? 2 : 1;
-            ++i;
-        } else {
-            width += isWide(u) ? 2 : 1;
+    const char16_t *units = piece.utf16();
+    const std::array<quint64, 1024> &wide = wideUnits();
+    qsizetype width = size;
+    qsizetype i = 0;
+    while (i < size) {
+        // Skip plain units a block at a time (a loop the compiler vectorises).
+        if (i + 16 <= size) {
+            bool plain = true;
+            for (int k = 0; k < 16; ++k)
+                plain &= units[i + k] < 0x1100;
+            if (plain) {
+                i += 16;
+                continue;
+            }
         }
+        const char16_t u = units[i];
+        if (u >= 0x1100) {
+            if (QChar::isHighSurrogate(u) && i + 1 < size && QChar::isLowSurrogate(units[i + 1])) {
+                // Two units, one scalar.
+                width += isWide(QChar::surrogateToUcs4(u, units[i + 1])) ? 0 : -1;
+                ++i;
+            } else if ((wide[u >> 6] >> (u & 63)) & 1) {
+                width += 1;
+            }
+        }
+        ++i;
     }
-    return width;
+    return int(width);
+}
+
+bool exceedsUtf8Length(QStringView text, qsizetype limit)
+{
+    // Every code unit takes at least one byte, at most three.
+    if (text.size() > limit)
+        return true;
+    if (text.size() * 3 <= limit)
+        return false;
+    return utf8Length(text) > limit;
 }
 
 QStringView scalarPrefix(QStringView text, qsizetype limit)
@@ -137,17 +205,14 @@ double estimatedBlockHeight(const ParsedMarkdownBlock &block, int columns)
                 } else if constexpr (std::is_same_v<T, B::Blockquote>) {
                     return linesOf(value.text, columns) * 18 + 4 + 8;
                 } else if constexpr (std::is_same_v<T, B::BulletList>) {
-                    QList<QString> items;
-                    items.reserve(std::min(value.items.size(), maxListItems));
-                    for (qsizetype i = 0; i < value.items.size() && i < maxListItems; ++i)
-                        items.append(value.items.at(i).plainText());
-                    return listHeight(items, std::max(columns - 3, 10));
+                    return listHeight(
+                            value.items, std::max(columns - 3, 10),
+                            [](const StyledText &item) -> const StyledText & { return item; });
                 } else if constexpr (std::is_same_v<T, B::OrderedList>) {
-                    QList<QString> items;
-                    items.reserve(std::min(value.items.size(), maxListItems));
-                    for (qsizetype i = 0; i < value.items.size() && i < maxListItems; ++i)
-                        items.append(value.items.at(i).text.plainText());
-                    return listHeight(items, std::max(columns - 4, 10));
+                    return listHeight(value.items, std::max(columns - 4, 10),
+                                      [](const ParsedOrderedListItem &item) -> const StyledText & {
+                                          return item.text;
+                                      });
                 } else if constexpr (std::is_same_v<T, B::Table>) {
                     const double rows = double(value.rows.size());
                     return rows * 25 + 25.5 + std::max(rows - 1, 0.0) * 0.5 + 8;
@@ -183,7 +248,19 @@ qsizetype utf8Length(QStringView text)
 {
     qsizetype bytes = 0;
     const qsizetype size = text.size();
+    const char16_t *units = text.utf16();
     for (qsizetype i = 0; i < size; ++i) {
+        // ASCII a block at a time.
+        if (i + 16 <= size) {
+            bool ascii = true;
+            for (int k = 0; k < 16; ++k)
+                ascii &= units[i + k] < 0x80;
+            if (ascii) {
+                bytes += 16;
+                i += 15;
+                continue;
+            }
+        }
         const char16_t u = text[i].unicode();
         if (u < 0x80)
             bytes += 1;
@@ -204,7 +281,7 @@ double estimatedHeight(const Inputs &in)
     const Message &message = *in.message;
     const bool local = message.author.id == u"local";
     const int columns = columnsForWidth(in.tableWidth, local);
-    const bool isLong = utf8Length(message.content) > longContentBytes;
+    const bool isLong = exceedsUtf8Length(message.content, longContentBytes);
     const bool manyBlocks = in.rendered && in.rendered->blocks.size() > maxBlocks;
 
     double height = 0;

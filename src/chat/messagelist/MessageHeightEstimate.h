@@ -44,6 +44,8 @@ QStringView scalarPrefix(QStringView text, qsizetype limit);
 
 // UTF-8 length of `text`, counted without converting it.
 qsizetype utf8Length(QStringView text);
+// Whether that length is above `limit`, mostly without counting.
+bool exceedsUtf8Length(QStringView text, qsizetype limit);
 
 struct Inputs
 {

@@ -126,7 +126,8 @@ QVariant MessageRowState::shownBlocks() const
 
 bool MessageRowState::exceedsThreshold(const QString &content)
 {
-    return MessageHeightEstimate::utf8Length(content) > MessageHeightEstimate::longContentBytes;
+    return MessageHeightEstimate::exceedsUtf8Length(content,
+                                                    MessageHeightEstimate::longContentBytes);
 }
 
 bool MessageRowState::userBubbleNeedsExpansion(const QString &content)
