@@ -63,9 +63,15 @@ Item {
             }
         }
 
+        // Offsets from the top of the content, margins included.
+        function scrolledY() { return contentY - originY + topMargin }
+        function extent(contentSize) { return contentSize + topMargin + bottomMargin }
         function reportGeometry() {
-            tableModel.setScrollGeometry(contentY - originY, height, contentHeight + topMargin + bottomMargin)
+            tableModel.setScrollGeometry(scrolledY(), height, extent(contentHeight))
         }
+        // Rows made in view may end taller than their estimates: a view that
+        // was near the end before a row grew stays at the end.
+        property real lastContentHeight: 0
         function reportScroll() {
             const first = indexAt(0, contentY + topMargin)
             const last = indexAt(0, contentY + height - 1)
@@ -77,16 +83,21 @@ Item {
             positionViewAtIndex(row, ListView.Contain)
             const to = contentY
             contentY = from
+            jump.row = row
             jump.from = from
             jump.to = to
             jump.restart()
         }
         NumberAnimation {
             id: jump
+            property int row: -1
             target: list
             property: "contentY"
             duration: 300
             easing.type: Easing.InOutQuad
+            // Rows made on the way may differ from their estimates: settle
+            // on the row itself.
+            onFinished: list.positionViewAtIndex(row, ListView.Contain)
         }
 
         onContentYChanged: {
@@ -94,7 +105,13 @@ Item {
             reportScroll()
         }
         onHeightChanged: reportGeometry()
-        onContentHeightChanged: reportGeometry()
+        onContentHeightChanged: {
+            const wasNear = scrolledY() + height >= extent(lastContentHeight) - 96
+            lastContentHeight = contentHeight
+            reportGeometry()
+            if (wasNear && count > 0 && !jump.running && !moving)
+                Qt.callLater(positionViewAtEnd)
+        }
         Component.onCompleted: reportGeometry()
         Component.onDestruction: tableModel.detachView()
     }
