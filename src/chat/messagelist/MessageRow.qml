@@ -27,7 +27,10 @@ Item {
         host: row
     }
 
-    TextMetrics { id: metrics }
+    FontMetrics {
+        id: metrics
+        font: VdFont.poppins(15)
+    }
 
     // The context menu belongs to the whole row.
     MouseArea {
@@ -158,8 +161,10 @@ Item {
                     ScrollView {
                         visible: rowState.isEditing
                         Layout.preferredWidth: bubble.contentWidth
-                        Layout.preferredHeight: Math.min(editor.implicitHeight,
-                                                         metrics.height * 10 + 8)
+                        // Up to 10 lines, then the editor scrolls.
+                        Layout.preferredHeight: Math.min(Math.max(editor.implicitHeight,
+                                                                  metrics.lineSpacing + 8),
+                                                         metrics.lineSpacing * 10 + 8)
                         TextArea {
                             id: editor
                             objectName: "messageEditor"
@@ -172,7 +177,6 @@ Item {
                             padding: 4
                             leftPadding: 5
                             rightPadding: 5
-                            Component.onCompleted: metrics.font = font
                         }
                     }
                     RowLayout {
