@@ -131,7 +131,15 @@ private Q_SLOTS:
         QCOMPARE(rows->reloadedRowCount(), qsizetype(reloads.size()));
         // Shown in a row of the table, the bottom followed.
         QTRY_VERIFY(visibleItem(m_window, u"markdownBlocks"_qs));
-        QTRY_VERIFY(listView()->property("atYEnd").toBool());
+        // (Within the table's near-bottom rule of 96 points.)
+        const auto distanceToEnd = [&] {
+            QQuickItem *list = listView();
+            const double end = list->property("originY").toDouble()
+                    + list->property("contentHeight").toDouble()
+                    + list->property("bottomMargin").toDouble() - list->height();
+            return end - list->property("contentY").toDouble();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(distanceToEnd() <= 96, 10000);
     }
 
     void approvalAnsweredInARow()

@@ -1,0 +1,173 @@
+// The native message list view in a window: header, dividers, table and
+// composer with no gaps, the empty channel name, the load failure, a large
+// table that makes only the rows in view, and the block view in a row.
+#include "chat/messagelist/MessageListViewModel.h"
+#include "core/DemoConversation.h"
+#include "platform/Error.h"
+#include "support/InlineQml.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQml/QQmlExtensionPlugin>
+#include <QtQuickTest/quicktest.h>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
+
+using namespace vantor;
+
+namespace {
+
+class ListViewProvider final : public MessageProvider
+{
+public:
+    QList<Message> list;
+    bool fails = false;
+
+    QCoro::Task<QList<Message>> fetchMessages(QString) override
+    {
+        if (fails)
+            throw Error(u"offline"_qs);
+        co_return list;
+    }
+    QCoro::Task<Message> sendMessage(QString content, QString) override
+    {
+        Message m;
+        m.id = u"sent"_qs;
+        m.author.id = u"local"_qs;
+        m.content = content;
+        co_return m;
+    }
+};
+
+QList<Message> manyMessages(int count)
+{
+    QList<Message> list;
+    for (int i = 0; i < count; ++i) {
+        Message m;
+        m.id = u"m%1"_qs.arg(i);
+        m.author.id = i % 2 == 0 ? u"local"_qs : u"agent-a"_qs;
+        m.author.name = i % 2 == 0 ? u"You"_qs : u"Writer"_qs;
+        m.content =
+                i % 2 == 0 ? u"Question %1"_qs.arg(i) : u"## Answer %1\n\nSome **text**."_qs.arg(i);
+        m.timestamp = QDateTime::currentDateTime();
+        list.append(m);
+    }
+    return list;
+}
+
+QQuickItem *namedItem(QQuickItem *from, const QString &name)
+{
+    if (!from)
+        return nullptr;
+    if (from->objectName() == name)
+        return from;
+    for (QQuickItem *child : from->childItems()) {
+        if (QQuickItem *found = namedItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestMessageListView : public QObject
+{
+    Q_OBJECT
+
+    QQmlEngine *m_engine = nullptr;
+    std::unique_ptr<QQuickWindow> m_window;
+
+    std::unique_ptr<QQuickItem> createView(MessageListViewModel &model, const QString &name)
+    {
+        return std::unique_ptr<QQuickItem>(test::createInlineItem(
+                *m_engine,
+                u"import QtQuick\nimport Vantor.Chat\nMessageListView { width: 800; height: 600 }\n"_qs,
+                m_window->contentItem(), nullptr,
+                {{u"viewModel"_qs, QVariant::fromValue(&model)}, {u"channelName"_qs, name}}));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_engine = new QQmlEngine(this);
+        m_engine->addImportPath(u"qrc:/"_qs);
+        m_window = std::make_unique<QQuickWindow>();
+        m_window->resize(800, 600);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    void frameWithoutGaps()
+    {
+        ListViewProvider provider;
+        provider.list = manyMessages(5000);
+        MessageListViewModel model(provider);
+        auto view = createView(model, u"general"_qs);
+        QVERIFY(view);
+        model.startLoad(u"c"_qs);
+        QTRY_COMPARE(model.messageCount(), 5000);
+
+        QQuickItem *header = namedItem(view.get(), u"messageListHeader"_qs);
+        QQuickItem *composer = namedItem(view.get(), u"messageListComposer"_qs);
+        QQuickItem *list = namedItem(view.get(), u"messageTable"_qs);
+        QVERIFY(header && composer && list);
+        QVERIFY(QQuickTest::qWaitForPolish(view.get()));
+        // Header (10 above and below), a 1-point divider, the table, a
+        // divider and the composer, to the bottom edge.
+        const QPointF listTop = list->mapToItem(view.get(), QPointF(0, 0));
+        QCOMPARE(header->y(), 10.0);
+        QCOMPARE(listTop.y(), header->y() + header->height() + 10 + 1);
+        const QPointF listBottom = list->mapToItem(view.get(), QPointF(0, list->height()));
+        QCOMPARE(composer->y(), listBottom.y() + 1);
+        QCOMPARE(composer->y() + composer->height(), view->height());
+        QCOMPARE(header->x(), 16.0);
+
+        // A table of 5,000 messages makes only the rows in view.
+        QTRY_VERIFY(list->property("count").toInt() == 5000);
+        QVERIFY(QQuickTest::qWaitForPolish(list));
+        auto *content = list->property("contentItem").value<QQuickItem *>();
+        QVERIFY(content->childItems().size() < 60);
+        QVERIFY(content->childItems().size() > 1);
+        // At the end, where the table follows the conversation.
+        QTRY_VERIFY(list->property("atYEnd").toBool());
+        QVERIFY(namedItem(view.get(), u"markdownBlocks"_qs));
+    }
+
+    void emptyNameKeepsTheHeader()
+    {
+        ListViewProvider provider;
+        MessageListViewModel model(provider);
+        auto named = createView(model, u"general"_qs);
+        auto unnamed = createView(model, QString());
+        QVERIFY(QQuickTest::qWaitForPolish(named.get()));
+        QVERIFY(QQuickTest::qWaitForPolish(unnamed.get()));
+        QQuickItem *a = namedItem(named.get(), u"messageListHeader"_qs);
+        QQuickItem *b = namedItem(unnamed.get(), u"messageListHeader"_qs);
+        QCOMPARE(b->height(), a->height());
+        QCOMPARE(b->y(), 10.0);
+    }
+
+    void loadFailureIsShown()
+    {
+        ListViewProvider provider;
+        provider.fails = true;
+        MessageListViewModel model(provider);
+        auto view = createView(model, u"general"_qs);
+        QQuickItem *failure = namedItem(view.get(), u"loadFailedText"_qs);
+        QVERIFY(failure);
+        QVERIFY(!failure->isVisible());
+        model.startLoad(u"c"_qs);
+        QTRY_VERIFY(failure->isVisible());
+        QCOMPARE(failure->property("text").toString(), u"Messages could not be loaded."_qs);
+        provider.fails = false;
+        provider.list = manyMessages(2);
+        model.startLoad(u"c"_qs);
+        QTRY_VERIFY(!failure->isVisible());
+    }
+};
+
+QTEST_MAIN(TestMessageListView)
+#include "tst_message_list_view.moc"
