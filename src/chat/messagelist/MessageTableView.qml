@@ -79,6 +79,10 @@ Item {
         }
         // The jump: an animated move of 0.3 s to where the row is in view.
         function animateToRow(row) {
+            if (VdMotion.reduceMotion) {
+                positionViewAtIndex(row, ListView.Contain)
+                return
+            }
             const from = contentY
             positionViewAtIndex(row, ListView.Contain)
             const to = contentY
