@@ -4,6 +4,7 @@
 #include "chat/messagelist/MarkdownBlocksView.h"
 #include "platform/AppNotifications.h"
 
+#include <QHoverEvent>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -236,6 +237,25 @@ private Q_SLOTS:
                 onMail = at;
         }
         QVERIFY(onMail);
+
+        // The pointer: a hand over the web link, the arrow over the mail
+        // link, in the code block, in the gap, and once it leaves.
+        const auto cursorAt = [&view](QPointF at) {
+            QHoverEvent move(QEvent::HoverMove, at, at, at);
+            QCoreApplication::sendEvent(&view, &move);
+            return view.cursor().shape();
+        };
+        QCOMPARE(cursorAt(onWeb), Qt::PointingHandCursor);
+        QCOMPARE(cursorAt(*onMail), Qt::ArrowCursor);
+        QCOMPARE(cursorAt(onWeb), Qt::PointingHandCursor);
+        QCOMPARE(cursorAt(frames.last().rect.topLeft() + QPointF(8, 6)), Qt::ArrowCursor);
+        QCOMPARE(cursorAt(onWeb), Qt::PointingHandCursor);
+        QCOMPARE(cursorAt(QPointF(8, frames.first().rect.bottom() + 3)), Qt::ArrowCursor);
+        cursorAt(onWeb);
+        QHoverEvent leave(QEvent::HoverLeave, QPointF(-1, -1), QPointF(-1, -1), onWeb);
+        QCoreApplication::sendEvent(&view, &leave);
+        QCOMPARE(view.cursor().shape(), Qt::ArrowCursor);
+
         QMouseEvent press(QEvent::MouseButtonPress, *onMail, *onMail, Qt::LeftButton,
                           Qt::LeftButton, Qt::NoModifier);
         QMouseEvent release(QEvent::MouseButtonRelease, *onMail, *onMail, Qt::LeftButton,

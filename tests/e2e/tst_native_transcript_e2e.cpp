@@ -182,8 +182,21 @@ private Q_SLOTS:
 
         QSignalSpy visible(&platform::AppNotifications::shared(),
                            &platform::AppNotifications::vdVisibleMessageChanged);
-        // The outline's jump (a click on its first turn posts this).
-        MessageNavigation::postScrollToMessage(first);
+        QSignalSpy jumps(&platform::AppNotifications::shared(),
+                         &platform::AppNotifications::vdScrollToMessage);
+        // A click on the outline's first turn, in its panel opened by hovering
+        // its strip, brings the first row into view.
+        QQuickItem *strip = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((strip = visibleItem(m_window, u"outlineStrip"_qs)), 5000);
+        QVERIFY(QQuickTest::qWaitForPolish(strip));
+        QTest::mouseMove(
+                m_window,
+                strip->mapToScene(QPointF(strip->width() / 2, strip->height() / 2)).toPoint());
+        QQuickItem *turn = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((turn = visibleItem(m_window, u"outlineTurnRow"_qs)), 5000);
+        click(turn);
+        QTRY_COMPARE(jumps.size(), 1);
+        QCOMPARE(jumps.first().first().toMap().value(u"messageID"_qs).toString(), first);
         const auto firstRowInView = [&] {
             int index = -1;
             QMetaObject::invokeMethod(list, "indexAt", Q_RETURN_ARG(int, index), Q_ARG(qreal, 10),

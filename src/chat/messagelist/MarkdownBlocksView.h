@@ -22,8 +22,8 @@ namespace vantor {
 // indexes) and reused by measuring, drawing and hit-testing; a change of the
 // blocks, the appearance or the colour theme empties both caches. A width
 // change only lays the cached layouts out again. Blocks stand 8 apart.
-// Links open only for http and https; the pointer turns into a pointing hand
-// over any link. GUI thread only.
+// Links open only for http and https, and only over those does the pointer
+// turn into a pointing hand. GUI thread only.
 class MarkdownBlocksView : public QQuickPaintedItem
 {
     Q_OBJECT

@@ -113,7 +113,9 @@ QQuickWindow *showWindow(QQmlEngine &engine, const QString &channel)
 
     window->setTitle(QStringLiteral("Vantor Dadeziz — Message list sample"));
     window->setResizeMode(QQuickView::SizeRootObjectToView);
-    window->resize(1100, 700);
+    // As tall as the screen allows: more of the sample in one view.
+    const QRect screen = window->screen() ? window->screen()->availableGeometry() : QRect();
+    window->resize(1100, screen.isValid() ? qMin(screen.height(), 2400) : 700);
     window->setInitialProperties({{QStringLiteral("viewModel"), QVariant::fromValue(model)},
                                   {QStringLiteral("channelID"), channel},
                                   {QStringLiteral("retryAction"), QVariant::fromValue(retry)},
