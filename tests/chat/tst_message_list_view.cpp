@@ -1,6 +1,7 @@
 // The native message list view in a window: header, dividers, table and
 // composer with no gaps, the empty channel name, the load failure, a large
-// table that makes only the rows in view, and the block view in a row.
+// table that makes only the rows in view, the block view in a row, and the
+// sample's refused send.
 #include "chat/messagelist/MessageListViewModel.h"
 #include "core/DemoConversation.h"
 #include "platform/Error.h"
@@ -25,6 +26,7 @@ class ListViewProvider final : public MessageProvider
 public:
     QList<Message> list;
     bool fails = false;
+    bool sendFails = false;
 
     QCoro::Task<QList<Message>> fetchMessages(QString) override
     {
@@ -34,6 +36,8 @@ public:
     }
     QCoro::Task<Message> sendMessage(QString content, QString) override
     {
+        if (sendFails)
+            throw Error(u"refused"_qs);
         Message m;
         m.id = u"sent"_qs;
         m.author.id = u"local"_qs;
@@ -166,6 +170,39 @@ private Q_SLOTS:
         provider.list = manyMessages(2);
         model.startLoad(u"c"_qs);
         QTRY_VERIFY(!failure->isVisible());
+    }
+
+    // The sample's composer: a sent message shows once the model lists it;
+    // a refused one puts its text back into the composer.
+    void sampleSendsAndHandsBackARefusedText()
+    {
+        ListViewProvider provider;
+        MessageListViewModel model(provider);
+        std::unique_ptr<QQuickItem> view(test::createInlineItem(
+                *m_engine,
+                u"import QtQuick\nimport Vantor.Chat\n"
+                u"MessageListSampleWindow { width: 800; height: 600 }\n"_qs,
+                m_window->contentItem(), nullptr,
+                {{u"viewModel"_qs, QVariant::fromValue(&model)}, {u"channelID"_qs, u"c"_qs}}));
+        QVERIFY(view);
+        auto *composer = view->property("composer").value<QObject *>();
+        QVERIFY(composer);
+        QJSValue send = view->property("sendHandler").value<QJSValue>();
+        QVERIFY(send.isCallable());
+        const auto sendText = [&](const QString &text) {
+            QJSValue message = m_engine->newObject();
+            message.setProperty(u"text"_qs, text);
+            send.call({message});
+        };
+
+        sendText(u"first"_qs);
+        QTRY_COMPARE(model.messageCount(), 1);
+        QCOMPARE(composer->property("text").toString(), QString());
+
+        provider.sendFails = true;
+        sendText(u"not lost"_qs);
+        QTRY_COMPARE(composer->property("text").toString(), u"not lost"_qs);
+        QCOMPARE(model.messageCount(), 1);
     }
 };
 
