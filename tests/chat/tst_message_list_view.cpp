@@ -2,7 +2,10 @@
 // composer with no gaps, the empty channel name, the load failure, a large
 // table that makes only the rows in view, the block view in a row, and the
 // sample's refused send.
+#include "chat/messagelist/MarkdownBlocksView.h"
 #include "chat/messagelist/MessageListViewModel.h"
+#include "chat/messagelist/MessageRowContent.h"
+#include "chat/transcript/MessageActions.h"
 #include "core/DemoConversation.h"
 #include "platform/Error.h"
 #include "support/InlineQml.h"
@@ -170,6 +173,94 @@ private Q_SLOTS:
         provider.list = manyMessages(2);
         model.startLoad(u"c"_qs);
         QTRY_VERIFY(!failure->isVisible());
+    }
+
+    // One row in the window: the user's editor opened and closed with its
+    // buttons, Send held back while a reply streams, the copy check mark; an
+    // agent's long markdown shown 20 blocks at a time, and an approval
+    // without its info drawing no card.
+    void rowInAWindow()
+    {
+        EditMessageAction edit([](const Message &, const QString &) {},
+                               [](const Message &) { return true; });
+        std::unique_ptr<QQuickItem> host(test::createInlineItem(
+                *m_engine,
+                u"import QtQuick\nimport Vantor.Chat\n"
+                u"Item { width: 800; height: 600\n"
+                u"  property var content\n"
+                u"  property EditMessageAction editAction\n"
+                u"  property bool streaming: false\n"
+                u"  MessageActions.editMessageAction: editAction\n"
+                u"  MessageActions.isStreaming: streaming\n"
+                u"  MessageRow { width: parent.width; rowContent: parent.content } }\n"_qs,
+                m_window->contentItem(), nullptr,
+                {{u"editAction"_qs, QVariant::fromValue(&edit)}}));
+        QVERIFY(host);
+        MessageRowContent content;
+        content.message.id = u"u1"_qs;
+        content.message.author.id = u"local"_qs;
+        content.message.author.name = u"You"_qs;
+        content.message.content = u"first words"_qs;
+        content.message.timestamp = QDateTime::currentDateTime();
+        host->setProperty("content", QVariant::fromValue(content));
+        const auto shown = [&](const QString &name) {
+            QQuickItem *item = namedItem(host.get(), name);
+            return item && item->isVisible();
+        };
+        const auto click = [&](const QString &name) {
+            QQuickItem *item = namedItem(host.get(), name);
+            QVERIFY(item && item->isVisible());
+            for (QQuickItem *at = item; at; at = at->parentItem())
+                QVERIFY(QQuickTest::qWaitForPolish(at));
+            QTest::mouseClick(
+                    m_window.get(), Qt::LeftButton, {},
+                    item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        };
+
+        QTRY_VERIFY(shown(u"bubbleText"_qs));
+        QVERIFY(!shown(u"messageEditor"_qs));
+        click(u"editButton"_qs);
+        QTRY_VERIFY(shown(u"messageEditor"_qs));
+        QVERIFY(!shown(u"bubbleText"_qs));
+        QVERIFY(!shown(u"userActionBar"_qs));
+        QCOMPARE(namedItem(host.get(), u"messageEditor"_qs)->property("text").toString(),
+                 u"first words"_qs);
+        QVERIFY(namedItem(host.get(), u"editSend"_qs)->isEnabled());
+        host->setProperty("streaming", true);
+        QTRY_VERIFY(!namedItem(host.get(), u"editSend"_qs)->isEnabled());
+        host->setProperty("streaming", false);
+        click(u"editCancel"_qs);
+        QTRY_VERIFY(shown(u"bubbleText"_qs));
+        QVERIFY(!shown(u"messageEditor"_qs));
+
+        click(u"copyButton"_qs);
+        QTRY_COMPARE(namedItem(host.get(), u"copyButton"_qs)->property("iconName").toString(),
+                     u"checkmark"_qs);
+
+        QStringList paragraphs;
+        for (int i = 0; i < 21; ++i)
+            paragraphs << u"Paragraph %1"_qs.arg(i);
+        content.message.id = u"a1"_qs;
+        content.message.author.id = u"agent-a"_qs;
+        content.message.content = paragraphs.join(u"\n\n"_qs);
+        content.renderedContent = ParsedMarkdown::parse(content.message.content);
+        host->setProperty("content", QVariant::fromValue(content));
+        QTRY_VERIFY(shown(u"markdownBlocks"_qs));
+        auto *blocks =
+                qobject_cast<MarkdownBlocksView *>(namedItem(host.get(), u"markdownBlocks"_qs));
+        QVERIFY(blocks);
+        QCOMPARE(blocks->blocks().size(), 20);
+        QVERIFY(!shown(u"editButton"_qs));
+        click(u"agentExpandButton"_qs);
+        QTRY_COMPARE(blocks->blocks().size(), 21);
+
+        AgentAction approval;
+        approval.type = AgentAction::ActionType::approval;
+        content.message.id = u"a2"_qs;
+        content.message.agentAction = approval;
+        host->setProperty("content", QVariant::fromValue(content));
+        QTRY_VERIFY(shown(u"agentActionBar"_qs));
+        QVERIFY(!shown(u"rowApprovalCard"_qs));
     }
 
     // The sample's composer: a sent message shows once the model lists it;

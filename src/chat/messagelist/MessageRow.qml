@@ -161,6 +161,9 @@ Item {
                     ScrollView {
                         visible: rowState.isEditing
                         Layout.preferredWidth: bubble.contentWidth
+                        // The text wraps at the bubble's width; its own
+                        // width does not widen what it is laid out in.
+                        contentWidth: availableWidth
                         // Up to 10 lines, then the editor scrolls.
                         Layout.preferredHeight: Math.min(Math.max(editor.implicitHeight,
                                                                   metrics.lineSpacing + 8),

@@ -77,8 +77,34 @@ void MessageRowState::setHost(QQuickItem *host)
     if (m_host == host)
         return;
     m_host = host;
+    watchActionProviders();
     Q_EMIT hostChanged();
     Q_EMIT actionsChanged();
+}
+
+void MessageRowState::watchActionProviders()
+{
+    for (const QMetaObject::Connection &connection : std::as_const(m_providerConnections))
+        disconnect(connection);
+    m_providerConnections.clear();
+    // The same walk as the lookup of the nearest provision: a reply that
+    // starts streaming must disable an open editor's Send at once, and a row
+    // moved under another provider offers that provider's actions.
+    for (QObject *at = m_host; at;) {
+        auto *item = qobject_cast<QQuickItem *>(at);
+        if (item) {
+            m_providerConnections << connect(item, &QQuickItem::parentChanged, this, [this] {
+                watchActionProviders();
+                Q_EMIT actionsChanged();
+            });
+        }
+        if (auto *attached = qobject_cast<MessageActionsAttached *>(
+                    qmlAttachedPropertiesObject<MessageActions>(at, false))) {
+            m_providerConnections << connect(attached, &MessageActionsAttached::changed, this,
+                                             &MessageRowState::actionsChanged);
+        }
+        at = item && item->parentItem() ? item->parentItem() : at->parent();
+    }
 }
 
 bool MessageRowState::isLocal() const

@@ -131,9 +131,13 @@ private:
     QVariant contentVariant() const { return QVariant::fromValue(m_content); }
     void setContentVariant(const QVariant &value);
     void resetState();
+    void watchActionProviders();
 
     MessageRowContent m_content;
     QPointer<QQuickItem> m_host;
+    // The provisions of edit, retry and streaming above the host, and the
+    // host's ancestors, whose changes change what the row offers.
+    QList<QMetaObject::Connection> m_providerConnections;
     QString m_formattedTime;
     bool m_exceedsThreshold = false;
     bool m_copied = false;

@@ -67,6 +67,8 @@ class DaemonMessagesPane : public QObject
     // The developer switch --native-transcript: the native message table
     // stands in place of the transcript page.
     Q_PROPERTY(bool usesNativeTranscript READ usesNativeTranscript CONSTANT)
+    // A reply streams: the native rows hold back their edit and retry.
+    Q_PROPERTY(bool isSending READ isSending NOTIFY isSendingChanged)
 
 public:
     using Model = DaemonChatViewModel;
@@ -77,6 +79,7 @@ public:
     // Set once at start-up, before any pane is made.
     static void setNativeTranscript(bool enabled);
     static bool usesNativeTranscript();
+    bool isSending() const { return m_seenSending; }
 
     explicit DaemonMessagesPane(QObject *parent = nullptr);
     ~DaemonMessagesPane() override;
@@ -140,6 +143,7 @@ public:
 
 Q_SIGNALS:
     void viewModelChanged();
+    void isSendingChanged();
     void webViewModelChanged();
     void hasMessagesForChromeChanged();
     void presentationChanged();

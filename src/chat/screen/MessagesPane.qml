@@ -86,6 +86,7 @@ Item {
                     questionResolvedCheck: tableSource.questionResolvedCheck
                     MessageActions.retryMessageAction: tableSource.retryAction
                     MessageActions.editMessageAction: tableSource.editAction
+                    MessageActions.isStreaming: pane.isSending
                     TranscriptTableSource {
                         id: tableSource
                         pane: root.pane
