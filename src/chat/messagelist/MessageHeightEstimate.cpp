@@ -150,6 +150,9 @@ bool exceedsUtf8Length(QStringView text, qsizetype limit)
 
 QStringView scalarPrefix(QStringView text, qsizetype limit)
 {
+    // No more units than the limit: no more scalars either.
+    if (text.size() <= limit)
+        return text;
     qsizetype i = 0;
     for (qsizetype count = 0; count < limit && i < text.size(); ++count)
         i += isPair(text, i) ? 2 : 1;
