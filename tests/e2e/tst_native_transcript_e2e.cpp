@@ -151,6 +151,16 @@ private Q_SLOTS:
                                  kTurnTimeoutMs);
         MessageTableModel *rows = tableModel();
         QVERIFY(rows);
+        // The table may still be following the bottom as the card's row
+        // grows: click once the button rests.
+        const auto restingAt = [&] {
+            const QPointF before = allow->mapToScene(QPointF(0, 0));
+            QTest::qWait(150);
+            QQuickItem *list = listView();
+            return allow->mapToScene(QPointF(0, 0)) == before && list
+                    && !list->property("moving").toBool();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(restingAt(), 10000);
         const qsizetype reloadsBefore = rows->reloadedRowCount();
         click(allow);
         QTRY_VERIFY_WITH_TIMEOUT(!m_stub->requests(u"/approval"_qs).isEmpty(), 10000);
