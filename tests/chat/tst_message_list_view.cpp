@@ -233,6 +233,25 @@ private Q_SLOTS:
         QTRY_VERIFY(shown(u"bubbleText"_qs));
         QVERIFY(!shown(u"messageEditor"_qs));
 
+        // The row's menu: Copy Message and, for the user's own, Edit.
+        QObject *menu = host->findChild<QObject *>(u"messageRowMenu"_qs);
+        QVERIFY(menu);
+        QQuickItem *bubble = namedItem(host.get(), u"userBubble"_qs);
+        QTest::mouseClick(m_window.get(), Qt::RightButton, {},
+                          bubble->mapToScene(QPointF(4, bubble->height() / 2)).toPoint());
+        QTRY_VERIFY(menu->property("opened").toBool());
+        QStringList entries;
+        for (int i = 0; i < menu->property("count").toInt(); ++i) {
+            QQuickItem *item = nullptr;
+            QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, item),
+                                      Q_ARG(int, i));
+            if (item && item->isVisible())
+                entries << item->property("text").toString();
+        }
+        QCOMPARE(entries, (QStringList {u"Copy Message"_qs, u"Edit"_qs}));
+        QMetaObject::invokeMethod(menu, "close");
+        QTRY_VERIFY(!menu->property("visible").toBool());
+
         click(u"copyButton"_qs);
         QTRY_COMPARE(namedItem(host.get(), u"copyButton"_qs)->property("iconName").toString(),
                      u"checkmark"_qs);
