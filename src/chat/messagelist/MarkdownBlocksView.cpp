@@ -436,7 +436,7 @@ double MarkdownBlocksView::layoutList(qsizetype index, bool ordered, double top,
     if (items.size() > maxListItems) {
         y += 4;
         const QString key = indexKey(ordered ? "olmore" : "blmore", index);
-        const QString line = tr("%1 more items…").arg(items.size() - maxListItems);
+        const QString line = qtTrId("%1 more items…").arg(items.size() - maxListItems);
         const QFont font = tableFont();
         const QColor accent = theme().vdAccent();
         const double h = frameHeight(

@@ -13,7 +13,7 @@ MessageListView {
 
     width: 1100
     height: 700
-    channelName: channelID === "markdown" ? qsTr("release-plan") : channelID
+    channelName: channelID === "markdown" ? "release-plan" : channelID
     MessageActions.retryMessageAction: retryAction
     MessageActions.editMessageAction: editAction
     sendHandler: (message) => viewModel.startSend(message.text, channelID)

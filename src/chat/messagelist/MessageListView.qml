@@ -61,7 +61,7 @@ Rectangle {
                 anchors.centerIn: parent
                 visible: view.viewModel !== null && view.viewModel.loadFailed
                          && view.viewModel.messageCount === 0
-                text: qsTr("Messages could not be loaded.")
+                text: qsTrId("Messages could not be loaded.")
                 font: VdFont.poppins(14)
                 color: Theme.vdTextSecondary
             }

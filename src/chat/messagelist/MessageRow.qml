@@ -45,17 +45,17 @@ Item {
         id: menu
         objectName: "messageRowMenu"
         MenuItem {
-            text: qsTr("Copy Message")
+            text: qsTrId("Copy Message")
             onTriggered: rowState.copyToClipboard()
         }
         MenuItem {
-            text: qsTr("Edit")
+            text: qsTrId("Edit")
             visible: rowState.offersEdit
             height: visible ? implicitHeight : 0
             onTriggered: rowState.beginEditing()
         }
         MenuItem {
-            text: qsTr("Retry")
+            text: qsTrId("Retry")
             visible: rowState.offersRetry
             height: visible ? implicitHeight : 0
             onTriggered: rowState.retry()
@@ -151,7 +151,7 @@ Item {
                         objectName: "expandButton"
                         visible: !rowState.isEditing && rowState.needsExpansion
                         variant: VdButton.Tinted
-                        text: rowState.isExpanded ? qsTr("Show less") : qsTr("Show more…")
+                        text: rowState.isExpanded ? qsTrId("Show less") : qsTrId("Show more…")
                         font: VdFont.poppins(13)
                         foregroundOverride: Theme.vdAccent
                         onClicked: rowState.toggleExpanded()
@@ -189,13 +189,13 @@ Item {
                         VdButton {
                             objectName: "editCancel"
                             variant: VdButton.Ghost
-                            text: qsTr("Cancel")
+                            text: qsTrId("Cancel")
                             onClicked: rowState.endEditing()
                         }
                         VdButton {
                             objectName: "editSend"
                             variant: VdButton.Primary
-                            text: qsTr("Send")
+                            text: qsTrId("Send")
                             enabled: !rowState.isEditTextBlank && !rowState.isStreaming
                             onClicked: rowState.submitEdit()
                         }
@@ -216,21 +216,21 @@ Item {
                     objectName: "editButton"
                     visible: rowState.offersEdit
                     iconName: "pencil.and.outline"
-                    toolTipText: qsTr("Edit")
+                    toolTipText: qsTrId("Edit")
                     onClicked: rowState.beginEditing()
                 }
                 MessageRowIconButton {
                     objectName: "retryButton"
                     visible: rowState.offersRetry
                     iconName: "arrow.counterclockwise"
-                    toolTipText: qsTr("Retry")
+                    toolTipText: qsTrId("Retry")
                     onClicked: rowState.retry()
                 }
                 MessageRowIconButton {
                     objectName: "copyButton"
                     iconName: rowState.copied ? "checkmark" : "doc.on.doc"
                     iconColor: rowState.copied ? Theme.vdSuccess : Theme.vdTextSecondary
-                    toolTipText: qsTr("Copy message")
+                    toolTipText: qsTrId("Copy message")
                     onClicked: rowState.copyMessage()
                 }
                 Text {
@@ -301,7 +301,7 @@ Item {
                     objectName: "agentExpandButton"
                     visible: rowState.needsExpansion
                     variant: VdButton.Tinted
-                    text: rowState.isExpanded ? qsTr("Show less") : qsTr("Show more…")
+                    text: rowState.isExpanded ? qsTrId("Show less") : qsTrId("Show more…")
                     font: VdFont.poppins(13)
                     foregroundOverride: Theme.vdAccent
                     onClicked: rowState.toggleExpanded()
@@ -371,7 +371,7 @@ Item {
                     objectName: "agentCopyButton"
                     iconName: rowState.copied ? "checkmark" : "doc.on.doc"
                     iconColor: rowState.copied ? Theme.vdSuccess : Theme.vdTextSecondary
-                    toolTipText: qsTr("Copy message")
+                    toolTipText: qsTrId("Copy message")
                     onClicked: rowState.copyMessage()
                 }
                 Text {
