@@ -9362,5 +9362,29 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>%1 of %2 completed</source>
         <translation>%1 of %2 completed</translation>
     </message>
+    <message id="Copy Message">
+        <source>Copy Message</source>
+        <translation>Copy Message</translation>
+    </message>
+    <message id="Copy message">
+        <source>Copy message</source>
+        <translation>Copy message</translation>
+    </message>
+    <message id="Show more…">
+        <source>Show more…</source>
+        <translation>Show more…</translation>
+    </message>
+    <message id="Show less">
+        <source>Show less</source>
+        <translation>Show less</translation>
+    </message>
+    <message id="Messages could not be loaded.">
+        <source>Messages could not be loaded.</source>
+        <translation>Messages could not be loaded.</translation>
+    </message>
+    <message id="%1 more items…">
+        <source>%1 more items…</source>
+        <translation>%1 more items…</translation>
+    </message>
 </context>
 </TS>

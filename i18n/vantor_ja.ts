@@ -8870,5 +8870,29 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>%1 of %2 completed</source>
         <translation>%1 / %2 完了</translation>
     </message>
+    <message id="Copy Message">
+        <source>Copy Message</source>
+        <translation>メッセージをコピー</translation>
+    </message>
+    <message id="Copy message">
+        <source>Copy message</source>
+        <translation>メッセージをコピー</translation>
+    </message>
+    <message id="Show more…">
+        <source>Show more…</source>
+        <translation>さらに表示…</translation>
+    </message>
+    <message id="Show less">
+        <source>Show less</source>
+        <translation>表示を減らす</translation>
+    </message>
+    <message id="Messages could not be loaded.">
+        <source>Messages could not be loaded.</source>
+        <translation>メッセージを読み込めませんでした。</translation>
+    </message>
+    <message id="%1 more items…">
+        <source>%1 more items…</source>
+        <translation>ほか %1 件…</translation>
+    </message>
 </context>
 </TS>

@@ -8870,5 +8870,29 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>%1 of %2 completed</source>
         <translation>已完成 %1 / %2</translation>
     </message>
+    <message id="Copy Message">
+        <source>Copy Message</source>
+        <translation>拷贝消息</translation>
+    </message>
+    <message id="Copy message">
+        <source>Copy message</source>
+        <translation>拷贝消息</translation>
+    </message>
+    <message id="Show more…">
+        <source>Show more…</source>
+        <translation>显示更多…</translation>
+    </message>
+    <message id="Show less">
+        <source>Show less</source>
+        <translation>收起</translation>
+    </message>
+    <message id="Messages could not be loaded.">
+        <source>Messages could not be loaded.</source>
+        <translation>无法加载消息。</translation>
+    </message>
+    <message id="%1 more items…">
+        <source>%1 more items…</source>
+        <translation>还有 %1 项…</translation>
+    </message>
 </context>
 </TS>

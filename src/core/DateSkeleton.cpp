@@ -18,11 +18,18 @@ QString fallbackText(const QDateTime &when, const QLocale &locale)
 
 } // namespace
 
-namespace {
+QString abbreviatedDateTimeText(const QDateTime &when, const QLocale &locale)
+{
+    return skeletonDateTimeText(when, u"yMMMdjmm", locale);
+}
 
-// `when` in the pattern the locale's data gives for `skeleton`, in the system
-// time zone; the locale's short form when the data cannot be read.
-QString skeletonText(const QDateTime &when, const std::u16string &skeleton, const QLocale &locale)
+QString timeOfDayText(const QDateTime &when, const QLocale &locale)
+{
+    return skeletonDateTimeText(when, u"jmm", locale);
+}
+
+QString skeletonDateTimeText(const QDateTime &when, const std::u16string &skeleton,
+                             const QLocale &locale)
 {
     if (!when.isValid())
         return {};
@@ -51,20 +58,6 @@ QString skeletonText(const QDateTime &when, const std::u16string &skeleton, cons
     if (U_FAILURE(status) || length <= 0 || length >= int32_t(out.size()))
         return fallbackText(when, locale);
     return QString::fromUtf16(reinterpret_cast<const char16_t *>(out.data()), length);
-}
-
-} // namespace
-
-QString abbreviatedDateTimeText(const QDateTime &when, const QLocale &locale)
-{
-    static const std::u16string skeleton = u"yMMMdjmm";
-    return skeletonText(when, skeleton, locale);
-}
-
-QString timeOfDayText(const QDateTime &when, const QLocale &locale)
-{
-    static const std::u16string skeleton = u"jmm";
-    return skeletonText(when, skeleton, locale);
 }
 
 QString mediumDateText(const QDateTime &when, const QLocale &locale)

@@ -27,6 +27,8 @@
 #include "calendar/store/CalendarStore.h"
 #include "chat/composer/TemporaryImages.h"
 #include "chat/inspector/DeliverablePreviewSchemeHandler.h"
+#include "chat/messagelist/MessageListSample.h"
+#include "chat/screen/DaemonMessagesPane.h"
 #include "chat/transcript/TranscriptSample.h"
 #include "chat/transcript/VantorImageSchemeHandler.h"
 #include "computeruse/runtime/ComputerUseControlRuntime.h"
@@ -122,7 +124,8 @@ int main(int argc, char *argv[])
     // the transcript page with a sample conversation (--sample-dark for the
     // dark appearance), --chat-screen-sample the chat screen over the
     // stand-in engine, --tray-card-sample the tray item's card over it,
-    // --claude-import-sample the Claude Code import sheet over it.
+    // --claude-import-sample the Claude Code import sheet over it,
+    // --message-list-sample the native message list (--sample-channel ID).
     const QStringList arguments = QCoreApplication::arguments();
     const bool designGallery = arguments.contains(QStringLiteral("--design-gallery"));
     const bool composerSample = arguments.contains(QStringLiteral("--composer-sample"));
@@ -132,8 +135,13 @@ int main(int argc, char *argv[])
     const bool claudeImportSample = arguments.contains(QStringLiteral("--claude-import-sample"));
     // --agents-sample: the record samples (channels, agents, message, task).
     const bool agentsSample = arguments.contains(QStringLiteral("--agents-sample"));
+    const bool messageListSample = arguments.contains(QStringLiteral("--message-list-sample"));
+    // A developer switch: the chat screen shows the native message table in
+    // place of the transcript page.
+    DaemonMessagesPane::setNativeTranscript(
+            arguments.contains(QStringLiteral("--native-transcript")));
     const bool gallery = designGallery || composerSample || transcriptSample || chatScreenSample
-            || trayCardSample || claudeImportSample || agentsSample;
+            || trayCardSample || claudeImportSample || agentsSample || messageListSample;
 
     // One instance per user: a later start hands its deep links to the
     // running one and leaves.
@@ -193,6 +201,12 @@ int main(int argc, char *argv[])
         design::Theme::shared().setAppearanceOverride(
                 arguments.contains(QStringLiteral("--sample-dark")) ? 1 : 0);
         TranscriptSample::showWindow(engine);
+        return application.exec();
+    }
+    if (messageListSample) {
+        design::Theme::shared().setAppearanceOverride(
+                arguments.contains(QStringLiteral("--sample-dark")) ? 1 : 0);
+        MessageListSample::showWindow(engine, MessageListSample::channelFromArguments(arguments));
         return application.exec();
     }
     if (chatScreenSample)

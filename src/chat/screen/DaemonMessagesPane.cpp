@@ -66,7 +66,10 @@ void DaemonMessagesPane::attachModel()
     // The reactions start from the values found now.
     m_seenMessages = m_model->messages();
     m_seenRevision = m_model->transcriptPublishRevision();
-    m_seenSending = m_model->isSending();
+    if (const bool sending = m_model->isSending(); sending != m_seenSending) {
+        m_seenSending = sending;
+        Q_EMIT isSendingChanged();
+    }
     m_seenProcessing = isProcessing();
 
     const auto watch = [this](auto signal, bool reacts, bool messages = false) {
@@ -193,7 +196,10 @@ void DaemonMessagesPane::handleAppear()
     // The page now shows the model as it is: later reactions start here.
     m_seenMessages = m_model->messages();
     m_seenRevision = m_model->transcriptPublishRevision();
-    m_seenSending = m_model->isSending();
+    if (const bool sending = m_model->isSending(); sending != m_seenSending) {
+        m_seenSending = sending;
+        Q_EMIT isSendingChanged();
+    }
     m_seenProcessing = isProcessing();
     m_flushScheduled = false;
 }
@@ -219,6 +225,7 @@ void DaemonMessagesPane::handleSendingChange(bool sending)
         m_webViewModel->isStreaming = sending;
     if (TranscriptPage *page = attachedPage())
         page->callJS(TranscriptScripts::streamingState(sending));
+    Q_EMIT isSendingChanged();
 }
 
 void DaemonMessagesPane::handleProcessingChange(bool processing)
@@ -489,6 +496,20 @@ QStringList DaemonMessagesPane::starterPromptTexts() const
 QString DaemonMessagesPane::greeting() const
 {
     return m_model ? m_model->welcomeGreeting() : qtTrId("Welcome to Vantor");
+}
+
+namespace {
+bool nativeTranscriptEnabled = false;
+} // namespace
+
+void DaemonMessagesPane::setNativeTranscript(bool enabled)
+{
+    nativeTranscriptEnabled = enabled;
+}
+
+bool DaemonMessagesPane::usesNativeTranscript()
+{
+    return nativeTranscriptEnabled;
 }
 
 QVariant DaemonMessagesPane::messagesVariant() const

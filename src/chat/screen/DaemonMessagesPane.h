@@ -64,12 +64,22 @@ class DaemonMessagesPane : public QObject
     Q_PROPERTY(QString greeting READ greeting NOTIFY presentationChanged)
     // The model's messages (a QList<Message>) for the conversation outline.
     Q_PROPERTY(QVariant messages READ messagesVariant NOTIFY messagesChanged)
+    // The developer switch --native-transcript: the native message table
+    // stands in place of the transcript page.
+    Q_PROPERTY(bool usesNativeTranscript READ usesNativeTranscript CONSTANT)
+    // A reply streams: the native rows hold back their edit and retry.
+    Q_PROPERTY(bool isSending READ isSending NOTIFY isSendingChanged)
 
 public:
     using Model = DaemonChatViewModel;
     using StreamingStatus = DaemonChatViewModelTypes::StreamingStatus;
 
     static constexpr int maxStarterCards = 4;
+
+    // Set once at start-up, before any pane is made.
+    static void setNativeTranscript(bool enabled);
+    static bool usesNativeTranscript();
+    bool isSending() const { return m_seenSending; }
 
     explicit DaemonMessagesPane(QObject *parent = nullptr);
     ~DaemonMessagesPane() override;
@@ -133,6 +143,7 @@ public:
 
 Q_SIGNALS:
     void viewModelChanged();
+    void isSendingChanged();
     void webViewModelChanged();
     void hasMessagesForChromeChanged();
     void presentationChanged();

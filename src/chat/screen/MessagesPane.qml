@@ -59,14 +59,39 @@ Item {
             anchors.fill: parent
             spacing: 0
 
-            // Where the web transcript goes (MessageWebView over
-            // root.webViewModel).
-            MessageWebView {
+            // Where the transcript goes: the web page (MessageWebView over
+            // root.webViewModel), or with --native-transcript the native
+            // table, for which no page is made.
+            Loader {
                 id: transcriptView
                 objectName: "MessageWebViewSlot"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                webViewModel: root.webViewModel
+                sourceComponent: pane.usesNativeTranscript ? nativeTranscript : webTranscript
+            }
+            Component {
+                id: webTranscript
+                MessageWebView {
+                    webViewModel: root.webViewModel
+                }
+            }
+            Component {
+                id: nativeTranscript
+                MessageTableView {
+                    objectName: "NativeMessageTable"
+                    dataSource: tableSource
+                    approvalAction: tableSource.approvalAction
+                    approvalResolvedCheck: tableSource.approvalResolvedCheck
+                    questionAction: tableSource.questionAction
+                    questionResolvedCheck: tableSource.questionResolvedCheck
+                    MessageActions.retryMessageAction: tableSource.retryAction
+                    MessageActions.editMessageAction: tableSource.editAction
+                    MessageActions.isStreaming: pane.isSending
+                    TranscriptTableSource {
+                        id: tableSource
+                        pane: root.pane
+                    }
+                }
             }
 
             WorkPlanCardView {
@@ -106,9 +131,13 @@ Item {
             visible: opacity > 0
             opacity: root.isImagePreviewOpen ? 0 : 1
             messages: pane.messages
-            hasEarlierMessages: pane.hasEarlierMessages
+            // The native table offers no earlier history.
+            hasEarlierMessages: !pane.usesNativeTranscript && pane.hasEarlierMessages
             isLoadingEarlier: pane.isLoadingEarlierMessages
-            onLoadEarlier: pane.loadEarlierMessages()
+            onLoadEarlier: {
+                if (!pane.usesNativeTranscript)
+                    pane.loadEarlierMessages()
+            }
             Behavior on opacity {
                 NumberAnimation { duration: 180; easing.type: Easing.InOutQuad }
             }
@@ -117,6 +146,7 @@ Item {
         ScrollToBottomButton {
             id: scrollButton
             readonly property bool shown: !root.isImagePreviewOpen && !pane.isAtBottom
+                                          && !pane.usesNativeTranscript
             // The ring: a turn runs in the conversation on screen.
             isProcessing: pane.isProcessing
 

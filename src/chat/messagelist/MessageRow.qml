@@ -1,0 +1,391 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Vantor.Design
+import Vantor.Chat
+
+// One message of the native list. The user's own message stands on the right
+// as a bubble beside the avatar (an inline editor while edited); any other
+// stands on the left under the author's avatar and name with its markdown
+// body. The rules and state live in MessageRowState.
+Item {
+    id: row
+
+    // A MessageRowContent (the table's "rowContent" role).
+    property var rowContent
+    property ApprovalAction approvalAction: null
+    property ApprovalResolvedCheck approvalResolvedCheck: null
+    property QuestionAction questionAction: null
+    property QuestionResolvedCheck questionResolvedCheck: null
+    readonly property MessageRowState state: rowState
+
+    implicitHeight: frame.implicitHeight + 16
+
+    MessageRowState {
+        id: rowState
+        content: row.rowContent
+        host: row
+    }
+
+    FontMetrics {
+        id: metrics
+        font: VdFont.poppins(15)
+    }
+
+    // The context menu belongs to the whole row.
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.RightButton
+        onClicked: (mouse) => {
+            rowState.refreshActions()
+            menu.popup()
+        }
+    }
+    Menu {
+        id: menu
+        objectName: "messageRowMenu"
+        MenuItem {
+            text: qsTrId("Copy Message")
+            onTriggered: rowState.copyToClipboard()
+        }
+        MenuItem {
+            text: qsTrId("Edit")
+            visible: rowState.offersEdit
+            height: visible ? implicitHeight : 0
+            onTriggered: rowState.beginEditing()
+        }
+        MenuItem {
+            text: qsTrId("Retry")
+            visible: rowState.offersRetry
+            height: visible ? implicitHeight : 0
+            onTriggered: rowState.retry()
+        }
+    }
+
+    RowLayout {
+        id: frame
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.leftMargin: 16
+        anchors.rightMargin: 36
+        anchors.topMargin: 8
+        spacing: 12
+
+        // ---- The user's own message.
+        Item {
+            visible: rowState.isLocal
+            Layout.fillWidth: true
+            Layout.minimumWidth: 0
+        }
+        ColumnLayout {
+            visible: rowState.isLocal
+            Layout.alignment: Qt.AlignTop | Qt.AlignRight
+            spacing: 4
+
+            // The text's width on one line, which the bubble follows up to
+            // its widest.
+            Text {
+                id: naturalText
+                visible: false
+                text: rowState.bubbleMarkup
+                textFormat: Text.RichText
+                font: VdFont.poppins(15)
+            }
+            Rectangle {
+                id: bubble
+                objectName: "userBubble"
+                readonly property real maximumWidth: Math.max(160, frame.width * 0.72)
+                readonly property real contentWidth: Math.min(
+                        maximumWidth - 32,
+                        Math.max(rowState.isEditing ? 480 : 0,
+                                 rowState.showsBubbleText ? naturalText.implicitWidth + 2 : 0,
+                                 rowState.attachments.length > 0 ? Math.min(300, strip.implicitWidth) : 0,
+                                 rowState.needsExpansion ? expandButton.implicitWidth : 0))
+                Layout.alignment: Qt.AlignRight
+                Layout.preferredWidth: contentWidth + 32
+                Layout.preferredHeight: bubbleContent.implicitHeight + 24
+                color: Theme.vdUserBubble
+                radius: 16
+                // The top-right corner is tighter.
+                Rectangle {
+                    anchors.top: parent.top
+                    anchors.right: parent.right
+                    width: 16
+                    height: 16
+                    color: parent.color
+                    radius: 4
+                }
+
+                ColumnLayout {
+                    id: bubbleContent
+                    anchors.fill: parent
+                    anchors.leftMargin: 16
+                    anchors.rightMargin: 16
+                    anchors.topMargin: 12
+                    anchors.bottomMargin: 12
+                    spacing: rowState.isEditing ? 8 : 6
+
+                    AttachmentStripView {
+                        id: strip
+                        visible: !rowState.isEditing && rowState.attachments.length > 0
+                        attachments: rowState.attachments
+                        Layout.alignment: Qt.AlignRight
+                        Layout.maximumWidth: 300
+                    }
+                    Text {
+                        objectName: "bubbleText"
+                        visible: !rowState.isEditing && rowState.showsBubbleText
+                        Layout.preferredWidth: bubble.contentWidth
+                        text: rowState.bubbleMarkup
+                        textFormat: Text.RichText
+                        font: VdFont.poppins(15)
+                        color: Theme.vdTextPrimary
+                        wrapMode: Text.Wrap
+                        maximumLineCount: rowState.isExpanded ? 100000 : 10
+                        elide: Text.ElideRight
+                        onLinkActivated: (link) => Markdown.openLink(link)
+                    }
+                    VdButton {
+                        id: expandButton
+                        objectName: "expandButton"
+                        visible: !rowState.isEditing && rowState.needsExpansion
+                        variant: VdButton.Tinted
+                        text: rowState.isExpanded ? qsTrId("Show less") : qsTrId("Show more…")
+                        font: VdFont.poppins(13)
+                        foregroundOverride: Theme.vdAccent
+                        onClicked: rowState.toggleExpanded()
+                    }
+
+                    // The inline editor grows with its text up to 10 lines.
+                    ScrollView {
+                        visible: rowState.isEditing
+                        Layout.preferredWidth: bubble.contentWidth
+                        // The text wraps at the bubble's width; its own
+                        // width does not widen what it is laid out in.
+                        contentWidth: availableWidth
+                        // Up to 10 lines, then the editor scrolls.
+                        Layout.preferredHeight: Math.min(Math.max(editor.implicitHeight,
+                                                                  metrics.lineSpacing + 8),
+                                                         metrics.lineSpacing * 10 + 8)
+                        TextArea {
+                            id: editor
+                            objectName: "messageEditor"
+                            text: rowState.editText
+                            onTextChanged: rowState.editText = text
+                            font: VdFont.poppins(15)
+                            color: Theme.vdTextPrimary
+                            wrapMode: TextEdit.Wrap
+                            background: null
+                            padding: 4
+                            leftPadding: 5
+                            rightPadding: 5
+                        }
+                    }
+                    RowLayout {
+                        visible: rowState.isEditing
+                        Layout.fillWidth: true
+                        Item { Layout.fillWidth: true }
+                        VdButton {
+                            objectName: "editCancel"
+                            variant: VdButton.Ghost
+                            text: qsTrId("Cancel")
+                            onClicked: rowState.endEditing()
+                        }
+                        VdButton {
+                            objectName: "editSend"
+                            variant: VdButton.Primary
+                            text: qsTrId("Send")
+                            enabled: !rowState.isEditTextBlank && !rowState.isStreaming
+                            onClicked: rowState.submitEdit()
+                        }
+                    }
+                }
+            }
+            CitationsDisclosureGroup {
+                visible: !rowState.isEditing && rowState.citations.length > 0
+                citations: rowState.citations
+                Layout.alignment: Qt.AlignRight
+            }
+            RowLayout {
+                objectName: "userActionBar"
+                visible: !rowState.isEditing
+                Layout.alignment: Qt.AlignRight
+                spacing: 6
+                MessageRowIconButton {
+                    objectName: "editButton"
+                    visible: rowState.offersEdit
+                    iconName: "pencil.and.outline"
+                    toolTipText: qsTrId("Edit")
+                    onClicked: rowState.beginEditing()
+                }
+                MessageRowIconButton {
+                    objectName: "retryButton"
+                    visible: rowState.offersRetry
+                    iconName: "arrow.counterclockwise"
+                    toolTipText: qsTrId("Retry")
+                    onClicked: rowState.retry()
+                }
+                MessageRowIconButton {
+                    objectName: "copyButton"
+                    iconName: rowState.copied ? "checkmark" : "doc.on.doc"
+                    iconColor: rowState.copied ? Theme.vdSuccess : Theme.vdTextSecondary
+                    toolTipText: qsTrId("Copy message")
+                    onClicked: rowState.copyMessage()
+                }
+                Text {
+                    Layout.preferredHeight: 22
+                    verticalAlignment: Text.AlignVCenter
+                    text: rowState.formattedTime
+                    font: VdFont.poppins(12)
+                    color: Theme.vdTextSecondary
+                }
+            }
+        }
+        Avatar {
+            visible: rowState.isLocal
+            Layout.alignment: Qt.AlignTop
+            name: rowState.authorName
+            size: 28
+            cornerRadius: 14
+            color: Theme.vdAccent
+            imageUrl: rowState.avatarUrl
+        }
+
+        // ---- Everyone else's message.
+        Avatar {
+            visible: !rowState.isLocal
+            Layout.alignment: Qt.AlignTop
+            name: rowState.authorName
+            size: 42
+            cornerRadius: 21
+            color: Theme.vdAgentBadge
+            imageUrl: rowState.avatarUrl
+        }
+        ColumnLayout {
+            id: agentColumn
+            visible: !rowState.isLocal
+            Layout.alignment: Qt.AlignTop
+            Layout.fillWidth: true
+            spacing: 8
+
+            Text {
+                text: rowState.authorName
+                font.pixelSize: 18
+                font.weight: Font.Medium
+                color: Theme.vdTextPrimary
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 4
+                MarkdownBlocksView {
+                    objectName: "markdownBlocks"
+                    visible: rowState.hasRenderedContent
+                    blocks: rowState.shownBlocks
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: visible ? implicitHeight : 0
+                }
+                Text {
+                    objectName: "agentText"
+                    visible: !rowState.hasRenderedContent
+                    Layout.fillWidth: true
+                    text: rowState.agentMarkup
+                    textFormat: Text.RichText
+                    font: VdFont.poppins(15)
+                    color: Theme.vdTextPrimary
+                    wrapMode: Text.Wrap
+                    maximumLineCount: rowState.isExpanded ? 100000 : 120
+                    onLinkActivated: (link) => Markdown.openLink(link)
+                }
+                VdButton {
+                    objectName: "agentExpandButton"
+                    visible: rowState.needsExpansion
+                    variant: VdButton.Tinted
+                    text: rowState.isExpanded ? qsTrId("Show less") : qsTrId("Show more…")
+                    font: VdFont.poppins(13)
+                    foregroundOverride: Theme.vdAccent
+                    onClicked: rowState.toggleExpanded()
+                }
+            }
+            AttachmentStripView {
+                visible: rowState.attachments.length > 0
+                attachments: rowState.attachments
+                Layout.fillWidth: true
+            }
+            CitationsDisclosureGroup {
+                visible: rowState.citations.length > 0
+                citations: rowState.citations
+                Layout.topMargin: 4
+                Layout.fillWidth: true
+            }
+            // The agent action.
+            ApprovalCardView {
+                objectName: "rowApprovalCard"
+                visible: rowState.actionType === "approval" && rowState.approvalInfo.requestID !== undefined
+                info: rowState.approvalInfo
+                agentName: rowState.authorName
+                approvalAction: row.approvalAction
+                resolvedCheck: row.approvalResolvedCheck
+                Layout.fillWidth: true
+                Layout.maximumWidth: 560
+            }
+            QuestionCardView {
+                objectName: "rowQuestionCard"
+                visible: rowState.actionType === "question" && rowState.questionInfo.requestID !== undefined
+                info: rowState.questionInfo
+                questionAction: row.questionAction
+                resolvedCheck: row.questionResolvedCheck
+                Layout.fillWidth: true
+                Layout.maximumWidth: 560
+            }
+            RowLayout {
+                visible: rowState.actionType !== "" && rowState.actionType !== "approval"
+                         && rowState.actionType !== "question"
+                spacing: 8
+                Row {
+                    visible: rowState.actionToolIconCount > 0
+                    spacing: 2
+                    Repeater {
+                        model: rowState.actionToolIconCount
+                        VantorIcon {
+                            name: "app.fill"
+                            size: 12
+                            color: Theme.vdAccent
+                        }
+                    }
+                }
+                Text {
+                    visible: rowState.actionType === "progress" || rowState.actionType === "taskChecklist"
+                             || rowState.actionType === "toolExecution"
+                    text: rowState.actionLabel
+                    font: VdFont.poppins(13)
+                    color: rowState.actionType === "taskChecklist" ? Theme.vdSuccess
+                         : rowState.actionType === "toolExecution" ? Theme.vdAccent
+                         : Theme.vdTextSecondary
+                }
+            }
+            RowLayout {
+                objectName: "agentActionBar"
+                spacing: 6
+                MessageRowIconButton {
+                    objectName: "agentCopyButton"
+                    iconName: rowState.copied ? "checkmark" : "doc.on.doc"
+                    iconColor: rowState.copied ? Theme.vdSuccess : Theme.vdTextSecondary
+                    toolTipText: qsTrId("Copy message")
+                    onClicked: rowState.copyMessage()
+                }
+                Text {
+                    Layout.preferredHeight: 22
+                    verticalAlignment: Text.AlignVCenter
+                    text: rowState.formattedTime
+                    font: VdFont.poppins(12)
+                    color: Theme.vdTextSecondary
+                }
+            }
+        }
+        Item {
+            visible: !rowState.isLocal
+            Layout.minimumWidth: 0
+        }
+    }
+}

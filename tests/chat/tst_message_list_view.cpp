@@ -1,0 +1,320 @@
+// The native message list view in a window: header, dividers, table and
+// composer with no gaps, the empty channel name, the load failure, a large
+// table that makes only the rows in view, the block view in a row, and the
+// sample's refused send.
+#include "chat/messagelist/MarkdownBlocksView.h"
+#include "chat/messagelist/MessageListViewModel.h"
+#include "chat/messagelist/MessageRowContent.h"
+#include "chat/transcript/MessageActions.h"
+#include "core/DemoConversation.h"
+#include "platform/Error.h"
+#include "support/InlineQml.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQml/QQmlExtensionPlugin>
+#include <QtQuickTest/quicktest.h>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
+
+using namespace vantor;
+
+namespace {
+
+class ListViewProvider final : public MessageProvider
+{
+public:
+    QList<Message> list;
+    bool fails = false;
+    bool sendFails = false;
+
+    QCoro::Task<QList<Message>> fetchMessages(QString) override
+    {
+        if (fails)
+            throw Error(u"offline"_qs);
+        co_return list;
+    }
+    QCoro::Task<Message> sendMessage(QString content, QString) override
+    {
+        if (sendFails)
+            throw Error(u"refused"_qs);
+        Message m;
+        m.id = u"sent"_qs;
+        m.author.id = u"local"_qs;
+        m.content = content;
+        co_return m;
+    }
+};
+
+QList<Message> manyMessages(int count)
+{
+    QList<Message> list;
+    for (int i = 0; i < count; ++i) {
+        Message m;
+        m.id = u"m%1"_qs.arg(i);
+        m.author.id = i % 2 == 0 ? u"local"_qs : u"agent-a"_qs;
+        m.author.name = i % 2 == 0 ? u"You"_qs : u"Writer"_qs;
+        m.content =
+                i % 2 == 0 ? u"Question %1"_qs.arg(i) : u"## Answer %1\n\nSome **text**."_qs.arg(i);
+        m.timestamp = QDateTime::currentDateTime();
+        list.append(m);
+    }
+    return list;
+}
+
+QQuickItem *namedItem(QQuickItem *from, const QString &name)
+{
+    if (!from)
+        return nullptr;
+    if (from->objectName() == name)
+        return from;
+    for (QQuickItem *child : from->childItems()) {
+        if (QQuickItem *found = namedItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestMessageListView : public QObject
+{
+    Q_OBJECT
+
+    QQmlEngine *m_engine = nullptr;
+    std::unique_ptr<QQuickWindow> m_window;
+
+    std::unique_ptr<QQuickItem> createView(MessageListViewModel &model, const QString &name)
+    {
+        return std::unique_ptr<QQuickItem>(test::createInlineItem(
+                *m_engine,
+                u"import QtQuick\nimport Vantor.Chat\nMessageListView { width: 800; height: 600 }\n"_qs,
+                m_window->contentItem(), nullptr,
+                {{u"viewModel"_qs, QVariant::fromValue(&model)}, {u"channelName"_qs, name}}));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_engine = new QQmlEngine(this);
+        m_engine->addImportPath(u"qrc:/"_qs);
+        m_window = std::make_unique<QQuickWindow>();
+        m_window->resize(800, 600);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    void frameWithoutGaps()
+    {
+        ListViewProvider provider;
+        provider.list = manyMessages(5000);
+        MessageListViewModel model(provider);
+        auto view = createView(model, u"general"_qs);
+        QVERIFY(view);
+        model.startLoad(u"c"_qs);
+        QTRY_COMPARE(model.messageCount(), 5000);
+
+        QQuickItem *header = namedItem(view.get(), u"messageListHeader"_qs);
+        QQuickItem *composer = namedItem(view.get(), u"messageListComposer"_qs);
+        QQuickItem *list = namedItem(view.get(), u"messageTable"_qs);
+        QVERIFY(header && composer && list);
+        QVERIFY(QQuickTest::qWaitForPolish(view.get()));
+        // Header (10 above and below), a 1-point divider, the table, a
+        // divider and the composer, to the bottom edge.
+        const QPointF listTop = list->mapToItem(view.get(), QPointF(0, 0));
+        QCOMPARE(header->y(), 10.0);
+        QCOMPARE(listTop.y(), header->y() + header->height() + 10 + 1);
+        const QPointF listBottom = list->mapToItem(view.get(), QPointF(0, list->height()));
+        QCOMPARE(composer->y(), listBottom.y() + 1);
+        QCOMPARE(composer->y() + composer->height(), view->height());
+        QCOMPARE(header->x(), 16.0);
+
+        // A table of 5,000 messages makes only the rows in view.
+        QTRY_VERIFY(list->property("count").toInt() == 5000);
+        QVERIFY(QQuickTest::qWaitForPolish(list));
+        auto *content = list->property("contentItem").value<QQuickItem *>();
+        QVERIFY(content->childItems().size() < 60);
+        QVERIFY(content->childItems().size() > 1);
+        // At the end, where the table follows the conversation.
+        QTRY_VERIFY(list->property("atYEnd").toBool());
+        QVERIFY(namedItem(view.get(), u"markdownBlocks"_qs));
+    }
+
+    void emptyNameKeepsTheHeader()
+    {
+        ListViewProvider provider;
+        MessageListViewModel model(provider);
+        auto named = createView(model, u"general"_qs);
+        auto unnamed = createView(model, QString());
+        QVERIFY(QQuickTest::qWaitForPolish(named.get()));
+        QVERIFY(QQuickTest::qWaitForPolish(unnamed.get()));
+        QQuickItem *a = namedItem(named.get(), u"messageListHeader"_qs);
+        QQuickItem *b = namedItem(unnamed.get(), u"messageListHeader"_qs);
+        QCOMPARE(b->height(), a->height());
+        QCOMPARE(b->y(), 10.0);
+    }
+
+    void loadFailureIsShown()
+    {
+        ListViewProvider provider;
+        provider.fails = true;
+        MessageListViewModel model(provider);
+        auto view = createView(model, u"general"_qs);
+        QQuickItem *failure = namedItem(view.get(), u"loadFailedText"_qs);
+        QVERIFY(failure);
+        QVERIFY(!failure->isVisible());
+        model.startLoad(u"c"_qs);
+        QTRY_VERIFY(failure->isVisible());
+        QCOMPARE(failure->property("text").toString(), u"Messages could not be loaded."_qs);
+        provider.fails = false;
+        provider.list = manyMessages(2);
+        model.startLoad(u"c"_qs);
+        QTRY_VERIFY(!failure->isVisible());
+    }
+
+    // One row in the window: the user's editor opened and closed with its
+    // buttons, Send held back while a reply streams, the copy check mark; an
+    // agent's long markdown shown 20 blocks at a time, and an approval
+    // without its info drawing no card.
+    void rowInAWindow()
+    {
+        EditMessageAction edit([](const Message &, const QString &) {},
+                               [](const Message &) { return true; });
+        std::unique_ptr<QQuickItem> host(test::createInlineItem(
+                *m_engine,
+                u"import QtQuick\nimport Vantor.Chat\n"
+                u"Item { width: 800; height: 600\n"
+                u"  property var content\n"
+                u"  property EditMessageAction editAction\n"
+                u"  property bool streaming: false\n"
+                u"  MessageActions.editMessageAction: editAction\n"
+                u"  MessageActions.isStreaming: streaming\n"
+                u"  MessageRow { width: parent.width; rowContent: parent.content } }\n"_qs,
+                m_window->contentItem(), nullptr,
+                {{u"editAction"_qs, QVariant::fromValue(&edit)}}));
+        QVERIFY(host);
+        MessageRowContent content;
+        content.message.id = u"u1"_qs;
+        content.message.author.id = u"local"_qs;
+        content.message.author.name = u"You"_qs;
+        content.message.content = u"first words"_qs;
+        content.message.timestamp = QDateTime::currentDateTime();
+        host->setProperty("content", QVariant::fromValue(content));
+        const auto shown = [&](const QString &name) {
+            QQuickItem *item = namedItem(host.get(), name);
+            return item && item->isVisible();
+        };
+        const auto click = [&](const QString &name) {
+            QQuickItem *item = namedItem(host.get(), name);
+            QVERIFY(item && item->isVisible());
+            for (QQuickItem *at = item; at; at = at->parentItem())
+                QVERIFY(QQuickTest::qWaitForPolish(at));
+            QTest::mouseClick(
+                    m_window.get(), Qt::LeftButton, {},
+                    item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        };
+
+        QTRY_VERIFY(shown(u"bubbleText"_qs));
+        QVERIFY(!shown(u"messageEditor"_qs));
+        click(u"editButton"_qs);
+        QTRY_VERIFY(shown(u"messageEditor"_qs));
+        QVERIFY(!shown(u"bubbleText"_qs));
+        QVERIFY(!shown(u"userActionBar"_qs));
+        QCOMPARE(namedItem(host.get(), u"messageEditor"_qs)->property("text").toString(),
+                 u"first words"_qs);
+        QVERIFY(namedItem(host.get(), u"editSend"_qs)->isEnabled());
+        host->setProperty("streaming", true);
+        QTRY_VERIFY(!namedItem(host.get(), u"editSend"_qs)->isEnabled());
+        host->setProperty("streaming", false);
+        click(u"editCancel"_qs);
+        QTRY_VERIFY(shown(u"bubbleText"_qs));
+        QVERIFY(!shown(u"messageEditor"_qs));
+
+        // The row's menu: Copy Message and, for the user's own, Edit.
+        QObject *menu = host->findChild<QObject *>(u"messageRowMenu"_qs);
+        QVERIFY(menu);
+        QQuickItem *bubble = namedItem(host.get(), u"userBubble"_qs);
+        QTest::mouseClick(m_window.get(), Qt::RightButton, {},
+                          bubble->mapToScene(QPointF(4, bubble->height() / 2)).toPoint());
+        QTRY_VERIFY(menu->property("opened").toBool());
+        QStringList entries;
+        for (int i = 0; i < menu->property("count").toInt(); ++i) {
+            QQuickItem *item = nullptr;
+            QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, item),
+                                      Q_ARG(int, i));
+            if (item && item->isVisible())
+                entries << item->property("text").toString();
+        }
+        QCOMPARE(entries, (QStringList {u"Copy Message"_qs, u"Edit"_qs}));
+        QMetaObject::invokeMethod(menu, "close");
+        QTRY_VERIFY(!menu->property("visible").toBool());
+
+        click(u"copyButton"_qs);
+        QTRY_COMPARE(namedItem(host.get(), u"copyButton"_qs)->property("iconName").toString(),
+                     u"checkmark"_qs);
+
+        QStringList paragraphs;
+        for (int i = 0; i < 21; ++i)
+            paragraphs << u"Paragraph %1"_qs.arg(i);
+        content.message.id = u"a1"_qs;
+        content.message.author.id = u"agent-a"_qs;
+        content.message.content = paragraphs.join(u"\n\n"_qs);
+        content.renderedContent = ParsedMarkdown::parse(content.message.content);
+        host->setProperty("content", QVariant::fromValue(content));
+        QTRY_VERIFY(shown(u"markdownBlocks"_qs));
+        auto *blocks =
+                qobject_cast<MarkdownBlocksView *>(namedItem(host.get(), u"markdownBlocks"_qs));
+        QVERIFY(blocks);
+        QCOMPARE(blocks->blocks().size(), 20);
+        QVERIFY(!shown(u"editButton"_qs));
+        click(u"agentExpandButton"_qs);
+        QTRY_COMPARE(blocks->blocks().size(), 21);
+
+        AgentAction approval;
+        approval.type = AgentAction::ActionType::approval;
+        content.message.id = u"a2"_qs;
+        content.message.agentAction = approval;
+        host->setProperty("content", QVariant::fromValue(content));
+        QTRY_VERIFY(shown(u"agentActionBar"_qs));
+        QVERIFY(!shown(u"rowApprovalCard"_qs));
+    }
+
+    // The sample's composer: a sent message shows once the model lists it;
+    // a refused one puts its text back into the composer.
+    void sampleSendsAndHandsBackARefusedText()
+    {
+        ListViewProvider provider;
+        MessageListViewModel model(provider);
+        std::unique_ptr<QQuickItem> view(test::createInlineItem(
+                *m_engine,
+                u"import QtQuick\nimport Vantor.Chat\n"
+                u"MessageListSampleWindow { width: 800; height: 600 }\n"_qs,
+                m_window->contentItem(), nullptr,
+                {{u"viewModel"_qs, QVariant::fromValue(&model)}, {u"channelID"_qs, u"c"_qs}}));
+        QVERIFY(view);
+        auto *composer = view->property("composer").value<QObject *>();
+        QVERIFY(composer);
+        QJSValue send = view->property("sendHandler").value<QJSValue>();
+        QVERIFY(send.isCallable());
+        const auto sendText = [&](const QString &text) {
+            QJSValue message = m_engine->newObject();
+            message.setProperty(u"text"_qs, text);
+            send.call({message});
+        };
+
+        sendText(u"first"_qs);
+        QTRY_COMPARE(model.messageCount(), 1);
+        QCOMPARE(composer->property("text").toString(), QString());
+
+        provider.sendFails = true;
+        sendText(u"not lost"_qs);
+        QTRY_COMPARE(composer->property("text").toString(), u"not lost"_qs);
+        QCOMPARE(model.messageCount(), 1);
+    }
+};
+
+QTEST_MAIN(TestMessageListView)
+#include "tst_message_list_view.moc"

@@ -1,0 +1,217 @@
+// The native list's view model: overlapping loads (only the newest publishes
+// and ends the loading state), failures, sources split into citations,
+// markdown parsed before a message shows, and sends.
+#include "chat/messagelist/MessageListViewModel.h"
+#include "core/DemoConversation.h"
+#include "platform/Error.h"
+
+#include <QCoroTimer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+using namespace vantor;
+
+namespace {
+
+struct ScriptedFetch
+{
+    int delayMs = 0;
+    QList<Message> messages;
+    bool fails = false;
+};
+
+class ScriptedProvider final : public MessageProvider
+{
+public:
+    QList<ScriptedFetch> fetches;
+    bool sendFails = false;
+    QString sentID = u"sent"_qs;
+
+    QCoro::Task<QList<Message>> fetchMessages(QString) override
+    {
+        const ScriptedFetch fetch = fetches.takeFirst();
+        QTimer timer;
+        timer.setSingleShot(true);
+        timer.start(fetch.delayMs);
+        co_await timer;
+        if (fetch.fails)
+            throw Error(u"offline"_qs);
+        co_return fetch.messages;
+    }
+    QCoro::Task<Message> sendMessage(QString content, QString channel) override
+    {
+        QTimer timer;
+        timer.setSingleShot(true);
+        timer.start(1);
+        co_await timer;
+        if (sendFails)
+            throw Error(u"refused"_qs);
+        Message m;
+        m.id = sentID;
+        m.channelID = channel;
+        m.author.id = u"local"_qs;
+        m.content = content;
+        co_return m;
+    }
+};
+
+Message listMessage(const QString &id, const QString &content = u"hello"_qs)
+{
+    Message m;
+    m.id = id;
+    m.author.id = u"agent-a"_qs;
+    m.content = content;
+    return m;
+}
+
+QStringList idsOf(const QList<Message> &messages)
+{
+    QStringList ids;
+    for (const Message &m : messages)
+        ids << m.id;
+    return ids;
+}
+
+} // namespace
+
+class TestMessageListViewModel : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void newerLoadWinsWhicheverEndsFirst_data()
+    {
+        QTest::addColumn<int>("firstDelay");
+        QTest::addColumn<int>("secondDelay");
+        QTest::newRow("first answers last") << 80 << 10;
+        QTest::newRow("second answers last") << 10 << 80;
+    }
+    void newerLoadWinsWhicheverEndsFirst()
+    {
+        QFETCH(int, firstDelay);
+        QFETCH(int, secondDelay);
+        ScriptedProvider provider;
+        provider.fetches = {{firstDelay, {listMessage(u"one"_qs)}, false},
+                            {secondDelay, {listMessage(u"two"_qs)}, false}};
+        MessageListViewModel model(provider);
+        model.startLoad(u"c"_qs);
+        model.startLoad(u"c"_qs);
+        QCOMPARE(model.loadGeneration(), 2);
+        QVERIFY(model.isLoading());
+        // Until the second load ends, the list is not published and the
+        // model keeps loading.
+        QTest::qWait(std::min(firstDelay, secondDelay) + 20);
+        if (firstDelay < secondDelay) {
+            QVERIFY(model.isLoading());
+            QVERIFY(model.messages().isEmpty());
+        }
+        QTRY_VERIFY(!model.isLoading());
+        QCOMPARE(idsOf(model.messages()), QStringList {u"two"_qs});
+        QTest::qWait(std::max(firstDelay, secondDelay));
+        QCOMPARE(idsOf(model.messages()), QStringList {u"two"_qs});
+        QVERIFY(!model.isLoading());
+    }
+
+    void failures()
+    {
+        ScriptedProvider provider;
+        provider.fetches = {{1, {listMessage(u"one"_qs)}, false},
+                            {1, {}, true},
+                            {50, {}, true},
+                            {1, {listMessage(u"three"_qs)}, false}};
+        MessageListViewModel model(provider);
+        model.startLoad(u"c"_qs);
+        QTRY_COMPARE(model.messageCount(), 1);
+        // A failed current load empties the list and says so.
+        model.startLoad(u"c"_qs);
+        QTRY_VERIFY(model.loadFailed());
+        QCOMPARE(model.messageCount(), 0);
+        QVERIFY(!model.isLoading());
+        // A stale failure changes nothing of the newer load.
+        model.startLoad(u"c"_qs);
+        model.startLoad(u"c"_qs);
+        QTRY_COMPARE(model.messageCount(), 1);
+        QVERIFY(!model.loadFailed());
+        QTest::qWait(80);
+        QCOMPARE(model.messageCount(), 1);
+        QVERIFY(!model.loadFailed());
+    }
+
+    void sourcesSplitAndMarkdownReady()
+    {
+        ScriptedProvider provider;
+        const QString reply =
+                u"See the notes.\n\n## Sources\n[1] Handbook (https://example.org/h)\n"_qs;
+        provider.fetches = {
+                {1, {listMessage(u"r"_qs, reply), listMessage(u"p"_qs, u"# Hi"_qs)}, false}};
+        MessageListViewModel model(provider);
+        QSignalSpy changed(&model, &MessageTableDataSource::messagesChanged);
+        model.startLoad(u"c"_qs);
+        QTRY_COMPARE(changed.size(), 1);
+        QCOMPARE(model.messages().at(0).content, u"See the notes."_qs);
+        const QList<ParsedCitation> citations = model.citations(u"r"_qs);
+        QCOMPARE(citations.size(), 1);
+        QCOMPARE(citations.first().url, QUrl(u"https://example.org/h"_qs));
+        QVERIFY(model.citations(u"p"_qs).isEmpty());
+        QVERIFY(model.citations(u"unknown"_qs).isEmpty());
+        // Parsed before the list was published.
+        const ParsedMarkdown *parsed = model.renderedContent(u"p"_qs);
+        QVERIFY(parsed);
+        QCOMPARE(parsed->blocks.size(), 1);
+        QCOMPARE(model.renderedContent(u"unknown"_qs), nullptr);
+        QVERIFY(!model.isApprovalResolved(u"any"_qs));
+    }
+
+    void sends()
+    {
+        ScriptedProvider provider;
+        provider.fetches = {{1, {listMessage(u"sent"_qs, u"old"_qs), listMessage(u"b"_qs)}, false}};
+        MessageListViewModel model(provider);
+        model.startLoad(u"c"_qs);
+        QTRY_COMPARE(model.messageCount(), 2);
+
+        // A sent id already listed replaces its entry.
+        QSignalSpy finished(&model, &MessageListViewModel::sendFinished);
+        model.startSend(u"new text"_qs, u"c"_qs);
+        QTRY_COMPARE(finished.size(), 1);
+        QVERIFY(finished.first().at(0).toBool());
+        QCOMPARE(idsOf(model.messages()), (QStringList {u"sent"_qs, u"b"_qs}));
+        QCOMPARE(model.messages().first().content, u"new text"_qs);
+
+        provider.sentID = u"c3"_qs;
+        model.startSend(u"third"_qs, u"c"_qs);
+        QTRY_COMPARE(finished.size(), 2);
+        QCOMPARE(idsOf(model.messages()), (QStringList {u"sent"_qs, u"b"_qs, u"c3"_qs}));
+
+        // A refused send changes nothing and hands its text back.
+        provider.sendFails = true;
+        model.startSend(u"lost?"_qs, u"c"_qs);
+        QTRY_COMPARE(finished.size(), 3);
+        QVERIFY(!finished.last().at(0).toBool());
+        QCOMPARE(finished.last().at(1).toString(), u"lost?"_qs);
+        QCOMPARE(model.messageCount(), 3);
+    }
+
+    void overMockProvider()
+    {
+        MockMessageProvider provider;
+        MessageListViewModel model(provider);
+        model.startLoad(u"2"_qs);
+        QTRY_COMPARE(model.messageCount(), provider.data().value(u"2"_qs).size());
+        QVERIFY(model.renderedContent(u"e1"_qs));
+    }
+
+    void destroyedWhileLoading()
+    {
+        ScriptedProvider provider;
+        provider.fetches = {{30, {listMessage(u"one"_qs)}, false}};
+        auto *model = new MessageListViewModel(provider);
+        model->startLoad(u"c"_qs);
+        delete model;
+        QTest::qWait(60);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMessageListViewModel)
+#include "tst_message_list_view_model.moc"

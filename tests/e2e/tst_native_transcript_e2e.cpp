@@ -1,0 +1,239 @@
+// The chat screen with --native-transcript, end to end against the stand-in
+// engine: the native table in place of the transcript page, a streamed reply
+// that reloads only its own row, an approval answered in a row, the
+// outline's jump and the visible-message report.
+#include "ChatScreenWindow.h"
+#include "chat/messagelist/MessageTableModel.h"
+#include "chat/screen/DaemonMessagesPane.h"
+#include "chat/transcript/MessageNavigation.h"
+#include "platform/AppNotifications.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/QQmlExtensionPlugin>
+#include <QtQuickTest/quicktest.h>
+
+Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_AppPlugin)
+
+using namespace vantor;
+using vantor::test::visibleItem;
+
+namespace {
+
+constexpr int kTurnTimeoutMs = 20000;
+
+} // namespace
+
+class TestNativeTranscriptE2E : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_engineHome;
+    std::unique_ptr<test::StubEngineProcess> m_stub;
+    test::ChatScreenWindow m_screen;
+    QQuickWindow *m_window = nullptr;
+
+    DaemonChatViewModel &model() { return m_screen.model(); }
+    QQuickItem *table() { return visibleItem(m_window, u"NativeMessageTable"_qs); }
+    MessageTableModel *tableModel()
+    {
+        QQuickItem *item = table();
+        return item ? item->property("model").value<MessageTableModel *>() : nullptr;
+    }
+    QQuickItem *listView()
+    {
+        QQuickItem *item = table();
+        return item ? item->property("listView").value<QQuickItem *>() : nullptr;
+    }
+    void click(QQuickItem *item)
+    {
+        QVERIFY(item);
+        for (const QQuickItem *at = item; at; at = at->parentItem())
+            QVERIFY(QQuickTest::qWaitForPolish(at));
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseMove(m_window, centre.toPoint());
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
+    }
+    void storeSession(const QString &id, int turns)
+    {
+        QJsonArray list;
+        for (int i = 0; i < turns; ++i) {
+            list.append(
+                    QJsonObject {{u"user"_qs, u"Question %1"_qs.arg(i)},
+                                 {u"reply"_qs, u"Answer %1\n\nwith a second paragraph"_qs.arg(i)}});
+        }
+        m_stub->controlCall("POST", u"/control/sessions"_qs,
+                            QJsonDocument(QJsonObject {{u"id"_qs, id},
+                                                       {u"agent"_qs, u"main"_qs},
+                                                       {u"title"_qs, u"Stored"_qs},
+                                                       {u"turns"_qs, list}})
+                                    .toJson(QJsonDocument::Compact));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        DaemonMessagesPane::setNativeTranscript(true);
+        m_stub = test::startChatScreenEngine(m_engineHome.path());
+        QVERIFY(m_stub);
+    }
+
+    void init()
+    {
+        m_stub->reset();
+        QVERIFY(m_screen.open(m_engineHome.path()));
+        m_window = m_screen.window;
+    }
+
+    void cleanup()
+    {
+        m_window = nullptr;
+        m_screen.close();
+    }
+
+    void cleanupTestCase()
+    {
+        m_stub.reset();
+        DaemonMessagesPane::setNativeTranscript(false);
+        qunsetenv("VANTOR_ENGINE_PORT");
+        qunsetenv("ORLO_STUB_ENGINE_HOME");
+    }
+
+    void streamedReplyReloadsOnlyItsRow()
+    {
+        m_screen.type(u"Plan the week [bench-stream]"_qs);
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(tableModel(), kTurnTimeoutMs);
+        // No page is made in native mode.
+        QVERIFY(!m_window->findChild<QObject *>(u"transcriptWebView"_qs));
+        MessageTableModel *rows = tableModel();
+        // Every in-place reload touches the row whose message changed: the
+        // last one, the reply that streams.
+        QList<std::pair<int, int>> reloads;
+        connect(rows, &QAbstractItemModel::dataChanged, this,
+                [&](const QModelIndex &from, const QModelIndex &, const QList<int> &roles) {
+                    if (roles.isEmpty())
+                        reloads.append({from.row(), rows->rowCount()});
+                });
+        QTRY_VERIFY_WITH_TIMEOUT(!model().isSending(), kTurnTimeoutMs);
+        QTRY_VERIFY(
+                std::any_of(rows->currentMessages().cbegin(), rows->currentMessages().cend(),
+                            [](const Message &m) { return m.content.contains(u"word 1999"_qs); }));
+        QVERIFY(!reloads.isEmpty());
+        for (const auto &[row, count] : std::as_const(reloads))
+            QCOMPARE(row, count - 1);
+        QCOMPARE(rows->reloadedRowCount(), qsizetype(reloads.size()));
+        // Shown in a row of the table, the bottom followed.
+        QTRY_VERIFY(visibleItem(m_window, u"markdownBlocks"_qs));
+        // (Within the table's near-bottom rule of 96 points.)
+        const auto distanceToEnd = [&] {
+            QQuickItem *list = listView();
+            const double end = list->property("originY").toDouble()
+                    + list->property("contentHeight").toDouble()
+                    + list->property("bottomMargin").toDouble() - list->height();
+            return end - list->property("contentY").toDouble();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(distanceToEnd() <= 96, 10000);
+    }
+
+    void approvalAnsweredInARow()
+    {
+        m_screen.type(u"Tidy the notes [approval]"_qs);
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QQuickItem *allow = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((allow = visibleItem(m_window, u"approvalAllowOnce"_qs)),
+                                 kTurnTimeoutMs);
+        MessageTableModel *rows = tableModel();
+        QVERIFY(rows);
+        // The table may still be following the bottom as the card's row
+        // grows: click once the button rests.
+        const auto restingAt = [&] {
+            const QPointF before = allow->mapToScene(QPointF(0, 0));
+            QTest::qWait(150);
+            QQuickItem *list = listView();
+            return allow->mapToScene(QPointF(0, 0)) == before && list
+                    && !list->property("moving").toBool();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(restingAt(), 10000);
+        const qsizetype reloadsBefore = rows->reloadedRowCount();
+        click(allow);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_stub->requests(u"/approval"_qs).isEmpty(), 10000);
+        const QJsonObject body = QJsonDocument::fromJson(m_stub->requests(u"/approval"_qs)
+                                                                 .first()
+                                                                 .toObject()
+                                                                 .value(u"body")
+                                                                 .toString()
+                                                                 .toUtf8())
+                                         .object();
+        QCOMPARE(body.value(u"decision"_qs), QJsonValue(u"allow"_qs));
+        // The row reloads with its card answered.
+        QTRY_VERIFY(rows->reloadedRowCount() > reloadsBefore);
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"approvalResponseSent"_qs), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!model().isSending(), kTurnTimeoutMs);
+    }
+
+    void outlineJumpAndVisibleMessage()
+    {
+        storeSession(u"native-long"_qs, 25);
+        test::wait(model().resumeSessionForAgent(u"native-long"_qs, u"main"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(tableModel() && tableModel()->rowCount() >= 50, kTurnTimeoutMs);
+        QQuickItem *list = listView();
+        QVERIFY(list);
+        // Opened at the bottom.
+        QTRY_VERIFY(list->property("atYEnd").toBool());
+        const QList<Message> messages = tableModel()->currentMessages();
+        const QString first = messages.first().id;
+
+        QSignalSpy visible(&platform::AppNotifications::shared(),
+                           &platform::AppNotifications::vdVisibleMessageChanged);
+        QSignalSpy jumps(&platform::AppNotifications::shared(),
+                         &platform::AppNotifications::vdScrollToMessage);
+        // A click on the outline's first turn, in its panel opened by hovering
+        // its strip, brings the first row into view.
+        QQuickItem *strip = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((strip = visibleItem(m_window, u"outlineStrip"_qs)), 5000);
+        QVERIFY(QQuickTest::qWaitForPolish(strip));
+        QTest::mouseMove(
+                m_window,
+                strip->mapToScene(QPointF(strip->width() / 2, strip->height() / 2)).toPoint());
+        QQuickItem *turn = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((turn = visibleItem(m_window, u"outlineTurnRow"_qs)), 5000);
+        click(turn);
+        QTRY_COMPARE(jumps.size(), 1);
+        QCOMPARE(jumps.first().first().toMap().value(u"messageID"_qs).toString(), first);
+        const auto firstRowInView = [&] {
+            int index = -1;
+            QMetaObject::invokeMethod(list, "indexAt", Q_RETURN_ARG(int, index), Q_ARG(qreal, 10),
+                                      Q_ARG(qreal, list->property("contentY").toDouble() + 10));
+            return index;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(firstRowInView(), 0, 3000);
+        // Scrolling there reports the first user message once it rests.
+        QTRY_VERIFY_WITH_TIMEOUT(std::any_of(visible.cbegin(), visible.cend(),
+                                             [&](const QList<QVariant> &args) {
+                                                 return args.first().toMap().value(u"messageID"_qs)
+                                                         == first;
+                                             }),
+                                 3000);
+        // A jump to an id no row has moves nothing.
+        const double y = list->property("contentY").toDouble();
+        MessageNavigation::postScrollToMessage(u"no-such-message"_qs);
+        QTest::qWait(400);
+        QCOMPARE(list->property("contentY").toDouble(), y);
+        // A 5,000-message table would make only the rows in view: here the
+        // rows made are far fewer than the rows.
+        int made = 0;
+        for (QQuickItem *child : list->property("contentItem").value<QQuickItem *>()->childItems())
+            made += child->isVisible() ? 1 : 0;
+        QVERIFY2(made < tableModel()->rowCount(), qPrintable(QString::number(made)));
+    }
+};
+
+VANTOR_WEB_VIEW_TEST_MAIN(TestNativeTranscriptE2E)
+#include "tst_native_transcript_e2e.moc"
