@@ -38,7 +38,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kEvents = 100000;
-const QList<qsizetype> kChunks {64, 1024, 16384, 0}; // 0: the whole body at once
+const QList<qsizetype> kChunks {64, 1024, 4096, 16384, 0}; // 0: the whole body at once
 
 QString chunkName(qsizetype chunk)
 {
