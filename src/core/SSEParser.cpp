@@ -1,6 +1,7 @@
 #include "core/SSEParser.h"
 
 #include "core/Json.h"
+#include "core/JsonInPlace.h"
 
 #include <QScopeGuard>
 
@@ -299,8 +300,11 @@ void Stream::consumeLineOf(QByteArrayView line, const EventSink &onEvent, bool k
             m_data += '\n';
             m_data += value;
         } else {
-            // The common single data line: one allocation of its size.
-            m_data = value.toByteArray();
+            // The common single data line: one allocation of its size and
+            // the JSON parser's padding, so that its payload is parsed where
+            // it is (json::parseObjectInPlace).
+            m_data.reserve(value.size() + json::kParsePadding);
+            m_data.append(value);
         }
         m_hasData = true;
         break;
