@@ -455,6 +455,15 @@ bool sameFieldName(std::string_view wire, QStringView field)
             && o == size;
 }
 
+// Short keys compared in place, without a call into the library.
+bool sameBytes(const char *a, const char *b, size_t n)
+{
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
 // First characters compared before whole keys: ASCII letters in lower case.
 char16_t foldedFirst(char16_t c)
 {
@@ -1444,7 +1453,7 @@ Fields::Fields(const Reader &object, const Keys &keys)
                 continue;
             }
             const bool asSnake = wire.size() == size_t(key.snake.size())
-                    && std::memcmp(wire.data(), key.snake.constData(), wire.size()) == 0;
+                    && sameBytes(wire.data(), key.snake.constData(), wire.size());
             if (!asSnake && !answersFieldName(wire, key.fieldName, key.foldedFirst))
                 continue;
             keep(k, member.value, wire, fieldNameStep(wire, key.asked, key.askedSnake));

@@ -303,8 +303,9 @@ void Stream::consumeLineOf(QByteArrayView line, const EventSink &onEvent, bool k
             // The common single data line: one allocation of its size and
             // the JSON parser's padding, so that its payload is parsed where
             // it is (json::parseObjectInPlace).
-            m_data.reserve(value.size() + json::kParsePadding);
-            m_data.append(value);
+            m_data = QByteArray(value.size() + json::kParsePadding, Qt::Uninitialized);
+            std::memcpy(m_data.data(), value.data(), size_t(value.size()));
+            m_data.resize(value.size()); // keeps the capacity
         }
         m_hasData = true;
         break;
