@@ -191,7 +191,7 @@ private Q_SLOTS:
         for (int i = 0; i < 6; ++i)
             body += "id: id-" + QByteArray::number(i) + "\nevent: e\ndata: {\"n\":"
                     + QByteArray::number(i) + (i % 2 ? "}\ndata: more" : "}") + "\n\n";
-        const auto expectedData = [](int i) {
+        const auto expectedData = [](int i) -> QByteArray {
             return "{\"n\":" + QByteArray::number(i) + (i % 2 ? "}\nmore" : "}");
         };
         QList<Event> copies;
