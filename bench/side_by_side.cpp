@@ -38,7 +38,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kEvents = 100000;
-const QList<qsizetype> kChunks {64, 1024, 16384, 0}; // 0: the whole body at once
+const QList<qsizetype> kChunks {64, 1024, 4096, 16384, 0}; // 0: the whole body at once
 
 QString chunkName(qsizetype chunk)
 {
@@ -56,6 +56,21 @@ double bestOf(int runs, const std::function<void()> &work)
         best = std::min(best, ns);
     }
     return best;
+}
+
+// The same for two sides measured in one process, their runs alternating:
+// a neighbour that slows the core for a while slows both alike, instead of
+// whichever side ran then.
+std::pair<double, double> bestOfAlternating(int runs, const std::function<void()> &first,
+                                            const std::function<void()> &second)
+{
+    double a = 1e300;
+    double b = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        a = std::min(a, bestOf(1, first));
+        b = std::min(b, bestOf(1, second));
+    }
+    return {a, b};
 }
 
 void report(const QString &workload, const char *variant, double value)
@@ -269,42 +284,45 @@ void reader(const QString &filter)
         return;
     const QList<QByteArray> objects = toolStatusObjects();
     qint64 sink = 0;
-    report(u"reader/events"_qs, "ours", bestOf(7, [&] {
-               for (const QByteArray &bytes : objects) {
-                   const vantor::json::Reader r(vantor::json::parseObject(bytes));
-                   ToolStatus s {r.string(u"tool"),
-                                 r.string(u"status"),
-                                 r.optString(u"args").value_or(QString()),
-                                 r.optString(u"preview").value_or(QString()),
-                                 r.optString(u"tool_use_id").value_or(QString()),
-                                 r.optString(u"session_id").value_or(QString()),
-                                 r.optNumber(u"elapsed").value_or(0),
-                                 r.optBool(u"is_error").value_or(false),
-                                 r.uint64(u"revision")};
-                   sink += s.toolUseId.size() + qint64(s.revision);
-               }
-           }));
-    report(u"reader/events"_qs, "qjson", bestOf(7, [&] {
-               for (const QByteArray &bytes : objects) {
-                   const QJsonObject o = QJsonDocument::fromJson(bytes).object();
-                   const auto text = [&](QLatin1StringView key) {
-                       const QJsonValue v = o.value(key);
-                       if (!v.isString() && !v.isUndefined() && !v.isNull())
-                           qFatal("type");
-                       return v.toString();
-                   };
-                   ToolStatus s {text(QLatin1StringView("tool")),
-                                 text(QLatin1StringView("status")),
-                                 text(QLatin1StringView("args")),
-                                 text(QLatin1StringView("preview")),
-                                 text(QLatin1StringView("tool_use_id")),
-                                 text(QLatin1StringView("session_id")),
-                                 o.value(QLatin1StringView("elapsed")).toDouble(),
-                                 o.value(QLatin1StringView("is_error")).toBool(),
-                                 quint64(o.value(QLatin1StringView("revision")).toInteger())};
-                   sink += s.toolUseId.size() + qint64(s.revision);
-               }
-           }));
+    const auto ours = [&] {
+        for (const QByteArray &bytes : objects) {
+            const vantor::json::Reader r(vantor::json::parseObject(bytes));
+            ToolStatus s {r.string(u"tool"),
+                          r.string(u"status"),
+                          r.optString(u"args").value_or(QString()),
+                          r.optString(u"preview").value_or(QString()),
+                          r.optString(u"tool_use_id").value_or(QString()),
+                          r.optString(u"session_id").value_or(QString()),
+                          r.optNumber(u"elapsed").value_or(0),
+                          r.optBool(u"is_error").value_or(false),
+                          r.uint64(u"revision")};
+            sink += s.toolUseId.size() + qint64(s.revision);
+        }
+    };
+    const auto qjson = [&] {
+        for (const QByteArray &bytes : objects) {
+            const QJsonObject o = QJsonDocument::fromJson(bytes).object();
+            const auto text = [&](QLatin1StringView key) {
+                const QJsonValue v = o.value(key);
+                if (!v.isString() && !v.isUndefined() && !v.isNull())
+                    qFatal("type");
+                return v.toString();
+            };
+            ToolStatus s {text(QLatin1StringView("tool")),
+                          text(QLatin1StringView("status")),
+                          text(QLatin1StringView("args")),
+                          text(QLatin1StringView("preview")),
+                          text(QLatin1StringView("tool_use_id")),
+                          text(QLatin1StringView("session_id")),
+                          o.value(QLatin1StringView("elapsed")).toDouble(),
+                          o.value(QLatin1StringView("is_error")).toBool(),
+                          quint64(o.value(QLatin1StringView("revision")).toInteger())};
+            sink += s.toolUseId.size() + qint64(s.revision);
+        }
+    };
+    const auto [oursNs, qjsonNs] = bestOfAlternating(7, ours, qjson);
+    report(u"reader/events"_qs, "ours", oursNs);
+    report(u"reader/events"_qs, "qjson", qjsonNs);
     if (sink == 42)
         std::puts("");
 }

@@ -5,8 +5,8 @@ Each row names a workload, the project's time and its peer's time, the ratio
 in the sense of the target, the target and whether it is met. A workload
 measured in several rounds is scored on each side's median over the rounds:
 a best figure rewards the one round a neighbour left the core alone. The
-table also shows each side's best and its range (lowest-highest) over the
-rounds, so that a noisy run shows as such."""
+table also shows each side's range (best-worst) over the rounds and the ratio
+of the two bests beside the scored one, so that a noisy run shows as such."""
 import statistics
 import sys
 
@@ -46,28 +46,31 @@ def main(path):
                     peak = got["ours"] / 1000.0
                     floor = f"{got['floor'] / 1000.0:.2f}" if "floor" in got else "-"
                     rows.append((workload, f"{peak:.2f}", floor, f"{peak:.2f}", "peak x file size",
-                                 "<= 3", peak <= 3.0, "-", "-"))
+                                 "<= 3", peak <= 3.0, "-", "-", "-"))
                 continue
             if "ours" in got and "floor" in got:
                 ratio = got["ours"] / got["floor"]
                 sense = "x simdjson floor (time)"
                 if workload.endswith("/first"):
                     sense = "x simdjson floor, first open in a process"
+                best = min(spread["ours"]) / min(spread["floor"])
                 rows.append((workload, ms(got["ours"]), ms(got["floor"]), f"{ratio:.2f}",
                              sense, "<= 2", ratio <= 2.0, ranged(spread["ours"]),
-                             ranged(spread["floor"])))
+                             ranged(spread["floor"]), f"{best:.2f}"))
             continue
         for prefix, peer, sense, target, higher in RULES:
             if workload.startswith(prefix) and "ours" in got and peer in got:
                 ratio = got[peer] / got["ours"]
+                best = min(spread[peer]) / min(spread["ours"])
                 rows.append((workload, ms(got["ours"]), ms(got[peer]), f"{ratio:.2f}", sense,
                              f">= {target:g}", ratio >= target, ranged(spread["ours"]),
-                             ranged(spread[peer])))
-    header = ("workload", "ours ms", "peer ms", "ratio", "ratio of", "target", "met",
-              "ours best-worst", "peer best-worst")
+                             ranged(spread[peer]), f"{best:.2f}"))
+    header = ("workload", "ours median ms", "peer median ms", "ratio", "ratio of", "target", "met",
+              "ours best-worst", "peer best-worst", "ratio of bests")
     table = [header] + [r[:6] + ("yes" if r[6] else "NO",) + r[7:] for r in rows]
     count = max((len(xs) for got in rounds.values() for xs in got.values()), default=0)
-    print(f"medians of {count} round(s); ratios and verdicts from the medians")
+    print(f"medians of {count} round(s); ratios and verdicts from the medians, "
+          "the ratio of the bests beside them")
     print_table(table)
 
 

@@ -11,7 +11,7 @@ const global = readFileSync(`${dir}/global.sse`)
 const turn = readFileSync(`${dir}/turn.sse`)
 const remote = readFileSync(`${dir}/remote.sse`)
 const events = 100000
-const chunks = [64, 1024, 16384, 0]
+const chunks = [64, 1024, 4096, 16384, 0]
 
 function bestOf(runs, work) {
   let best = Infinity

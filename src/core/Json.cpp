@@ -455,6 +455,15 @@ bool sameFieldName(std::string_view wire, QStringView field)
             && o == size;
 }
 
+// Short keys compared in place, without a call into the library.
+bool sameBytes(const char *a, const char *b, size_t n)
+{
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
 // First characters compared before whole keys: ASCII letters in lower case.
 char16_t foldedFirst(char16_t c)
 {
@@ -947,15 +956,29 @@ std::optional<QByteArray> widenBigIntegers(QByteArrayView text)
 std::pair<std::shared_ptr<Document>, dom::element> parse(QByteArrayView bytes, bool padded)
 {
     Pool *pool = Pool::instance();
-    auto document = std::make_shared<Document>();
+    const size_t size = size_t(bytes.size());
+    // The document of this thread's last small text, when nothing holds it
+    // any more, serves again: a stream of small event payloads then
+    // allocates no document per payload. Made after the pool, so that it
+    // goes back to the pool when the thread ends.
+    thread_local std::shared_ptr<Document> spare;
+    std::shared_ptr<Document> document;
+    if (pool && size <= kPooledCapacity && spare && spare.use_count() == 1) {
+        // Whoever let it go last did so before this thread reuses it.
+        std::atomic_thread_fence(std::memory_order_acquire);
+        document = spare;
+    } else {
+        document = std::make_shared<Document>();
+        document->dom = pool ? pool->document(size) : std::make_unique<dom::document>();
+        if (pool && size <= kPooledCapacity)
+            spare = document;
+    }
     // Unique across threads without a shared counter per parse: the high
     // bits name the thread (taken once per thread), the low ones count.
     static std::atomic<std::uint64_t> threads {0};
     thread_local const std::uint64_t thread = ++threads << 40;
     thread_local std::uint64_t count = 0;
     document->serial = thread | (++count & ((std::uint64_t(1) << 40) - 1));
-    const size_t size = size_t(bytes.size());
-    document->dom = pool ? pool->document(size) : std::make_unique<dom::document>();
     std::unique_ptr<dom::parser> parser =
             pool ? pool->parser(size) : std::make_unique<dom::parser>();
     // An empty view may have no data at all; the parser is handed a padded
@@ -996,7 +1019,10 @@ Value parseValue(QByteArrayView bytes)
 Reader parseObjectInPlace(const QByteArray &bytes)
 {
     static_assert(kParsePadding >= qsizetype(simdjson::SIMDJSON_PADDING));
-    t_nextParseIsPadded = bytes.capacity() - bytes.size() >= kParsePadding;
+    // The spare bytes after the text: capacity() also counts those before it.
+    // (data_ptr() has no const form; it only hands out the array's handle.)
+    t_nextParseIsPadded =
+            const_cast<QByteArray &>(bytes).data_ptr().freeSpaceAtEnd() >= kParsePadding;
     return parseObject(bytes);
 }
 
@@ -1366,8 +1392,17 @@ Keys::Keys(std::initializer_list<QStringView> keys)
                 m_oneFast = false;
         }
         m_oneFast &= ascii;
+        if (ascii) {
+            const QString snake = toSnakeCase(key.fieldName);
+            char16_t back[kKeyCapacity];
+            const int size = fieldNameInto(snake.utf16(), int(snake.size()), back, kKeyCapacity);
+            if (size >= 0 && QStringView(back, size) == key.fieldName)
+                key.snake = snake.toLatin1();
+        }
         key.foldedFirst = key.fieldName.isEmpty() ? char16_t(0)
                                                   : foldedFirst(key.fieldName.front().unicode());
+        if (key.foldedFirst < 128)
+            m_byFirst[key.foldedFirst] |= 1u << m_keys.size();
         m_keys.push_back(std::move(key));
     }
 }
@@ -1401,9 +1436,13 @@ Fields::Fields(const Reader &object, const Keys &keys)
     std::uint32_t settled = 0;
     for (dom::key_value_pair member : objectOf(elementOf(object.m_element))) {
         const std::string_view wire = member.key;
-        for (int k = 0; k < n; ++k) {
-            if (settled & (1u << k))
-                continue;
+        // A key answers only members whose first character, folded, is its
+        // own (both rules); a member past ASCII answers none.
+        const std::uint8_t wireFirst =
+                wire.empty() ? 0 : std::uint8_t(foldedFirst(std::uint8_t(wire[0])));
+        std::uint32_t candidates = wireFirst < 128 ? keys.m_byFirst[wireFirst] & ~settled : 0;
+        for (; candidates; candidates &= candidates - 1) {
+            const int k = std::countr_zero(candidates);
             const Keys::Key &key = keys.m_keys[k];
             if (exact) {
                 if (wire.size() != size_t(key.asked.size())
@@ -1413,7 +1452,9 @@ Fields::Fields(const Reader &object, const Keys &keys)
                 settled |= 1u << k;
                 continue;
             }
-            if (!answersFieldName(wire, key.fieldName, key.foldedFirst))
+            const bool asSnake = wire.size() == size_t(key.snake.size())
+                    && sameBytes(wire.data(), key.snake.constData(), wire.size());
+            if (!asSnake && !answersFieldName(wire, key.fieldName, key.foldedFirst))
                 continue;
             keep(k, member.value, wire, fieldNameStep(wire, key.asked, key.askedSnake));
             if (wire.find('_') != std::string_view::npos)
@@ -1472,14 +1513,39 @@ std::optional<QString> Fields::optString(int k) const
     return readOptional(foundOf(member(k)), m_object.m_path, stringOf);
 }
 
+bool Fields::boolean(int k) const
+{
+    return readRequired(foundOf(member(k)), m_object.m_path, m_keys.m_keys[k].asked, boolOf);
+}
+
 std::optional<bool> Fields::optBool(int k) const
 {
     return readOptional(foundOf(member(k)), m_object.m_path, boolOf);
 }
 
+qint64 Fields::int64(int k) const
+{
+    return readRequired(foundOf(member(k)), m_object.m_path, m_keys.m_keys[k].asked, int64Of);
+}
+
 std::optional<qint64> Fields::optInt64(int k) const
 {
     return readOptional(foundOf(member(k)), m_object.m_path, int64Of);
+}
+
+quint64 Fields::uint64(int k) const
+{
+    return readRequired(foundOf(member(k)), m_object.m_path, m_keys.m_keys[k].asked, uint64Of);
+}
+
+double Fields::number(int k) const
+{
+    return readRequired(foundOf(member(k)), m_object.m_path, m_keys.m_keys[k].asked, doubleOf);
+}
+
+std::optional<double> Fields::optNumber(int k) const
+{
+    return readOptional(foundOf(member(k)), m_object.m_path, doubleOf);
 }
 
 std::optional<QDateTime> Fields::optEngineDate(int k) const

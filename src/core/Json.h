@@ -379,11 +379,18 @@ private:
         QStringView asked;
         // What the key answers under KeyRule::FieldNames: its field name.
         QString fieldName;
+        // The snake_case spelling of the field name, when it reads back as
+        // the field name: the engine's own spelling, matched by a plain
+        // comparison before any conversion.
+        QByteArray snake;
         char16_t first = 0;
         char16_t foldedFirst = 0;
         bool askedSnake = false;
     };
     std::vector<Key> m_keys;
+    // The keys by their folded first character (a bit per key): a member is
+    // compared only with the keys it can answer.
+    std::uint32_t m_byFirst[128] {};
     // Every key is ASCII and short enough to be matched in the one pass.
     bool m_oneFast = true;
 };
@@ -406,8 +413,13 @@ public:
     // many objects share.
     QString string(int k, std::span<const QString> known) const;
     std::optional<QString> optString(int k) const;
+    bool boolean(int k) const;
     std::optional<bool> optBool(int k) const;
+    qint64 int64(int k) const;
     std::optional<qint64> optInt64(int k) const;
+    quint64 uint64(int k) const;
+    double number(int k) const;
+    std::optional<double> optNumber(int k) const;
     std::optional<QDateTime> optEngineDate(int k) const;
     Value value(int k) const;
     std::optional<Value> optValue(int k) const;

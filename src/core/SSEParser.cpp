@@ -1,6 +1,7 @@
 #include "core/SSEParser.h"
 
 #include "core/Json.h"
+#include "core/JsonInPlace.h"
 
 #include <QScopeGuard>
 
@@ -213,21 +214,68 @@ void Stream::dispatch(const EventSink &onEvent)
         dispatchOf<false>(onEvent);
 }
 
+namespace {
+
+// The data buffer an event leaves behind, kept for the next event's data
+// when the sink neither took nor shared it; a larger one goes back.
+constexpr qsizetype kReusedDataCapacity = 64 * 1024;
+
+// The same for an event's id, per thread (ids are short).
+constexpr qsizetype kReusedIdCapacity = 256;
+thread_local QString t_spareId;
+
+// `bytes` as an id, in the spare buffer when it is free and the id short ASCII.
+QString idText(QByteArrayView bytes)
+{
+    const qsizetype n = bytes.size();
+    QString &spare = t_spareId;
+    if (n == 0 || !spare.isDetached() || spare.capacity() < n || !isAscii(bytes))
+        return json::fromUtf8(std::string_view(bytes.data(), size_t(n)));
+    spare.resize(n);
+    char16_t *to = reinterpret_cast<char16_t *>(spare.data());
+    for (qsizetype i = 0; i < n; ++i)
+        to[i] = char16_t(static_cast<unsigned char>(bytes[i]));
+    return std::exchange(spare, QString());
+}
+
+void keepSpareId(std::optional<QString> &id)
+{
+    if (id && id->isDetached() && id->capacity() <= kReusedIdCapacity)
+        t_spareId = std::move(*id);
+}
+
+} // namespace
+
 template<bool remote>
 void Stream::dispatchOf(const EventSink &onEvent)
 {
+    bool deliver = false;
     if constexpr (remote) {
         if (m_hasData) {
             if (!m_hasType)
                 m_type = QStringLiteral("message");
-            onEvent(Event {std::move(m_id), std::move(m_type), std::move(m_data)});
+            deliver = true;
         }
-    } else if (!m_type.isEmpty() && m_hasData) {
-        onEvent(Event {std::move(m_id), std::move(m_type), std::move(m_data)});
+    } else {
+        deliver = !m_type.isEmpty() && m_hasData;
+    }
+    QByteArray spare;
+    if (deliver) {
+        Event event {std::move(m_id), std::move(m_type), std::move(m_data)};
+        onEvent(std::move(event));
+        // Most sinks decode the event where it is: its buffer then serves
+        // the next event, and a stream of small events allocates none.
+        if (event.data.isDetached() && event.data.capacity() <= kReusedDataCapacity)
+            spare = std::move(event.data);
+        keepSpareId(event.id);
+    } else if (m_data.isDetached() && m_data.capacity() <= kReusedDataCapacity) {
+        spare = std::move(m_data);
     }
     m_id.reset();
     m_type.clear();
-    m_data.clear();
+    m_data = std::move(spare);
+    if (!m_data.isNull())
+        m_data.resize(0);
     m_hasData = false;
     m_hasType = false;
 }
@@ -299,8 +347,15 @@ void Stream::consumeLineOf(QByteArrayView line, const EventSink &onEvent, bool k
             m_data += '\n';
             m_data += value;
         } else {
-            // The common single data line: one allocation of its size.
-            m_data = value.toByteArray();
+            // The common single data line: one allocation of its size and
+            // the JSON parser's padding, so that its payload is parsed where
+            // it is (json::parseObjectInPlace).
+            const qsizetype needed = value.size() + json::kParsePadding;
+            if (!m_data.isDetached() || m_data.data_ptr().freeSpaceAtBegin() != 0
+                || m_data.capacity() < needed)
+                m_data = QByteArray(needed, Qt::Uninitialized);
+            m_data.resize(value.size()); // keeps the capacity
+            std::memcpy(m_data.data(), value.data(), size_t(value.size()));
         }
         m_hasData = true;
         break;
@@ -314,7 +369,7 @@ void Stream::consumeLineOf(QByteArrayView line, const EventSink &onEvent, bool k
         if (!m_keepIds)
             break;
         const QByteArrayView value = byteFieldValue(line, 2);
-        m_id = json::fromUtf8(std::string_view(value.data(), size_t(value.size())));
+        m_id = idText(value);
         break;
     }
     case Field::Other:

@@ -1,8 +1,10 @@
 #include "core/Json.h"
+#include "core/JsonInPlace.h"
 
 #include <QTest>
 
 #include <atomic>
+#include <cstring>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -547,6 +549,42 @@ private Q_SLOTS:
     // Large texts share one kept parser and document; each value must still
     // read its own text, while another is alive, after it was freed, and
     // with several threads parsing at once.
+    // A text parsed where it is must have the parser's padding after its
+    // end; spare room before it (left by removing a prefix) is no padding.
+    void inPlaceParsingNeedsRoomAfterTheText()
+    {
+        const QByteArray object = R"({"text":"hello","n":1})";
+        QByteArray shifted = QByteArray(200, ' ') + object;
+        shifted.remove(0, 200);
+        QCOMPARE(shifted, object);
+        QCOMPARE(parseObjectInPlace(shifted).string(u"text"), u"hello"_qs);
+
+        QByteArray padded(object.size() + kParsePadding, Qt::Uninitialized);
+        std::memcpy(padded.data(), object.constData(), size_t(object.size()));
+        padded.resize(object.size());
+        QCOMPARE(parseObjectInPlace(padded).integer(u"n"), 1);
+        // A text that is invalid inside its own bytes stays invalid, whatever
+        // the padding holds.
+        QByteArray cut = padded.left(object.size() - 1);
+        cut.reserve(cut.size() + kParsePadding);
+        QVERIFY_THROWS_EXCEPTION(DecodeError, parseObjectInPlace(cut));
+    }
+
+    // Documents are reused once nothing reads them: a reader kept from an
+    // earlier text keeps its values while later texts are parsed.
+    void keptReadersOutliveLaterParses()
+    {
+        const Reader first = parseObject(R"({"id":"first","n":1})");
+        const Value inner = parseObject(R"({"o":{"id":"inner"}})").value(u"o");
+        for (int i = 0; i < 8; ++i) {
+            const Reader later = parseObject(R"({"id":"later","n":2})");
+            QCOMPARE(later.string(u"id"), u"later"_qs);
+        }
+        QCOMPARE(first.string(u"id"), u"first"_qs);
+        QCOMPARE(first.integer(u"n"), 1);
+        QCOMPARE(inner.toObject().string(u"id"), u"inner"_qs);
+    }
+
     void largeTextsKeepTheirOwnValues()
     {
         const auto text = [](const QString &name, int items) -> QByteArray {

@@ -181,6 +181,52 @@ private Q_SLOTS:
         QCOMPARE(dropped, kept);
     }
 
+    // The buffers an event leaves behind serve the next one: whatever a
+    // sink reads in place, copies or takes, every event it kept keeps its
+    // own data and id, and the next event's data has the JSON parser's
+    // spare bytes after it.
+    void sinksKeepTheirEventsWhileBuffersServeAgain()
+    {
+        QByteArray body;
+        for (int i = 0; i < 6; ++i)
+            body += "id: id-" + QByteArray::number(i) + "\nevent: e\ndata: {\"n\":"
+                    + QByteArray::number(i) + (i % 2 ? "}\ndata: more" : "}") + "\n\n";
+        const auto expectedData = [](int i) -> QByteArray {
+            return "{\"n\":" + QByteArray::number(i) + (i % 2 ? "}\nmore" : "}");
+        };
+        QList<Event> copies;
+        QList<Event> taken;
+        QList<QByteArray> seen;
+        bool padded = true;
+        int i = 0;
+        Stream stream;
+        const Stream::EventSink sink = [&](Event &&event) {
+            seen << QByteArray(event.data.constData(), event.data.size()); // read in place
+            padded &= event.data.capacity() - event.data.size() >= 64 || i % 2;
+            if (i % 3 == 1)
+                copies << event; // shares the buffers
+            else if (i % 3 == 2)
+                taken << std::move(event);
+            ++i;
+        };
+        for (qsizetype at = 0; at < body.size(); at += 7)
+            stream.feed(QByteArrayView(body).sliced(at, std::min<qsizetype>(7, body.size() - at)),
+                        sink);
+        stream.finish(sink);
+        QVERIFY(padded); // single data lines
+        QCOMPARE(seen.size(), 6);
+        for (int k = 0; k < 6; ++k)
+            QCOMPARE(seen[k], expectedData(k));
+        QCOMPARE(copies.size(), 2);
+        QCOMPARE(taken.size(), 2);
+        for (int k = 0; k < 2; ++k) {
+            QCOMPARE(copies[k].data, expectedData(1 + 3 * k));
+            QCOMPARE(copies[k].id, std::optional<QString>(u"id-"_qs + QString::number(1 + 3 * k)));
+            QCOMPARE(taken[k].data, expectedData(2 + 3 * k));
+            QCOMPARE(taken[k].id, std::optional<QString>(u"id-"_qs + QString::number(2 + 3 * k)));
+        }
+    }
+
     void consumeLineFollowsTheFieldRules()
     {
         vantor::SSEParser::State state;

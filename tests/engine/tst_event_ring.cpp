@@ -76,6 +76,32 @@ private Q_SLOTS:
         QCOMPARE(play(limit, script), expected);
     }
 
+    // Overwriting the oldest in place keeps the order of a ring that evicts;
+    // an oldest that may not go leaves the ring and the value as they were.
+    void pushDroppingOverwritesOnlyWhatMayGo()
+    {
+        EventRing<QString> ring(3);
+        const auto mayDrop = [](const QString &oldest) { return !oldest.startsWith(u'!'); };
+        for (const QString &s : {u"a"_qs, u"!b"_qs, u"c"_qs}) {
+            QString value = s;
+            QVERIFY(ring.pushDropping(value, mayDrop));
+        }
+        QString d = u"d"_qs;
+        QVERIFY(ring.pushDropping(d, mayDrop)); // "a" goes
+        QString e = u"e"_qs;
+        QVERIFY(!ring.pushDropping(e, mayDrop)); // "!b" is the oldest now
+        QCOMPARE(e, u"e"_qs);
+        QCOMPARE(ring.size(), 3);
+        QCOMPARE(ring.takeFirst(), u"!b"_qs);
+        QVERIFY(ring.pushDropping(e, mayDrop)); // room again
+        QCOMPARE(ring.takeAll(), (QList<QString> {u"c"_qs, u"d"_qs, u"e"_qs}));
+
+        EventRing<QString> none(0);
+        QString f = u"f"_qs;
+        QVERIFY(!none.pushDropping(f, mayDrop));
+        QCOMPARE(f, u"f"_qs);
+    }
+
     void takeAllAndClear()
     {
         EventRing<QString> ring(4);

@@ -1,5 +1,6 @@
 #include "engine/streams/DaemonEvent.h"
 
+#include "core/JsonInPlace.h"
 #include "engine/computeruse/RiskConfirmationCodec.h"
 #include "engine/records/EngineKeys.h"
 #include "engine/records/QuestionPayloads.h"
@@ -19,18 +20,24 @@ using E = DaemonEvent;
 // The payloads are read straight into the event's case, from an object whose
 // keys were turned into field names. Each reader throws json::DecodeError.
 
+// The frequent events read their keys in one pass over the object
+// (json::Fields) rather than one search per key.
+
 E::MessageReceived messageReceived(const Reader &r)
 {
+    static const json::Keys keys {u"agent",     u"source", u"sender",      u"sessionId",
+                                  u"messageId", u"text",   u"textPreview", u"queued"};
+    const json::Fields f(r, keys);
     E::MessageReceived e;
-    e.agent = r.string(u"agent");
-    e.source = r.string(u"source");
-    e.sender = r.string(u"sender");
-    e.sessionID = r.optString(u"sessionId");
-    e.messageID = r.optString(u"messageId");
-    const auto text = r.optString(u"text");
-    const auto preview = r.optString(u"textPreview");
+    e.agent = f.string(0);
+    e.source = f.string(1);
+    e.sender = f.string(2);
+    e.sessionID = f.optString(3);
+    e.messageID = f.optString(4);
+    const auto text = f.optString(5);
+    const auto preview = f.optString(6);
     e.text = text ? *text : preview.value_or(QString());
-    e.queued = r.optBool(u"queued").value_or(false);
+    e.queued = f.optBool(7).value_or(false);
     return e;
 }
 
@@ -107,21 +114,30 @@ E::HeartbeatAlert heartbeatAlert(const Reader &r)
 
 E::ToolStatus toolStatus(const Reader &r)
 {
+    static const json::Keys keys {u"tool", u"status",  u"elapsed",   u"isError",
+                                  u"args", u"preview", u"toolUseId", u"sessionId"};
+    const json::Fields f(r, keys);
     E::ToolStatus e;
-    e.name = r.string(u"tool");
-    e.status = r.string(u"status");
-    e.elapsed = r.optNumber(u"elapsed");
-    e.isError = r.optBool(u"isError").value_or(false);
-    e.args = r.optString(u"args");
-    e.preview = r.optString(u"preview");
-    e.toolUseId = r.optString(u"toolUseId");
-    e.sessionID = r.optString(u"sessionId");
+    e.name = f.string(0);
+    e.status = f.string(1);
+    e.elapsed = f.optNumber(2);
+    e.isError = f.optBool(3).value_or(false);
+    e.args = f.optString(4);
+    e.preview = f.optString(5);
+    e.toolUseId = f.optString(6);
+    e.sessionID = f.optString(7);
     return e;
 }
 
 E::AssistantText assistantText(const Reader &r)
 {
-    return {r.string(u"text"), r.optString(u"agent"), r.optString(u"sessionId")};
+    static const json::Keys keys {u"text", u"agent", u"sessionId"};
+    const json::Fields f(r, keys);
+    E::AssistantText e;
+    e.text = f.string(0);
+    e.agent = f.optString(1);
+    e.sessionID = f.optString(2);
+    return e;
 }
 
 E::SuggestionReady suggestionReady(const Reader &r)
@@ -131,22 +147,33 @@ E::SuggestionReady suggestionReady(const Reader &r)
 
 E::Notification notification(const Reader &r)
 {
-    return {r.string(u"title"),        r.optString(u"body").value_or(QString()),
-            r.optString(u"sessionId"), r.optString(u"agent"),
-            r.optString(u"source"),    r.optBool(u"sound").value_or(false)};
+    static const json::Keys keys {u"title", u"body", u"sessionId", u"agent", u"source", u"sound"};
+    const json::Fields f(r, keys);
+    E::Notification e;
+    e.title = f.string(0);
+    e.body = f.optString(1).value_or(QString());
+    e.sessionID = f.optString(2);
+    e.agent = f.optString(3);
+    e.source = f.optString(4);
+    e.sound = f.optBool(5).value_or(false);
+    return e;
 }
 
 E::Usage usage(const Reader &r)
 {
+    static const json::Keys keys {
+            u"inputTokens", u"outputTokens", u"cacheReadTokens", u"cacheWriteTokens",
+            u"costUsd",     u"llmCalls",     u"model",           u"sessionId"};
+    const json::Fields f(r, keys);
     E::Usage e;
-    e.inputTokens = r.int64(u"inputTokens");
-    e.outputTokens = r.int64(u"outputTokens");
-    e.cacheReadTokens = r.optInt64(u"cacheReadTokens").value_or(0);
-    e.cacheWriteTokens = r.optInt64(u"cacheWriteTokens").value_or(0);
-    e.costUSD = r.number(u"costUsd");
-    e.llmCalls = r.int64(u"llmCalls");
-    e.model = r.string(u"model");
-    e.sessionID = r.optString(u"sessionId");
+    e.inputTokens = f.int64(0);
+    e.outputTokens = f.int64(1);
+    e.cacheReadTokens = f.optInt64(2).value_or(0);
+    e.cacheWriteTokens = f.optInt64(3).value_or(0);
+    e.costUSD = f.number(4);
+    e.llmCalls = f.int64(5);
+    e.model = f.string(6);
+    e.sessionID = f.optString(7);
     return e;
 }
 
@@ -170,22 +197,30 @@ E::CloudPlan cloudPlan(const Reader &r)
 
 E::WorkPlanUpdated workPlanUpdated(const Reader &r)
 {
+    static const json::Keys keys {u"sessionId", u"planId",      u"runId",       u"revision",
+                                  u"lifecycle", u"closeReason", u"explanation", u"steps",
+                                  u"updatedAt", u"completed",   u"total",       u"ts"};
+    static const json::Keys stepKeys {u"content", u"status"};
+    const json::Fields f(r, keys);
     E::WorkPlanUpdated e;
-    e.sessionID = r.string(u"sessionId");
+    e.sessionID = f.string(0);
     DaemonWorkPlan &plan = e.plan;
-    plan.planId = r.string(u"planId");
-    plan.runId = r.optString(u"runId");
-    plan.revision = r.uint64(u"revision");
-    plan.lifecycle = r.string(u"lifecycle");
-    plan.closeReason = r.optString(u"closeReason");
-    plan.explanation = r.optString(u"explanation");
-    plan.steps = r.optObjectList<DaemonWorkPlanStep>(u"steps", [](const Reader &step) {
-                      return DaemonWorkPlanStep {step.string(u"content"), step.string(u"status")};
-                  }).value_or(QList<DaemonWorkPlanStep>());
-    plan.updatedAt = r.optString(u"updatedAt");
-    e.completed = r.optInt64(u"completed").value_or(qint64(plan.completedStepCount()));
-    e.total = r.optInt64(u"total").value_or(qint64(plan.steps.size()));
-    e.ts = r.optString(u"ts");
+    plan.planId = f.string(1);
+    plan.runId = f.optString(2);
+    plan.revision = f.uint64(3);
+    plan.lifecycle = f.string(4);
+    plan.closeReason = f.optString(5);
+    plan.explanation = f.optString(6);
+    if (const std::optional<json::Array> steps = f.optArray(7)) {
+        plan.steps = steps->objects<DaemonWorkPlanStep>([](const Reader &step) {
+            const json::Fields s(step, stepKeys);
+            return DaemonWorkPlanStep {s.string(0), s.string(1)};
+        });
+    }
+    plan.updatedAt = f.optString(8);
+    e.completed = f.optInt64(9).value_or(qint64(plan.completedStepCount()));
+    e.total = f.optInt64(10).value_or(qint64(plan.steps.size()));
+    e.ts = f.optString(11);
     return e;
 }
 
@@ -242,11 +277,11 @@ std::optional<E::SkillRecommendation> skillRecommendation(const Reader &r)
 
 // The raw text is vetted first (strict JSON, one risk member at most, a live
 // marker), then read as the flat event; any failure is reported, not dropped.
-DaemonEvent computerUseActivity(QByteArrayView bytes, const QDateTime &now)
+DaemonEvent computerUseActivity(const QByteArray &bytes, const QDateTime &now)
 {
     try {
         ComputerUseRiskConfirmationCodec::validateActivityRiskMemberJSON(bytes, now);
-        const Reader r = engine::withFieldNameKeys(json::parseObject(bytes));
+        const Reader r = engine::withFieldNameKeys(json::parseObjectInPlace(bytes));
         return {E::ComputerUseActivity {ComputerUseActivityEvent::fromJson(r)}};
     } catch (const Error &) {
         return {E::ComputerUseActivityInvalid {}};
@@ -257,9 +292,9 @@ template<typename Case>
 using Decoder = Case (*)(const Reader &);
 
 template<typename Case>
-std::optional<DaemonEvent> decodeWith(QByteArrayView bytes, Decoder<Case> decode)
+std::optional<DaemonEvent> decodeWith(const QByteArray &bytes, Decoder<Case> decode)
 {
-    const Reader r = engine::withFieldNameKeys(json::parseObject(bytes));
+    const Reader r = engine::withFieldNameKeys(json::parseObjectInPlace(bytes));
     return DaemonEvent {decode(r)};
 }
 
@@ -310,34 +345,43 @@ bool DaemonEvent::isDroppable(Kind kind)
 std::optional<DaemonEvent> decodeDaemonEvent(const QString &name, const QString &data,
                                              const QDateTime &now)
 {
-    return decodeDaemonEvent(name, QByteArrayView(data.toUtf8()), now);
+    return decodeDaemonEvent(name, data.toUtf8(), now);
+}
+
+std::optional<DaemonEvent> decodeDaemonEvent(const QString &name, QByteArrayView data,
+                                             const QDateTime &now)
+{
+    // Not padded: the parser copies it.
+    return decodeDaemonEvent(name, QByteArray::fromRawData(data.data(), data.size()), now);
 }
 
 namespace {
 
-using EventDecoder = std::optional<DaemonEvent> (*)(QByteArrayView bytes, const QDateTime &now);
+// The payload as the stream parser made it: with the JSON parser's padding
+// after it, it is parsed where it is.
+using EventDecoder = std::optional<DaemonEvent> (*)(const QByteArray &bytes, const QDateTime &now);
 
 template<auto Decode>
-std::optional<DaemonEvent> decodeAs(QByteArrayView bytes, const QDateTime &)
+std::optional<DaemonEvent> decodeAs(const QByteArray &bytes, const QDateTime &)
 {
     return decodeWith(bytes, Decode);
 }
 
-std::optional<DaemonEvent> authStateChanged(QByteArrayView bytes, const QDateTime &)
+std::optional<DaemonEvent> authStateChanged(const QByteArray &bytes, const QDateTime &)
 {
-    const Reader r = engine::withFieldNameKeys(json::parseObject(bytes));
+    const Reader r = engine::withFieldNameKeys(json::parseObjectInPlace(bytes));
     return DaemonEvent {E::AuthStateChanged {AuthSnapshot::fromJson(r)}};
 }
 
-std::optional<DaemonEvent> skillRecommendationEvent(QByteArrayView bytes, const QDateTime &)
+std::optional<DaemonEvent> skillRecommendationEvent(const QByteArray &bytes, const QDateTime &)
 {
-    const Reader r = engine::withFieldNameKeys(json::parseObject(bytes));
+    const Reader r = engine::withFieldNameKeys(json::parseObjectInPlace(bytes));
     if (auto recommendation = skillRecommendation(r))
         return DaemonEvent {std::move(*recommendation)};
     return std::nullopt;
 }
 
-std::optional<DaemonEvent> computerUseActivityEvent(QByteArrayView bytes, const QDateTime &now)
+std::optional<DaemonEvent> computerUseActivityEvent(const QByteArray &bytes, const QDateTime &now)
 {
     return computerUseActivity(bytes, now);
 }
@@ -378,7 +422,7 @@ const QHash<QString, EventDecoder> &eventDecoders()
 
 } // namespace
 
-std::optional<DaemonEvent> decodeDaemonEvent(const QString &name, QByteArrayView bytes,
+std::optional<DaemonEvent> decodeDaemonEvent(const QString &name, const QByteArray &bytes,
                                              const QDateTime &now)
 {
     const EventDecoder decode = eventDecoders().value(name);

@@ -323,13 +323,12 @@ struct DaemonEvent
 // fails any check gives ComputerUseActivityInvalid instead. Pure; never throws.
 std::optional<DaemonEvent> decodeDaemonEvent(const QString &name, const QString &data,
                                              const QDateTime &now);
-// The same for the data as the stream carries it (UTF-8).
+// The same for the data as the stream carries it (UTF-8). Data with the
+// JSON parser's spare bytes after it (as SSEParser::Stream makes it) is
+// parsed where it is.
 std::optional<DaemonEvent> decodeDaemonEvent(const QString &name, QByteArrayView data,
                                              const QDateTime &now);
-inline std::optional<DaemonEvent> decodeDaemonEvent(const QString &name, const QByteArray &data,
-                                                    const QDateTime &now)
-{
-    return decodeDaemonEvent(name, QByteArrayView(data), now);
-}
+std::optional<DaemonEvent> decodeDaemonEvent(const QString &name, const QByteArray &data,
+                                             const QDateTime &now);
 
 } // namespace vantor

@@ -43,6 +43,31 @@ public:
         return oldest;
     }
 
+    // Adds `value` when there is room, or when the oldest event may go
+    // (`mayDrop(oldest)`): it is then overwritten in its slot, which a long
+    // stream of small events reuses instead of moving each evicted one out.
+    // False, with `value` untouched, when the ring is full and the oldest
+    // may not go (or the limit is 0).
+    template<typename MayDrop>
+    bool pushDropping(T &value, MayDrop &&mayDrop)
+    {
+        if (m_limit == 0)
+            return false;
+        if (m_count == capacity() && m_count < m_limit)
+            grow();
+        if (m_count < capacity()) {
+            m_slots[slot(m_count)].emplace(std::move(value));
+            ++m_count;
+            return true;
+        }
+        std::optional<T> &oldest = m_slots[slot(0)];
+        if (!mayDrop(*oldest))
+            return false;
+        *oldest = std::move(value);
+        m_head = (m_head + 1) % capacity();
+        return true;
+    }
+
     // The oldest event; its slot keeps nothing of it.
     std::optional<T> takeFirst()
     {

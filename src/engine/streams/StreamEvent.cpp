@@ -1,5 +1,6 @@
 #include "engine/streams/StreamEvent.h"
 
+#include "core/JsonInPlace.h"
 #include "engine/client/DaemonClient.h"
 #include "engine/records/EngineKeys.h"
 #include "engine/records/QuestionPayloads.h"
@@ -177,22 +178,26 @@ void logDroppedRequest(const QString &name, QByteArrayView bytes, const QString 
 
 std::optional<SSEEvent> DaemonClient::decodeStreamEvent(const QString &name, const QString &data)
 {
-    return decodeStreamEvent(name, QByteArrayView(data.toUtf8()));
-}
-
-std::optional<SSEEvent> DaemonClient::decodeStreamEvent(const QString &name, const QByteArray &data)
-{
-    return decodeStreamEvent(name, QByteArrayView(data));
+    return decodeStreamEvent(name, data.toUtf8());
 }
 
 std::optional<SSEEvent> DaemonClient::decodeStreamEvent(const QString &name, QByteArrayView bytes)
+{
+    // Not padded: the parser copies it.
+    return decodeStreamEvent(name, QByteArray::fromRawData(bytes.data(), bytes.size()));
+}
+
+std::optional<SSEEvent> DaemonClient::decodeStreamEvent(const QString &name,
+                                                        const QByteArray &bytes)
 {
     if (name == u"injected")
         return SSEEvent {SSEEvent::Injected {}};
     if (!isKnownName(name))
         return std::nullopt;
     try {
-        return decodeKnown(name, json::parseObject(bytes));
+        // The stream parser leaves the JSON parser's padding after the data:
+        // parsed where it is.
+        return decodeKnown(name, json::parseObjectInPlace(bytes));
     } catch (const json::DecodeError &error) {
         if (name == u"approval" || name == u"question")
             logDroppedRequest(name, bytes, error.message());

@@ -76,6 +76,16 @@ SSEEventStream::PushResult SSEEventStream::push(SSEEvent &&event)
     return {PushOutcome::Dropped, std::move(evicted)};
 }
 
+bool SSEEventStream::pushDroppingNonCritical(SSEEvent &event)
+{
+    if (m_finished)
+        return false;
+    if (!m_buffer.pushDropping(event, [](const SSEEvent &oldest) { return !oldest.isCritical(); }))
+        return false;
+    notifyLater();
+    return true;
+}
+
 void SSEEventStream::finish(std::exception_ptr error)
 {
     if (m_finished)
@@ -344,6 +354,9 @@ void TurnStreamReader::discard()
 bool DaemonClient::yieldRetainingCritical(SSEEventStream &stream, SSEEvent event, qsizetype limit)
 {
     Q_ASSERT(limit >= 0);
+    // The common case: room, or a droppable oldest event, overwritten in place.
+    if (stream.pushDroppingNonCritical(event))
+        return true;
     qsizetype retries = 0;
     while (true) {
         SSEEventStream::PushResult result = stream.push(std::move(event));

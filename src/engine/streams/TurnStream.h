@@ -62,6 +62,10 @@ public:
 
     // ---- Producer.
     PushResult push(SSEEvent &&event);
+    // Adds `event` when there is room or the oldest event is not critical
+    // (which is then dropped); false, with `event` untouched, when the
+    // stream ended or the oldest is critical.
+    bool pushDroppingNonCritical(SSEEvent &event);
     // Ends the stream, normally or with `error`; later calls do nothing.
     void finish(std::exception_ptr error = {});
     // Runs once, when the stream ends for any reason (finish, cancel, drop).
