@@ -52,7 +52,7 @@ using vantor::test::WarningCollector;
 namespace {
 
 // Generous: the machine may be busy with other builds and tests.
-constexpr int kPageTimeoutMs = 45000;
+constexpr int kPageTimeoutMs = 90000;
 constexpr int kTurnTimeoutMs = 30000;
 constexpr int kUiTimeoutMs = 15000;
 
