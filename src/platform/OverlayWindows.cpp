@@ -18,6 +18,14 @@ namespace vantor::platform {
 
 VANTOR_DEFINE_LOG(lcOverlay, "overlay-windows")
 
+void makeFloatingPanel(QWindow &window)
+{
+    window.setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
+                    | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint);
+    window.create();
+    keepAboveOnEveryDesktop(window);
+}
+
 void keepAboveOnEveryDesktop(QWindow &window)
 {
     xcb_connection_t *connection = x11::applicationConnection();

@@ -14,6 +14,11 @@ namespace vantor::platform {
 // nothing off X11.
 void keepAboveOnEveryDesktop(QWindow &window);
 
+// Makes `window` a floating panel before it is first shown: a frameless tool
+// window without a shadow that never takes the focus, kept above the others
+// on every desktop.
+void makeFloatingPanel(QWindow &window);
+
 // Limits where `window` takes the pointer to `rects` (window coordinates);
 // everywhere else the pointer and clicks reach the windows below. No rects:
 // the window takes no input at all. Does nothing off X11.

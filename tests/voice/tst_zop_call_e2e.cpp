@@ -96,6 +96,70 @@ public:
     }
 };
 
+// What a call needs around the voice controller: the stand-in engine, a
+// manual clock, the island's store, a microphone that is allowed, and the
+// voice process's owner; the controller is made with the panel given and
+// started, and its launched voice process found.
+struct CallRig
+{
+    QTemporaryDir dir;
+    test::StubEngineProcess engine;
+    platform::ManualClock clock;
+    platform::GlobalShortcuts shortcuts;
+    ZopUIState ui;
+    std::unique_ptr<platform::Defaults> defaults;
+    std::unique_ptr<island::IslandStateStore> island;
+    std::unique_ptr<platform::MicrophoneAccess> microphone;
+    ZopProcessManager manager;
+    std::unique_ptr<ZopController> controller;
+    LaunchedZop zop;
+
+    // The engine started and the store made; the controller comes with start().
+    bool prepare()
+    {
+        qunsetenv("ZOP_AEC");
+        if (!engine.start())
+            return false;
+        qputenv("VANTOR_ENGINE_PORT", QByteArray::number(engine.port()));
+        qputenv("ORLO_BIN", qgetenv("ORLO_STUB_BIN"));
+        defaults = std::make_unique<platform::Defaults>(dir.filePath(u"defaults.ini"_qs));
+        island = std::make_unique<island::IslandStateStore>(*defaults, clock);
+        microphone = std::make_unique<platform::MicrophoneAccess>(
+                *defaults,
+                platform::MicrophoneAccess::Seams {
+                        [] { return std::optional(true); },
+                        [](const QString &, const QStringList &) { return true; },
+                        [](const QString &) { return QString(); }});
+        microphone->setConsent(true);
+        return true;
+    }
+
+    void start(ZopVoiceHud &hud)
+    {
+        ZopController::Options o;
+        o.clock = &clock;
+        o.lockPath = dir.filePath(u"lock/zop-owner.lock"_qs);
+        o.shortcuts = &shortcuts;
+        o.processManager = &manager;
+        o.hud = &hud;
+        o.microphone = microphone.get();
+        o.postNotice = [](const platform::NotificationRequest &) {};
+        o.withdrawNotice = [](const QString &) {};
+        controller = std::make_unique<ZopController>(ui, o);
+        controller->setIslandStore(island.get());
+        controller->start();
+    }
+
+    // The voice process's event stream, which may come only after a
+    // reconnect 1 s later.
+    int streams()
+    {
+        if (clock.pendingCalls() > 0)
+            clock.advance(1000);
+        return zop.state().value(u"streams"_qs).toInt();
+    }
+};
+
 } // namespace
 
 class TestZopCallE2E : public QObject
@@ -156,55 +220,26 @@ private Q_SLOTS:
 
     void aWholeCall()
     {
-        QTemporaryDir dir;
-        qunsetenv("ZOP_AEC");
-        test::StubEngineProcess engine;
-        QVERIFY(engine.start());
-        qputenv("VANTOR_ENGINE_PORT", QByteArray::number(engine.port()));
-        qputenv("ORLO_BIN", qgetenv("ORLO_STUB_BIN"));
-
+        CallRig rig;
+        QVERIFY(rig.prepare());
         // Another application's window, in front.
         const QString window = showOtherWindow();
         QVERIFY(!window.isEmpty());
-
-        platform::ManualClock clock;
-        platform::GlobalShortcuts shortcuts;
-        ZopUIState ui;
-        platform::Defaults defaults(dir.filePath(u"defaults.ini"_qs));
-        island::IslandStateStore island(defaults, clock);
-        platform::MicrophoneAccess microphone(
-                defaults,
-                {[] { return std::optional(true); },
-                 [](const QString &, const QStringList &) { return true; },
-                 [](const QString &) { return QString(); }});
-        microphone.setConsent(true);
         SilentHud hud;
-        ZopProcessManager manager;
-        ZopController::Options o;
-        o.clock = &clock;
-        o.lockPath = dir.filePath(u"lock/zop-owner.lock"_qs);
-        o.shortcuts = &shortcuts;
-        o.processManager = &manager;
-        o.hud = &hud;
-        o.microphone = &microphone;
-        o.postNotice = [](const platform::NotificationRequest &) {};
-        o.withdrawNotice = [](const QString &) {};
-        ZopController controller(ui, o);
-        controller.setIslandStore(&island);
-        controller.start();
+        rig.start(hud);
+        ZopController &controller = *rig.controller;
+        platform::ManualClock &clock = rig.clock;
+        ZopUIState &ui = rig.ui;
+        island::IslandStateStore &island = *rig.island;
+        ZopProcessManager &manager = rig.manager;
+        LaunchedZop &zop = rig.zop;
         QTRY_VERIFY_WITH_TIMEOUT(controller.enabled() && controller.hasEventLoop(), 10000);
         QVERIFY(controller.triggerMonitor() && controller.triggerMonitor()->isArmed());
-        LaunchedZop zop;
         QTRY_VERIFY(zop.find(controller.controlPort()));
         QVERIFY(zop.state().value(u"token_set"_qs).toBool());
         // The first connection may come before the process listens: the
         // loop reconnects after 1 s.
-        const auto streams = [&] {
-            if (clock.pendingCalls() > 0)
-                clock.advance(1000);
-            return zop.state().value(u"streams"_qs).toInt();
-        };
-        QTRY_COMPARE_WITH_TIMEOUT(streams(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.streams(), 1, 10000);
 
         // The double tap starts a call, with the window in front as hint.
         QVERIFY(xdotool({u"key"_qs, u"--delay"_qs, u"80"_qs, u"Alt_L"_qs, u"Alt_L"_qs}));
@@ -257,59 +292,25 @@ private Q_SLOTS:
 
     void headsUpPanelWithTheIslandOff()
     {
-        QTemporaryDir dir;
-        qunsetenv("ZOP_AEC");
-        test::StubEngineProcess engine;
-        QVERIFY(engine.start());
-        qputenv("VANTOR_ENGINE_PORT", QByteArray::number(engine.port()));
-        qputenv("ORLO_BIN", qgetenv("ORLO_STUB_BIN"));
+        CallRig rig;
+        QVERIFY(rig.prepare());
         const QString front = showOtherWindow();
         QVERIFY(!front.isEmpty());
-
-        platform::ManualClock clock;
-        platform::GlobalShortcuts shortcuts;
-        ZopUIState ui;
-        platform::Defaults defaults(dir.filePath(u"defaults.ini"_qs));
-        island::IslandStateStore island(defaults, clock);
-        island.setIslandEnabled(false);
-        platform::MicrophoneAccess microphone(
-                defaults,
-                {[] { return std::optional(true); },
-                 [](const QString &, const QStringList &) { return true; },
-                 [](const QString &) { return QString(); }});
-        microphone.setConsent(true);
+        rig.island->setIslandEnabled(false);
         QQmlEngine qml;
         qml.addImportPath(u"qrc:/"_qs);
         ZopVoicePopupPanel *panel = nullptr;
-        ZopController *controllerSeen = nullptr;
         ZopVoicePopupController popup([&](ZopVoicePopupState &state) {
-            auto made = ZopVoicePopupPanel::create(qml, state, &ui, controllerSeen);
+            auto made = ZopVoicePopupPanel::create(qml, state, &rig.ui, rig.controller.get());
             panel = made.get();
             return std::unique_ptr<ZopVoicePanelSurface>(std::move(made));
         });
-        ZopProcessManager manager;
-        ZopController::Options o;
-        o.clock = &clock;
-        o.lockPath = dir.filePath(u"lock/zop-owner.lock"_qs);
-        o.shortcuts = &shortcuts;
-        o.processManager = &manager;
-        o.hud = &popup;
-        o.microphone = &microphone;
-        o.postNotice = [](const platform::NotificationRequest &) {};
-        o.withdrawNotice = [](const QString &) {};
-        ZopController controller(ui, o);
-        controllerSeen = &controller;
-        controller.setIslandStore(&island);
-        controller.start();
+        rig.start(popup);
+        ZopController &controller = *rig.controller;
+        LaunchedZop &zop = rig.zop;
         QTRY_VERIFY_WITH_TIMEOUT(controller.enabled() && controller.hasEventLoop(), 10000);
-        LaunchedZop zop;
         QTRY_VERIFY(zop.find(controller.controlPort()));
-        const auto streams = [&] {
-            if (clock.pendingCalls() > 0)
-                clock.advance(1000);
-            return zop.state().value(u"streams"_qs).toInt();
-        };
-        QTRY_COMPARE_WITH_TIMEOUT(streams(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.streams(), 1, 10000);
 
         controller.requestStartCall();
         QTRY_COMPARE_WITH_TIMEOUT(controller.callState(), State::onCall, 10000);
@@ -342,7 +343,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!panel->isVisible());
         QVERIFY(xdotool({u"getactivewindow"_qs}, &active));
         QCOMPARE(QString::fromLatin1(active.trimmed()), front);
-        manager.stopBlocking();
+        rig.manager.stopBlocking();
     }
 };
 

@@ -18,24 +18,34 @@ namespace vantor::island {
 
 VANTOR_DEFINE_LOG(lcIslandPanel, "island-panel")
 
+QQuickWindow *createQuickWindow(QQmlEngine &engine, const QUrl &url, const QVariantMap &initial,
+                                QString &error)
+{
+    QQmlComponent component(&engine, url);
+    if (!component.isReady()) {
+        error = component.errorString();
+        return nullptr;
+    }
+    QObject *made = component.createWithInitialProperties(initial);
+    auto *window = qobject_cast<QQuickWindow *>(made);
+    if (!window) {
+        error = component.errorString();
+        delete made;
+    }
+    return window;
+}
+
 std::unique_ptr<IslandPanelWindow> IslandPanelWindow::create(QQmlEngine &engine,
                                                              IslandController &controller)
 {
-    QQmlComponent component(&engine,
-                            QUrl(QStringLiteral("qrc:/Vantor/Island/views/IslandRootView.qml")));
-    if (!component.isReady()) {
-        qCWarning(lcIslandPanel) << "the island's view could not be made:"
-                                 << component.errorString();
-        return nullptr;
-    }
-    QObject *made = component.createWithInitialProperties(
+    QString error;
+    QQuickWindow *window = createQuickWindow(
+            engine, QUrl(QStringLiteral("qrc:/Vantor/Island/views/IslandRootView.qml")),
             {{QStringLiteral("controller"), QVariant::fromValue<QObject *>(&controller)},
-             {QStringLiteral("store"), QVariant::fromValue<QObject *>(&controller.store())}});
-    auto *window = qobject_cast<QQuickWindow *>(made);
+             {QStringLiteral("store"), QVariant::fromValue<QObject *>(&controller.store())}},
+            error);
     if (!window) {
-        qCWarning(lcIslandPanel) << "the island's view could not be made:"
-                                 << component.errorString();
-        delete made;
+        qCWarning(lcIslandPanel) << "the island's view could not be made:" << error;
         return nullptr;
     }
     return std::unique_ptr<IslandPanelWindow>(new IslandPanelWindow(window));
@@ -44,11 +54,8 @@ std::unique_ptr<IslandPanelWindow> IslandPanelWindow::create(QQmlEngine &engine,
 IslandPanelWindow::IslandPanelWindow(QQuickWindow *window)
     : m_window(window)
 {
-    m_window->setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
-                       | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint);
     m_window->setColor(Qt::transparent);
-    m_window->create();
-    platform::keepAboveOnEveryDesktop(*m_window);
+    platform::makeFloatingPanel(*m_window);
     // Only the island places its window: a window manager that moved it
     // (placing a new window, or a late answer about an earlier position)
     // is answered with the frame again, a few times per frame at most.

@@ -5,11 +5,20 @@
 #include <memory>
 #include <optional>
 
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+
 class QQmlEngine;
 class QQuickItem;
 class QQuickWindow;
 
 namespace vantor::island {
+
+// The window the QML document at `url` makes with `initial` properties;
+// null, with the component's errors in `error`, when it makes none.
+QQuickWindow *createQuickWindow(QQmlEngine &engine, const QUrl &url, const QVariantMap &initial,
+                                QString &error);
 
 // The island's window: a frameless tool window that never takes focus,
 // stays above the others on every desktop and is transparent outside the

@@ -1,10 +1,10 @@
 #include "voice/hud/ZopVoicePopupPanel.h"
 
+#include "island/panel/IslandPanelWindow.h"
 #include "platform/Log.h"
 #include "platform/OverlayWindows.h"
 
 #include <QLoggingCategory>
-#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -17,20 +17,15 @@ std::unique_ptr<ZopVoicePopupPanel> ZopVoicePopupPanel::create(QQmlEngine &engin
                                                                ZopVoicePopupState &state,
                                                                QObject *ui, QObject *controller)
 {
-    QQmlComponent component(&engine,
-                            QUrl(QStringLiteral("qrc:/Vantor/Voice/hud/ZopVoicePopupWindow.qml")));
-    if (!component.isReady()) {
-        qCWarning(lcVoicePopup) << "the voice panel could not be made:" << component.errorString();
-        return nullptr;
-    }
-    QObject *made = component.createWithInitialProperties(
+    QString error;
+    QQuickWindow *window = island::createQuickWindow(
+            engine, QUrl(QStringLiteral("qrc:/Vantor/Voice/hud/ZopVoicePopupWindow.qml")),
             {{QStringLiteral("popupState"), QVariant::fromValue<QObject *>(&state)},
              {QStringLiteral("uiState"), QVariant::fromValue<QObject *>(ui)},
-             {QStringLiteral("controller"), QVariant::fromValue<QObject *>(controller)}});
-    auto *window = qobject_cast<QQuickWindow *>(made);
+             {QStringLiteral("controller"), QVariant::fromValue<QObject *>(controller)}},
+            error);
     if (!window) {
-        qCWarning(lcVoicePopup) << "the voice panel could not be made:" << component.errorString();
-        delete made;
+        qCWarning(lcVoicePopup) << "the voice panel could not be made:" << error;
         return nullptr;
     }
     return std::unique_ptr<ZopVoicePopupPanel>(new ZopVoicePopupPanel(window));
@@ -39,11 +34,8 @@ std::unique_ptr<ZopVoicePopupPanel> ZopVoicePopupPanel::create(QQmlEngine &engin
 ZopVoicePopupPanel::ZopVoicePopupPanel(QQuickWindow *window)
     : m_window(window)
 {
-    m_window->setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
-                       | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint);
     m_window->setColor(Qt::transparent);
-    m_window->create();
-    platform::keepAboveOnEveryDesktop(*m_window);
+    platform::makeFloatingPanel(*m_window);
     m_view = m_window->findChild<QQuickItem *>(QStringLiteral("voicePopupView"));
 }
 
