@@ -218,6 +218,36 @@ const QImage &shadowImage(double m, qreal dpr)
     return *cache.insert(key, alpha);
 }
 
+// The aura's three discs. On a dense screen they are drawn at one pixel per
+// point and scaled up smoothly: the soft gradients look the same, and their
+// per-pixel cost, most of a frame's, falls to a quarter.
+void paintAura(QPainter &painter, const IslandVoiceSpriteLayers &layers)
+{
+    const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QSize pixels(int(std::ceil(layers.size.width())), int(std::ceil(layers.size.height())));
+    if (dpr < 1.5 || pixels.isEmpty()) {
+        paintDisc(painter, layers.outerAura);
+        paintDisc(painter, layers.glow);
+        paintDisc(painter, layers.core);
+        return;
+    }
+    thread_local QImage aura;
+    if (aura.size() != pixels)
+        aura = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    aura.fill(Qt::transparent);
+    {
+        QPainter low(&aura);
+        low.setRenderHint(QPainter::Antialiasing);
+        paintDisc(low, layers.outerAura);
+        paintDisc(low, layers.glow);
+        paintDisc(low, layers.core);
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(QPointF(0, 0), QSizeF(pixels)), aura);
+    painter.restore();
+}
+
 } // namespace
 
 double IslandVoiceSprite::smallness(double m)
@@ -323,9 +353,7 @@ void IslandVoiceSprite::paint(QPainter &painter, const IslandVoiceSpriteLayers &
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    paintDisc(painter, layers.outerAura);
-    paintDisc(painter, layers.glow);
-    paintDisc(painter, layers.core);
+    paintAura(painter, layers);
     for (const IslandSpriteDisc &spark : layers.sparks)
         paintDisc(painter, spark);
     if (!layers.rings.isEmpty()) {
