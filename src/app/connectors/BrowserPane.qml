@@ -15,7 +15,7 @@ ScrollView {
     property var viewModel: null
     property IntegrationsPageState page: null
     readonly property BrowserPaneState browser: browserState
-    readonly property bool sideBySide: BrowserPaneState.isSideBySide(width)
+    readonly property bool sideBySide: browserState.isSideBySide(width)
 
     objectName: "browserPane"
     clip: true
