@@ -164,6 +164,14 @@ private Q_SLOTS:
                 vantor::test::visibleItem(&pane.window, u"browserRefreshCloneButton"_qs);
         QVERIFY(refresh);
         QCOMPARE(refresh->isEnabled(), false);
+
+        // An info button toggles the page's flag that opens its popover.
+        QObject *page = pane.view->property("page").value<QObject *>();
+        QVERIFY(page);
+        QCOMPARE(page->property("showChromeInfo").toBool(), false);
+        click(pane.window, vantor::test::visibleItem(&pane.window, u"browserChromeInfoButton"_qs));
+        QTRY_COMPARE(page->property("showChromeInfo").toBool(), true);
+        QCOMPARE(page->property("showKeepAliveInfo").toBool(), false);
     }
 
     void sheetSkipLeavesOnce()

@@ -106,6 +106,7 @@ ScrollView {
                 Layout.fillWidth: true
                 spacing: 3
                 Text {
+                    objectName: "browserTitle"
                     text: qsTrId("Browser Automation")
                     color: Theme.vdTextPrimary
                     font.pixelSize: 20
