@@ -7,6 +7,7 @@
 #include "app/browsersetup/BrowserSetupSheetState.h"
 #include "app/connectors/IntegrationsViewModel.h"
 #include "app/shell/AppSetup.h"
+#include "design/theme/Theme.h"
 #include "engine/client/DaemonClient.h"
 #include "platform/Clock.h"
 
@@ -71,6 +72,24 @@ class TestBrowserPaneView : public QObject
     {
         QQuickItem *item = vantor::test::visibleItem(&window, name);
         return item ? item->property("text").toString() : QString();
+    }
+
+    // With VANTOR_BROWSER_SCREENSHOT_DIR set: the window, light and dark.
+    static void shoot(QQuickWindow &window, const QByteArray &name)
+    {
+        const QByteArray folder = qgetenv("VANTOR_BROWSER_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            return;
+        const QString base = QString::fromLocal8Bit(folder) + u'/' + QString::fromLatin1(name);
+        window.setColor(design::Theme::shared().vdSurfaceSecondary());
+        QTest::qWait(300);
+        window.grabWindow().save(base + u".png"_qs);
+        design::Theme::shared().setAppearanceOverride(1);
+        window.setColor(design::Theme::shared().vdSurfaceSecondary());
+        QTest::qWait(300);
+        window.grabWindow().save(base + u"-dark.png"_qs);
+        design::Theme::shared().setAppearanceOverride(-1);
+        QTest::qWait(100);
     }
 
     struct Pane
@@ -196,6 +215,7 @@ private Q_SLOTS:
         QTRY_VERIFY((footer = vantor::test::visibleItem(&window, u"browserSetupFooterButton"_qs)));
         QCOMPARE(footer->property("text").toString(), u"Skip for Now"_qs);
         QVERIFY(vantor::test::visibleItem(&window, u"browserSheetSetup_enable"_qs));
+        shoot(window, "browser-sheet");
         click(window, footer);
         QCOMPARE(completed.count(), 1);
     }
