@@ -9386,5 +9386,149 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>%1 more items…</source>
         <translation>%1 more items…</translation>
     </message>
+    <message id="Browser Automation">
+        <source>Browser Automation</source>
+        <translation>Browser Automation</translation>
+    </message>
+    <message id="Give agents a dedicated Chrome workspace for reliable browser tasks.">
+        <source>Give agents a dedicated Chrome workspace for reliable browser tasks.</source>
+        <translation>Give agents a dedicated Chrome workspace for reliable browser tasks.</translation>
+    </message>
+    <message id="Connection">
+        <source>Connection</source>
+        <translation>Connection</translation>
+    </message>
+    <message id="Chrome Control">
+        <source>Chrome Control</source>
+        <translation>Chrome Control</translation>
+    </message>
+    <message id="Agents use a dedicated Chrome automation clone built from one selected Chrome profile. This keeps Playwright stable without taking over your full multi-profile browser.">
+        <source>Agents use a dedicated Chrome automation clone built from one selected Chrome profile. This keeps Playwright stable without taking over your full multi-profile browser.</source>
+        <translation>Agents use a dedicated Chrome automation clone built from one selected Chrome profile. This keeps Playwright stable without taking over your full multi-profile browser.</translation>
+    </message>
+    <message id="Profile &amp; Behavior">
+        <source>Profile &amp; Behavior</source>
+        <translation>Profile &amp; Behavior</translation>
+    </message>
+    <message id="Set up Browser Automation to choose a source profile and connection behavior.">
+        <source>Set up Browser Automation to choose a source profile and connection behavior.</source>
+        <translation>Set up Browser Automation to choose a source profile and connection behavior.</translation>
+    </message>
+    <message id="Keep browser connection alive">
+        <source>Keep browser connection alive</source>
+        <translation>Keep browser connection alive</translation>
+    </message>
+    <message id="Source Profile">
+        <source>Source Profile</source>
+        <translation>Source Profile</translation>
+    </message>
+    <message id="Pick the Chrome profile that should be cloned into the dedicated automation browser. Automatic mode follows Chrome's last used profile; explicit mode pins one source profile until you change it.">
+        <source>Pick the Chrome profile that should be cloned into the dedicated automation browser. Automatic mode follows Chrome's last used profile; explicit mode pins one source profile until you change it.</source>
+        <translation>Pick the Chrome profile that should be cloned into the dedicated automation browser. Automatic mode follows Chrome's last used profile; explicit mode pins one source profile until you change it.</translation>
+    </message>
+    <message id="Agents do not reuse your entire Chrome app. They use one chosen profile cloned into a dedicated automation browser.">
+        <source>Agents do not reuse your entire Chrome app. They use one chosen profile cloned into a dedicated automation browser.</source>
+        <translation>Agents do not reuse your entire Chrome app. They use one chosen profile cloned into a dedicated automation browser.</translation>
+    </message>
+    <message id="Refresh Clone">
+        <source>Refresh Clone</source>
+        <translation>Refresh Clone</translation>
+    </message>
+    <message id="Ready. Agents will use the dedicated Chrome automation browser for browser tasks.">
+        <source>Ready. Agents will use the dedicated Chrome automation browser for browser tasks.</source>
+        <translation>Ready. Agents will use the dedicated Chrome automation browser for browser tasks.</translation>
+    </message>
+    <message id="Connected to Chrome. Browser automation is ready.">
+        <source>Connected to Chrome. Browser automation is ready.</source>
+        <translation>Connected to Chrome. Browser automation is ready.</translation>
+    </message>
+    <message id="Browser automation configured but not connected.">
+        <source>Browser automation configured but not connected.</source>
+        <translation>Browser automation configured but not connected.</translation>
+    </message>
+    <message id="Browser automation is configured but not connected.">
+        <source>Browser automation is configured but not connected.</source>
+        <translation>Browser automation is configured but not connected.</translation>
+    </message>
+    <message id="Retry Connection">
+        <source>Retry Connection</source>
+        <translation>Retry Connection</translation>
+    </message>
+    <message id="This will automatically install the Playwright MCP server and configure a dedicated Chrome automation browser cloned from one of your Chrome profiles.">
+        <source>This will automatically install the Playwright MCP server and configure a dedicated Chrome automation browser cloned from one of your Chrome profiles.</source>
+        <translation>This will automatically install the Playwright MCP server and configure a dedicated Chrome automation browser cloned from one of your Chrome profiles.</translation>
+    </message>
+    <message id="Enable Browser Automation">
+        <source>Enable Browser Automation</source>
+        <translation>Enable Browser Automation</translation>
+    </message>
+    <message id="Browser automation needs setup on this computer">
+        <source>Browser automation needs setup on this computer</source>
+        <translation>Browser automation needs setup on this computer</translation>
+    </message>
+    <message id="Playwright MCP is configured but not connected. Run setup to connect to Chrome.">
+        <source>Playwright MCP is configured but not connected. Run setup to connect to Chrome.</source>
+        <translation>Playwright MCP is configured but not connected. Run setup to connect to Chrome.</translation>
+    </message>
+    <message id="Set Up">
+        <source>Set Up</source>
+        <translation>Set Up</translation>
+    </message>
+    <message id="Google Chrome is required">
+        <source>Google Chrome is required</source>
+        <translation>Google Chrome is required</translation>
+    </message>
+    <message id="Browser automation uses Playwright MCP which requires Chrome. Install Chrome and try again.">
+        <source>Browser automation uses Playwright MCP which requires Chrome. Install Chrome and try again.</source>
+        <translation>Browser automation uses Playwright MCP which requires Chrome. Install Chrome and try again.</translation>
+    </message>
+    <message id="Download Chrome">
+        <source>Download Chrome</source>
+        <translation>Download Chrome</translation>
+    </message>
+    <message id="Download Node.js">
+        <source>Download Node.js</source>
+        <translation>Download Node.js</translation>
+    </message>
+    <message id="Let agents browse the web using your Chrome — with your sessions, cookies, and logins.">
+        <source>Let agents browse the web using your Chrome — with your sessions, cookies, and logins.</source>
+        <translation>Let agents browse the web using your Chrome — with your sessions, cookies, and logins.</translation>
+    </message>
+    <message id="Checking connection...">
+        <source>Checking connection...</source>
+        <translation>Checking connection...</translation>
+    </message>
+    <message id="Connected to Chrome">
+        <source>Connected to Chrome</source>
+        <translation>Connected to Chrome</translation>
+    </message>
+    <message id="Ready (connects on demand)">
+        <source>Ready (connects on demand)</source>
+        <translation>Ready (connects on demand)</translation>
+    </message>
+    <message id="Configured but not connected">
+        <source>Configured but not connected</source>
+        <translation>Configured but not connected</translation>
+    </message>
+    <message id="Not configured">
+        <source>Not configured</source>
+        <translation>Not configured</translation>
+    </message>
+    <message id="Chrome not installed">
+        <source>Chrome not installed</source>
+        <translation>Chrome not installed</translation>
+    </message>
+    <message id="Chrome stays hidden in background. Faster browser tools.">
+        <source>Chrome stays hidden in background. Faster browser tools.</source>
+        <translation>Chrome stays hidden in background. Faster browser tools.</translation>
+    </message>
+    <message id="Chrome opens on demand and closes after each turn.">
+        <source>Chrome opens on demand and closes after each turn.</source>
+        <translation>Chrome opens on demand and closes after each turn.</translation>
+    </message>
+    <message id="Automatic (last used profile)">
+        <source>Automatic (last used profile)</source>
+        <translation>Automatic (last used profile)</translation>
+    </message>
 </context>
 </TS>

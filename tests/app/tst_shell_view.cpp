@@ -337,6 +337,13 @@ private Q_SLOTS:
             QCOMPARE(provider->property("text").toString(), u"Slack"_qs);
             return;
         }
+        if (section == Section::browser) {
+            // The browser pane is built: its header names the automation.
+            QQuickItem *heading = item(u"browserTitle"_qs);
+            QVERIFY(heading);
+            QCOMPARE(heading->property("text").toString(), u"Browser Automation"_qs);
+            return;
+        }
         // A page that is built shows the title in its own header; the others
         // in their placeholder.
         const bool settings =

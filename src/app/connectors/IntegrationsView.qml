@@ -253,12 +253,14 @@ Rectangle {
         }
     }
 
-    // ---- The browser pane, a placeholder until its own view exists.
-    PlaceholderPage {
+    // ---- The browser automation pane.
+    Loader {
         anchors.fill: parent
-        visible: root.pane === "browser"
-        objectName: "integrationsPlaceholder_" + root.pane
-        title: root.title
+        active: root.pane === "browser"
+        sourceComponent: BrowserPane {
+            viewModel: root.viewModel
+            page: pageState
+        }
     }
 
     // ---- Sheets over every pane.
