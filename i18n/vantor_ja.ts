@@ -8894,5 +8894,627 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>%1 more items…</source>
         <translation>ほか %1 件…</translation>
     </message>
+    <message id="Conversation.SideChat">
+        <source>Side Chat</source>
+        <translation>サイドチャット</translation>
+    </message>
+    <message id="Conversation.SideChat.Temporary">
+        <source>Temporary conversation. It disappears when you quit the app.</source>
+        <translation>一時的な会話です。アプリを終了すると消えます。</translation>
+    </message>
+    <message id="Conversation.SideChat.Back">
+        <source>Back</source>
+        <translation>戻る</translation>
+    </message>
+    <message id="Conversation.SideChat.Placeholder">
+        <source>Ask anything</source>
+        <translation>何でも聞いてください</translation>
+    </message>
+    <message id="Conversation.SideChat.Stop">
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message id="Conversation.SideChat.ApprovalTitle">
+        <source>Wants to run %1</source>
+        <translation>%1 を実行しようとしています</translation>
+    </message>
+    <message id="Allow">
+        <source>Allow</source>
+        <translation>許可</translation>
+    </message>
+    <message id="Conversation.Reply.JumpToSource">
+        <source>Show in conversation</source>
+        <translation>会話で表示</translation>
+    </message>
+    <message id="MemoryAtlas.Web.LoadFailed">
+        <source>The memory atlas could not be drawn.</source>
+        <translation>メモリーアトラスを描画できませんでした。</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Boot">
+        <source>Laying out your memory…</source>
+        <translation>メモリーを配置中…</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Bundle">
+        <source>Memory bundle</source>
+        <translation>メモリーバンドル</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Busy">
+        <source>Arranging…</source>
+        <translation>配置中…</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Section.Types">
+        <source>Types</source>
+        <translation>種類</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Section.Filters">
+        <source>Filters</source>
+        <translation>フィルタ</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Search.Placeholder">
+        <source>Search entities</source>
+        <translation>エンティティを検索</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Search.Matches">
+        <source>matches</source>
+        <translation>件一致</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Search.NoMatches">
+        <source>No matches</source>
+        <translation>一致なし</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Filter.HideOther">
+        <source>Hide other types</source>
+        <translation>その他の種類を隠す</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Filter.MinSupport">
+        <source>Minimum support</source>
+        <translation>最小サポート</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Reset">
+        <source>Reset</source>
+        <translation>リセット</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Hint.Line1">
+        <source>Drag to move, scroll to zoom.</source>
+        <translation>ドラッグで移動、スクロールでズーム。</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Hint.Line2">
+        <source>Click an entity to see its facts.</source>
+        <translation>エンティティをクリックすると事実を表示します。</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Hint.Line3">
+        <source>Press Esc to clear the selection.</source>
+        <translation>Esc キーで選択を解除します。</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Meta.Type">
+        <source>Type</source>
+        <translation>種類</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Meta.Scope">
+        <source>Scope</source>
+        <translation>範囲</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Meta.Degree">
+        <source>Connections</source>
+        <translation>つながり</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Meta.Support">
+        <source>Support</source>
+        <translation>サポート</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Legend.Toggle">
+        <source>Legend</source>
+        <translation>凡例</translation>
+    </message>
+    <message id="MemoryAtlas.Web.NoMatch">
+        <source>Nothing matches these filters.</source>
+        <translation>このフィルタに一致するものはありません。</translation>
+    </message>
+    <message id="MemoryAtlas.Web.NoMatch.Reset">
+        <source>Reset filters</source>
+        <translation>フィルタをリセット</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Legend.Other">
+        <source>Other types</source>
+        <translation>その他の種類</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Legend.OtherShort">
+        <source>Other</source>
+        <translation>その他</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Showing">
+        <source>Showing</source>
+        <translation>表示中</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Facts">
+        <source>Facts</source>
+        <translation>事実</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Facts.More">
+        <source>more</source>
+        <translation>件</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Projection.Constellation">
+        <source>Constellation</source>
+        <translation>星座</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Projection.Strata">
+        <source>Strata</source>
+        <translation>階層</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Projection.Domains">
+        <source>Domains</source>
+        <translation>領域</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Projection.Timeline">
+        <source>Timeline</source>
+        <translation>タイムライン</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Projection.Attention">
+        <source>Attention</source>
+        <translation>注目度</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Tier.People">
+        <source>People</source>
+        <translation>人物</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Tier.Orgs">
+        <source>Organizations</source>
+        <translation>組織</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Tier.Projects">
+        <source>Projects</source>
+        <translation>プロジェクト</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Tier.Tools">
+        <source>Tools</source>
+        <translation>ツール</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Tier.Concepts">
+        <source>Concepts</source>
+        <translation>概念</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Tier.Docs">
+        <source>Documents</source>
+        <translation>ドキュメント</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Timeline.Undated">
+        <source>Undated</source>
+        <translation>日付なし</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Attention.Rim">
+        <source>Rarely recalled</source>
+        <translation>あまり思い出されない</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Attention.Core">
+        <source>Often recalled</source>
+        <translation>よく思い出される</translation>
+    </message>
+    <message id="MemoryAtlas.NativeLoading">
+        <source>Loading memory…</source>
+        <translation>メモリーを読み込み中…</translation>
+    </message>
+    <message id="MemoryAtlas.Unsupported.Title">
+        <source>Memory Atlas isn't available</source>
+        <translation>メモリーアトラスは利用できません</translation>
+    </message>
+    <message id="MemoryAtlas.Sparse.Title">
+        <source>Not enough to draw yet</source>
+        <translation>まだ描画できるほどの情報がありません</translation>
+    </message>
+    <message id="MemoryAtlas.Sparse.Subtitle">
+        <source>As Vantor remembers more people, projects and how they relate, they will appear here.</source>
+        <translation>Vantor が人物やプロジェクト、それらの関係をより多く記憶すると、ここに表示されます。</translation>
+    </message>
+    <message id="MemoryAtlas.Empty.OpenSettings">
+        <source>Open Settings</source>
+        <translation>設定を開く</translation>
+    </message>
+    <message id="MemoryAtlas.Empty.Hint">
+        <source>Turn on episodic memory in Settings</source>
+        <translation>設定でエピソード記憶をオンにしてください</translation>
+    </message>
+    <message id="MemoryAtlas.Empty.Title">
+        <source>Memory is off</source>
+        <translation>メモリーはオフです</translation>
+    </message>
+    <message id="MemoryAtlas.Empty.Subtitle">
+        <source>Turn on episodic memory to see what Vantor remembers across your conversations.</source>
+        <translation>エピソード記憶をオンにすると、Vantor が会話を通じて記憶している内容を確認できます。</translation>
+    </message>
+    <message id="MemoryAtlas.Building.Title">
+        <source>Building your memory</source>
+        <translation>メモリーを構築中</translation>
+    </message>
+    <message id="MemoryAtlas.Building.Subtitle">
+        <source>The atlas appears once the first memories are in place.</source>
+        <translation>最初の記憶がそろうとアトラスが表示されます。</translation>
+    </message>
+    <message id="MemoryAtlas.Repair.OpenSettings">
+        <source>Open Settings to reinstall</source>
+        <translation>設定を開いて再インストール</translation>
+    </message>
+    <message id="MemoryAtlas.Failed.Title">
+        <source>The memory atlas could not be loaded</source>
+        <translation>メモリーアトラスを読み込めませんでした</translation>
+    </message>
+    <message id="MemoryAtlas.Failed.Subtitle">
+        <source>The memory files could not be read.</source>
+        <translation>メモリーファイルを読み取れませんでした。</translation>
+    </message>
+    <message id="MemoryAtlas.Failed.Retry">
+        <source>Retry</source>
+        <translation>再試行</translation>
+    </message>
+    <message id="MemoryAtlas.OffBanner">
+        <source>Memory is off: nothing new is being remembered.</source>
+        <translation>メモリーはオフです: 新しい内容は記憶されません。</translation>
+    </message>
+    <message id="MemoryAtlas.RefreshChip">
+        <source>Newer memory available: refresh</source>
+        <translation>新しいメモリーがあります: 更新</translation>
+    </message>
+    <message id="+%1">
+        <source>+%1</source>
+        <translation>+%1</translation>
+    </message>
+    <message id="Outline">
+        <source>Outline</source>
+        <translation>アウトライン</translation>
+    </message>
+    <message id="Load earlier messages">
+        <source>Load earlier messages</source>
+        <translation>以前のメッセージを読み込む</translation>
+    </message>
+    <message id="New update available">
+        <source>New update available</source>
+        <translation>新しいアップデートがあります</translation>
+    </message>
+    <message id="Install Now">
+        <source>Install Now</source>
+        <translation>今すぐインストール</translation>
+    </message>
+    <message id="Vantor is still working">
+        <source>Vantor is still working</source>
+        <translation>Vantor はまだ作業中です</translation>
+    </message>
+    <message id="Vantor is still running tasks. Relaunching now will interrupt that work.">
+        <source>Vantor is still running tasks. Relaunching now will interrupt that work.</source>
+        <translation>Vantor はまだタスクを実行中です。今すぐ再起動すると作業が中断されます。</translation>
+    </message>
+    <message id="Wait for Vantor">
+        <source>Wait for Vantor</source>
+        <translation>Vantor を待つ</translation>
+    </message>
+    <message id="Update anyway">
+        <source>Update anyway</source>
+        <translation>このままアップデート</translation>
+    </message>
+    <message id="You&#x27;re up to date">
+        <source>You're up to date</source>
+        <translation>最新の状態です</translation>
+    </message>
+    <message id="Vantor Dadeziz %1 is the latest version.">
+        <source>Vantor Dadeziz %1 is the latest version.</source>
+        <translation>Vantor Dadeziz %1 は最新バージョンです。</translation>
+    </message>
+    <message id="Update check failed">
+        <source>Update check failed</source>
+        <translation>アップデートを確認できませんでした</translation>
+    </message>
+    <message id="Update failed">
+        <source>Update failed</source>
+        <translation>アップデートに失敗しました</translation>
+    </message>
+    <message id="WhatsNew.0_4_9.Highlight1">
+        <source>Stronger Episodic Memory — richer shared knowledge can fill gaps while your existing facts stay intact</source>
+        <translation>エピソード記憶がさらに強力に — 既存の事実はそのままに、より豊かな共有知識で不足を補えます</translation>
+    </message>
+    <message id="WhatsNew.0_4_9.Highlight2">
+        <source>Choose Auto, OpenAI, or Qwen for realtime voice from the developer routing controls</source>
+        <translation>開発者向けのルーティング設定で、リアルタイム音声に Auto・OpenAI・Qwen を選択できます</translation>
+    </message>
+    <message id="WhatsNew.0_4_9.Highlight3">
+        <source>Voice settings now apply to the running engine immediately and no longer revive an old mini model</source>
+        <translation>音声の設定が実行中のエンジンにすぐ反映され、古い mini モデルが復活することもなくなりました</translation>
+    </message>
+    <message id="WhatsNew.0_4_8.Highlight1">
+        <source>Connect Gmail, Drive, Analytics, and Ads — sign in through your browser</source>
+        <translation>Gmail、Drive、Analytics、Ads を接続 — ブラウザーからサインインできます</translation>
+    </message>
+    <message id="WhatsNew.0_4_8.Highlight2">
+        <source>Sending or replying in Gmail waits for your click — To, Cc, Bcc, subject and body are all on the card</source>
+        <translation>Gmail での送信や返信はクリックするまで待機 — 宛先、Cc、Bcc、件名、本文はすべてカードで確認できます</translation>
+    </message>
+    <message id="WhatsNew.0_4_8.Highlight3">
+        <source>Post to X from Vantor after you approve, including images</source>
+        <translation>承認すると Vantor から X に投稿できます。画像も添付可能です</translation>
+    </message>
+    <message id="WhatsNew.0_4_7.Highlight1">
+        <source>Select any part of a reply to ask about it — your question arrives with the passage attached</source>
+        <translation>返信の一部を選択して質問 — その箇所を添えて質問が届きます</translation>
+    </message>
+    <message id="WhatsNew.0_4_7.Highlight2">
+        <source>Open a side chat to dig into a detail — a full agent, right beside the conversation you were already having</source>
+        <translation>サイドチャットを開いて細部を掘り下げ — 進行中の会話のすぐ横で、フル機能のエージェントが使えます</translation>
+    </message>
+    <message id="WhatsNew.0_4_7.Highlight3">
+        <source>Continue any finished answer in a new chat, and take it to a different agent if you want</source>
+        <translation>完了した回答を新しいチャットで続け、必要なら別のエージェントに引き継げます</translation>
+    </message>
+    <message id="WhatsNew.0_4_7.Highlight4">
+        <source>Connect Salesforce, Jira, Confluence and more — 17 services now sign in through your browser</source>
+        <translation>Salesforce、Jira、Confluence などを接続 — 17 のサービスにブラウザーからサインインできるようになりました</translation>
+    </message>
+    <message id="WhatsNew.0_4_6.Highlight1">
+        <source>Watch Vantor work — a live checklist shows each step of a long task as it finishes</source>
+        <translation>Vantor の作業を見守る — 長いタスクの各ステップが完了するたびにライブチェックリストに表示されます</translation>
+    </message>
+    <message id="WhatsNew.0_4_6.Highlight2">
+        <source>Connect your X account so Vantor can read and search on your behalf — posting always waits for your click</source>
+        <translation>X アカウントを接続すると、Vantor があなたの代わりに閲覧・検索できます — 投稿は必ずクリックを待ちます</translation>
+    </message>
+    <message id="WhatsNew.0_4_6.Highlight3">
+        <source>Leaving a chat mid-task and coming back no longer loses the task's progress</source>
+        <translation>タスクの途中でチャットを離れて戻っても、進行状況が失われなくなりました</translation>
+    </message>
+    <message id="WhatsNew.0_4_4.Highlight1">
+        <source>Tell Vantor how detailed you want replies — concise or thorough — for each agent</source>
+        <translation>返信の詳しさ（簡潔または詳細）をエージェントごとに Vantor に指定できます</translation>
+    </message>
+    <message id="WhatsNew.0_4_4.Highlight2">
+        <source>Vantor verifies an MCP server connection the moment you save it</source>
+        <translation>MCP サーバーの接続を保存した時点で Vantor が確認します</translation>
+    </message>
+    <message id="WhatsNew.0_4_4.Highlight3">
+        <source>Safer external actions that never silently repeat after a crash, plus a smoother, resizable chat</source>
+        <translation>クラッシュ後に勝手に繰り返されない、より安全な外部操作。さらに滑らかでサイズ変更できるチャット</translation>
+    </message>
+    <message id="WhatsNew.0_4_3.Highlight1">
+        <source>My Memory — explore everything Vantor remembers about you as an interactive 3D map</source>
+        <translation>マイメモリー — Vantor があなたについて記憶しているすべてを、インタラクティブな 3D マップで探索</translation>
+    </message>
+    <message id="WhatsNew.0_4_3.Highlight2">
+        <source>Connect a Shopify store and let Vantor work with your products and orders</source>
+        <translation>Shopify ストアを接続して、Vantor に商品や注文を扱わせることができます</translation>
+    </message>
+    <message id="WhatsNew.0_4_3.Highlight3">
+        <source>A tidier sidebar — Artifacts and My Memory tuck away under More</source>
+        <translation>すっきりしたサイドバー — 成果物とマイメモリーは「その他」にまとめました</translation>
+    </message>
+    <message id="WhatsNew.0_4_3.Highlight4">
+        <source>A stopped task always comes back with an answer, and you can see when Vantor is tidying context</source>
+        <translation>停止したタスクも必ず回答を返し、Vantor がコンテキストを整理しているときはそれが分かります</translation>
+    </message>
+    <message id="WhatsNew.0_4_2.Highlight1">
+        <source>Long conversations stay fast — smarter context management that keeps what matters</source>
+        <translation>長い会話も高速なまま — 重要な内容を残す、より賢いコンテキスト管理</translation>
+    </message>
+    <message id="WhatsNew.0_4_2.Highlight2">
+        <source>Find any meeting recording in the file manager, right from the job list</source>
+        <translation>ジョブ一覧から、会議の録音をファイルマネージャーですぐに見つけられます</translation>
+    </message>
+    <message id="WhatsNew.0_4_2.Highlight3">
+        <source>Vantor warns during recording when no speech is coming through</source>
+        <translation>録音中に音声が入っていないと Vantor が警告します</translation>
+    </message>
+    <message id="WhatsNew.0_4_2.Highlight4">
+        <source>Lower memory use and smoother scrolling in long chats</source>
+        <translation>長いチャットでのメモリー使用量を削減し、スクロールも滑らかに</translation>
+    </message>
+    <message id="WhatsNew.0_4_1.Highlight1">
+        <source>Vantor suggests the right skill when a task needs one — install and continue in one tap</source>
+        <translation>タスクにスキルが必要なとき Vantor が最適なものを提案 — ワンタップでインストールして続行</translation>
+    </message>
+    <message id="WhatsNew.0_4_1.Highlight2">
+        <source>Jump between agents with Ctrl+1–Ctrl+9; pin and collapse your favorites</source>
+        <translation>Ctrl+1–Ctrl+9 でエージェントを切り替え、お気に入りをピン留めや折りたたみ</translation>
+    </message>
+    <message id="WhatsNew.0_4_1.Highlight3">
+        <source>Cleaner Settings — reorganized General and Permissions</source>
+        <translation>すっきりした設定 — 「一般」と「権限」を再構成</translation>
+    </message>
+    <message id="WhatsNew.0_4_1.Highlight4">
+        <source>Steadier sign-in, desktop control across display changes, and safer tool retries</source>
+        <translation>より安定したサインイン、ディスプレイ変更をまたぐデスクトップ操作、より安全なツールの再試行</translation>
+    </message>
+    <message id="WhatsNew.0_4_0.Highlight1">
+        <source>Vantor can now operate this computer — pause, take over, or stop anytime</source>
+        <translation>Vantor がこのコンピューターを操作できるようになりました — いつでも一時停止、引き継ぎ、停止が可能</translation>
+    </message>
+    <message id="WhatsNew.0_4_0.Highlight2">
+        <source>Organize chats into Projects with shared instructions and colors</source>
+        <translation>共有の指示と色を設定したプロジェクトでチャットを整理</translation>
+    </message>
+    <message id="WhatsNew.0_4_0.Highlight3">
+        <source>Agents can ask you questions — answer right from the Island</source>
+        <translation>エージェントから質問できるようになりました — アイランドからそのまま回答</translation>
+    </message>
+    <message id="WhatsNew.0_4_0.Highlight4">
+        <source>Faster voice replies for quick tasks, steadier meeting recording</source>
+        <translation>簡単なタスクへの音声応答がより速く、会議の録音がより安定</translation>
+    </message>
+    <message id="WhatsNew.0_3_5.Highlight1">
+        <source>See every agent's tasks at a glance on the redesigned Home</source>
+        <translation>新しくなったホームで、すべてのエージェントのタスクをひと目で確認</translation>
+    </message>
+    <message id="WhatsNew.0_3_5.Highlight2">
+        <source>Full-screen native views for Schedules, Artifacts, and MCP Servers</source>
+        <translation>スケジュール、成果物、MCP サーバーをフルスクリーンのネイティブ表示で</translation>
+    </message>
+    <message id="WhatsNew.0_3_5.Highlight3">
+        <source>Preview published files instantly with Quick Look</source>
+        <translation>公開したファイルを Quick Look ですぐにプレビュー</translation>
+    </message>
+    <message id="WhatsNew.0_3_5.Highlight4">
+        <source>Steadier voice, safer drafts, and a snappier interface</source>
+        <translation>より安定した音声、より安全な下書き、よりきびきびしたインターフェース</translation>
+    </message>
+    <message id="WhatsNew.0_3_4.Highlight1">
+        <source>Set a default working folder for each agent</source>
+        <translation>エージェントごとにデフォルトの作業フォルダを設定</translation>
+    </message>
+    <message id="WhatsNew.0_3_4.Highlight2">
+        <source>Sessions now open under the right agent</source>
+        <translation>セッションが正しいエージェントの下で開くようになりました</translation>
+    </message>
+    <message id="WhatsNew.0_3_4.Highlight3">
+        <source>More resilient reconnects — no lost activity after a brief disconnect</source>
+        <translation>より強固な再接続 — 短い切断の後もアクティビティが失われません</translation>
+    </message>
+    <message id="WhatsNew.0_3_4.Highlight4">
+        <source>Quieter update checks with a one-click Restart</source>
+        <translation>アップデートの確認が控えめになり、ワンクリックで再起動</translation>
+    </message>
+    <message id="Browser Automation">
+        <source>Browser Automation</source>
+        <translation>ブラウザーの自動操作</translation>
+    </message>
+    <message id="Give agents a dedicated Chrome workspace for reliable browser tasks.">
+        <source>Give agents a dedicated Chrome workspace for reliable browser tasks.</source>
+        <translation>エージェントに専用の Chrome ワークスペースを用意し、ブラウザー作業を確実に行えるようにします。</translation>
+    </message>
+    <message id="Connection">
+        <source>Connection</source>
+        <translation>接続</translation>
+    </message>
+    <message id="Chrome Control">
+        <source>Chrome Control</source>
+        <translation>Chrome の操作</translation>
+    </message>
+    <message id="Agents use a dedicated Chrome automation clone built from one selected Chrome profile. This keeps Playwright stable without taking over your full multi-profile browser.">
+        <source>Agents use a dedicated Chrome automation clone built from one selected Chrome profile. This keeps Playwright stable without taking over your full multi-profile browser.</source>
+        <translation>エージェントは、選択した 1 つの Chrome プロファイルから作成した専用の自動化用の複製を使います。これにより、複数プロファイルのブラウザー全体を占有せずに Playwright を安定して動かせます。</translation>
+    </message>
+    <message id="Profile &amp; Behavior">
+        <source>Profile &amp; Behavior</source>
+        <translation>プロファイルと動作</translation>
+    </message>
+    <message id="Set up Browser Automation to choose a source profile and connection behavior.">
+        <source>Set up Browser Automation to choose a source profile and connection behavior.</source>
+        <translation>ブラウザーの自動操作を設定すると、ソースプロファイルと接続の動作を選択できます。</translation>
+    </message>
+    <message id="Keep browser connection alive">
+        <source>Keep browser connection alive</source>
+        <translation>ブラウザーとの接続を維持</translation>
+    </message>
+    <message id="Source Profile">
+        <source>Source Profile</source>
+        <translation>ソースプロファイル</translation>
+    </message>
+    <message id="Pick the Chrome profile that should be cloned into the dedicated automation browser. Automatic mode follows Chrome's last used profile; explicit mode pins one source profile until you change it.">
+        <source>Pick the Chrome profile that should be cloned into the dedicated automation browser. Automatic mode follows Chrome's last used profile; explicit mode pins one source profile until you change it.</source>
+        <translation>専用の自動化ブラウザに複製する Chrome プロファイルを選択します。自動モードでは Chrome で最後に使ったプロファイルに従い、指定モードでは変更するまで 1 つのソースプロファイルに固定します。</translation>
+    </message>
+    <message id="Agents do not reuse your entire Chrome app. They use one chosen profile cloned into a dedicated automation browser.">
+        <source>Agents do not reuse your entire Chrome app. They use one chosen profile cloned into a dedicated automation browser.</source>
+        <translation>エージェントは Chrome アプリ全体を再利用しません。選択した 1 つのプロファイルを専用の自動化ブラウザに複製して使います。</translation>
+    </message>
+    <message id="Refresh Clone">
+        <source>Refresh Clone</source>
+        <translation>複製を更新</translation>
+    </message>
+    <message id="Ready. Agents will use the dedicated Chrome automation browser for browser tasks.">
+        <source>Ready. Agents will use the dedicated Chrome automation browser for browser tasks.</source>
+        <translation>準備完了。エージェントはブラウザー作業に専用の Chrome 自動化ブラウザを使用します。</translation>
+    </message>
+    <message id="Connected to Chrome. Browser automation is ready.">
+        <source>Connected to Chrome. Browser automation is ready.</source>
+        <translation>Chrome に接続しました。ブラウザーの自動操作を使用できます。</translation>
+    </message>
+    <message id="Browser automation configured but not connected.">
+        <source>Browser automation configured but not connected.</source>
+        <translation>ブラウザーの自動操作は設定済みですが、接続されていません。</translation>
+    </message>
+    <message id="Browser automation is configured but not connected.">
+        <source>Browser automation is configured but not connected.</source>
+        <translation>ブラウザーの自動操作は設定済みですが、接続されていません。</translation>
+    </message>
+    <message id="Retry Connection">
+        <source>Retry Connection</source>
+        <translation>接続を再試行</translation>
+    </message>
+    <message id="This will automatically install the Playwright MCP server and configure a dedicated Chrome automation browser cloned from one of your Chrome profiles.">
+        <source>This will automatically install the Playwright MCP server and configure a dedicated Chrome automation browser cloned from one of your Chrome profiles.</source>
+        <translation>Playwright MCP サーバーを自動でインストールし、Chrome プロファイルの 1 つから複製した専用の Chrome 自動化ブラウザを設定します。</translation>
+    </message>
+    <message id="Enable Browser Automation">
+        <source>Enable Browser Automation</source>
+        <translation>ブラウザーの自動操作を有効にする</translation>
+    </message>
+    <message id="Browser automation needs setup on this computer">
+        <source>Browser automation needs setup on this computer</source>
+        <translation>このコンピューターではブラウザーの自動操作の設定が必要です</translation>
+    </message>
+    <message id="Playwright MCP is configured but not connected. Run setup to connect to Chrome.">
+        <source>Playwright MCP is configured but not connected. Run setup to connect to Chrome.</source>
+        <translation>Playwright MCP は設定済みですが、接続されていません。セットアップを実行して Chrome に接続してください。</translation>
+    </message>
+    <message id="Set Up">
+        <source>Set Up</source>
+        <translation>設定する</translation>
+    </message>
+    <message id="Google Chrome is required">
+        <source>Google Chrome is required</source>
+        <translation>Google Chrome が必要です</translation>
+    </message>
+    <message id="Browser automation uses Playwright MCP which requires Chrome. Install Chrome and try again.">
+        <source>Browser automation uses Playwright MCP which requires Chrome. Install Chrome and try again.</source>
+        <translation>ブラウザーの自動操作には Chrome を必要とする Playwright MCP を使います。Chrome をインストールしてもう一度お試しください。</translation>
+    </message>
+    <message id="Download Chrome">
+        <source>Download Chrome</source>
+        <translation>Chrome をダウンロード</translation>
+    </message>
+    <message id="Download Node.js">
+        <source>Download Node.js</source>
+        <translation>Node.js をダウンロード</translation>
+    </message>
+    <message id="Let agents browse the web using your Chrome — with your sessions, cookies, and logins.">
+        <source>Let agents browse the web using your Chrome — with your sessions, cookies, and logins.</source>
+        <translation>エージェントがあなたの Chrome でウェブを閲覧できるようにします — セッション、Cookie、ログイン情報もそのまま使えます。</translation>
+    </message>
+    <message id="Checking connection...">
+        <source>Checking connection...</source>
+        <translation>接続を確認中...</translation>
+    </message>
+    <message id="Connected to Chrome">
+        <source>Connected to Chrome</source>
+        <translation>Chrome に接続済み</translation>
+    </message>
+    <message id="Ready (connects on demand)">
+        <source>Ready (connects on demand)</source>
+        <translation>準備完了（必要に応じて接続）</translation>
+    </message>
+    <message id="Configured but not connected">
+        <source>Configured but not connected</source>
+        <translation>設定済み・未接続</translation>
+    </message>
+    <message id="Not configured">
+        <source>Not configured</source>
+        <translation>未設定</translation>
+    </message>
+    <message id="Chrome not installed">
+        <source>Chrome not installed</source>
+        <translation>Chrome がインストールされていません</translation>
+    </message>
+    <message id="Chrome stays hidden in background. Faster browser tools.">
+        <source>Chrome stays hidden in background. Faster browser tools.</source>
+        <translation>Chrome はバックグラウンドで非表示のまま待機します。ブラウザーツールがより速くなります。</translation>
+    </message>
+    <message id="Chrome opens on demand and closes after each turn.">
+        <source>Chrome opens on demand and closes after each turn.</source>
+        <translation>Chrome は必要なときに開き、ターンごとに閉じます。</translation>
+    </message>
+    <message id="Automatic (last used profile)">
+        <source>Automatic (last used profile)</source>
+        <translation>自動（最後に使ったプロファイル）</translation>
+    </message>
+    <message id="Conversation.SideChat.SelectionCount" numerus="yes">
+        <source>%n selected passages</source>
+        <translation>
+            <numerusform>%n 件の選択箇所</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

@@ -8894,5 +8894,627 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>%1 more items…</source>
         <translation>还有 %1 项…</translation>
     </message>
+    <message id="Conversation.SideChat">
+        <source>Side Chat</source>
+        <translation>侧边聊天</translation>
+    </message>
+    <message id="Conversation.SideChat.Temporary">
+        <source>Temporary conversation. It disappears when you quit the app.</source>
+        <translation>临时对话，退出 App 后即会消失。</translation>
+    </message>
+    <message id="Conversation.SideChat.Back">
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+    <message id="Conversation.SideChat.Placeholder">
+        <source>Ask anything</source>
+        <translation>随便问点什么</translation>
+    </message>
+    <message id="Conversation.SideChat.Stop">
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message id="Conversation.SideChat.ApprovalTitle">
+        <source>Wants to run %1</source>
+        <translation>想要运行 %1</translation>
+    </message>
+    <message id="Allow">
+        <source>Allow</source>
+        <translation>允许</translation>
+    </message>
+    <message id="Conversation.Reply.JumpToSource">
+        <source>Show in conversation</source>
+        <translation>在对话中显示</translation>
+    </message>
+    <message id="MemoryAtlas.Web.LoadFailed">
+        <source>The memory atlas could not be drawn.</source>
+        <translation>无法绘制记忆图谱。</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Boot">
+        <source>Laying out your memory…</source>
+        <translation>正在布局你的记忆…</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Bundle">
+        <source>Memory bundle</source>
+        <translation>记忆包</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Busy">
+        <source>Arranging…</source>
+        <translation>正在排列…</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Section.Types">
+        <source>Types</source>
+        <translation>类型</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Section.Filters">
+        <source>Filters</source>
+        <translation>筛选</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Search.Placeholder">
+        <source>Search entities</source>
+        <translation>搜索实体</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Search.Matches">
+        <source>matches</source>
+        <translation>个匹配</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Search.NoMatches">
+        <source>No matches</source>
+        <translation>无匹配</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Filter.HideOther">
+        <source>Hide other types</source>
+        <translation>隐藏其他类型</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Filter.MinSupport">
+        <source>Minimum support</source>
+        <translation>最低支持度</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Reset">
+        <source>Reset</source>
+        <translation>重置</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Hint.Line1">
+        <source>Drag to move, scroll to zoom.</source>
+        <translation>拖动可移动，滚动可缩放。</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Hint.Line2">
+        <source>Click an entity to see its facts.</source>
+        <translation>点击实体可查看其事实。</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Hint.Line3">
+        <source>Press Esc to clear the selection.</source>
+        <translation>按 Esc 清除选择。</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Meta.Type">
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Meta.Scope">
+        <source>Scope</source>
+        <translation>范围</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Meta.Degree">
+        <source>Connections</source>
+        <translation>关联</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Meta.Support">
+        <source>Support</source>
+        <translation>支持度</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Legend.Toggle">
+        <source>Legend</source>
+        <translation>图例</translation>
+    </message>
+    <message id="MemoryAtlas.Web.NoMatch">
+        <source>Nothing matches these filters.</source>
+        <translation>没有符合这些筛选条件的内容。</translation>
+    </message>
+    <message id="MemoryAtlas.Web.NoMatch.Reset">
+        <source>Reset filters</source>
+        <translation>重置筛选</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Legend.Other">
+        <source>Other types</source>
+        <translation>其他类型</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Legend.OtherShort">
+        <source>Other</source>
+        <translation>其他</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Showing">
+        <source>Showing</source>
+        <translation>显示</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Facts">
+        <source>Facts</source>
+        <translation>事实</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Facts.More">
+        <source>more</source>
+        <translation>条</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Projection.Constellation">
+        <source>Constellation</source>
+        <translation>星座</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Projection.Strata">
+        <source>Strata</source>
+        <translation>分层</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Projection.Domains">
+        <source>Domains</source>
+        <translation>领域</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Projection.Timeline">
+        <source>Timeline</source>
+        <translation>时间线</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Projection.Attention">
+        <source>Attention</source>
+        <translation>关注度</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Tier.People">
+        <source>People</source>
+        <translation>人物</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Tier.Orgs">
+        <source>Organizations</source>
+        <translation>组织</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Tier.Projects">
+        <source>Projects</source>
+        <translation>项目</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Tier.Tools">
+        <source>Tools</source>
+        <translation>工具</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Tier.Concepts">
+        <source>Concepts</source>
+        <translation>概念</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Tier.Docs">
+        <source>Documents</source>
+        <translation>文档</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Timeline.Undated">
+        <source>Undated</source>
+        <translation>无日期</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Attention.Rim">
+        <source>Rarely recalled</source>
+        <translation>很少被回忆</translation>
+    </message>
+    <message id="MemoryAtlas.Web.Attention.Core">
+        <source>Often recalled</source>
+        <translation>经常被回忆</translation>
+    </message>
+    <message id="MemoryAtlas.NativeLoading">
+        <source>Loading memory…</source>
+        <translation>正在加载记忆…</translation>
+    </message>
+    <message id="MemoryAtlas.Unsupported.Title">
+        <source>Memory Atlas isn't available</source>
+        <translation>记忆图谱不可用</translation>
+    </message>
+    <message id="MemoryAtlas.Sparse.Title">
+        <source>Not enough to draw yet</source>
+        <translation>内容还不足以绘制</translation>
+    </message>
+    <message id="MemoryAtlas.Sparse.Subtitle">
+        <source>As Vantor remembers more people, projects and how they relate, they will appear here.</source>
+        <translation>随着 Vantor 记住更多人物、项目及其相互关系，它们会显示在这里。</translation>
+    </message>
+    <message id="MemoryAtlas.Empty.OpenSettings">
+        <source>Open Settings</source>
+        <translation>打开设置</translation>
+    </message>
+    <message id="MemoryAtlas.Empty.Hint">
+        <source>Turn on episodic memory in Settings</source>
+        <translation>在设置中开启情景记忆</translation>
+    </message>
+    <message id="MemoryAtlas.Empty.Title">
+        <source>Memory is off</source>
+        <translation>记忆已关闭</translation>
+    </message>
+    <message id="MemoryAtlas.Empty.Subtitle">
+        <source>Turn on episodic memory to see what Vantor remembers across your conversations.</source>
+        <translation>开启情景记忆，即可查看 Vantor 在各次对话中记住的内容。</translation>
+    </message>
+    <message id="MemoryAtlas.Building.Title">
+        <source>Building your memory</source>
+        <translation>正在构建你的记忆</translation>
+    </message>
+    <message id="MemoryAtlas.Building.Subtitle">
+        <source>The atlas appears once the first memories are in place.</source>
+        <translation>首批记忆就绪后，图谱就会显示。</translation>
+    </message>
+    <message id="MemoryAtlas.Repair.OpenSettings">
+        <source>Open Settings to reinstall</source>
+        <translation>打开设置以重新安装</translation>
+    </message>
+    <message id="MemoryAtlas.Failed.Title">
+        <source>The memory atlas could not be loaded</source>
+        <translation>无法加载记忆图谱</translation>
+    </message>
+    <message id="MemoryAtlas.Failed.Subtitle">
+        <source>The memory files could not be read.</source>
+        <translation>无法读取记忆文件。</translation>
+    </message>
+    <message id="MemoryAtlas.Failed.Retry">
+        <source>Retry</source>
+        <translation>重试</translation>
+    </message>
+    <message id="MemoryAtlas.OffBanner">
+        <source>Memory is off: nothing new is being remembered.</source>
+        <translation>记忆已关闭：不会记住任何新内容。</translation>
+    </message>
+    <message id="MemoryAtlas.RefreshChip">
+        <source>Newer memory available: refresh</source>
+        <translation>有更新的记忆：刷新</translation>
+    </message>
+    <message id="+%1">
+        <source>+%1</source>
+        <translation>+%1</translation>
+    </message>
+    <message id="Outline">
+        <source>Outline</source>
+        <translation>大纲</translation>
+    </message>
+    <message id="Load earlier messages">
+        <source>Load earlier messages</source>
+        <translation>加载更早的消息</translation>
+    </message>
+    <message id="New update available">
+        <source>New update available</source>
+        <translation>有新的更新可用</translation>
+    </message>
+    <message id="Install Now">
+        <source>Install Now</source>
+        <translation>立即安装</translation>
+    </message>
+    <message id="Vantor is still working">
+        <source>Vantor is still working</source>
+        <translation>Vantor 仍在工作</translation>
+    </message>
+    <message id="Vantor is still running tasks. Relaunching now will interrupt that work.">
+        <source>Vantor is still running tasks. Relaunching now will interrupt that work.</source>
+        <translation>Vantor 仍在运行任务。现在重新启动会中断这些工作。</translation>
+    </message>
+    <message id="Wait for Vantor">
+        <source>Wait for Vantor</source>
+        <translation>等待 Vantor</translation>
+    </message>
+    <message id="Update anyway">
+        <source>Update anyway</source>
+        <translation>仍然更新</translation>
+    </message>
+    <message id="You&#x27;re up to date">
+        <source>You're up to date</source>
+        <translation>已是最新版本</translation>
+    </message>
+    <message id="Vantor Dadeziz %1 is the latest version.">
+        <source>Vantor Dadeziz %1 is the latest version.</source>
+        <translation>Vantor Dadeziz %1 是最新版本。</translation>
+    </message>
+    <message id="Update check failed">
+        <source>Update check failed</source>
+        <translation>检查更新失败</translation>
+    </message>
+    <message id="Update failed">
+        <source>Update failed</source>
+        <translation>更新失败</translation>
+    </message>
+    <message id="WhatsNew.0_4_9.Highlight1">
+        <source>Stronger Episodic Memory — richer shared knowledge can fill gaps while your existing facts stay intact</source>
+        <translation>情景记忆更强大——更丰富的共享知识可以填补空白，同时保留你已有的事实</translation>
+    </message>
+    <message id="WhatsNew.0_4_9.Highlight2">
+        <source>Choose Auto, OpenAI, or Qwen for realtime voice from the developer routing controls</source>
+        <translation>可在开发者路由控制中为实时语音选择 Auto、OpenAI 或 Qwen</translation>
+    </message>
+    <message id="WhatsNew.0_4_9.Highlight3">
+        <source>Voice settings now apply to the running engine immediately and no longer revive an old mini model</source>
+        <translation>语音设置现在会立即应用到正在运行的引擎，不再让旧的 mini 模型重新启用</translation>
+    </message>
+    <message id="WhatsNew.0_4_8.Highlight1">
+        <source>Connect Gmail, Drive, Analytics, and Ads — sign in through your browser</source>
+        <translation>连接 Gmail、Drive、Analytics 和 Ads——通过浏览器登录</translation>
+    </message>
+    <message id="WhatsNew.0_4_8.Highlight2">
+        <source>Sending or replying in Gmail waits for your click — To, Cc, Bcc, subject and body are all on the card</source>
+        <translation>在 Gmail 中发送或回复会等你点击确认——收件人、抄送、密送、主题和正文都显示在卡片上</translation>
+    </message>
+    <message id="WhatsNew.0_4_8.Highlight3">
+        <source>Post to X from Vantor after you approve, including images</source>
+        <translation>经你批准后即可从 Vantor 发帖到 X，支持图片</translation>
+    </message>
+    <message id="WhatsNew.0_4_7.Highlight1">
+        <source>Select any part of a reply to ask about it — your question arrives with the passage attached</source>
+        <translation>选中回复的任意部分即可就此提问——你的问题会附带该段落</translation>
+    </message>
+    <message id="WhatsNew.0_4_7.Highlight2">
+        <source>Open a side chat to dig into a detail — a full agent, right beside the conversation you were already having</source>
+        <translation>打开侧边聊天深入了解细节——完整的智能体就在你正在进行的对话旁边</translation>
+    </message>
+    <message id="WhatsNew.0_4_7.Highlight3">
+        <source>Continue any finished answer in a new chat, and take it to a different agent if you want</source>
+        <translation>可在新聊天中继续任何已完成的回答，还可以交给其他智能体</translation>
+    </message>
+    <message id="WhatsNew.0_4_7.Highlight4">
+        <source>Connect Salesforce, Jira, Confluence and more — 17 services now sign in through your browser</source>
+        <translation>连接 Salesforce、Jira、Confluence 等——现在有 17 项服务可通过浏览器登录</translation>
+    </message>
+    <message id="WhatsNew.0_4_6.Highlight1">
+        <source>Watch Vantor work — a live checklist shows each step of a long task as it finishes</source>
+        <translation>查看 Vantor 的工作过程——实时清单会在长任务的每一步完成时显示出来</translation>
+    </message>
+    <message id="WhatsNew.0_4_6.Highlight2">
+        <source>Connect your X account so Vantor can read and search on your behalf — posting always waits for your click</source>
+        <translation>连接你的 X 账号，让 Vantor 代你阅读和搜索——发帖始终需要你点击确认</translation>
+    </message>
+    <message id="WhatsNew.0_4_6.Highlight3">
+        <source>Leaving a chat mid-task and coming back no longer loses the task's progress</source>
+        <translation>任务进行中离开聊天再返回，不会再丢失任务进度</translation>
+    </message>
+    <message id="WhatsNew.0_4_4.Highlight1">
+        <source>Tell Vantor how detailed you want replies — concise or thorough — for each agent</source>
+        <translation>可为每个智能体告诉 Vantor 你希望回复有多详细——简洁或详尽</translation>
+    </message>
+    <message id="WhatsNew.0_4_4.Highlight2">
+        <source>Vantor verifies an MCP server connection the moment you save it</source>
+        <translation>保存 MCP 服务器连接时，Vantor 会立即进行验证</translation>
+    </message>
+    <message id="WhatsNew.0_4_4.Highlight3">
+        <source>Safer external actions that never silently repeat after a crash, plus a smoother, resizable chat</source>
+        <translation>外部操作更安全，崩溃后绝不会悄悄重复执行；聊天也更流畅并可调整大小</translation>
+    </message>
+    <message id="WhatsNew.0_4_3.Highlight1">
+        <source>My Memory — explore everything Vantor remembers about you as an interactive 3D map</source>
+        <translation>我的记忆——以交互式 3D 地图探索 Vantor 记住的关于你的一切</translation>
+    </message>
+    <message id="WhatsNew.0_4_3.Highlight2">
+        <source>Connect a Shopify store and let Vantor work with your products and orders</source>
+        <translation>连接 Shopify 店铺，让 Vantor 处理你的商品和订单</translation>
+    </message>
+    <message id="WhatsNew.0_4_3.Highlight3">
+        <source>A tidier sidebar — Artifacts and My Memory tuck away under More</source>
+        <translation>更整洁的侧边栏——产物和我的记忆收纳到“更多”下</translation>
+    </message>
+    <message id="WhatsNew.0_4_3.Highlight4">
+        <source>A stopped task always comes back with an answer, and you can see when Vantor is tidying context</source>
+        <translation>已停止的任务总会返回一个回答，你也能看到 Vantor 何时在整理上下文</translation>
+    </message>
+    <message id="WhatsNew.0_4_2.Highlight1">
+        <source>Long conversations stay fast — smarter context management that keeps what matters</source>
+        <translation>长对话依然流畅——更智能的上下文管理，保留重要内容</translation>
+    </message>
+    <message id="WhatsNew.0_4_2.Highlight2">
+        <source>Find any meeting recording in the file manager, right from the job list</source>
+        <translation>可直接从任务列表在文件管理器中找到任意会议录音</translation>
+    </message>
+    <message id="WhatsNew.0_4_2.Highlight3">
+        <source>Vantor warns during recording when no speech is coming through</source>
+        <translation>录音时如果没有收到语音，Vantor 会发出提醒</translation>
+    </message>
+    <message id="WhatsNew.0_4_2.Highlight4">
+        <source>Lower memory use and smoother scrolling in long chats</source>
+        <translation>长聊天中内存占用更低，滚动更流畅</translation>
+    </message>
+    <message id="WhatsNew.0_4_1.Highlight1">
+        <source>Vantor suggests the right skill when a task needs one — install and continue in one tap</source>
+        <translation>任务需要技能时，Vantor 会推荐合适的技能——一键安装并继续</translation>
+    </message>
+    <message id="WhatsNew.0_4_1.Highlight2">
+        <source>Jump between agents with Ctrl+1–Ctrl+9; pin and collapse your favorites</source>
+        <translation>使用 Ctrl+1–Ctrl+9 在智能体之间切换；可置顶和折叠常用智能体</translation>
+    </message>
+    <message id="WhatsNew.0_4_1.Highlight3">
+        <source>Cleaner Settings — reorganized General and Permissions</source>
+        <translation>更清晰的设置——重新整理了“通用”和“权限”</translation>
+    </message>
+    <message id="WhatsNew.0_4_1.Highlight4">
+        <source>Steadier sign-in, desktop control across display changes, and safer tool retries</source>
+        <translation>登录更稳定，显示器变更时桌面控制依然可用，工具重试更安全</translation>
+    </message>
+    <message id="WhatsNew.0_4_0.Highlight1">
+        <source>Vantor can now operate this computer — pause, take over, or stop anytime</source>
+        <translation>Vantor 现在可以操作这台电脑——随时暂停、接管或停止</translation>
+    </message>
+    <message id="WhatsNew.0_4_0.Highlight2">
+        <source>Organize chats into Projects with shared instructions and colors</source>
+        <translation>用带有共享指令和颜色的项目整理聊天</translation>
+    </message>
+    <message id="WhatsNew.0_4_0.Highlight3">
+        <source>Agents can ask you questions — answer right from the Island</source>
+        <translation>智能体可以向你提问——直接在灵动岛中回答</translation>
+    </message>
+    <message id="WhatsNew.0_4_0.Highlight4">
+        <source>Faster voice replies for quick tasks, steadier meeting recording</source>
+        <translation>简单任务的语音回复更快，会议录音更稳定</translation>
+    </message>
+    <message id="WhatsNew.0_3_5.Highlight1">
+        <source>See every agent's tasks at a glance on the redesigned Home</source>
+        <translation>在重新设计的首页上一目了然地查看每个智能体的任务</translation>
+    </message>
+    <message id="WhatsNew.0_3_5.Highlight2">
+        <source>Full-screen native views for Schedules, Artifacts, and MCP Servers</source>
+        <translation>计划任务、产物和 MCP 服务器采用全屏原生视图</translation>
+    </message>
+    <message id="WhatsNew.0_3_5.Highlight3">
+        <source>Preview published files instantly with Quick Look</source>
+        <translation>使用 Quick Look 即时预览已发布的文件</translation>
+    </message>
+    <message id="WhatsNew.0_3_5.Highlight4">
+        <source>Steadier voice, safer drafts, and a snappier interface</source>
+        <translation>语音更稳定，草稿更安全，界面更灵敏</translation>
+    </message>
+    <message id="WhatsNew.0_3_4.Highlight1">
+        <source>Set a default working folder for each agent</source>
+        <translation>为每个智能体设置默认工作文件夹</translation>
+    </message>
+    <message id="WhatsNew.0_3_4.Highlight2">
+        <source>Sessions now open under the right agent</source>
+        <translation>会话现在会在正确的智能体下打开</translation>
+    </message>
+    <message id="WhatsNew.0_3_4.Highlight3">
+        <source>More resilient reconnects — no lost activity after a brief disconnect</source>
+        <translation>重连更可靠——短暂断开后不会丢失活动</translation>
+    </message>
+    <message id="WhatsNew.0_3_4.Highlight4">
+        <source>Quieter update checks with a one-click Restart</source>
+        <translation>更新检查更安静，一键即可重启</translation>
+    </message>
+    <message id="Browser Automation">
+        <source>Browser Automation</source>
+        <translation>浏览器自动化</translation>
+    </message>
+    <message id="Give agents a dedicated Chrome workspace for reliable browser tasks.">
+        <source>Give agents a dedicated Chrome workspace for reliable browser tasks.</source>
+        <translation>为智能体提供专用的 Chrome 工作区，可靠地完成浏览器任务。</translation>
+    </message>
+    <message id="Connection">
+        <source>Connection</source>
+        <translation>连接</translation>
+    </message>
+    <message id="Chrome Control">
+        <source>Chrome Control</source>
+        <translation>Chrome 控制</translation>
+    </message>
+    <message id="Agents use a dedicated Chrome automation clone built from one selected Chrome profile. This keeps Playwright stable without taking over your full multi-profile browser.">
+        <source>Agents use a dedicated Chrome automation clone built from one selected Chrome profile. This keeps Playwright stable without taking over your full multi-profile browser.</source>
+        <translation>智能体使用由所选的一个 Chrome 配置文件构建的专用 Chrome 自动化克隆。这样既能让 Playwright 保持稳定，又不会接管你包含多个配置文件的整个浏览器。</translation>
+    </message>
+    <message id="Profile &amp; Behavior">
+        <source>Profile &amp; Behavior</source>
+        <translation>配置文件与行为</translation>
+    </message>
+    <message id="Set up Browser Automation to choose a source profile and connection behavior.">
+        <source>Set up Browser Automation to choose a source profile and connection behavior.</source>
+        <translation>设置浏览器自动化后，即可选择源配置文件和连接行为。</translation>
+    </message>
+    <message id="Keep browser connection alive">
+        <source>Keep browser connection alive</source>
+        <translation>保持浏览器连接</translation>
+    </message>
+    <message id="Source Profile">
+        <source>Source Profile</source>
+        <translation>源配置文件</translation>
+    </message>
+    <message id="Pick the Chrome profile that should be cloned into the dedicated automation browser. Automatic mode follows Chrome's last used profile; explicit mode pins one source profile until you change it.">
+        <source>Pick the Chrome profile that should be cloned into the dedicated automation browser. Automatic mode follows Chrome's last used profile; explicit mode pins one source profile until you change it.</source>
+        <translation>选择要克隆到专用自动化浏览器中的 Chrome 配置文件。自动模式跟随 Chrome 上次使用的配置文件；指定模式会固定一个源配置文件，直到你更改为止。</translation>
+    </message>
+    <message id="Agents do not reuse your entire Chrome app. They use one chosen profile cloned into a dedicated automation browser.">
+        <source>Agents do not reuse your entire Chrome app. They use one chosen profile cloned into a dedicated automation browser.</source>
+        <translation>智能体不会复用你的整个 Chrome 应用，而是使用克隆到专用自动化浏览器中的一个所选配置文件。</translation>
+    </message>
+    <message id="Refresh Clone">
+        <source>Refresh Clone</source>
+        <translation>刷新克隆</translation>
+    </message>
+    <message id="Ready. Agents will use the dedicated Chrome automation browser for browser tasks.">
+        <source>Ready. Agents will use the dedicated Chrome automation browser for browser tasks.</source>
+        <translation>已就绪。智能体将使用专用的 Chrome 自动化浏览器执行浏览器任务。</translation>
+    </message>
+    <message id="Connected to Chrome. Browser automation is ready.">
+        <source>Connected to Chrome. Browser automation is ready.</source>
+        <translation>已连接到 Chrome，浏览器自动化已就绪。</translation>
+    </message>
+    <message id="Browser automation configured but not connected.">
+        <source>Browser automation configured but not connected.</source>
+        <translation>浏览器自动化已配置但未连接。</translation>
+    </message>
+    <message id="Browser automation is configured but not connected.">
+        <source>Browser automation is configured but not connected.</source>
+        <translation>浏览器自动化已配置，但尚未连接。</translation>
+    </message>
+    <message id="Retry Connection">
+        <source>Retry Connection</source>
+        <translation>重试连接</translation>
+    </message>
+    <message id="This will automatically install the Playwright MCP server and configure a dedicated Chrome automation browser cloned from one of your Chrome profiles.">
+        <source>This will automatically install the Playwright MCP server and configure a dedicated Chrome automation browser cloned from one of your Chrome profiles.</source>
+        <translation>这将自动安装 Playwright MCP 服务器，并配置一个从你的某个 Chrome 配置文件克隆而来的专用 Chrome 自动化浏览器。</translation>
+    </message>
+    <message id="Enable Browser Automation">
+        <source>Enable Browser Automation</source>
+        <translation>启用浏览器自动化</translation>
+    </message>
+    <message id="Browser automation needs setup on this computer">
+        <source>Browser automation needs setup on this computer</source>
+        <translation>需要在这台电脑上设置浏览器自动化</translation>
+    </message>
+    <message id="Playwright MCP is configured but not connected. Run setup to connect to Chrome.">
+        <source>Playwright MCP is configured but not connected. Run setup to connect to Chrome.</source>
+        <translation>Playwright MCP 已配置但未连接。请运行设置以连接到 Chrome。</translation>
+    </message>
+    <message id="Set Up">
+        <source>Set Up</source>
+        <translation>设置</translation>
+    </message>
+    <message id="Google Chrome is required">
+        <source>Google Chrome is required</source>
+        <translation>需要 Google Chrome</translation>
+    </message>
+    <message id="Browser automation uses Playwright MCP which requires Chrome. Install Chrome and try again.">
+        <source>Browser automation uses Playwright MCP which requires Chrome. Install Chrome and try again.</source>
+        <translation>浏览器自动化使用需要 Chrome 的 Playwright MCP。请安装 Chrome 后重试。</translation>
+    </message>
+    <message id="Download Chrome">
+        <source>Download Chrome</source>
+        <translation>下载 Chrome</translation>
+    </message>
+    <message id="Download Node.js">
+        <source>Download Node.js</source>
+        <translation>下载 Node.js</translation>
+    </message>
+    <message id="Let agents browse the web using your Chrome — with your sessions, cookies, and logins.">
+        <source>Let agents browse the web using your Chrome — with your sessions, cookies, and logins.</source>
+        <translation>让智能体使用你的 Chrome 浏览网页——沿用你的会话、Cookie 和登录状态。</translation>
+    </message>
+    <message id="Checking connection...">
+        <source>Checking connection...</source>
+        <translation>正在检查连接...</translation>
+    </message>
+    <message id="Connected to Chrome">
+        <source>Connected to Chrome</source>
+        <translation>已连接到 Chrome</translation>
+    </message>
+    <message id="Ready (connects on demand)">
+        <source>Ready (connects on demand)</source>
+        <translation>已就绪（按需连接）</translation>
+    </message>
+    <message id="Configured but not connected">
+        <source>Configured but not connected</source>
+        <translation>已配置但未连接</translation>
+    </message>
+    <message id="Not configured">
+        <source>Not configured</source>
+        <translation>未配置</translation>
+    </message>
+    <message id="Chrome not installed">
+        <source>Chrome not installed</source>
+        <translation>未安装 Chrome</translation>
+    </message>
+    <message id="Chrome stays hidden in background. Faster browser tools.">
+        <source>Chrome stays hidden in background. Faster browser tools.</source>
+        <translation>Chrome 在后台保持隐藏，浏览器工具响应更快。</translation>
+    </message>
+    <message id="Chrome opens on demand and closes after each turn.">
+        <source>Chrome opens on demand and closes after each turn.</source>
+        <translation>Chrome 按需打开，并在每轮结束后关闭。</translation>
+    </message>
+    <message id="Automatic (last used profile)">
+        <source>Automatic (last used profile)</source>
+        <translation>自动（上次使用的配置文件）</translation>
+    </message>
+    <message id="Conversation.SideChat.SelectionCount" numerus="yes">
+        <source>%n selected passages</source>
+        <translation>
+            <numerusform>已选 %n 段内容</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>
