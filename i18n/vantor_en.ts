@@ -8946,10 +8946,6 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Required to query and manage your events</source>
         <translation>Required to query and manage your events</translation>
     </message>
-    <message id="Requesting…">
-        <source>Requesting…</source>
-        <translation>Requesting…</translation>
-    </message>
     <message id="Example">
         <source>Example</source>
         <translation>Example</translation>
