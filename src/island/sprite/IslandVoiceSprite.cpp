@@ -192,7 +192,9 @@ void blurAlpha(QImage &image, int radius)
 // side and device pixel ratio: the heartbeat only scales it.
 const QImage &shadowImage(double m, qreal dpr)
 {
-    static QHash<QPair<int, int>, QImage> cache;
+    // Per thread: each window may draw its sprites on a render thread of its
+    // own.
+    thread_local QHash<QPair<int, int>, QImage> cache;
     const QPair<int, int> key(int(std::lround(m * 8)), int(std::lround(dpr * 8)));
     if (auto found = cache.constFind(key); found != cache.constEnd())
         return *found;
