@@ -512,9 +512,30 @@
 
     // --- functions the application calls -------------------------------------
 
+    // What a replaced conversation held (its nodes, their layout, the
+    // payload it came in) is freed only when the engine's heap has grown
+    // enough, and the renderer keeps the memory of that growth: each
+    // conversation opened would raise the page's footprint for good. Where
+    // the engine offers a collection (the application starts it with
+    // "vdCollectGarbage", see TranscriptEngineFlags), the page asks for one
+    // when it is next idle after a replacement, once for however many
+    // replacements came before it.
+    var collectionPending = false;
+    function collectReplacedConversation() {
+        if (collectionPending || typeof window.vdCollectGarbage !== 'function') return;
+        collectionPending = true;
+        var run = function () {
+            collectionPending = false;
+            try { window.vdCollectGarbage(); } catch (e) { /* nothing more to free */ }
+        };
+        if (window.requestIdleCallback) window.requestIdleCallback(run, { timeout: 2000 });
+        else setTimeout(run, 200);
+    }
+
     window.loadMessages = function (json, scrollTargetId, anchorId, generation) {
         var messages = parse(json, []);
         if (!Array.isArray(messages)) messages = [];
+        var replaced = list.firstChild !== null;
         list.textContent = '';
         state.byId = {};
         state.messages = messages;
@@ -526,6 +547,7 @@
         requestFrame(function () {
             post({ action: 'rendered', generation: typeof generation === 'number' ? generation : null, count: messages.length });
             reportScroll();
+            if (replaced) collectReplacedConversation();
         });
     };
 

@@ -3,6 +3,7 @@
 // and every post in order.
 
 #include "chat/transcript/MessageWebViewModel.h"
+#include "chat/transcript/TranscriptEngineFlags.h"
 #include "chat/transcript/TranscriptHost.h"
 #include "chat/transcript/TranscriptSample.h"
 #include "chat/transcript/TranscriptWebView.h"
@@ -343,6 +344,37 @@ private Q_SLOTS:
                            "return typeof window.__inline;})()"_qs)
                          .toString(),
                  u"undefined"_qs);
+    }
+
+    // The same page shows one conversation after another: what one it
+    // replaced held is collected once the page is idle, so that none of the
+    // earlier ones stays in the renderer's memory. The first drawing into
+    // the empty page asks for no collection.
+    void aReplacedConversationIsCollected()
+    {
+        PageHarness page;
+        page.start();
+        QVERIFY(page.waitReady());
+        QVERIFY(page.waitPosted(u"rendered"_qs));
+        QCOMPARE(page.eval(u"typeof window.vdCollectGarbage"_qs).toString(), u"function"_qs);
+        // The page's requests are counted; each still collects.
+        QVERIFY(page.eval(u"(function () {"
+                          "  var collect = window.vdCollectGarbage;"
+                          "  window.__collections = 0;"
+                          "  window.vdCollectGarbage = function () { window.__collections++; "
+                          "collect(); };"
+                          "  window.__earlier = new WeakRef(document.querySelector('.msg'));"
+                          "  return true; })()"_qs)
+                        .toBool());
+        QTest::qWait(300);
+        QCOMPARE(page.eval(u"window.__collections"_qs).toInt(), 0);
+
+        page.model.messages = page.fixture.messages.mid(0, 2);
+        page.model.coordinator->loadMessages();
+        QVERIFY(page.waitPosted(u"rendered"_qs, 2));
+        QCOMPARE(page.eval(u"document.querySelectorAll('.msg').length"_qs).toInt(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(page.eval(u"window.__collections"_qs).toInt(), 1, kLoadTimeoutMs);
+        QVERIFY(page.eval(u"window.__earlier.deref() === undefined"_qs).toBool());
     }
 
     // One turn as the page draws it: one header for the speaker's run of
@@ -944,6 +976,8 @@ private Q_SLOTS:
 int main(int argc, char **argv)
 {
     VantorImageSchemeHandler::registerUrlScheme();
+    // As the application starts the web engine: pages may ask for a collection.
+    TranscriptEngineFlags::apply();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QtWebEngineQuick::initialize();
     QGuiApplication app(argc, argv);

@@ -29,6 +29,7 @@
 #include "chat/inspector/DeliverablePreviewSchemeHandler.h"
 #include "chat/messagelist/MessageListSample.h"
 #include "chat/screen/DaemonMessagesPane.h"
+#include "chat/transcript/TranscriptEngineFlags.h"
 #include "chat/transcript/TranscriptSample.h"
 #include "chat/transcript/VantorImageSchemeHandler.h"
 #include "computeruse/runtime/ComputerUseControlRuntime.h"
@@ -113,6 +114,9 @@ int main(int argc, char *argv[])
     // The web engine learns its custom schemes before the application exists.
     VantorImageSchemeHandler::registerUrlScheme();
     DeliverablePreviewSchemeHandler::registerUrlSchemes();
+    // Pages may ask for a garbage collection: the transcript frees what a
+    // conversation it replaced held.
+    TranscriptEngineFlags::apply();
     // The transcript's web views share the windows' graphics contexts.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QtWebEngineQuick::initialize();
