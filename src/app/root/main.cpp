@@ -49,6 +49,7 @@
 #include "meeting/jobs/MeetingTranscriptionJobStore.h"
 #include "platform/Defaults.h"
 #include "platform/LeftoverFiles.h"
+#include "platform/MemoryAllocator.h"
 #include "platform/MicrophoneAccess.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
@@ -110,6 +111,7 @@ using namespace vantor;
 
 int main(int argc, char *argv[])
 {
+    platform::returnLargeBlocksWhenFreed();
     app::setApplicationIdentity();
     // The web engine learns its custom schemes before the application exists.
     VantorImageSchemeHandler::registerUrlScheme();
