@@ -128,6 +128,40 @@ def tree_pss_bytes(root_pid, skip_names=("orlo-stub",)):
     return total
 
 
+def tree_rollup_bytes(root_pid, field, skip_names=("orlo-stub",)):
+    """One field of smaps_rollup ("Pss_Anon:") summed as tree_pss_bytes sums
+    Pss. The anonymous part leaves out the shared libraries' pages, whose
+    proportional share moves as other programs on the machine map and unmap
+    the same libraries."""
+    children = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as f:
+                stat = f.read()
+            ppid = int(stat[stat.rindex(")") + 2:].split()[1])
+            children.setdefault(ppid, []).append(int(entry))
+        except (OSError, ValueError):
+            continue
+    total = 0
+    todo = [root_pid]
+    while todo:
+        pid = todo.pop()
+        try:
+            with open(f"/proc/{pid}/comm") as f:
+                if f.read().strip() in skip_names:
+                    continue
+            with open(f"/proc/{pid}/smaps_rollup") as f:
+                for line in f:
+                    if line.startswith(field):
+                        total += int(line.split()[1]) * 1024
+        except OSError:
+            pass
+        todo.extend(children.get(pid, []))
+    return total
+
+
 def process_pss_bytes(pid):
     try:
         with open(f"/proc/{pid}/smaps_rollup") as f:
@@ -376,6 +410,7 @@ class Run:
 
             sizes = []
             own = []
+            anon = []
             for i in range(20):
                 self.open_session(app, f"bench-s{i}")
                 self.go_home(app)
@@ -383,12 +418,16 @@ class Run:
                     time.sleep(2)
                     sizes.append(tree_pss_bytes(app.proc.pid))
                     own.append(process_pss_bytes(app.proc.pid))
+                    anon.append(tree_rollup_bytes(app.proc.pid, "Pss_Anon:"))
             time.sleep(2)
             sizes.append(tree_pss_bytes(app.proc.pid))
             own.append(process_pss_bytes(app.proc.pid))
+            anon.append(tree_rollup_bytes(app.proc.pid, "Pss_Anon:"))
             self.add("memory/20-opens", "ours", (sizes[1] / sizes[0] - 1) * 100)
             self.note("memory: growth over 20 opens, application process alone (%)",
                       (own[1] / own[0] - 1) * 100)
+            self.note("memory: growth over 20 opens, anonymous memory alone (%)",
+                      (anon[1] / anon[0] - 1) * 100)
 
             self.streaming(app)
         finally:
