@@ -22,6 +22,8 @@ private Q_SLOTS:
         QTest::newRow("user's script flags")
                 << QByteArray("--disable-gpu --js-flags=--max-old-space-size=512")
                 << QByteArray("--disable-gpu --js-flags=--max-old-space-size=512");
+        QTest::newRow("after a tab") << QByteArray("--disable-gpu\t--js-flags=--jitless")
+                                     << QByteArray("--disable-gpu\t--js-flags=--jitless");
         QTest::newRow("bare script flags") << QByteArray("--js-flags") << QByteArray("--js-flags");
         // Started again from an environment that already has it: once.
         QTest::newRow("already there") << flag << flag;

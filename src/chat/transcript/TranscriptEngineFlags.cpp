@@ -8,7 +8,8 @@ namespace vantor::TranscriptEngineFlags {
 QByteArray withCollector(const QByteArray &current)
 {
     const QByteArray trimmed = current.trimmed();
-    for (const QByteArray &word : trimmed.split(' ')) {
+    // Switches may be apart by any white space.
+    for (const QByteArray &word : current.simplified().split(' ')) {
         if (word == "--js-flags" || word.startsWith("--js-flags="))
             return current;
     }
