@@ -10,6 +10,9 @@
 
 #include <QJsonDocument>
 
+#include <algorithm>
+#include <chrono>
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -128,10 +131,35 @@ void BM_AppPolicyDecode(benchmark::State &state)
     setBytes(state, bytes);
 }
 
+// The target as one figure: the pre-scan and decode of the policy over the
+// reader's plain parse of the same bytes, both timed in every iteration, so
+// that a neighbour slowing the machine slows both sides alike. The counter
+// "x_reader_parse" is that ratio (target: at most 2).
+void BM_AppPolicyDecodeOverReaderParse(benchmark::State &state)
+{
+    const QByteArray bytes = largeAppPolicy();
+    std::chrono::nanoseconds parse {0};
+    std::chrono::nanoseconds decode {0};
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(vantor::json::parseObject(bytes));
+        const auto parsed = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(vantor::decodeAppPolicySnapshot(bytes));
+        const auto decoded = std::chrono::steady_clock::now();
+        parse += parsed - start;
+        decode += decoded - parsed;
+    }
+    state.counters["x_reader_parse"] =
+            double(decode.count()) / double(std::max<qint64>(1, parse.count()));
+    state.counters["decode_ms"] = double(decode.count()) / 1e6 / double(state.iterations());
+    state.counters["parse_ms"] = double(parse.count()) / 1e6 / double(state.iterations());
+}
+
 } // namespace
 
 BENCHMARK(BM_AppPolicyReaderParse);
 BENCHMARK(BM_AppPolicyPreScan);
 BENCHMARK(BM_AppPolicyDecode);
+BENCHMARK(BM_AppPolicyDecodeOverReaderParse);
 
 BENCHMARK_MAIN();
