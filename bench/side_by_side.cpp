@@ -10,6 +10,7 @@
 #include "core/SSEParser.h"
 #include "design/markdown/ParsedMarkdown.h"
 #include "engine/client/DaemonClient.h"
+#include "engine/computeruse/ComputerUseAppPolicy.h"
 #include "engine/history/SessionHistory.h"
 #include "engine/streams/DaemonEvent.h"
 #include "engine/streams/TurnStream.h"
@@ -323,6 +324,33 @@ void reader(const QString &filter)
     const auto [oursNs, qjsonNs] = bestOfAlternating(7, ours, qjson);
     report(u"reader/events"_qs, "ours", oursNs);
     report(u"reader/events"_qs, "qjson", qjsonNs);
+    if (sink == 42)
+        std::puts("");
+}
+
+// --- App policy ------------------------------------------------------------------
+
+// The computer-use app policy of 10,000 sorted entries (about 600 KB): its
+// pre-scan and decode beside the strict reader's plain parse of the same
+// bytes (target: at most twice the parse).
+void appPolicy(const QString &filter)
+{
+    if (!QStringLiteral("apppolicy/10k").contains(filter))
+        return;
+    QByteArray bytes = "{\"schema_version\":1,\"revision\":9,\"entries\":[";
+    for (int i = 0; i < 10000; ++i) {
+        if (i > 0)
+            bytes += ',';
+        bytes += "{\"bundle_id\":\"com.example.app" + QByteArray::number(100000 + i)
+                + "\",\"decision\":\"blocked\",\"source\":\"user\"}";
+    }
+    bytes += "]}";
+    qsizetype sink = 0;
+    const auto ours = [&] { sink += vantor::decodeAppPolicySnapshot(bytes).entries.size(); };
+    const auto parse = [&] { sink += vantor::json::parseObject(bytes).size(); };
+    const auto [oursNs, readerNs] = bestOfAlternating(15, ours, parse);
+    report(u"apppolicy/10k"_qs, "ours", oursNs);
+    report(u"apppolicy/10k"_qs, "reader", readerNs);
     if (sink == 42)
         std::puts("");
 }
@@ -643,5 +671,6 @@ int main(int argc, char **argv)
     reader(filter);
     sessions(filter);
     markdown(filter);
+    appPolicy(filter);
     return 0;
 }

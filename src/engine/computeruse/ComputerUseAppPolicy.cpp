@@ -90,28 +90,39 @@ constexpr std::array<unsigned char, 256> kBundleIDClasses = makeBundleIDClasses(
 constexpr std::array<unsigned char, 64> kBundleIDBadPairs = makeBundleIDFollows();
 
 #if defined(__SSE2__)
-// The same judgement of a text of 3 to 32 bytes in one pass of vector
-// compares: a bit per byte for its class, then the pairs as shifted masks.
-bool isValidShortBundleIDBytes(std::string_view bundleID)
+// Bit i of each mask: byte i of the 16 at `bytes` is a letter or digit, a "-"
+// or a ".". Bytes past ASCII compare as negative and fall in no class.
+struct BundleIDMasks
+{
+    std::uint32_t inLabel;
+    std::uint32_t dashes;
+    std::uint32_t dots;
+};
+
+BundleIDMasks bundleIDMasks(const char *bytes)
+{
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes));
+    const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('a' - 1)),
+                                         _mm_cmplt_epi8(v, _mm_set1_epi8('z' + 1)));
+    const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('0' - 1)),
+                                        _mm_cmplt_epi8(v, _mm_set1_epi8('9' + 1)));
+    return {std::uint32_t(_mm_movemask_epi8(_mm_or_si128(letter, digit))),
+            std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('-')))),
+            std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('.'))))};
+}
+
+// The same judgement of a text of 16 to 32 bytes from two loads that
+// overlap, the first and the last 16 bytes, so that nothing past the text is
+// read: a bit per byte for its class, then the pairs as shifted masks.
+bool isValidMidBundleIDBytes(std::string_view bundleID)
 {
     const size_t n = bundleID.size();
-    alignas(16) char buffer[32] = {};
-    std::memcpy(buffer, bundleID.data(), n);
-    std::uint32_t inLabel = 0;
-    std::uint32_t dashes = 0;
-    std::uint32_t dots = 0;
-    for (int half = 0; half < 2; ++half) {
-        const __m128i v = _mm_load_si128(reinterpret_cast<const __m128i *>(buffer + 16 * half));
-        // Bytes past ASCII compare as negative and fall in no class.
-        const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('a' - 1)),
-                                             _mm_cmplt_epi8(v, _mm_set1_epi8('z' + 1)));
-        const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('0' - 1)),
-                                            _mm_cmplt_epi8(v, _mm_set1_epi8('9' + 1)));
-        const int shift = 16 * half;
-        inLabel |= std::uint32_t(_mm_movemask_epi8(_mm_or_si128(letter, digit))) << shift;
-        dashes |= std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('-')))) << shift;
-        dots |= std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('.')))) << shift;
-    }
+    const BundleIDMasks head = bundleIDMasks(bundleID.data());
+    const BundleIDMasks tail = bundleIDMasks(bundleID.data() + n - 16);
+    const int shift = int(n) - 16;
+    const std::uint32_t inLabel = head.inLabel | (tail.inLabel << shift);
+    const std::uint32_t dashes = head.dashes | (tail.dashes << shift);
+    const std::uint32_t dots = head.dots | (tail.dots << shift);
     const std::uint32_t all = n == 32 ? ~0u : (1u << n) - 1;
     const std::uint32_t ends = dashes | dots;
     return ((inLabel | ends) & all) == all && dots != 0 && !(ends & 1u) && !(ends & (1u << (n - 1)))
@@ -125,8 +136,8 @@ bool isValidBundleIDBytes(std::string_view bundleID)
     if (n < 3 || n > 255)
         return false;
 #if defined(__SSE2__)
-    if (n <= 32)
-        return isValidShortBundleIDBytes(bundleID);
+    if (n >= 16 && n <= 32)
+        return isValidMidBundleIDBytes(bundleID);
 #endif
     const auto classOf = [&](size_t i) {
         return kBundleIDClasses[static_cast<unsigned char>(bundleID[i])];
@@ -198,9 +209,14 @@ bool lessBytes(std::string_view a, std::string_view b)
 // and "source", each once, every value valid. What the strict reader would
 // make of it, read straight from the document; anything else (another
 // spelling, a wrong value) is left to the reader, which also words the error.
-std::optional<ComputerUseAppPolicyEntry> plainEntry(const json::Array::FlatMember *members,
-                                                    int count,
-                                                    std::string_view *bundleIDText = nullptr)
+struct PlainEntry
+{
+    std::string_view bundleID;
+    ComputerUseAppPolicyDecision decision;
+    ComputerUseAppPolicySource source;
+};
+
+std::optional<PlainEntry> plainEntry(const json::Array::FlatMember *members, int count)
 {
     if (count != 3)
         return std::nullopt;
@@ -234,10 +250,16 @@ std::optional<ComputerUseAppPolicyEntry> plainEntry(const json::Array::FlatMembe
         || (*source == ComputerUseAppPolicySource::BuiltIn
             && *decision != ComputerUseAppPolicyDecision::Blocked))
         return std::nullopt;
-    if (bundleIDText)
-        *bundleIDText = bundleID;
-    return ComputerUseAppPolicyEntry {
-            QString::fromLatin1(bundleID.data(), qsizetype(bundleID.size())), *decision, *source};
+    return PlainEntry {bundleID, *decision, *source};
+}
+
+// The entry made in place at the end of `entries`.
+void appendPlainEntry(QList<ComputerUseAppPolicyEntry> &entries, const PlainEntry &plain)
+{
+    ComputerUseAppPolicyEntry &entry = entries.emplaceBack();
+    entry.bundleID = QString::fromLatin1(plain.bundleID.data(), qsizetype(plain.bundleID.size()));
+    entry.decision = plain.decision;
+    entry.source = plain.source;
 }
 
 void requireBundleID(const QString &bundleID)
@@ -422,8 +444,8 @@ ComputerUseAppPolicySnapshot ComputerUseAppPolicySnapshot::fromJson(const json::
     entries.reserve(array.size());
     array.forEachFlatRecord(
             [&](qsizetype index, const json::Array::FlatMember *members, int count) {
-                if (auto entry = plainEntry(members, count))
-                    entries.append(std::move(*entry));
+                if (const auto plain = plainEntry(members, count))
+                    appendPlainEntry(entries, *plain);
                 else
                     entries.append(ComputerUseAppPolicyEntry::fromJson(array.object(index)));
                 return true;
@@ -528,15 +550,14 @@ std::optional<ComputerUseAppPolicySnapshot> decodeEnginePolicy(const json::Reade
     std::string_view previous;
     bool plain = true;
     array->forEachFlatRecord([&](qsizetype, const json::Array::FlatMember *members, int count) {
-        std::string_view bundleID;
-        auto entry = plainEntry(members, count, &bundleID);
+        const auto entry = plainEntry(members, count);
         // Valid identifiers are ASCII, where byte order is UTF-16 order.
-        if (!entry || (!entries.isEmpty() && !lessBytes(previous, bundleID))) {
+        if (!entry || (!entries.isEmpty() && !lessBytes(previous, entry->bundleID))) {
             plain = false;
             return false;
         }
-        previous = bundleID;
-        entries.append(std::move(*entry));
+        previous = entry->bundleID;
+        appendPlainEntry(entries, *entry);
         return true;
     });
     if (!plain)
