@@ -359,8 +359,8 @@ private Q_SLOTS:
     // judges the text.
     void identifiersFromTheDocument()
     {
-        const QList<QByteArray> replacements {".", "-", "A", "/", "_", ":", "`", "{", " ",
-                                              "0", "z", "\\u00e9", "\xc3\xa9"};
+        const QList<QByteArray> replacements {".", "-", "A", "/", "_",       ":",       "`",
+                                              "{", " ", "0", "z", "\\u00e9", "\xc3\xa9"};
         int checked = 0;
         for (int n = 1; n <= 40; ++n) {
             // "aaa.aaa..." of length n, with a dot every fourth byte.
@@ -378,7 +378,7 @@ private Q_SLOTS:
                 const QString text =
                         json::parseObject(bytes).array(u"entries").object(0).string(u"bundle_id");
                 const QString expected = isValidAppPolicyBundleID(text)
-                        ? u"ok 1 1 "_qs + text + u"/ask/user"_qs
+                        ? QString(u"ok 1 1 "_qs + text + u"/ask/user"_qs)
                         : u"policy %1: "_qs.arg(int(PolicyError::Kind::InvalidBundleID))
                                 + PolicyError::invalidBundleID(text).message();
                 QCOMPARE(fullOutcome(bytes, decodeAppPolicySnapshot), expected);

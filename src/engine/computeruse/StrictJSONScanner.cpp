@@ -5,6 +5,7 @@
 #include "engine/computeruse/Utf8.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -303,8 +304,7 @@ private:
         bool escaped = false;
         bool nonAscii = false;
         while (true) {
-            while (m_pos < m_size && !(kClasses[byteAt(m_pos)] & kStringStop))
-                ++m_pos;
+            m_pos = plainRunEnd(m_pos);
             if (m_pos >= m_size)
                 fail(QStringLiteral("unterminated string"));
             const unsigned char c = byteAt(m_pos);
@@ -332,6 +332,39 @@ private:
         if (!unescape(content, length, m_scratch))
             fail(QStringLiteral("invalid string"));
         return m_scratch;
+    }
+
+    // Where the run of plain string bytes from `i` ends: at a quote, a
+    // backslash, a control byte or a byte past ASCII, or at the end. Eight
+    // bytes at a time while they last; the lowest flagged byte of a word is
+    // always a true stop (a false flag can only follow one).
+    qsizetype plainRunEnd(qsizetype i) const
+    {
+        constexpr std::uint64_t ones = 0x0101010101010101ull;
+        constexpr std::uint64_t highs = 0x8080808080808080ull;
+        const char *bytes = m_bytes;
+        const qsizetype size = m_size;
+        while (i + 8 <= size) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes + i, 8);
+            // A byte below 0x20 or equal to zero after the XOR sets its high
+            // bit in `x - ones * n` and not in `x`; a byte past ASCII has its
+            // own high bit set.
+            const std::uint64_t quote = word ^ (ones * '"');
+            const std::uint64_t backslash = word ^ (ones * '\\');
+            const std::uint64_t stops = (((word - ones * 0x20) & ~word) | ((quote - ones) & ~quote)
+                                         | ((backslash - ones) & ~backslash) | word)
+                    & highs;
+            if (stops) {
+                if constexpr (std::endian::native == std::endian::little)
+                    return i + std::countr_zero(stops) / 8;
+                break;
+            }
+            i += 8;
+        }
+        while (i < size && !(kClasses[static_cast<unsigned char>(bytes[i])] & kStringStop))
+            ++i;
+        return i;
     }
 
     void object()
