@@ -97,6 +97,11 @@ namespace {
 
 // A policy of 10,000 sorted entries (about 600 KB): the pre-scan and the full
 // decode should stay within twice the strict reader's plain parse.
+// BM_AppPolicyDecode is the whole read, its pre-scan included (on the parsed
+// form; the policy is the engine's own form); BM_AppPolicyPreScan is the byte
+// walk that documents of other shapes, and ones the reader refuses, go
+// through, and BM_AppPolicyPreScanParsed the check on the parsed form alone.
+// Adding the pre-scan to the decode counts it twice.
 QByteArray largeAppPolicy()
 {
     QByteArray text = "{\"schema_version\":1,\"revision\":9,\"entries\":[";
@@ -122,6 +127,15 @@ void BM_AppPolicyPreScan(benchmark::State &state)
     const QByteArray bytes = largeAppPolicy();
     for (auto _ : state)
         vantor::StrictJSONScanner::scanAppPolicyDocument(bytes);
+    setBytes(state, bytes);
+}
+
+void BM_AppPolicyPreScanParsed(benchmark::State &state)
+{
+    const QByteArray bytes = largeAppPolicy();
+    const vantor::json::Reader parsed = vantor::json::parseObject(bytes);
+    for (auto _ : state)
+        vantor::StrictJSONScanner::scanAppPolicyDocument(bytes, parsed);
     setBytes(state, bytes);
 }
 
@@ -176,6 +190,7 @@ void BM_AppPolicyDecodeOverReaderParse(benchmark::State &state)
 
 BENCHMARK(BM_AppPolicyReaderParse);
 BENCHMARK(BM_AppPolicyPreScan);
+BENCHMARK(BM_AppPolicyPreScanParsed);
 BENCHMARK(BM_AppPolicyDecode);
 BENCHMARK(BM_AppPolicyDecodeOverReaderParse);
 
