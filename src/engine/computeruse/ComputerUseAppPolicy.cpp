@@ -71,9 +71,9 @@ constexpr std::array<unsigned char, 256> makeBundleIDClasses()
     return classes;
 }
 
-// Whether a byte of class `c` may follow one of class `previous`, indexed
-// by previous * 8 + c.
-constexpr std::array<unsigned char, 64> makeBundleIDFollows()
+// Whether a byte of class `c` may not follow one of class `previous`,
+// indexed by previous * 8 + c.
+constexpr std::array<unsigned char, 64> makeBundleIDBadPairs()
 {
     std::array<unsigned char, 64> bad {};
     for (int previous = 0; previous < 8; ++previous) {
@@ -87,7 +87,7 @@ constexpr std::array<unsigned char, 64> makeBundleIDFollows()
 }
 
 constexpr std::array<unsigned char, 256> kBundleIDClasses = makeBundleIDClasses();
-constexpr std::array<unsigned char, 64> kBundleIDBadPairs = makeBundleIDFollows();
+constexpr std::array<unsigned char, 64> kBundleIDBadPairs = makeBundleIDBadPairs();
 
 #if defined(__SSE2__)
 // Bit i of each mask: byte i of the 16 at `bytes` is a letter or digit, a "-"
@@ -207,59 +207,54 @@ bool lessBytes(std::string_view a, std::string_view b)
 
 // An entry spelt as the engine writes it: exactly "bundle_id", "decision"
 // and "source", each once, every value valid. What the strict reader would
-// make of it, read straight from the document; anything else (another
-// spelling, a wrong value) is left to the reader, which also words the error.
-struct PlainEntry
-{
-    std::string_view bundleID;
-    ComputerUseAppPolicyDecision decision;
-    ComputerUseAppPolicySource source;
-};
-
-std::optional<PlainEntry> plainEntry(const json::Array::FlatMember *members, int count)
+// make of it, read straight from the document and made in place at the end
+// of `entries`; when `previous` is given, only when its identifier comes
+// after that one, which it then becomes. Anything else (another spelling, a
+// wrong value) is left to the reader, which also words the error: false,
+// with nothing appended.
+bool appendPlainEntry(QList<ComputerUseAppPolicyEntry> &entries,
+                      const json::Array::FlatMember *members, int count,
+                      std::string_view *previous = nullptr)
 {
     if (count != 3)
-        return std::nullopt;
+        return false;
     std::string_view bundleID;
-    std::optional<ComputerUseAppPolicyDecision> decision;
-    std::optional<ComputerUseAppPolicySource> source;
-    unsigned seen = 0;
+    bool haveBundleID = false;
+    int decision = -1;
+    int source = -1;
     for (int i = 0; i < count; ++i) {
         const std::string_view key = members[i].key;
         const std::string_view text = members[i].text;
-        if (isText(key, "bundle_id") && !(seen & 1u)) {
-            seen |= 1u;
+        if (isText(key, "bundle_id") && !haveBundleID) {
             bundleID = text;
-        } else if (isText(key, "decision") && !(seen & 2u)) {
-            seen |= 2u;
-            if (isText(text, "blocked"))
-                decision = ComputerUseAppPolicyDecision::Blocked;
-            else if (isText(text, "ask"))
-                decision = ComputerUseAppPolicyDecision::Ask;
-        } else if (isText(key, "source") && !(seen & 4u)) {
-            seen |= 4u;
-            if (isText(text, "user"))
-                source = ComputerUseAppPolicySource::User;
-            else if (isText(text, "built_in"))
-                source = ComputerUseAppPolicySource::BuiltIn;
+            haveBundleID = true;
+        } else if (isText(key, "decision") && decision == -1) {
+            decision = isText(text, "blocked") ? int(ComputerUseAppPolicyDecision::Blocked)
+                    : isText(text, "ask")      ? int(ComputerUseAppPolicyDecision::Ask)
+                                               : -2;
+        } else if (isText(key, "source") && source == -1) {
+            source = isText(text, "user")      ? int(ComputerUseAppPolicySource::User)
+                    : isText(text, "built_in") ? int(ComputerUseAppPolicySource::BuiltIn)
+                                               : -2;
         } else {
-            return std::nullopt;
+            return false;
         }
     }
-    if (!decision || !source || !isValidBundleIDBytes(bundleID)
-        || (*source == ComputerUseAppPolicySource::BuiltIn
-            && *decision != ComputerUseAppPolicyDecision::Blocked))
-        return std::nullopt;
-    return PlainEntry {bundleID, *decision, *source};
-}
-
-// The entry made in place at the end of `entries`.
-void appendPlainEntry(QList<ComputerUseAppPolicyEntry> &entries, const PlainEntry &plain)
-{
+    if (decision < 0 || source < 0 || !isValidBundleIDBytes(bundleID)
+        || (source == int(ComputerUseAppPolicySource::BuiltIn)
+            && decision != int(ComputerUseAppPolicyDecision::Blocked)))
+        return false;
+    // Valid identifiers are ASCII, where byte order is UTF-16 order.
+    if (previous) {
+        if (!entries.isEmpty() && !lessBytes(*previous, bundleID))
+            return false;
+        *previous = bundleID;
+    }
     ComputerUseAppPolicyEntry &entry = entries.emplaceBack();
-    entry.bundleID = QString::fromLatin1(plain.bundleID.data(), qsizetype(plain.bundleID.size()));
-    entry.decision = plain.decision;
-    entry.source = plain.source;
+    entry.bundleID = QString::fromLatin1(bundleID.data(), qsizetype(bundleID.size()));
+    entry.decision = ComputerUseAppPolicyDecision(decision);
+    entry.source = ComputerUseAppPolicySource(source);
+    return true;
 }
 
 void requireBundleID(const QString &bundleID)
@@ -444,9 +439,7 @@ ComputerUseAppPolicySnapshot ComputerUseAppPolicySnapshot::fromJson(const json::
     entries.reserve(array.size());
     array.forEachFlatRecord(
             [&](qsizetype index, const json::Array::FlatMember *members, int count) {
-                if (const auto plain = plainEntry(members, count))
-                    appendPlainEntry(entries, *plain);
-                else
+                if (!appendPlainEntry(entries, members, count))
                     entries.append(ComputerUseAppPolicyEntry::fromJson(array.object(index)));
                 return true;
             });
@@ -550,15 +543,8 @@ std::optional<ComputerUseAppPolicySnapshot> decodeEnginePolicy(const json::Reade
     std::string_view previous;
     bool plain = true;
     array->forEachFlatRecord([&](qsizetype, const json::Array::FlatMember *members, int count) {
-        const auto entry = plainEntry(members, count);
-        // Valid identifiers are ASCII, where byte order is UTF-16 order.
-        if (!entry || (!entries.isEmpty() && !lessBytes(previous, entry->bundleID))) {
-            plain = false;
-            return false;
-        }
-        previous = entry->bundleID;
-        appendPlainEntry(entries, *entry);
-        return true;
+        plain = appendPlainEntry(entries, members, count, &previous);
+        return plain;
     });
     if (!plain)
         return std::nullopt;
