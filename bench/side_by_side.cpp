@@ -32,6 +32,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace {
@@ -345,10 +346,27 @@ void appPolicy(const QString &filter)
                 + "\",\"decision\":\"blocked\",\"source\":\"user\"}";
     }
     bytes += "]}";
+    // Best of 15 runs of each side in turn; each result is let go after its
+    // side's time is taken, as what a caller does with the snapshot later is
+    // not the decode's cost.
     qsizetype sink = 0;
-    const auto ours = [&] { sink += vantor::decodeAppPolicySnapshot(bytes).entries.size(); };
-    const auto parse = [&] { sink += vantor::json::parseObject(bytes).size(); };
-    const auto [oursNs, readerNs] = bestOfAlternating(15, ours, parse);
+    double oursNs = 1e300;
+    double readerNs = 1e300;
+    for (int run = 0; run < 15; ++run) {
+        auto start = Clock::now();
+        std::optional<vantor::json::Reader> parsed = vantor::json::parseObject(bytes);
+        readerNs = std::min(readerNs,
+                            std::chrono::duration<double, std::nano>(Clock::now() - start).count());
+        sink += parsed->size();
+        parsed.reset();
+        start = Clock::now();
+        std::optional<vantor::ComputerUseAppPolicySnapshot> snapshot =
+                vantor::decodeAppPolicySnapshot(bytes);
+        oursNs = std::min(oursNs,
+                          std::chrono::duration<double, std::nano>(Clock::now() - start).count());
+        sink += snapshot->entries.size();
+        snapshot.reset();
+    }
     report(u"apppolicy/10k"_qs, "ours", oursNs);
     report(u"apppolicy/10k"_qs, "reader", readerNs);
     if (sink == 42)
