@@ -388,6 +388,45 @@ private Q_SLOTS:
         QVERIFY(checked > 10000);
     }
 
+    // The order of two identifiers is judged straight from the document
+    // eight bytes at a time: pairs that share a prefix of every length up to
+    // past three words and then differ, either way, or where one is the
+    // prefix of the other, read as the member-by-member reader reads them.
+    void orderOfIdentifiers()
+    {
+        const auto entry = [](const QByteArray &id) -> QByteArray {
+            return "{\"bundle_id\":\"" + id + "\",\"decision\":\"ask\",\"source\":\"user\"}";
+        };
+        int checked = 0;
+        for (int shared = 0; shared <= 26; ++shared) {
+            // "a.aaa...": the dot keeps every identifier valid.
+            QByteArray prefix = "a." + QByteArray(shared, 'a');
+            for (const auto &[first, second] :
+                 QList<std::pair<QByteArray, QByteArray>> {{"b", "c"},
+                                                           {"c", "b"},
+                                                           {"b", "b"},
+                                                           {"", "b"},
+                                                           {"b", ""},
+                                                           {"bz", "c"},
+                                                           {"c", "bz"},
+                                                           {"9", "a"},
+                                                           {"-b", "b"},
+                                                           {"b", "-b"}}) {
+                for (int tail = 0; tail <= 9; tail += 3) {
+                    const QByteArray rest(tail, 'q');
+                    const QByteArray a = prefix + first + (first.isEmpty() ? "" : rest);
+                    const QByteArray b = prefix + second + (second.isEmpty() ? "" : rest);
+                    const QByteArray bytes =
+                            policyWith(QByteArray(entry(a) + "," + entry(b)).constData());
+                    QCOMPARE(fullOutcome(bytes, decodeAppPolicySnapshot),
+                             fullOutcome(bytes, generalDecode));
+                    ++checked;
+                }
+            }
+        }
+        QVERIFY(checked > 1000);
+    }
+
     // Random policies of valid and invalid identifiers in random order read
     // alike both ways.
     void randomPoliciesReadAlike()

@@ -184,37 +184,44 @@ bool isText(std::string_view text, const char (&literal)[N])
 }
 
 // Byte order of two texts, eight bytes at a time: identifiers in a policy
-// share long prefixes.
+// share long prefixes. The last word of the common length overlaps the one
+// before, whose bytes are known equal.
 bool lessBytes(std::string_view a, std::string_view b)
 {
     const size_t common = std::min(a.size(), b.size());
-    size_t i = 0;
-    for (; i + 8 <= common; i += 8) {
-        const std::uint64_t x = wordAt<std::uint64_t>(a.data() + i);
-        const std::uint64_t y = wordAt<std::uint64_t>(b.data() + i);
-        if (x != y) {
-            if constexpr (std::endian::native == std::endian::little)
-                return __builtin_bswap64(x) < __builtin_bswap64(y);
-            else
-                return x < y;
+    const auto wordLess = [](std::uint64_t x, std::uint64_t y) {
+        if constexpr (std::endian::native == std::endian::little)
+            return __builtin_bswap64(x) < __builtin_bswap64(y);
+        else
+            return x < y;
+    };
+    if (common >= 8) {
+        for (size_t i = 0;; i += 8) {
+            const size_t at = std::min(i, common - 8);
+            const std::uint64_t x = wordAt<std::uint64_t>(a.data() + at);
+            const std::uint64_t y = wordAt<std::uint64_t>(b.data() + at);
+            if (x != y)
+                return wordLess(x, y);
+            if (at == common - 8)
+                break;
         }
+    } else {
+        for (size_t i = 0; i < common; ++i)
+            if (a[i] != b[i])
+                return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
     }
-    for (; i < common; ++i)
-        if (a[i] != b[i])
-            return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
     return a.size() < b.size();
 }
 
 // An entry spelt as the engine writes it: exactly "bundle_id", "decision"
 // and "source", each once, every value valid. What the strict reader would
-// make of it, read straight from the document and made in place at the end
-// of `entries`; when `previous` is given, only when its identifier comes
-// after that one, which it then becomes. Anything else (another spelling, a
-// wrong value) is left to the reader, which also words the error: false,
-// with nothing appended.
-bool appendPlainEntry(QList<ComputerUseAppPolicyEntry> &entries,
-                      const json::Array::FlatMember *members, int count,
-                      std::string_view *previous = nullptr)
+// make of it, read straight from the document into `entry`; when `previous`
+// is given, only when its identifier comes after that one (unless it is the
+// first), which it then becomes. Anything else (another spelling, a wrong
+// value) is left to the reader, which also words the error: false, with
+// `entry` untouched.
+bool readPlainEntry(ComputerUseAppPolicyEntry &entry, const json::Array::FlatMember *members,
+                    int count, std::string_view *previous = nullptr, bool first = true)
 {
     if (count != 3)
         return false;
@@ -246,11 +253,10 @@ bool appendPlainEntry(QList<ComputerUseAppPolicyEntry> &entries,
         return false;
     // Valid identifiers are ASCII, where byte order is UTF-16 order.
     if (previous) {
-        if (!entries.isEmpty() && !lessBytes(*previous, bundleID))
+        if (!first && !lessBytes(*previous, bundleID))
             return false;
         *previous = bundleID;
     }
-    ComputerUseAppPolicyEntry &entry = entries.emplaceBack();
     entry.bundleID = QString::fromLatin1(bundleID.data(), qsizetype(bundleID.size()));
     entry.decision = ComputerUseAppPolicyDecision(decision);
     entry.source = ComputerUseAppPolicySource(source);
@@ -439,7 +445,10 @@ ComputerUseAppPolicySnapshot ComputerUseAppPolicySnapshot::fromJson(const json::
     entries.reserve(array.size());
     array.forEachFlatRecord(
             [&](qsizetype index, const json::Array::FlatMember *members, int count) {
-                if (!appendPlainEntry(entries, members, count))
+                ComputerUseAppPolicyEntry entry;
+                if (readPlainEntry(entry, members, count))
+                    entries.append(std::move(entry));
+                else
                     entries.append(ComputerUseAppPolicyEntry::fromJson(array.object(index)));
                 return true;
             });
@@ -538,14 +547,16 @@ std::optional<ComputerUseAppPolicySnapshot> decodeEnginePolicy(const json::Reade
             return std::nullopt;
         }
     }
-    QList<ComputerUseAppPolicyEntry> entries;
-    entries.reserve(array->size());
+    // Made in full first and filled in place: no check of room per entry.
+    QList<ComputerUseAppPolicyEntry> entries(array->size());
+    ComputerUseAppPolicyEntry *const out = entries.data();
     std::string_view previous;
     bool plain = true;
-    array->forEachFlatRecord([&](qsizetype, const json::Array::FlatMember *members, int count) {
-        plain = appendPlainEntry(entries, members, count, &previous);
-        return plain;
-    });
+    array->forEachFlatRecord(
+            [&](qsizetype index, const json::Array::FlatMember *members, int count) {
+                plain = readPlainEntry(out[index], members, count, &previous, index == 0);
+                return plain;
+            });
     if (!plain)
         return std::nullopt;
     ComputerUseAppPolicySnapshot snapshot;
