@@ -10,6 +10,11 @@
 
 #include <QJsonDocument>
 
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <optional>
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -92,6 +97,11 @@ namespace {
 
 // A policy of 10,000 sorted entries (about 600 KB): the pre-scan and the full
 // decode should stay within twice the strict reader's plain parse.
+// BM_AppPolicyDecode is the whole read, its pre-scan included (on the parsed
+// form; the policy is the engine's own form); BM_AppPolicyPreScan is the byte
+// walk that documents of other shapes, and ones the reader refuses, go
+// through, and BM_AppPolicyPreScanParsed the check on the parsed form alone.
+// Adding the pre-scan to the decode counts it twice.
 QByteArray largeAppPolicy()
 {
     QByteArray text = "{\"schema_version\":1,\"revision\":9,\"entries\":[";
@@ -120,6 +130,15 @@ void BM_AppPolicyPreScan(benchmark::State &state)
     setBytes(state, bytes);
 }
 
+void BM_AppPolicyPreScanParsed(benchmark::State &state)
+{
+    const QByteArray bytes = largeAppPolicy();
+    const vantor::json::Reader parsed = vantor::json::parseObject(bytes);
+    for (auto _ : state)
+        vantor::StrictJSONScanner::scanAppPolicyDocument(bytes, parsed);
+    setBytes(state, bytes);
+}
+
 void BM_AppPolicyDecode(benchmark::State &state)
 {
     const QByteArray bytes = largeAppPolicy();
@@ -128,10 +147,51 @@ void BM_AppPolicyDecode(benchmark::State &state)
     setBytes(state, bytes);
 }
 
+// This thread's processor time: a neighbour that takes the core away for a
+// while stops this clock, where a wall clock would charge it to one side.
+std::chrono::nanoseconds threadTime()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+// The target as one figure: the pre-scan and decode of the policy over the
+// reader's plain parse of the same bytes, both timed in every iteration, so
+// that a neighbour slowing the machine slows both sides alike. The counter
+// "x_reader_parse" is that ratio (target: at most 2).
+void BM_AppPolicyDecodeOverReaderParse(benchmark::State &state)
+{
+    const QByteArray bytes = largeAppPolicy();
+    std::chrono::nanoseconds parse {0};
+    std::chrono::nanoseconds decode {0};
+    for (auto _ : state) {
+        // Each result is let go after its side's time is taken: what a
+        // caller does with the snapshot later is not the decode's cost.
+        auto start = threadTime();
+        std::optional<vantor::json::Reader> reader = vantor::json::parseObject(bytes);
+        benchmark::DoNotOptimize(reader);
+        parse += threadTime() - start;
+        reader.reset();
+        start = threadTime();
+        std::optional<vantor::ComputerUseAppPolicySnapshot> snapshot =
+                vantor::decodeAppPolicySnapshot(bytes);
+        benchmark::DoNotOptimize(snapshot);
+        decode += threadTime() - start;
+        snapshot.reset();
+    }
+    state.counters["x_reader_parse"] =
+            double(decode.count()) / double(std::max<qint64>(1, parse.count()));
+    state.counters["decode_ms"] = double(decode.count()) / 1e6 / double(state.iterations());
+    state.counters["parse_ms"] = double(parse.count()) / 1e6 / double(state.iterations());
+}
+
 } // namespace
 
 BENCHMARK(BM_AppPolicyReaderParse);
 BENCHMARK(BM_AppPolicyPreScan);
+BENCHMARK(BM_AppPolicyPreScanParsed);
 BENCHMARK(BM_AppPolicyDecode);
+BENCHMARK(BM_AppPolicyDecodeOverReaderParse);
 
 BENCHMARK_MAIN();

@@ -10,6 +10,7 @@
 #include "core/SSEParser.h"
 #include "design/markdown/ParsedMarkdown.h"
 #include "engine/client/DaemonClient.h"
+#include "engine/computeruse/ComputerUseAppPolicy.h"
 #include "engine/history/SessionHistory.h"
 #include "engine/streams/DaemonEvent.h"
 #include "engine/streams/TurnStream.h"
@@ -31,6 +32,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace {
@@ -323,6 +325,50 @@ void reader(const QString &filter)
     const auto [oursNs, qjsonNs] = bestOfAlternating(7, ours, qjson);
     report(u"reader/events"_qs, "ours", oursNs);
     report(u"reader/events"_qs, "qjson", qjsonNs);
+    if (sink == 42)
+        std::puts("");
+}
+
+// --- App policy ------------------------------------------------------------------
+
+// The computer-use app policy of 10,000 sorted entries (about 600 KB): its
+// pre-scan and decode beside the strict reader's plain parse of the same
+// bytes (target: at most twice the parse).
+void appPolicy(const QString &filter)
+{
+    if (!QStringLiteral("apppolicy/10k").contains(filter))
+        return;
+    QByteArray bytes = "{\"schema_version\":1,\"revision\":9,\"entries\":[";
+    for (int i = 0; i < 10000; ++i) {
+        if (i > 0)
+            bytes += ',';
+        bytes += "{\"bundle_id\":\"com.example.app" + QByteArray::number(100000 + i)
+                + "\",\"decision\":\"blocked\",\"source\":\"user\"}";
+    }
+    bytes += "]}";
+    // Best of 15 runs of each side in turn; each result is let go after its
+    // side's time is taken, as what a caller does with the snapshot later is
+    // not the decode's cost.
+    qsizetype sink = 0;
+    double oursNs = 1e300;
+    double readerNs = 1e300;
+    for (int run = 0; run < 15; ++run) {
+        auto start = Clock::now();
+        std::optional<vantor::json::Reader> parsed = vantor::json::parseObject(bytes);
+        readerNs = std::min(readerNs,
+                            std::chrono::duration<double, std::nano>(Clock::now() - start).count());
+        sink += parsed->size();
+        parsed.reset();
+        start = Clock::now();
+        std::optional<vantor::ComputerUseAppPolicySnapshot> snapshot =
+                vantor::decodeAppPolicySnapshot(bytes);
+        oursNs = std::min(oursNs,
+                          std::chrono::duration<double, std::nano>(Clock::now() - start).count());
+        sink += snapshot->entries.size();
+        snapshot.reset();
+    }
+    report(u"apppolicy/10k"_qs, "ours", oursNs);
+    report(u"apppolicy/10k"_qs, "reader", readerNs);
     if (sink == 42)
         std::puts("");
 }
@@ -643,5 +689,6 @@ int main(int argc, char **argv)
     reader(filter);
     sessions(filter);
     markdown(filter);
+    appPolicy(filter);
     return 0;
 }

@@ -58,6 +58,15 @@ def main(path):
                              sense, "<= 2", ratio <= 2.0, ranged(spread["ours"]),
                              ranged(spread["floor"]), f"{best:.2f}"))
             continue
+        if workload.startswith("apppolicy/"):
+            # Lower is better: the decode's time over the plain parse's.
+            if "ours" in got and "reader" in got:
+                ratio = got["ours"] / got["reader"]
+                best = min(spread["ours"]) / min(spread["reader"])
+                rows.append((workload, ms(got["ours"]), ms(got["reader"]), f"{ratio:.2f}",
+                             "x strict reader parse (time)", "<= 2", ratio <= 2.0,
+                             ranged(spread["ours"]), ranged(spread["reader"]), f"{best:.2f}"))
+            continue
         for prefix, peer, sense, target, higher in RULES:
             if workload.startswith(prefix) and "ours" in got and peer in got:
                 ratio = got[peer] / got["ours"]

@@ -1199,6 +1199,30 @@ QStringList Array::strings() const
     return out;
 }
 
+void Array::forEachFlatRecord(
+        const std::function<bool(qsizetype, const FlatMember *, int)> &visit) const
+{
+    FlatMember members[kMaxFlatMembers];
+    qsizetype index = 0;
+    for (const dom::element e : arrayOf(elementOf(m_element))) {
+        int count = -1;
+        dom::object object;
+        if (!e.get_object().get(object)) {
+            count = 0;
+            for (const dom::key_value_pair member : object) {
+                std::string_view text;
+                if (count == kMaxFlatMembers || member.value.get_string().get(text)) {
+                    count = -1;
+                    break;
+                }
+                members[count++] = {member.key, text};
+            }
+        }
+        if (!visit(index++, members, count))
+            return;
+    }
+}
+
 QJsonArray Array::toQJson() const
 {
     return qjsonOf(elementOf(m_element)).toArray();

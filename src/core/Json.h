@@ -233,6 +233,23 @@ public:
     QString path() const { return m_path.text(); }
     QString pathAt(qsizetype index) const { return m_path.textWithIndex(index); }
 
+    // One member of a flat record: key and text as the document spells them
+    // in UTF-8, escapes resolved; valid while the document lives.
+    struct FlatMember
+    {
+        std::string_view key;
+        std::string_view text;
+    };
+    static constexpr int kMaxFlatMembers = 8;
+    // Each element in order as a flat record, with no Reader per element: for
+    // decoders of thousands of small records that take the common shape
+    // straight from the document and read anything else through object(i).
+    // `visit(index, members, count)` gets an object's members when every
+    // value is a string and there are at most kMaxFlatMembers; for any other
+    // element `count` is -1. The walk stops when `visit` returns false.
+    void forEachFlatRecord(const std::function<bool(qsizetype index, const FlatMember *members,
+                                                    int count)> &visit) const;
+
     class Iterator
     {
     public:

@@ -1,5 +1,7 @@
 #include "engine/computeruse/ComputerUseAppPolicy.h"
+#include "engine/computeruse/StrictJSONScanner.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 using namespace vantor;
@@ -40,6 +42,42 @@ QString policyOutcome(const QByteArray &bytes)
         return u"reader"_qs;
     }
     return {};
+}
+
+// The read as the pre-scan over the bytes, then the reader member by member,
+// with nothing taken straight from the document: what every policy must
+// read to, however it is read.
+ComputerUseAppPolicySnapshot generalDecode(const QByteArray &bytes)
+{
+    StrictJSONScanner::scanAppPolicyDocument(bytes);
+    const json::Reader r = json::parseObject(bytes).withKeyRule(json::KeyRule::FieldNames);
+    validateAppPolicyMemberSet(r, {u"schemaVersion"_qs, u"revision"_qs, u"entries"_qs},
+                               u"snapshot"_qs);
+    const qint64 schemaVersion = r.int64(u"schema_version");
+    const quint64 revision = r.uint64(u"revision");
+    const json::Array array = r.array(u"entries");
+    QList<ComputerUseAppPolicyEntry> entries;
+    for (qsizetype i = 0; i < array.size(); ++i)
+        entries.append(ComputerUseAppPolicyEntry::fromJson(array.object(i)));
+    return ComputerUseAppPolicySnapshot::make(schemaVersion, revision, std::move(entries));
+}
+
+// A read's whole result: every field, or the error's type and full text.
+template<typename Decode>
+QString fullOutcome(const QByteArray &bytes, Decode &&decode)
+{
+    try {
+        const ComputerUseAppPolicySnapshot snapshot = decode(bytes);
+        QString out = u"ok %1 %2"_qs.arg(snapshot.schemaVersion).arg(snapshot.revision);
+        for (const auto &entry : snapshot.entries)
+            out += u' ' + entry.bundleID + u'/' + wireText(entry.decision) + u'/'
+                    + wireText(entry.source);
+        return out;
+    } catch (const PolicyError &error) {
+        return u"policy %1: "_qs.arg(int(error.kind())) + error.message();
+    } catch (const json::DecodeError &error) {
+        return u"reader: "_qs + error.message();
+    }
 }
 
 QByteArray policyWith(const char *entries, int schema = 1)
@@ -214,6 +252,204 @@ private Q_SLOTS:
         } catch (const json::DecodeError &error) {
             QCOMPARE(int(error.kind()), kind);
             QVERIFY2(error.path().endsWith(member), qPrintable(error.path()));
+        }
+    }
+
+    // The engine's own form is taken straight from the parsed document and a
+    // parsed document is pre-scanned on its parsed form; each near miss of
+    // that form must read exactly as the pre-scan of the bytes followed by
+    // the reader member by member does.
+    void readsAsTheGeneralPath_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const auto row = [](const char *name, const QByteArray &bytes) {
+            QTest::newRow(name) << bytes;
+        };
+        const char *plain = "{'bundle_id':'a.b','decision':'blocked','source':'user'},"
+                            "{'bundle_id':'c.d','decision':'blocked','source':'built_in'},"
+                            "{'bundle_id':'e.f','decision':'ask','source':'user'}";
+        row("engine form", policyWith(plain));
+        row("members in another order",
+            policyJs("{'entries':[{'source':'user','decision':'ask','bundle_id':'a.b'}],"
+                     "'revision':0,'schema_version':1}"));
+        row("field-name spellings",
+            policyJs("{'schemaVersion':1,'REVISION':2,'entries':[{'bundleId':'a.b',"
+                     "'Decision':'ask','source':'user'}]}"));
+        row("snake and camel of one name",
+            policyWith("{'bundle_id':'a.b','bundleId':'c.d','decision':'ask'}"));
+        row("escaped identifier",
+            policyWith("{'bundle_id':'\\u0061.b','decision':'ask','source':'user'}"));
+        row("repeat at the top after the entries",
+            policyJs("{'schema_version':1,'entries':[],'revision':1,'entries':[]}"));
+        row("repeat at the top before a nested repeat",
+            policyJs("{'revision':1,'revision':2,'entries':[{'a':'x','a':'y'}]}"));
+        row("repeat in an entry before one at the top",
+            policyJs("{'entries':[{'a':'x','a':'y'}],'revision':1,'revision':2}"));
+        row("repeat in an entry",
+            policyWith("{'bundle_id':'a.b','decision':'ask','decision':'ask','source':'user'}"));
+        row("repeat in the second entry",
+            policyWith("{'bundle_id':'a.b','decision':'ask','source':'user'},"
+                       "{'bundle_id':'c.d','source':'user','source':'user'}"));
+        row("repeat in NFC in an entry",
+            "{\"entries\":[{\"\xc3\xa9\":\"x\",\"e\xcc\x81\":\"y\"}]}");
+        row("Kelvin sign and K in an entry",
+            "{\"entries\":[{\"K\":\"x\",\"\xe2\x84\xaa\":\"y\"}]}");
+        row("Kelvin sign and K at the top", "{\"\xe2\x84\xaa\":1,\"K\":2}");
+        row("repeat under a non-string member",
+            policyWith("{'bundle_id':'a.b','decision':{'x':1,'x':2},'source':'user'}"));
+        row("repeat after a non-flat entry",
+            policyWith("{'bundle_id':5,'decision':'ask','source':'user'},{'a':'x','a':'x'}"));
+        row("repeat in a nested object at the top",
+            policyJs("{'schema_version':1,'revision':1,'entries':[],'x':{'a':1,'a':2}}"));
+        row("nine string members, one repeated",
+            policyWith("{'a':'1','b':'1','c':'1','d':'1','e':'1','f':'1','g':'1','h':'1',"
+                       "'a':'1'}"));
+        row("deep beside the entries",
+            policyJs("{'schema_version':1,'revision':1,'entries':[],'x':") + QByteArray(600, '[')
+                    + QByteArray(600, ']') + "}");
+        row("deep, then a repeat",
+            policyJs("{'x':") + QByteArray(600, '[') + QByteArray(600, ']') + policyJs(",'x':1}"));
+        row("schema 1.0", policyJs("{'schema_version':1.0,'revision':1,'entries':[]}"));
+        row("schema 2", policyWith(plain, 2));
+        row("negative revision", policyJs("{'schema_version':1,'revision':-1,'entries':[]}"));
+        row("revision past int64",
+            policyJs("{'schema_version':1,'revision':18446744073709551615,'entries':[]}"));
+        row("revision past uint64",
+            policyJs("{'schema_version':1,'revision':18446744073709551616,'entries':[]}"));
+        row("entries an object", policyJs("{'schema_version':1,'revision':1,'entries':{}}"));
+        row("entry a string", policyWith("'a.b'"));
+        row("entry empty", policyWith("{}"));
+        row("unknown decision", policyWith("{'bundle_id':'a.b','decision':'Ask','source':'user'}"));
+        row("built-in ask", policyWith("{'bundle_id':'a.b','decision':'ask','source':'built_in'}"));
+        row("invalid id, second entry",
+            policyWith("{'bundle_id':'a.b','decision':'ask','source':'user'},"
+                       "{'bundle_id':'c.d.','decision':'ask','source':'user'}"));
+        row("out of order",
+            policyWith("{'bundle_id':'c.d','decision':'ask','source':'user'},"
+                       "{'bundle_id':'a.b','decision':'ask','source':'user'}"));
+        row("repeated id",
+            policyWith("{'bundle_id':'a.b','decision':'ask','source':'user'},"
+                       "{'bundle_id':'a.b','decision':'ask','source':'user'}"));
+        row("prefix and longer",
+            policyWith("{'bundle_id':'com.example.app1','decision':'ask','source':'user'},"
+                       "{'bundle_id':'com.example.app10','decision':'ask','source':'user'},"
+                       "{'bundle_id':'com.example.app9','decision':'ask','source':'user'}"));
+        row("longer first",
+            policyWith("{'bundle_id':'com.example.app10','decision':'ask','source':'user'},"
+                       "{'bundle_id':'com.example.app1','decision':'ask','source':'user'}"));
+        row("invalid UTF-8 in an identifier",
+            policyWith("{'bundle_id':'a.\xff','decision':'ask','source':'user'}"));
+        row("lone surrogate escape",
+            policyWith("{'bundle_id':'a.\\udc00','decision':'ask','source':'user'}"));
+        row("raw control byte",
+            policyWith("{'bundle_id':'a.\x01','decision':'ask','source':'user'}"));
+        row("trailing data", policyWith(plain) + "x");
+        row("not an object", policyJs("[{'a':1,'a':2}]"));
+        row("misspelt literal", policyJs("{'schema_version':1,'revision':tru,'entries':[]}"));
+    }
+    void readsAsTheGeneralPath()
+    {
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(fullOutcome(bytes, decodeAppPolicySnapshot), fullOutcome(bytes, generalDecode));
+    }
+
+    // Identifiers are judged straight from the document in the engine's
+    // form: every length around the vector widths, each position replaced
+    // by each kind of byte, must be judged as isValidAppPolicyBundleID
+    // judges the text.
+    void identifiersFromTheDocument()
+    {
+        const QList<QByteArray> replacements {".", "-", "A", "/", "_",       ":",       "`",
+                                              "{", " ", "0", "z", "\\u00e9", "\xc3\xa9"};
+        int checked = 0;
+        for (int n = 1; n <= 40; ++n) {
+            // "aaa.aaa..." of length n, with a dot every fourth byte.
+            QByteArray base(n, 'a');
+            for (int i = 3; i < n - 1; i += 4)
+                base[i] = '.';
+            QList<QByteArray> ids {base};
+            for (int p = 0; p < n; ++p)
+                for (const QByteArray &r : replacements)
+                    ids.append(base.left(p) + r + base.mid(p + 1));
+            for (const QByteArray &id : ids) {
+                const QByteArray bytes =
+                        policyJs("{'schema_version':1,'revision':1,'entries':[{'bundle_id':'") + id
+                        + policyJs("','decision':'ask','source':'user'}]}");
+                const QString text =
+                        json::parseObject(bytes).array(u"entries").object(0).string(u"bundle_id");
+                const QString expected = isValidAppPolicyBundleID(text)
+                        ? QString(u"ok 1 1 "_qs + text + u"/ask/user"_qs)
+                        : u"policy %1: "_qs.arg(int(PolicyError::Kind::InvalidBundleID))
+                                + PolicyError::invalidBundleID(text).message();
+                QCOMPARE(fullOutcome(bytes, decodeAppPolicySnapshot), expected);
+                ++checked;
+            }
+        }
+        QVERIFY(checked > 10000);
+    }
+
+    // The order of two identifiers is judged straight from the document
+    // eight bytes at a time: pairs that share a prefix of every length up to
+    // past three words and then differ, either way, or where one is the
+    // prefix of the other, read as the member-by-member reader reads them.
+    void orderOfIdentifiers()
+    {
+        const auto entry = [](const QByteArray &id) -> QByteArray {
+            return "{\"bundle_id\":\"" + id + "\",\"decision\":\"ask\",\"source\":\"user\"}";
+        };
+        int checked = 0;
+        for (int shared = 0; shared <= 26; ++shared) {
+            // "a.aaa...": the dot keeps every identifier valid.
+            QByteArray prefix = "a." + QByteArray(shared, 'a');
+            for (const auto &[first, second] :
+                 QList<std::pair<QByteArray, QByteArray>> {{"b", "c"},
+                                                           {"c", "b"},
+                                                           {"b", "b"},
+                                                           {"", "b"},
+                                                           {"b", ""},
+                                                           {"bz", "c"},
+                                                           {"c", "bz"},
+                                                           {"9", "a"},
+                                                           {"-b", "b"},
+                                                           {"b", "-b"}}) {
+                for (int tail = 0; tail <= 9; tail += 3) {
+                    const QByteArray rest(tail, 'q');
+                    const QByteArray a = prefix + first + (first.isEmpty() ? "" : rest);
+                    const QByteArray b = prefix + second + (second.isEmpty() ? "" : rest);
+                    const QByteArray bytes =
+                            policyWith(QByteArray(entry(a) + "," + entry(b)).constData());
+                    QCOMPARE(fullOutcome(bytes, decodeAppPolicySnapshot),
+                             fullOutcome(bytes, generalDecode));
+                    ++checked;
+                }
+            }
+        }
+        QVERIFY(checked > 1000);
+    }
+
+    // Random policies of valid and invalid identifiers in random order read
+    // alike both ways.
+    void randomPoliciesReadAlike()
+    {
+        QRandomGenerator random(118);
+        const char alphabet[] = "ab0-.A";
+        for (int round = 0; round < 300; ++round) {
+            QByteArray entries;
+            const int count = random.bounded(6);
+            for (int i = 0; i < count; ++i) {
+                QByteArray id;
+                const int length = 1 + random.bounded(20);
+                for (int k = 0; k < length; ++k)
+                    id += alphabet[random.bounded(int(sizeof alphabet) - 1)];
+                if (i > 0)
+                    entries += ',';
+                entries += "{\"bundle_id\":\"" + id + "\",\"decision\":\""
+                        + (random.bounded(2) ? "ask" : "blocked") + "\",\"source\":\""
+                        + (random.bounded(4) ? "user" : "built_in") + "\"}";
+            }
+            const QByteArray bytes = policyWith(entries.constData());
+            QCOMPARE(fullOutcome(bytes, decodeAppPolicySnapshot),
+                     fullOutcome(bytes, generalDecode));
         }
     }
 

@@ -167,6 +167,58 @@ private Q_SLOTS:
     }
 
     // Nesting is bounded, so a deep text fails instead of exhausting the stack.
+    // Plain string bytes are skipped eight at a time: each kind of byte that
+    // ends or breaks a run, at every position of strings around that width,
+    // as a value and as a member name, is found as a byte-by-byte walk
+    // finds it.
+    void stringBytesAtEveryPosition()
+    {
+        struct Case
+        {
+            QByteArray bytes;
+            QString error; // empty: passes
+        };
+        const QList<Case> cases {
+                {"\x01", u"unescaped control byte"_qs},
+                {"\x1f", u"unescaped control byte"_qs},
+                {"\t", u"unescaped control byte"_qs},
+                {"\x7f", {}},
+                {" ", {}},
+                {"!", {}},
+                {"#", {}},
+                {"[", {}},
+                {"]", {}},
+                {"\xc3\xa9", {}},
+                {"\xe2\x84\xaa", {}},
+                {"\xff", u"invalid string"_qs},
+                {"\xc3", u"invalid string"_qs},
+                {"\\n", {}},
+                {"\\\"", {}},
+                {"\\u00e9", {}},
+                {"\\q", u"invalid string"_qs},
+                {"\"", u"invalid array separator"_qs},
+        };
+        for (int length = 1; length <= 24; ++length) {
+            for (int at = 0; at < length; ++at) {
+                for (const Case &c : cases) {
+                    const QByteArray text =
+                            QByteArray(at, 'a') + c.bytes + QByteArray(length - at - 1, 'b');
+                    const QByteArray asValue = "[\"" + text + "\"]";
+                    QCOMPARE(scanError(asValue, false).value_or(QString()), c.error);
+                    // As a name the stray quote ends the name early instead.
+                    const QByteArray asName = "{\"" + text + "\":1}";
+                    const QString nameError =
+                            c.bytes == "\"" ? u"object member missing ':'"_qs : c.error;
+                    QCOMPARE(scanError(asName, false).value_or(QString()), nameError);
+                }
+            }
+        }
+        // A string that ends within the last eight bytes of the text.
+        for (int length = 0; length < 12; ++length)
+            QCOMPARE(scanError("[\"" + QByteArray(length, 'a'), false).value_or(QString()),
+                     u"unterminated string"_qs);
+    }
+
     void deepNestingFails()
     {
         const auto error = scanError(QByteArray(100000, '['), false);

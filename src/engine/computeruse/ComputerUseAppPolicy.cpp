@@ -7,6 +7,15 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vantor {
 
@@ -40,6 +49,218 @@ const QStringList kEntryMembers {u"bundleId"_qs, u"decision"_qs, u"source"_qs};
 {
     throw json::DecodeError(json::DecodeError::Kind::DataCorrupted, object.pathOf(key),
                             QStringLiteral("Unknown value: ") + text);
+}
+
+// isValidAppPolicyBundleID over UTF-8 bytes, which any byte past ASCII
+// fails as any character past ASCII does. Thousands of identifiers arrive in
+// one policy, so each byte is judged with the class of the byte before it,
+// with no branch and no state carried from byte to byte: no label is empty
+// or begins or ends with "-" exactly when the text neither begins nor ends
+// with "." or "-" and has none of "..", ".-" and "-.".
+enum : unsigned char { kNotInID = 0, kLabelByte = 1, kDash = 2, kDot = 4 };
+
+constexpr std::array<unsigned char, 256> makeBundleIDClasses()
+{
+    std::array<unsigned char, 256> classes {};
+    for (int c = 'a'; c <= 'z'; ++c)
+        classes[c] = kLabelByte;
+    for (int c = '0'; c <= '9'; ++c)
+        classes[c] = kLabelByte;
+    classes['-'] = kDash;
+    classes['.'] = kDot;
+    return classes;
+}
+
+// Whether a byte of class `c` may not follow one of class `previous`,
+// indexed by previous * 8 + c.
+constexpr std::array<unsigned char, 64> makeBundleIDBadPairs()
+{
+    std::array<unsigned char, 64> bad {};
+    for (int previous = 0; previous < 8; ++previous) {
+        for (int c = 0; c < 8; ++c) {
+            const bool wrong = c == kNotInID || ((previous & kDot) && (c & (kDot | kDash)))
+                    || ((previous & kDash) && (c & kDot));
+            bad[previous * 8 + c] = wrong ? 1 : 0;
+        }
+    }
+    return bad;
+}
+
+constexpr std::array<unsigned char, 256> kBundleIDClasses = makeBundleIDClasses();
+constexpr std::array<unsigned char, 64> kBundleIDBadPairs = makeBundleIDBadPairs();
+
+#if defined(__SSE2__)
+// Bit i of each mask: byte i of the 16 at `bytes` is a letter or digit, a "-"
+// or a ".". Bytes past ASCII compare as negative and fall in no class.
+struct BundleIDMasks
+{
+    std::uint32_t inLabel;
+    std::uint32_t dashes;
+    std::uint32_t dots;
+};
+
+BundleIDMasks bundleIDMasks(const char *bytes)
+{
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes));
+    const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('a' - 1)),
+                                         _mm_cmplt_epi8(v, _mm_set1_epi8('z' + 1)));
+    const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('0' - 1)),
+                                        _mm_cmplt_epi8(v, _mm_set1_epi8('9' + 1)));
+    return {std::uint32_t(_mm_movemask_epi8(_mm_or_si128(letter, digit))),
+            std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('-')))),
+            std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('.'))))};
+}
+
+// The same judgement of a text of 16 to 32 bytes from two loads that
+// overlap, the first and the last 16 bytes, so that nothing past the text is
+// read: a bit per byte for its class, then the pairs as shifted masks.
+bool isValidMidBundleIDBytes(std::string_view bundleID)
+{
+    const size_t n = bundleID.size();
+    const BundleIDMasks head = bundleIDMasks(bundleID.data());
+    const BundleIDMasks tail = bundleIDMasks(bundleID.data() + n - 16);
+    const int shift = int(n) - 16;
+    const std::uint32_t inLabel = head.inLabel | (tail.inLabel << shift);
+    const std::uint32_t dashes = head.dashes | (tail.dashes << shift);
+    const std::uint32_t dots = head.dots | (tail.dots << shift);
+    const std::uint32_t all = n == 32 ? ~0u : (1u << n) - 1;
+    const std::uint32_t ends = dashes | dots;
+    return ((inLabel | ends) & all) == all && dots != 0 && !(ends & 1u) && !(ends & (1u << (n - 1)))
+            && !((dots << 1) & ends) && !((dashes << 1) & dots);
+}
+#endif
+
+bool isValidBundleIDBytes(std::string_view bundleID)
+{
+    const size_t n = bundleID.size();
+    if (n < 3 || n > 255)
+        return false;
+#if defined(__SSE2__)
+    if (n >= 16 && n <= 32)
+        return isValidMidBundleIDBytes(bundleID);
+#endif
+    const auto classOf = [&](size_t i) {
+        return kBundleIDClasses[static_cast<unsigned char>(bundleID[i])];
+    };
+    // The text begins as if after a ".".
+    unsigned bad = kBundleIDBadPairs[kDot * 8 + classOf(0)];
+    unsigned dots = 0;
+    for (size_t i = 1; i < n; ++i) {
+        const unsigned c = classOf(i);
+        bad |= kBundleIDBadPairs[classOf(i - 1) * 8 + c];
+        dots += c >> 2;
+    }
+    bad |= classOf(n - 1) & (kDot | kDash);
+    return !bad && dots > 0;
+}
+
+// Comparisons of short texts in a few word loads, rather than a library call
+// per member: every entry of a policy goes through them.
+template<typename Word>
+Word wordAt(const char *bytes)
+{
+    Word word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+template<size_t N>
+bool isText(std::string_view text, const char (&literal)[N])
+{
+    constexpr size_t n = N - 1;
+    static_assert(n >= 2 && n <= 16);
+    if (text.size() != n)
+        return false;
+    const char *t = text.data();
+    if constexpr (n >= 8)
+        return wordAt<std::uint64_t>(t) == wordAt<std::uint64_t>(literal)
+                && wordAt<std::uint64_t>(t + n - 8) == wordAt<std::uint64_t>(literal + n - 8);
+    else if constexpr (n >= 4)
+        return wordAt<std::uint32_t>(t) == wordAt<std::uint32_t>(literal)
+                && wordAt<std::uint32_t>(t + n - 4) == wordAt<std::uint32_t>(literal + n - 4);
+    else
+        return wordAt<std::uint16_t>(t) == wordAt<std::uint16_t>(literal)
+                && wordAt<std::uint16_t>(t + n - 2) == wordAt<std::uint16_t>(literal + n - 2);
+}
+
+// Byte order of two texts, eight bytes at a time: identifiers in a policy
+// share long prefixes. The last word of the common length overlaps the one
+// before, whose bytes are known equal.
+bool lessBytes(std::string_view a, std::string_view b)
+{
+    const size_t common = std::min(a.size(), b.size());
+    const auto wordLess = [](std::uint64_t x, std::uint64_t y) {
+        if constexpr (std::endian::native == std::endian::little)
+            return __builtin_bswap64(x) < __builtin_bswap64(y);
+        else
+            return x < y;
+    };
+    if (common >= 8) {
+        for (size_t i = 0;; i += 8) {
+            const size_t at = std::min(i, common - 8);
+            const std::uint64_t x = wordAt<std::uint64_t>(a.data() + at);
+            const std::uint64_t y = wordAt<std::uint64_t>(b.data() + at);
+            if (x != y)
+                return wordLess(x, y);
+            if (at == common - 8)
+                break;
+        }
+    } else {
+        for (size_t i = 0; i < common; ++i)
+            if (a[i] != b[i])
+                return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
+    }
+    return a.size() < b.size();
+}
+
+// An entry spelt as the engine writes it: exactly "bundle_id", "decision"
+// and "source", each once, every value valid. What the strict reader would
+// make of it, read straight from the document into `entry`; when `previous`
+// is given, only when its identifier comes after that one (unless it is the
+// first), which it then becomes. Anything else (another spelling, a wrong
+// value) is left to the reader, which also words the error: false, with
+// `entry` untouched.
+bool readPlainEntry(ComputerUseAppPolicyEntry &entry, const json::Array::FlatMember *members,
+                    int count, std::string_view *previous = nullptr, bool first = true)
+{
+    if (count != 3)
+        return false;
+    std::string_view bundleID;
+    bool haveBundleID = false;
+    int decision = -1;
+    int source = -1;
+    for (int i = 0; i < count; ++i) {
+        const std::string_view key = members[i].key;
+        const std::string_view text = members[i].text;
+        if (isText(key, "bundle_id") && !haveBundleID) {
+            bundleID = text;
+            haveBundleID = true;
+        } else if (isText(key, "decision") && decision == -1) {
+            decision = isText(text, "blocked") ? int(ComputerUseAppPolicyDecision::Blocked)
+                    : isText(text, "ask")      ? int(ComputerUseAppPolicyDecision::Ask)
+                                               : -2;
+        } else if (isText(key, "source") && source == -1) {
+            source = isText(text, "user")      ? int(ComputerUseAppPolicySource::User)
+                    : isText(text, "built_in") ? int(ComputerUseAppPolicySource::BuiltIn)
+                                               : -2;
+        } else {
+            return false;
+        }
+    }
+    if (decision < 0 || source < 0 || !isValidBundleIDBytes(bundleID)
+        || (source == int(ComputerUseAppPolicySource::BuiltIn)
+            && decision != int(ComputerUseAppPolicyDecision::Blocked)))
+        return false;
+    // Valid identifiers are ASCII, where byte order is UTF-16 order.
+    if (previous) {
+        if (!first && !lessBytes(*previous, bundleID))
+            return false;
+        *previous = bundleID;
+    }
+    entry.bundleID = QString::fromLatin1(bundleID.data(), qsizetype(bundleID.size()));
+    entry.decision = ComputerUseAppPolicyDecision(decision);
+    entry.source = ComputerUseAppPolicySource(source);
+    return true;
 }
 
 void requireBundleID(const QString &bundleID)
@@ -219,9 +440,17 @@ ComputerUseAppPolicySnapshot ComputerUseAppPolicySnapshot::fromJson(const json::
     validateAppPolicyMemberSet(r, kSnapshotMembers, QStringLiteral("snapshot"));
     const qint64 schemaVersion = r.int64(u"schema_version");
     const quint64 revision = r.uint64(u"revision");
-    auto entries =
-            r.array(u"entries").objects<ComputerUseAppPolicyEntry>([](const json::Reader &entry) {
-                return ComputerUseAppPolicyEntry::fromJson(entry);
+    const json::Array array = r.array(u"entries");
+    QList<ComputerUseAppPolicyEntry> entries;
+    entries.reserve(array.size());
+    array.forEachFlatRecord(
+            [&](qsizetype index, const json::Array::FlatMember *members, int count) {
+                ComputerUseAppPolicyEntry entry;
+                if (readPlainEntry(entry, members, count))
+                    entries.append(std::move(entry));
+                else
+                    entries.append(ComputerUseAppPolicyEntry::fromJson(array.object(index)));
+                return true;
             });
     return make(schemaVersion, revision, std::move(entries));
 }
@@ -284,11 +513,77 @@ void validateAppPolicyMemberSet(const json::Reader &object, const QStringList &e
                                       + riskKeyList(names));
 }
 
+namespace {
+
+// The policy exactly as the engine writes it: the three members spelt
+// "schema_version", "revision" and "entries", version 1, a revision that is
+// a non-negative integer, every entry plain and in ascending order. Such a
+// document has no repeated name and nothing nested past the entries, so it
+// passes the pre-scan, and it reads to what the general path would make of
+// it; that is taken in one walk over the parsed entries. Anything else gives
+// nothing, with nothing decided, and goes the general way, which also words
+// every error.
+std::optional<ComputerUseAppPolicySnapshot> decodeEnginePolicy(const json::Reader &parsed)
+{
+    if (parsed.size() != 3)
+        return std::nullopt;
+    std::optional<quint64> revision;
+    std::optional<json::Array> array;
+    bool version = false;
+    for (const auto &[key, value] : parsed.members()) {
+        if (key == u"schema_version" && !version) {
+            if (!value.isInteger() || value.toInt64() != 1)
+                return std::nullopt;
+            version = true;
+        } else if (key == u"revision" && !revision) {
+            if (!value.isInteger() || value.toInt64() < 0)
+                return std::nullopt;
+            revision = quint64(value.toInt64());
+        } else if (key == u"entries" && !array) {
+            if (!value.isArray())
+                return std::nullopt;
+            array = value.toArray();
+        } else {
+            return std::nullopt;
+        }
+    }
+    // Made in full first and filled in place: no check of room per entry.
+    QList<ComputerUseAppPolicyEntry> entries(array->size());
+    ComputerUseAppPolicyEntry *const out = entries.data();
+    std::string_view previous;
+    bool plain = true;
+    array->forEachFlatRecord(
+            [&](qsizetype index, const json::Array::FlatMember *members, int count) {
+                plain = readPlainEntry(out[index], members, count, &previous, index == 0);
+                return plain;
+            });
+    if (!plain)
+        return std::nullopt;
+    ComputerUseAppPolicySnapshot snapshot;
+    snapshot.revision = *revision;
+    snapshot.entries = std::move(entries);
+    return snapshot;
+}
+
+} // namespace
+
 ComputerUseAppPolicySnapshot decodeAppPolicySnapshot(QByteArrayView bytes)
 {
-    StrictJSONScanner::scanAppPolicyDocument(bytes);
+    // The pre-scan's finding comes before the reader's, as if it had run
+    // first; it runs after the parse so that a document the reader took is
+    // checked on its parsed form rather than walked twice.
+    json::Reader parsed;
+    try {
+        parsed = json::parseObject(bytes);
+    } catch (const json::DecodeError &) {
+        StrictJSONScanner::scanAppPolicyDocument(bytes);
+        throw;
+    }
+    if (auto snapshot = decodeEnginePolicy(parsed))
+        return std::move(*snapshot);
+    StrictJSONScanner::scanAppPolicyDocument(bytes, parsed);
     return ComputerUseAppPolicySnapshot::fromJson(
-            json::parseObject(bytes).withKeyRule(json::KeyRule::FieldNames));
+            std::move(parsed).withKeyRule(json::KeyRule::FieldNames));
 }
 
 } // namespace vantor

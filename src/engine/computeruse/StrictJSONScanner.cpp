@@ -5,6 +5,9 @@
 #include "engine/computeruse/Utf8.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -167,6 +170,42 @@ bool unescape(const char *s, qsizetype n, std::string &out)
     return true;
 }
 
+bool isAscii(std::string_view text)
+{
+    // Eight bytes at a time: member names are short but many.
+    std::uint64_t high = 0;
+    size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        high |= word;
+    }
+    for (; i < text.size(); ++i)
+        high |= static_cast<unsigned char>(text[i]);
+    return !(high & 0x8080808080808080ull);
+}
+
+// A name with non-ASCII bytes in its composed form, so that two spellings of
+// one text meet as duplicates. ASCII text is its own composed form and is
+// compared as it is.
+std::string composedName(std::string_view name)
+{
+    return QString::fromUtf8(name.data(), qsizetype(name.size()))
+            .normalized(QString::NormalizationForm_C)
+            .toStdString();
+}
+
+[[noreturn]] void failAppPolicyDuplicate(std::string_view name)
+{
+    throw ComputerUseAppPolicyWireError::invalidJSON(
+            QStringLiteral("duplicate JSON object member: ")
+            + QString::fromUtf8(name.data(), qsizetype(name.size())));
+}
+
+// A parsed document with more top-level members than this is walked byte by
+// byte: a policy has three.
+constexpr int kMaxParsedMembers = 16;
+
 // Which reading a walk serves: the risk records' (numbers checked, their
 // error type) or the app policy's (bare tokens left to the full read, names
 // compared under canonical equivalence, its error type).
@@ -210,19 +249,12 @@ private:
         throw ComputerUseRiskConfirmationWireError::invalidJSON(text);
     }
 
-    // A name with non-ASCII bytes in its composed form, so that two
-    // spellings of one text meet as duplicates.
     std::string_view normalizedName(std::string_view name)
     {
-        for (const char c : name) {
-            if (static_cast<unsigned char>(c) >= 0x80) {
-                m_storedNames.emplace_back(QString::fromUtf8(name.data(), qsizetype(name.size()))
-                                                   .normalized(QString::NormalizationForm_C)
-                                                   .toStdString());
-                return m_storedNames.back();
-            }
-        }
-        return name;
+        if (isAscii(name))
+            return name;
+        m_storedNames.emplace_back(composedName(name));
+        return m_storedNames.back();
     }
 
     unsigned char byteAt(qsizetype i) const { return static_cast<unsigned char>(m_bytes[i]); }
@@ -272,8 +304,7 @@ private:
         bool escaped = false;
         bool nonAscii = false;
         while (true) {
-            while (m_pos < m_size && !(kClasses[byteAt(m_pos)] & kStringStop))
-                ++m_pos;
+            m_pos = plainRunEnd(m_pos);
             if (m_pos >= m_size)
                 fail(QStringLiteral("unterminated string"));
             const unsigned char c = byteAt(m_pos);
@@ -301,6 +332,39 @@ private:
         if (!unescape(content, length, m_scratch))
             fail(QStringLiteral("invalid string"));
         return m_scratch;
+    }
+
+    // Where the run of plain string bytes from `i` ends: at a quote, a
+    // backslash, a control byte or a byte past ASCII, or at the end. Eight
+    // bytes at a time while they last; the lowest flagged byte of a word is
+    // always a true stop (a false flag can only follow one).
+    qsizetype plainRunEnd(qsizetype i) const
+    {
+        constexpr std::uint64_t ones = 0x0101010101010101ull;
+        constexpr std::uint64_t highs = 0x8080808080808080ull;
+        const char *bytes = m_bytes;
+        const qsizetype size = m_size;
+        while (i + 8 <= size) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes + i, 8);
+            // A byte below 0x20 or equal to zero after the XOR sets its high
+            // bit in `x - ones * n` and not in `x`; a byte past ASCII has its
+            // own high bit set.
+            const std::uint64_t quote = word ^ (ones * '"');
+            const std::uint64_t backslash = word ^ (ones * '\\');
+            const std::uint64_t stops = (((word - ones * 0x20) & ~word) | ((quote - ones) & ~quote)
+                                         | ((backslash - ones) & ~backslash) | word)
+                    & highs;
+            if (stops) {
+                if constexpr (std::endian::native == std::endian::little)
+                    return i + std::countr_zero(stops) / 8;
+                break;
+            }
+            i += 8;
+        }
+        while (i < size && !(kClasses[static_cast<unsigned char>(bytes[i])] & kStringStop))
+            ++i;
+        return i;
     }
 
     void object()
@@ -342,11 +406,12 @@ private:
                         index.emplace(m_names.begin() + qsizetype(base), m_names.end());
                 }
             }
-            if (duplicate)
-                fail((m_mode == ScanMode::AppPolicy
-                              ? QStringLiteral("duplicate JSON object member: ")
-                              : QStringLiteral("duplicate object member: "))
+            if (duplicate) {
+                if (m_mode == ScanMode::AppPolicy)
+                    failAppPolicyDuplicate(name);
+                fail(QStringLiteral("duplicate object member: ")
                      + QString::fromUtf8(name.data(), qsizetype(name.size())));
+            }
             skipWhiteSpace();
             if (atEnd() || m_bytes[m_pos] != ':')
                 fail(QStringLiteral("object member missing ':'"));
@@ -476,6 +541,69 @@ private:
     std::string m_joined;
 };
 
+// The names of one flat record, in order, compared as the walk compares
+// them; a repeat fails as the walk fails.
+void checkFlatRecordNames(const json::Array::FlatMember *members, int count)
+{
+    bool ascii = true;
+    for (int i = 0; i < count; ++i)
+        ascii = ascii && isAscii(members[i].key);
+    if (ascii) {
+        for (int i = 1; i < count; ++i)
+            for (int j = 0; j < i; ++j)
+                if (members[j].key == members[i].key)
+                    failAppPolicyDuplicate(members[i].key);
+        return;
+    }
+    std::vector<std::string> names;
+    names.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        const std::string_view key = members[i].key;
+        std::string name = isAscii(key) ? std::string(key) : composedName(key);
+        for (const std::string &earlier : names)
+            if (earlier == name)
+                failAppPolicyDuplicate(name);
+        names.push_back(std::move(name));
+    }
+}
+
+// The pre-scan over a parsed document of scalars and arrays of flat records,
+// member by member in document order as the walk goes; false, with nothing
+// decided, at the first value of another shape.
+bool scanParsedAppPolicy(const json::Reader &parsed)
+{
+    if (parsed.size() > qsizetype(kMaxParsedMembers))
+        return false;
+    std::string topNames[kMaxParsedMembers];
+    int seen = 0;
+    for (const auto &[key, value] : parsed.members()) {
+        std::string name = key.toStdString();
+        if (!isAscii(name))
+            name = composedName(name);
+        for (int j = 0; j < seen; ++j)
+            if (topNames[j] == name)
+                failAppPolicyDuplicate(name);
+        topNames[seen++] = std::move(name);
+        if (value.isObject())
+            return false;
+        if (!value.isArray())
+            continue;
+        bool flat = true;
+        value.toArray().forEachFlatRecord(
+                [&flat](qsizetype, const json::Array::FlatMember *members, int count) {
+                    if (count < 0) {
+                        flat = false;
+                        return false;
+                    }
+                    checkFlatRecordNames(members, count);
+                    return true;
+                });
+        if (!flat)
+            return false;
+    }
+    return true;
+}
+
 // An optional "-", then "0" or a digit 1-9 followed by digits; the length of
 // that prefix, or 0 when there is none.
 qsizetype integerPart(QByteArrayView token)
@@ -516,6 +644,12 @@ QList<QByteArray> StrictJSONScanner::scanDocument(QByteArrayView bytes, bool int
 void StrictJSONScanner::scanAppPolicyDocument(QByteArrayView bytes)
 {
     Scan(bytes, false, {}, {}, nullptr, ScanMode::AppPolicy).run();
+}
+
+void StrictJSONScanner::scanAppPolicyDocument(QByteArrayView bytes, const json::Reader &parsed)
+{
+    if (!scanParsedAppPolicy(parsed))
+        scanAppPolicyDocument(bytes);
 }
 
 bool StrictJSONScanner::isJSONInteger(QByteArrayView token)

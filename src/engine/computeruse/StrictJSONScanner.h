@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Json.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -41,6 +43,12 @@ public:
     // (NFC) form, and every failure is ComputerUseAppPolicyWireError's
     // invalidJSON.
     static void scanAppPolicyDocument(QByteArrayView bytes);
+    // The same pre-scan of `bytes` once the strict reader has parsed them
+    // into `parsed`, with the same outcome. Such a document can fail only by
+    // a repeated member name or by nesting past kMaxDepth, so one of scalars
+    // and arrays of flat records (every policy) is checked on the parsed
+    // form; any other is walked byte by byte.
+    static void scanAppPolicyDocument(QByteArrayView bytes, const json::Reader &parsed);
 
     // The integer and number grammars of one token (RFC 8259 numbers; the
     // integer form without fraction or exponent). Digits are not limited.
