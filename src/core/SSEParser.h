@@ -156,6 +156,7 @@ private:
     static constexpr size_t kRecentNames = 32;
     QString name(QByteArrayView bytes);
     std::vector<std::pair<QByteArray, QString>> m_names;
+    size_t m_lastName = 0;
     bool m_atStart = true;
     bool m_failed = false;
     bool m_keepIds = true;
