@@ -16,6 +16,7 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <type_traits>
 #include <vector>
 
 namespace vantor::json {
@@ -1462,7 +1463,7 @@ auto readOptional(const std::optional<Found> &found, const Path &path, Read &&re
 
 Keys::Keys(std::initializer_list<QStringView> keys)
 {
-    static_assert(std::size(decltype(m_sameField) {}) >= size_t(Fields::kMaxKeys));
+    static_assert(std::extent_v<decltype(m_sameField)> >= size_t(Fields::kMaxKeys));
     if (keys.size() > size_t(Fields::kMaxKeys))
         qFatal("json::Keys: more than %d keys", Fields::kMaxKeys);
     for (const QStringView asked : keys) {
