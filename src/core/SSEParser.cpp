@@ -269,13 +269,41 @@ QString internedName(QByteArrayView bytes)
 
 } // namespace
 
+namespace {
+
+// Whether two short byte strings are equal, compared in place: names are a
+// few bytes long, and a call into the library would cost more than they.
+bool sameName(const QByteArray &known, QByteArrayView bytes)
+{
+    const qsizetype n = bytes.size();
+    if (known.size() != n)
+        return false;
+    const char *a = known.constData();
+    const char *b = bytes.data();
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x;
+        std::uint64_t y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y)
+            return false;
+    }
+    for (; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+} // namespace
+
 QString Stream::name(QByteArrayView bytes)
 {
     // Events of one name often come in runs (a reply's deltas).
-    if (m_lastName < m_names.size() && m_names[m_lastName].first == bytes)
+    if (m_lastName < m_names.size() && sameName(m_names[m_lastName].first, bytes))
         return m_names[m_lastName].second;
     for (size_t i = 0; i < m_names.size(); ++i) {
-        if (m_names[i].first == bytes) {
+        if (sameName(m_names[i].first, bytes)) {
             m_lastName = i;
             return m_names[i].second;
         }
@@ -489,6 +517,16 @@ void Stream::feed(QByteArrayView bytes, const EventSink &onEvent)
 {
     if (m_failed)
         return;
+    // One loop per dialect, each reading its lines without a call per line.
+    if (m_remote)
+        feedOf<true>(bytes, onEvent);
+    else
+        feedOf<false>(bytes, onEvent);
+}
+
+template<bool remote>
+void Stream::feedOf(QByteArrayView bytes, const EventSink &onEvent)
+{
     const char *data = bytes.data();
     qsizetype size = bytes.size();
     // A line whose bytes, and all before them in the chunk, are ASCII (the
@@ -524,7 +562,7 @@ void Stream::feed(QByteArrayView bytes, const EventSink &onEvent)
         }
         if (line.endsWith('\r'))
             line.chop(1);
-        consumeLine(line, onEvent, knownAscii);
+        consumeLineOf<remote>(line, onEvent, knownAscii);
         if (!m_pending.isEmpty())
             m_pending.resize(0); // keeps its capacity for the next line
         data = newline + 1;

@@ -138,6 +138,8 @@ private:
     void consumeLine(QByteArrayView line, const EventSink &onEvent, bool knownAscii);
     template<bool remote>
     void consumeLineOf(QByteArrayView line, const EventSink &onEvent, bool knownAscii);
+    template<bool remote>
+    void feedOf(QByteArrayView bytes, const EventSink &onEvent);
     void dispatch(const EventSink &onEvent);
     template<bool remote>
     void dispatchOf(const EventSink &onEvent);
