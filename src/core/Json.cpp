@@ -16,6 +16,7 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <type_traits>
 #include <vector>
 
 namespace vantor::json {
@@ -455,9 +456,29 @@ bool sameFieldName(std::string_view wire, QStringView field)
             && o == size;
 }
 
-// Short keys compared in place, without a call into the library.
-bool sameBytes(const char *a, const char *b, size_t n)
+// Short keys compared in place, without a call into the library: eight
+// bytes a step, the last step overlapping the one before, so that no byte
+// outside either key is read.
+[[gnu::always_inline]] inline bool sameBytes(const char *a, const char *b, size_t n)
 {
+    const auto word = [](const char *p) {
+        std::uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    };
+    const auto half = [](const char *p) {
+        std::uint32_t w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    };
+    if (n >= 8) {
+        for (size_t i = 0; i + 8 < n; i += 8)
+            if (word(a + i) != word(b + i))
+                return false;
+        return word(a + n - 8) == word(b + n - 8);
+    }
+    if (n >= 4)
+        return half(a) == half(b) && half(a + n - 4) == half(b + n - 4);
     for (size_t i = 0; i < n; ++i)
         if (a[i] != b[i])
             return false;
@@ -679,6 +700,76 @@ std::string_view textOf(const dom::element &e, const Where &path)
 QString stringOf(const dom::element &e, const Where &path)
 {
     return fromUtf8(textOf(e, path));
+}
+
+// Recent short ASCII values, per thread, by a hash of their bytes: one slot
+// each, a newer value taking the slot of an older one. A hit hands out the
+// kept string (a reference more) instead of allocating and widening a new one.
+class SharedTexts
+{
+public:
+    static constexpr size_t kMaxSize = 40;
+
+    static QString get(std::string_view text)
+    {
+        const size_t n = text.size();
+        if (n == 0 || n > kMaxSize)
+            return fromUtf8(text);
+        thread_local SharedTexts texts;
+        Slot &slot = texts.m_slots[slotOf(text)];
+        if (slot.size == n && sameBytes(slot.bytes, text.data(), n))
+            return slot.text;
+        QString made = fromUtf8(text);
+        // Text past ASCII is not kept: its UTF-16 length tells nothing of its bytes.
+        if (made.size() == qsizetype(n)) {
+            std::memcpy(slot.bytes, text.data(), n);
+            slot.size = std::uint8_t(n);
+            slot.text = made;
+        }
+        return made;
+    }
+
+private:
+    static constexpr size_t kSlots = 128;
+    struct Slot
+    {
+        char bytes[kMaxSize];
+        std::uint8_t size = 0;
+        QString text;
+    };
+
+    static size_t slotOf(std::string_view text)
+    {
+        // The first and last eight (or four) bytes and the length, read in
+        // fixed-size loads that overlap for a short text.
+        const size_t n = text.size();
+        const char *p = text.data();
+        std::uint64_t head = 0;
+        std::uint64_t tail = 0;
+        if (n >= 8) {
+            std::memcpy(&head, p, 8);
+            std::memcpy(&tail, p + n - 8, 8);
+        } else if (n >= 4) {
+            std::uint32_t a;
+            std::uint32_t b;
+            std::memcpy(&a, p, 4);
+            std::memcpy(&b, p + n - 4, 4);
+            head = a;
+            tail = b;
+        } else {
+            head = std::uint8_t(p[0]) | std::uint64_t(std::uint8_t(p[n / 2])) << 8
+                    | std::uint64_t(std::uint8_t(p[n - 1])) << 16;
+        }
+        const std::uint64_t h = (head ^ (tail * 0x9E3779B97F4A7C15ull) ^ n) * 0xC2B2AE3D27D4EB4Full;
+        return size_t(h >> 57) % kSlots;
+    }
+
+    Slot m_slots[kSlots];
+};
+
+QString sharedStringOf(const dom::element &e, const Where &path)
+{
+    return SharedTexts::get(textOf(e, path));
 }
 
 bool boolOf(const dom::element &e, const Where &path)
@@ -1003,27 +1094,32 @@ std::pair<std::shared_ptr<Document>, dom::element> parse(QByteArrayView bytes, b
     return {std::move(document), root};
 }
 
-// Set by parseObjectInPlace for the one parse it makes on this thread: the
-// text it hands on has the parser's padding after it.
-thread_local bool t_nextParseIsPadded = false;
-
 } // namespace
 
 Value parseValue(QByteArrayView bytes)
 {
-    const bool padded = std::exchange(t_nextParseIsPadded, false);
-    auto [document, root] = parse(bytes, padded);
+    auto [document, root] = parse(bytes, false);
     return Value(std::move(document), &root, Path(), KeyRule::Exact);
 }
 
-Reader parseObjectInPlace(const QByteArray &bytes)
+Reader Reader::parsed(QByteArrayView bytes, bool padded, KeyRule rule)
+{
+    // Made where it is returned: a reader is large enough for its copies to
+    // show in the decoding of a stream of small payloads.
+    auto [document, root] = parse(bytes, padded);
+    if (!root.is_object())
+        throw DecodeError(Kind::TypeMismatch, {}, QStringLiteral("expected object"));
+    return Reader(std::move(document), &root, Path(), rule);
+}
+
+Reader parseObjectInPlace(const QByteArray &bytes, KeyRule rule)
 {
     static_assert(kParsePadding >= qsizetype(simdjson::SIMDJSON_PADDING));
     // The spare bytes after the text: capacity() also counts those before it.
     // (data_ptr() has no const form; it only hands out the array's handle.)
-    t_nextParseIsPadded =
+    const bool padded =
             const_cast<QByteArray &>(bytes).data_ptr().freeSpaceAtEnd() >= kParsePadding;
-    return parseObject(bytes);
+    return Reader::parsed(bytes, padded, rule);
 }
 
 Value fromQJson(const QJsonValue &value)
@@ -1033,10 +1129,7 @@ Value fromQJson(const QJsonValue &value)
 
 Reader parseObject(QByteArrayView bytes)
 {
-    Value value = parseValue(bytes);
-    if (!value.isObject())
-        throw DecodeError(Kind::TypeMismatch, {}, QStringLiteral("expected object"));
-    return std::move(value).toObject();
+    return Reader::parsed(bytes, false, KeyRule::Exact);
 }
 
 Array parseArray(QByteArrayView bytes)
@@ -1394,6 +1487,7 @@ auto readOptional(const std::optional<Found> &found, const Path &path, Read &&re
 
 Keys::Keys(std::initializer_list<QStringView> keys)
 {
+    static_assert(std::extent_v<decltype(m_sameField)> >= size_t(Fields::kMaxKeys));
     if (keys.size() > size_t(Fields::kMaxKeys))
         qFatal("json::Keys: more than %d keys", Fields::kMaxKeys);
     for (const QStringView asked : keys) {
@@ -1420,8 +1514,13 @@ Keys::Keys(std::initializer_list<QStringView> keys)
             const QString snake = toSnakeCase(key.fieldName);
             char16_t back[kKeyCapacity];
             const int size = fieldNameInto(snake.utf16(), int(snake.size()), back, kKeyCapacity);
-            if (size >= 0 && QStringView(back, size) == key.fieldName)
+            if (size >= 0 && QStringView(back, size) == key.fieldName) {
                 key.snake = snake.toLatin1();
+                key.snakeStep = std::uint8_t(fieldNameStep(
+                        std::string_view(key.snake.constData(), size_t(key.snake.size())),
+                        key.asked, key.askedSnake));
+                key.snakeSettles = key.snake.contains('_');
+            }
         }
         key.foldedFirst = key.fieldName.isEmpty() ? char16_t(0)
                                                   : foldedFirst(key.fieldName.front().unicode());
@@ -1429,6 +1528,10 @@ Keys::Keys(std::initializer_list<QStringView> keys)
             m_byFirst[key.foldedFirst] |= 1u << m_keys.size();
         m_keys.push_back(std::move(key));
     }
+    for (size_t k = 0; k < m_keys.size(); ++k)
+        for (size_t j = 0; j < m_keys.size(); ++j)
+            if (m_keys[j].fieldName == m_keys[k].fieldName)
+                m_sameField[k] |= 1u << j;
 }
 
 Fields::Fields(const Reader &object, const Keys &keys)
@@ -1465,6 +1568,23 @@ Fields::Fields(const Reader &object, const Keys &keys)
         const std::uint8_t wireFirst =
                 wire.empty() ? 0 : std::uint8_t(foldedFirst(std::uint8_t(wire[0])));
         std::uint32_t candidates = wireFirst < 128 ? keys.m_byFirst[wireFirst] & ~settled : 0;
+        if (!exact) {
+            // The engine's own spelling first. A member spelt as a key's
+            // snake_case has that key's field name: it answers only the keys
+            // of that name, and the others need not be compared with it.
+            for (std::uint32_t c = candidates; c; c &= c - 1) {
+                const int k = std::countr_zero(c);
+                const Keys::Key &key = keys.m_keys[k];
+                if (wire.size() == size_t(key.snake.size())
+                    && sameBytes(wire.data(), key.snake.constData(), wire.size())) {
+                    keep(k, member.value, wire, Path::Step(key.snakeStep));
+                    if (key.snakeSettles)
+                        settled |= 1u << k;
+                    candidates &= keys.m_sameField[k] & ~(1u << k);
+                    break;
+                }
+            }
+        }
         for (; candidates; candidates &= candidates - 1) {
             const int k = std::countr_zero(candidates);
             const Keys::Key &key = keys.m_keys[k];
@@ -1476,9 +1596,16 @@ Fields::Fields(const Reader &object, const Keys &keys)
                 settled |= 1u << k;
                 continue;
             }
-            const bool asSnake = wire.size() == size_t(key.snake.size())
-                    && sameBytes(wire.data(), key.snake.constData(), wire.size());
-            if (!asSnake && !answersFieldName(wire, key.fieldName, key.foldedFirst))
+            // The engine's own spelling: its step and whether it settles the
+            // key are known from the Keys.
+            if (wire.size() == size_t(key.snake.size())
+                && sameBytes(wire.data(), key.snake.constData(), wire.size())) {
+                keep(k, member.value, wire, Path::Step(key.snakeStep));
+                if (key.snakeSettles)
+                    settled |= 1u << k;
+                continue;
+            }
+            if (!answersFieldName(wire, key.fieldName, key.foldedFirst))
                 continue;
             keep(k, member.value, wire, fieldNameStep(wire, key.asked, key.askedSnake));
             if (wire.find('_') != std::string_view::npos)
@@ -1535,6 +1662,17 @@ QString Fields::string(int k, std::span<const QString> known) const
 std::optional<QString> Fields::optString(int k) const
 {
     return readOptional(foundOf(member(k)), m_object.m_path, stringOf);
+}
+
+QString Fields::sharedString(int k) const
+{
+    return readRequired(foundOf(member(k)), m_object.m_path, m_keys.m_keys[k].asked,
+                        sharedStringOf);
+}
+
+std::optional<QString> Fields::optSharedString(int k) const
+{
+    return readOptional(foundOf(member(k)), m_object.m_path, sharedStringOf);
 }
 
 bool Fields::boolean(int k) const

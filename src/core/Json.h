@@ -109,11 +109,49 @@ class Path
 public:
     enum class Step : std::uint8_t { Index, Key, KeyAsFieldName, KeyAsSnakeCase };
 
-    Path() = default;
+    // User-provided, so that Path() does not zero the unused steps.
+    Path() noexcept { }
     explicit Path(QString base)
         : m_base(std::move(base))
     {
     }
+    // Only the steps in use are copied: most paths hold one or two of the
+    // inline ones, and every value read is handed its path.
+    Path(const Path &other)
+        : m_parent(other.m_parent)
+        , m_base(other.m_base)
+        , m_count(other.m_count)
+    {
+        copySegments(other);
+    }
+    Path(Path &&other) noexcept
+        : m_parent(std::move(other.m_parent))
+        , m_base(std::move(other.m_base))
+        , m_count(other.m_count)
+    {
+        copySegments(other);
+    }
+    Path &operator=(const Path &other)
+    {
+        if (this != &other) {
+            m_parent = other.m_parent;
+            m_base = other.m_base;
+            m_count = other.m_count;
+            copySegments(other);
+        }
+        return *this;
+    }
+    Path &operator=(Path &&other) noexcept
+    {
+        if (this != &other) {
+            m_parent = std::move(other.m_parent);
+            m_base = std::move(other.m_base);
+            m_count = other.m_count;
+            copySegments(other);
+        }
+        return *this;
+    }
+    ~Path() = default;
 
     // A key as the document spells it (UTF-8 inside the document) or an index.
     Path withKey(const char *key, std::uint32_t size, Step step) const;
@@ -124,13 +162,19 @@ public:
 
 private:
     static constexpr int kInline = 6;
+    // Left uninitialised: only the first m_count are ever read.
     struct Segment
     {
-        const char *key = nullptr;
-        std::uint64_t sizeOrIndex = 0;
-        Step step = Step::Index;
+        const char *key;
+        std::uint64_t sizeOrIndex;
+        Step step;
     };
     void push(const Segment &segment);
+    void copySegments(const Path &other)
+    {
+        for (std::uint8_t i = 0; i < m_count; ++i)
+            m_segments[i] = other.m_segments[i];
+    }
 
     // The steps above the inline ones, for paths deeper than kInline.
     std::shared_ptr<const Path> m_parent;
@@ -375,6 +419,10 @@ private:
     friend class Array;
     friend class Fields;
     friend Reader parseObject(QByteArrayView bytes);
+    friend Reader parseObjectInPlace(const QByteArray &bytes, KeyRule rule);
+    // The object of a text, its keys matched by `rule`; `padded`: the text
+    // has the parser's padding after it.
+    static Reader parsed(QByteArrayView bytes, bool padded, KeyRule rule);
 
     // The member for `key`, or nothing; `stepOut` tells how its path step reads.
     std::optional<Value> find(QStringView key) const;
@@ -403,11 +451,17 @@ private:
         char16_t first = 0;
         char16_t foldedFirst = 0;
         bool askedSnake = false;
+        // A member spelt `snake`: its path step (a detail::Path::Step), and
+        // whether it settles the key (it has an "_").
+        std::uint8_t snakeStep = 0;
+        bool snakeSettles = false;
     };
     std::vector<Key> m_keys;
     // The keys by their folded first character (a bit per key): a member is
     // compared only with the keys it can answer.
     std::uint32_t m_byFirst[128] {};
+    // For each key, the keys of its field name (itself among them).
+    std::uint32_t m_sameField[16] {};
     // Every key is ASCII and short enough to be matched in the one pass.
     bool m_oneFast = true;
 };
@@ -430,6 +484,11 @@ public:
     // many objects share.
     QString string(int k, std::span<const QString> known) const;
     std::optional<QString> optString(int k) const;
+    // The same, for values that many objects repeat (agent names, session
+    // ids, tool names, states): an equal value this thread read recently is
+    // shared instead of a new string made for each object.
+    QString sharedString(int k) const;
+    std::optional<QString> optSharedString(int k) const;
     bool boolean(int k) const;
     std::optional<bool> optBool(int k) const;
     qint64 int64(int k) const;

@@ -9,6 +9,6 @@ namespace vantor::json {
 // it is, so that a large one is never held twice; any other text is copied
 // first, as parseObject does.
 inline constexpr qsizetype kParsePadding = 64;
-Reader parseObjectInPlace(const QByteArray &bytes);
+Reader parseObjectInPlace(const QByteArray &bytes, KeyRule rule = KeyRule::Exact);
 
 } // namespace vantor::json

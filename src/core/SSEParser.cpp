@@ -5,10 +5,17 @@
 
 #include <QScopeGuard>
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <deque>
+#include <limits>
 #include <mutex>
 #include <string>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vantor::SSEParser {
 
@@ -128,6 +135,88 @@ bool isAscii(QByteArrayView bytes)
     return true;
 }
 
+// The line feeds of a chunk and where its first byte past ASCII sits, found
+// 64 bytes at a time. The lines of an engine stream are short (an id, a name,
+// a payload, a blank line), so that one search per line would cost more in
+// calls than the scan, and a second pass for the ASCII check would read each
+// byte twice.
+class LineScanner
+{
+public:
+    LineScanner(const char *data, qsizetype size)
+        : m_data(data)
+        , m_size(size)
+    {
+    }
+
+    // The offset of the first line feed at or after `from`, or -1.
+    qsizetype nextNewline(qsizetype from)
+    {
+        while (true) {
+            if (from >= m_block + kBlock) {
+                if (from >= m_size)
+                    return -1;
+                scan(from);
+            }
+            const std::uint64_t ahead = m_newlines >> (from - m_block);
+            if (ahead)
+                return from + std::countr_zero(ahead);
+            from = m_block + kBlock;
+        }
+    }
+
+    // Whether every byte before `offset` is ASCII; `offset` lies in a block
+    // scanned already (a line feed nextNewline() returned), and so does every
+    // byte before it.
+    bool asciiBefore(qsizetype offset) const { return m_firstNonAscii >= offset; }
+
+private:
+    static constexpr qsizetype kBlock = 64;
+
+    void scan(qsizetype at)
+    {
+        const qsizetype n = std::min(kBlock, m_size - at);
+        const char *p = m_data + at;
+        // The last, short block is read from a copy padded with zeros, which
+        // are neither line feeds nor past ASCII.
+        alignas(16) char tail[kBlock];
+        if (n < kBlock) {
+            std::memset(tail, 0, sizeof tail);
+            std::memcpy(tail, p, size_t(n));
+            p = tail;
+        }
+        std::uint64_t newlines = 0;
+        std::uint64_t high = 0;
+#if defined(__SSE2__)
+        const __m128i lineFeed = _mm_set1_epi8('\n');
+        for (int i = 0; i < 4; ++i) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16 * i));
+            newlines |= std::uint64_t(std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lineFeed))))
+                    << (16 * i);
+            high |= std::uint64_t(std::uint32_t(_mm_movemask_epi8(v))) << (16 * i);
+        }
+#else
+        for (int i = 0; i < kBlock; ++i) {
+            const auto c = static_cast<unsigned char>(p[i]);
+            newlines |= std::uint64_t(c == '\n') << i;
+            high |= std::uint64_t(c >> 7) << i;
+        }
+#endif
+        m_block = at;
+        m_newlines = newlines;
+        if (high && m_firstNonAscii == kNone)
+            m_firstNonAscii = at + std::countr_zero(high);
+    }
+
+    static constexpr qsizetype kNone = std::numeric_limits<qsizetype>::max();
+    const char *m_data;
+    qsizetype m_size;
+    // The block whose line feeds are held (none yet).
+    qsizetype m_block = -kBlock;
+    std::uint64_t m_newlines = 0;
+    qsizetype m_firstNonAscii = kNone;
+};
+
 // A field value after "name:" loses one leading space, no more.
 QByteArrayView byteFieldValue(QByteArrayView line, qsizetype nameLength)
 {
@@ -180,11 +269,44 @@ QString internedName(QByteArrayView bytes)
 
 } // namespace
 
+namespace {
+
+// Whether two short byte strings are equal, compared in place: names are a
+// few bytes long, and a call into the library would cost more than they.
+bool sameName(const QByteArray &known, QByteArrayView bytes)
+{
+    const qsizetype n = bytes.size();
+    if (known.size() != n)
+        return false;
+    const char *a = known.constData();
+    const char *b = bytes.data();
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x;
+        std::uint64_t y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y)
+            return false;
+    }
+    for (; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+} // namespace
+
 QString Stream::name(QByteArrayView bytes)
 {
-    for (const auto &[wire, text] : m_names) {
-        if (wire == bytes)
-            return text;
+    // Events of one name often come in runs (a reply's deltas).
+    if (m_lastName < m_names.size() && sameName(m_names[m_lastName].first, bytes))
+        return m_names[m_lastName].second;
+    for (size_t i = 0; i < m_names.size(); ++i) {
+        if (sameName(m_names[i].first, bytes)) {
+            m_lastName = i;
+            return m_names[i].second;
+        }
     }
     QString text = internedName(bytes);
     if (m_names.size() < kRecentNames)
@@ -224,12 +346,13 @@ constexpr qsizetype kReusedDataCapacity = 64 * 1024;
 constexpr qsizetype kReusedIdCapacity = 256;
 thread_local QString t_spareId;
 
-// `bytes` as an id, in the spare buffer when it is free and the id short ASCII.
-QString idText(QByteArrayView bytes)
+// `bytes` as an id, in the spare buffer when it is free and the id short
+// ASCII (`knownAscii`: checked already).
+QString idText(QByteArrayView bytes, bool knownAscii)
 {
     const qsizetype n = bytes.size();
     QString &spare = t_spareId;
-    if (n == 0 || !spare.isDetached() || spare.capacity() < n || !isAscii(bytes))
+    if (n == 0 || !spare.isDetached() || spare.capacity() < n || !(knownAscii || isAscii(bytes)))
         return json::fromUtf8(std::string_view(bytes.data(), size_t(n)));
     spare.resize(n);
     char16_t *to = reinterpret_cast<char16_t *>(spare.data());
@@ -274,8 +397,12 @@ void Stream::dispatchOf(const EventSink &onEvent)
     m_id.reset();
     m_type.clear();
     m_data = std::move(spare);
-    if (!m_data.isNull())
-        m_data.resize(0);
+    if (!m_data.isNull()) {
+        // Kept only when detached: emptied in place.
+        QByteArray::DataPointer &d = m_data.data_ptr();
+        d.data()[0] = '\0';
+        d.size = 0;
+    }
     m_hasData = false;
     m_hasType = false;
 }
@@ -354,8 +481,12 @@ void Stream::consumeLineOf(QByteArrayView line, const EventSink &onEvent, bool k
             if (!m_data.isDetached() || m_data.data_ptr().freeSpaceAtBegin() != 0
                 || m_data.capacity() < needed)
                 m_data = QByteArray(needed, Qt::Uninitialized);
-            m_data.resize(value.size()); // keeps the capacity
-            std::memcpy(m_data.data(), value.data(), size_t(value.size()));
+            // Detached and large enough: the bytes are written and the
+            // size set in place, with no call to resize the array.
+            QByteArray::DataPointer &d = m_data.data_ptr();
+            std::memcpy(d.data(), value.data(), size_t(value.size()));
+            d.data()[value.size()] = '\0';
+            d.size = value.size();
         }
         m_hasData = true;
         break;
@@ -369,7 +500,7 @@ void Stream::consumeLineOf(QByteArrayView line, const EventSink &onEvent, bool k
         if (!m_keepIds)
             break;
         const QByteArrayView value = byteFieldValue(line, 2);
-        m_id = idText(value);
+        m_id = idText(value, knownAscii);
         break;
     }
     case Field::Other:
@@ -386,22 +517,35 @@ void Stream::feed(QByteArrayView bytes, const EventSink &onEvent)
 {
     if (m_failed)
         return;
+    // One loop per dialect, each reading its lines without a call per line.
+    if (m_remote)
+        feedOf<true>(bytes, onEvent);
+    else
+        feedOf<false>(bytes, onEvent);
+}
+
+template<bool remote>
+void Stream::feedOf(QByteArrayView bytes, const EventSink &onEvent)
+{
     const char *data = bytes.data();
     qsizetype size = bytes.size();
-    // A chunk of ASCII (the usual engine stream) needs no line checked for
-    // UTF-8; a line begun in an earlier chunk is checked whole.
-    const bool asciiChunk = isAscii(bytes);
+    // A line whose bytes, and all before them in the chunk, are ASCII (the
+    // usual engine stream) needs no check for UTF-8; a line begun in an
+    // earlier chunk is checked whole.
+    LineScanner scanner(data, size);
+    qsizetype at = 0;
     while (size > 0) {
-        const auto *newline = static_cast<const char *>(std::memchr(data, '\n', size_t(size)));
-        if (!newline) {
+        const qsizetype end = scanner.nextNewline(at);
+        if (end < 0) {
             if (m_pending.size() + size > kMaxEventBytes)
                 fail();
             m_pending.append(data, size);
             return;
         }
+        const char *newline = bytes.data() + end;
         const qsizetype length = newline - data;
         QByteArrayView line;
-        bool knownAscii = asciiChunk;
+        bool knownAscii = scanner.asciiBefore(end);
         if (m_pending.isEmpty()) {
             // The same bound as a line gathered over several chunks, so that
             // how the bytes arrive never decides whether a line is refused
@@ -418,11 +562,12 @@ void Stream::feed(QByteArrayView bytes, const EventSink &onEvent)
         }
         if (line.endsWith('\r'))
             line.chop(1);
-        consumeLine(line, onEvent, knownAscii);
+        consumeLineOf<remote>(line, onEvent, knownAscii);
         if (!m_pending.isEmpty())
             m_pending.resize(0); // keeps its capacity for the next line
         data = newline + 1;
         size -= length + 1;
+        at = end + 1;
     }
 }
 

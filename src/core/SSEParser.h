@@ -138,6 +138,8 @@ private:
     void consumeLine(QByteArrayView line, const EventSink &onEvent, bool knownAscii);
     template<bool remote>
     void consumeLineOf(QByteArrayView line, const EventSink &onEvent, bool knownAscii);
+    template<bool remote>
+    void feedOf(QByteArrayView bytes, const EventSink &onEvent);
     void dispatch(const EventSink &onEvent);
     template<bool remote>
     void dispatchOf(const EventSink &onEvent);
@@ -156,6 +158,7 @@ private:
     static constexpr size_t kRecentNames = 32;
     QString name(QByteArrayView bytes);
     std::vector<std::pair<QByteArray, QString>> m_names;
+    size_t m_lastName = 0;
     bool m_atStart = true;
     bool m_failed = false;
     bool m_keepIds = true;

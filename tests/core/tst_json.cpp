@@ -476,6 +476,9 @@ private Q_SLOTS:
                 R"({"type":null,"text":[1],"a":{"b":1},"_a":1,"A":2})",
                 "{\"caf\xc3\xa9\":\"x\",\"cafe\":\"y\",\"missing_\":\"z\"}",
                 R"({})",
+                // Keys a byte away from the asked ones, at their start, middle and end.
+                R"({"tool_use_ie":"x","tool_usf_id":"y","uool_use_id":"z","tool_use_id":"a"})",
+                R"({"typ":"b","typf":"c","texu":"d","cafe_":"e","missinf":"f","tool_use_idd":"g"})",
         };
         static const Keys ascii {u"toolUseId", u"tool_use_id", u"type",      u"text",
                                  u"a",         u"missing",     u"ToolUseId", u"cafe"};
@@ -523,6 +526,15 @@ private Q_SLOTS:
                                                 return reader.optString(key).value_or(u"-"_qs);
                                             }),
                                  qPrintable(where));
+                        QVERIFY2(outcome([&] { return fields.sharedString(k); })
+                                         == outcome([&] { return reader.string(key); }),
+                                 qPrintable(where));
+                        QVERIFY2(outcome([&] {
+                                     return fields.optSharedString(k).value_or(u"-"_qs);
+                                 }) == outcome([&] {
+                                     return reader.optString(key).value_or(u"-"_qs);
+                                 }),
+                                 qPrintable(where));
                         QVERIFY2(outcome([&] { return value(fields.value(k)); })
                                          == outcome([&] { return value(reader.value(key)); }),
                                  qPrintable(where));
@@ -544,6 +556,32 @@ private Q_SLOTS:
                 }
             }
         }
+    }
+
+    // Values read as shared strings are the values, whatever was read
+    // before them: repeats, texts of one length differing in a byte, texts
+    // past ASCII, texts too long to be kept, and more texts than are kept.
+    void sharedStringsAreTheirValues()
+    {
+        static const Keys keys {u"v"};
+        QList<QByteArray> values {"main", "mainx", "maim",        "s-1",  "s-2",
+                                  "",     "a",     "caf\xc3\xa9", "cafe", "caf\xc3\xa8"};
+        values << QByteArray(40, 'q') << QByteArray(41, 'q') << QByteArray(39, 'q') + 'r';
+        for (int i = 0; i < 600; ++i)
+            values << "agent-" + QByteArray::number(i % 300);
+        for (int round = 0; round < 3; ++round) {
+            for (const QByteArray &value : values) {
+                const Reader r = parseObject(QByteArray(R"({"v":")" + value + R"("})"));
+                const Fields f(r, keys);
+                QCOMPARE(f.sharedString(0), QString::fromUtf8(value));
+                QCOMPARE(f.optSharedString(0), std::optional(QString::fromUtf8(value)));
+            }
+        }
+        // A value handed out and changed by its holder changes no later read.
+        const Reader r = parseObject(R"({"v":"main"})");
+        QString held = Fields(r, keys).sharedString(0);
+        held[0] = u'X';
+        QCOMPARE(Fields(r, keys).sharedString(0), u"main"_qs);
     }
 
     // Large texts share one kept parser and document; each value must still

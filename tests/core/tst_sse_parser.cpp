@@ -87,6 +87,24 @@ private Q_SLOTS:
         QTest::newRow("multi-byte text")
                 << QByteArray("event: a\ndata: caf\xc3\xa9 \xe2\x9c\x93\n\n")
                 << QList<Event> {ev({}, u"a"_qs, u"caf\u00e9 \u2713"_qs)};
+        // Lines ending at, before and after the 64-byte blocks a chunk is
+        // scanned in, and bytes past ASCII in a later block than the first,
+        // in the middle of a line or at its end.
+        {
+            QByteArray body;
+            QList<Event> expected;
+            for (const int size : {40, 47, 48, 49, 111, 112, 113, 200}) {
+                const QByteArray text(size, 'x');
+                body += "id: " + QByteArray::number(size) + "\nevent: a\ndata: " + text + "\n\n";
+                expected << ev(QString::number(size), u"a"_qs, QString::fromLatin1(text));
+            }
+            QTest::newRow("lines across blocks") << body << expected;
+            body += "event: b\ndata: " + QByteArray(70, 'y') + "\xc3\xa9\xff" + QByteArray(30, 'z')
+                    + "\n\nevent: c\ndata: \xe2\x9c\x93\n\n";
+            expected << ev({}, u"b"_qs, QString(70, u'y') + u"\u00e9\uFFFD" + QString(30, u'z'))
+                     << ev({}, u"c"_qs, u"\u2713"_qs);
+            QTest::newRow("text past ASCII in a later block") << body << expected;
+        }
     }
 
     // The same body gives the same events however the network splits it.
@@ -95,7 +113,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(QList<Event>, expected);
 
-        for (const int chunk : {1, 2, 3, 7, int(body.size())}) {
+        for (const int chunk : {1, 2, 3, 7, 63, 64, 65, 130, int(body.size())}) {
             Stream stream;
             QList<Event> got;
             for (qsizetype i = 0; i < body.size(); i += chunk)

@@ -2,13 +2,13 @@
 
 #include "core/JsonInPlace.h"
 #include "engine/computeruse/RiskConfirmationCodec.h"
-#include "engine/records/EngineKeys.h"
 #include "engine/records/QuestionPayloads.h"
 
-#include <QHash>
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 namespace vantor {
 
@@ -21,7 +21,9 @@ using E = DaemonEvent;
 // keys were turned into field names. Each reader throws json::DecodeError.
 
 // The frequent events read their keys in one pass over the object
-// (json::Fields) rather than one search per key.
+// (json::Fields) rather than one search per key; the values that name
+// something many events share (agents, sessions, tools, states) are read as
+// shared strings.
 
 E::MessageReceived messageReceived(const Reader &r)
 {
@@ -29,10 +31,10 @@ E::MessageReceived messageReceived(const Reader &r)
                                   u"messageId", u"text",   u"textPreview", u"queued"};
     const json::Fields f(r, keys);
     E::MessageReceived e;
-    e.agent = f.string(0);
-    e.source = f.string(1);
-    e.sender = f.string(2);
-    e.sessionID = f.optString(3);
+    e.agent = f.sharedString(0);
+    e.source = f.sharedString(1);
+    e.sender = f.sharedString(2);
+    e.sessionID = f.optSharedString(3);
     e.messageID = f.optString(4);
     const auto text = f.optString(5);
     const auto preview = f.optString(6);
@@ -118,14 +120,14 @@ E::ToolStatus toolStatus(const Reader &r)
                                   u"args", u"preview", u"toolUseId", u"sessionId"};
     const json::Fields f(r, keys);
     E::ToolStatus e;
-    e.name = f.string(0);
-    e.status = f.string(1);
+    e.name = f.sharedString(0);
+    e.status = f.sharedString(1);
     e.elapsed = f.optNumber(2);
     e.isError = f.optBool(3).value_or(false);
     e.args = f.optString(4);
     e.preview = f.optString(5);
     e.toolUseId = f.optString(6);
-    e.sessionID = f.optString(7);
+    e.sessionID = f.optSharedString(7);
     return e;
 }
 
@@ -135,8 +137,8 @@ E::AssistantText assistantText(const Reader &r)
     const json::Fields f(r, keys);
     E::AssistantText e;
     e.text = f.string(0);
-    e.agent = f.optString(1);
-    e.sessionID = f.optString(2);
+    e.agent = f.optSharedString(1);
+    e.sessionID = f.optSharedString(2);
     return e;
 }
 
@@ -152,9 +154,9 @@ E::Notification notification(const Reader &r)
     E::Notification e;
     e.title = f.string(0);
     e.body = f.optString(1).value_or(QString());
-    e.sessionID = f.optString(2);
-    e.agent = f.optString(3);
-    e.source = f.optString(4);
+    e.sessionID = f.optSharedString(2);
+    e.agent = f.optSharedString(3);
+    e.source = f.optSharedString(4);
     e.sound = f.optBool(5).value_or(false);
     return e;
 }
@@ -172,8 +174,8 @@ E::Usage usage(const Reader &r)
     e.cacheWriteTokens = f.optInt64(3).value_or(0);
     e.costUSD = f.number(4);
     e.llmCalls = f.int64(5);
-    e.model = f.string(6);
-    e.sessionID = f.optString(7);
+    e.model = f.sharedString(6);
+    e.sessionID = f.optSharedString(7);
     return e;
 }
 
@@ -203,18 +205,18 @@ E::WorkPlanUpdated workPlanUpdated(const Reader &r)
     static const json::Keys stepKeys {u"content", u"status"};
     const json::Fields f(r, keys);
     E::WorkPlanUpdated e;
-    e.sessionID = f.string(0);
+    e.sessionID = f.sharedString(0);
     DaemonWorkPlan &plan = e.plan;
-    plan.planId = f.string(1);
-    plan.runId = f.optString(2);
+    plan.planId = f.sharedString(1);
+    plan.runId = f.optSharedString(2);
     plan.revision = f.uint64(3);
-    plan.lifecycle = f.string(4);
+    plan.lifecycle = f.sharedString(4);
     plan.closeReason = f.optString(5);
     plan.explanation = f.optString(6);
     if (const std::optional<json::Array> steps = f.optArray(7)) {
         plan.steps = steps->objects<DaemonWorkPlanStep>([](const Reader &step) {
             const json::Fields s(step, stepKeys);
-            return DaemonWorkPlanStep {s.string(0), s.string(1)};
+            return DaemonWorkPlanStep {s.string(0), s.sharedString(1)};
         });
     }
     plan.updatedAt = f.optString(8);
@@ -281,7 +283,7 @@ DaemonEvent computerUseActivity(const QByteArray &bytes, const QDateTime &now)
 {
     try {
         ComputerUseRiskConfirmationCodec::validateActivityRiskMemberJSON(bytes, now);
-        const Reader r = engine::withFieldNameKeys(json::parseObjectInPlace(bytes));
+        const Reader r = json::parseObjectInPlace(bytes, json::KeyRule::FieldNames);
         return {E::ComputerUseActivity {ComputerUseActivityEvent::fromJson(r)}};
     } catch (const Error &) {
         return {E::ComputerUseActivityInvalid {}};
@@ -294,7 +296,7 @@ using Decoder = Case (*)(const Reader &);
 template<typename Case>
 std::optional<DaemonEvent> decodeWith(const QByteArray &bytes, Decoder<Case> decode)
 {
-    const Reader r = engine::withFieldNameKeys(json::parseObjectInPlace(bytes));
+    const Reader r = json::parseObjectInPlace(bytes, json::KeyRule::FieldNames);
     return DaemonEvent {decode(r)};
 }
 
@@ -369,13 +371,13 @@ std::optional<DaemonEvent> decodeAs(const QByteArray &bytes, const QDateTime &)
 
 std::optional<DaemonEvent> authStateChanged(const QByteArray &bytes, const QDateTime &)
 {
-    const Reader r = engine::withFieldNameKeys(json::parseObjectInPlace(bytes));
+    const Reader r = json::parseObjectInPlace(bytes, json::KeyRule::FieldNames);
     return DaemonEvent {E::AuthStateChanged {AuthSnapshot::fromJson(r)}};
 }
 
 std::optional<DaemonEvent> skillRecommendationEvent(const QByteArray &bytes, const QDateTime &)
 {
-    const Reader r = engine::withFieldNameKeys(json::parseObjectInPlace(bytes));
+    const Reader r = json::parseObjectInPlace(bytes, json::KeyRule::FieldNames);
     if (auto recommendation = skillRecommendation(r))
         return DaemonEvent {std::move(*recommendation)};
     return std::nullopt;
@@ -386,38 +388,60 @@ std::optional<DaemonEvent> computerUseActivityEvent(const QByteArray &bytes, con
     return computerUseActivity(bytes, now);
 }
 
-// The decoder of each event name, looked up once per event.
-const QHash<QString, EventDecoder> &eventDecoders()
+struct NamedDecoder
 {
-    static const QHash<QString, EventDecoder> decoders {
-            {u"computer_use.activity"_qs, &computerUseActivityEvent},
-            {u"message_received"_qs, &decodeAs<&messageReceived>},
-            {u"agent_reply"_qs, &decodeAs<&agentReply>},
-            {u"approval_request"_qs, &decodeAs<&approvalRequest>},
-            {u"approval_resolved"_qs, &decodeAs<&approvalResolved>},
-            {u"question.request"_qs, &decodeAs<&questionRequest>},
-            {u"question.resolved"_qs, &decodeAs<&questionResolved>},
-            {u"approval_notice"_qs, &decodeAs<&approvalNotice>},
-            {u"agent_error"_qs, &decodeAs<&agentError>},
-            {u"heartbeat_alert"_qs, &decodeAs<&heartbeatAlert>},
-            {u"tool_status"_qs, &decodeAs<&toolStatus>},
-            {u"assistant_text"_qs, &decodeAs<&assistantText>},
-            {u"suggestion_ready"_qs, &decodeAs<&suggestionReady>},
-            {u"notification"_qs, &decodeAs<&notification>},
-            {u"usage"_qs, &decodeAs<&usage>},
-            {u"cloud_agent"_qs, &decodeAs<&cloudAgent>},
-            {u"cloud_progress"_qs, &decodeAs<&cloudProgress>},
-            {u"cloud_plan"_qs, &decodeAs<&cloudPlan>},
-            {u"work_plan.updated"_qs, &decodeAs<&workPlanUpdated>},
-            {u"run_status"_qs, &decodeAs<&runStatus>},
-            {u"schedule_run"_qs, &decodeAs<&scheduleRun>},
-            {u"share_progress"_qs, &decodeAs<&shareProgress>},
-            {u"auth_state_changed"_qs, &authStateChanged},
-            {u"session_title_updated"_qs, &decodeAs<&sessionTitleUpdated>},
-            {u"deliverable"_qs, &decodeAs<&deliverable>},
-            {u"skill.recommendation.v1"_qs, &skillRecommendationEvent},
+    QStringView name;
+    EventDecoder decode;
+};
+
+constexpr NamedDecoder kDecoders[] {
+        {u"computer_use.activity", &computerUseActivityEvent},
+        {u"message_received", &decodeAs<&messageReceived>},
+        {u"agent_reply", &decodeAs<&agentReply>},
+        {u"approval_request", &decodeAs<&approvalRequest>},
+        {u"approval_resolved", &decodeAs<&approvalResolved>},
+        {u"question.request", &decodeAs<&questionRequest>},
+        {u"question.resolved", &decodeAs<&questionResolved>},
+        {u"approval_notice", &decodeAs<&approvalNotice>},
+        {u"agent_error", &decodeAs<&agentError>},
+        {u"heartbeat_alert", &decodeAs<&heartbeatAlert>},
+        {u"tool_status", &decodeAs<&toolStatus>},
+        {u"assistant_text", &decodeAs<&assistantText>},
+        {u"suggestion_ready", &decodeAs<&suggestionReady>},
+        {u"notification", &decodeAs<&notification>},
+        {u"usage", &decodeAs<&usage>},
+        {u"cloud_agent", &decodeAs<&cloudAgent>},
+        {u"cloud_progress", &decodeAs<&cloudProgress>},
+        {u"cloud_plan", &decodeAs<&cloudPlan>},
+        {u"work_plan.updated", &decodeAs<&workPlanUpdated>},
+        {u"run_status", &decodeAs<&runStatus>},
+        {u"schedule_run", &decodeAs<&scheduleRun>},
+        {u"share_progress", &decodeAs<&shareProgress>},
+        {u"auth_state_changed", &authStateChanged},
+        {u"session_title_updated", &decodeAs<&sessionTitleUpdated>},
+        {u"deliverable", &decodeAs<&deliverable>},
+        {u"skill.recommendation.v1", &skillRecommendationEvent},
+};
+
+// The decoder of an event name, looked up once per event: the names are
+// told apart by their length and last character first, so that a lookup
+// compares one or two names and hashes none.
+EventDecoder decoderFor(QStringView name)
+{
+    constexpr size_t kBuckets = 64;
+    const auto bucketOf = [](QStringView n) {
+        return n.isEmpty() ? size_t(0) : (size_t(n.size()) * 7 + n.back().unicode()) % kBuckets;
     };
-    return decoders;
+    static const auto buckets = [&bucketOf] {
+        std::array<std::vector<NamedDecoder>, kBuckets> out;
+        for (const NamedDecoder &entry : kDecoders)
+            out[bucketOf(entry.name)].push_back(entry);
+        return out;
+    }();
+    for (const NamedDecoder &entry : buckets[bucketOf(name)])
+        if (entry.name == name)
+            return entry.decode;
+    return nullptr;
 }
 
 } // namespace
@@ -425,7 +449,7 @@ const QHash<QString, EventDecoder> &eventDecoders()
 std::optional<DaemonEvent> decodeDaemonEvent(const QString &name, const QByteArray &bytes,
                                              const QDateTime &now)
 {
-    const EventDecoder decode = eventDecoders().value(name);
+    const EventDecoder decode = decoderFor(name);
     if (!decode)
         return std::nullopt;
     try {

@@ -39,7 +39,7 @@ public:
             return std::nullopt;
         }
         std::optional<T> oldest = std::exchange(m_slots[slot(0)], std::move(value));
-        m_head = (m_head + 1) % capacity();
+        advanceHead();
         return oldest;
     }
 
@@ -64,7 +64,7 @@ public:
         if (!mayDrop(*oldest))
             return false;
         *oldest = std::move(value);
-        m_head = (m_head + 1) % capacity();
+        advanceHead();
         return true;
     }
 
@@ -74,7 +74,7 @@ public:
         if (m_count == 0)
             return std::nullopt;
         std::optional<T> first = std::exchange(m_slots[slot(0)], std::nullopt);
-        m_head = (m_head + 1) % capacity();
+        advanceHead();
         --m_count;
         return first;
     }
@@ -97,7 +97,13 @@ public:
 
 private:
     qsizetype capacity() const { return qsizetype(m_slots.size()); }
-    size_t slot(qsizetype fromHead) const { return size_t((m_head + fromHead) % capacity()); }
+    // No division: `fromHead` is below the capacity, and so is the head.
+    size_t slot(qsizetype fromHead) const
+    {
+        const qsizetype at = m_head + fromHead;
+        return size_t(at >= capacity() ? at - capacity() : at);
+    }
+    void advanceHead() { m_head = m_head + 1 == capacity() ? 0 : m_head + 1; }
 
     void grow()
     {

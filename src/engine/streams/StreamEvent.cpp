@@ -104,51 +104,63 @@ std::optional<E> sessionStarted(const Reader &r)
     return E {E::SessionStarted {id}};
 }
 
-std::optional<E> decodeKnown(QStringView name, const Reader &r)
+// The text of a reply, the most frequent event by far: its one key read in
+// one pass over the object.
+E delta(const Reader &r)
 {
-    if (name == u"tool")
-        return tool(r);
-    if (name == u"delta")
-        return E {E::Delta {r.string(u"text")}};
-    if (name == u"assistant_text")
-        return E {E::AssistantText {r.string(u"text")}};
-    if (name == u"approval")
-        return approval(r);
-    if (name == u"question")
-        return question(r);
-    if (name == u"error")
-        return errorEvent(r);
-    if (name == u"done")
-        return E {E::Done {MessageReply::fromJson(r)}};
-    if (name == u"injected_committed")
-        return injectedCommitted(r);
-    if (name == u"session_started")
-        return sessionStarted(r);
-    if (name == u"cloud_agent")
-        return E {E::CloudAgent {r.string(u"agent_id"), r.string(u"status"), r.string(u"message")}};
-    if (name == u"cloud_progress")
-        return E {E::CloudProgress {r.int64(u"completed"), r.int64(u"total")}};
-    if (name == u"cloud_plan")
-        return E {
-                E::CloudPlan {r.string(u"type"), r.string(u"content"), r.boolean(u"needs_review")}};
-    return std::nullopt;
+    static const json::Keys keys {u"text"};
+    const json::Fields f(r, keys);
+    return {E::Delta {f.string(0)}};
 }
 
-bool isKnownName(QStringView name)
+using Decoder = std::optional<E> (*)(const Reader &);
+
+struct NamedDecoder
 {
-    static const QStringList names {u"tool"_qs,
-                                    u"delta"_qs,
-                                    u"assistant_text"_qs,
-                                    u"approval"_qs,
-                                    u"question"_qs,
-                                    u"error"_qs,
-                                    u"done"_qs,
-                                    u"injected_committed"_qs,
-                                    u"session_started"_qs,
-                                    u"cloud_agent"_qs,
-                                    u"cloud_progress"_qs,
-                                    u"cloud_plan"_qs};
-    return names.contains(name);
+    QStringView name;
+    Decoder decode;
+};
+
+// The decoder of each known name, the frequent ones first.
+constexpr NamedDecoder kDecoders[] {
+        {u"delta", [](const Reader &r) -> std::optional<E> { return delta(r); }},
+        {u"tool", [](const Reader &r) -> std::optional<E> { return tool(r); }},
+        {u"assistant_text",
+         [](const Reader &r) -> std::optional<E> {
+             return E {E::AssistantText {r.string(u"text")}};
+         }},
+        {u"approval", [](const Reader &r) -> std::optional<E> { return approval(r); }},
+        {u"question", [](const Reader &r) -> std::optional<E> { return question(r); }},
+        {u"error", [](const Reader &r) -> std::optional<E> { return errorEvent(r); }},
+        {u"done",
+         [](const Reader &r) -> std::optional<E> {
+             return E {E::Done {MessageReply::fromJson(r)}};
+         }},
+        {u"injected_committed", &injectedCommitted},
+        {u"session_started", &sessionStarted},
+        {u"cloud_agent",
+         [](const Reader &r) -> std::optional<E> {
+             return E {E::CloudAgent {r.string(u"agent_id"), r.string(u"status"),
+                                      r.string(u"message")}};
+         }},
+        {u"cloud_progress",
+         [](const Reader &r) -> std::optional<E> {
+             return E {E::CloudProgress {r.int64(u"completed"), r.int64(u"total")}};
+         }},
+        {u"cloud_plan",
+         [](const Reader &r) -> std::optional<E> {
+             return E {E::CloudPlan {r.string(u"type"), r.string(u"content"),
+                                     r.boolean(u"needs_review")}};
+         }},
+};
+
+// Null for a name the turn stream does not know.
+Decoder decoderFor(QStringView name)
+{
+    for (const NamedDecoder &entry : kDecoders)
+        if (entry.name == name)
+            return entry.decode;
+    return nullptr;
 }
 
 // A dropped approval or question leaves a turn waiting for an answer the user
@@ -192,12 +204,13 @@ std::optional<SSEEvent> DaemonClient::decodeStreamEvent(const QString &name,
 {
     if (name == u"injected")
         return SSEEvent {SSEEvent::Injected {}};
-    if (!isKnownName(name))
+    const Decoder decode = decoderFor(name);
+    if (!decode)
         return std::nullopt;
     try {
         // The stream parser leaves the JSON parser's padding after the data:
         // parsed where it is.
-        return decodeKnown(name, json::parseObjectInPlace(bytes));
+        return decode(json::parseObjectInPlace(bytes));
     } catch (const json::DecodeError &error) {
         if (name == u"approval" || name == u"question")
             logDroppedRequest(name, bytes, error.message());
