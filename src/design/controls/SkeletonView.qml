@@ -6,7 +6,10 @@ Item {
     id: root
     property real shimmerPhase: 0
     readonly property real base: 0.06 + 0.06 * shimmerPhase
-    readonly property color fill: Theme.faded(Theme.vdTextSecondary, base)
+    // The shapes keep one colour and the pulse is the opacity of what shows
+    // them (the same colours: `faded` multiplies the opacity), so the
+    // bands below are drawn once rather than on every frame of the pulse.
+    readonly property color fill: Theme.vdTextSecondary
     readonly property var turns: [{
             "isUser": true,
             "widths": [0.8, 0.6]
@@ -48,7 +51,7 @@ Item {
                     Canvas {
                         id: bubble
                         anchors.fill: parent
-                        property color fill: Theme.faded(Theme.vdTextSecondary, root.base * 0.5)
+                        property color fill: Theme.faded(Theme.vdTextSecondary, 0.5)
                         onFillChanged: requestPaint()
                         onPaint: {
                             const ctx = getContext("2d")
@@ -143,6 +146,7 @@ Item {
     Item {
         anchors.fill: parent
         clip: true
+        opacity: root.base
         Repeater {
             model: 24
             delegate: ShaderEffectSource {
