@@ -588,14 +588,18 @@
         return false;
     }
 
-    function scheduleBacklog() {
+    // The first batch waits a little: the application often loads another
+    // conversation right after this one (the chat screen redraws the last
+    // one when it comes back), and that load then finds the page idle.
+    var backlogPauseMs = 250;
+    function scheduleBacklog(delay) {
         if (state.backlogTimer !== null || !state.backlog.length) return;
         state.backlogTimer = setTimeout(function () {
             state.backlogTimer = null;
             drawBacklogFrom(state.backlog.length - laterBatch);
-            if (state.backlog.length) scheduleBacklog();
+            if (state.backlog.length) scheduleBacklog(0);
             else reportScroll();
-        }, 0);
+        }, delay);
     }
 
     // --- functions the application calls -------------------------------------
@@ -626,7 +630,7 @@
             post({ action: 'rendered', generation: typeof generation === 'number' ? generation : null, count: messages.length });
             reportScroll();
             // A newer load draws its own newest messages first.
-            if (load === state.loads) scheduleBacklog();
+            if (load === state.loads) scheduleBacklog(backlogPauseMs);
         });
     };
 
