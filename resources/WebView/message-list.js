@@ -70,7 +70,7 @@
         // Messages of the last load not drawn yet, oldest first: all older
         // than the first one drawn. `pending` holds their ids.
         backlog: [],
-        pending: {},
+        pending: Object.create(null),
         backlogTimer: null,
         loads: 0
     };
@@ -534,7 +534,8 @@
     // reports them drawn; the older ones follow in small batches between
     // frames, so a long conversation is on screen before all of it is laid
     // out. Anything that needs an older message draws it at once.
-    var firstBatch = 12;
+    var firstBatch = 10;
+    var fillBatch = 6;
     var laterBatch = 24;
 
     function takeBacklog(from) {
@@ -547,7 +548,7 @@
         if (state.backlogTimer !== null) clearTimeout(state.backlogTimer);
         state.backlogTimer = null;
         state.backlog = [];
-        state.pending = {};
+        state.pending = Object.create(null);
     }
 
     // Draws the backlog from index `from` on above the drawn messages,
@@ -618,9 +619,9 @@
         state.backlog.forEach(function (m) { state.pending[m.id] = true; });
         markLast();
         scroller.scrollTop = scroller.scrollHeight;
-        // Short messages leave the view half empty: more of the newest then.
-        while (state.backlog.length && scroller.scrollHeight < 2 * window.innerHeight) {
-            drawBacklogFrom(state.backlog.length - firstBatch);
+        // Short messages leave the view part empty: more of the newest then.
+        while (state.backlog.length && scroller.scrollHeight < 1.25 * window.innerHeight) {
+            drawBacklogFrom(state.backlog.length - fillBatch);
         }
         var target = scrollTargetId || anchorId;
         if (target) drawBacklogTo(target);
