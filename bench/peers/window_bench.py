@@ -354,9 +354,15 @@ class Run:
         # an empty page (the view's reset) does not count.
         end = time.monotonic() + timeout
         while True:
-            rendered = [m for m in app.since(index, "page-rendered") if int(m[2]) > 0]
+            # Only the drawing of this open's transcript counts: the chat
+            # screen coming back first redraws the conversation it showed
+            # before, and the model reports a render of its current load
+            # (transcript-rendered) in the same turn as the page's mark.
+            current = app.since(index, "transcript-rendered")
+            rendered = [m for m in app.since(index, "page-rendered")
+                        if int(m[2]) > 0 and current and m[0] <= current[0][0]]
             if rendered:
-                return index, opened, rendered[0]
+                return index, opened, rendered[-1]
             if time.monotonic() > end or app.proc.poll() is not None:
                 raise RuntimeError(f"open {sid}: the transcript was not drawn")
             time.sleep(0.005)

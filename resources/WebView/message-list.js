@@ -66,7 +66,13 @@
         loadingEarlier: false,
         lastVisible: null,
         lastAtBottom: null,
-        lightbox: null
+        lightbox: null,
+        // Messages of the last load not drawn yet, oldest first: all older
+        // than the first one drawn. `pending` holds their ids.
+        backlog: [],
+        pending: Object.create(null),
+        backlogTimer: null,
+        loads: 0
     };
     var list = document.getElementById('messages');
     var scroller = document.scrollingElement || document.documentElement;
@@ -77,10 +83,21 @@
 
     // --- rendering ----------------------------------------------------------
 
+    // One formatter for every message: making one per call (as
+    // toLocaleTimeString with options does) costs more than the rest of a
+    // message's drawing.
+    var timeFormat = null;
     function formatTime(iso) {
         var date = new Date(iso);
         if (isNaN(date.getTime())) return '';
-        return date.toLocaleTimeString([], { hour: '2-digit', minute: '2-digit' });
+        if (!timeFormat) {
+            try {
+                timeFormat = new Intl.DateTimeFormat([], { hour: '2-digit', minute: '2-digit' });
+            } catch (e) {
+                return date.toLocaleTimeString([], { hour: '2-digit', minute: '2-digit' });
+            }
+        }
+        return timeFormat.format(date);
     }
 
     function formatElapsed(seconds) {
@@ -510,6 +527,80 @@
         if (node) node.scrollIntoView({ block: 'start', behavior: smooth ? 'smooth' : 'auto' });
     }
 
+    // --- long transcripts -----------------------------------------------------
+    // A load draws its newest messages first, enough to fill the view, and
+    // reports them drawn; the older ones follow in small batches between
+    // frames, so a long conversation is on screen before all of it is laid
+    // out. Anything that needs an older message draws it at once.
+    var firstBatch = 10;
+    var fillBatch = 6;
+    var laterBatch = 24;
+
+    function takeBacklog(from) {
+        var taken = state.backlog.splice(from, state.backlog.length - from);
+        taken.forEach(function (m) { delete state.pending[m.id]; });
+        return taken;
+    }
+
+    function stopBacklog() {
+        if (state.backlogTimer !== null) clearTimeout(state.backlogTimer);
+        state.backlogTimer = null;
+        state.backlog = [];
+        state.pending = Object.create(null);
+    }
+
+    // Draws the backlog from index `from` on above the drawn messages,
+    // keeping what the reader sees where it is.
+    function drawBacklogFrom(from) {
+        if (from >= state.backlog.length) return;
+        var batch = takeBacklog(Math.max(0, from));
+        var stick = isAtBottom();
+        var first = list.firstElementChild;
+        var reference = first && !stick ? first.getBoundingClientRect().top : 0;
+        var fragment = document.createDocumentFragment();
+        batch.forEach(function (m) {
+            if (state.byId[m.id]) return;
+            var node = renderMessage(m);
+            state.byId[m.id] = { message: m, node: node };
+            fragment.appendChild(node);
+        });
+        list.insertBefore(fragment, first);
+        markLast();
+        if (stick) scroller.scrollTop = scroller.scrollHeight;
+        else if (first) scroller.scrollTop += first.getBoundingClientRect().top - reference;
+    }
+
+    function drawAllBacklog() {
+        drawBacklogFrom(0);
+        stopBacklog();
+    }
+
+    // Draws the backlog down to the message `id`; false when it is not there.
+    function drawBacklogTo(id) {
+        if (!state.pending[id]) return false;
+        for (var i = state.backlog.length - 1; i >= 0; i--) {
+            if (state.backlog[i].id === id) {
+                drawBacklogFrom(i);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The first batch waits a little: the application often loads another
+    // conversation right after this one (the chat screen redraws the last
+    // one when it comes back), and that load then finds the page idle.
+    var backlogPauseMs = 250;
+    function scheduleBacklog(delay) {
+        if (state.backlogTimer !== null || !state.backlog.length) return;
+        state.backlogTimer = setTimeout(function () {
+            state.backlogTimer = null;
+            drawBacklogFrom(state.backlog.length - laterBatch);
+            if (state.backlog.length) scheduleBacklog(0);
+            else reportScroll();
+        }, delay);
+    }
+
     // --- functions the application calls -------------------------------------
 
     // What a replaced conversation held (its nodes, their layout, the
@@ -536,18 +627,31 @@
         var messages = parse(json, []);
         if (!Array.isArray(messages)) messages = [];
         var replaced = list.firstChild !== null;
+        stopBacklog();
+        var load = ++state.loads;
         list.textContent = '';
         state.byId = {};
         state.messages = messages;
-        messages.forEach(function (m) { put(m); });
+        var start = Math.max(0, messages.length - firstBatch);
+        messages.slice(start).forEach(function (m) { put(m); });
+        state.backlog = messages.slice(0, start);
+        state.backlog.forEach(function (m) { state.pending[m.id] = true; });
         markLast();
+        scroller.scrollTop = scroller.scrollHeight;
+        // Short messages leave the view part empty: more of the newest then.
+        while (state.backlog.length && scroller.scrollHeight < 1.25 * window.innerHeight) {
+            drawBacklogFrom(state.backlog.length - fillBatch);
+        }
         var target = scrollTargetId || anchorId;
+        if (target) drawBacklogTo(target);
         if (target && state.byId[target]) scrollToNode(state.byId[target].node, false);
         else scroller.scrollTop = scroller.scrollHeight;
         requestFrame(function () {
             post({ action: 'rendered', generation: typeof generation === 'number' ? generation : null, count: messages.length });
             reportScroll();
             if (replaced) collectReplacedConversation();
+            // A newer load draws its own newest messages first.
+            if (load === state.loads) scheduleBacklog(backlogPauseMs);
         });
     };
 
@@ -555,6 +659,7 @@
         var message = parse(json, null);
         if (!message || typeof message !== 'object') return;
         var stick = isAtBottom();
+        if (state.pending[message.id]) drawAllBacklog();
         if (state.byId[message.id]) {
             window.updateMessage(message.id, json);
             return;
@@ -568,6 +673,8 @@
     window.prependMessages = function (json, anchorId) {
         var messages = parse(json, []);
         if (!Array.isArray(messages) || !messages.length) return;
+        // Older history goes above everything of the last load.
+        drawAllBacklog();
         var first = list.firstElementChild;
         var before = scroller.scrollHeight;
         messages.forEach(function (m) {
@@ -581,6 +688,7 @@
 
     window.updateMessage = function (id, json) {
         var message = parse(json, null);
+        if (state.pending[id]) drawBacklogTo(id);
         var entry = state.byId[id];
         if (!message || !entry) return;
         var stick = isAtBottom();
@@ -611,6 +719,7 @@
     };
 
     window.deleteMessagesAfter = function (id) {
+        if (state.pending[id]) drawBacklogTo(id);
         var entry = state.byId[id];
         if (!entry) return;
         var next = entry.node.nextElementSibling;
@@ -704,6 +813,7 @@
     };
 
     window.scrollToMessage = function (id) {
+        drawBacklogTo(id);
         var entry = state.byId[id];
         if (entry) scrollToNode(entry.node, true);
     };
@@ -861,6 +971,11 @@
         if (visible && visible !== state.lastVisible) {
             state.lastVisible = visible;
             post({ action: 'visibleMessage', messageId: visible });
+        }
+        // At the top with messages of the load still to draw: those come first.
+        if (state.backlog.length) {
+            if (scroller.scrollTop < 40) drawBacklogFrom(state.backlog.length - laterBatch);
+            return;
         }
         if (scroller.scrollTop < 40 && !state.loadingEarlier && list.firstElementChild && scroller.scrollHeight > window.innerHeight) {
             post({ action: 'loadEarlier' });

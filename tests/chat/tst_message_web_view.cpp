@@ -618,6 +618,90 @@ private Q_SLOTS:
         QVERIFY(page.failures.isEmpty());
     }
 
+    // A long transcript: the newest messages are drawn and reported first,
+    // the older ones follow, and whatever needs an older message finds it
+    // drawn in place.
+    void longTranscriptDrawsTheNewestFirst()
+    {
+        PageHarness page;
+        constexpr int count = 150;
+        const QDateTime at = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
+        QList<Message> messages;
+        for (int i = 0; i < count; ++i) {
+            Message m;
+            m.id = u"long-"_qs + QString::number(i);
+            m.author = i % 2 ? User {u"agent-writer"_qs, u"Writer"_qs, std::nullopt, true}
+                             : User {u"local"_qs, u"You"_qs, std::nullopt, true};
+            m.timestamp = at.addSecs(i);
+            m.content = u"Message "_qs + QString::number(i);
+            messages.append(m);
+        }
+        page.model.messages = messages;
+        page.start();
+        QVERIFY(page.waitReady());
+        QVERIFY(page.waitPosted(u"rendered"_qs));
+        const auto rendered = std::find_if(page.posts.cbegin(), page.posts.cend(), [](auto &p) {
+            return p.value(u"action").toString() == u"rendered";
+        });
+        QCOMPARE(rendered->value(u"count").toInt(), count);
+
+        const auto drawn = [&] {
+            return page
+                    .eval(u"Array.from(document.querySelectorAll('.msg'))"
+                          ".map(function (n) { return n.getAttribute('data-id'); }).join(' ')"_qs)
+                    .toString()
+                    .split(u' ', Qt::SkipEmptyParts);
+        };
+        const auto inOrder = [&](const QStringList &ids) {
+            for (qsizetype k = 1; k < ids.size(); ++k)
+                if (ids[k - 1].mid(5).toInt() + 1 != ids[k].mid(5).toInt())
+                    return false;
+            return true;
+        };
+        const auto atBottom = [&] {
+            return page
+                    .eval(u"(function(){var s=document.scrollingElement;"
+                          "return s.scrollHeight-s.scrollTop-window.innerHeight<24;})()"_qs)
+                    .toBool();
+        };
+
+        // A load draws the newest part at once, in order, at the bottom.
+        const QString load = u"loadMessages("_qs
+                + MessageWebViewCoordinator::jsStringLiteral(page.model.payloadsJSON(messages))
+                + u", null, null, 3); document.querySelectorAll('.msg').length"_qs;
+        const int first = page.eval(load).toInt();
+        QVERIFY2(first > 0 && first < count, qPrintable(QString::number(first)));
+        const QStringList newest = drawn();
+        QCOMPARE(newest.last(), u"long-149"_qs);
+        QVERIFY(inOrder(newest));
+        QVERIFY(atBottom());
+
+        // Scrolling to an older message draws it and what lies below it.
+        page.eval(u"scrollToMessage('long-40'); true"_qs);
+        const QStringList afterJump = drawn();
+        QVERIFY(afterJump.contains(u"long-40"_qs));
+        QVERIFY(inOrder(afterJump));
+
+        // The rest follows by itself; the reader stays where the jump left them.
+        QTRY_COMPARE_WITH_TIMEOUT(drawn().size(), count, kLoadTimeoutMs);
+        QVERIFY(inOrder(drawn()));
+        QCOMPARE(drawn().first(), u"long-0"_qs);
+        QVERIFY(!atBottom());
+
+        // A reload followed at once by a change to an old message: the change
+        // is drawn where that message is.
+        page.eval(load);
+        Message changed = messages.at(2);
+        changed.content = u"Changed"_qs;
+        page.model.coordinator->updateMessage(changed.id, page.model.messagePayloadJSON(changed));
+        QTRY_COMPARE_WITH_TIMEOUT(
+                page.eval(u"(document.querySelector('[data-id=\"long-2\"] .bubble') || {}).textContent"_qs)
+                        .toString(),
+                u"Changed"_qs, kLoadTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(drawn().size(), count, kLoadTimeoutMs);
+        QVERIFY(inOrder(drawn()));
+    }
+
     void pageActionsReachTheirCallbacks()
     {
         PageHarness page;

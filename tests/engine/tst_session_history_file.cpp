@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace vantor;
@@ -34,6 +35,31 @@ ContentBlock block(const char *text)
     return ContentBlock::read(json::Reader(camelCaseKeys(json::parseObject(js(text)))));
 }
 
+const QDateTime longFileStart = QDateTime::fromString(u"2025-03-01T09:30:15Z"_qs, Qt::ISODate);
+
+// A file of `count` messages, users' and assistants' in turn, message i
+// saying "text i" at `longFileStart` plus i seconds; `faults` replaces the
+// text of some message ("m2500") or meta ("t1500") entries with its value.
+QByteArray longFile(int count, const QHash<QString, QByteArray> &faults = {})
+{
+    QByteArray messages;
+    QByteArray meta;
+    for (int i = 0; i < count; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        const QByteArray role = i % 2 ? "assistant" : "user";
+        messages += faults.value(u"m"_qs + QString::number(i),
+                                 "{\"role\":\"" + role + "\",\"content\":\"text " + n + "\"}")
+                + ',';
+        const QByteArray stamp = longFileStart.addSecs(i).toString(Qt::ISODate).toLatin1();
+        meta += faults.value(u"t"_qs + QString::number(i), "{\"timestamp\":\"" + stamp + "\"}")
+                + ',';
+    }
+    messages.chop(1);
+    meta.chop(1);
+    return "{\"id\":\"long\",\"title\":\"Long\",\"messages\":[" + messages + "],\"message_meta\":["
+            + meta + "]}";
+}
+
 QByteArray pngBytes(int width, int height)
 {
     QImage image(width, height, QImage::Format_RGB32);
@@ -56,6 +82,9 @@ private slots:
     void refusedFiles();
     void tolerantReading();
     void camelCaseKeysMatchToo();
+    void longFileKeepsOrderAndMeta();
+    void longFileFaults_data();
+    void longFileFaults();
 
     void blockAttachments_data();
     void blockAttachments();
@@ -167,6 +196,85 @@ void TestSessionHistoryFile::camelCaseKeysMatchToo()
     QVERIFY(annotations);
     QCOMPARE(annotations->first().selectedText, u"q"_qs);
     QVERIFY(file.createdAt);
+}
+
+void TestSessionHistoryFile::longFileKeepsOrderAndMeta()
+{
+    // Long enough to be read in slices, and not a whole number of them.
+    constexpr int count = 3333;
+    const SessionFile file = SessionFile::decode(longFile(count));
+    QCOMPARE(file.messages.size(), count);
+    QVERIFY(file.messageMeta);
+    QCOMPARE(file.messageMeta->size(), count);
+    for (int i = 0; i < count; ++i) {
+        QCOMPARE(*file.messages[i].content.text(), u"text "_qs + QString::number(i));
+        QCOMPARE(file.messages[i].role, i % 2 ? u"assistant"_qs : u"user"_qs);
+        QCOMPARE(file.messageMeta->at(i).timestamp, std::optional(longFileStart.addSecs(i)));
+    }
+
+    // The open's outline reading hands each message over with its own meta.
+    QTemporaryDir home;
+    QVERIFY(QDir(home.path()).mkpath(u"sessions"_qs));
+    QFile out(home.filePath(u"sessions/long.json"_qs));
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(longFile(count));
+    out.close();
+    SessionHistory::WindowArguments window;
+    window.limit = 200;
+    const SessionHistory::LoadResult result =
+            SessionHistory(home.path()).loadMessagesBlocking(u"long"_qs, std::nullopt, window);
+    QCOMPARE(result.totalCount, count);
+    QCOMPARE(result.messages.size(), 200);
+    for (int k = 0; k < 200; ++k) {
+        const int i = count - 200 + k;
+        QCOMPARE(result.messages[k].content, u"text "_qs + QString::number(i));
+        QCOMPARE(result.messages[k].rawIndex, std::optional<qint64>(i));
+        QCOMPARE(result.messages[k].timestamp, std::optional(longFileStart.addSecs(i)));
+    }
+}
+
+void TestSessionHistoryFile::longFileFaults_data()
+{
+    QTest::addColumn<QStringList>("faulty");
+    QTest::addColumn<QString>("expected");
+    // As a short file reports them: the first faulty message in file order,
+    // and one in the meta only when no message has one.
+    QTest::newRow("one message") << QStringList {u"m2500"_qs} << u"messages[2500].role"_qs;
+    QTest::newRow("two messages, different slices")
+            << QStringList {u"m2900"_qs, u"m700"_qs} << u"messages[700].role"_qs;
+    QTest::newRow("meta and a later message")
+            << QStringList {u"t1500"_qs, u"m2600"_qs} << u"messages[2600].role"_qs;
+    QTest::newRow("meta only") << QStringList {u"t3000"_qs} << u"Cannot parse date: soon"_qs;
+}
+
+void TestSessionHistoryFile::longFileFaults()
+{
+    QFETCH(QStringList, faulty);
+    QFETCH(QString, expected);
+    QHash<QString, QByteArray> faults;
+    for (const QString &entry : std::as_const(faulty))
+        faults.insert(entry,
+                      entry.startsWith(u'm') ? "{\"role\":7,\"content\":\"x\"}"
+                                             : "{\"timestamp\":\"soon\"}");
+    const QByteArray bytes = longFile(3333, faults);
+    try {
+        SessionFile::decode(bytes);
+        QFAIL("the file was accepted");
+    } catch (const json::DecodeError &error) {
+        QVERIFY2(error.message().contains(expected), qPrintable(error.message()));
+    }
+    QTemporaryDir home;
+    QVERIFY(QDir(home.path()).mkpath(u"sessions"_qs));
+    QFile out(home.filePath(u"sessions/long.json"_qs));
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+    out.close();
+    try {
+        SessionHistory(home.path()).loadMessagesBlocking(u"long"_qs, std::nullopt, {});
+        QFAIL("the transcript was loaded");
+    } catch (const json::DecodeError &error) {
+        QVERIFY2(error.message().contains(expected), qPrintable(error.message()));
+    }
 }
 
 void TestSessionHistoryFile::blockAttachments_data()

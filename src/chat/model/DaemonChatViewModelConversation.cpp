@@ -6,6 +6,7 @@
 #include "chat/model/DaemonChatViewModel.h"
 
 #include "core/DraftStorage.h"
+#include "core/WindowProbe.h"
 #include "engine/history/SessionIdentityRegistry.h"
 
 namespace vantor {
@@ -378,6 +379,9 @@ void DaemonChatViewModel::transcriptDidRender(std::optional<qint64> generation)
 {
     if (!generation || *generation != m_sessionLoadGeneration)
         return;
+    // The window benchmark's end of an open: the page drew this load's
+    // transcript, not the one it showed before.
+    windowprobe::mark("transcript-rendered", QByteArray::number(*generation));
     setIsAwaitingContentRender(false);
     setDidWebContentLoadFail(false);
 }

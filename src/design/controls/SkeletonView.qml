@@ -4,9 +4,12 @@ import Vantor.Design
 // Two pulsing chat turns, the user's first, fading out towards the bottom.
 Item {
     id: root
-    property real shimmerPhase: 0
-    readonly property real base: 0.06 + 0.06 * shimmerPhase
-    readonly property color fill: Theme.faded(Theme.vdTextSecondary, base)
+    // The shapes keep one colour and the pulse, between 6 % and 12 %, is the
+    // opacity of what shows them (the same colours: `faded` multiplies the
+    // opacity). The bands below are then drawn once, and the pulse runs on
+    // the render thread: the window's own thread is not held up by every
+    // frame of it while a conversation loads.
+    readonly property color fill: Theme.vdTextSecondary
     readonly property var turns: [{
             "isUser": true,
             "widths": [0.8, 0.6]
@@ -17,13 +20,6 @@ Item {
 
     implicitWidth: 480
     implicitHeight: 320
-
-    SequentialAnimation on shimmerPhase {
-        loops: Animation.Infinite
-        running: root.visible
-        NumberAnimation { from: 0; to: 1; duration: 1200; easing.type: Easing.InOutQuad }
-        NumberAnimation { from: 1; to: 0; duration: 1200; easing.type: Easing.InOutQuad }
-    }
 
     // Drawn once, shown through the bands below: opaque down to 35 % of the
     // height, then fading to transparent at the bottom.
@@ -48,7 +44,7 @@ Item {
                     Canvas {
                         id: bubble
                         anchors.fill: parent
-                        property color fill: Theme.faded(Theme.vdTextSecondary, root.base * 0.5)
+                        property color fill: Theme.faded(Theme.vdTextSecondary, 0.5)
                         onFillChanged: requestPaint()
                         onPaint: {
                             const ctx = getContext("2d")
@@ -141,8 +137,22 @@ Item {
 
     // The fade: the content drawn through a vertical opacity ramp, in bands.
     Item {
+        id: bands
         anchors.fill: parent
         clip: true
+        opacity: 0.06
+
+        // Up and back down over 2.4 s.
+        OpacityAnimator {
+            target: bands
+            from: 0.06
+            to: 0.12
+            duration: 2400
+            easing.type: Easing.SineCurve
+            loops: Animation.Infinite
+            running: root.visible
+        }
+
         Repeater {
             model: 24
             delegate: ShaderEffectSource {

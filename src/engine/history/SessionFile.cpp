@@ -8,10 +8,15 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QFuture>
 #include <QMimeDatabase>
 #include <QSet>
+#include <QThread>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <deque>
 #include <exception>
 
 namespace vantor {
@@ -375,6 +380,107 @@ std::optional<QList<Attachment>> RawContent::attachments() const
 
 namespace {
 
+// A long file's messages are read in slices on a pool of their own, a few
+// slices ahead of the one being handed over: reading the messages is most of
+// an open's work, and it parallelises, while handing them over stays in file
+// order on the calling thread. The pool's tasks never wait, so a caller on
+// any other pool cannot starve it.
+constexpr qsizetype kSliceMessages = 512;
+constexpr int kSlicesAhead = 8;
+
+QThreadPool &sliceReaderPool()
+{
+    static QThreadPool *pool = [] {
+        auto *created = new QThreadPool;
+        created->setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 1, 4));
+        created->setObjectName(QStringLiteral("vantor-session-slices"));
+        return created;
+    }();
+    return *pool;
+}
+
+// Elements [begin, end) of an array read by `read`, or the error the first
+// failing one threw.
+template<typename T>
+struct Slice
+{
+    QList<T> items;
+    std::exception_ptr error;
+};
+
+template<typename T, typename Read>
+Slice<T> readSlice(json::Array array, qsizetype begin, qsizetype end, const Read &read)
+{
+    // `array` is this slice's own copy: an array's reading position is not
+    // shared between threads.
+    Slice<T> slice;
+    try {
+        slice.items.reserve(end - begin);
+        for (qsizetype i = begin; i < end; ++i)
+            slice.items.append(read(array.object(i)));
+    } catch (...) {
+        slice.error = std::current_exception();
+    }
+    return slice;
+}
+
+// The slices of one array being read on the pool, a few ahead of the one
+// taken; every one started is waited for before the reader goes away, since
+// each holds the parsed document.
+template<typename T, typename Read>
+class SliceReader
+{
+public:
+    SliceReader(json::Array array, Read read, int ahead)
+        : m_array(std::move(array))
+        , m_count(m_array.size())
+        , m_read(std::move(read))
+        , m_ahead(ahead)
+    {
+        start();
+    }
+    ~SliceReader()
+    {
+        for (QFuture<Slice<T>> &slice : m_started)
+            slice.waitForFinished();
+    }
+    SliceReader(const SliceReader &) = delete;
+    SliceReader &operator=(const SliceReader &) = delete;
+
+    bool atEnd() const { return m_started.empty(); }
+    // The next slice in order; throws what reading it threw.
+    QList<T> take()
+    {
+        Slice<T> slice = m_started.front().result();
+        m_started.pop_front();
+        if (slice.error)
+            std::rethrow_exception(slice.error);
+        start();
+        return std::move(slice.items);
+    }
+
+private:
+    void start()
+    {
+        while (m_next < m_count && qsizetype(m_started.size()) < m_ahead) {
+            const qsizetype begin = m_next;
+            const qsizetype end = std::min(m_count, begin + kSliceMessages);
+            m_started.push_back(QtConcurrent::run(&sliceReaderPool(),
+                                                  [array = m_array, begin, end, read = m_read] {
+                                                      return readSlice<T>(array, begin, end, read);
+                                                  }));
+            m_next = end;
+        }
+    }
+
+    const json::Array m_array;
+    const qsizetype m_count;
+    const Read m_read;
+    const int m_ahead;
+    qsizetype m_next = 0;
+    std::deque<QFuture<Slice<T>>> m_started;
+};
+
 // The file's members but its messages: each message, read at `detail`, goes
 // to `each(index, count, message, meta)` in file order; the parsed messages are
 // handed back for later reads.
@@ -388,21 +494,61 @@ SessionFile decodeFile(QByteArray bytes, Detail detail, Each &&each,
     file.id = reader.string(u"id");
     file.title = reader.string(u"title");
     const json::Array messages = reader.array(u"messages");
+    const qsizetype count = messages.size();
+    const auto readOne = [detail](const json::Reader &message) {
+        return readMessage(message, detail);
+    };
+
     // The meta is read first, so that each message meets its own; a fault in
     // it is still reported after one in the messages, as they come in the file.
     std::exception_ptr metaError;
+    std::optional<json::Array> metaArray;
     try {
-        if (const auto meta = reader.optArray(u"messageMeta"))
-            file.messageMeta = meta->objects<MessageMeta>(&readMeta);
+        metaArray = reader.optArray(u"messageMeta");
     } catch (const json::DecodeError &) {
         metaError = std::current_exception();
     }
+    const bool sliced = count >= 2 * kSliceMessages;
+    if (!sliced) {
+        try {
+            if (metaArray)
+                file.messageMeta = metaArray->objects<MessageMeta>(&readMeta);
+        } catch (const json::DecodeError &) {
+            metaError = std::current_exception();
+        }
+    }
+    std::optional<SliceReader<RawMessage, decltype(readOne)>> messageSlices;
+    if (sliced) {
+        // The meta's slices go first: the messages are handed over with it.
+        std::optional<SliceReader<MessageMeta, decltype(&readMeta)>> metaSlices;
+        if (metaArray)
+            metaSlices.emplace(*metaArray, &readMeta, kSlicesAhead);
+        messageSlices.emplace(messages, readOne, kSlicesAhead);
+        if (metaSlices) {
+            QList<MessageMeta> meta;
+            meta.reserve(metaArray->size());
+            try {
+                while (!metaSlices->atEnd())
+                    meta.append(metaSlices->take());
+                file.messageMeta = std::move(meta);
+            } catch (const json::DecodeError &) {
+                metaError = std::current_exception();
+            }
+        }
+    }
     const qsizetype metaCount = file.messageMeta ? file.messageMeta->size() : 0;
-    for (qsizetype i = 0; i < messages.size(); ++i) {
-        RawMessage message = readMessage(messages.object(i), detail);
+    const auto handOver = [&](qsizetype i, RawMessage &&message) {
         if (!metaError)
-            each(i, messages.size(), std::move(message),
-                 i < metaCount ? &file.messageMeta->at(i) : nullptr);
+            each(i, count, std::move(message), i < metaCount ? &file.messageMeta->at(i) : nullptr);
+    };
+    if (!sliced) {
+        for (qsizetype i = 0; i < count; ++i)
+            handOver(i, readOne(messages.object(i)));
+    } else {
+        qsizetype index = 0;
+        while (!messageSlices->atEnd())
+            for (RawMessage &message : messageSlices->take())
+                handOver(index++, std::move(message));
     }
     if (metaError)
         std::rethrow_exception(metaError);
