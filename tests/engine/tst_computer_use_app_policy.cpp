@@ -453,6 +453,60 @@ private Q_SLOTS:
         }
     }
 
+    // The identifiers of one policy share their storage: each must still
+    // behave as a text of its own, terminated, changed without touching the
+    // others, and outliving the snapshot it came from. A policy that stops
+    // being plain halfway, with identifiers already made, must let them go
+    // (the sanitizers of the checking build see a leak or a double free).
+    void identifiersShareStorageSafely()
+    {
+        const QByteArray bytes = policyWith(
+                "{'bundle_id':'a.b','decision':'blocked','source':'user'},"
+                "{'bundle_id':'com.example.longer-name','decision':'ask','source':'user'},"
+                "{'bundle_id':'e.f','decision':'blocked','source':'built_in'}");
+        const QStringList ids {u"a.b"_qs, u"com.example.longer-name"_qs, u"e.f"_qs};
+        QString kept;
+        {
+            ComputerUseAppPolicySnapshot snapshot = decodeAppPolicySnapshot(bytes);
+            QCOMPARE(snapshot.entries.size(), 3);
+            for (qsizetype i = 0; i < ids.size(); ++i) {
+                const QString &id = snapshot.entries[i].bundleID;
+                QCOMPARE(id, ids[i]);
+                QCOMPARE(id.utf16()[id.size()], u'\0');
+            }
+            snapshot.entries[0].bundleID.append(u"zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz"_qs);
+            snapshot.entries[2].bundleID[0] = u'x';
+            QCOMPARE(snapshot.entries[0].bundleID, u"a.bzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz"_qs);
+            QCOMPARE(snapshot.entries[1].bundleID, ids[1]);
+            QCOMPARE(snapshot.entries[2].bundleID, u"x.f"_qs);
+            kept = snapshot.entries[1].bundleID;
+        }
+        QCOMPARE(kept, ids[1]);
+        // The only holder left may grow in place; what it grows over is no
+        // longer anyone's.
+        kept.append(QString(300, u'q'));
+        QCOMPARE(kept, ids[1] + QString(300, u'q'));
+
+        for (const char *entries : {"{'bundle_id':'a.b','decision':'ask','source':'user'},"
+                                    "{'bundle_id':'c.d','decision':'ask','source':'user'},"
+                                    "{'bundle\\u005fid':'e.f','decision':'ask','source':'user'}",
+                                    "{'bundle_id':'a.b','decision':'ask','source':'user'},"
+                                    "{'bundle_id':'e.f','decision':'ask','source':'user'},"
+                                    "{'bundle_id':'c.d','decision':'ask','source':'user'}",
+                                    "{'bundle_id':'a.b','decision':'ask','source':'user'},"
+                                    "{'bundle_id':'C.d','decision':'ask','source':'user'}"}) {
+            const QByteArray policy = policyWith(entries);
+            QCOMPARE(fullOutcome(policy, decodeAppPolicySnapshot),
+                     fullOutcome(policy, generalDecode));
+        }
+        // The tightest document the engine could write: no byte to spare.
+        const QByteArray tight = R"({"schema_version":1,"revision":0,"entries":[)"
+                                 R"({"bundle_id":"a.b","decision":"ask","source":"user"},)"
+                                 R"({"bundle_id":"c.d","decision":"ask","source":"user"}]})";
+        QCOMPARE(fullOutcome(tight, decodeAppPolicySnapshot),
+                 u"ok 1 0 a.b/ask/user c.d/ask/user"_qs);
+    }
+
     void decodesEveryField()
     {
         const auto snapshot = decodeAppPolicySnapshot(

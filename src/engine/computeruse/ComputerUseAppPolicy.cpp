@@ -11,6 +11,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 #if defined(__SSE2__)
@@ -215,13 +216,15 @@ bool lessBytes(std::string_view a, std::string_view b)
 
 // An entry spelt as the engine writes it: exactly "bundle_id", "decision"
 // and "source", each once, every value valid. What the strict reader would
-// make of it, read straight from the document into `entry`; when `previous`
-// is given, only when its identifier comes after that one (unless it is the
-// first), which it then becomes. Anything else (another spelling, a wrong
-// value) is left to the reader, which also words the error: false, with
-// `entry` untouched.
-bool readPlainEntry(ComputerUseAppPolicyEntry &entry, const json::Array::FlatMember *members,
-                    int count, std::string_view *previous = nullptr, bool first = true)
+// make of it, read straight from the document: its decision and source into
+// `entry`, its identifier (ASCII, as every valid one is) into `bundleID`,
+// which the caller turns into text; when `previous` is given, only when the
+// identifier comes after that one (unless it is the first), which it then
+// becomes. Anything else (another spelling, a wrong value) is left to the
+// reader, which also words the error: false, with `entry` untouched.
+bool readPlainEntry(ComputerUseAppPolicyEntry &entry, std::string_view &bundleIDOut,
+                    const json::Array::FlatMember *members, int count,
+                    std::string_view *previous = nullptr, bool first = true)
 {
     if (count != 3)
         return false;
@@ -257,7 +260,7 @@ bool readPlainEntry(ComputerUseAppPolicyEntry &entry, const json::Array::FlatMem
             return false;
         *previous = bundleID;
     }
-    entry.bundleID = QString::fromLatin1(bundleID.data(), qsizetype(bundleID.size()));
+    bundleIDOut = bundleID;
     entry.decision = ComputerUseAppPolicyDecision(decision);
     entry.source = ComputerUseAppPolicySource(source);
     return true;
@@ -443,15 +446,18 @@ ComputerUseAppPolicySnapshot ComputerUseAppPolicySnapshot::fromJson(const json::
     const json::Array array = r.array(u"entries");
     QList<ComputerUseAppPolicyEntry> entries;
     entries.reserve(array.size());
-    array.forEachFlatRecord(
-            [&](qsizetype index, const json::Array::FlatMember *members, int count) {
-                ComputerUseAppPolicyEntry entry;
-                if (readPlainEntry(entry, members, count))
-                    entries.append(std::move(entry));
-                else
-                    entries.append(ComputerUseAppPolicyEntry::fromJson(array.object(index)));
-                return true;
-            });
+    array.forEachFlatRecord([&](qsizetype index, const json::Array::FlatMember *members,
+                                int count) {
+        ComputerUseAppPolicyEntry entry;
+        std::string_view bundleID;
+        if (readPlainEntry(entry, bundleID, members, count)) {
+            entry.bundleID = QString::fromLatin1(bundleID.data(), qsizetype(bundleID.size()));
+            entries.append(std::move(entry));
+        } else {
+            entries.append(ComputerUseAppPolicyEntry::fromJson(array.object(index)));
+        }
+        return true;
+    });
     return make(schemaVersion, revision, std::move(entries));
 }
 
@@ -515,6 +521,61 @@ void validateAppPolicyMemberSet(const json::Reader &object, const QStringList &e
 
 namespace {
 
+// The identifiers of a policy of thousands of entries, each a text of its
+// own, would be as many allocations, each with its header and the
+// allocator's rounding, most of the decode's fresh memory. They are written
+// instead, each followed by the terminator a QString keeps, into one block
+// that every identifier shares: text changed later detaches as from any
+// shared string, and the block goes when its last identifier does. Its size
+// bounds what the identifiers can take: a plain entry spells at least
+// kLeastPlainEntry bytes beside its identifier, each character of which
+// takes a byte or more. The entries are valid ASCII, written out one byte to
+// one character. False, with the block let go, when an entry is not plain,
+// out of order, or would not fit (which the bound rules out).
+constexpr qsizetype kLeastPlainEntry =
+        qsizetype(sizeof(R"({"bundle_id":"","decision":"ask","source":"user"})") - 1);
+
+bool fillPlainEntries(ComputerUseAppPolicyEntry *out, const json::Array &array,
+                      qsizetype documentSize)
+{
+    const qsizetype count = array.size();
+    const qsizetype capacity = documentSize - (kLeastPlainEntry - 1) * count;
+    if (capacity < 2 * count || count >= std::numeric_limits<int>::max())
+        return false;
+    const auto allocated = QTypedArrayData<char16_t>::allocate(capacity);
+    QTypedArrayData<char16_t> *const header = allocated.first;
+    char16_t *const chars = allocated.second;
+    Q_CHECK_PTR(header);
+    // This function's own hold on the block, which every identifier handed
+    // out adds to once the walk is over; nothing lets an identifier go
+    // before then.
+    QString::DataPointer block(header, chars);
+    qsizetype made = 0;
+    qsizetype used = 0;
+    std::string_view previous;
+    bool plain = true;
+    array.forEachFlatRecord([&](qsizetype index, const json::Array::FlatMember *members,
+                                int fields) {
+        std::string_view bundleID;
+        plain = readPlainEntry(out[index], bundleID, members, fields, &previous, index == 0);
+        const auto size = qsizetype(bundleID.size());
+        if (plain && size + 1 > capacity - used)
+            plain = false;
+        if (!plain)
+            return false;
+        char16_t *const text = chars + used;
+        for (qsizetype i = 0; i < size; ++i)
+            text[i] = char16_t(static_cast<unsigned char>(bundleID[size_t(i)]));
+        text[size] = u'\0';
+        used += size + 1;
+        out[index].bundleID = QString(QString::DataPointer(header, text, size));
+        ++made;
+        return true;
+    });
+    header->ref_.storeRelaxed(int(1 + made));
+    return plain;
+}
+
 // The policy exactly as the engine writes it: the three members spelt
 // "schema_version", "revision" and "entries", version 1, a revision that is
 // a non-negative integer, every entry plain and in ascending order. Such a
@@ -523,7 +584,8 @@ namespace {
 // it; that is taken in one walk over the parsed entries. Anything else gives
 // nothing, with nothing decided, and goes the general way, which also words
 // every error.
-std::optional<ComputerUseAppPolicySnapshot> decodeEnginePolicy(const json::Reader &parsed)
+std::optional<ComputerUseAppPolicySnapshot> decodeEnginePolicy(const json::Reader &parsed,
+                                                               qsizetype documentSize)
 {
     if (parsed.size() != 3)
         return std::nullopt;
@@ -548,16 +610,9 @@ std::optional<ComputerUseAppPolicySnapshot> decodeEnginePolicy(const json::Reade
         }
     }
     // Made in full first and filled in place: no check of room per entry.
-    QList<ComputerUseAppPolicyEntry> entries(array->size());
-    ComputerUseAppPolicyEntry *const out = entries.data();
-    std::string_view previous;
-    bool plain = true;
-    array->forEachFlatRecord(
-            [&](qsizetype index, const json::Array::FlatMember *members, int count) {
-                plain = readPlainEntry(out[index], members, count, &previous, index == 0);
-                return plain;
-            });
-    if (!plain)
+    const qsizetype count = array->size();
+    QList<ComputerUseAppPolicyEntry> entries(count);
+    if (count > 0 && !fillPlainEntries(entries.data(), *array, documentSize))
         return std::nullopt;
     ComputerUseAppPolicySnapshot snapshot;
     snapshot.revision = *revision;
@@ -579,7 +634,7 @@ ComputerUseAppPolicySnapshot decodeAppPolicySnapshot(QByteArrayView bytes)
         StrictJSONScanner::scanAppPolicyDocument(bytes);
         throw;
     }
-    if (auto snapshot = decodeEnginePolicy(parsed))
+    if (auto snapshot = decodeEnginePolicy(parsed, bytes.size()))
         return std::move(*snapshot);
     StrictJSONScanner::scanAppPolicyDocument(bytes, parsed);
     return ComputerUseAppPolicySnapshot::fromJson(
