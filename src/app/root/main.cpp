@@ -34,6 +34,7 @@
 #include "computeruse/runtime/ComputerUseControlRuntime.h"
 #include "computeruse/statusitem/ComputerUseStatusItemController.h"
 #include "core/DraftStorage.h"
+#include "core/WindowProbe.h"
 #include "design/theme/DesignTokens.h"
 #include "design/theme/Theme.h"
 #include "engine/client/DaemonClient.h"
@@ -109,6 +110,7 @@ using namespace vantor;
 
 int main(int argc, char *argv[])
 {
+    windowprobe::mark("main");
     app::setApplicationIdentity();
     // The web engine learns its custom schemes before the application exists.
     VantorImageSchemeHandler::registerUrlScheme();
@@ -116,8 +118,10 @@ int main(int argc, char *argv[])
     // The transcript's web views share the windows' graphics contexts.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QtWebEngineQuick::initialize();
+    windowprobe::mark("webengine-initialized");
     // QApplication rather than QGuiApplication: the tray item lives in Qt Widgets.
     QApplication application(argc, argv);
+    windowprobe::mark("app-made");
     platform::quitOnTerminationSignals();
     // --design-gallery shows the design system's gallery instead of the main
     // window, --composer-sample a page with one composer, --transcript-sample
@@ -189,6 +193,7 @@ int main(int argc, char *argv[])
     // has the focus.
     app::ComposerKeyMonitor::installForApplication();
 
+    windowprobe::mark("settings-read");
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
     QObject::connect(
@@ -366,7 +371,9 @@ int main(int argc, char *argv[])
     launch.flushDrafts = [] { appDraftStorage().flushNow(); };
     launch.island = &islandController;
     app::AppDelegate delegate(std::move(launch));
+    windowprobe::mark("launch-begin");
     delegate.applicationDidFinishLaunching();
+    windowprobe::mark("launched");
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &delegate,
                      [&delegate] { delegate.applicationWillTerminate(); });
 
@@ -377,6 +384,7 @@ int main(int argc, char *argv[])
             {QStringLiteral("updater"),
              QVariant::fromValue<QObject *>(&delegate.updaterViewModel())}};
     engine.setInitialProperties(windowProperties);
+    windowprobe::mark("qml-load-begin");
     engine.load(mainUrl);
     if (engine.rootObjects().isEmpty())
         return 1;
