@@ -40,12 +40,11 @@ Item {
         toast: column.shell ? column.shell.toastManager : null
     }
 
-    // The home page is part of this file; every other section's page is
-    // loaded by its file (pages/), so that its parts are compiled the first
-    // time it shows rather than with the window.
+    // Each section's page is loaded by its file (pages/), so that its parts
+    // are compiled the first time it shows rather than with the window.
     readonly property var pageFiles: ({
-        "2": "MeetingsDetailPage.qml", "4": "MemoryAtlasDetailPage.qml",
-        "5": "AgentsDetailPage.qml", "6": "PublishedFilesDetailPage.qml",
+        "0": "DashboardDetailPage.qml", "2": "MeetingsDetailPage.qml",
+        "4": "MemoryAtlasDetailPage.qml", "5": "AgentsDetailPage.qml", "6": "PublishedFilesDetailPage.qml",
         "7": "SkillsDetailPage.qml", "8": "SchedulesDetailPage.qml",
         "9": "ProjectsDetailPage.qml", "10": "IntegrationsDetailPage.qml",
         "11": "IntegrationsDetailPage.qml", "12": "IntegrationsDetailPage.qml",
@@ -63,10 +62,8 @@ Item {
             page.setSource(Qt.resolvedUrl("pages/" + file), properties)
             return
         }
-        switch (pageKey) {
-        case "0": page.sourceComponent = dashboardPage; break
-        case "3": case "projects-empty": page.sourceComponent = emptyPage; break
-        }
+        if (pageKey === "3" || pageKey === "projects-empty")
+            page.sourceComponent = emptyPage
     }
     onPageKeyChanged: showPage()
     Component.onCompleted: showPage()
@@ -76,26 +73,14 @@ Item {
         objectName: "detailPageLoader"
         anchors.fill: parent
         visible: !column.showsChat
+        // While the column is not on screen (the engine is still starting)
+        // the page is made in the background, after the window's first
+        // frames; should the column show first, it is finished at once.
+        asynchronous: !column.visible
     }
 
     Component {
         id: emptyPage
         Item { objectName: "emptyDetail" }
-    }
-    Component {
-        id: dashboardPage
-        DashboardView {
-            title: column.titleOf(0)
-            daemonManager: column.shell.daemonManager
-            daemonViewModel: column.shell.chatModel
-            dashboardVM: column.shell.dashboardVM
-            integrationsVM: column.shell.integrationsVM
-            billingCoordinator: column.shell.billingCoordinator
-            Binding on skillsInitialTab {
-                value: column.shell.skillsInitialTab
-            }
-            onSkillsInitialTabChanged: column.shell.skillsInitialTab = skillsInitialTab
-            onNavigate: (section) => column.shell.dashboardNavigateTo(section)
-        }
     }
 }

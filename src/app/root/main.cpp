@@ -57,9 +57,11 @@
 #include "voice/hud/ZopVoicePopupPanel.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QtQml/QQmlExtensionPlugin>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
@@ -73,6 +75,9 @@ Q_IMPORT_QML_PLUGIN(Vantor_ComputerUsePlugin)
 Q_IMPORT_QML_PLUGIN(Vantor_VoicePlugin)
 
 namespace {
+
+// How long after the main window's first frame the island's panel is made.
+constexpr int kIslandAfterFirstFrameMs = 400;
 
 // The island shows sessions, home and new tasks in the main window through
 // the task-window and main-window coordinators.
@@ -285,7 +290,15 @@ int main(int argc, char *argv[])
     islandEnvironment.voice = &islandVoice;
     islandEnvironment.meeting = &islandMeeting;
     islandEnvironment.monitorPointer = true;
-    islandEnvironment.makePanel = [&engine](island::IslandController &controller) {
+    // The island's panel is made a moment after the main window has drawn
+    // its first frame (or after a while without one): its window's first
+    // frame holds the GUI thread for a tenth of a second or so (a context and
+    // shaders of its own), which would otherwise fall on the person's first
+    // keys in the window they started the application for.
+    auto islandMayShow = std::make_shared<bool>(false);
+    islandEnvironment.makePanel = [&engine, islandMayShow](island::IslandController &controller) {
+        if (!*islandMayShow)
+            return std::unique_ptr<island::IslandPanelSurface>();
         return std::unique_ptr<island::IslandPanelSurface>(
                 island::IslandPanelWindow::create(engine, controller));
     };
@@ -389,6 +402,30 @@ int main(int argc, char *argv[])
     if (engine.rootObjects().isEmpty())
         return 1;
     app::installWindowProbeHooks(engine);
+    {
+        const QPointer<island::IslandController> island(&islandController);
+        const auto showIsland = [island, islandMayShow] {
+            if (*islandMayShow)
+                return;
+            *islandMayShow = true;
+            if (island)
+                island->reconcile();
+        };
+        for (QObject *root : engine.rootObjects()) {
+            if (auto *window = qobject_cast<QQuickWindow *>(root)) {
+                // Queued: the frame is reported from the render thread.
+                QObject::connect(
+                        window, &QQuickWindow::frameSwapped, &islandController,
+                        [island, showIsland] {
+                            if (island)
+                                QTimer::singleShot(kIslandAfterFirstFrameMs, island, showIsland);
+                        },
+                        Qt::ConnectionType(Qt::SingleShotConnection | Qt::QueuedConnection));
+                break;
+            }
+        }
+        QTimer::singleShot(kIslandAfterFirstFrameMs + 1000, &islandController, showIsland);
+    }
     // The window hides when closed and is raised again; should it be gone
     // altogether, it is loaded anew.
     // The tray card stores the same opener again each time it appears.

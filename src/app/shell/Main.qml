@@ -168,17 +168,23 @@ ApplicationWindow {
             }
 
             // The questionnaire, made anew (with a new model) each time it
-            // is shown and gone once the answers are handed on.
+            // is shown and gone once the answers are handed on; loaded by its
+            // file, as only a first start shows it.
             Loader {
+                id: onboardingLoader
                 objectName: "onboardingLoader"
                 anchors.fill: parent
-                active: window.rootView !== null && window.rootView.content === RootView.Onboarding
-                sourceComponent: OnboardingView {
-                    objectName: "onboardingView"
-                    client: window.rootView ? window.rootView.cloudClient : null
-                    onCompleted: (role, roleCustom, useCases, useCasesCustom) =>
-                                 window.rootView.onboardingCompleted(role, roleCustom, useCases, useCasesCustom)
+                readonly property bool wanted: window.rootView !== null
+                                               && window.rootView.content === RootView.Onboarding
+                function show() {
+                    if (wanted)
+                        setSource(Qt.resolvedUrl("MainWindowOnboarding.qml"),
+                                  { rootView: window.rootView })
+                    else
+                        source = ""
                 }
+                onWantedChanged: show()
+                Component.onCompleted: show()
             }
 
             // The navigation shell once the engine runs and the user is in:

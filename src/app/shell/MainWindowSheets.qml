@@ -8,13 +8,15 @@ import Vantor.App
 Item {
     id: sheets
 
-    // The window's root view (RootView).
-    required property var rootView
+    // The window's root view (RootView); null only in a test that loads
+    // the file alone.
+    property var rootView: null
+    readonly property bool hasRootView: rootView !== null
 
     // Made anew for each presentation, so it starts from empty fields.
     Loader {
         objectName: "setupSheetLoader"
-        active: sheets.rootView.showSetup
+        active: sheets.hasRootView && sheets.rootView.showSetup
         sourceComponent: Item {
             SetupSheet {
                 objectName: "setupSheet"
@@ -26,27 +28,27 @@ Item {
     }
     // The others are made the first time they show and kept.
     Loader {
-        active: sheets.rootView.showPermissions || item !== null
+        active: (sheets.hasRootView && sheets.rootView.showPermissions) || item !== null
         sourceComponent: PermissionsSheet {
             objectName: "permissionsSheet"
-            visible: sheets.rootView.showPermissions
+            visible: sheets.hasRootView && sheets.rootView.showPermissions
             onCompleted: sheets.rootView.permissionsCompleted()
         }
     }
     Loader {
-        active: sheets.rootView.showBrowserSetup || item !== null
+        active: (sheets.hasRootView && sheets.rootView.showBrowserSetup) || item !== null
         sourceComponent: BrowserSetupSheet {
             objectName: "browserSetupSheet"
-            visible: sheets.rootView.showBrowserSetup
+            visible: sheets.hasRootView && sheets.rootView.showBrowserSetup
             onCompleted: sheets.rootView.browserSetupCompleted()
         }
     }
     Loader {
-        active: sheets.rootView.showReleaseNotes || item !== null
+        active: (sheets.hasRootView && sheets.rootView.showReleaseNotes) || item !== null
         sourceComponent: WhatsNewSheet {
             objectName: "whatsNewSheet"
-            controller: sheets.rootView.whatsNew
-            visible: sheets.rootView.showReleaseNotes
+            controller: sheets.hasRootView ? sheets.rootView.whatsNew : null
+            visible: sheets.hasRootView && sheets.rootView.showReleaseNotes
             onDismissed: sheets.rootView.releaseNotesDismissed()
         }
     }

@@ -7,22 +7,24 @@ import Vantor.App
 Item {
     id: screens
 
-    // The window's root view (RootView).
-    required property var rootView
+    // The window's root view (RootView); null only in a test that loads
+    // the file alone.
+    property var rootView: null
+    readonly property bool hasRootView: rootView !== null
 
     AuthGateView {
         objectName: "signInScreen"
         anchors.fill: parent
-        visible: screens.rootView.content === RootView.SignInGate
-        session: screens.rootView.authSession
-        emailVM: screens.rootView.emailAuth
-        authVM: screens.rootView.browserAuth
-        toastManager: screens.rootView.toastManager
+        visible: screens.hasRootView && screens.rootView.content === RootView.SignInGate
+        session: screens.hasRootView ? screens.rootView.authSession : null
+        emailVM: screens.hasRootView ? screens.rootView.emailAuth : null
+        authVM: screens.hasRootView ? screens.rootView.browserAuth : null
+        toastManager: screens.hasRootView ? screens.rootView.toastManager : null
     }
     LoginView {
         objectName: "loginView"
         anchors.fill: parent
-        visible: screens.rootView.content === RootView.BrowserLogin
-        authVM: screens.rootView.browserAuth
+        visible: screens.hasRootView && screens.rootView.content === RootView.BrowserLogin
+        authVM: screens.hasRootView ? screens.rootView.browserAuth : null
     }
 }

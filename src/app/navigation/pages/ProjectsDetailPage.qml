@@ -3,8 +3,11 @@ import Vantor.App
 
 // The Projects section's page, loaded by its file when the section shows.
 ProjectsView {
-    required property Item column
-    title: column.titleOf(9)
-    daemonViewModel: column.shell.chatModel
-    toast: column.shell.toastManager
+    // The detail column that loaded the page (null only in a test that
+    // loads the file alone).
+    property Item column: null
+    readonly property var pageShell: column ? column.shell : null
+    title: column ? column.titleOf(9) : ""
+    daemonViewModel: pageShell ? pageShell.chatModel : null
+    toast: pageShell ? pageShell.toastManager : null
 }
