@@ -964,8 +964,12 @@ QCoro::Task<bool> DaemonManager::spawnEngine(QString executable, QStringList arg
 
     setProcess(spawned);
     setLocalEndpoint(LocalEndpointHealth::reconnecting);
-    for (int check = 0; check < m_options.timings.healthPolls; ++check) {
-        co_await pause(m_options.timings.healthPollMs, token);
+    // Asked at once after the settle pause (an engine that starts quickly
+    // answers then, and the window need not wait a poll for it), then after
+    // each poll pause.
+    for (int check = 0; check <= m_options.timings.healthPolls; ++check) {
+        if (check > 0)
+            co_await pause(m_options.timings.healthPollMs, token);
         if (co_await askHealth()) {
             windowprobe::markOnce("engine-healthy");
             setRestartCount(0);
