@@ -50,7 +50,14 @@ Item {
         "11": "IntegrationsDetailPage.qml", "12": "IntegrationsDetailPage.qml",
         "settings": "SettingsDetailPage.qml"
     })
+    // The key of the page made last. A page is made only while the column
+    // is on screen: while the engine is still starting the window shows its
+    // starting screen, and the home page is made when the shell first shows.
+    property string shownPageKey: ""
     function showPage() {
+        if (!column.visible || pageKey === shownPageKey)
+            return
+        shownPageKey = pageKey
         // The page that shows goes before the next one is made, as with a
         // change of component.
         page.sourceComponent = null
@@ -66,6 +73,7 @@ Item {
             page.sourceComponent = emptyPage
     }
     onPageKeyChanged: showPage()
+    onVisibleChanged: showPage()
     Component.onCompleted: showPage()
 
     Loader {
@@ -73,10 +81,6 @@ Item {
         objectName: "detailPageLoader"
         anchors.fill: parent
         visible: !column.showsChat
-        // While the column is not on screen (the engine is still starting)
-        // the page is made in the background, after the window's first
-        // frames; should the column show first, it is finished at once.
-        asynchronous: !column.visible
     }
 
     Component {
