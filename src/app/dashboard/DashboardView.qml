@@ -258,26 +258,44 @@ Rectangle {
         }
     }
 
-    ClaudeImportFlowView {
+    // The two sheets are loaded by their files the first time they are to
+    // show: most visits never open them.
+    Loader {
         id: claudeImport
-        onCloseRequested: finished => pageState.closeClaudeImport(finished)
+        readonly property bool wanted: pageState.showClaudeImportSheet
+        onWantedChanged: page.syncSheets()
     }
-    EpisodicMemoryFirstRunSheet {
+    Loader {
         id: memorySheet
-        onCancelled: pageState.cancelEpisodicMemory()
-        onConfirmed: pageState.confirmEpisodicMemory()
+        readonly property bool wanted: pageState.showEpisodicMemorySheet
+        onWantedChanged: page.syncSheets()
+    }
+    Connections {
+        target: claudeImport.item
+        function onCloseRequested(finished) { pageState.closeClaudeImport(finished) }
+    }
+    Connections {
+        target: memorySheet.item
+        function onCancelled() { pageState.cancelEpisodicMemory() }
+        function onConfirmed() { pageState.confirmEpisodicMemory() }
+    }
+    function syncSheet(loader, file) {
+        if (loader.wanted && loader.status === Loader.Null)
+            loader.setSource(Qt.resolvedUrl(file))
+        const sheet = loader.item
+        if (!sheet)
+            return
+        if (loader.wanted && !sheet.opened)
+            sheet.open()
+        else if (!loader.wanted && sheet.opened)
+            sheet.close()
+    }
+    function syncSheets() {
+        syncSheet(claudeImport, "../onboarding/ClaudeImportFlowView.qml")
+        syncSheet(memorySheet, "../settings/EpisodicMemoryFirstRunSheet.qml")
     }
     Connections {
         target: pageState
-        function onSheetsChanged() {
-            if (pageState.showClaudeImportSheet && !claudeImport.opened)
-                claudeImport.open()
-            else if (!pageState.showClaudeImportSheet && claudeImport.opened)
-                claudeImport.close()
-            if (pageState.showEpisodicMemorySheet && !memorySheet.opened)
-                memorySheet.open()
-            else if (!pageState.showEpisodicMemorySheet && memorySheet.opened)
-                memorySheet.close()
-        }
+        function onSheetsChanged() { page.syncSheets() }
     }
 }

@@ -17,7 +17,11 @@ ComposerKeyMonitor::ComposerKeyMonitor(platform::AppNotifications &notifications
     , m_keyState(keyState)
 {
     connect(&m_notifications, &platform::AppNotifications::vdComposerFocusChanged, this,
-            [this](bool focused) { m_composerFocused = focused; });
+            [this](bool focused) {
+                m_composerFocused = focused;
+                if (focused)
+                    windowprobe::markOnce("composer-focus");
+            });
 }
 
 ComposerKeyMonitor &ComposerKeyMonitor::installForApplication()

@@ -33,6 +33,7 @@ void watchFrames(QQuickWindow *window)
             window, &QQuickWindow::frameSwapped, window,
             [start] {
                 const qint64 began = start->exchange(0);
+                windowprobe::markOnce("first-frame");
                 if (began > 0)
                     windowprobe::mark("frame",
                                       QByteArray::number((windowprobe::nowNs() - began) / 1000));

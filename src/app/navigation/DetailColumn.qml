@@ -40,161 +40,51 @@ Item {
         toast: column.shell ? column.shell.toastManager : null
     }
 
+    // Each section's page is loaded by its file (pages/), so that its parts
+    // are compiled the first time it shows rather than with the window.
+    readonly property var pageFiles: ({
+        "0": "DashboardDetailPage.qml", "2": "MeetingsDetailPage.qml",
+        "4": "MemoryAtlasDetailPage.qml", "5": "AgentsDetailPage.qml", "6": "PublishedFilesDetailPage.qml",
+        "7": "SkillsDetailPage.qml", "8": "SchedulesDetailPage.qml",
+        "9": "ProjectsDetailPage.qml", "10": "IntegrationsDetailPage.qml",
+        "11": "IntegrationsDetailPage.qml", "12": "IntegrationsDetailPage.qml",
+        "settings": "SettingsDetailPage.qml"
+    })
+    // The key of the page made last. A page is made only while the column
+    // is on screen: while the engine is still starting the window shows its
+    // starting screen, and the home page is made when the shell first shows.
+    property string shownPageKey: ""
+    function showPage() {
+        if (!column.visible || pageKey === shownPageKey)
+            return
+        shownPageKey = pageKey
+        // The page that shows goes before the next one is made, as with a
+        // change of component.
+        page.sourceComponent = null
+        const file = pageFiles[pageKey]
+        if (file) {
+            const properties = { column: column }
+            if (file === "IntegrationsDetailPage.qml")
+                properties.section = section
+            page.setSource(Qt.resolvedUrl("pages/" + file), properties)
+            return
+        }
+        if (pageKey === "3" || pageKey === "projects-empty")
+            page.sourceComponent = emptyPage
+    }
+    onPageKeyChanged: showPage()
+    onVisibleChanged: showPage()
+    Component.onCompleted: showPage()
+
     Loader {
         id: page
         objectName: "detailPageLoader"
         anchors.fill: parent
         visible: !column.showsChat
-        sourceComponent: {
-            switch (column.pageKey) {
-            case "": case "1": return null
-            case "0": return dashboardPage
-            case "2": return meetingsPage
-            case "3": case "projects-empty": return emptyPage
-            case "4": return memoryAtlasPage
-            case "5": return agentsPage
-            case "6": return publishedFilesPage
-            case "7": return skillsPage
-            case "8": return schedulesPage
-            case "9": return projectsPage
-            case "10": return connectorsPage
-            case "11": return browserPage
-            case "12": return mcpPage
-            case "settings": return settingsPage
-            }
-            return null
-        }
     }
 
     Component {
         id: emptyPage
         Item { objectName: "emptyDetail" }
-    }
-    Component {
-        id: dashboardPage
-        DashboardView {
-            title: column.titleOf(0)
-            daemonManager: column.shell.daemonManager
-            daemonViewModel: column.shell.chatModel
-            dashboardVM: column.shell.dashboardVM
-            integrationsVM: column.shell.integrationsVM
-            billingCoordinator: column.shell.billingCoordinator
-            Binding on skillsInitialTab {
-                value: column.shell.skillsInitialTab
-            }
-            onSkillsInitialTabChanged: column.shell.skillsInitialTab = skillsInitialTab
-            onNavigate: (section) => column.shell.dashboardNavigateTo(section)
-        }
-    }
-    Component {
-        id: meetingsPage
-        MeetingsView {
-            title: column.titleOf(2)
-            controller: column.shell.meetingController
-            onOpenSettings: column.shell.meetingsOpenSettings()
-        }
-    }
-    Component {
-        id: memoryAtlasPage
-        MemoryAtlasView {
-            title: column.titleOf(4)
-            daemonManager: column.shell.daemonManager
-        }
-    }
-    Component {
-        id: agentsPage
-        AgentsDetail {
-            objectName: "agentsDetail"
-            shell: column.shell
-        }
-    }
-    Component {
-        id: publishedFilesPage
-        PublishedFilesView {
-            title: column.titleOf(6)
-            toast: column.shell.toastManager
-            sessionTitleLookup: function(sessionID) { return column.shell.sessionTitleFor(sessionID) }
-        }
-    }
-    Component {
-        id: skillsPage
-        SkillsView {
-            title: column.titleOf(7)
-            daemonManager: column.shell.daemonManager
-            toast: column.shell.toastManager
-            // The tab chosen for this visit only.
-            Component.onCompleted: {
-                initialTab = column.shell.skillsInitialTab
-                column.shell.skillsPageShown()
-            }
-        }
-    }
-    Component {
-        id: schedulesPage
-        SchedulesView {
-            title: column.titleOf(8)
-            daemonManager: column.shell.daemonManager
-            cloudKey: column.shell.cloudBaseURL
-            toast: column.shell.toastManager
-        }
-    }
-    Component {
-        id: projectsPage
-        ProjectsView {
-            title: column.titleOf(9)
-            daemonViewModel: column.shell.chatModel
-            toast: column.shell.toastManager
-        }
-    }
-    Component {
-        id: connectorsPage
-        IntegrationsView {
-            title: column.titleOf(10)
-            viewModel: column.shell.integrationsVM
-            isDaemonConnected: column.shell.isDaemonConnected
-            pane: "connectors"
-            toast: column.shell.toastManager
-            // Leaving the connectors pane stops its polls; the browser and
-            // MCP panes leave them alone.
-            Component.onDestruction: if (column.shell) column.shell.connectorsPaneLeft()
-        }
-    }
-    Component {
-        id: browserPage
-        IntegrationsView {
-            title: column.titleOf(11)
-            viewModel: column.shell.integrationsVM
-            isDaemonConnected: column.shell.isDaemonConnected
-            pane: "browser"
-            toast: column.shell.toastManager
-        }
-    }
-    Component {
-        id: mcpPage
-        IntegrationsView {
-            title: column.titleOf(12)
-            viewModel: column.shell.integrationsVM
-            isDaemonConnected: column.shell.isDaemonConnected
-            pane: "mcp"
-            toast: column.shell.toastManager
-        }
-    }
-    Component {
-        id: settingsPage
-        SettingsView {
-            title: column.titleOf(column.section)
-            daemonManager: column.shell.daemonManager
-            billingCoordinator: column.shell.billingCoordinator
-            toast: column.shell.toastManager
-            selectedPane: column.section >= 13 ? column.settingsPanes[column.section - 13] : "general"
-            Binding on pendingTab {
-                value: column.shell.pendingSettingsTab
-            }
-            updater: column.updater
-            onSignOut: column.shell.postSignOut()
-            // Cleared after the page is built: clearing announces a navigation
-            // change, which must not reach the bindings being evaluated.
-            onPendingTabConsumed: Qt.callLater(column.shell.clearPendingSettingsTab)
-        }
     }
 }

@@ -5,6 +5,7 @@
 #include "app/updates/WhatsNewController.h"
 #include "cloud/client/MorvaneClient.h"
 #include "cloud/credentials/CloudCredentials.h"
+#include "core/WindowProbe.h"
 #include "design/feedback/ToastManager.h"
 #include "design/theme/Theme.h"
 #include "engine/client/DaemonClient.h"
@@ -253,6 +254,8 @@ void RootView::evaluateDerivedChanges()
             m_env.whatsNew->evaluate();
     }
     updateConnectWait();
+    if (content() == Content::Shell)
+        windowprobe::markOnce("shell-shown");
     Q_EMIT changed();
 }
 

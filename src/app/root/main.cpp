@@ -35,6 +35,7 @@
 #include "computeruse/runtime/ComputerUseControlRuntime.h"
 #include "computeruse/statusitem/ComputerUseStatusItemController.h"
 #include "core/DraftStorage.h"
+#include "core/WindowProbe.h"
 #include "design/theme/DesignTokens.h"
 #include "design/theme/Theme.h"
 #include "engine/client/DaemonClient.h"
@@ -58,9 +59,11 @@
 #include "voice/hud/ZopVoicePopupPanel.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QtQml/QQmlExtensionPlugin>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
@@ -74,6 +77,9 @@ Q_IMPORT_QML_PLUGIN(Vantor_ComputerUsePlugin)
 Q_IMPORT_QML_PLUGIN(Vantor_VoicePlugin)
 
 namespace {
+
+// How long after the main window's first frame the island's panel is made.
+constexpr int kIslandAfterFirstFrameMs = 400;
 
 // The island shows sessions, home and new tasks in the main window through
 // the task-window and main-window coordinators.
@@ -111,6 +117,7 @@ using namespace vantor;
 
 int main(int argc, char *argv[])
 {
+    windowprobe::mark("main");
     platform::returnLargeBlocksWhenFreed();
     app::setApplicationIdentity();
     // The web engine learns its custom schemes before the application exists.
@@ -122,8 +129,10 @@ int main(int argc, char *argv[])
     // The transcript's web views share the windows' graphics contexts.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QtWebEngineQuick::initialize();
+    windowprobe::mark("webengine-initialized");
     // QApplication rather than QGuiApplication: the tray item lives in Qt Widgets.
     QApplication application(argc, argv);
+    windowprobe::mark("app-made");
     platform::quitOnTerminationSignals();
     // --design-gallery shows the design system's gallery instead of the main
     // window, --composer-sample a page with one composer, --transcript-sample
@@ -195,6 +204,7 @@ int main(int argc, char *argv[])
     // has the focus.
     app::ComposerKeyMonitor::installForApplication();
 
+    windowprobe::mark("settings-read");
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
     QObject::connect(
@@ -286,7 +296,15 @@ int main(int argc, char *argv[])
     islandEnvironment.voice = &islandVoice;
     islandEnvironment.meeting = &islandMeeting;
     islandEnvironment.monitorPointer = true;
-    islandEnvironment.makePanel = [&engine](island::IslandController &controller) {
+    // The island's panel is made a moment after the main window has drawn
+    // its first frame (or after a while without one): its window's first
+    // frame holds the GUI thread for a tenth of a second or so (a context and
+    // shaders of its own), which would otherwise fall on the person's first
+    // keys in the window they started the application for.
+    auto islandMayShow = std::make_shared<bool>(false);
+    islandEnvironment.makePanel = [&engine, islandMayShow](island::IslandController &controller) {
+        if (!*islandMayShow)
+            return std::unique_ptr<island::IslandPanelSurface>();
         return std::unique_ptr<island::IslandPanelSurface>(
                 island::IslandPanelWindow::create(engine, controller));
     };
@@ -372,7 +390,9 @@ int main(int argc, char *argv[])
     launch.flushDrafts = [] { appDraftStorage().flushNow(); };
     launch.island = &islandController;
     app::AppDelegate delegate(std::move(launch));
+    windowprobe::mark("launch-begin");
     delegate.applicationDidFinishLaunching();
+    windowprobe::mark("launched");
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &delegate,
                      [&delegate] { delegate.applicationWillTerminate(); });
 
@@ -383,10 +403,35 @@ int main(int argc, char *argv[])
             {QStringLiteral("updater"),
              QVariant::fromValue<QObject *>(&delegate.updaterViewModel())}};
     engine.setInitialProperties(windowProperties);
+    windowprobe::mark("qml-load-begin");
     engine.load(mainUrl);
     if (engine.rootObjects().isEmpty())
         return 1;
     app::installWindowProbeHooks(engine);
+    {
+        const QPointer<island::IslandController> island(&islandController);
+        const auto showIsland = [island, islandMayShow] {
+            if (*islandMayShow)
+                return;
+            *islandMayShow = true;
+            if (island)
+                island->reconcile();
+        };
+        for (QObject *root : engine.rootObjects()) {
+            if (auto *window = qobject_cast<QQuickWindow *>(root)) {
+                // Queued: the frame is reported from the render thread.
+                QObject::connect(
+                        window, &QQuickWindow::frameSwapped, &islandController,
+                        [island, showIsland] {
+                            if (island)
+                                QTimer::singleShot(kIslandAfterFirstFrameMs, island, showIsland);
+                        },
+                        Qt::ConnectionType(Qt::SingleShotConnection | Qt::QueuedConnection));
+                break;
+            }
+        }
+        QTimer::singleShot(kIslandAfterFirstFrameMs + 1000, &islandController, showIsland);
+    }
     // The window hides when closed and is raised again; should it be gone
     // altogether, it is loaded anew.
     // The tray card stores the same opener again each time it appears.

@@ -102,20 +102,30 @@ ApplicationWindow {
 
     readonly property var chatScreen: shellView.chatScreen
 
-    PlainPage {
-        objectName: "engineStatusPage"
+    // Loads a file of the window's seldom-needed parts into `loader` the
+    // first time it is wanted; it stays from then on.
+    function loadOnce(loader, wanted, file) {
+        if (wanted && loader.status === Loader.Null)
+            loader.setSource(Qt.resolvedUrl(file), { rootView: window.rootView })
+    }
+
+    // Only a window without a host (a test that loads it alone) shows it.
+    Loader {
         anchors.fill: parent
-        visible: window.host === null
-        busy: EngineStatus.busy
-        warning: EngineStatus.failed
-        title: EngineStatus.title
-        detail: EngineStatus.detail
-        notesTitle: EngineStatus.notesTitle
-        notes: EngineStatus.notes
-        details: EngineStatus.details
-        detailsTitle: qsTrId("App.EngineStatus.Details")
-        actionTitle: EngineStatus.canRetry ? qsTrId("Retry") : ""
-        onAction: EngineStatus.retry()
+        active: window.host === null
+        sourceComponent: PlainPage {
+            objectName: "engineStatusPage"
+            busy: EngineStatus.busy
+            warning: EngineStatus.failed
+            title: EngineStatus.title
+            detail: EngineStatus.detail
+            notesTitle: EngineStatus.notesTitle
+            notes: EngineStatus.notes
+            details: EngineStatus.details
+            detailsTitle: qsTrId("App.EngineStatus.Details")
+            actionTitle: EngineStatus.canRetry ? qsTrId("Retry") : ""
+            onAction: EngineStatus.retry()
+        }
     }
 
     Item {
@@ -146,34 +156,35 @@ ApplicationWindow {
                 rootView: window.rootView
             }
 
-            AuthGateView {
-                objectName: "signInScreen"
+            // The sign-in screens, loaded the first time one is needed.
+            Loader {
+                id: signInLoader
                 anchors.fill: parent
-                visible: window.rootView !== null && window.rootView.content === RootView.SignInGate
-                session: window.rootView ? window.rootView.authSession : null
-                emailVM: window.rootView ? window.rootView.emailAuth : null
-                authVM: window.rootView ? window.rootView.browserAuth : null
-                toastManager: window.rootView ? window.rootView.toastManager : null
-            }
-            LoginView {
-                objectName: "loginView"
-                anchors.fill: parent
-                visible: window.rootView !== null && window.rootView.content === RootView.BrowserLogin
-                authVM: window.rootView ? window.rootView.browserAuth : null
+                readonly property bool wanted: window.rootView !== null
+                        && (window.rootView.content === RootView.SignInGate
+                            || window.rootView.content === RootView.BrowserLogin)
+                onWantedChanged: window.loadOnce(signInLoader, wanted, "MainWindowSignIn.qml")
+                Component.onCompleted: window.loadOnce(signInLoader, wanted, "MainWindowSignIn.qml")
             }
 
             // The questionnaire, made anew (with a new model) each time it
-            // is shown and gone once the answers are handed on.
+            // is shown and gone once the answers are handed on; loaded by its
+            // file, as only a first start shows it.
             Loader {
+                id: onboardingLoader
                 objectName: "onboardingLoader"
                 anchors.fill: parent
-                active: window.rootView !== null && window.rootView.content === RootView.Onboarding
-                sourceComponent: OnboardingView {
-                    objectName: "onboardingView"
-                    client: window.rootView ? window.rootView.cloudClient : null
-                    onCompleted: (role, roleCustom, useCases, useCasesCustom) =>
-                                 window.rootView.onboardingCompleted(role, roleCustom, useCases, useCasesCustom)
+                readonly property bool wanted: window.rootView !== null
+                                               && window.rootView.content === RootView.Onboarding
+                function show() {
+                    if (wanted)
+                        setSource(Qt.resolvedUrl("MainWindowOnboarding.qml"),
+                                  { rootView: window.rootView })
+                    else
+                        source = ""
                 }
+                onWantedChanged: show()
+                Component.onCompleted: show()
             }
 
             // The navigation shell once the engine runs and the user is in:
@@ -205,34 +216,13 @@ ApplicationWindow {
     }
 
     // The sheet chain: server setup, permissions, browser setup; and the
-    // release notes.
-    // Made anew for each presentation, so it starts from empty fields.
+    // release notes, loaded the first time one of them is to show.
     Loader {
-        objectName: "setupSheetLoader"
-        active: window.rootView !== null && window.rootView.showSetup
-        sourceComponent: Item {
-            SetupSheet {
-                objectName: "setupSheet"
-                visible: true
-                onCompleted: window.rootView.setupCompleted()
-                onSkipped: window.rootView.setupSkipped()
-            }
-        }
-    }
-    PermissionsSheet {
-        objectName: "permissionsSheet"
-        visible: window.rootView !== null && window.rootView.showPermissions
-        onCompleted: window.rootView.permissionsCompleted()
-    }
-    BrowserSetupSheet {
-        objectName: "browserSetupSheet"
-        visible: window.rootView !== null && window.rootView.showBrowserSetup
-        onCompleted: window.rootView.browserSetupCompleted()
-    }
-    WhatsNewSheet {
-        objectName: "whatsNewSheet"
-        controller: window.rootView ? window.rootView.whatsNew : null
-        visible: window.rootView !== null && window.rootView.showReleaseNotes
-        onDismissed: window.rootView.releaseNotesDismissed()
+        id: sheetsLoader
+        readonly property bool wanted: window.rootView !== null
+                && (window.rootView.showSetup || window.rootView.showPermissions
+                    || window.rootView.showBrowserSetup || window.rootView.showReleaseNotes)
+        onWantedChanged: window.loadOnce(sheetsLoader, wanted, "MainWindowSheets.qml")
+        Component.onCompleted: window.loadOnce(sheetsLoader, wanted, "MainWindowSheets.qml")
     }
 }

@@ -1,6 +1,7 @@
 #include "engine/supervisor/DaemonManager.h"
 
 #include "core/AutomatedRun.h"
+#include "core/WindowProbe.h"
 #include "engine/client/DaemonLocalPresence.h"
 #include "engine/client/EngineEndpoint.h"
 #include "engine/client/EngineListener.h"
@@ -898,6 +899,7 @@ QCoro::Task<bool> DaemonManager::spawnEngine(QString executable, QStringList arg
     QCoro::Task<QMap<QString, QString>> capture = m_options.environment();
     QCoro::Task<QMap<QString, QString>> captured = guarded(std::move(capture));
     QMap<QString, QString> variables = co_await captured;
+    windowprobe::markOnce("engine-environment-read");
     variables.insert(QString::fromLatin1(DaemonLocalPresence::environmentVariable),
                      DaemonLocalPresence::token());
     if (m_axServerBundleOverride)
@@ -936,6 +938,7 @@ QCoro::Task<bool> DaemonManager::spawnEngine(QString executable, QStringList arg
         co_return false;
     }
 
+    windowprobe::markOnce("engine-spawned");
     QPointer<QProcess> spawned(process);
     // How this spawn ended when it did not answer.
     auto noteExit = [this, errors](QProcess *ended) {
@@ -961,9 +964,14 @@ QCoro::Task<bool> DaemonManager::spawnEngine(QString executable, QStringList arg
 
     setProcess(spawned);
     setLocalEndpoint(LocalEndpointHealth::reconnecting);
-    for (int check = 0; check < m_options.timings.healthPolls; ++check) {
-        co_await pause(m_options.timings.healthPollMs, token);
+    // Asked at once after the settle pause (an engine that starts quickly
+    // answers then, and the window need not wait a poll for it), then after
+    // each poll pause.
+    for (int check = 0; check <= m_options.timings.healthPolls; ++check) {
+        if (check > 0)
+            co_await pause(m_options.timings.healthPollMs, token);
         if (co_await askHealth()) {
+            windowprobe::markOnce("engine-healthy");
             setRestartCount(0);
             setLocalEndpoint(LocalEndpointHealth::ready);
             setState(State::running(false));
@@ -1014,7 +1022,9 @@ QCoro::Task<> DaemonManager::runSupervisionPass(Token token)
         // A port held by anything but nobody is looked at first: another
         // user's program is left alone, this user's engine is adopted, and
         // the first pass runs again on the next turn until the port is free.
+        windowprobe::markOnce("engine-pass-begin");
         const PortCheck port = co_await checkPortBeforeLaunch();
+        windowprobe::markOnce("engine-port-checked");
         if (port == PortCheck::blocked)
             co_return;
         setHasClaimedOwnership(true);
@@ -1106,6 +1116,7 @@ void DaemonManager::updateLocalEndpoint(bool healthy)
 QCoro::Task<> DaemonManager::refreshEngineStatus()
 {
     const std::optional<DaemonStatus> status = co_await tryStatus();
+    windowprobe::markOnce("engine-status-read");
     if (status) {
         setLocalEndpoint(LocalEndpointHealth::ready);
         setState(State::running(status->isConnected));
