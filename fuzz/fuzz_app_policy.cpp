@@ -9,25 +9,11 @@
 
 #include "engine/computeruse/ComputerUseAppPolicy.h"
 #include "engine/computeruse/StrictJSONScanner.h"
+#include "tests/support/AppPolicyReference.h"
 
 namespace {
 
 using namespace vantor;
-
-ComputerUseAppPolicySnapshot generalDecode(QByteArrayView bytes)
-{
-    StrictJSONScanner::scanAppPolicyDocument(bytes);
-    const json::Reader r = json::parseObject(bytes).withKeyRule(json::KeyRule::FieldNames);
-    validateAppPolicyMemberSet(r, {u"schemaVersion"_qs, u"revision"_qs, u"entries"_qs},
-                               u"snapshot"_qs);
-    const qint64 schemaVersion = r.int64(u"schema_version");
-    const quint64 revision = r.uint64(u"revision");
-    const json::Array array = r.array(u"entries");
-    QList<ComputerUseAppPolicyEntry> entries;
-    for (qsizetype i = 0; i < array.size(); ++i)
-        entries.append(ComputerUseAppPolicyEntry::fromJson(array.object(i)));
-    return ComputerUseAppPolicySnapshot::make(schemaVersion, revision, std::move(entries));
-}
 
 // A read's whole result: the snapshot, or the error's type and text.
 struct Outcome
@@ -56,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes = fuzz::bytes(data, size);
     const Outcome outcome = outcomeOf(bytes, decodeAppPolicySnapshot);
-    if (!(outcome == outcomeOf(bytes, generalDecode)))
+    if (!(outcome == outcomeOf(bytes, vantor::test::referenceAppPolicyDecode)))
         __builtin_trap();
     if (!outcome.snapshot)
         return 0;

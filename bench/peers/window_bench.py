@@ -99,40 +99,14 @@ class Probed:
 def tree_pss_bytes(root_pid, skip_names=("orlo-stub",)):
     """Proportional resident memory of a process and its descendants (the web
     engine's processes), without the stand-in engine."""
-    children = {}
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open(f"/proc/{entry}/stat") as f:
-                stat = f.read()
-            ppid = int(stat[stat.rindex(")") + 2:].split()[1])
-            children.setdefault(ppid, []).append(int(entry))
-        except (OSError, ValueError):
-            continue
-    total = 0
-    todo = [root_pid]
-    while todo:
-        pid = todo.pop()
-        try:
-            with open(f"/proc/{pid}/comm") as f:
-                if f.read().strip() in skip_names:
-                    continue
-            with open(f"/proc/{pid}/smaps_rollup") as f:
-                for line in f:
-                    if line.startswith("Pss:"):
-                        total += int(line.split()[1]) * 1024
-        except OSError:
-            pass
-        todo.extend(children.get(pid, []))
-    return total
+    return tree_rollup_bytes(root_pid, "Pss:", skip_names)
 
 
 def tree_rollup_bytes(root_pid, field, skip_names=("orlo-stub",)):
-    """One field of smaps_rollup ("Pss_Anon:") summed as tree_pss_bytes sums
-    Pss. The anonymous part leaves out the shared libraries' pages, whose
-    proportional share moves as other programs on the machine map and unmap
-    the same libraries."""
+    """One field of smaps_rollup ("Pss:", "Pss_Anon:") summed over a process
+    and its descendants, without the stand-in engine. The anonymous part
+    leaves out the shared libraries' pages, whose proportional share moves as
+    other programs on the machine map and unmap the same libraries."""
     children = {}
     for entry in os.listdir("/proc"):
         if not entry.isdigit():

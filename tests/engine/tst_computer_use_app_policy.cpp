@@ -1,5 +1,6 @@
 #include "engine/computeruse/ComputerUseAppPolicy.h"
 #include "engine/computeruse/StrictJSONScanner.h"
+#include "support/AppPolicyReference.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -42,24 +43,6 @@ QString policyOutcome(const QByteArray &bytes)
         return u"reader"_qs;
     }
     return {};
-}
-
-// The read as the pre-scan over the bytes, then the reader member by member,
-// with nothing taken straight from the document: what every policy must
-// read to, however it is read.
-ComputerUseAppPolicySnapshot generalDecode(const QByteArray &bytes)
-{
-    StrictJSONScanner::scanAppPolicyDocument(bytes);
-    const json::Reader r = json::parseObject(bytes).withKeyRule(json::KeyRule::FieldNames);
-    validateAppPolicyMemberSet(r, {u"schemaVersion"_qs, u"revision"_qs, u"entries"_qs},
-                               u"snapshot"_qs);
-    const qint64 schemaVersion = r.int64(u"schema_version");
-    const quint64 revision = r.uint64(u"revision");
-    const json::Array array = r.array(u"entries");
-    QList<ComputerUseAppPolicyEntry> entries;
-    for (qsizetype i = 0; i < array.size(); ++i)
-        entries.append(ComputerUseAppPolicyEntry::fromJson(array.object(i)));
-    return ComputerUseAppPolicySnapshot::make(schemaVersion, revision, std::move(entries));
 }
 
 // A read's whole result: every field, or the error's type and full text.
@@ -350,7 +333,8 @@ private Q_SLOTS:
     void readsAsTheGeneralPath()
     {
         QFETCH(QByteArray, bytes);
-        QCOMPARE(fullOutcome(bytes, decodeAppPolicySnapshot), fullOutcome(bytes, generalDecode));
+        QCOMPARE(fullOutcome(bytes, decodeAppPolicySnapshot),
+                 fullOutcome(bytes, vantor::test::referenceAppPolicyDecode));
     }
 
     // Identifiers are judged straight from the document in the engine's
@@ -419,7 +403,7 @@ private Q_SLOTS:
                     const QByteArray bytes =
                             policyWith(QByteArray(entry(a) + "," + entry(b)).constData());
                     QCOMPARE(fullOutcome(bytes, decodeAppPolicySnapshot),
-                             fullOutcome(bytes, generalDecode));
+                             fullOutcome(bytes, vantor::test::referenceAppPolicyDecode));
                     ++checked;
                 }
             }
@@ -449,7 +433,7 @@ private Q_SLOTS:
             }
             const QByteArray bytes = policyWith(entries.constData());
             QCOMPARE(fullOutcome(bytes, decodeAppPolicySnapshot),
-                     fullOutcome(bytes, generalDecode));
+                     fullOutcome(bytes, vantor::test::referenceAppPolicyDecode));
         }
     }
 
@@ -497,7 +481,7 @@ private Q_SLOTS:
                                     "{'bundle_id':'C.d','decision':'ask','source':'user'}"}) {
             const QByteArray policy = policyWith(entries);
             QCOMPARE(fullOutcome(policy, decodeAppPolicySnapshot),
-                     fullOutcome(policy, generalDecode));
+                     fullOutcome(policy, vantor::test::referenceAppPolicyDecode));
         }
         // The tightest document the engine could write: no byte to spare.
         const QByteArray tight = R"({"schema_version":1,"revision":0,"entries":[)"
