@@ -609,18 +609,32 @@
     // conversation opened would raise the page's footprint for good. Where
     // the engine offers a collection (the application starts it with
     // "vdCollectGarbage", see TranscriptEngineFlags), the page asks for one
-    // when it is next idle after a replacement, once for however many
-    // replacements came before it.
-    var collectionPending = false;
+    // after a replacement, once for however many replacements came before
+    // it, when the page has been quiet for a moment: never while a reply
+    // streams in, and each new message or change puts it off again, since a
+    // full collection holds the page's thread for several milliseconds.
+    var collection = { pending: false, timer: null, streaming: false };
+    var collectionQuietMs = 1000;
+    function scheduleCollection() {
+        if (!collection.pending) return;
+        if (collection.timer !== null) clearTimeout(collection.timer);
+        collection.timer = null;
+        if (collection.streaming) return; // the stream's end schedules it again
+        collection.timer = setTimeout(function () {
+            collection.timer = null;
+            var run = function () {
+                if (!collection.pending || collection.streaming || collection.timer !== null) return;
+                collection.pending = false;
+                try { window.vdCollectGarbage(); } catch (e) { /* nothing more to free */ }
+            };
+            if (window.requestIdleCallback) window.requestIdleCallback(run, { timeout: 2000 });
+            else run();
+        }, collectionQuietMs);
+    }
     function collectReplacedConversation() {
-        if (collectionPending || typeof window.vdCollectGarbage !== 'function') return;
-        collectionPending = true;
-        var run = function () {
-            collectionPending = false;
-            try { window.vdCollectGarbage(); } catch (e) { /* nothing more to free */ }
-        };
-        if (window.requestIdleCallback) window.requestIdleCallback(run, { timeout: 2000 });
-        else setTimeout(run, 200);
+        if (typeof window.vdCollectGarbage !== 'function') return;
+        collection.pending = true;
+        scheduleCollection();
     }
 
     window.loadMessages = function (json, scrollTargetId, anchorId, generation) {
@@ -656,6 +670,7 @@
     };
 
     window.appendMessages = function (json) {
+        scheduleCollection();
         var message = parse(json, null);
         if (!message || typeof message !== 'object') return;
         var stick = isAtBottom();
@@ -687,6 +702,7 @@
     };
 
     window.updateMessage = function (id, json) {
+        scheduleCollection();
         var message = parse(json, null);
         if (state.pending[id]) drawBacklogTo(id);
         var entry = state.byId[id];
@@ -802,6 +818,8 @@
 
     window.setStreamingState = function (streaming) {
         document.body.classList.toggle('streaming', !!streaming);
+        collection.streaming = !!streaming;
+        scheduleCollection();
     };
 
     window.setProcessingIndicator = function (shows, label) {

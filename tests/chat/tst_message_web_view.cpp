@@ -369,10 +369,16 @@ private Q_SLOTS:
         QTest::qWait(300);
         QCOMPARE(page.eval(u"window.__collections"_qs).toInt(), 0);
 
+        // A reply streaming in holds the collection off until it ends: a
+        // full collection would hold up the text being drawn.
+        page.model.coordinator->setStreamingState(true);
         page.model.messages = page.fixture.messages.mid(0, 2);
         page.model.coordinator->loadMessages();
         QVERIFY(page.waitPosted(u"rendered"_qs, 2));
         QCOMPARE(page.eval(u"document.querySelectorAll('.msg').length"_qs).toInt(), 2);
+        QTest::qWait(1800);
+        QCOMPARE(page.eval(u"window.__collections"_qs).toInt(), 0);
+        page.model.coordinator->setStreamingState(false);
         QTRY_COMPARE_WITH_TIMEOUT(page.eval(u"window.__collections"_qs).toInt(), 1, kLoadTimeoutMs);
         QVERIFY(page.eval(u"window.__earlier.deref() === undefined"_qs).toBool());
     }
