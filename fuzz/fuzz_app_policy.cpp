@@ -9,7 +9,7 @@
 
 #include "engine/computeruse/ComputerUseAppPolicy.h"
 #include "engine/computeruse/StrictJSONScanner.h"
-#include "tests/support/AppPolicyReference.h"
+#include "../tests/support/AppPolicyReference.h"
 
 namespace {
 
