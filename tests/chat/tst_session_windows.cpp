@@ -9,9 +9,13 @@
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
@@ -767,6 +771,138 @@ private slots:
         QCOMPARE(m.currentSessionTitle(), OptionalString(u"Named"_qs));
         f.clock.advance(10000);
         QVERIFY(!m.didWebContentLoadFail());
+    }
+
+    // ---- Reading ahead of an open request.
+
+    void prefetchedOpenMatchesAPlainRead()
+    {
+        Fixture f;
+        Model &m = f.model;
+        const QString home = f.history.engineHome();
+        writeSessionFile(home, u"writer"_qs, u"S"_qs, 300);
+        const QList<Model::AgentItem> agents {Model::AgentItem::defaultAgent(),
+                                              agent(u"writer"_qs, u"Writer"_qs)};
+        m.setAgents(agents);
+        // The open starts while the read it waits for is still held.
+        QSemaphore held;
+        std::atomic<int> reads = 0;
+        f.history.setReadObserver([&](const QString &) {
+            ++reads;
+            held.acquire();
+        });
+        m.prefetchSessionHistory(u"S"_qs, SessionScope::named(u"writer"_qs));
+        auto opening = m.resumeSession(u"S"_qs, SessionScope::named(u"writer"_qs));
+        held.release();
+        test::wait(std::move(opening));
+        QCOMPARE(reads.load(), 1);
+
+        Model plain(nullptr, &f.history, nullptr, nullptr,
+                    Model::Environment {&f.defaults, &f.clock, u"/home/u/Dadeziz"_qs, {}});
+        plain.setAgents(agents);
+        held.release();
+        test::wait(plain.resumeSession(u"S"_qs, SessionScope::named(u"writer"_qs)));
+        QCOMPARE(reads.load(), 2);
+        QCOMPARE(span(m.messages()), span(plain.messages()));
+        QCOMPARE(ids(m.messages()), ids(plain.messages()));
+        QCOMPARE(contents(m.messages()), contents(plain.messages()));
+        QCOMPARE(m.loadedSessionMessageCount(), plain.loadedSessionMessageCount());
+        QCOMPARE(m.totalSessionMessageCount(), plain.totalSessionMessageCount());
+        QCOMPARE(m.hasEarlierMessages(), plain.hasEarlierMessages());
+        QCOMPARE(m.optimisticLoadedMessageCount(), 0);
+        QCOMPARE(m.currentSessionID(), plain.currentSessionID());
+
+        // A prefetched window no open takes leaves the cache.
+        f.history.setReadObserver({});
+        writeSessionFile(home, {}, u"unused"_qs, 3);
+        m.prefetchSessionHistory(u"unused"_qs, SessionScope::defaultScope());
+        QTRY_VERIFY(m.cachedSessionWindows().contains(u"_default::unused"_qs));
+        f.clock.advance(Model::historyPrefetchLifetimeMs);
+        QVERIFY(!m.cachedSessionWindows().contains(u"_default::unused"_qs));
+        QVERIFY(!m.sessionCacheOrder().contains(u"_default::unused"_qs));
+        QVERIFY(m.cachedSessionWindows().contains(u"writer::S"_qs));
+    }
+
+    void prefetchServesOnlyItsOwnSessionAndScope()
+    {
+        Fixture f;
+        Model &m = f.model;
+        const QString home = f.history.engineHome();
+        writeSessionFile(home, {}, u"S"_qs, 4);
+        writeSessionFile(home, u"writer"_qs, u"S"_qs, 6);
+        writeSessionFile(home, {}, u"A"_qs, 5);
+        writeSessionFile(home, {}, u"B"_qs, 7);
+        m.setAgents({Model::AgentItem::defaultAgent(), agent(u"writer"_qs)});
+        QStringList readPaths;
+        QMutex guard;
+        f.history.setReadObserver([&](const QString &path) {
+            const QMutexLocker lock(&guard);
+            readPaths.append(QFileInfo(path).dir().dirName() + u'/' + QFileInfo(path).fileName());
+        });
+
+        // The same id under another scope is another file.
+        m.prefetchSessionHistory(u"S"_qs, SessionScope::defaultScope());
+        test::wait(m.resumeSession(u"S"_qs, SessionScope::named(u"writer"_qs)));
+        QCOMPARE(span(m.messages()), u"S-0 .. S-5 (6)"_qs);
+
+        // Another session: its own read, and its own window on screen.
+        m.prefetchSessionHistory(u"A"_qs, SessionScope::defaultScope());
+        test::wait(m.resumeSession(u"B"_qs, SessionScope::defaultScope()));
+        QCOMPARE(m.currentSessionID(), OptionalString(u"B"_qs));
+        QCOMPARE(span(m.messages()), u"B-0 .. B-6 (7)"_qs);
+        {
+            const QMutexLocker lock(&guard);
+            QCOMPARE(readPaths.count(u"sessions/B.json"_qs), 1);
+            QCOMPARE(readPaths.count(u"sessions/S.json"_qs), 2);
+        }
+
+        // A newer request replaces the older one: only the newer fills the cache.
+        writeSessionFile(home, {}, u"C"_qs, 2);
+        writeSessionFile(home, {}, u"D"_qs, 2);
+        m.prefetchSessionHistory(u"C"_qs, SessionScope::defaultScope());
+        m.prefetchSessionHistory(u"D"_qs, SessionScope::defaultScope());
+        QTRY_VERIFY(m.cachedSessionWindows().contains(u"_default::D"_qs));
+        QTest::qWait(20);
+        QVERIFY(!m.cachedSessionWindows().contains(u"_default::C"_qs));
+    }
+
+    void failedPrefetchFallsBackToTheOpensOwnRead()
+    {
+        Fixture f;
+        Model &m = f.model;
+        const QString home = f.history.engineHome();
+        m.setAgents({Model::AgentItem::defaultAgent()});
+        // The prefetch reads a broken file; the open, after it is mended,
+        // reads the file itself.
+        const QString path = writeSessionFile(home, {}, u"S"_qs, 3);
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("{\"messages\": [");
+        }
+        std::atomic<int> reads = 0;
+        QSemaphore held;
+        f.history.setReadObserver([&](const QString &) {
+            if (++reads == 1)
+                held.acquire();
+        });
+        m.prefetchSessionHistory(u"S"_qs, SessionScope::defaultScope());
+        QTRY_COMPARE(reads.load(), 1);
+        writeSessionFile(home, {}, u"S"_qs, 3);
+        auto opening = m.resumeSession(u"S"_qs, SessionScope::defaultScope());
+        held.release();
+        test::wait(std::move(opening));
+        QCOMPARE(reads.load(), 2);
+        QCOMPARE(span(m.messages()), u"S-0 .. S-2 (3)"_qs);
+        QVERIFY(!m.error());
+
+        // No file at all: the open's own failure, as without a prefetch.
+        m.prefetchSessionHistory(u"lost"_qs, SessionScope::defaultScope());
+        test::wait(m.resumeSession(u"lost"_qs, SessionScope::defaultScope()));
+        QCOMPARE(ids(m.messages()), QStringList {u"error-lost"_qs});
+        QCOMPARE(m.messages().constFirst().content, u"Could not load session history."_qs);
+        QCOMPARE(m.currentSessionID(), OptionalString(u"lost"_qs));
+        QVERIFY(!m.isLoading());
     }
 
     void newerOpenWins()

@@ -339,6 +339,15 @@ int main(int argc, char *argv[])
     ComputerUseControlRuntime *computerUse = store.computerUseRuntime();
     if (DaemonChatViewModel *chat = store.daemonViewModel()) {
         chat->setIslandAgentSink(&islandStore);
+        // An open request starts reading its session while the window is
+        // raised and settles.
+        app::TaskWindowCoordinator::shared().setRequestObserver(
+                [chat = QPointer<DaemonChatViewModel>(chat)](
+                        const app::TaskWindowRequest &request) {
+                    if (chat && request.intent == app::TaskWindowRequest::Intent::resumeSession
+                        && request.sessionID && !request.sessionID->isEmpty())
+                        chat->prefetchSessionHistory(*request.sessionID, request.sessionScope);
+                });
         // Each restart of the engine ends the shares it was running.
         QObject::connect(supervisor, &DaemonManager::restartCountChanged, chat,
                          [supervisor, chat, last = supervisor->restartCount()]() mutable {

@@ -25,6 +25,8 @@ TaskWindowCoordinator::TaskWindowCoordinator(BackgroundModeManager &background,
 void TaskWindowCoordinator::open(const TaskWindowRequest &request)
 {
     m_box.put(request);
+    if (m_observer)
+        m_observer(request);
     m_background.bringToForeground([this, request] {
         m_windows.showMainWindow([this, request] {
             Q_EMIT m_notifications.vdTaskWindowRequest(QVariant::fromValue(request));

@@ -2,6 +2,8 @@
 
 #include "app/shell/TaskWindowRequest.h"
 
+#include <functional>
+
 namespace vantor::platform {
 class AppNotifications;
 }
@@ -27,6 +29,14 @@ public:
 
     PendingTaskRequestBox &pendingBox() { return m_box; }
 
+    // Told of each request as it is made, before the window comes forward,
+    // so that work the request will need (reading a session's history) can
+    // start during the raise.
+    void setRequestObserver(std::function<void(const TaskWindowRequest &)> observer)
+    {
+        m_observer = std::move(observer);
+    }
+
     void open(const TaskWindowRequest &request);
     // A new task with only the agent chosen.
     void openNewSessionWithAgent(const QString &agentName);
@@ -36,6 +46,7 @@ private:
     MainWindowCoordinator &m_windows;
     platform::AppNotifications &m_notifications;
     PendingTaskRequestBox m_box;
+    std::function<void(const TaskWindowRequest &)> m_observer;
 };
 
 } // namespace vantor::app

@@ -98,6 +98,11 @@ bool MainWindowCoordinator::raiseMainWindow()
     QWindow *window = findMainWindow();
     if (!window)
         return false;
+    // Already in front and focused: raising it again would change nothing
+    // the user sees, and each call costs a round trip to the display server.
+    if (window->isVisible() && window->isActive()
+        && !window->windowStates().testFlag(Qt::WindowMinimized))
+        return true;
     if (window->windowStates().testFlag(Qt::WindowMinimized))
         window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
     // A closed window is only hidden: showing it opens it again.

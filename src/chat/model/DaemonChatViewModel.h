@@ -32,6 +32,7 @@
 #include "engine/records/SkillRecommendation.h"
 #include "engine/streams/DaemonEvent.h"
 #include "engine/streams/StreamEvent.h"
+#include "platform/AsyncGate.h"
 #include "platform/Clock.h"
 
 #include <QDateTime>
@@ -1018,6 +1019,16 @@ public:
                                 OptionalString searchText = std::nullopt,
                                 OptionalString title = std::nullopt);
     QCoro::Task<> resumeSessionForAgent(QString sessionID, OptionalString agentName);
+    // Starts reading the newest window of a session an open request names,
+    // before the request reaches resumeSession (the window is raised and
+    // settles first), and files it in the window cache. One read at a time:
+    // a newer request replaces the one before. The open waits for a read of
+    // its own session and scope still under way, then finds the window in
+    // the cache, where the file's fingerprint decides as for any cached
+    // window. A failed read leaves nothing: the open reads as usual. A window
+    // no open took leaves the cache after historyPrefetchLifetimeMs.
+    void prefetchSessionHistory(const QString &sessionID, const SessionScope &scope);
+    static constexpr qint64 historyPrefetchLifetimeMs = 5000;
     // The history part of an open.
     QCoro::Task<> loadSessionHistory(QString sessionID, qint64 generation, OptionalString title);
     // Replaces the transcript; a non-empty one waits for the page's render
@@ -1075,6 +1086,15 @@ public:
     // one leaves the cache.
     QCoro::Task<std::optional<CachedSessionWindow>> cachedWindowIfFresh(QString sessionID,
                                                                         OptionalString agentName);
+    // The prefetch's own read; `done` opens when it ends, whatever happened.
+    QCoro::Task<> runHistoryPrefetch(QString sessionID, OptionalString agentName, QString key,
+                                     std::shared_ptr<platform::AsyncGate> done);
+    // Waits for a prefetch of `key` still under way (none too old); marks a
+    // prefetched window of `key` as used.
+    QCoro::Task<> awaitHistoryPrefetch(QString key);
+    // The agent name an open of `scope` reads the history under, as
+    // historyAgentName will give once the open selected the scope's agent.
+    OptionalString historyAgentNameFor(const SessionScope &scope) const;
     // Adds reloaded deliverables to the session's live ones (or ties known
     // ones to their message); ticks only on a change.
     void applyReloadedDeliverables(const QList<ReloadedDeliverable> &deliverables,
@@ -1937,6 +1957,18 @@ private:
     TaskHandle m_refreshSessionTask;
     QHash<QString, CachedSessionWindow> m_cachedSessionWindows;
     QStringList m_sessionCacheOrder;
+    // The read started by prefetchSessionHistory, until it ends.
+    struct HistoryPrefetch
+    {
+        QString key;
+        qint64 startedAtMs = 0;
+        std::shared_ptr<platform::AsyncGate> done;
+    };
+    std::optional<HistoryPrefetch> m_historyPrefetch;
+    // The cache key a prefetch filled that no open has used yet, and the
+    // number of the fill (a later fill's drop is not an earlier one's).
+    QString m_prefetchedWindowKey;
+    quint64 m_prefetchFill = 0;
     qint64 m_loadedSessionMessageCount = 0;
     qint64 m_totalSessionMessageCount = 0;
     qint64 m_optimisticLoadedMessageCount = 0;

@@ -10,6 +10,7 @@
 #include "chat/model/AgentAvatar.h"
 #include "core/WindowProbe.h"
 #include "engine/client/DaemonClient.h"
+#include "platform/AsyncGate.h"
 #include "platform/ClockSleep.h"
 #include "platform/Defaults.h"
 #include "platform/Log.h"
@@ -153,6 +154,89 @@ void DaemonChatViewModel::showSessionTitle(const QString &sessionID, const Optio
 
 // ---- Opening a session.
 
+// ---- Reading ahead of an open.
+
+DaemonChatViewModel::OptionalString
+DaemonChatViewModel::historyAgentNameFor(const SessionScope &scope) const
+{
+    if (scope.kind() != SessionScope::Case::named)
+        return std::nullopt;
+    const QString name = scope.agentName();
+    for (const AgentItem &agent : std::as_const(m_agents)) {
+        if (agent.name == name)
+            return agent.id.isEmpty() ? OptionalString() : OptionalString(agent.name);
+    }
+    // resumeSession selects a stand-in whose id is the name.
+    return name;
+}
+
+void DaemonChatViewModel::prefetchSessionHistory(const QString &sessionID,
+                                                 const SessionScope &scope)
+{
+    // An unknown scope needs the file system to name the folder; the open
+    // resolves it and reads as usual.
+    if (!m_history || scope.kind() == SessionScope::Case::unknown
+        || !SessionHistory::isValidSessionID(sessionID))
+        return;
+    const OptionalString agentName = historyAgentNameFor(scope);
+    const QString key = cachedSessionWindowKey(sessionID, agentName);
+    // A cached window is checked against the file by the open itself.
+    if (m_cachedSessionWindows.contains(key))
+        return;
+    const qint64 now = clock().monotonicMs();
+    if (m_historyPrefetch && m_historyPrefetch->key == key
+        && now - m_historyPrefetch->startedAtMs < historyPrefetchLifetimeMs)
+        return;
+    auto done = std::make_shared<platform::AsyncGate>();
+    m_historyPrefetch = HistoryPrefetch {key, now, done};
+    // Runs on its own; it holds the model weakly.
+    runHistoryPrefetch(sessionID, agentName, key, std::move(done));
+}
+
+QCoro::Task<> DaemonChatViewModel::runHistoryPrefetch(QString sessionID, OptionalString agentName,
+                                                      QString key,
+                                                      std::shared_ptr<platform::AsyncGate> done)
+{
+    const platform::AsyncGateOpener opener {done};
+    QPointer<DaemonChatViewModel> self(this);
+    Window window;
+    window.limit = kWindowSize;
+    window.includeDeliverables = true;
+    // No log line of its own: a failure here is the open's to report when
+    // its own read fails the same way.
+    QCoro::Task<std::optional<SessionHistory::LoadResult>> reading =
+            readHistory(sessionID, agentName, window, QString());
+    std::optional<SessionHistory::LoadResult> result = co_await std::move(reading);
+    if (!self || !m_historyPrefetch || m_historyPrefetch->done != done)
+        co_return;
+    m_historyPrefetch.reset();
+    // A window read while the file changed has no fingerprint and is never
+    // cached; an open meanwhile may have filed a newer one.
+    if (!result || !result->fingerprint || m_cachedSessionWindows.contains(key))
+        co_return;
+    storeCachedSessionWindow(windowToCache(*result), sessionID, agentName);
+    m_prefetchedWindowKey = key;
+    const quint64 fill = ++m_prefetchFill;
+    clock().callAfter(historyPrefetchLifetimeMs, this, [this, key, fill] {
+        if (m_prefetchFill != fill || m_prefetchedWindowKey != key)
+            return;
+        m_prefetchedWindowKey.clear();
+        m_cachedSessionWindows.remove(key);
+        m_sessionCacheOrder.removeAll(key);
+    });
+}
+
+QCoro::Task<> DaemonChatViewModel::awaitHistoryPrefetch(QString key)
+{
+    if (m_historyPrefetch && m_historyPrefetch->key == key
+        && clock().monotonicMs() - m_historyPrefetch->startedAtMs < historyPrefetchLifetimeMs) {
+        const std::shared_ptr<platform::AsyncGate> done = m_historyPrefetch->done;
+        co_await *done;
+    }
+    if (m_prefetchedWindowKey == key)
+        m_prefetchedWindowKey.clear();
+}
+
 QCoro::Task<> DaemonChatViewModel::resumeSessionForAgent(QString sessionID,
                                                          OptionalString agentName)
 {
@@ -251,6 +335,13 @@ QCoro::Task<> DaemonChatViewModel::loadSessionHistory(QString sessionID, qint64 
     restoreSessionContext(sessionID, agentName, generation);
 
     const bool searching = m_pendingSearchText.has_value();
+    if (!searching) {
+        QCoro::Task<> prefetched =
+                awaitHistoryPrefetch(cachedSessionWindowKey(sessionID, agentName));
+        co_await std::move(prefetched);
+        if (!self || m_sessionLoadGeneration != generation)
+            co_return;
+    }
     if (!searching
         && m_cachedSessionWindows.contains(cachedSessionWindowKey(sessionID, agentName))) {
         QCoro::Task<std::optional<CachedSessionWindow>> validating =
