@@ -54,6 +54,44 @@ QString longText()
     return QStringList(40, u"words that wrap"_qs).join(u' ');
 }
 
+// The Connectors page in a window at the size the detail column gives it,
+// over a model whose engine is never reached.
+struct ConnectorsPage
+{
+    platform::ManualClock clock;
+    IntegrationsViewModel model {std::make_shared<DaemonClient>(), std::make_shared<NullOpener>(),
+                                 std::make_shared<ContinuousIntegrationSleeper>(clock), 200,
+                                 3000ms};
+    QQmlEngine engine;
+    QQuickWindow window;
+    std::unique_ptr<QQuickItem> view;
+    IntegrationsPageState *page = nullptr;
+
+    // Empty once the page shows; else what went wrong.
+    QString open()
+    {
+        engine.addImportPath(u"qrc:/"_qs);
+        window.resize(1100, 720);
+        QQmlComponent component(&engine,
+                                QUrl(u"qrc:/Vantor/App/connectors/IntegrationsView.qml"_qs));
+        if (!component.isReady())
+            return component.errorString();
+        view.reset(qobject_cast<QQuickItem *>(component.createWithInitialProperties(
+                {{u"viewModel"_qs, QVariant::fromValue<QObject *>(&model)},
+                 {u"pane"_qs, u"connectors"_qs},
+                 {u"title"_qs, u"Connectors"_qs}})));
+        if (!view)
+            return u"the page was not made"_qs;
+        view->setParentItem(window.contentItem());
+        view->setSize(QSizeF(1100, 720));
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return u"the window was not shown"_qs;
+        page = view->property("page").value<IntegrationsPageState *>();
+        return page ? QString() : u"the page has no state"_qs;
+    }
+};
+
 } // namespace
 
 class TestConnectorPreview : public QObject
@@ -220,47 +258,30 @@ private Q_SLOTS:
     void eachConnectorShowsItsPreviewOnThePage()
     {
         qputenv("VANTOR_ENGINE_PORT", "1");
-        platform::ManualClock clock;
-        IntegrationsViewModel model(
-                std::make_shared<DaemonClient>(), std::make_shared<NullOpener>(),
-                std::make_shared<ContinuousIntegrationSleeper>(clock), 200, 3000ms);
-        QQmlEngine engine;
-        engine.addImportPath(u"qrc:/"_qs);
-        QQuickWindow window;
-        window.resize(1100, 720);
-        QQmlComponent component(&engine,
-                                QUrl(u"qrc:/Vantor/App/connectors/IntegrationsView.qml"_qs));
-        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
-        std::unique_ptr<QQuickItem> view(
-                qobject_cast<QQuickItem *>(component.createWithInitialProperties(
-                        {{u"viewModel"_qs, QVariant::fromValue<QObject *>(&model)},
-                         {u"pane"_qs, u"connectors"_qs},
-                         {u"title"_qs, u"Connectors"_qs}})));
-        QVERIFY(view);
-        view->setParentItem(window.contentItem());
-        view->setSize(QSizeF(1100, 720));
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        auto *page = view->property("page").value<IntegrationsPageState *>();
-        QVERIFY(page);
+        ConnectorsPage connectors;
+        const QString failure = connectors.open();
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QQmlEngine &engine = connectors.engine;
+        QQuickWindow &window = connectors.window;
+        QQuickItem *const view = connectors.view.get();
+        IntegrationsPageState *const page = connectors.page;
         auto *preview = view->findChild<ConnectorPreviewModel *>();
         QVERIFY(preview);
-        QQuickItem *phone = test::itemNamed(view.get(), u"connectorMobileMock"_qs);
+        QQuickItem *phone = test::itemNamed(view, u"connectorMobileMock"_qs);
         QVERIFY(phone);
         const int before = preview->buildCount();
         for (const ConnectorProvider provider : allConnectorProviders()) {
             page->selectConnector(rawValue(provider));
             const ConnectorConversationScenario scenario(provider);
-            QTRY_COMPARE(test::itemNamed(view.get(), u"highlightedChannel"_qs)
-                                 ->property("label")
-                                 .toString(),
-                         scenario.dadezizChannel);
-            QCOMPARE(test::itemNamed(view.get(), u"paneTitle"_qs)->property("text").toString(),
+            QTRY_COMPARE(
+                    test::itemNamed(view, u"highlightedChannel"_qs)->property("label").toString(),
+                    scenario.dadezizChannel);
+            QCOMPARE(test::itemNamed(view, u"paneTitle"_qs)->property("text").toString(),
                      scenario.dadezizChannel);
-            QCOMPARE(test::itemNamed(view.get(), u"mobileTitle"_qs)->property("text").toString(),
+            QCOMPARE(test::itemNamed(view, u"mobileTitle"_qs)->property("text").toString(),
                      scenario.mobileTitle);
             QStringList letters;
-            for (QQuickItem *letter : test::itemsNamed(view.get(), u"avatarLetter"_qs))
+            for (QQuickItem *letter : test::itemsNamed(view, u"avatarLetter"_qs))
                 letters.append(letter->property("text").toString());
             QStringList expected;
             for (const ConnectorMessage &message : scenario.dadezizMessages)
@@ -268,7 +289,7 @@ private Q_SLOTS:
             QCOMPARE(letters, expected);
             QCOMPARE(phone->width(), 340.0);
             QCOMPARE(phone->height(), 560.0);
-            QCOMPARE(test::itemNamed(view.get(), u"connectorDadezizMock"_qs)->height(), 400.0);
+            QCOMPARE(test::itemNamed(view, u"connectorDadezizMock"_qs)->height(), 400.0);
             page->selectConnector(rawValue(provider));
         }
         QCOMPARE(preview->buildCount() - before, allConnectorProviders().size() - 1);
@@ -291,29 +312,11 @@ private Q_SLOTS:
     void theSecretFieldsNameTheirKeys()
     {
         qputenv("VANTOR_ENGINE_PORT", "1");
-        platform::ManualClock clock;
-        IntegrationsViewModel model(
-                std::make_shared<DaemonClient>(), std::make_shared<NullOpener>(),
-                std::make_shared<ContinuousIntegrationSleeper>(clock), 200, 3000ms);
-        QQmlEngine engine;
-        engine.addImportPath(u"qrc:/"_qs);
-        QQuickWindow window;
-        window.resize(1100, 720);
-        QQmlComponent component(&engine,
-                                QUrl(u"qrc:/Vantor/App/connectors/IntegrationsView.qml"_qs));
-        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
-        std::unique_ptr<QQuickItem> view(
-                qobject_cast<QQuickItem *>(component.createWithInitialProperties(
-                        {{u"viewModel"_qs, QVariant::fromValue<QObject *>(&model)},
-                         {u"pane"_qs, u"connectors"_qs},
-                         {u"title"_qs, u"Connectors"_qs}})));
-        QVERIFY(view);
-        view->setParentItem(window.contentItem());
-        view->setSize(QSizeF(1100, 720));
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        auto *page = view->property("page").value<IntegrationsPageState *>();
-        QVERIFY(page);
+        ConnectorsPage connectors;
+        const QString failure = connectors.open();
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QQuickWindow &window = connectors.window;
+        IntegrationsPageState *const page = connectors.page;
         const QList<std::pair<QString, QString>> sheets {
                 {u"wecomRegistration"_qs, u"weComBotSecretField"_qs},
                 {u"feishuAppRegistration"_qs, u"feishuAppSecretField"_qs}};
