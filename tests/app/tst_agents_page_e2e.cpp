@@ -22,6 +22,7 @@
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/Paths.h"
+#include "support/FreePort.h"
 #include "support/InlineQml.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
@@ -94,14 +95,6 @@ QStringList namesOf(const QList<AgentItem> &agents)
     for (const AgentItem &agent : agents)
         names.append(agent.displayName);
     return names;
-}
-
-// A loopback port that nothing listens on.
-int closedPort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost);
-    return server.serverPort();
 }
 
 } // namespace
@@ -320,7 +313,7 @@ private Q_SLOTS:
     void engineDown()
     {
         writeFile(memoryFile(), "notes");
-        AgentSplitView &page = pageOn(closedPort());
+        AgentSplitView &page = pageOn(vantor::test::closedPort());
         QTRY_VERIFY_WITH_TIMEOUT(page.defaultCapacity().has_value(), 10000);
         QCOMPARE(*page.defaultCapacity(), (AgentDefaultCapacity {0, 0, true}));
         page.requestSelection(u"writer"_qs);

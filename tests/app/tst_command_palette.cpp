@@ -8,6 +8,7 @@
 #include "engine/client/DaemonLocalPresence.h"
 #include "platform/AppNotifications.h"
 #include "platform/Defaults.h"
+#include "support/FreePort.h"
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
 
@@ -83,13 +84,6 @@ QJsonObject sessionRecord(const QString &id, const QJsonValue &agentName, const 
     if (!agentName.isUndefined())
         record.insert(u"agent"_qs, agentName);
     return record;
-}
-
-int unusedPort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    return server.serverPort();
 }
 
 } // namespace
@@ -424,7 +418,8 @@ private Q_SLOTS:
         QCOMPARE(wait(search.search(u"hello"_qs, false)), QList<SessionReference>());
         m_stub.failNext(u"GET"_qs, u"/sessions/search"_qs, 200, "not json");
         QCOMPARE(wait(search.search(u"hello"_qs, false)), QList<SessionReference>());
-        const PaletteSessionSearch stopped {std::make_shared<const DaemonClient>(unusedPort())};
+        const PaletteSessionSearch stopped {
+                std::make_shared<const DaemonClient>(vantor::test::closedPort())};
         QCOMPARE(wait(stopped.search(u"hello"_qs, false)), QList<SessionReference>());
     }
 

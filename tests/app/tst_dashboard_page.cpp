@@ -14,6 +14,7 @@
 #include "platform/AppNotifications.h"
 #include "platform/Defaults.h"
 
+#include "support/FreePort.h"
 #include "support/StubEngineProcess.h"
 
 #include <QJsonArray>
@@ -43,14 +44,6 @@ QJsonObject scheduleJson(const QString &id)
             {u"enabled"_qs, true},
             {u"sync_status"_qs, u"synced"_qs},
             {u"created_at"_qs, u"2026-01-02T09:00:00Z"_qs}};
-}
-
-// A loopback port nobody listens on.
-int closedPort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    return server.serverPort();
 }
 
 } // namespace
@@ -192,7 +185,7 @@ private Q_SLOTS:
 
     void engineDownDuringStartUp()
     {
-        auto state = page(closedPort());
+        auto state = page(vantor::test::closedPort());
         QSignalSpy facts(state.get(), &DashboardPageState::factsChanged);
         startUp(*state);
         QCOMPARE(state->scheduleCount(), 0);

@@ -26,6 +26,7 @@
 #include "platform/KeepAwake.h"
 #include "platform/ProcessScan.h"
 #include "support/DBusMock.h"
+#include "support/FreePort.h"
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
 #include "voice/call/ZopConfigApply.h"
@@ -64,13 +65,6 @@ public:
 private:
     QString m_arch;
 };
-
-int deadPort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    return server.serverPort();
-}
 
 QJsonObject bodyOf(const QJsonObject &request)
 {
@@ -782,7 +776,7 @@ private Q_SLOTS:
     // Engine down: every switch at its last configured value, nothing shown.
     void engineDownIsSilent()
     {
-        auto settings = makeSettings(nullptr, deadPort());
+        auto settings = makeSettings(nullptr, vantor::test::closedPort());
         runStartUp(*settings);
         QVERIFY(!settings->episodicMemoryEnabled());
         QVERIFY(!settings->promptSuggestionEnabled());
@@ -898,8 +892,8 @@ private Q_SLOTS:
     // engine running.
     void restartAppliesTheChange()
     {
-        const int port = deadPort();
-        const int controlPort = deadPort();
+        const int port = vantor::test::closedPort();
+        const int controlPort = vantor::test::closedPort();
         qputenv("VANTOR_ENGINE_PORT", QByteArray::number(port));
         qputenv("ORLO_BIN", qgetenv("ORLO_STUB_BIN"));
         qputenv("ORLO_STUB_CONTROL_PORT", QByteArray::number(controlPort));

@@ -326,10 +326,11 @@ private Q_SLOTS:
         QTRY_COMPARE(dropdowns.openID(), std::optional<QString>(u"agent"_qs));
         QTRY_VERIFY(dropdowns.panelShown());
         // Above the bar's right end (bottom-left space).
+        // The window system confirms a resize and a move apart: under load
+        // the frame can be read between the two, so it is waited for.
         const QRectF bar = m_panel->frame();
-        QRectF frame = dropdowns.panel()->frame();
-        QCOMPARE(frame.right(), bar.right() - 8);
-        QCOMPARE(frame.top(), bar.bottom() + 6);
+        QTRY_COMPARE(dropdowns.panel()->frame().right(), bar.right() - 8);
+        QTRY_COMPARE(dropdowns.panel()->frame().top(), bar.bottom() + 6);
 
         // The agent: chosen, dismissed; opened again while its recent
         // sessions are on their way, the dropdown grows when they arrive.
@@ -350,9 +351,8 @@ private Q_SLOTS:
         QVERIFY(!itemOnScreen(u"agentDropdownSession0"_qs));
         QTRY_COMPARE_WITH_TIMEOUT(model().recent().size(), 5, 10000);
         QTRY_VERIFY(dropdowns.panel()->frame().height() > withoutSessions);
-        frame = dropdowns.panel()->frame();
-        QCOMPARE(frame.top(), m_panel->frame().bottom() + 6);
-        QCOMPARE(frame.right(), m_panel->frame().right() - 8);
+        QTRY_COMPARE(dropdowns.panel()->frame().top(), m_panel->frame().bottom() + 6);
+        QTRY_COMPARE(dropdowns.panel()->frame().right(), m_panel->frame().right() - 8);
         saveShot(u"agent-dropdown"_qs, aroundTheBar());
 
         // A session: the title is its cut title.
@@ -396,7 +396,7 @@ private Q_SLOTS:
         clickAt(centreOf(itemOnScreen(u"quickPanelAppMenuButton"_qs)));
         QTRY_COMPARE(dropdowns.openID(), std::optional<QString>(u"app"_qs));
         QTRY_VERIFY(dropdowns.panelShown());
-        QCOMPARE(dropdowns.panel()->frame().left(), m_panel->frame().left() + 8);
+        QTRY_COMPARE(dropdowns.panel()->frame().left(), m_panel->frame().left() + 8);
         const QString rowName = u"appDropdownApp%1"_qs.arg(index);
         QTRY_VERIFY(itemOnScreen(rowName));
         saveShot(u"app-dropdown"_qs, aroundTheBar());

@@ -9,6 +9,7 @@
 #include "engine/client/DaemonClient.h"
 #include "platform/SecretStore.h"
 
+#include "support/FreePort.h"
 #include "support/StubCloudProcess.h"
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
@@ -33,13 +34,6 @@ using vantor::test::StubCloudProcess;
 using vantor::test::StubEngineProcess;
 
 namespace {
-
-int setupUnusedPort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    return server.serverPort();
-}
 
 // Nothing in the secret store: only the file is written.
 class SetupNoStore final : public platform::BlockingSecretStore
@@ -92,8 +86,8 @@ class TestSetupSheetModel : public QObject
         out.credentials = std::make_unique<StoredCloudCredentials>(
                 home, m_secrets, StoredCloudCredentials::Switches {});
         SetupSheetModel::Environment env;
-        env.engine =
-                std::make_shared<DaemonClient>(engineRunning ? m_engine.port() : setupUnusedPort());
+        env.engine = std::make_shared<DaemonClient>(engineRunning ? m_engine.port()
+                                                                  : vantor::test::closedPort());
         env.credentials = out.credentials.get();
         std::shared_ptr<StoredPairs> stored = out.stored;
         env.storeAppCredentials = [stored](const QString &endpoint, const QString &key) {
@@ -226,7 +220,7 @@ private Q_SLOTS:
         QVERIFY(!s.model->resultSucceeded());
 
         // Nothing listens there: the transport's own text.
-        s.model->setEndpoint(u"https://127.0.0.1:%1"_qs.arg(setupUnusedPort()));
+        s.model->setEndpoint(u"https://127.0.0.1:%1"_qs.arg(vantor::test::closedPort()));
         test::wait(s.model->runTest());
         QVERIFY(!s.model->resultSucceeded());
         QVERIFY(!s.model->resultMessage().isEmpty());

@@ -11,6 +11,7 @@
 #include "platform/Defaults.h"
 #include "platform/SecretStore.h"
 
+#include "support/FreePort.h"
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
 
@@ -36,13 +37,6 @@ AuthSnapshot snapshot(AuthState state, const QString &stamp = {})
     out.state = state;
     out.updatedAt = stamp;
     return out;
-}
-
-int unusedPort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    return server.serverPort();
 }
 
 // No secret store in these tests: only the file is written.
@@ -224,7 +218,8 @@ private Q_SLOTS:
     void bootstrapWithoutEngine()
     {
         auto stream = events();
-        DaemonAuthSession session(std::make_shared<DaemonClient>(unusedPort()), stream.get());
+        DaemonAuthSession session(std::make_shared<DaemonClient>(vantor::test::closedPort()),
+                                  stream.get());
         wait(session.bootstrap());
         QVERIFY(!session.legacyMode());
         QVERIFY(!session.snapshot());
@@ -296,7 +291,8 @@ private Q_SLOTS:
 
     void signInWithoutEngineIsANetworkError()
     {
-        DaemonAuthSession session(std::make_shared<DaemonClient>(unusedPort()), nullptr);
+        DaemonAuthSession session(std::make_shared<DaemonClient>(vantor::test::closedPort()),
+                                  nullptr);
         EmailAuthViewModel form(session.client(), &session);
         wait(form.signIn(u"a@b.c"_qs, u"x"_qs));
         QCOMPARE(form.signInState().kind, FormState::Kind::error);
@@ -504,8 +500,9 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(before);
         }
-        std::shared_ptr<DaemonClient> daemon =
-                engineRunning ? client() : std::make_shared<DaemonClient>(unusedPort());
+        std::shared_ptr<DaemonClient> daemon = engineRunning
+                ? client()
+                : std::make_shared<DaemonClient>(vantor::test::closedPort());
         if (engineRunning)
             m_stub.failNext(u"PATCH"_qs, u"/config"_qs, 500, R"({"error":"boom"})");
         script(R"({"adopt_key":"not_found"})");
@@ -525,7 +522,7 @@ private Q_SLOTS:
     {
         NoStore store;
         StoredCloudCredentials credentials(m_dir.filePath(u"control"_qs), store, {});
-        EngineCredentialHandOff handOff {std::make_shared<DaemonClient>(unusedPort()),
+        EngineCredentialHandOff handOff {std::make_shared<DaemonClient>(vantor::test::closedPort()),
                                          &credentials};
         try {
             wait(handOff.saveCredentialsToEngineConfig(u"https://c"_qs, u"k\nmodel: evil"_qs));

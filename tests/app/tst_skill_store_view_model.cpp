@@ -1,6 +1,7 @@
 #include "app/shell/AppSetup.h"
 #include "app/skills/OfficialSkillsViewModel.h"
 #include "app/skills/SkillStoreViewModel.h"
+#include "support/FreePort.h"
 #include "support/StubEngineProcess.h"
 
 #include <QCoroTimer>
@@ -52,13 +53,6 @@ QStringList namesOf(const QList<DownloadableSkill> &skills)
     for (const DownloadableSkill &s : skills)
         out.append(s.name);
     return out;
-}
-
-int closedPort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost);
-    return server.serverPort();
 }
 
 } // namespace
@@ -261,7 +255,7 @@ private Q_SLOTS:
         QVERIFY(!model.lastError());
 
         // The engine down: the same.
-        SkillStoreViewModel down(std::make_shared<DaemonClient>(closedPort()));
+        SkillStoreViewModel down(std::make_shared<DaemonClient>(vantor::test::closedPort()));
         QSignalSpy downFetched(&down, &SkillStoreViewModel::fetchEnded);
         down.loadPage(1);
         QTRY_COMPARE(downFetched.size(), 1);
@@ -358,7 +352,7 @@ private Q_SLOTS:
         QVERIFY(!model.installingSlugs().contains(slug));
 
         // The engine down: "Install failed".
-        SkillStoreViewModel down(std::make_shared<DaemonClient>(closedPort()));
+        SkillStoreViewModel down(std::make_shared<DaemonClient>(vantor::test::closedPort()));
         QSignalSpy downEnded(&down, &SkillStoreViewModel::installEnded);
         down.install(slug);
         QTRY_COMPARE(downEnded.size(), 1);
@@ -457,7 +451,7 @@ private Q_SLOTS:
 
         // The engine down: a silent load keeps the list, a non-silent one
         // empties it.
-        OfficialSkillsViewModel down(std::make_shared<DaemonClient>(closedPort()));
+        OfficialSkillsViewModel down(std::make_shared<DaemonClient>(vantor::test::closedPort()));
         QSignalSpy downFetched(&down, &OfficialSkillsViewModel::fetchEnded);
         down.load(true);
         QTRY_COMPARE(downFetched.size(), 1);

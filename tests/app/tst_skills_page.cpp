@@ -12,6 +12,7 @@
 #include "design/feedback/ToastManager.h"
 #include "platform/AppNotifications.h"
 #include "platform/Clock.h"
+#include "support/FreePort.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
 #include "support/WaitTask.h"
@@ -82,13 +83,6 @@ QCoro::Task<bool> answerAfter(int ms, bool answer)
     QCoro::Task<> sleeping = QCoro::sleepFor(std::chrono::milliseconds(ms));
     co_await sleeping;
     co_return answer;
-}
-
-int closedPort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost);
-    return server.serverPort();
 }
 
 QStringList rowNames(const SkillsSplitState &split)
@@ -560,7 +554,7 @@ private Q_SLOTS:
     void engineDownGivesAToastAndFailureStates()
     {
         design::ToastManager toasts;
-        auto page = makePage(closedPort());
+        auto page = makePage(vantor::test::closedPort());
         page->setToast(&toasts);
         startLoaded(*page);
         QCOMPARE(toasts.count(), 1);

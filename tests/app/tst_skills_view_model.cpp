@@ -1,5 +1,6 @@
 #include "app/shell/AppSetup.h"
 #include "app/skills/SkillsViewModel.h"
+#include "support/FreePort.h"
 #include "support/StubEngineProcess.h"
 #include "support/ZipBuilder.h"
 
@@ -53,14 +54,6 @@ SkillSummary summaryNamed(const QString &name, std::optional<QString> source = {
     s.name = name;
     s.installSource = std::move(source);
     return s;
-}
-
-// A port nothing listens on: the engine is down.
-int closedPort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost);
-    return server.serverPort();
 }
 
 } // namespace
@@ -254,7 +247,7 @@ private Q_SLOTS:
         QVERIFY(!model.isLoading());
 
         // The engine down: the same, with the transport's description.
-        SkillsViewModel down(std::make_shared<DaemonClient>(closedPort()));
+        SkillsViewModel down(std::make_shared<DaemonClient>(vantor::test::closedPort()));
         down.setInstalledSkills({summaryNamed(u"old"_qs)});
         wait(down.load());
         QVERIFY(down.error()->startsWith(u"Failed to load skills: "_qs));

@@ -11,6 +11,7 @@
 #include "app/updates/UpdaterViewModel.h"
 #include "platform/AtomicFile.h"
 #include "platform/Defaults.h"
+#include "support/FreePort.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -61,14 +62,6 @@ QByteArray readAll(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// A port nobody listens on.
-int closedPort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    return server.serverPort();
 }
 
 } // namespace
@@ -279,7 +272,7 @@ private Q_SLOTS:
     void serverDown()
     {
         m_defaults->setValue(QLatin1String(UpdateFeedSettings::feedAddressKey),
-                             u"http://127.0.0.1:%1/feed.json"_qs.arg(closedPort()));
+                             u"http://127.0.0.1:%1/feed.json"_qs.arg(vantor::test::closedPort()));
         const auto updater = makeUpdater(options());
 
         userCheck(*updater);

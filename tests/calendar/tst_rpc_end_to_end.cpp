@@ -9,6 +9,7 @@
 #include "engine/supervisor/PidfileReader.h"
 #include "platform/Defaults.h"
 
+#include "support/FreePort.h"
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
 
@@ -27,13 +28,6 @@ using namespace vantor;
 using namespace vantor::calendar;
 
 namespace {
-
-int freePort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    return server.serverPort();
-}
 
 QByteArray readFile(const QString &path)
 {
@@ -140,8 +134,8 @@ private Q_SLOTS:
 
     void servesTheEngineAcrossRestarts()
     {
-        const int port = freePort();
-        m_controlPort = freePort();
+        const int port = vantor::test::freePort();
+        m_controlPort = vantor::test::freePort();
         qputenv("VANTOR_ENGINE_PORT", QByteArray::number(port));
         qputenv("ORLO_BIN", qgetenv("ORLO_STUB_BIN"));
         qputenv("ORLO_STUB_CONTROL_PORT", QByteArray::number(m_controlPort));

@@ -14,8 +14,10 @@
 #include <QImage>
 #include <QMimeData>
 #include <QSignalSpy>
+
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
 using namespace vantor;
 using Pending = AttachmentState::PendingAttachment;
@@ -572,6 +574,36 @@ private Q_SLOTS:
         early.model.disappear();
         early.clock.advance(100);
         QVERIFY(!early.model.focused());
+    }
+
+    // Switching conversations: the new screen's composer takes the focus
+    // before the old one leaves. The key monitor's one flag must follow the
+    // focused composer whatever order the reports come in.
+    void focusReportsFollowTheFocusedComposer()
+    {
+        QSignalSpy focus(&platform::AppNotifications::shared(),
+                         &platform::AppNotifications::vdComposerFocusChanged);
+        const auto last = [&focus] { return focus.last().first().toBool(); };
+        auto old = std::make_unique<Rig>();
+        old->model.appear();
+        old->model.setFocused(true);
+        QVERIFY(last());
+        Rig next;
+        next.model.appear(); // not focused yet: the old one still is
+        QVERIFY(last());
+        next.model.setFocused(true);
+        old->model.setFocused(false);
+        QVERIFY(last());
+        old->model.disappear();
+        QVERIFY(last());
+        // The old one focused when it goes, destroyed while shown.
+        old = std::make_unique<Rig>();
+        old->model.appear();
+        old->model.setFocused(true);
+        old.reset();
+        QVERIFY(last());
+        next.model.disappear();
+        QVERIFY(!last());
     }
 
     // The notifications act on the focused composer only.

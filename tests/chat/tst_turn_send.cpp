@@ -12,6 +12,7 @@
 #include "engine/history/SessionIdentityRegistry.h"
 #include "platform/Defaults.h"
 #include "platform/WorkerPool.h"
+#include "support/FreePort.h"
 #include "support/StubEngineProcess.h"
 
 #include "support/WaitTask.h"
@@ -93,13 +94,6 @@ QList<Finish::Kind> finishKinds(const RecordingIsland &island, const QString &se
 QJsonObject bodyOf(const QJsonValue &request)
 {
     return QJsonDocument::fromJson(request.toObject().value(u"body").toString().toUtf8()).object();
-}
-
-int freePort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    return server.serverPort();
 }
 
 Message plain(const QString &id, const QString &author, const QString &content = {})
@@ -967,7 +961,7 @@ private Q_SLOTS:
 
     void unreachableEngine()
     {
-        qputenv("VANTOR_ENGINE_PORT", QByteArray::number(freePort()));
+        qputenv("VANTOR_ENGINE_PORT", QByteArray::number(vantor::test::freePort()));
         SendFixture f(m_engineHome.path());
         qputenv("VANTOR_ENGINE_PORT", QByteArray::number(m_stub->port()));
         Model &m = f.model;

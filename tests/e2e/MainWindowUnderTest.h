@@ -11,6 +11,7 @@
 #include "app/tasks/TaskSurfaceStore.h"
 #include "engine/supervisor/DaemonManager.h"
 #include "platform/Paths.h"
+#include "support/FreePort.h"
 #include "support/StubEngineProcess.h"
 
 #include <QQmlApplicationEngine>
@@ -22,13 +23,6 @@
 #include <memory>
 
 namespace vantor::test {
-
-inline int freePort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost);
-    return server.serverPort();
-}
 
 // Something listens on the loopback port.
 inline bool answers(int port)

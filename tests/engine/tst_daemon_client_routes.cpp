@@ -1,6 +1,7 @@
 #include "engine/client/DaemonClient.h"
 #include "engine/client/DaemonLocalPresence.h"
 #include "engine/client/EngineListener.h"
+#include "support/FreePort.h"
 #include "support/StubEngineProcess.h"
 
 #include <QCoroTask>
@@ -63,13 +64,6 @@ QJsonObject session(const QString &id, const QString &agent, const QString &cwd,
 QByteArray toJson(const QJsonObject &object)
 {
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
-
-int unusedPort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    return server.serverPort(); // closed again when the server goes away
 }
 
 // The one route each failure row is sent to.
@@ -160,13 +154,13 @@ private Q_SLOTS:
         QVERIFY(!wait(m_client->health()));
         m_stub.failNext(u"GET"_qs, u"/health"_qs, 503, R"({"error":"starting"})");
         QVERIFY(!wait(m_client->health()));
-        const DaemonClient nobody(unusedPort());
+        const DaemonClient nobody(vantor::test::closedPort());
         QVERIFY(!wait(nobody.health()));
     }
 
     void unreachableEngineIsATransportError()
     {
-        const DaemonClient nobody(unusedPort());
+        const DaemonClient nobody(vantor::test::closedPort());
         const Outcome outcome = run([&]() -> QCoro::Task<> { co_await nobody.status(); });
         QCOMPARE(outcome.kind, Outcome::Kind::Transport);
         QCOMPARE(outcome.transport->networkError(), QNetworkReply::ConnectionRefusedError);

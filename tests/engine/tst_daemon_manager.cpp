@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/ProcessScan.h"
 #include "platform/TcpListeners.h"
+#include "support/FreePort.h"
 #include "support/ProcNet.h"
 #include "support/StubEngineProcess.h"
 
@@ -27,13 +28,6 @@ using Kind = DaemonManager::StateKind;
 using Health = DaemonManager::LocalEndpointHealth;
 
 namespace {
-
-int freePort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    return server.serverPort();
-}
 
 // Short pauses so that a whole crash-restart cycle takes seconds.
 DaemonManager::Timings fastTimings()
@@ -151,7 +145,7 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_port = freePort();
+        m_port = vantor::test::freePort();
         m_record = {};
         qputenv("VANTOR_ENGINE_PORT", QByteArray::number(m_port));
         qputenv("ORLO_BIN", qgetenv("ORLO_STUB_BIN"));
@@ -402,7 +396,7 @@ private Q_SLOTS:
     // its process lives is left alone: reconnecting, never relaunched.
     void silentEngineIsNeverRelaunched()
     {
-        const int controlPort = freePort();
+        const int controlPort = vantor::test::freePort();
         qputenv("ORLO_STUB_CONTROL_PORT", QByteArray::number(controlPort));
         DaemonManager manager(options(false));
         m_record.attach(manager);

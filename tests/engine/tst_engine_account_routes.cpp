@@ -1,6 +1,7 @@
 #include "engine/client/ConfigClients.h"
 #include "engine/client/DaemonClient.h"
 #include "engine/client/DaemonLocalPresence.h"
+#include "support/FreePort.h"
 #include "support/StubEngineProcess.h"
 
 #include <QCoroTask>
@@ -67,13 +68,6 @@ Outcome run(const std::function<QCoro::Task<>()> &call)
 QJsonObject object(const QByteArray &text)
 {
     return QJsonDocument::fromJson(text).object();
-}
-
-int unusedPort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    return server.serverPort();
 }
 
 GlobalConfig disabling(const QString &server)
@@ -531,7 +525,7 @@ private Q_SLOTS:
     // (with the transport's text) on the sign-in routes.
     void stoppedEngine()
     {
-        const DaemonClient nobody(unusedPort());
+        const DaemonClient nobody(vantor::test::closedPort());
         const QList<Call> engineCalls {
                 [](const DaemonClient &c) -> QCoro::Task<> { co_await c.getConfig(); },
                 [](const DaemonClient &c) -> QCoro::Task<> { co_await c.getEffectiveConfig(); },

@@ -1,6 +1,7 @@
 #include "engine/StreamEventText.h"
 #include "engine/client/DaemonClient.h"
 #include "engine/streams/TurnStream.h"
+#include "support/FreePort.h"
 #include "support/StubEngineProcess.h"
 
 #include "CannedHttpServer.h"
@@ -106,13 +107,6 @@ QJsonObject deltaRecord(const QString &text)
 QJsonObject doneRecord(const QString &reply)
 {
     return record(u"done"_qs, QJsonObject {{u"reply"_qs, reply}, {u"session_id"_qs, u"s1"_qs}});
-}
-
-int unusedPort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    return server.serverPort();
 }
 
 } // namespace
@@ -269,7 +263,7 @@ private Q_SLOTS:
 
     void unreachableEngine()
     {
-        const DaemonClient nobody(unusedPort());
+        const DaemonClient nobody(vantor::test::closedPort());
         QCOMPARE(outcomeOf(nobody.streamMessage(u"hi"_qs)), u"transport"_qs);
     }
 
@@ -808,7 +802,7 @@ private Q_SLOTS:
 
     void unreachableEngineForControl()
     {
-        const DaemonClient nobody(unusedPort());
+        const DaemonClient nobody(vantor::test::closedPort());
         QCOMPARE(wait(nobody.retractInjectedMessage(u"c1"_qs)), InjectRetractOutcome::unknown);
         QCOMPARE(outcomeOf(nobody.injectMessage(u"x"_qs, u"c1"_qs)), u"transport"_qs);
     }

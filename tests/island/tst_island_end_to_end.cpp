@@ -17,6 +17,7 @@
 #include "engine/supervisor/DaemonManager.h"
 #include "platform/AppNotifications.h"
 #include "platform/Defaults.h"
+#include "support/FreePort.h"
 #include "support/SoundServer.h"
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
@@ -75,13 +76,6 @@ private:
     QString m_name;
     std::unique_ptr<IslandCuePlayer> m_player;
 };
-
-int freePort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    return server.serverPort();
-}
 
 } // namespace
 
@@ -393,7 +387,7 @@ private Q_SLOTS:
         approval.requestID = u"r3"_qs;
         store.presentApproval(approval);
 
-        const int port = freePort();
+        const int port = vantor::test::freePort();
         qputenv("VANTOR_ENGINE_PORT", QByteArray::number(port));
         qputenv("ORLO_BIN", qgetenv("ORLO_STUB_BIN"));
         qputenv("ORLO_STUB_NEVER_HEALTHY", "1");

@@ -7,6 +7,7 @@
 #include "platform/AppNotifications.h"
 #include "platform/ClockSleep.h"
 #include "platform/ProcessScan.h"
+#include "support/FreePort.h"
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
 #include "voice/call/ZopConfigApply.h"
@@ -66,13 +67,6 @@ ZopConfig withModel(const QString &model)
     ZopConfig config;
     config.model = model;
     return config;
-}
-
-int freePort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    return server.serverPort();
 }
 
 } // namespace
@@ -232,8 +226,8 @@ private Q_SLOTS:
     // and only then is the change announced, once.
     void supervisorRestartsTheEngine()
     {
-        const int port = freePort();
-        const int controlPort = freePort();
+        const int port = vantor::test::freePort();
+        const int controlPort = vantor::test::freePort();
         qputenv("VANTOR_ENGINE_PORT", QByteArray::number(port));
         qputenv("ORLO_BIN", qgetenv("ORLO_STUB_BIN"));
         qputenv("ORLO_STUB_CONTROL_PORT", QByteArray::number(controlPort));

@@ -13,6 +13,7 @@
 #include <QImageReader>
 #include <QMimeData>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTextBoundaryFinder>
 
 VANTOR_DEFINE_LOG(lcComposer, "chat.composer")
@@ -141,7 +142,23 @@ ComposerModel::~ComposerModel()
         disconnect(c);
     // A composer destroyed while shown stops the key monitor all the same.
     if (m_shown)
-        Q_EMIT platform::AppNotifications::shared().vdComposerFocusChanged(false);
+        reportFocus(false);
+}
+
+void ComposerModel::reportFocus(bool focused)
+{
+    // The key monitor keeps one flag for all composers, so what it is told is
+    // whether any shown composer has the focus. Otherwise the order of two
+    // composers' reports would decide: when a conversation is switched the old
+    // screen's composer can leave after the new one has taken the focus, and
+    // its "not focused" would switch the composer shortcuts off for the
+    // focused one.
+    static QSet<const ComposerModel *> focusedComposers;
+    if (focused)
+        focusedComposers.insert(this);
+    else
+        focusedComposers.remove(this);
+    Q_EMIT platform::AppNotifications::shared().vdComposerFocusChanged(!focusedComposers.isEmpty());
 }
 
 // ---- Text, focus and the simple flags.
@@ -176,7 +193,7 @@ void ComposerModel::setFocused(bool focused)
     m_focused = focused;
     Q_EMIT focusedChanged();
     if (m_shown)
-        Q_EMIT platform::AppNotifications::shared().vdComposerFocusChanged(m_focused);
+        reportFocus(m_focused);
     refreshState();
 }
 
@@ -365,7 +382,7 @@ void ComposerModel::appear()
     m_shown = true;
     m_hasAppeared = true;
     platform::AppNotifications &notes = platform::AppNotifications::shared();
-    Q_EMIT notes.vdComposerFocusChanged(m_focused);
+    reportFocus(m_focused);
     Q_EMIT acceptReadyReported(isAcceptReady());
 
     m_initialFocus = m_clock.callAfter(initialFocusDelayMs, this, [this] { setFocused(true); });
@@ -404,7 +421,7 @@ void ComposerModel::disappear()
         disconnect(c);
     m_notificationConnections.clear();
     m_shown = false;
-    Q_EMIT platform::AppNotifications::shared().vdComposerFocusChanged(false);
+    reportFocus(false);
     Q_EMIT acceptReadyReported(false);
 }
 

@@ -294,6 +294,9 @@ private:
     bool storeInjection(std::optional<T> &slot, std::optional<T> next,
                         void (ComposerModel::*changed)());
 
+    // Tells the key monitor of a focus change; see the definition.
+    void reportFocus(bool focused);
+
     platform::Clock &m_clock;
     AttachmentState *m_attachments;
     QString m_text;
