@@ -31,6 +31,7 @@
 #include <QQuickWindow>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QDeadlineTimer>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -124,7 +125,22 @@ private:
         QVERIFY(group);
         QQuickItem *input = group->property("field").value<QQuickItem *>();
         QVERIFY(input);
-        QTest::mouseClick(&window, Qt::LeftButton, {}, test::centreOf(input));
+        // A sheet that has just been presented may still be moving in: a
+        // click that found the field beside where it was is made again.
+        QDeadlineTimer deadline(10000);
+        while (!input->hasActiveFocus() && !deadline.hasExpired()) {
+            QTest::mouseClick(&window, Qt::LeftButton, {}, test::centreOf(input));
+            (void)QTest::qWaitFor([input] { return input->hasActiveFocus(); }, 500);
+        }
+        QVERIFY2(input->hasActiveFocus(),
+                 qPrintable(fieldName + u" has no focus; the window's focus: "_qs
+                            + (window.activeFocusItem()
+                                       ? QString::fromLatin1(
+                                                 window.activeFocusItem()->metaObject()->className())
+                                                 + u' ' + window.activeFocusItem()->objectName()
+                                       : u"none"_qs)
+                            + (QGuiApplication::focusWindow() == &window ? u", active"_qs
+                                                                          : u", not active"_qs)));
         for (const QChar c : text)
             QTest::keyClick(&window, c.toLatin1());
     }

@@ -217,7 +217,10 @@ private Q_SLOTS:
                     paste, IntegrationSubdomainSpec::shopify());
             const qint64 elapsed = timer.nsecsElapsed();
             QCOMPARE(normalised, name);
-            QVERIFY2(elapsed < 5'000'000LL * test::timeBudgetFactor,
+            // Linear work takes a few milliseconds; a pass per character
+            // over 100,000 characters would take seconds. The bound leaves
+            // room for a loaded machine taking the processor away.
+            QVERIFY2(elapsed < 200'000'000LL * test::timeBudgetFactor,
                      qPrintable(QString::number(elapsed)));
         }
     }

@@ -856,13 +856,21 @@ private slots:
             QCOMPARE(readPaths.count(u"sessions/S.json"_qs), 2);
         }
 
-        // A newer request replaces the older one: only the newer fills the cache.
+        // A newer request replaces the older one still reading: only the
+        // newer fills the cache. C's read is held on its thread until D has
+        // been asked for (a small file's read can otherwise be done first).
         writeSessionFile(home, {}, u"C"_qs, 2);
         writeSessionFile(home, {}, u"D"_qs, 2);
+        QSemaphore cAsked;
+        f.history.setReadObserver([&](const QString &path) {
+            if (QFileInfo(path).fileName() == u"C.json")
+                cAsked.acquire();
+        });
         m.prefetchSessionHistory(u"C"_qs, SessionScope::defaultScope());
         m.prefetchSessionHistory(u"D"_qs, SessionScope::defaultScope());
+        cAsked.release();
         QTRY_VERIFY(m.cachedSessionWindows().contains(u"_default::D"_qs));
-        QTest::qWait(20);
+        QTest::qWait(50);
         QVERIFY(!m.cachedSessionWindows().contains(u"_default::C"_qs));
     }
 

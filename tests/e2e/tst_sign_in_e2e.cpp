@@ -288,7 +288,9 @@ private Q_SLOTS:
                 click(button);
             QTest::qWaitFor([&] { return !m_browser.opened.isEmpty(); }, 5000);
         }
-        QVERIFY2(m_browser.opened.size() == 1, "the click did not start the sign-in");
+        QVERIFY2(m_browser.opened.size() == 1,
+                 qPrintable(u"the click did not start the sign-in; the screen says: "_qs
+                            + rootView().authVM().errorText()));
         QTRY_VERIFY_WITH_TIMEOUT(rootView().authVM().state() != app::AuthViewModel::State::loading,
                                  30000);
         QCOMPARE(rootView().authVM().errorText(), QString());

@@ -25,6 +25,7 @@
 #include <QRasterWindow>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QDeadlineTimer>
 #include <QTest>
 #include <QTranslator>
 #include <QtQml/QQmlExtensionPlugin>
@@ -213,9 +214,15 @@ private Q_SLOTS:
         const QPoint margin(pill.left() + 6, 52);
         QVERIFY(!controller.isPointerInside(margin));
         desk.setGeometry(0, 0, screen.width(), screen.height());
-        QTRY_COMPARE(desk.geometry().topLeft(), QPoint(0, 0));
-        clickAt(margin);
-        QTRY_VERIFY(!desk.presses.isEmpty());
+        QTRY_COMPARE(desk.geometry(), QRect(0, 0, screen.width(), screen.height()));
+        // The window manager may still be moving the window when Qt reports
+        // its new frame: a click that found nothing there is made again.
+        QDeadlineTimer deadline(10000);
+        while (desk.presses.isEmpty() && !deadline.hasExpired()) {
+            clickAt(margin);
+            (void)QTest::qWaitFor([&desk] { return !desk.presses.isEmpty(); }, 1000);
+        }
+        QVERIFY(!desk.presses.isEmpty());
         QCOMPARE(desk.presses.last(), margin);
         QCOMPARE(activeWindow(), deskID);
 

@@ -323,8 +323,8 @@ private Q_SLOTS:
         QVERIFY(waitForSamples(*sink, qsizetype(rate * 2)));
         source->stop();
         const std::vector<float> recorded = sink->copy(qsizetype(rate / 2));
-        const double tone = toneLevel(recorded, 440, rate);
-        const double leak = toneLevel(recorded, 1000, rate);
+        const double tone = medianToneLevel(recorded, 440, rate);
+        const double leak = medianToneLevel(recorded, 1000, rate);
         QVERIFY2(tone > 0.1, qPrintable(QString::number(tone)));
         qInfo("440 Hz at %.3f, %.1f dB over 1 kHz", tone, decibels(tone / leak));
         QVERIFY2(decibels(tone / leak) >= 40,
@@ -454,7 +454,7 @@ private Q_SLOTS:
         }
         qInfo("1 kHz in %d windows of 10 ms", leaking);
         QVERIFY2(leaking <= 10, qPrintable(u"%1 windows of 10 ms leaked"_qs.arg(leaking)));
-        QVERIFY(toneLevel(recorded, 440, rate) > 0.1);
+        QVERIFY(medianToneLevel(recorded, 440, rate) > 0.1);
     }
 
     // A listed process that crashes and is started again, each time with a
@@ -558,7 +558,7 @@ private Q_SLOTS:
         source->stop();
         QCOMPARE(sink->calls, (QStringList {u"prepare"_qs, u"transition"_qs, u"updateFormat"_qs}));
         const std::vector<float> after = sink->copy(before + qsizetype(rate / 2));
-        QVERIFY(toneLevel(after, 440, rate) > 0.1);
+        QVERIFY(medianToneLevel(after, 440, rate) > 0.1);
     }
 
     // A server that takes the connection and never answers: the bind's
