@@ -376,6 +376,12 @@ class Run:
                 # and the page's drawing after the payload went to it.
                 reads = [m for m in app.since(index, "history-read") if m[0] <= rendered[0]]
                 sent = [m for m in app.since(index, "page-payload-sent") if m[0] <= rendered[0]]
+                # The read's own work on its worker thread, and when the GUI
+                # thread took its result.
+                for phase in ("history-worker-begin", "history-worker-end"):
+                    on_worker = [m for m in app.since(index, phase) if m[0] <= rendered[0]]
+                    if on_worker:
+                        self.note(f"open {sid}: {phase} (ms)", (on_worker[-1][0] - opened[0]) / 1e6)
                 if reads:
                     self.note(f"open {sid}: history read done (ms)", (reads[-1][0] - opened[0]) / 1e6)
                 if sent:

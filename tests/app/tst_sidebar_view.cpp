@@ -7,6 +7,7 @@
 #include "app/sidebar/DaemonSidebarView.h"
 
 #include "chat/ChatModelFixture.h"
+#include "chat/SessionFileWriter.h"
 #include "design/feedback/ToastManager.h"
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
@@ -14,9 +15,12 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonDocument>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
+#include <atomic>
 #include <memory>
 
 using namespace vantor;
@@ -363,7 +367,29 @@ private Q_SLOTS:
         });
         connect(&m, &DaemonChatViewModel::currentSessionIDChanged, this,
                 [&] { steps << u"resume"_s; });
+        // The file is read on its worker while the chat screen comes up: the
+        // read has begun (and is held there) when the navigation runs.
+        writeSessionFile(h.f.history.engineHome(), u"writer"_s, u"s1"_s, 3);
+        m.setAgents({Model::AgentItem::defaultAgent(), agent(u"writer"_s)});
+        std::atomic<bool> readBegun = false;
+        QSemaphore navigated;
+        h.f.history.setReadObserver([&](const QString &) {
+            readBegun = true;
+            (void)navigated.tryAcquire(1, 5000);
+        });
+        bool readingAtNavigation = false;
+        h.view->setOnNavigateToChat([&] {
+            steps << u"navigate"_s;
+            unreadAtNavigation = m.completedUnreadSessionIDs().contains(u"s1"_s);
+            QElapsedTimer waited;
+            waited.start();
+            while (!readBegun && waited.elapsed() < 2000)
+                QThread::msleep(1);
+            readingAtNavigation = readBegun;
+            navigated.release();
+        });
         h.view->openRow(*h.row(u"s1"_s));
+        QVERIFY(readingAtNavigation);
         QVERIFY(unreadAtNavigation);
         // Marked read before the session starts opening.
         QCOMPARE(openedAtFirstRead, std::optional(false));

@@ -4,7 +4,7 @@
 // marks of core/WindowProbe.h: each drawn frame's time, the GUI thread's
 // stalls, and a few commands read from standard input, one a line:
 //
-//   open <session id>   opens the stored session as the sidebar does
+//   open <session id>   opens the stored session as the command palette does
 //   stream <session id> opens the session and sends the prompt the stand-in
 //                       engine answers with its 2,000-delta reply
 //   home                goes back to the home view

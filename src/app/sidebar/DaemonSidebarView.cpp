@@ -520,11 +520,18 @@ std::optional<DaemonSession> DaemonSidebarView::lookUpSession(const SessionRow &
 
 void DaemonSidebarView::openRow(const SessionRow &row)
 {
+    // A stored conversation's file is read on a worker while the chat screen
+    // is brought up, which takes the GUI thread several milliseconds; the
+    // open below then takes the read's result.
+    const bool pending =
+            m_model && m_deriver->derivation().rows.pendingSessionIDs.contains(row.displayTarget);
+    if (m_model && !pending)
+        m_model->prefetchSessionHistory(row.displayTarget, SessionScope::fromAgent(row.agent));
     if (m_onNavigateToChat)
         m_onNavigateToChat();
     if (!m_model)
         return;
-    if (m_deriver->derivation().rows.pendingSessionIDs.contains(row.displayTarget)) {
+    if (pending) {
         m_model->openPendingSession(row.displayTarget);
         return;
     }
