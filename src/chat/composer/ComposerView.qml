@@ -265,7 +265,12 @@ Item {
         onEscapeRequested: root.call(root.escapeHandler)
     }
 
-    Component.onCompleted: composer.appear()
+    // On screen: shown in a shown window. A composer made behind another
+    // screen (the chat screen while the engine still starts) neither takes
+    // the focus nor tells the key monitor it has it until it is shown.
+    readonly property bool onScreen: visible && Window.window !== null && Window.window.visible
+    onOnScreenChanged: onScreen ? composer.appear() : composer.disappear()
+    Component.onCompleted: if (onScreen) composer.appear()
     Component.onDestruction: composer.disappear()
 
     // A soft shadow under the card, 3 points down.
