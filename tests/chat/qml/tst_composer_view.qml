@@ -60,6 +60,23 @@ Item {
             verify(!testSupport.monitorFocused)
         }
 
+        // Made behind another screen: no focus and no report until it is
+        // shown; hidden again, it gives the focus back.
+        function test_hiddenComposerWaitsUntilShown() {
+            testSupport.resetReports()
+            const composer = createComposer({ visible: false })
+            wait(250)
+            compare(testSupport.focusReports, [])
+            verify(!composer.focused)
+            verify(!testSupport.monitorFocused)
+            composer.visible = true
+            tryVerify(() => composer.focused && composer.editor.activeFocus, 2000)
+            verify(testSupport.monitorFocused)
+            composer.visible = false
+            verify(!testSupport.monitorFocused)
+            compare(testSupport.focusReports[testSupport.focusReports.length - 1], false)
+        }
+
         function test_compositionHidesThePlaceholder() {
             const composer = focusedComposer()
             const placeholder = findChild(composer, "composerPlaceholder")
