@@ -874,6 +874,36 @@ private slots:
         QVERIFY(!m.cachedSessionWindows().contains(u"_default::C"_qs));
     }
 
+    // A session known only by its id: the prefetch looks up its folder as
+    // the open does, and the open takes the prefetch's read.
+    void prefetchOfAnUnknownScopeLooksUpTheFolder()
+    {
+        Fixture f;
+        Model &m = f.model;
+        const QString home = f.history.engineHome();
+        writeSessionFile(home, u"writer"_qs, u"W"_qs, 6);
+        writeSessionFile(home, {}, u"D"_qs, 3);
+        m.setAgents({Model::AgentItem::defaultAgent(), agent(u"writer"_qs)});
+        std::atomic<int> reads = 0;
+        f.history.setReadObserver([&](const QString &) { ++reads; });
+        const SessionScope unknown = SessionScope::parse(std::nullopt);
+        m.prefetchSessionHistory(u"W"_qs, unknown);
+        QTRY_COMPARE(reads.load(), 1); // before any open
+        test::wait(m.resumeSession(u"W"_qs, unknown));
+        QCOMPARE(span(m.messages()), u"W-0 .. W-5 (6)"_qs);
+        QCOMPARE(reads.load(), 1);
+        // In the default folder; and an id no folder holds leaves nothing
+        // behind for the open to wait on.
+        m.prefetchSessionHistory(u"D"_qs, unknown);
+        test::wait(m.resumeSession(u"D"_qs, unknown));
+        QCOMPARE(span(m.messages()), u"D-0 .. D-2 (3)"_qs);
+        QCOMPARE(reads.load(), 2);
+        m.prefetchSessionHistory(u"missing"_qs, unknown);
+        test::wait(m.resumeSession(u"missing"_qs, unknown));
+        QCOMPARE(reads.load(), 2);
+        QVERIFY(m.cachedSessionWindows().contains(u"_default::D"_qs));
+    }
+
     void failedPrefetchFallsBackToTheOpensOwnRead()
     {
         Fixture f;

@@ -1088,7 +1088,7 @@ public:
                                                                         OptionalString agentName);
     // The prefetch's own read; `done` opens when it ends, whatever happened.
     QCoro::Task<> runHistoryPrefetch(QString sessionID, OptionalString agentName, QString key,
-                                     std::shared_ptr<platform::AsyncGate> done);
+                                     bool resolveFirst, std::shared_ptr<platform::AsyncGate> done);
     // Waits for a prefetch of `key` still under way (none too old); marks a
     // prefetched window of `key` as used.
     QCoro::Task<> awaitHistoryPrefetch(QString key);

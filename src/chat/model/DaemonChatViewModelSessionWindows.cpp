@@ -173,13 +173,14 @@ DaemonChatViewModel::historyAgentNameFor(const SessionScope &scope) const
 void DaemonChatViewModel::prefetchSessionHistory(const QString &sessionID,
                                                  const SessionScope &scope)
 {
-    // An unknown scope needs the file system to name the folder; the open
-    // resolves it and reads as usual.
-    if (!m_history || scope.kind() == SessionScope::Case::unknown
-        || !SessionHistory::isValidSessionID(sessionID))
+    if (!m_history || !SessionHistory::isValidSessionID(sessionID))
         return;
-    const OptionalString agentName = historyAgentNameFor(scope);
-    const QString key = cachedSessionWindowKey(sessionID, agentName);
+    // A session known only by its id (an unknown scope) has its folder looked
+    // up first, as the open does; until then the prefetch has no window key.
+    const bool resolveFirst = scope.kind() == SessionScope::Case::unknown;
+    const OptionalString agentName = resolveFirst ? OptionalString() : historyAgentNameFor(scope);
+    const QString key = resolveFirst ? QStringLiteral("?") + sessionID
+                                     : cachedSessionWindowKey(sessionID, agentName);
     // A cached window is checked against the file by the open itself.
     if (m_cachedSessionWindows.contains(key))
         return;
@@ -190,15 +191,43 @@ void DaemonChatViewModel::prefetchSessionHistory(const QString &sessionID,
     auto done = std::make_shared<platform::AsyncGate>();
     m_historyPrefetch = HistoryPrefetch {key, now, done};
     // Runs on its own; it holds the model weakly.
-    runHistoryPrefetch(sessionID, agentName, key, std::move(done));
+    runHistoryPrefetch(sessionID, agentName, key, resolveFirst, std::move(done));
 }
 
 QCoro::Task<> DaemonChatViewModel::runHistoryPrefetch(QString sessionID, OptionalString agentName,
-                                                      QString key,
+                                                      QString key, bool resolveFirst,
                                                       std::shared_ptr<platform::AsyncGate> done)
 {
     const platform::AsyncGateOpener opener {done};
     QPointer<DaemonChatViewModel> self(this);
+    if (resolveFirst) {
+        // The lookup runs on the same serial reader as the open's own, ahead
+        // of it, so the open finds the prefetch under its key.
+        std::optional<QString> resolved;
+        bool failed = false;
+        try {
+            QCoro::Task<std::optional<QString>> resolving =
+                    m_history->resolveScopeInBackground(sessionID);
+            resolved = co_await std::move(resolving);
+        } catch (const std::exception &) {
+            // The open reports it when its own lookup fails the same way.
+            failed = true;
+        }
+        if (!self || !m_historyPrefetch || m_historyPrefetch->done != done)
+            co_return;
+        if (failed) {
+            m_historyPrefetch.reset();
+            co_return;
+        }
+        agentName = historyAgentNameFor(resolved ? SessionScope::named(*resolved)
+                                                 : SessionScope::defaultScope());
+        key = cachedSessionWindowKey(sessionID, agentName);
+        if (m_cachedSessionWindows.contains(key)) {
+            m_historyPrefetch.reset();
+            co_return;
+        }
+        m_historyPrefetch->key = key;
+    }
     Window window;
     window.limit = kWindowSize;
     window.includeDeliverables = true;
