@@ -353,7 +353,9 @@ class Run:
             key = type_until(app, self.display, "composer-key", timeout=90)
             start = app.start_ns
             self.add("start-up", "ours", (key[0] - start) / 1e6)
-            for phase in ("qml-loaded", "page-ready", "engine-first-answer"):
+            for phase in ("main", "webengine-initialized", "app-made", "qml-load-begin",
+                          "qml-loaded", "first-frame", "shell-shown", "composer-focus",
+                          "engine-first-answer", "page-ready"):
                 got = app.since(0, phase)
                 if got:
                     self.note(f"start-up phase: {phase} (ms)", (got[0][0] - start) / 1e6)

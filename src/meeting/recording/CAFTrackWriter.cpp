@@ -1,12 +1,6 @@
 #include "meeting/recording/CAFTrackWriter.h"
 
-extern "C" {
-#include <libavutil/channel_layout.h>
-#include <libavutil/error.h>
-#include <libavutil/opt.h>
-#include <libavutil/samplefmt.h>
-#include <libswresample/swresample.h>
-}
+#include "meeting/recording/AudioCodecLibrary.h"
 
 #include <algorithm>
 #include <array>
@@ -20,9 +14,7 @@ namespace {
 
 QString libraryError(int code)
 {
-    std::array<char, AV_ERROR_MAX_STRING_SIZE> text {};
-    av_strerror(code, text.data(), text.size());
-    return QString::fromUtf8(text.data());
+    return audioCodecErrorText(code);
 }
 
 const std::array<float, CAFTrackWriter::silenceBlockFrames> &silenceBlock()
@@ -95,7 +87,8 @@ void CAFTrackWriter::writeFrames(const float *frames, qint64 count)
 
 void CAFTrackWriter::releaseConverter()
 {
-    swr_free(&m_converter);
+    if (m_converter)
+        avLibrary().swr_free(&m_converter);
     m_converterSourceFormat.reset();
 }
 
@@ -106,26 +99,27 @@ void CAFTrackWriter::useConverterFor(const PCMFormat &format)
     releaseConverter();
     // The resampler takes whole rates only.
     const double rate = format.sampleRate;
-    if (!format.isValid() || rate != std::floor(rate) || rate > std::numeric_limits<int>::max())
+    if (!format.isValid() || rate != std::floor(rate) || rate > std::numeric_limits<int>::max()
+        || !audioCodecLibrary())
         throw CAFTrackWriterError::cannotCreateConverter();
 
     AVChannelLayout inputLayout {};
-    av_channel_layout_default(&inputLayout, format.channelCount);
+    avLibrary().av_channel_layout_default(&inputLayout, format.channelCount);
     AVChannelLayout outputLayout {};
-    av_channel_layout_default(&outputLayout, 1);
+    avLibrary().av_channel_layout_default(&outputLayout, 1);
     SwrContext *converter = nullptr;
-    int status = swr_alloc_set_opts2(
+    int status = avLibrary().swr_alloc_set_opts2(
             &converter, &outputLayout, AV_SAMPLE_FMT_FLT, int(m_sampleRate), &inputLayout,
             format.interleaved ? AV_SAMPLE_FMT_FLT : AV_SAMPLE_FMT_FLTP, int(rate), 0, nullptr);
-    av_channel_layout_uninit(&inputLayout);
+    avLibrary().av_channel_layout_uninit(&inputLayout);
     // Mixing down keeps the level: the matrix is scaled so that no output
     // gain exceeds 1 (stereo becomes the average of its channels).
     if (status >= 0)
-        status = av_opt_set_double(converter, "rematrix_maxval", 1.0, 0);
+        status = avLibrary().av_opt_set_double(converter, "rematrix_maxval", 1.0, 0);
     if (status >= 0)
-        status = swr_init(converter);
+        status = avLibrary().swr_init(converter);
     if (status < 0) {
-        swr_free(&converter);
+        avLibrary().swr_free(&converter);
         throw CAFTrackWriterError::cannotCreateConverter();
     }
     m_converter = converter;
@@ -178,7 +172,7 @@ quint32 CAFTrackWriter::write(const PCMBuffer &buffer, qint64 expectedFrameCount
         input[size_t(i)] = reinterpret_cast<const uint8_t *>(buffer.data(i));
     auto *output = reinterpret_cast<uint8_t *>(m_output.data());
     const int produced =
-            swr_convert(m_converter, &output, capacity, input.data(), int(frameLength));
+            avLibrary().swr_convert(m_converter, &output, capacity, input.data(), int(frameLength));
     if (produced < 0)
         throw CAFTrackWriterError::conversionFailed(libraryError(produced));
 

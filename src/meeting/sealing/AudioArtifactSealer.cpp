@@ -1,5 +1,7 @@
 #include "meeting/sealing/AudioArtifactSealer.h"
 
+#include "meeting/recording/AudioCodecLibrary.h"
+
 #include "platform/SystemError.h"
 
 #include "core/Json.h"
@@ -14,14 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/error.h>
-#include <libavutil/log.h>
-}
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -45,32 +39,30 @@ constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDev
 
 QString libraryError(int code)
 {
-    std::array<char, AV_ERROR_MAX_STRING_SIZE> text {};
-    av_strerror(code, text.data(), text.size());
-    return QString::fromUtf8(text.data());
+    return audioCodecErrorText(code);
 }
 
 // Owners of the encoder's library objects.
 struct CodecContextDeleter
 {
-    void operator()(AVCodecContext *context) const { avcodec_free_context(&context); }
+    void operator()(AVCodecContext *context) const { avLibrary().avcodec_free_context(&context); }
 };
 struct FormatContextDeleter
 {
     void operator()(AVFormatContext *context) const
     {
         if (context->pb)
-            avio_closep(&context->pb);
-        avformat_free_context(context);
+            avLibrary().avio_closep(&context->pb);
+        avLibrary().avformat_free_context(context);
     }
 };
 struct FrameDeleter
 {
-    void operator()(AVFrame *frame) const { av_frame_free(&frame); }
+    void operator()(AVFrame *frame) const { avLibrary().av_frame_free(&frame); }
 };
 struct PacketDeleter
 {
-    void operator()(AVPacket *packet) const { av_packet_free(&packet); }
+    void operator()(AVPacket *packet) const { avLibrary().av_packet_free(&packet); }
 };
 
 // The audio library writes to stderr by default, its statistics included;
@@ -81,8 +73,8 @@ void forwardLibraryLog(void *context, int level, const char *format, va_list arg
         return;
     std::array<char, 1024> line {};
     int printPrefix = 1;
-    av_log_format_line(context, level, format, arguments, line.data(), int(line.size()),
-                       &printPrefix);
+    avLibrary().av_log_format_line(context, level, format, arguments, line.data(), int(line.size()),
+                                   &printPrefix);
     qCWarning(lcMeetingSealing).noquote()
             << platform::LogLine(QStringLiteral("meeting"), QStringLiteral("audio library"))
                        .kv(u"message", QString::fromUtf8(line.data()).trimmed());
@@ -91,7 +83,7 @@ void forwardLibraryLog(void *context, int level, const char *format, va_list arg
 void routeLibraryLog()
 {
     static std::once_flag once;
-    std::call_once(once, [] { av_log_set_callback(forwardLibraryLog); });
+    std::call_once(once, [] { avLibrary().av_log_set_callback(forwardLibraryLog); });
 }
 
 } // namespace
@@ -140,6 +132,9 @@ bool DigitalAudioSignalAnalyzer::containsSignal(const QUrl &fileURL, quint32 blo
 void M4AAudioEncoder::encode(const QUrl &inputURL, const QUrl &outputURL, int bitRate,
                              quint32 blockSize)
 {
+    if (!audioCodecLibrary())
+        throw AudioFileError(QStringLiteral("encode"), outputURL.toLocalFile(),
+                             audioCodecLibraryError());
     routeLibraryLog();
     AudioFileReader input(inputURL.toLocalFile());
     constexpr int channels = 2;
@@ -153,18 +148,19 @@ void M4AAudioEncoder::encode(const QUrl &inputURL, const QUrl &outputURL, int bi
         return AudioFileError(action, path, libraryError(code));
     };
 
-    const AVCodec *codec = avcodec_find_encoder_by_name("aac");
-    const AVOutputFormat *container = av_guess_format("ipod", nullptr, nullptr);
+    const AVCodec *codec = avLibrary().avcodec_find_encoder_by_name("aac");
+    const AVOutputFormat *container = avLibrary().av_guess_format("ipod", nullptr, nullptr);
     if (!codec || !container)
         throw AudioFileError(QStringLiteral("encode"), path,
                              QStringLiteral("no AAC encoder or MPEG-4 audio muxer"));
 
-    std::unique_ptr<AVCodecContext, CodecContextDeleter> encoder(avcodec_alloc_context3(codec));
+    std::unique_ptr<AVCodecContext, CodecContextDeleter> encoder(
+            avLibrary().avcodec_alloc_context3(codec));
     if (!encoder)
         throw StereoTimelineRendererError::cannotCreateFormat();
     encoder->sample_fmt = AV_SAMPLE_FMT_FLTP;
     encoder->sample_rate = sampleRate;
-    av_channel_layout_default(&encoder->ch_layout, channels);
+    avLibrary().av_channel_layout_default(&encoder->ch_layout, channels);
     encoder->bit_rate = bitRate;
     encoder->time_base = AVRational {1, sampleRate};
     // Equal input, equal bytes: no version strings, one thread.
@@ -172,20 +168,20 @@ void M4AAudioEncoder::encode(const QUrl &inputURL, const QUrl &outputURL, int bi
     encoder->thread_count = 1;
 
     AVFormatContext *rawFormat = nullptr;
-    int status =
-            avformat_alloc_output_context2(&rawFormat, container, nullptr, nativePath.constData());
+    int status = avLibrary().avformat_alloc_output_context2(&rawFormat, container, nullptr,
+                                                            nativePath.constData());
     if (status < 0 || !rawFormat)
         throw fail(QStringLiteral("create"), status);
     std::unique_ptr<AVFormatContext, FormatContextDeleter> muxer(rawFormat);
     muxer->flags |= AVFMT_FLAG_BITEXACT;
     if (muxer->oformat->flags & AVFMT_GLOBALHEADER)
         encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if ((status = avcodec_open2(encoder.get(), codec, nullptr)) < 0)
+    if ((status = avLibrary().avcodec_open2(encoder.get(), codec, nullptr)) < 0)
         throw fail(QStringLiteral("open the encoder for"), status);
-    AVStream *stream = avformat_new_stream(muxer.get(), nullptr);
+    AVStream *stream = avLibrary().avformat_new_stream(muxer.get(), nullptr);
     if (!stream)
         throw StereoTimelineRendererError::cannotCreateFormat();
-    if ((status = avcodec_parameters_from_context(stream->codecpar, encoder.get())) < 0)
+    if ((status = avLibrary().avcodec_parameters_from_context(stream->codecpar, encoder.get())) < 0)
         throw fail(QStringLiteral("describe"), status);
     stream->time_base = encoder->time_base;
 
@@ -196,33 +192,34 @@ void M4AAudioEncoder::encode(const QUrl &inputURL, const QUrl &outputURL, int bi
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, ownerOnly))
             throw AudioFileError(QStringLiteral("create"), path, file.errorString());
     }
-    if ((status = avio_open(&muxer->pb, nativePath.constData(), AVIO_FLAG_WRITE)) < 0)
+    if ((status = avLibrary().avio_open(&muxer->pb, nativePath.constData(), AVIO_FLAG_WRITE)) < 0)
         throw fail(QStringLiteral("open"), status);
-    if ((status = avformat_write_header(muxer.get(), nullptr)) < 0)
+    if ((status = avLibrary().avformat_write_header(muxer.get(), nullptr)) < 0)
         throw fail(QStringLiteral("write the header of"), status);
 
-    std::unique_ptr<AVPacket, PacketDeleter> packet(av_packet_alloc());
-    std::unique_ptr<AVFrame, FrameDeleter> frame(av_frame_alloc());
+    std::unique_ptr<AVPacket, PacketDeleter> packet(avLibrary().av_packet_alloc());
+    std::unique_ptr<AVFrame, FrameDeleter> frame(avLibrary().av_frame_alloc());
     if (!packet || !frame)
         throw StereoTimelineRendererError::cannotCreateFormat();
     const int frameSize = encoder->frame_size > 0 ? encoder->frame_size : 1024;
     frame->format = encoder->sample_fmt;
     frame->sample_rate = sampleRate;
     frame->nb_samples = frameSize;
-    if (av_channel_layout_copy(&frame->ch_layout, &encoder->ch_layout) < 0
-        || av_frame_get_buffer(frame.get(), 0) < 0)
+    if (avLibrary().av_channel_layout_copy(&frame->ch_layout, &encoder->ch_layout) < 0
+        || avLibrary().av_frame_get_buffer(frame.get(), 0) < 0)
         throw StereoTimelineRendererError::cannotCreateFormat();
 
     const auto writePackets = [&] {
         for (;;) {
-            const int received = avcodec_receive_packet(encoder.get(), packet.get());
+            const int received = avLibrary().avcodec_receive_packet(encoder.get(), packet.get());
             if (received == AVERROR(EAGAIN) || received == AVERROR_EOF)
                 return;
             if (received < 0)
                 throw fail(QStringLiteral("encode"), received);
-            av_packet_rescale_ts(packet.get(), encoder->time_base, stream->time_base);
+            avLibrary().av_packet_rescale_ts(packet.get(), encoder->time_base, stream->time_base);
             packet->stream_index = stream->index;
-            if (const int written = av_interleaved_write_frame(muxer.get(), packet.get());
+            if (const int written =
+                        avLibrary().av_interleaved_write_frame(muxer.get(), packet.get());
                 written < 0)
                 throw fail(QStringLiteral("write"), written);
         }
@@ -234,7 +231,7 @@ void M4AAudioEncoder::encode(const QUrl &inputURL, const QUrl &outputURL, int bi
     int pendingFrames = 0;
     qint64 framesSent = 0;
     const auto sendPending = [&] {
-        if (av_frame_make_writable(frame.get()) < 0)
+        if (avLibrary().av_frame_make_writable(frame.get()) < 0)
             throw StereoTimelineRendererError::cannotCreateFormat();
         int count = pendingFrames;
         // An encoder without a short last frame gets silence up to a whole one.
@@ -249,7 +246,7 @@ void M4AAudioEncoder::encode(const QUrl &inputURL, const QUrl &outputURL, int bi
         frame->pts = framesSent;
         framesSent += count;
         pendingFrames = 0;
-        if (const int sent = avcodec_send_frame(encoder.get(), frame.get()); sent < 0)
+        if (const int sent = avLibrary().avcodec_send_frame(encoder.get(), frame.get()); sent < 0)
             throw fail(QStringLiteral("encode"), sent);
         writePackets();
     };
@@ -267,12 +264,12 @@ void M4AAudioEncoder::encode(const QUrl &inputURL, const QUrl &outputURL, int bi
     }
     if (pendingFrames > 0)
         sendPending();
-    if ((status = avcodec_send_frame(encoder.get(), nullptr)) < 0)
+    if ((status = avLibrary().avcodec_send_frame(encoder.get(), nullptr)) < 0)
         throw fail(QStringLiteral("encode"), status);
     writePackets();
-    if ((status = av_write_trailer(muxer.get())) < 0)
+    if ((status = avLibrary().av_write_trailer(muxer.get())) < 0)
         throw fail(QStringLiteral("complete"), status);
-    if ((status = avio_closep(&muxer->pb)) < 0)
+    if ((status = avLibrary().avio_closep(&muxer->pb)) < 0)
         throw fail(QStringLiteral("close"), status);
 }
 

@@ -1,18 +1,13 @@
 #include "meeting/sealing/StereoTimelineRenderer.h"
 
+#include "meeting/recording/AudioCodecLibrary.h"
+
 #include "meeting/recording/AudioFile.h"
 #include "meeting/recording/ClockAligner.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-extern "C" {
-#include <libavutil/channel_layout.h>
-#include <libavutil/error.h>
-#include <libavutil/samplefmt.h>
-#include <libswresample/swresample.h>
-}
 
 #include <algorithm>
 #include <array>
@@ -48,9 +43,7 @@ QString caseName(StereoTimelineRendererError::Case errorCase)
 
 QString libraryError(int code)
 {
-    std::array<char, AV_ERROR_MAX_STRING_SIZE> text {};
-    av_strerror(code, text.data(), text.size());
-    return QString::fromUtf8(text.data());
+    return audioCodecErrorText(code);
 }
 
 // A buffer of `count` floats, or cannotCreateFormat when there is no memory.
@@ -85,19 +78,27 @@ public:
         if (!(scaledInput >= 1 && scaledInput < limit && scaledOutput < limit))
             throw StereoTimelineRendererError::forTrack(
                     StereoTimelineRendererError::Case::cannotCreateConverter, track);
+        if (!audioCodecLibrary())
+            throw StereoTimelineRendererError::forTrack(
+                    StereoTimelineRendererError::Case::cannotCreateConverter, track);
         AVChannelLayout mono {};
-        av_channel_layout_default(&mono, 1);
-        int status = swr_alloc_set_opts2(&m_context, &mono, AV_SAMPLE_FMT_FLT, int(scaledOutput),
-                                         &mono, AV_SAMPLE_FMT_FLT, int(scaledInput), 0, nullptr);
+        avLibrary().av_channel_layout_default(&mono, 1);
+        int status = avLibrary().swr_alloc_set_opts2(&m_context, &mono, AV_SAMPLE_FMT_FLT,
+                                                     int(scaledOutput), &mono, AV_SAMPLE_FMT_FLT,
+                                                     int(scaledInput), 0, nullptr);
         if (status >= 0)
-            status = swr_init(m_context);
+            status = avLibrary().swr_init(m_context);
         if (status < 0) {
-            swr_free(&m_context);
+            avLibrary().swr_free(&m_context);
             throw StereoTimelineRendererError::forTrack(
                     StereoTimelineRendererError::Case::cannotCreateConverter, track);
         }
     }
-    ~MonoResampler() { swr_free(&m_context); }
+    ~MonoResampler()
+    {
+        if (m_context)
+            avLibrary().swr_free(&m_context);
+    }
     MonoResampler(const MonoResampler &) = delete;
     MonoResampler &operator=(const MonoResampler &) = delete;
 
@@ -108,7 +109,8 @@ public:
     {
         auto *out = reinterpret_cast<uint8_t *>(output);
         const auto *in = reinterpret_cast<const uint8_t *>(input);
-        const int produced = swr_convert(m_context, &out, capacity, flush ? nullptr : &in, count);
+        const int produced =
+                avLibrary().swr_convert(m_context, &out, capacity, flush ? nullptr : &in, count);
         if (produced < 0)
             throw StereoTimelineRendererError::conversionFailed(m_track, libraryError(produced));
         return produced;
