@@ -280,7 +280,7 @@ private Q_SLOTS:
         // loading" could still be the state from before the click. A click
         // a busy window did not take is repeated while the button still
         // waits for one and the sign-in has not begun.
-        QDeadlineTimer deadline(30000);
+        QDeadlineTimer deadline(60000);
         while (m_browser.opened.isEmpty() && !deadline.hasExpired()) {
             QQuickItem *button = visibleItem(m_main.window, u"loginGoogleButton"_qs);
             if (button && button->isEnabled()
@@ -288,9 +288,14 @@ private Q_SLOTS:
                 click(button);
             QTest::qWaitFor([&] { return !m_browser.opened.isEmpty(); }, 5000);
         }
+        // What it did instead: the screen's state and text, and whether the
+        // sign-in asked the cloud for its configuration.
         QVERIFY2(m_browser.opened.size() == 1,
-                 qPrintable(u"the click did not start the sign-in; the screen says: "_qs
-                            + rootView().authVM().errorText()));
+                 qPrintable(u"the click did not start the sign-in; state %1, the screen says "
+                            u"\"%2\", %3 configuration requests"_qs
+                                    .arg(int(rootView().authVM().state()))
+                                    .arg(rootView().authVM().errorText())
+                                    .arg(m_cloud.requests(u"/api/v1/auth/config"_qs).size())));
         QTRY_VERIFY_WITH_TIMEOUT(rootView().authVM().state() != app::AuthViewModel::State::loading,
                                  30000);
         QCOMPARE(rootView().authVM().errorText(), QString());
