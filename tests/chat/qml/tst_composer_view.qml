@@ -74,6 +74,7 @@ Item {
             verify(testSupport.monitorFocused)
             composer.visible = false
             verify(!testSupport.monitorFocused)
+            verify(!composer.editor.activeFocus)
             compare(testSupport.focusReports[testSupport.focusReports.length - 1], false)
         }
 
