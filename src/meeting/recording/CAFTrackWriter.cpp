@@ -12,11 +12,6 @@ namespace vantor::meeting {
 
 namespace {
 
-QString libraryError(int code)
-{
-    return audioCodecErrorText(code);
-}
-
 const std::array<float, CAFTrackWriter::silenceBlockFrames> &silenceBlock()
 {
     static const std::array<float, CAFTrackWriter::silenceBlockFrames> zeros {};
@@ -174,7 +169,7 @@ quint32 CAFTrackWriter::write(const PCMBuffer &buffer, qint64 expectedFrameCount
     const int produced =
             avLibrary().swr_convert(m_converter, &output, capacity, input.data(), int(frameLength));
     if (produced < 0)
-        throw CAFTrackWriterError::conversionFailed(libraryError(produced));
+        throw CAFTrackWriterError::conversionFailed(audioCodecErrorText(produced));
 
     // Exactly the expected count: the surplus is dropped, a shortfall (the
     // resampler's delay, rounding) becomes silence at the end.

@@ -37,11 +37,6 @@ namespace {
 
 constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
-QString libraryError(int code)
-{
-    return audioCodecErrorText(code);
-}
-
 // Owners of the encoder's library objects.
 struct CodecContextDeleter
 {
@@ -145,7 +140,7 @@ void M4AAudioEncoder::encode(const QUrl &inputURL, const QUrl &outputURL, int bi
     const QString path = outputURL.toLocalFile();
     const QByteArray nativePath = QFile::encodeName(path);
     const auto fail = [&path](const QString &action, int code) {
-        return AudioFileError(action, path, libraryError(code));
+        return AudioFileError(action, path, audioCodecErrorText(code));
     };
 
     const AVCodec *codec = avLibrary().avcodec_find_encoder_by_name("aac");

@@ -41,11 +41,6 @@ QString caseName(StereoTimelineRendererError::Case errorCase)
     Q_UNREACHABLE();
 }
 
-QString libraryError(int code)
-{
-    return audioCodecErrorText(code);
-}
-
 // A buffer of `count` floats, or cannotCreateFormat when there is no memory.
 std::vector<float> floatBuffer(qint64 count)
 {
@@ -112,7 +107,8 @@ public:
         const int produced =
                 avLibrary().swr_convert(m_context, &out, capacity, flush ? nullptr : &in, count);
         if (produced < 0)
-            throw StereoTimelineRendererError::conversionFailed(m_track, libraryError(produced));
+            throw StereoTimelineRendererError::conversionFailed(m_track,
+                                                                audioCodecErrorText(produced));
         return produced;
     }
 
