@@ -528,6 +528,22 @@ private Q_SLOTS:
         QVERIFY(!s.model().isAwaitingContentRender());
     }
 
+    void appearRereadsOnlyAConversationThatStays()
+    {
+        // Coming back to the conversation on screen re-reads it.
+        Screen s;
+        s.view.handleAppear();
+        QVERIFY(s.model().isRefreshingCurrentSession());
+
+        // Coming back for an open of another session: the conversation
+        // about to go is not read again.
+        Screen t;
+        t.model().prefetchSessionHistory(u"T"_qs, SessionScope::defaultScope());
+        t.view.handleAppear();
+        QVERIFY(!t.model().isRefreshingCurrentSession());
+        QCOMPARE(t.web().messages, t.model().messages());
+    }
+
     // ---- The composer key flags.
 
     void popQueueFlagFollowsFocusAndQueue()

@@ -318,6 +318,19 @@ private Q_SLOTS:
         QVERIFY(p.pane.hasMessagesForChrome());
         QCOMPARE(p.settle(), QStringList()); // nothing pending from before
 
+        // Coming back for an open of another session: the page keeps what
+        // it holds instead of drawing or repainting the conversation about
+        // to go.
+        PaneFixture o;
+        o.model.setMessages(conversation(2));
+        o.model.setCurrentSessionID(u"S"_qs);
+        o.settle();
+        o.page->take();
+        o.model.prefetchSessionHistory(u"T"_qs, SessionScope::defaultScope());
+        o.pane.handleAppear();
+        QCOMPARE(o.page->take(), (QStringList {u"theme"_qs, streaming(false), processing(false)}));
+        QCOMPARE(o.web.messages.size(), 2);
+
         // A page that is not ready gets nothing; the revision is recorded.
         PaneFixture q;
         q.page->ready = false;

@@ -791,11 +791,19 @@ private slots:
             ++reads;
             held.acquire();
         });
+        QVERIFY(!m.isOpeningAnotherSession());
         m.prefetchSessionHistory(u"S"_qs, SessionScope::named(u"writer"_qs));
+        // The request announces the open until the open ends.
+        QVERIFY(m.isOpeningAnotherSession());
         auto opening = m.resumeSession(u"S"_qs, SessionScope::named(u"writer"_qs));
+        QVERIFY(m.isOpeningAnotherSession());
         held.release();
         test::wait(std::move(opening));
         QCOMPARE(reads.load(), 1);
+        QVERIFY(!m.isOpeningAnotherSession());
+        // A request for the session on screen is no other session.
+        m.prefetchSessionHistory(u"S"_qs, SessionScope::named(u"writer"_qs));
+        QVERIFY(!m.isOpeningAnotherSession());
 
         Model plain(nullptr, &f.history, nullptr, nullptr,
                     Model::Environment {&f.defaults, &f.clock, u"/home/u/Dadeziz"_qs, {}});
@@ -817,7 +825,9 @@ private slots:
         writeSessionFile(home, {}, u"unused"_qs, 3);
         m.prefetchSessionHistory(u"unused"_qs, SessionScope::defaultScope());
         QTRY_VERIFY(m.cachedSessionWindows().contains(u"_default::unused"_qs));
+        QVERIFY(m.isOpeningAnotherSession());
         f.clock.advance(Model::historyPrefetchLifetimeMs);
+        QVERIFY(!m.isOpeningAnotherSession()); // an open that never came
         QVERIFY(!m.cachedSessionWindows().contains(u"_default::unused"_qs));
         QVERIFY(!m.sessionCacheOrder().contains(u"_default::unused"_qs));
         QVERIFY(m.cachedSessionWindows().contains(u"writer::S"_qs));

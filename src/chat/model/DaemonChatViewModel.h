@@ -1027,8 +1027,16 @@ public:
     // the cache, where the file's fingerprint decides as for any cached
     // window. A failed read leaves nothing: the open reads as usual. A window
     // no open took leaves the cache after historyPrefetchLifetimeMs.
+    //
+    // The call also says that an open of the session follows: until that
+    // open ends (or historyPrefetchLifetimeMs passed), isOpeningAnotherSession
+    // answers true when the session is not the one on screen.
     void prefetchSessionHistory(const QString &sessionID, const SessionScope &scope);
     static constexpr qint64 historyPrefetchLifetimeMs = 5000;
+    // An open of another session than the one on screen was asked for and
+    // has not ended: the chat screen coming back then neither redraws nor
+    // re-reads the conversation it showed before, which is about to go.
+    bool isOpeningAnotherSession() const;
     // The history part of an open.
     QCoro::Task<> loadSessionHistory(QString sessionID, qint64 generation, OptionalString title);
     // Replaces the transcript; a non-empty one waits for the page's render
@@ -1965,6 +1973,13 @@ private:
         std::shared_ptr<platform::AsyncGate> done;
     };
     std::optional<HistoryPrefetch> m_historyPrefetch;
+    // The session an open request named (prefetchSessionHistory), and when.
+    struct ExpectedOpen
+    {
+        QString sessionID;
+        qint64 askedAtMs = 0;
+    };
+    std::optional<ExpectedOpen> m_expectedOpen;
     // The cache key a prefetch filled that no open has used yet, and the
     // number of the fill (a later fill's drop is not an earlier one's).
     QString m_prefetchedWindowKey;

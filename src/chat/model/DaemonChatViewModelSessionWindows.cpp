@@ -173,7 +173,10 @@ DaemonChatViewModel::historyAgentNameFor(const SessionScope &scope) const
 void DaemonChatViewModel::prefetchSessionHistory(const QString &sessionID,
                                                  const SessionScope &scope)
 {
-    if (!m_history || !SessionHistory::isValidSessionID(sessionID))
+    if (!SessionHistory::isValidSessionID(sessionID))
+        return;
+    m_expectedOpen = ExpectedOpen {sessionID, clock().monotonicMs()};
+    if (!m_history)
         return;
     // A session known only by its id (an unknown scope) has its folder looked
     // up first, as the open does; until then the prefetch has no window key.
@@ -253,6 +256,12 @@ QCoro::Task<> DaemonChatViewModel::runHistoryPrefetch(QString sessionID, Optiona
         m_cachedSessionWindows.remove(key);
         m_sessionCacheOrder.removeAll(key);
     });
+}
+
+bool DaemonChatViewModel::isOpeningAnotherSession() const
+{
+    return m_expectedOpen && m_expectedOpen->sessionID != m_currentSessionID
+            && clock().monotonicMs() - m_expectedOpen->askedAtMs < historyPrefetchLifetimeMs;
 }
 
 QCoro::Task<> DaemonChatViewModel::awaitHistoryPrefetch(QString key)
@@ -348,8 +357,14 @@ QCoro::Task<> DaemonChatViewModel::resumeSession(QString sessionID, SessionScope
     m_pendingSearchText = std::move(searchText);
     QCoro::Task<> loading = loadSessionHistory(sessionID, generation, settledTitle);
     co_await std::move(loading);
+    if (!self)
+        co_return;
+    // This open ended, whether it showed the session or failed; a request
+    // for another session that came meanwhile stays expected.
+    if (m_expectedOpen && m_expectedOpen->sessionID == sessionID)
+        m_expectedOpen.reset();
     // A superseded open leaves the flag to the open that superseded it.
-    if (self && m_sessionLoadGeneration == generation)
+    if (m_sessionLoadGeneration == generation)
         setIsLoading(false);
 }
 

@@ -32,7 +32,8 @@ void DaemonChatView::handleAppear()
     if (!m_viewModel)
         return;
     DaemonChatViewModel &model = *m_viewModel;
-    if (!model.isSending() && model.currentSessionID())
+    // A conversation about to be replaced by an open under way is not read again.
+    if (!model.isSending() && model.currentSessionID() && !model.isOpeningAnotherSession())
         // Never throws; runs on its own.
         refreshSession(m_viewModel);
     model.hydrateDraftsIfNeeded();

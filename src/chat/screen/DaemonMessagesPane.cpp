@@ -329,6 +329,9 @@ void DaemonMessagesPane::resyncPage()
     if (commands.isEmpty() || !page)
         return;
     syncModel(m_model->messages());
+    // The page holds the conversation an open under way is about to replace:
+    // drawing it again, or repainting it, only delays the new one.
+    const bool replacing = m_model->isOpeningAnotherSession();
     using Kind = ChatWebViewResyncCommand::Kind;
     for (const ChatWebViewResyncCommand &command : commands) {
         switch (command.kind) {
@@ -336,10 +339,12 @@ void DaemonMessagesPane::resyncPage()
             page->injectTheme();
             break;
         case Kind::reloadAllMessages:
-            page->loadAllMessages(std::nullopt, std::nullopt, m_model->sessionLoadGeneration());
+            if (!replacing)
+                page->loadAllMessages(std::nullopt, std::nullopt, m_model->sessionLoadGeneration());
             break;
         case Kind::repaintViewport:
-            page->repaintViewport();
+            if (!replacing)
+                page->repaintViewport();
             break;
         case Kind::setStreamingState:
             page->callJS(TranscriptScripts::streamingState(command.value));
