@@ -94,6 +94,15 @@ class Probed:
             except subprocess.TimeoutExpired:
                 os.killpg(self.proc.pid, signal.SIGKILL)
                 self.proc.wait()
+        # VANTOR_BENCH_MARKS=DIR keeps every program's marks (ms from its
+        # start, name, detail), to see where a workload's time went.
+        keep = os.environ.get("VANTOR_BENCH_MARKS", "")
+        if keep:
+            os.makedirs(keep, exist_ok=True)
+            name = f"{self.name.replace(' ', '-')}-{self.start_ns}.marks"
+            with open(os.path.join(keep, name), "w") as out, self.lock:
+                for ns, mark, detail, _ in self.marks:
+                    out.write(f"{(ns - self.start_ns) / 1e6:10.2f} {mark} {detail}\n")
 
 
 def tree_pss_bytes(root_pid, skip_names=("orlo-stub",)):
