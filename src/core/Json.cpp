@@ -1,7 +1,5 @@
 #include "core/Json.h"
-
 #include "core/JsonInPlace.h"
-#include "platform/MemoryAllocator.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -1046,25 +1044,6 @@ std::optional<QByteArray> widenBigIntegers(QByteArrayView text)
     return out;
 }
 
-// The parser's and the document's buffers for a large text, made before the
-// parse writes them so that they can be backed by large pages. A failed
-// allocation is left to the parse, which reports it.
-void prepareLargeBuffers(dom::parser &parser, dom::document &document, size_t size)
-{
-    if (size > parser.max_capacity())
-        return;
-    if (document.capacity() < size && document.allocate(size) == simdjson::SUCCESS) {
-        // The least each buffer holds for this capacity (document::allocate).
-        platform::adviseLargePages(document.tape.get(), (size + 3) * sizeof(std::uint64_t));
-        platform::adviseLargePages(document.string_buf.get(),
-                                   5 * size / 3 + simdjson::SIMDJSON_PADDING);
-    }
-    if (parser.capacity() < size && parser.allocate(size, parser.max_depth()) == simdjson::SUCCESS
-        && parser.implementation)
-        platform::adviseLargePages(parser.implementation->structural_indexes.get(),
-                                   (size + 9) * sizeof(std::uint32_t));
-}
-
 std::pair<std::shared_ptr<Document>, dom::element> parse(QByteArrayView bytes, bool padded)
 {
     Pool *pool = Pool::instance();
@@ -1093,8 +1072,6 @@ std::pair<std::shared_ptr<Document>, dom::element> parse(QByteArrayView bytes, b
     document->serial = thread | (++count & ((std::uint64_t(1) << 40) - 1));
     std::unique_ptr<dom::parser> parser =
             pool ? pool->parser(size) : std::make_unique<dom::parser>();
-    if (size >= platform::largePageBlockBytes)
-        prepareLargeBuffers(*parser, *document->dom, size);
     // An empty view may have no data at all; the parser is handed a padded
     // empty text instead of a null pointer.
     static const char empty[simdjson::SIMDJSON_PADDING + 1] = {};

@@ -17,15 +17,4 @@ inline constexpr std::size_t separatelyMappedBlockBytes = 256 * 1024;
 // false where the allocator refused (or is not the C library's).
 bool returnLargeBlocksWhenFreed();
 
-// Blocks this large are worth backing with large pages while they are filled.
-inline constexpr std::size_t largePageBlockBytes = 4 * 1024 * 1024;
-
-// Asks the kernel to back the whole 2 MiB pages inside [data, data + bytes)
-// with large pages where it offers them on request. Such a block is mapped
-// afresh (see above), so filling megabytes of it otherwise takes one page
-// fault per 4 KiB page, which the reading of a large conversation spent more
-// time on than on the reading itself. Only for memory the caller allocated
-// and has not written yet; does nothing where there is no such request.
-void adviseLargePages(void *data, std::size_t bytes);
-
 } // namespace vantor::platform

@@ -1,6 +1,5 @@
 #include "core/Json.h"
 #include "core/JsonInPlace.h"
-#include "platform/MemoryAllocator.h"
 
 #include <QTest>
 
@@ -660,18 +659,6 @@ private Q_SLOTS:
         const Reader third = parseObject(c);
         QVERIFY(check(third, u"gamma"_qs, 120000));
         QVERIFY(check(second, u"beta"_qs, 200000));
-
-        // Texts whose buffers are made ahead of the parse (for large pages):
-        // each larger than the buffers the one before left, then a smaller
-        // one that reuses them, parsed from a copy and in place.
-        for (const int items : {230000, 300000, 240000}) {
-            const QString name = u"delta"_qs + QString::number(items);
-            QByteArray big = text(name, items);
-            QVERIFY(size_t(big.size()) >= platform::largePageBlockBytes);
-            QVERIFY(check(parseObject(big), name, items));
-            big.reserve(big.size() + kParsePadding);
-            QVERIFY(check(parseObjectInPlace(big), name, items));
-        }
 
         std::atomic<int> wrong {0};
         std::vector<std::thread> threads;

@@ -4,7 +4,6 @@
 
 #include "core/JsonInPlace.h"
 #include "engine/history/SessionScope.h"
-#include "platform/MemoryAllocator.h"
 #include "platform/Paths.h"
 #include "platform/WorkerPool.h"
 
@@ -68,8 +67,6 @@ QByteArray readWholeFile(const QString &path)
     const qint64 expected = file.size();
     if (expected > 0 && expected < std::numeric_limits<qsizetype>::max() - json::kParsePadding) {
         bytes.reserve(qsizetype(expected) + json::kParsePadding);
-        if (size_t(expected) >= platform::largePageBlockBytes)
-            platform::adviseLargePages(bytes.data(), size_t(expected));
         bytes.resize(qsizetype(expected));
         const qint64 read = file.read(bytes.data(), expected);
         if (read < 0)
