@@ -576,6 +576,51 @@ private Q_SLOTS:
         QVERIFY(!early.model.focused());
     }
 
+    // A key pressed where no item has the focus, while the initial focus is
+    // still due, brings the focus at once (the key follows it); only while
+    // a shown composer waits for it, and to one composer of two.
+    void keyBeforeTheInitialFocus()
+    {
+        platform::AppNotifications &notes = platform::AppNotifications::shared();
+        QWindow window;
+        QWindow otherWindow;
+        Rig first;
+        Rig second;
+        Rig elsewhere;
+        for (Rig *rig : {&first, &second, &elsewhere}) {
+            rig->model.setHostWindow(rig == &elsewhere ? &otherWindow : &window);
+            rig->model.appear();
+        }
+        first.clock.advance(50);
+        Q_EMIT notes.vdComposerKeyBeforeFocus(&window);
+        QVERIFY(first.model.focused() != second.model.focused());
+        QVERIFY(!elsewhere.model.focused()); // the key was not for its window
+        for (Rig *rig : {&first, &second, &elsewhere})
+            rig->model.disappear();
+
+        // Once the initial focus came, a lost focus is not taken back by keys.
+        Rig late;
+        late.model.setHostWindow(&window);
+        late.model.appear();
+        late.clock.advance(ComposerModel::initialFocusDelayMs);
+        QVERIFY(late.model.focused());
+        late.model.setFocused(false);
+        Q_EMIT notes.vdComposerKeyBeforeFocus(&window);
+        QVERIFY(!late.model.focused());
+        late.model.disappear();
+
+        // A composer not on screen, or gone before its focus came, takes none.
+        Rig hidden;
+        Rig gone;
+        hidden.model.setHostWindow(&window);
+        gone.model.setHostWindow(&window);
+        gone.model.appear();
+        gone.model.disappear();
+        Q_EMIT notes.vdComposerKeyBeforeFocus(&window);
+        QVERIFY(!hidden.model.focused());
+        QVERIFY(!gone.model.focused());
+    }
+
     // Switching conversations: the new screen's composer takes the focus
     // before the old one leaves. The key monitor's one flag must follow the
     // focused composer whatever order the reports come in.

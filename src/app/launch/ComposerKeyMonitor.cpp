@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QWindow>
 
 namespace vantor::app {
@@ -36,6 +38,20 @@ ComposerKeyMonitor &ComposerKeyMonitor::installForApplication()
     return *monitor;
 }
 
+namespace {
+
+// No item of the window has the keyboard focus: a key pressed there is lost.
+bool reachesNoItem(QObject *window)
+{
+    const auto *quick = qobject_cast<QQuickWindow *>(window);
+    if (!quick)
+        return false;
+    const QQuickItem *item = quick->activeFocusItem();
+    return !item || item == quick->contentItem();
+}
+
+} // namespace
+
 ComposerKeyMonitor::Action ComposerKeyMonitor::actionFor(const QKeyEvent &event) const
 {
     if (!m_composerFocused)
@@ -61,7 +77,13 @@ bool ComposerKeyMonitor::eventFilter(QObject *watched, QEvent *event)
 {
     // A key reaches its window first and then the focused item; the window's
     // delivery is the one looked at.
-    if (event->type() != QEvent::KeyPress || !m_composerFocused || !watched->isWindowType())
+    if (event->type() != QEvent::KeyPress || !watched->isWindowType())
+        return false;
+    if (!m_composerFocused && reachesNoItem(watched))
+        // A composer whose initial focus is still due takes the focus now;
+        // the window then delivers this key to it.
+        Q_EMIT m_notifications.vdComposerKeyBeforeFocus(static_cast<QWindow *>(watched));
+    if (!m_composerFocused)
         return false;
     windowprobe::markOnce("composer-key");
     switch (actionFor(*static_cast<QKeyEvent *>(event))) {

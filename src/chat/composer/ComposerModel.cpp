@@ -153,15 +153,29 @@ void ComposerModel::reportFocus(bool focused)
     // screen's composer can leave after the new one has taken the focus, and
     // its "not focused" would switch the composer shortcuts off for the
     // focused one.
-    static QSet<const ComposerModel *> focusedComposers;
+    QSet<const ComposerModel *> &composers = focusedComposers();
     if (focused)
-        focusedComposers.insert(this);
+        composers.insert(this);
     else
-        focusedComposers.remove(this);
-    Q_EMIT platform::AppNotifications::shared().vdComposerFocusChanged(!focusedComposers.isEmpty());
+        composers.remove(this);
+    Q_EMIT platform::AppNotifications::shared().vdComposerFocusChanged(!composers.isEmpty());
+}
+
+QSet<const ComposerModel *> &ComposerModel::focusedComposers()
+{
+    static QSet<const ComposerModel *> composers;
+    return composers;
 }
 
 // ---- Text, focus and the simple flags.
+
+void ComposerModel::setHostWindow(QWindow *window)
+{
+    if (m_hostWindow == window)
+        return;
+    m_hostWindow = window;
+    Q_EMIT hostWindowChanged();
+}
 
 void ComposerModel::setText(const QString &text)
 {
@@ -389,6 +403,16 @@ void ComposerModel::appear()
 
     // Only the focused composer reacts when several exist.
     m_notificationConnections = {
+            // Keys typed into a window that just appeared, before the initial
+            // focus lands, would otherwise be lost.
+            connect(&notes, &platform::AppNotifications::vdComposerKeyBeforeFocus, this,
+                    [this](QWindow *window) {
+                        if (!m_initialFocus.isActive() || m_focused || window != m_hostWindow
+                            || !focusedComposers().isEmpty())
+                            return;
+                        m_initialFocus.cancel();
+                        setFocused(true);
+                    }),
             connect(&notes, &platform::AppNotifications::vdComposerCommandReturn, this,
                     [this] {
                         if (m_focused)

@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <QVariant>
+#include <QWindow>
 
 #include <functional>
 #include <optional>
@@ -98,6 +99,9 @@ class ComposerModel : public QObject
                        NOTIFY flagsChanged)
     Q_PROPERTY(bool handlesStop READ handlesStop WRITE setHandlesStop NOTIFY flagsChanged)
     Q_PROPERTY(bool handlesEscape READ handlesEscape WRITE setHandlesEscape NOTIFY flagsChanged)
+    // The window the composer is shown in: keys pressed there before the
+    // initial focus bring it at once.
+    Q_PROPERTY(QWindow *hostWindow READ hostWindow WRITE setHostWindow NOTIFY hostWindowChanged)
 
     Q_PROPERTY(bool isContentEmpty READ isContentEmpty NOTIFY stateChanged)
     Q_PROPERTY(bool isAcceptReady READ isAcceptReady NOTIFY stateChanged)
@@ -170,6 +174,8 @@ public:
     void setHandlesStop(bool value);
     bool handlesEscape() const { return m_handlesEscape; }
     void setHandlesEscape(bool value);
+    QWindow *hostWindow() const { return m_hostWindow; }
+    void setHostWindow(QWindow *window);
 
     bool isContentEmpty() const;
     bool isAcceptReady() const;
@@ -252,6 +258,7 @@ Q_SIGNALS:
     void fixedLinesChanged();
     void sizingTextChanged();
     void flagsChanged();
+    void hostWindowChanged();
     void stateChanged();
     void textInjectionChanged();
     void attachmentInjectionChanged();
@@ -332,6 +339,9 @@ private:
     // applied once the composer has been cleared for that message.
     bool m_textInjectionDeferred = false;
     platform::ScheduledCall m_initialFocus;
+    QPointer<QWindow> m_hostWindow;
+    // The shown composers that have the focus (reportFocus).
+    static QSet<const ComposerModel *> &focusedComposers();
     QList<QMetaObject::Connection> m_notificationConnections;
     std::function<bool()> m_markedTextProbe;
     std::function<void()> m_commitMarkedText;

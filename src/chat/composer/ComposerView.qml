@@ -252,6 +252,7 @@ Item {
     ComposerModel {
         id: composer
         toast: root.toast
+        hostWindow: root.Window.window
         handlesInterruptSend: typeof root.interruptSendHandler === "function"
         handlesStop: typeof root.stopHandler === "function"
         handlesEscape: typeof root.escapeHandler === "function"

@@ -60,6 +60,21 @@ Item {
             verify(!testSupport.monitorFocused)
         }
 
+        // Keys typed into a window that just showed its composer, before the
+        // initial focus, reach the composer instead of being lost.
+        function test_keysBeforeTheInitialFocusReachTheComposer() {
+            const composer = createComposer()
+            verify(!composer.focused)
+            keyClick(Qt.Key_H)
+            keyClick(Qt.Key_I)
+            verify(composer.focused && composer.editor.activeFocus)
+            verify(testSupport.monitorFocused)
+            compare(composer.text, "hi")
+            wait(250) // the initial focus that was due changes nothing
+            compare(composer.text, "hi")
+            verify(composer.editor.activeFocus)
+        }
+
         // Made behind another screen: no focus and no report until it is
         // shown; hidden again, it gives the focus back.
         function test_hiddenComposerWaitsUntilShown() {
