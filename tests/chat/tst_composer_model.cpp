@@ -609,6 +609,22 @@ private Q_SLOTS:
         QVERIFY(!late.model.focused());
         late.model.disappear();
 
+        // Made to appear while hidden (an owner's seed): no focus until it
+        // is on screen, neither by time nor by a key; then 0.15 s later.
+        Rig behind;
+        behind.model.setHostWindow(&window);
+        behind.model.setVisibleOnScreen(false);
+        behind.model.appear();
+        behind.clock.advance(1000);
+        Q_EMIT notes.vdComposerKeyBeforeFocus(&window);
+        QVERIFY(!behind.model.focused());
+        behind.model.setVisibleOnScreen(true);
+        behind.clock.advance(ComposerModel::initialFocusDelayMs - 1);
+        QVERIFY(!behind.model.focused());
+        behind.clock.advance(1);
+        QVERIFY(behind.model.focused());
+        behind.model.disappear();
+
         // A composer not on screen, or gone before its focus came, takes none.
         Rig hidden;
         Rig gone;

@@ -140,6 +140,28 @@ private Q_SLOTS:
         QCOMPARE(cleared.size(), 1);
     }
 
+    // A pane made behind another screen (the chat screen while the engine
+    // starts) makes its composer appear at once, for a seed's text; the
+    // composer takes the keyboard focus, and the keys typed, only once the
+    // pane is shown.
+    void hiddenPaneTakesNoKeysUntilShown()
+    {
+        chattest::Fixture f;
+        std::unique_ptr<QQuickItem> pane(createPane(&f.model, u"    visible: false\n"_qs));
+        QVERIFY(pane);
+        QQuickItem *view = findItem(pane.get(), u"composerView"_qs);
+        QVERIFY(view);
+        QTest::qWait(300);
+        QVERIFY(!view->property("focused").toBool());
+        QTest::keyClick(m_window.get(), Qt::Key_X);
+        QVERIFY(!view->property("focused").toBool());
+        QCOMPARE(view->property("text").toString(), QString());
+        pane->setVisible(true);
+        QTRY_VERIFY(view->property("focused").toBool());
+        QTest::keyClick(m_window.get(), Qt::Key_Y);
+        QCOMPARE(view->property("text").toString(), u"y"_qs);
+    }
+
     // The screen's pending image reaches the composer once, and the pane
     // tells the screen it is used.
     void pendingImageIsUsedOnce()

@@ -177,6 +177,24 @@ void ComposerModel::setHostWindow(QWindow *window)
     Q_EMIT hostWindowChanged();
 }
 
+void ComposerModel::setVisibleOnScreen(bool visible)
+{
+    if (m_visibleOnScreen == visible)
+        return;
+    m_visibleOnScreen = visible;
+    Q_EMIT visibleOnScreenChanged();
+    if (!visible)
+        m_initialFocus.cancel();
+    else if (m_shown && !m_focused && !m_initialFocus.isActive())
+        // Made to appear while hidden: the focus comes once it is seen.
+        scheduleInitialFocus();
+}
+
+void ComposerModel::scheduleInitialFocus()
+{
+    m_initialFocus = m_clock.callAfter(initialFocusDelayMs, this, [this] { setFocused(true); });
+}
+
 void ComposerModel::setText(const QString &text)
 {
     if (text == m_text)
@@ -399,7 +417,8 @@ void ComposerModel::appear()
     reportFocus(m_focused);
     Q_EMIT acceptReadyReported(isAcceptReady());
 
-    m_initialFocus = m_clock.callAfter(initialFocusDelayMs, this, [this] { setFocused(true); });
+    if (m_visibleOnScreen)
+        scheduleInitialFocus();
 
     // Only the focused composer reacts when several exist.
     m_notificationConnections = {

@@ -102,6 +102,11 @@ class ComposerModel : public QObject
     // The window the composer is shown in: keys pressed there before the
     // initial focus bring it at once.
     Q_PROPERTY(QWindow *hostWindow READ hostWindow WRITE setHostWindow NOTIFY hostWindowChanged)
+    // Whether the view is on screen. An owner can make a hidden composer
+    // appear (so that a seed's text reaches it); it takes its initial focus
+    // only once it is on screen.
+    Q_PROPERTY(bool visibleOnScreen READ isVisibleOnScreen WRITE setVisibleOnScreen NOTIFY
+                       visibleOnScreenChanged)
 
     Q_PROPERTY(bool isContentEmpty READ isContentEmpty NOTIFY stateChanged)
     Q_PROPERTY(bool isAcceptReady READ isAcceptReady NOTIFY stateChanged)
@@ -176,6 +181,8 @@ public:
     void setHandlesEscape(bool value);
     QWindow *hostWindow() const { return m_hostWindow; }
     void setHostWindow(QWindow *window);
+    bool isVisibleOnScreen() const { return m_visibleOnScreen; }
+    void setVisibleOnScreen(bool visible);
 
     bool isContentEmpty() const;
     bool isAcceptReady() const;
@@ -259,6 +266,7 @@ Q_SIGNALS:
     void sizingTextChanged();
     void flagsChanged();
     void hostWindowChanged();
+    void visibleOnScreenChanged();
     void stateChanged();
     void textInjectionChanged();
     void attachmentInjectionChanged();
@@ -340,8 +348,11 @@ private:
     bool m_textInjectionDeferred = false;
     platform::ScheduledCall m_initialFocus;
     QPointer<QWindow> m_hostWindow;
+    bool m_visibleOnScreen = true;
     // The shown composers that have the focus (reportFocus).
     static QSet<const ComposerModel *> &focusedComposers();
+    // The focus 0.15 s from now, unless cancelled first.
+    void scheduleInitialFocus();
     QList<QMetaObject::Connection> m_notificationConnections;
     std::function<bool()> m_markedTextProbe;
     std::function<void()> m_commitMarkedText;

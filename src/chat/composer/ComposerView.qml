@@ -253,6 +253,7 @@ Item {
         id: composer
         toast: root.toast
         hostWindow: root.Window.window
+        visibleOnScreen: root.onScreen
         handlesInterruptSend: typeof root.interruptSendHandler === "function"
         handlesStop: typeof root.stopHandler === "function"
         handlesEscape: typeof root.escapeHandler === "function"
