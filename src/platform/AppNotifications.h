@@ -48,9 +48,10 @@ Q_SIGNALS:
 
     // Names of the message composer.
     void vdComposerFocusChanged(bool focused);
-    // A key pressed in `window`, where no item has the keyboard focus. A
-    // composer shown there whose initial focus is still due takes the focus
-    // at once, while the key is being delivered, so that the key reaches it.
+    // A character typed in `window` where no text field has the keyboard
+    // focus. A composer shown there whose initial focus is still due takes
+    // the focus at once, while the key is being delivered, so that the key
+    // reaches it.
     void vdComposerKeyBeforeFocus(QWindow *window);
     void vdComposerCommandReturn();
     void vdComposerAcceptGhost();

@@ -231,6 +231,10 @@ private Q_SLOTS:
         // Signed in: the shell, on Home.
         QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_main.window, u"navigationShell"_qs), 30000);
         QCOMPARE(rootView().content(), app::RootView::Content::Shell);
+        // The hidden sign-in screens keep no keyboard focus: the window's
+        // shortcuts and typed keys are not theirs any more.
+        const QQuickItem *focused = m_main.window->activeFocusItem();
+        QVERIFY2(!focused || focused->isVisible(), qPrintable(focused->objectName()));
         QCOMPARE(states,
                  (QList<AuthState> {AuthState::LoggingIn, AuthState::BootstrappingKey,
                                     AuthState::SignedIn}));

@@ -40,14 +40,16 @@ ComposerKeyMonitor &ComposerKeyMonitor::installForApplication()
 
 namespace {
 
-// No item of the window has the keyboard focus: a key pressed there is lost.
-bool reachesNoItem(QObject *window)
+// A character typed where no text field of the window has the keyboard
+// focus (nothing has it, or a screen, a button): it would be lost.
+bool typedOutsideText(QObject *window, const QKeyEvent &event)
 {
     const auto *quick = qobject_cast<QQuickWindow *>(window);
-    if (!quick)
+    if (!quick || event.text().isEmpty() || !event.text().at(0).isPrint()
+        || (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
         return false;
     const QQuickItem *item = quick->activeFocusItem();
-    return !item || item == quick->contentItem();
+    return !item || !(item->flags() & QQuickItem::ItemAcceptsInputMethod);
 }
 
 } // namespace
@@ -79,7 +81,7 @@ bool ComposerKeyMonitor::eventFilter(QObject *watched, QEvent *event)
     // delivery is the one looked at.
     if (event->type() != QEvent::KeyPress || !watched->isWindowType())
         return false;
-    if (!m_composerFocused && reachesNoItem(watched))
+    if (!m_composerFocused && typedOutsideText(watched, *static_cast<QKeyEvent *>(event)))
         // A composer whose initial focus is still due takes the focus now;
         // the window then delivers this key to it.
         Q_EMIT m_notifications.vdComposerKeyBeforeFocus(static_cast<QWindow *>(watched));

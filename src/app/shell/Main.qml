@@ -163,7 +163,14 @@ ApplicationWindow {
                 readonly property bool wanted: window.rootView !== null
                         && (window.rootView.content === RootView.SignInGate
                             || window.rootView.content === RootView.BrowserLogin)
-                onWantedChanged: window.loadOnce(signInLoader, wanted, "MainWindowSignIn.qml")
+                onWantedChanged: {
+                    window.loadOnce(signInLoader, wanted, "MainWindowSignIn.qml")
+                    // Hidden, the screens keep what they were given: the
+                    // keyboard focus must not stay with them (the window's
+                    // shortcuts and typed keys would go there).
+                    if (!wanted && signInLoader.activeFocus)
+                        signInLoader.focus = false
+                }
                 Component.onCompleted: window.loadOnce(signInLoader, wanted, "MainWindowSignIn.qml")
             }
 

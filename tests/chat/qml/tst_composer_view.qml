@@ -9,6 +9,11 @@ Item {
     height: 600
 
     Component {
+        id: focusHolder
+        Item { width: 10; height: 10 }
+    }
+
+    Component {
         id: composerComponent
         ComposerView {
             width: 640
@@ -73,6 +78,21 @@ Item {
             wait(250) // the initial focus that was due changes nothing
             compare(composer.text, "hi")
             verify(composer.editor.activeFocus)
+        }
+
+        // The same when something that takes no text has the focus (the
+        // screen before, a button); a shortcut stays the window's.
+        function test_keysFromAFocusedScreenReachTheComposer() {
+            const screen = createTemporaryObject(focusHolder, root)
+            screen.forceActiveFocus()
+            verify(screen.activeFocus)
+            const composer = createComposer()
+            keyClick(Qt.Key_A, Qt.ControlModifier)
+            verify(!composer.focused)
+            keyClick(Qt.Key_O)
+            keyClick(Qt.Key_K)
+            verify(composer.editor.activeFocus)
+            compare(composer.text, "ok")
         }
 
         // Made behind another screen: no focus and no report until it is
