@@ -23,7 +23,12 @@ import time
 ROUNDS = int(os.environ.get("VANTOR_BENCH_ROUNDS", "3"))
 SCREEN = os.environ.get("VANTOR_SCREEN_SIZE", "1400x900")
 # The microphone question of a first start, answered "No" (at 1400x900).
-CONSENT_NO = os.environ.get("VANTOR_BENCH_CONSENT_CLICK", "739,334")
+# The application opens on Home, which has no composer: a user's way to
+# the first composer is the sidebar's New Task button. Both sides get the
+# same click (on the floor's window it lands in its text area) and key.
+START_KEYS = ("x",)
+NEW_TASK_CLICK = ("mousemove", "112", "57", "click", "1")
+CONSENT_TITLE = "Use the microphone for voice calls"
 
 
 def now_ns():
@@ -156,19 +161,24 @@ def process_pss_bytes(pid):
     return 0
 
 
-def type_until(prog, display, mark, timeout=60.0):
-    """Types a key into the program's window every 20 ms until `mark` comes."""
+def type_until(prog, display, mark, timeout=60.0, keys=("x",), before=()):
+    """Types `keys` into the program's window every 20 ms until `mark` comes,
+    each time after the xdotool commands `before` (a click)."""
     env = dict(os.environ, DISPLAY=display)
     end = time.monotonic() + timeout
     while time.monotonic() < end:
         if prog.since(0, mark):
             return prog.since(0, mark)[0]
         subprocess.run(["xdotool", "search", "--limit", "1", "--onlyvisible", "--pid",
-                        str(prog.proc.pid), "windowfocus", "key", "x"], env=env,
+                        str(prog.proc.pid), "windowfocus", *before, "key", *keys], env=env,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         time.sleep(0.02)
         if prog.proc.poll() is not None:
             raise RuntimeError(f"{prog.name} exited")
+    # What the screen showed, for a run that failed here.
+    subprocess.run(["import", "-window", "root", os.path.join(os.path.dirname(prog.log.name),
+                                                             "no-key.png")],
+                   env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     raise RuntimeError(f"{prog.name}: no key reached it within {timeout:.0f} s")
 
 
@@ -304,10 +314,26 @@ class Run:
         app = self.app()
         try:
             app.wait_for("qml-loaded", timeout=90)
-            time.sleep(6)
-            x, y = CONSENT_NO.split(",")
-            xdo(self.display, "mousemove", x, y, "click", "1")
-            time.sleep(2)
+            # The question is a dialog of its own; Escape answers it No.
+            # Asked again until it is gone: it may come some seconds late.
+            end = time.monotonic() + 30
+            answered = False
+            while time.monotonic() < end and not answered:
+                found = subprocess.run(["xdotool", "search", "--name", CONSENT_TITLE],
+                                       env=dict(os.environ, DISPLAY=self.display),
+                                       capture_output=True, text=True).stdout.split()
+                if found:
+                    xdo(self.display, "windowfocus", found[0], "key", "Escape")
+                    time.sleep(1)
+                    answered = not subprocess.run(
+                        ["xdotool", "search", "--name", CONSENT_TITLE],
+                        env=dict(os.environ, DISPLAY=self.display),
+                        capture_output=True, text=True).stdout.split()
+                else:
+                    time.sleep(0.5)
+            if not answered:
+                print("bench-window: the microphone question did not come", file=sys.stderr)
+            time.sleep(2)  # the answer is stored
         finally:
             app.stop()
 
@@ -315,7 +341,8 @@ class Run:
         floor = f"{self.build}/bench/bench_window_floor"
         prog = Probed([floor, "textarea"], self.env, "floor textarea", self.work)
         try:
-            key = type_until(prog, self.display, "composer-key")
+            key = type_until(prog, self.display, "composer-key", keys=START_KEYS,
+                             before=NEW_TASK_CLICK)
             self.add("start-up", "floor", (key[0] - prog.start_ns) / 1e6)
         finally:
             prog.stop()
@@ -359,7 +386,8 @@ class Run:
     def application(self):
         app = self.app()
         try:
-            key = type_until(app, self.display, "composer-key", timeout=90)
+            key = type_until(app, self.display, "composer-key", timeout=90, keys=START_KEYS,
+                             before=NEW_TASK_CLICK)
             start = app.start_ns
             self.add("start-up", "ours", (key[0] - start) / 1e6)
             for phase in ("main", "webengine-initialized", "app-made", "qml-load-begin",
