@@ -103,7 +103,8 @@ struct DaemonAuthSessionAnswer
 };
 
 // One root view over recording stand-ins. The credential check answers
-// `hasCredentials` after `credentialDelayMs` of the manual clock.
+// `hasCredentials` after `credentialDelayMs` of the manual clock, the
+// engine's sign-in state `answer` after `stateDelayMs`.
 struct Fixture
 {
     QTemporaryDir folder;
@@ -118,6 +119,7 @@ struct Fixture
     FakeSurface surface;
     bool hasCredentials = true;
     qint64 credentialDelayMs = 0;
+    qint64 stateDelayMs = 0;
     DaemonAuthSessionAnswer answer;
     QStringList calls;
     std::function<QCoro::Task<GlobalConfig>()> readConfig;
@@ -157,6 +159,8 @@ struct Fixture
             calls.append(QStringLiteral("makeAuthSession"));
             auto session = std::make_unique<DaemonAuthSession>(nullptr, events);
             session->setStateReader([this]() -> QCoro::Task<AuthSnapshot> {
+                if (const qint64 delay = stateDelayMs; delay > 0)
+                    co_await platform::ClockSleep(clock, delay);
                 if (answer.legacyMode)
                     throw DaemonAuthError::platformUnsupported();
                 if (!answer.snapshot)
@@ -334,6 +338,32 @@ private Q_SLOTS:
         QVERIFY(view.statusProgress().isEmpty());
         view.retryStart();
         QCOMPARE(f.engine.calls.count(QStringLiteral("start")), 1);
+    }
+
+    // While the engine's sign-in state is read, the starting screen stays:
+    // for a user the engine has signed in, the sign-in screens would only
+    // flash by before the shell. Signed out, they come with the answer.
+    void signInScreensWaitForTheEnginesAnswer()
+    {
+        for (const AuthState state : {AuthState::SignedIn, AuthState::SignedOut}) {
+            Fixture f;
+            f.hasCredentials = false;
+            f.onboarding = true;
+            f.stateDelayMs = 200;
+            f.answer.snapshot = snapshot(state);
+            RootView &view = f.make();
+            view.appear();
+            f.engine.set(State::running(true));
+            QVERIFY(view.authSession());
+            QVERIFY(view.needsLogin());
+            QCOMPARE(view.content(), Content::EngineStatus);
+            f.clock.advance(200);
+            QTRY_VERIFY(view.authSession()->isBootstrapped());
+            if (state == AuthState::SignedIn)
+                QTRY_COMPARE(view.content(), Content::Shell);
+            else
+                QTRY_COMPARE(view.content(), Content::SignInGate);
+        }
     }
 
     // The start-up, the engine running, sign-in, onboarding and the chat.

@@ -195,7 +195,10 @@ QObject *RootView::whatsNewObject() const
 RootView::Content RootView::content() const
 {
     if (m_needsLogin) {
-        if (m_authSession && m_emailAuthVM)
+        // Until the engine has said whether someone is signed in, the
+        // sign-in screens would only flash by before the shell of a user
+        // the engine has signed in: the starting screen stays meanwhile.
+        if (m_authSession && m_emailAuthVM && m_authSession->isBootstrapped())
             return m_authSession->legacyMode() ? Content::BrowserLogin : Content::SignInGate;
         return Content::EngineStatus;
     }
