@@ -504,7 +504,7 @@ class Run:
 
 # workload: (floor variant or None, sense, target, what the figure is)
 ROWS = [
-    ("start-up", "floor", "x one-TextArea window", 2.0, "ms to the composer's first key"),
+    ("start-up", "floor", "x one-TextArea window", 2.0, "ms to the New Task composer's first key"),
     ("open/bench-10k", "floor", "x simdjson session decode", 3.0, "ms, click to painted"),
     ("open/bench-55mb", "floor", "x simdjson session decode", 3.0, "ms, click to painted"),
     ("open/bench-55mb/responsive", None, "ms longest frame/stall", 100, "while it loads"),
