@@ -102,6 +102,28 @@ class TestSignInE2e : public QObject
         for (QChar c : text)
             QTest::keyClick(m_main.window, c.toLatin1());
     }
+    // The items under `target`'s centre, topmost first at each level: what a
+    // click there reaches.
+    QString itemsAt(QQuickItem *target)
+    {
+        if (!target)
+            return u"no button"_qs;
+        const QPointF point = target->mapToScene(QPointF(target->width(), target->height()) / 2);
+        QStringList chain;
+        for (QQuickItem *item = m_main.window->contentItem(); item;) {
+            QString name = QString::fromLatin1(item->metaObject()->className()) + u':'
+                    + item->objectName();
+            // A popup's item names the popup it shows.
+            if (QObject *owner = item->parent(); owner && owner != item->parentItem())
+                name += u" of "_qs + QString::fromLatin1(owner->metaObject()->className()) + u':'
+                        + owner->objectName();
+            chain << name;
+            const QPointF local = item->mapFromScene(point);
+            item = item->childAt(local.x(), local.y());
+        }
+        return chain.join(u" > "_qs);
+    }
+
     void click(QQuickItem *target)
     {
         QVERIFY(target);
@@ -283,9 +305,19 @@ private Q_SLOTS:
         // The browser opens halfway through the sign-in: until then "not
         // loading" could still be the state from before the click. A click
         // a busy window did not take is repeated while the button still
-        // waits for one and the sign-in has not begun.
+        // waits for one and the sign-in has not begun. The engine runs
+        // without a cloud key yet, so the setup check ends with the server
+        // setup sheet over the screen, sooner or later (a busy machine's
+        // check ended before the first click): it is closed, as a user
+        // would, before the click.
         QDeadlineTimer deadline(60000);
         while (m_browser.opened.isEmpty() && !deadline.hasExpired()) {
+            if (rootView().showSetup()) {
+                if (QQuickItem *close = visibleItem(m_main.window, u"setupCloseButton"_qs))
+                    click(close);
+                QTest::qWaitFor([&] { return !rootView().showSetup(); }, 2000);
+                continue;
+            }
             QQuickItem *button = visibleItem(m_main.window, u"loginGoogleButton"_qs);
             if (button && button->isEnabled()
                 && rootView().authVM().state() != app::AuthViewModel::State::loading)
@@ -296,10 +328,12 @@ private Q_SLOTS:
         // sign-in asked the cloud for its configuration.
         QVERIFY2(m_browser.opened.size() == 1,
                  qPrintable(u"the click did not start the sign-in; state %1, the screen says "
-                            u"\"%2\", %3 configuration requests"_qs
+                            u"\"%2\", %3 configuration requests; at the button's centre: %4"_qs
                                     .arg(int(rootView().authVM().state()))
                                     .arg(rootView().authVM().errorText())
-                                    .arg(m_cloud.requests(u"/api/v1/auth/config"_qs).size())));
+                                    .arg(m_cloud.requests(u"/api/v1/auth/config"_qs).size())
+                                    .arg(itemsAt(
+                                            visibleItem(m_main.window, u"loginGoogleButton"_qs)))));
         QTRY_VERIFY_WITH_TIMEOUT(rootView().authVM().state() != app::AuthViewModel::State::loading,
                                  30000);
         QCOMPARE(rootView().authVM().errorText(), QString());

@@ -228,8 +228,13 @@ Item {
             compare(findChild(folderChip, "chipSubtitle").text, "Folder")
             compare(folderChip.fileKindSymbol, "folder")
             tryVerify(() => !pdfChip.isLoadingThumbnail, 3000)
-            mouseClick(findChild(pdfChip, "chipRemove"))
-            compare(composer.attachments.count, 1)
+            // A click a busy window did not take is repeated while both
+            // chips are still there.
+            tryVerify(() => {
+                if (composer.attachments.count === 2)
+                    mouseClick(findChild(pdfChip, "chipRemove"))
+                return composer.attachments.count === 1
+            }, 5000)
             compare(findChild(findChild(row, "chip0"), "chipSubtitle").text, "Folder")
         }
 
