@@ -828,6 +828,12 @@ private slots:
         QVERIFY(m.isOpeningAnotherSession());
         f.clock.advance(Model::historyPrefetchLifetimeMs);
         QVERIFY(!m.isOpeningAnotherSession()); // an open that never came
+        // A request for a task the engine has not made yet ends where it
+        // opens, without a read.
+        m.prefetchSessionHistory(u"local-1"_qs, SessionScope::defaultScope());
+        QVERIFY(m.isOpeningAnotherSession());
+        m.openPendingSession(u"local-1"_qs);
+        QVERIFY(!m.isOpeningAnotherSession());
         QVERIFY(!m.cachedSessionWindows().contains(u"_default::unused"_qs));
         QVERIFY(!m.sessionCacheOrder().contains(u"_default::unused"_qs));
         QVERIFY(m.cachedSessionWindows().contains(u"writer::S"_qs));

@@ -200,6 +200,10 @@ void DaemonChatViewModel::movePendingSessionToFront(const QString &localID)
 
 void DaemonChatViewModel::openPendingSession(const QString &localID)
 {
+    // An open request for a task the engine has not made yet ends here: it
+    // reads nothing.
+    if (m_expectedOpen && m_expectedOpen->sessionID == localID)
+        m_expectedOpen.reset();
     const auto listed = [&] {
         return std::find_if(m_pendingSessions.cbegin(), m_pendingSessions.cend(),
                             [&](const PendingSession &pending) { return pending.id == localID; });
