@@ -183,11 +183,17 @@ void ComposerModel::setVisibleOnScreen(bool visible)
         return;
     m_visibleOnScreen = visible;
     Q_EMIT visibleOnScreenChanged();
-    if (!visible)
-        m_initialFocus.cancel();
-    else if (m_shown && !m_focused && !m_initialFocus.isActive())
+    if (!visible) {
+        // Hidden, it gives up the keyboard focus too: keys typed on the
+        // screen in front of it must not reach it.
+        setFocused(false);
+        disappear();
+    } else if (!m_shown) {
+        appear();
+    } else if (!m_focused && !m_initialFocus.isActive()) {
         // Made to appear while hidden: the focus comes once it is seen.
         scheduleInitialFocus();
+    }
 }
 
 void ComposerModel::scheduleInitialFocus()

@@ -102,9 +102,11 @@ class ComposerModel : public QObject
     // The window the composer is shown in: keys pressed there before the
     // initial focus bring it at once.
     Q_PROPERTY(QWindow *hostWindow READ hostWindow WRITE setHostWindow NOTIFY hostWindowChanged)
-    // Whether the view is on screen. An owner can make a hidden composer
-    // appear (so that a seed's text reaches it); it takes its initial focus
-    // only once it is on screen.
+    // Whether the view is on screen (shown in a shown window). Coming on
+    // screen, the composer appears; leaving it, it gives up the focus and
+    // disappears. An owner can make a hidden composer appear (so that a
+    // seed's text reaches it); it takes its initial focus only once it is
+    // on screen.
     Q_PROPERTY(bool visibleOnScreen READ isVisibleOnScreen WRITE setVisibleOnScreen NOTIFY
                        visibleOnScreenChanged)
 

@@ -269,18 +269,9 @@ Item {
 
     // On screen: shown in a shown window. A composer made behind another
     // screen (the chat screen while the engine still starts) neither takes
-    // the focus nor tells the key monitor it has it until it is shown.
+    // the focus nor tells the key monitor it has it until it is shown; the
+    // model follows `visibleOnScreen` from then on.
     readonly property bool onScreen: visible && Window.window !== null && Window.window.visible
-    onOnScreenChanged: {
-        if (onScreen) {
-            composer.appear()
-            return
-        }
-        // Hidden, it gives up the keyboard focus too: keys typed on the
-        // screen in front of it must not reach it.
-        composer.focused = false
-        composer.disappear()
-    }
     Component.onCompleted: if (onScreen) composer.appear()
     Component.onDestruction: composer.disappear()
 
