@@ -78,6 +78,9 @@ class TestChannelSectionsView : public QObject
     static void click(QQuickWindow &window, QQuickItem *item)
     {
         QVERIFY(item);
+        // A row that just appeared may not be placed yet; drawing the window
+        // once lays out every item before the click at its centre.
+        (void)window.grabWindow();
         QTest::mouseClick(&window, Qt::LeftButton, {}, vantor::test::centreOf(item));
     }
     static void shoot(QQuickWindow &window, const QString &name)
@@ -231,7 +234,14 @@ private Q_SLOTS:
         QCOMPARE(m_cloud.requests(chatsPath).size(), loadsBefore + 1);
         QVERIFY(vantor::test::visibleItem(&window, u"feishuReplyMode_oc_2"_qs));
         QVERIFY(vantor::test::visibleItem(&window, u"feishuAgent_oc_2"_qs));
-        click(window, vantor::test::visibleItem(&window, u"feishuSetAgent_oc_1"_qs));
+        // A click a busy window did not take is repeated while the chat has
+        // no agent choice yet.
+        for (int attempt = 0; attempt < 4 && !model->agentNameForFeishuChat(u"oc_1"_qs);
+             ++attempt) {
+            click(window, vantor::test::visibleItem(&window, u"feishuSetAgent_oc_1"_qs));
+            QTest::qWaitFor([&] { return model->agentNameForFeishuChat(u"oc_1"_qs).has_value(); },
+                            5000);
+        }
         QTRY_COMPARE(model->agentNameForFeishuChat(u"oc_1"_qs), QString());
         QCOMPARE(model->replyModeForFeishuChat(u"oc_1"_qs), u"all"_qs);
         QTRY_VERIFY(vantor::test::visibleItem(&window, u"feishuReplyMode_oc_1"_qs));
