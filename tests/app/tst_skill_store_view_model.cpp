@@ -547,13 +547,16 @@ private Q_SLOTS:
         QTRY_COMPARE(ended.size(), 2);
         QVERIFY(!model.installingNames().contains(u"Docx"_qs));
 
-        // A model discarded before its install task runs sends nothing.
-        const int before = m_stub.requests().size();
+        // A model discarded before its install task runs sends nothing (the
+        // ended run's own follow-up requests may still be arriving, so only
+        // the discarded model's route is counted).
+        const QString briefPath = u"/skills/install/csv"_qs;
+        const qsizetype before = m_stub.requests(briefPath).size();
         auto brief = std::make_unique<OfficialSkillsViewModel>(m_client);
         brief->install(u"csv"_qs);
         brief.reset();
         QTest::qWait(50);
-        QCOMPARE(m_stub.requests().size(), before);
+        QCOMPARE(m_stub.requests(briefPath).size(), before);
     }
 };
 
