@@ -4,6 +4,7 @@
 // composer key flags and the application's notifications.
 #include "chat/ChatModelFixture.h"
 #include "chat/RecordingTranscriptPage.h"
+#include "chat/SessionFileWriter.h"
 #include "chat/composer/ComposerShortcuts.h"
 #include "chat/screen/DaemonChatView.h"
 #include "design/feedback/ToastManager.h"
@@ -11,6 +12,8 @@
 
 #include <QSignalSpy>
 #include <QTest>
+
+#include <atomic>
 
 using namespace vantor;
 using chattest::Fixture;
@@ -530,18 +533,32 @@ private Q_SLOTS:
 
     void appearRereadsOnlyAConversationThatStays()
     {
-        // Coming back to the conversation on screen re-reads it.
+        // Coming back to the conversation on screen re-reads it. The reads are
+        // counted where the file's bytes arrive: the refresh's own flag may
+        // already be down again when a fast worker ends the read first.
         Screen s;
+        chattest::writeSessionFile(s.f.history.engineHome(), u"writer"_qs, u"S"_qs, 2);
+        std::atomic<int> reads = 0;
+        s.f.history.setReadObserver([&](const QString &) { ++reads; });
         s.view.handleAppear();
-        QVERIFY(s.model().isRefreshingCurrentSession());
+        QTRY_COMPARE(reads.load(), 1);
+        QTRY_VERIFY(!s.model().isRefreshingCurrentSession());
 
         // Coming back for an open of another session: the conversation
         // about to go is not read again.
         Screen t;
+        chattest::writeSessionFile(t.f.history.engineHome(), u"writer"_qs, u"S"_qs, 2);
+        std::atomic<int> otherReads = 0;
+        t.f.history.setReadObserver([&](const QString &path) {
+            if (path.endsWith(u"/S.json"))
+                ++otherReads;
+        });
         t.model().prefetchSessionHistory(u"T"_qs, SessionScope::defaultScope());
         t.view.handleAppear();
         QVERIFY(!t.model().isRefreshingCurrentSession());
         QCOMPARE(t.web().messages, t.model().messages());
+        QTest::qWait(50);
+        QCOMPARE(otherReads.load(), 0);
     }
 
     // ---- The composer key flags.
