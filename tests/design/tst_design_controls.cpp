@@ -14,6 +14,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
 
@@ -618,6 +619,36 @@ private Q_SLOTS:
         QQuickItem *bare = create(u"VdSwitch {}"_qs);
         QCOMPARE(bare->width(), 32.0);
         QCOMPARE(bare->height(), 18.0);
+    }
+
+    // The animated mark animates only while it shows: a running animation
+    // keeps its window drawing frames even for a hidden mark (a hidden empty
+    // state of the shell kept the idle window at sixty frames a second).
+    void heartAnimatesOnlyWhileShown()
+    {
+        QQuickItem *holder =
+                create(u"Item { visible: false; HeartAnimationView { objectName: 'heart' } }"_qs);
+        QVERIFY(holder);
+        auto *heart = holder->findChild<QQuickItem *>(u"heart"_qs);
+        QVERIFY(heart);
+        QSignalSpy frames(m_window.get(), &QQuickWindow::frameSwapped);
+        QTest::qWait(300);
+        QVERIFY(!heart->property("animating").toBool());
+        QCOMPARE(heart->property("phase").toDouble(), 0.0);
+        QVERIFY2(frames.count() <= 2, qPrintable(QString::number(frames.count())));
+
+        holder->setVisible(true);
+        QVERIFY(heart->property("animating").toBool());
+        QTRY_VERIFY(heart->property("phase").toDouble() > 0.0);
+
+        // Hidden again: it stops, and the window with it.
+        holder->setVisible(false);
+        QVERIFY(!heart->property("animating").toBool());
+        QCOMPARE(heart->property("phase").toDouble(), 0.0);
+        QTest::qWait(100);
+        frames.clear();
+        QTest::qWait(300);
+        QVERIFY2(frames.count() <= 2, qPrintable(QString::number(frames.count())));
     }
 
     // The stand-in page's disclosure opens the selectable details.

@@ -36,7 +36,12 @@ Item {
     implicitWidth: side
     implicitHeight: side
 
+    // Only a mark on screen animates: a running animation keeps its window
+    // drawing frame after frame, whether the mark shows or not. Hidden, it
+    // stops; shown again, it starts from its start.
     function start() {
+        if (!root.visible)
+            return
         root.animating = true
         if (root.mode === HeartAnimationView.Startup) {
             loop.stop()
@@ -48,6 +53,16 @@ Item {
     }
 
     Component.onCompleted: start()
+    onVisibleChanged: {
+        if (visible) {
+            start()
+        } else {
+            loop.stop()
+            once.stop()
+            root.animating = false
+            root.phase = 0
+        }
+    }
     onModeChanged: {
         loop.stop()
         once.stop()
