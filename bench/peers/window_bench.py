@@ -390,12 +390,16 @@ class Run:
                              before=NEW_TASK_CLICK)
             start = app.start_ns
             self.add("start-up", "ours", (key[0] - start) / 1e6)
-            for phase in ("main", "webengine-initialized", "app-made", "qml-load-begin",
-                          "qml-loaded", "first-frame", "shell-shown", "composer-focus",
-                          "engine-first-answer", "page-ready"):
+            for phase in ("main", "webengine-initialized", "app-made", "engine-start-begin",
+                          "credentials-checked", "engine-spawned", "qml-load-begin",
+                          "qml-loaded", "first-frame", "engine-healthy", "shell-shown",
+                          "composer-focus", "engine-first-answer", "page-ready"):
                 got = app.since(0, phase)
                 if got:
                     self.note(f"start-up phase: {phase} (ms)", (got[0][0] - start) / 1e6)
+            # VANTOR_BENCH_STARTUP_ONLY=1: the start alone, to look at its phases.
+            if os.environ.get("VANTOR_BENCH_STARTUP_ONLY"):
+                return
             time.sleep(3)
             self.add("memory/idle", "ours", tree_pss_bytes(app.proc.pid) / 2**20)
             self.note("memory: idle, application process alone (MiB)",

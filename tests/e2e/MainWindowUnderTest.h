@@ -20,6 +20,7 @@
 #include <QTcpSocket>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace vantor::test {
@@ -60,6 +61,8 @@ public:
             qunsetenv("ORLO_STUB_SIGNED_IN");
         supervisor = new DaemonManager(std::move(options), parent);
         host = std::make_unique<app::MainWindowHost>(supervisor, app::TaskSurfaceStore::shared());
+        if (beforeLoad)
+            beforeLoad();
         engine = std::make_unique<QQmlApplicationEngine>();
         engine->addImportPath(QStringLiteral("qrc:/"));
         engine->setInitialProperties(
@@ -89,6 +92,9 @@ public:
         launch.enginePort = port;
         delegate = std::make_unique<app::AppDelegate>(std::move(launch));
         delegate->applicationDidFinishLaunching();
+        // The engine's start runs ahead of the window's load, as the
+        // application's does.
+        beforeLoad = [this] { host->startBeforeWindow(100); };
         if (!open(quickSupervisorOptions(), parent))
             return false;
         window->requestActivate();
@@ -115,6 +121,8 @@ public:
 
     int port = 0;
     bool engineSignedIn = true;
+    // Run by open once the host is made, before the window is loaded.
+    std::function<void()> beforeLoad;
     std::unique_ptr<app::AppDelegate> delegate;
     DaemonManager *supervisor = nullptr;
     std::unique_ptr<app::MainWindowHost> host;

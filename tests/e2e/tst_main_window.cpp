@@ -16,6 +16,7 @@
 #include "support/VisibleItem.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -189,6 +190,47 @@ private Q_SLOTS:
         QCOMPARE(rootView().statusDetails(),
                  QStringList {u"orlo: config.yaml line 3: unknown key"_qs});
         QVERIFY(rootView().statusProgress().isEmpty());
+    }
+
+    // The engine's start begun ahead of the window's load returns as soon
+    // as the engine is spawned, or its absence known, well within its
+    // limit; the window then goes on with that start and makes no second.
+    void engineStartsAheadOfTheWindow_data()
+    {
+        QTest::addColumn<bool>("present");
+        QTest::newRow("stand-in") << true;
+        QTest::newRow("missing") << false;
+    }
+    void engineStartsAheadOfTheWindow()
+    {
+        QFETCH(bool, present);
+        qputenv("ORLO_BIN",
+                present ? qgetenv("ORLO_STUB_BIN")
+                        : m_home.filePath(u"no-such-engine"_qs).toUtf8());
+        std::unique_ptr<QSignalSpy> launches;
+        qint64 waited = -1;
+        qsizetype launchedBeforeLoad = -1;
+        m_main.beforeLoad = [&] {
+            launches = std::make_unique<QSignalSpy>(m_main.supervisor,
+                                                    &DaemonManager::launchAttempted);
+            QElapsedTimer timer;
+            timer.start();
+            m_main.host->startBeforeWindow(20000);
+            waited = timer.elapsed();
+            launchedBeforeLoad = launches->count();
+        };
+        openWindow(quickOptions());
+        m_main.beforeLoad = nullptr;
+        QVERIFY2(waited >= 0 && waited < 10000, qPrintable(QString::number(waited)));
+        if (present) {
+            QCOMPARE(launchedBeforeLoad, 1);
+            QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"navigationShell"_qs), 30000);
+            QCOMPARE(launches->count(), 1);
+        } else {
+            QCOMPARE(launchedBeforeLoad, 0);
+            QCOMPARE(m_supervisor->stateKind(), DaemonManager::StateKind::notInstalled);
+            QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"notInstalledScreen"_qs), 20000);
+        }
     }
 
     void startsTheEngineHoldsAConversationAndShutsItDown()

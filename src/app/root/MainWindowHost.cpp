@@ -13,6 +13,9 @@
 #include "engine/projects/ProjectsStore.h"
 #include "platform/AppNotifications.h"
 
+#include <QEventLoop>
+#include <QTimer>
+
 namespace vantor::app {
 
 StoreTaskSurface::StoreTaskSurface(TaskSurfaceStore &store)
@@ -135,6 +138,31 @@ QObject *MainWindowHost::shellObject() const
 QObject *MainWindowHost::sidebarObject() const
 {
     return m_sidebar.get();
+}
+
+void MainWindowHost::startBeforeWindow(int waitMs)
+{
+    m_rootView->appear();
+    if (!m_supervisor)
+        return;
+    const auto known = [supervisor = m_supervisor] {
+        const DaemonManager::StateKind kind = supervisor->stateKind();
+        return kind == DaemonManager::StateKind::running
+                || kind == DaemonManager::StateKind::notInstalled
+                || kind == DaemonManager::StateKind::failed;
+    };
+    if (known())
+        return;
+    // Ended by the launch itself: the spawn follows its signal in the same
+    // turn, before the loop looks at the quit.
+    QEventLoop loop;
+    connect(m_supervisor, &DaemonManager::launchAttempted, &loop, &QEventLoop::quit);
+    connect(m_supervisor, &DaemonManager::stateChanged, &loop, [&loop, known] {
+        if (known())
+            loop.quit();
+    });
+    QTimer::singleShot(waitMs, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 void MainWindowHost::windowShown()

@@ -68,8 +68,17 @@ public:
     DaemonSidebarView *sidebar() const { return m_sidebar.get(); }
     NavigationShell *shell() const { return m_shell.get(); }
 
-    // The window is up: the root view starts, the store prepares the tasks
-    // surface and takes the requests that waited for the window.
+    // Begins the root view's start-up (the credential check, then the
+    // engine's start) before the window is loaded, and runs the event loop
+    // until the engine is spawned or its state is known, for at most
+    // `waitMs`. Loading the window holds the event loop for a few tenths of
+    // a second; begun first, the engine's pause after its spawn (and a slow
+    // login shell) runs during the load instead of after it. windowShown
+    // then does not start it again.
+    void startBeforeWindow(int waitMs);
+    // The window is up: the root view starts (unless startBeforeWindow did),
+    // the store prepares the tasks surface and takes the requests that
+    // waited for the window.
     Q_INVOKABLE void windowShown();
     // The chat screen's view: approvals resolved in it reach the inbox.
     Q_INVOKABLE void attachChatView(QObject *chatView);

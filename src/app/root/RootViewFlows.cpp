@@ -3,6 +3,7 @@
 
 #include "cloud/client/MorvaneClient.h"
 #include "cloud/credentials/CloudCredentials.h"
+#include "core/WindowProbe.h"
 #include "design/feedback/ToastManager.h"
 #include "engine/client/DaemonClient.h"
 #include "platform/Defaults.h"
@@ -38,6 +39,7 @@ QCoro::Task<> RootView::runStartupSequence()
     const quint64 generation = m_signInGeneration;
     QCoro::Task<bool> check = credentialCheck();
     const bool hasCredentials = co_await std::move(check);
+    windowprobe::markOnce("credentials-checked");
     if (!self)
         co_return;
     // A sign-out or a sign-in change while the check ran decided already.

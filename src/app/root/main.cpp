@@ -81,6 +81,10 @@ namespace {
 // How long after the main window's first frame the island's panel is made.
 constexpr int kIslandAfterFirstFrameMs = 400;
 
+// How long the window's load waits at most for the engine's spawn begun
+// ahead of it: the window is never later than this for it.
+constexpr int kEngineHeadStartMs = 100;
+
 // The island shows sessions, home and new tasks in the main window through
 // the task-window and main-window coordinators.
 class AppIslandNavigation final : public vantor::island::IslandNavigation
@@ -412,6 +416,12 @@ int main(int argc, char *argv[])
             {QStringLiteral("updater"),
              QVariant::fromValue<QObject *>(&delegate.updaterViewModel())}};
     engine.setInitialProperties(windowProperties);
+    // Another start's message may come while the engine's start runs ahead.
+    app::ShellCommands &commands = app::ShellCommands::shared();
+    QObject::connect(&instance, &platform::SingleInstance::messageReceived, &commands,
+                     &app::ShellCommands::handleInstanceMessage);
+    windowprobe::mark("engine-start-begin");
+    host.startBeforeWindow(kEngineHeadStartMs);
     windowprobe::mark("qml-load-begin");
     engine.load(mainUrl);
     if (engine.rootObjects().isEmpty())
@@ -456,9 +466,6 @@ int main(int argc, char *argv[])
     if (statusItem)
         statusItem->setMainWindowOpener(openMainWindow);
 
-    app::ShellCommands &commands = app::ShellCommands::shared();
-    QObject::connect(&instance, &platform::SingleInstance::messageReceived, &commands,
-                     &app::ShellCommands::handleInstanceMessage);
     for (const QUrl &url : app::ShellCommands::deepLinks(QCoreApplication::arguments()))
         commands.openURL(url);
 
