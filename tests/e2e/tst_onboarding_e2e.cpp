@@ -9,7 +9,9 @@
 // start shows no questionnaire and asks the cloud nothing about it.
 #include "MainWindowUnderTest.h"
 #include "WebViewTestMain.h"
+#include "app/billing/BillingCoordinator.h"
 #include "app/launch/ComposerKeyMonitor.h"
+#include "app/navigation/NavigationShell.h"
 #include "app/onboarding/OnboardingViewModel.h"
 #include "app/shell/AppSetup.h"
 #include "cloud/records/MorvaneClientError.h"
@@ -189,7 +191,14 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(item(u"navigationShell"_qs), 30000);
         QCOMPARE(m_main.rootView().content(), app::RootView::Content::Shell);
         QVERIFY(!item(u"onboardingView"_qs));
-        QCOMPARE(onboardingReads(), reads);
+        // The account's one read is the shell's billing load, whenever it
+        // comes; the questionnaire's check makes none.
+        const app::BillingCoordinator &billing = *m_main.host->shell()->billingCoordinator();
+        QTRY_VERIFY_WITH_TIMEOUT(billing.billingInfo().has_value() && !billing.isLoading(),
+                                 kUiTimeoutMs);
+        QTest::qWait(300);
+        QVERIFY(!item(u"onboardingView"_qs));
+        QCOMPARE(onboardingReads(), reads + 1);
     }
 };
 
