@@ -4,6 +4,7 @@
 // supervisor (which starts whatever ORLO_BIN names), the main window's host
 // over the shared task surface, and the window loaded from the
 // application's own QML, as the application shows it.
+#include "app/launch/EagerIncubation.h"
 #include "app/root/MainWindowHost.h"
 #include "app/root/RootView.h"
 #include "app/shell/AppDelegate.h"
@@ -64,6 +65,7 @@ public:
         if (beforeLoad)
             beforeLoad();
         engine = std::make_unique<QQmlApplicationEngine>();
+        engine->setIncubationController(&incubation);
         engine->addImportPath(QStringLiteral("qrc:/"));
         engine->setInitialProperties(
                 {{QStringLiteral("host"), QVariant::fromValue<QObject *>(host.get())}});
@@ -126,6 +128,8 @@ public:
     std::unique_ptr<app::AppDelegate> delegate;
     DaemonManager *supervisor = nullptr;
     std::unique_ptr<app::MainWindowHost> host;
+    // As the application's: the shell is made in slices after the load.
+    app::EagerIncubationController incubation;
     std::unique_ptr<QQmlApplicationEngine> engine;
     QQuickWindow *window = nullptr;
 };

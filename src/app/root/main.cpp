@@ -1,5 +1,6 @@
 #include "app/dashboard/DashboardVoiceCallPill.h"
 #include "app/launch/ComposerKeyMonitor.h"
+#include "app/launch/EagerIncubation.h"
 #include "app/launch/WindowProbeHooks.h"
 #include "app/navigation/SidebarSupport.h"
 #include "app/onboarding/ClaudeImportSample.h"
@@ -209,7 +210,10 @@ int main(int argc, char *argv[])
     app::ComposerKeyMonitor::installForApplication();
 
     windowprobe::mark("settings-read");
+    // Declared before the engine, which it outlives.
+    app::EagerIncubationController incubation;
     QQmlApplicationEngine engine;
+    engine.setIncubationController(&incubation);
     engine.addImportPath(QStringLiteral("qrc:/"));
     QObject::connect(
             &engine, &QQmlApplicationEngine::objectCreationFailed, &application,

@@ -13,7 +13,7 @@ ApplicationWindow {
     objectName: "main"
     readonly property string windowIdentifier: "run.morvane.quillmar.main-window"
     // The section's title while the shell shows (none for Tasks).
-    title: shellView.visible ? shellView.detailTitle : "Vantor Dadeziz"
+    title: shellShown ? shellView.detailTitle : "Vantor Dadeziz"
     width: 1100
     height: 700
     minimumWidth: 900
@@ -90,7 +90,7 @@ ApplicationWindow {
     readonly property var rootView: host ? host.rootView : null
     readonly property bool showsShell: rootView !== null && rootView.content === RootView.Shell
     // The Tasks section shows.
-    readonly property bool showsChat: showsShell && shellView.visible && shellView.showsChat
+    readonly property bool showsChat: showsShell && shellShown && shellView.showsChat
 
     Component.onCompleted: {
         // For pictures of the window in the dark appearance (scripts/screenshot).
@@ -100,7 +100,10 @@ ApplicationWindow {
             host.windowShown()
     }
 
-    readonly property var chatScreen: shellView.chatScreen
+    // The navigation shell, once made.
+    readonly property var shellView: shellLoader.item
+    readonly property bool shellShown: shellView !== null && shellView.visible
+    readonly property var chatScreen: shellView !== null ? shellView.chatScreen : null
 
     // Loads a file of the window's seldom-needed parts into `loader` the
     // first time it is wanted; it stays from then on.
@@ -196,15 +199,16 @@ ApplicationWindow {
 
             // The navigation shell once the engine runs and the user is in:
             // the sidebars, the section pages, the palette and the toasts.
-            NavigationShellView {
-                id: shellView
-                objectName: "navigationShell"
+            // Loaded and made in slices after the window's own load (a window
+            // without a host, in a test, makes it at once).
+            Loader {
+                id: shellLoader
                 anchors.fill: parent
-                visible: window.showsShell && shell !== null
-                shell: window.host ? window.host.shell : null
-                host: window.host
-                updater: window.updater
-                windowActive: window.active
+                asynchronous: window.host !== null
+                // Nothing of it shows until it is whole.
+                visible: status === Loader.Ready
+                Component.onCompleted: setSource(Qt.resolvedUrl("MainWindowShell.qml"),
+                                                 { mainWindow: window })
             }
             Connections {
                 target: window.chatScreen ? window.chatScreen.view : null
@@ -217,7 +221,7 @@ ApplicationWindow {
         // The notices of the screens before the shell, which has its own.
         ToastOverlay {
             anchors.fill: parent
-            visible: !shellView.visible
+            visible: !window.shellShown
             manager: window.rootView ? window.rootView.toastManager : null
         }
     }

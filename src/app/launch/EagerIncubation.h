@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+#include <QQmlIncubationController>
+
+namespace vantor::app {
+
+// Creates the window's asynchronously loaded parts in short slices, one
+// after another, with the event loop turning between them: the engine's
+// answers, input and the frames of the screen already shown go on while a
+// part is made. (A window's own controller gives incubation a third of
+// each frame and waits out the rest, which makes a large part take several
+// times its work.)
+class EagerIncubationController final : public QObject, public QQmlIncubationController
+{
+public:
+    // The longest slice of creation between two turns of the event loop.
+    static constexpr int sliceMs = 12;
+
+    explicit EagerIncubationController(QObject *parent = nullptr);
+
+protected:
+    void incubatingObjectCountChanged(int count) override;
+
+private:
+    void schedule();
+
+    bool m_scheduled = false;
+};
+
+} // namespace vantor::app
