@@ -24,6 +24,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QtQml/QQmlExtensionPlugin>
 
 Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
@@ -224,7 +225,20 @@ private Q_SLOTS:
         QVERIFY2(waited >= 0 && waited < 10000, qPrintable(QString::number(waited)));
         if (present) {
             QCOMPARE(launchedBeforeLoad, 1);
+            // The shell is made after the window's load: until it shows, the
+            // status screen does, never an empty window.
+            bool empty = false;
+            QTimer watch;
+            watch.setInterval(2);
+            connect(&watch, &QTimer::timeout, this, [&] {
+                empty = empty
+                        || (!visibleItem(m_window, u"rootStatusView"_qs)
+                            && !visibleItem(m_window, u"navigationShell"_qs));
+            });
+            watch.start();
             QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"navigationShell"_qs), 30000);
+            watch.stop();
+            QVERIFY(!empty);
             QCOMPARE(launches->count(), 1);
         } else {
             QCOMPARE(launchedBeforeLoad, 0);

@@ -14,6 +14,7 @@
 #include "chat/model/DaemonChatViewModel.h"
 #include "cloud/client/MorvaneClient.h"
 #include "core/Capabilities.h"
+#include "core/WindowProbe.h"
 #include "design/feedback/ToastManager.h"
 #include "engine/client/DaemonClient.h"
 #include "engine/supervisor/DaemonManager.h"
@@ -696,6 +697,7 @@ void NavigationShell::appear()
     if (m_appeared)
         return;
     m_appeared = true;
+    windowprobe::markOnce("shell-visible");
     const quint64 appearance = ++m_appearance;
     auto &notifications = platform::AppNotifications::shared();
     using N = platform::AppNotifications;

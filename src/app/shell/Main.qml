@@ -155,7 +155,11 @@ ApplicationWindow {
             RootStatusView {
                 objectName: "rootStatusView"
                 anchors.fill: parent
-                visible: window.rootView !== null && window.rootView.content === RootView.EngineStatus
+                // Also while the shell, wanted already, is still being made.
+                visible: window.rootView !== null
+                         && (window.rootView.content === RootView.EngineStatus
+                             || (window.rootView.content === RootView.Shell
+                                 && shellLoader.status !== Loader.Ready))
                 rootView: window.rootView
             }
 
@@ -203,6 +207,7 @@ ApplicationWindow {
             // without a host, in a test, makes it at once).
             Loader {
                 id: shellLoader
+                objectName: "shellLoader"
                 anchors.fill: parent
                 asynchronous: window.host !== null
                 // Nothing of it shows until it is whole.
