@@ -27,7 +27,7 @@ SCREEN = os.environ.get("VANTOR_SCREEN_SIZE", "1400x900")
 # the first composer is the sidebar's New Task button. Both sides get the
 # same click (on the floor's window it lands in its text area) and key.
 START_KEYS = ("x",)
-NEW_TASK_CLICK = ("mousemove", "112", "57", "click", "1")
+NEW_TASK_CLICK = (112, 57)
 CONSENT_TITLE = "Use the microphone for voice calls"
 
 
@@ -161,18 +161,78 @@ def process_pss_bytes(pid):
     return 0
 
 
-def type_until(prog, display, mark, timeout=60.0, keys=("x",), before=()):
-    """Types `keys` into the program's window every 20 ms until `mark` comes,
-    each time after the xdotool commands `before` (a click)."""
+class XInput:
+    """Focus, clicks and keys sent through the X test extension from this
+    process. An xdotool run with a click and a key takes 0.15 s or more,
+    which made the time between two tries, not the program, most of a
+    start's figure; these take well under a millisecond."""
+
+    def __init__(self, display):
+        import ctypes
+        self.ctypes = ctypes
+        self.x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+        self.xtst = ctypes.cdll.LoadLibrary("libXtst.so.6")
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self.x11.XStringToKeysym.restype = ctypes.c_ulong
+        self.x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
+        self.x11.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
+                                            ctypes.c_ulong]
+        self.x11.XFlush.argtypes = [ctypes.c_void_p]
+        self.x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        for name in ("XTestFakeMotionEvent", "XTestFakeButtonEvent", "XTestFakeKeyEvent"):
+            getattr(self.xtst, name).argtypes = None
+        # A window that went away between the search and the focus is no
+        # reason to end the benchmark (Xlib's own handler would).
+        handler = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+        self.ignore = handler(lambda display, event: 0)
+        self.x11.XSetErrorHandler(self.ignore)
+        self.display = self.x11.XOpenDisplay(display.encode())
+        if not self.display:
+            raise RuntimeError(f"cannot open the display {display}")
+
+    def click_and_keys(self, window, click, keys):
+        c = self.ctypes
+        d = c.c_void_p(self.display)
+        self.x11.XSetInputFocus(d, window, 2, 0)  # RevertToParent, CurrentTime
+        if click:
+            x, y = click
+            self.xtst.XTestFakeMotionEvent(d, c.c_int(-1), c.c_int(x), c.c_int(y), c.c_ulong(0))
+            for down in (1, 0):
+                self.xtst.XTestFakeButtonEvent(d, c.c_uint(1), c.c_int(down), c.c_ulong(0))
+        for key in keys:
+            code = self.x11.XKeysymToKeycode(d, self.x11.XStringToKeysym(key.encode()))
+            for down in (1, 0):
+                self.xtst.XTestFakeKeyEvent(d, c.c_uint(code), c.c_int(down), c.c_ulong(0))
+        self.x11.XSync(d, 0)
+
+
+def type_until(prog, display, mark, timeout=60.0, keys=("x",), click=None):
+    """Types `keys` into the program's window every 10 ms until `mark` comes,
+    after a click at `click` (screen coordinates) every 0.1 s: a person's
+    click and typing, tried often enough that the time between two tries
+    hardly counts."""
     env = dict(os.environ, DISPLAY=display)
     end = time.monotonic() + timeout
+    fast = XInput(display)
+    window = None
+    clicked = 0.0
     while time.monotonic() < end:
         if prog.since(0, mark):
             return prog.since(0, mark)[0]
-        subprocess.run(["xdotool", "search", "--limit", "1", "--onlyvisible", "--pid",
-                        str(prog.proc.pid), "windowfocus", *before, "key", *keys], env=env,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(0.02)
+        if window is None:
+            found = subprocess.run(["xdotool", "search", "--limit", "1", "--onlyvisible",
+                                    "--pid", str(prog.proc.pid)], env=env, text=True,
+                                   capture_output=True).stdout.split()
+            window = int(found[0]) if found else None
+        if window is not None:
+            now = time.monotonic()
+            again = click is not None and now - clicked >= 0.1
+            fast.click_and_keys(window, click if again else None, keys)
+            if again:
+                clicked = now
+        time.sleep(0.01)
         if prog.proc.poll() is not None:
             raise RuntimeError(f"{prog.name} exited")
     # What the screen showed, for a run that failed here.
@@ -342,7 +402,7 @@ class Run:
         prog = Probed([floor, "textarea"], self.env, "floor textarea", self.work)
         try:
             key = type_until(prog, self.display, "composer-key", keys=START_KEYS,
-                             before=NEW_TASK_CLICK)
+                             click=NEW_TASK_CLICK)
             self.add("start-up", "floor", (key[0] - prog.start_ns) / 1e6)
         finally:
             prog.stop()
@@ -387,12 +447,12 @@ class Run:
         app = self.app()
         try:
             key = type_until(app, self.display, "composer-key", timeout=90, keys=START_KEYS,
-                             before=NEW_TASK_CLICK)
+                             click=NEW_TASK_CLICK)
             start = app.start_ns
             self.add("start-up", "ours", (key[0] - start) / 1e6)
             for phase in ("main", "webengine-initialized", "app-made", "engine-start-begin",
                           "credentials-checked", "engine-spawned", "qml-load-begin",
-                          "qml-loaded", "first-frame", "engine-healthy", "shell-shown",
+                          "qml-loaded", "first-frame", "engine-healthy", "shell-shown", "shell-visible",
                           "composer-focus", "engine-first-answer", "page-ready"):
                 got = app.since(0, phase)
                 if got:
