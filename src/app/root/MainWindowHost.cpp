@@ -14,6 +14,8 @@
 #include "platform/AppNotifications.h"
 
 #include <QEventLoop>
+#include <QQmlEngine>
+#include <QQmlIncubationController>
 #include <QTimer>
 
 namespace vantor::app {
@@ -163,6 +165,15 @@ void MainWindowHost::startBeforeWindow(int waitMs)
     });
     QTimer::singleShot(waitMs, &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+void MainWindowHost::finishWindowParts(QObject *window)
+{
+    // The limit only guards against a part that never ends.
+    constexpr int limitMs = 5000;
+    QQmlEngine *engine = window ? qmlEngine(window) : nullptr;
+    if (QQmlIncubationController *controller = engine ? engine->incubationController() : nullptr)
+        controller->incubateFor(limitMs);
 }
 
 void MainWindowHost::windowShown()

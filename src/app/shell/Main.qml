@@ -89,6 +89,11 @@ ApplicationWindow {
     property var updater: null
     readonly property var rootView: host ? host.rootView : null
     readonly property bool showsShell: rootView !== null && rootView.content === RootView.Shell
+    // The shell is wanted before it is whole: the rest of it is made at once.
+    onShowsShellChanged: {
+        if (showsShell && host && shellLoader.status === Loader.Loading)
+            host.finishWindowParts(window)
+    }
     // The Tasks section shows.
     readonly property bool showsChat: showsShell && shellShown && shellView.showsChat
 
