@@ -185,8 +185,9 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(tableModel() && tableModel()->rowCount() >= 50, kTurnTimeoutMs);
         QQuickItem *list = listView();
         QVERIFY(list);
-        // Opened at the bottom.
-        QTRY_VERIFY(list->property("atYEnd").toBool());
+        // Opened at the bottom (its rows measured first: on a busy machine
+        // that can take longer than the default wait).
+        QTRY_VERIFY_WITH_TIMEOUT(list->property("atYEnd").toBool(), kTurnTimeoutMs);
         const QList<Message> messages = tableModel()->currentMessages();
         const QString first = messages.first().id;
 
