@@ -173,7 +173,6 @@ private Q_SLOTS:
 
     void aConfirmedDeleteRemovesTheRow()
     {
-        const qsizetype toastsBefore = toastMessages().size();
         page()->requestDelete(u"u1"_qs);
         QQuickItem *confirm = nullptr;
         QTRY_VERIFY((confirm = item(u"publishedDeleteConfirm"_qs)));
@@ -181,8 +180,17 @@ private Q_SLOTS:
         click(confirm);
         QTRY_VERIFY(!page()->hasPendingDelete());
         QTRY_VERIFY(!item(u"publishedDeleteConfirm"_qs));
-        QTRY_VERIFY_WITH_TIMEOUT(toastMessages().size() > toastsBefore, kUiTimeoutMs);
-        QVERIFY(toastMessages().last().contains(u"file-1.html"_qs));
+        // Its notice names the file; another notice (of a load elsewhere in
+        // the window) may come beside it.
+        const auto named = [this] {
+            for (const QString &message : toastMessages()) {
+                if (message.contains(u"file-1.html"_qs))
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(named(), qPrintable(toastMessages().join(u" | "_qs)),
+                                  kUiTimeoutMs);
         QTRY_VERIFY(!item(u"publishedRow-u1"_qs));
         QCOMPARE(page()->viewModel()->totalCount(), 44);
     }
