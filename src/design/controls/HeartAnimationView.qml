@@ -52,22 +52,18 @@ Item {
         }
     }
 
-    Component.onCompleted: start()
-    onVisibleChanged: {
-        if (visible) {
-            start()
-        } else {
-            loop.stop()
-            once.stop()
-            root.animating = false
-            root.phase = 0
-        }
-    }
-    onModeChanged: {
+    // Back to the false phase, nothing running.
+    function reset() {
         loop.stop()
         once.stop()
         root.animating = false
         root.phase = 0
+    }
+
+    Component.onCompleted: start()
+    onVisibleChanged: visible ? start() : reset()
+    onModeChanged: {
+        reset()
         Qt.callLater(root.start)
     }
 
