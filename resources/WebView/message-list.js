@@ -595,6 +595,7 @@
         if (state.backlogTimer !== null || !state.backlog.length) return;
         state.backlogTimer = setTimeout(function () {
             state.backlogTimer = null;
+            if (document.hidden) return; // its showing schedules the batch again
             drawBacklogFrom(state.backlog.length - laterBatch);
             if (state.backlog.length) scheduleBacklog(0);
             else reportScroll();
@@ -999,6 +1000,19 @@
             post({ action: 'loadEarlier' });
         }
     }
+    // A hidden page's timers are slowed, not stopped: a batch due while the
+    // page is hidden would run the moment it shows again, in front of the
+    // load that usually comes with it. The batches stop while the page is
+    // hidden and begin again a pause after it shows.
+    document.addEventListener('visibilitychange', function () {
+        if (document.hidden) {
+            if (state.backlogTimer !== null) clearTimeout(state.backlogTimer);
+            state.backlogTimer = null;
+        } else {
+            scheduleBacklog(backlogPauseMs);
+        }
+    });
+
     window.addEventListener('scroll', function () {
         clearTimeout(scrollTimer);
         scrollTimer = setTimeout(reportScroll, 100);

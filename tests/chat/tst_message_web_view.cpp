@@ -708,6 +708,54 @@ private Q_SLOTS:
         QVERIFY(inOrder(drawn()));
     }
 
+    // A hidden transcript (its screen left) neither draws the rest of a long
+    // conversation nor follows the size the hidden screen's layout gives it:
+    // both would be work done again in front of the next load when the
+    // screen comes back.
+    void aHiddenTranscriptWaitsUntilShown()
+    {
+        PageHarness page;
+        QVERIFY(page.start());
+        QVERIFY(page.waitReady());
+        QVERIFY(page.waitPosted(u"rendered"_qs));
+        QQuickItem *root = page.window->root.get();
+        auto *web = root->findChild<QQuickItem *>(u"transcriptWebView"_qs);
+        QVERIFY(web);
+        QCOMPARE(web->size(), QSizeF(900, 700));
+
+        root->setVisible(false);
+        QTRY_VERIFY_WITH_TIMEOUT(page.eval(u"document.hidden"_qs).toBool(), kLoadTimeoutMs);
+        root->setSize(QSizeF(600, 500));
+        QCOMPARE(web->size(), QSizeF(900, 700));
+
+        QList<Message> messages;
+        for (int i = 0; i < 300; ++i) {
+            Message m;
+            m.id = u"hidden-"_qs + QString::number(i);
+            m.author = User {u"local"_qs, u"You"_qs, std::nullopt, true};
+            m.timestamp = QDateTime::fromSecsSinceEpoch(1700000000 + i, Qt::UTC);
+            m.content = u"Message "_qs + QString::number(i);
+            messages.append(m);
+        }
+        const auto drawnCount = [&] {
+            return page.eval(u"document.querySelectorAll('.msg').length"_qs).toInt();
+        };
+        const int first =
+                page.eval(u"loadMessages("_qs
+                          + MessageWebViewCoordinator::jsStringLiteral(
+                                  page.model.payloadsJSON(messages))
+                          + u", null, null, 4); document.querySelectorAll('.msg').length"_qs)
+                        .toInt();
+        QVERIFY2(first > 0 && first < messages.size(), qPrintable(QString::number(first)));
+        // A hidden page's timers still fire, about once a second.
+        QTest::qWait(2500);
+        QCOMPARE(drawnCount(), first);
+
+        root->setVisible(true);
+        QCOMPARE(web->size(), QSizeF(600, 500));
+        QTRY_COMPARE_WITH_TIMEOUT(drawnCount(), int(messages.size()), kLoadTimeoutMs);
+    }
+
     void pageActionsReachTheirCallbacks()
     {
         PageHarness page;

@@ -34,10 +34,25 @@ Item {
         color: Theme.vdSurface
     }
 
+    // The page's size follows the item's only while the item is on screen.
+    // A hidden screen's layouts drop their hidden rows and give the page
+    // another height, and each change makes the page lay the whole
+    // conversation out again: twice for every leave and return.
+    property size _pageSize
+    function _followSize() {
+        if (visible && (_pageSize.width !== width || _pageSize.height !== height))
+            _pageSize = Qt.size(width, height)
+    }
+    onWidthChanged: _followSize()
+    onHeightChanged: _followSize()
+    onVisibleChanged: _followSize()
+    Component.onCompleted: _pageSize = Qt.size(width, height)
+
     Loader {
         id: loader
         objectName: "transcriptWebViewLoader"
-        anchors.fill: parent
+        width: root._pageSize.width
+        height: root._pageSize.height
         active: root.webViewModel !== null && !root._replacing
         sourceComponent: webViewComponent
     }
