@@ -34,19 +34,24 @@ Item {
         color: Theme.vdSurface
     }
 
-    // The page's size follows the item's only while the item is on screen.
-    // A hidden screen's layouts drop their hidden rows and give the page
-    // another height, and each change makes the page lay the whole
-    // conversation out again: twice for every leave and return.
+    // Once the item has been on screen, the page's size follows the item's
+    // only while it is on screen. A hidden screen's layouts drop their
+    // hidden rows and give the page another height, and each change makes
+    // the page lay the whole conversation out again: twice for every leave
+    // and return. Before its first showing the page takes every size, so
+    // that it is laid out at the size it will show at.
     property size _pageSize
+    property bool _wasShown: false
     function _followSize() {
-        if (visible && (_pageSize.width !== width || _pageSize.height !== height))
+        if (visible)
+            _wasShown = true
+        if ((visible || !_wasShown) && (_pageSize.width !== width || _pageSize.height !== height))
             _pageSize = Qt.size(width, height)
     }
     onWidthChanged: _followSize()
     onHeightChanged: _followSize()
     onVisibleChanged: _followSize()
-    Component.onCompleted: _pageSize = Qt.size(width, height)
+    Component.onCompleted: _followSize()
 
     Loader {
         id: loader
