@@ -1272,6 +1272,15 @@ Value Array::at(qsizetype index) const
     return Value(m_document, &e, m_path.withIndex(quint64(index)), m_rule);
 }
 
+Array Array::borrowed() const
+{
+    Array view = *this;
+    // No owner: copies of the pointer count nothing.
+    view.m_document =
+            std::shared_ptr<const Document>(std::shared_ptr<const Document>(), m_document.get());
+    return view;
+}
+
 Reader Array::object(qsizetype index) const
 {
     return at(index).toObject();

@@ -277,6 +277,14 @@ public:
     QString path() const { return m_path.text(); }
     QString pathAt(qsizetype index) const { return m_path.textWithIndex(index); }
 
+    // The same array, but neither it nor anything read from it holds a share
+    // of the document: threads that read one document side by side would
+    // otherwise all count their shares on one shared counter, and its cache
+    // line moving between them costs more than the reading. Only while
+    // another holder keeps the document alive (this array, say), and nothing
+    // read from it may be kept beyond that.
+    Array borrowed() const;
+
     // One member of a flat record: key and text as the document spells them
     // in UTF-8, escapes resolved; valid while the document lives.
     struct FlatMember

@@ -409,6 +409,28 @@ private Q_SLOTS:
         }
     }
 
+    // A borrowed view reads what its owner reads, with the owner's key rule,
+    // and its errors name the same paths.
+    void aBorrowedArrayReadsAsItsOwner()
+    {
+        const Reader r = parseObject(R"({"events":[{"session_id":"a"},{"sessionId":"b"},7]})")
+                                 .withKeyRule(KeyRule::FieldNames);
+        const Array owner = r.array(u"events");
+        QCOMPARE(owner.object(1).string(u"sessionId"), u"b"_qs); // the owner's position moved
+        const Array view = owner.borrowed();
+        QCOMPARE(view.size(), 3);
+        QCOMPARE(view.object(0).string(u"sessionId"), u"a"_qs);
+        QCOMPARE(view.object(1).string(u"sessionId"), u"b"_qs);
+        QCOMPARE(view.at(2).toInt(), 7);
+        QCOMPARE(view.path(), owner.path());
+        try {
+            view.object(2);
+            QFAIL("a number read as an object");
+        } catch (const DecodeError &e) {
+            QCOMPARE(e.path(), u"events[2]"_qs);
+        }
+    }
+
     // Paths deeper than the steps a path holds inline: an error at the
     // bottom names every step, and branches taken below the inline steps
     // keep their own paths.

@@ -412,12 +412,15 @@ template<typename T, typename Read>
 Slice<T> readSlice(json::Array array, qsizetype begin, qsizetype end, const Read &read)
 {
     // `array` is this slice's own copy: an array's reading position is not
-    // shared between threads.
+    // shared between threads. It keeps the document alive while the slice
+    // reads from a borrowed view of it (what is read is converted, none of
+    // it kept): the slices on other threads share no counter with this one.
+    const json::Array view = array.borrowed();
     Slice<T> slice;
     try {
         slice.items.reserve(end - begin);
         for (qsizetype i = begin; i < end; ++i)
-            slice.items.append(read(array.object(i)));
+            slice.items.append(read(view.object(i)));
     } catch (...) {
         slice.error = std::current_exception();
     }
@@ -465,6 +468,10 @@ private:
         while (m_next < m_count && qsizetype(m_started.size()) < m_ahead) {
             const qsizetype begin = m_next;
             const qsizetype end = std::min(m_count, begin + kSliceMessages);
+            // The slice's copy starts where its reading position is: finding
+            // an element walks the array from the last one found, and from
+            // the start in a copy that never found one.
+            (void)m_array.at(begin);
             m_started.push_back(QtConcurrent::run(&sliceReaderPool(),
                                                   [array = m_array, begin, end, read = m_read] {
                                                       return readSlice<T>(array, begin, end, read);
