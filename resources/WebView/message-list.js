@@ -542,9 +542,14 @@
         return taken;
     }
 
-    function stopBacklog() {
+    // The next batch is not due any more; the backlog stays.
+    function pauseBacklog() {
         if (state.backlogTimer !== null) clearTimeout(state.backlogTimer);
         state.backlogTimer = null;
+    }
+
+    function stopBacklog() {
+        pauseBacklog();
         state.backlog = [];
         state.pending = Object.create(null);
     }
@@ -1005,12 +1010,8 @@
     // load that usually comes with it. The batches stop while the page is
     // hidden and begin again a pause after it shows.
     document.addEventListener('visibilitychange', function () {
-        if (document.hidden) {
-            if (state.backlogTimer !== null) clearTimeout(state.backlogTimer);
-            state.backlogTimer = null;
-        } else {
-            scheduleBacklog(backlogPauseMs);
-        }
+        if (document.hidden) pauseBacklog();
+        else scheduleBacklog(backlogPauseMs);
     });
 
     window.addEventListener('scroll', function () {

@@ -95,7 +95,7 @@ ApplicationWindow {
             host.finishWindowParts(window)
     }
     // The Tasks section shows.
-    readonly property bool showsChat: showsShell && shellShown && shellView.showsChat
+    readonly property bool showsChat: shellShown && shellView.showsChat
 
     Component.onCompleted: {
         // For pictures of the window in the dark appearance (scripts/screenshot).
