@@ -1,5 +1,7 @@
 #include "core/Json.h"
 #include "core/JsonInPlace.h"
+#include "platform/PageWarming.h"
+#include "platform/WorkerPool.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -53,6 +55,9 @@ constexpr size_t kPooledCapacity = 1 << 20;
 constexpr size_t kPoolSize = 4;
 // Larger buffers, up to this, are kept in the one shared large slot.
 constexpr size_t kLargeCapacity = size_t(32) << 20;
+// Texts from this size on have their document's pages mapped in ahead of
+// the parse (platform::PageWarmer).
+constexpr size_t kWarmedParseBytes = size_t(4) << 20;
 // How long the large slot keeps its buffers after they were last handed back.
 constexpr std::chrono::seconds kLargeIdle {30};
 
@@ -1077,10 +1082,24 @@ std::pair<std::shared_ptr<Document>, dom::element> parse(QByteArrayView bytes, b
     static const char empty[simdjson::SIMDJSON_PADDING + 1] = {};
     const char *data = bytes.isEmpty() ? empty : bytes.data();
     padded = padded || bytes.isEmpty();
+    // A large text's document is made before it is parsed, so that its
+    // buffers' pages can be mapped in on other threads while the parser
+    // fills them from their starts: the strings take about as many bytes
+    // as the text, the tape at most half as many for the texts this
+    // application reads (each warmer stops at the end of the parse).
+    std::optional<platform::PageWarmer> warmStrings;
+    std::optional<platform::PageWarmer> warmTape;
+    if (size >= kWarmedParseBytes && document->dom->capacity() < size
+        && document->dom->allocate(size) == simdjson::SUCCESS) {
+        warmStrings.emplace(platform::workerPool(), document->dom->string_buf.get(), size, 3);
+        warmTape.emplace(platform::workerPool(), document->dom->tape.get(), size / 2, 2);
+    }
     dom::element root;
     const simdjson::error_code error =
             parser->parse_into_document(*document->dom, data, size_t(bytes.size()), !padded)
                     .get(root);
+    warmStrings.reset();
+    warmTape.reset();
     if (pool)
         pool->give(std::move(parser));
     if (error == simdjson::NUMBER_ERROR) {

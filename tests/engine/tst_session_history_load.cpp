@@ -82,6 +82,7 @@ private slots:
     void emptyFile();
     void loadRunsOffTheCallerAndReportsErrors();
     void fileThatGrowsDuringTheReadHasNoFingerprint();
+    void aLongFileReadsAsAShortOne();
 
     void deliverables_data();
     void deliverables();
@@ -391,6 +392,43 @@ void TestSessionHistoryLoad::fileThatGrowsDuringTheReadHasNoFingerprint()
     QCOMPARE(grown.fingerprint, std::nullopt);
     // What was read is still a whole transcript.
     QCOMPARE(grown.totalCount, 10);
+}
+
+// A file of several megabytes is read in pieces at once and parsed while
+// its pages are mapped in on other threads: every message still arrives
+// whole and in order, with the ones that straddle the pieces' ends.
+void TestSessionHistoryLoad::aLongFileReadsAsAShortOne()
+{
+    QByteArray bytes = R"({"id":"long","title":"t","messages":[)";
+    QStringList expected;
+    const int count = 3000;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            bytes += ',';
+        // Texts of differing lengths, so that the messages fall across the
+        // pieces' ends at every offset; escapes are read too.
+        const QByteArray role = i % 2 ? "assistant" : "user";
+        const QByteArray text = "m" + QByteArray::number(i) + ' '
+                + QByteArray(1500 + (i * 37) % 900, char('a' + i % 26));
+        bytes += R"({"role":")" + role + R"(","content":")" + text + R"(\u00e9\\"})";
+        expected.append(QString::fromLatin1(role + ':' + text) + QStringLiteral("\u00e9\\"));
+    }
+    bytes += "]}";
+    QVERIFY(bytes.size() > 5 << 20);
+    QTemporaryDir home;
+    QDir().mkpath(home.filePath(u"sessions"_qs));
+    QFile file(home.filePath(u"sessions/long.json"_qs));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+    file.close();
+
+    Window all;
+    all.limit = count;
+    const auto result =
+            SessionHistory(home.path()).loadMessagesBlocking(u"long"_qs, std::nullopt, all);
+    QCOMPARE(result.totalCount, count);
+    QCOMPARE(outline(result.messages), expected);
+    QVERIFY(result.fingerprint);
 }
 
 void TestSessionHistoryLoad::deliverables_data()

@@ -4,6 +4,7 @@
 
 #include "core/JsonInPlace.h"
 #include "engine/history/SessionScope.h"
+#include "platform/PageWarming.h"
 #include "platform/Paths.h"
 #include "platform/WorkerPool.h"
 
@@ -55,6 +56,9 @@ QString fromFsName(const std::filesystem::path &path)
     return QFile::decodeName(QByteArray::fromStdString(path.filename().string()));
 }
 
+// Files from this size on are read in pieces at once (platform::readInPieces).
+constexpr qint64 kReadInPiecesBytes = qint64(4) << 20;
+
 // The file's bytes, with the spare room after them that lets the JSON
 // reader parse them where they are (json::kParsePadding): a large session
 // file is then never held twice.
@@ -68,9 +72,22 @@ QByteArray readWholeFile(const QString &path)
     if (expected > 0 && expected < std::numeric_limits<qsizetype>::max() - json::kParsePadding) {
         bytes.reserve(qsizetype(expected) + json::kParsePadding);
         bytes.resize(qsizetype(expected));
-        const qint64 read = file.read(bytes.data(), expected);
-        if (read < 0)
-            throw SessionFileError(path, file.errorString());
+        qint64 read = 0;
+        if (expected >= kReadInPiecesBytes) {
+            // Fresh pages fault in as the bytes are copied in: pieces of a
+            // long file are read on several threads at once.
+            int error = 0;
+            read = platform::readInPieces(platform::workerPool(), file.handle(), bytes.data(),
+                                          expected, 3, error);
+            if (read < 0)
+                throw SessionFileError(path, errnoText(error));
+            if (!file.seek(read))
+                throw SessionFileError(path, file.errorString());
+        } else {
+            read = file.read(bytes.data(), expected);
+            if (read < 0)
+                throw SessionFileError(path, file.errorString());
+        }
         bytes.resize(qsizetype(read));
     }
     // A file that grew meanwhile is read to its end (then parsed from a copy).
