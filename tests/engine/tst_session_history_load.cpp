@@ -3,6 +3,9 @@
 #include <QCoroTask>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -93,6 +96,7 @@ private slots:
     void argsSummaries_data();
     void argsSummaries();
     void everyWindowMatchesTheWholeConversion();
+    void aLongFileOfEveryKindConvertsAsAWhole();
 };
 
 void TestSessionHistoryLoad::toolRoundTrip()
@@ -591,9 +595,12 @@ void TestSessionHistoryLoad::argsSummaries()
 QTEST_GUILESS_MAIN(TestSessionHistoryLoad)
 #include "tst_session_history_load.moc"
 
-// Opening converts the file's outline and completes only the window; every
-// window of every transcript must equal that part of the whole conversion.
-void TestSessionHistoryLoad::everyWindowMatchesTheWholeConversion()
+namespace {
+
+// Every window in `windows` of the file `id` read by `history` must equal that
+// part of the whole conversion of its bytes.
+void checkWindowsMatchTheWholeConversion(const SessionHistory &history, const QString &id,
+                                         const QByteArray &bytes, const QList<Window> &windows)
 {
     // Attachments get a new id on every conversion.
     const auto withoutIds = [](QList<SessionMessage> messages) {
@@ -603,42 +610,108 @@ void TestSessionHistoryLoad::everyWindowMatchesTheWholeConversion()
                     a.id.clear();
         return messages;
     };
+    const SessionFile decoded = SessionFile::decode(bytes);
+    const QList<SessionMessage> whole = convertTranscript(decoded, QDateTime::currentDateTimeUtc());
+    for (const Window &window : windows) {
+        const auto result = history.loadMessagesBlocking(id, std::nullopt, window);
+        const auto [start, end] = transcriptWindow(whole, window);
+        QCOMPARE(result.totalCount, whole.size());
+        // Tool blocks without any time start "now": compared apart.
+        QList<SessionMessage> got = withoutIds(result.messages);
+        QList<SessionMessage> want = withoutIds(whole.mid(start, end - start));
+        for (qsizetype i = 0; i < got.size() && i < want.size(); ++i)
+            if (got[i].toolBlock && want[i].toolBlock && !got[i].timestamp)
+                got[i].toolBlock->startedAt = want[i].toolBlock->startedAt;
+        QVERIFY2(got == want, qPrintable(id));
+        // Deliverables of a file without dates are stamped "now".
+        const auto deliverableKeys = [](const QList<ReloadedDeliverable> &list) {
+            QStringList keys;
+            for (const ReloadedDeliverable &d : list)
+                keys.append(d.toolUseID + u'/' + d.resource.id + u'/' + d.resource.url);
+            return keys;
+        };
+        QCOMPARE(deliverableKeys(result.deliverables),
+                 deliverableKeys(reloadedDeliverables(decoded, at(0))));
+        QCOMPARE(result.deliverableAnchors, buildDeliverableAnchors(whole));
+    }
+}
+
+} // namespace
+
+// Opening converts the file's outline and completes only the window; every
+// window of every transcript must equal that part of the whole conversion.
+void TestSessionHistoryLoad::everyWindowMatchesTheWholeConversion()
+{
     const QStringList files = QDir(transcripts + u"/sessions"_qs).entryList({u"*.json"_qs});
     QVERIFY(files.size() > 10);
+    const SessionHistory history(transcripts);
     for (const QString &file : files) {
-        const QString id = file.chopped(5);
         QFile bytes(transcripts + u"/sessions/"_qs + file);
         QVERIFY(bytes.open(QIODevice::ReadOnly));
-        const SessionFile decoded = SessionFile::decode(bytes.readAll());
-        const QList<SessionMessage> whole =
-                convertTranscript(decoded, QDateTime::currentDateTimeUtc());
-        for (qint64 excluded = 0; excluded <= whole.size(); ++excluded) {
-            for (qint64 limit = 1; limit <= whole.size() - excluded; ++limit) {
+        const QByteArray content = bytes.readAll();
+        const qsizetype count =
+                convertTranscript(SessionFile::decode(content), QDateTime::currentDateTimeUtc())
+                        .size();
+        QList<Window> windows;
+        for (qint64 excluded = 0; excluded <= count; ++excluded) {
+            for (qint64 limit = 1; limit <= count - excluded; ++limit) {
                 Window window;
                 window.limit = limit;
                 window.excludingNewest = excluded;
                 window.includeDeliverables = true;
-                const auto result = load(id, window);
-                const auto [start, end] = transcriptWindow(whole, window);
-                QCOMPARE(result.totalCount, whole.size());
-                // Tool blocks without any time start "now": compared apart.
-                QList<SessionMessage> got = withoutIds(result.messages);
-                QList<SessionMessage> want = withoutIds(whole.mid(start, end - start));
-                for (qsizetype i = 0; i < got.size() && i < want.size(); ++i)
-                    if (got[i].toolBlock && want[i].toolBlock && !got[i].timestamp)
-                        got[i].toolBlock->startedAt = want[i].toolBlock->startedAt;
-                QVERIFY2(got == want, qPrintable(file));
-                // Deliverables of a file without dates are stamped "now".
-                const auto deliverableKeys = [](const QList<ReloadedDeliverable> &list) {
-                    QStringList keys;
-                    for (const ReloadedDeliverable &d : list)
-                        keys.append(d.toolUseID + u'/' + d.resource.id + u'/' + d.resource.url);
-                    return keys;
-                };
-                QCOMPARE(deliverableKeys(result.deliverables),
-                         deliverableKeys(reloadedDeliverables(decoded, at(0))));
-                QCOMPARE(result.deliverableAnchors, buildDeliverableAnchors(whole));
+                windows.append(window);
+            }
+        }
+        checkWindowsMatchTheWholeConversion(history, file.chopped(5), content, windows);
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
+// A long file is read in slices on several threads, each message digested
+// where it is read: its tool groups, results, merged replies, nudges and
+// deliverables span the slices' ends and still convert as a short file's.
+void TestSessionHistoryLoad::aLongFileOfEveryKindConvertsAsAWhole()
+{
+    // Every fixture's messages, with their meta (empty where a fixture has
+    // none), over and over.
+    QJsonArray messages;
+    QJsonArray meta;
+    const QStringList files = QDir(transcripts + u"/sessions"_qs).entryList({u"*.json"_qs});
+    while (messages.size() < 2700) {
+        for (const QString &file : files) {
+            QFile bytes(transcripts + u"/sessions/"_qs + file);
+            QVERIFY(bytes.open(QIODevice::ReadOnly));
+            const QJsonObject object = QJsonDocument::fromJson(bytes.readAll()).object();
+            const QJsonArray own = object.value(u"messages").toArray();
+            const QJsonArray ownMeta = object.value(u"message_meta").toArray();
+            for (qsizetype i = 0; i < own.size(); ++i) {
+                messages.append(own.at(i));
+                meta.append(i < ownMeta.size() ? ownMeta.at(i) : QJsonObject());
             }
         }
     }
+    const QByteArray bytes = QJsonDocument(QJsonObject {{u"id"_qs, u"long"_qs},
+                                                        {u"title"_qs, u"t"_qs},
+                                                        {u"messages"_qs, messages},
+                                                        {u"message_meta"_qs, meta}})
+                                     .toJson(QJsonDocument::Compact);
+    QTemporaryDir home;
+    QDir().mkpath(home.filePath(u"sessions"_qs));
+    QFile file(home.filePath(u"sessions/long.json"_qs));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+    file.close();
+
+    QList<Window> windows;
+    for (const qint64 limit : {qint64(1), qint64(200), qint64(0)}) {
+        for (const qint64 excluded : {qint64(0), qint64(777)}) {
+            Window window;
+            window.limit = limit;
+            window.excludingNewest = excluded;
+            window.includeDeliverables = true;
+            windows.append(window);
+        }
+    }
+    checkWindowsMatchTheWholeConversion(SessionHistory(home.path()), u"long"_qs, bytes, windows);
 }

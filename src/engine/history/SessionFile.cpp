@@ -18,6 +18,9 @@
 #include <algorithm>
 #include <deque>
 #include <exception>
+#include <type_traits>
+#include <variant>
+#include <vector>
 
 namespace vantor {
 
@@ -420,7 +423,7 @@ Slice<T> readSlice(json::Array array, qsizetype begin, qsizetype end, const Read
     try {
         slice.items.reserve(end - begin);
         for (qsizetype i = begin; i < end; ++i)
-            slice.items.append(read(view.object(i)));
+            slice.items.append(read(i, view.object(i)));
     } catch (...) {
         slice.error = std::current_exception();
     }
@@ -488,13 +491,15 @@ private:
     std::deque<QFuture<Slice<T>>> m_started;
 };
 
-// The file's members but its messages: each message, read at `detail`, goes
-// to `each(index, count, message, meta)` in file order; the parsed messages are
-// handed back for later reads.
-template<typename Each>
-SessionFile decodeFile(QByteArray bytes, Detail detail, Each &&each,
+// The file's members but its messages: each message goes to
+// `readOne(index, message)` (on the slices' threads for a long file), what it
+// returns to `each(index, count, value, meta)` in file order; `begin(count)`
+// comes before either. The parsed messages are handed back for later reads.
+template<typename Begin, typename Read, typename Each>
+SessionFile decodeFile(QByteArray bytes, const Begin &begin, const Read &readOne, Each &&each,
                        json::Array *messagesOut = nullptr)
 {
+    using Value = std::invoke_result_t<const Read &, qsizetype, const json::Reader &>;
     const json::Reader reader = camelCaseKeys(json::parseObjectInPlace(bytes));
     bytes = QByteArray();
     SessionFile file;
@@ -502,9 +507,8 @@ SessionFile decodeFile(QByteArray bytes, Detail detail, Each &&each,
     file.title = reader.string(u"title");
     const json::Array messages = reader.array(u"messages");
     const qsizetype count = messages.size();
-    const auto readOne = [detail](const json::Reader &message) {
-        return readMessage(message, detail);
-    };
+    if (count > 0)
+        begin(count);
 
     // The meta is read first, so that each message meets its own; a fault in
     // it is still reported after one in the messages, as they come in the file.
@@ -524,12 +528,13 @@ SessionFile decodeFile(QByteArray bytes, Detail detail, Each &&each,
             metaError = std::current_exception();
         }
     }
-    std::optional<SliceReader<RawMessage, decltype(readOne)>> messageSlices;
+    const auto readMetaAt = [](qsizetype, const json::Reader &meta) { return readMeta(meta); };
+    std::optional<SliceReader<Value, Read>> messageSlices;
     if (sliced) {
         // The meta's slices go first: the messages are handed over with it.
-        std::optional<SliceReader<MessageMeta, decltype(&readMeta)>> metaSlices;
+        std::optional<SliceReader<MessageMeta, decltype(readMetaAt)>> metaSlices;
         if (metaArray)
-            metaSlices.emplace(*metaArray, &readMeta, kSlicesAhead);
+            metaSlices.emplace(*metaArray, readMetaAt, kSlicesAhead);
         messageSlices.emplace(messages, readOne, kSlicesAhead);
         if (metaSlices) {
             QList<MessageMeta> meta;
@@ -544,18 +549,18 @@ SessionFile decodeFile(QByteArray bytes, Detail detail, Each &&each,
         }
     }
     const qsizetype metaCount = file.messageMeta ? file.messageMeta->size() : 0;
-    const auto handOver = [&](qsizetype i, RawMessage &&message) {
+    const auto handOver = [&](qsizetype i, Value &&value) {
         if (!metaError)
-            each(i, count, std::move(message), i < metaCount ? &file.messageMeta->at(i) : nullptr);
+            each(i, count, std::move(value), i < metaCount ? &file.messageMeta->at(i) : nullptr);
     };
     if (!sliced) {
         for (qsizetype i = 0; i < count; ++i)
-            handOver(i, readOne(messages.object(i)));
+            handOver(i, readOne(i, messages.object(i)));
     } else {
         qsizetype index = 0;
         while (!messageSlices->atEnd())
-            for (RawMessage &message : messageSlices->take())
-                handOver(index++, std::move(message));
+            for (Value &value : messageSlices->take())
+                handOver(index++, std::move(value));
     }
     if (metaError)
         std::rethrow_exception(metaError);
@@ -572,20 +577,29 @@ SessionFile SessionFile::decode(QByteArray bytes)
 {
     QList<RawMessage> messages;
     SessionFile file = decodeFile(
-            std::move(bytes), Detail::Full,
-            [&](qsizetype i, qsizetype count, RawMessage &&message, const MessageMeta *) {
-                if (i == 0)
-                    messages.reserve(count);
+            std::move(bytes), [&](qsizetype count) { messages.reserve(count); },
+            [](qsizetype, const json::Reader &message) {
+                return readMessage(message, Detail::Full);
+            },
+            [&](qsizetype, qsizetype, RawMessage &&message, const MessageMeta *) {
                 messages.append(std::move(message));
             });
     file.messages = std::move(messages);
     return file;
 }
 
-SessionFileOutline SessionFileOutline::decode(QByteArray bytes, const MessageSink &each)
+SessionFileOutline SessionFileOutline::decode(QByteArray bytes, const MessageSink &sink)
 {
     // Deliverables are read back from the results of their calls, wherever
-    // in the file they are: where every result sits is noted on the way.
+    // in the file they are: each message's are noted where it is read, and
+    // gathered in file order.
+    struct Marks
+    {
+        QStringList deliverableCalls;
+        // A result's call and its block.
+        QList<std::pair<QString, qsizetype>> results;
+    };
+    std::vector<Marks> marks;
     QSet<QString> deliverableCalls;
     struct Result
     {
@@ -596,19 +610,36 @@ SessionFileOutline SessionFileOutline::decode(QByteArray bytes, const MessageSin
     QList<Result> results;
     SessionFileOutline outline;
     outline.m_file = decodeFile(
-            std::move(bytes), Detail::Outline,
-            [&](qsizetype i, qsizetype count, RawMessage &&message, const MessageMeta *meta) {
+            std::move(bytes),
+            [&](qsizetype count) {
+                marks.resize(size_t(count));
+                if (sink.begin)
+                    sink.begin(count);
+            },
+            [&](qsizetype i, const json::Reader &reader) {
+                const RawMessage message = readMessage(reader, Detail::Outline);
                 if (const QList<ContentBlock> *blocks = message.content.blocks()) {
+                    Marks &mark = marks[size_t(i)];
                     for (qsizetype b = 0; b < blocks->size(); ++b) {
                         const ContentBlock &block = blocks->at(b);
                         if (isDeliverableCall(block))
-                            deliverableCalls.insert(*block.id);
+                            mark.deliverableCalls.append(*block.id);
                         else if (isToolResult(block))
-                            results.append({*block.toolUseId, i, b});
+                            mark.results.append({*block.toolUseId, b});
                     }
                 }
-                if (each)
-                    each(i, count, message, meta);
+                if (sink.read)
+                    sink.read(i, message);
+                return std::monostate {};
+            },
+            [&](qsizetype i, qsizetype, std::monostate, const MessageMeta *meta) {
+                Marks &mark = marks[size_t(i)];
+                for (const QString &id : std::as_const(mark.deliverableCalls))
+                    deliverableCalls.insert(id);
+                for (auto &[toolUseId, block] : mark.results)
+                    results.append({std::move(toolUseId), i, block});
+                if (sink.each)
+                    sink.each(i, meta);
             },
             &outline.m_messages);
     if (deliverableCalls.isEmpty())

@@ -133,15 +133,23 @@ struct SessionFile
 class SessionFileOutline
 {
 public:
-    // A message of the file's `count`, with its meta (null where the meta
-    // list is absent or shorter).
-    using MessageSink = std::function<void(qsizetype index, qsizetype count,
-                                           const RawMessage &message, const MessageMeta *meta)>;
+    // Where the messages go. `begin` comes first, once, with their number
+    // (not for a file without messages). `read` takes each message as it is
+    // read, on the reading threads: several at once, in no order, each
+    // index once. `each` then comes for every index in file order, on the
+    // calling thread and after that index's `read`, with the message's meta
+    // (null where the meta list is absent or shorter); once the file has
+    // failed, it comes no more. Each may be empty.
+    struct MessageSink
+    {
+        std::function<void(qsizetype count)> begin;
+        std::function<void(qsizetype index, const RawMessage &message)> read;
+        std::function<void(qsizetype index, const MessageMeta *meta)> each;
+    };
 
     // Every message is read with ContentBlock::readOutline and handed to
-    // `each`, in file order; once the file has failed, none is handed over.
-    // Throws json::DecodeError, as SessionFile::decode does.
-    static SessionFileOutline decode(QByteArray bytes, const MessageSink &each);
+    // `sink`. Throws json::DecodeError, as SessionFile::decode does.
+    static SessionFileOutline decode(QByteArray bytes, const MessageSink &sink);
 
     // The file's members but its messages, which are left empty.
     const SessionFile &file() const { return m_file; }

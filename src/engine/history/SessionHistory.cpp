@@ -23,6 +23,7 @@
 #include <limits>
 #include <span>
 #include <sys/stat.h>
+#include <vector>
 
 namespace vantor {
 
@@ -157,9 +158,32 @@ public:
     // where each tool entry's details sit is recorded instead.
     Transcript(QDateTime now, bool outline);
 
+    // What the transcript takes of one raw message, worked out from it
+    // alone: on any thread, for the messages of a long file at once.
+    struct Digest
+    {
+        bool assistant = false;
+        bool user = false;
+        // The text it shows, and for a user's whether it is an engine nudge.
+        std::optional<QString> text;
+        bool nudge = false;
+        // Its calls (an assistant's) or its results (any other), in block order.
+        QList<ToolUseExtract> calls;
+        QList<ToolResultExtract> results;
+    };
+    static Digest digest(const RawMessage &raw);
+
     void reserve(qsizetype rawCount) { m_entries.reserve(rawCount); }
     // The raw message at index `j`, with its meta if it has one.
-    void add(qsizetype j, const RawMessage &raw, const MessageMeta *meta);
+    void add(qsizetype j, const RawMessage &raw, const MessageMeta *meta)
+    {
+        add(j, digest(raw), meta, &raw.content);
+    }
+    // The same from its digest; an outline's (which has no attachments).
+    void add(qsizetype j, Digest &&digest, const MessageMeta *meta)
+    {
+        add(j, std::move(digest), meta, nullptr);
+    }
     // Ends the last tool group; call once every message is added.
     void finish() { flush(std::nullopt); }
 
@@ -195,6 +219,8 @@ private:
         std::optional<QDateTime> endedAt;
     };
 
+    // `content`, the raw message's, gives a full transcript's attachments.
+    void add(qsizetype j, Digest &&digest, const MessageMeta *meta, const RawContent *content);
     void flush(const std::optional<QDateTime> &endCandidate);
     const PendingResult *pendingResult(const QString &toolUseId);
     static QString blockID(qsizetype block);
@@ -271,15 +297,34 @@ void Transcript::flush(const std::optional<QDateTime> &endCandidate)
     m_groupStart.reset();
 }
 
-void Transcript::add(qsizetype j, const RawMessage &raw, const MessageMeta *meta)
+Transcript::Digest Transcript::digest(const RawMessage &raw)
+{
+    Digest digest;
+    digest.assistant = raw.role == u"assistant";
+    digest.user = raw.role == u"user";
+    digest.text = raw.content.displayText();
+    digest.nudge = digest.user && digest.text && isEngineNudge(*digest.text);
+    if (const QList<ContentBlock> *blocks = raw.content.blocks()) {
+        for (const ContentBlock &block : *blocks) {
+            if (digest.assistant) {
+                if (std::optional<ToolUseExtract> extract = toolUseExtract(block))
+                    digest.calls.append(std::move(*extract));
+            } else if (std::optional<ToolResultExtract> extract = toolResultExtract(block)) {
+                digest.results.append(std::move(*extract));
+            }
+        }
+    }
+    return digest;
+}
+
+void Transcript::add(qsizetype j, Digest &&digest, const MessageMeta *meta,
+                     const RawContent *content)
 {
     const std::optional<QDateTime> ts = meta ? meta->timestamp : std::nullopt;
     if (meta && meta->systemInjected.value_or(false))
         return;
-    static const QList<ContentBlock> noBlocks;
-    const QList<ContentBlock> &blocks = raw.content.blocks() ? *raw.content.blocks() : noBlocks;
-    if (raw.role == u"assistant") {
-        const auto text = raw.content.displayText();
+    std::optional<QString> &text = digest.text;
+    if (digest.assistant) {
         if (text && !text->isEmpty()) {
             flush(ts);
             Entry *last = m_entries.isEmpty() ? nullptr : &m_entries.last();
@@ -291,39 +336,33 @@ void Transcript::add(qsizetype j, const RawMessage &raw, const MessageMeta *meta
                 last->rawIndexEnd = j;
             } else {
                 Entry &entry = m_entries.emplaceBack();
-                entry.content = *text;
+                entry.content = std::move(*text);
                 entry.timestamp = ts;
                 entry.rawIndex = j;
             }
         }
         // `e` counts the message's calls as toolUseExtracts lists them.
         qsizetype e = 0;
-        for (const ContentBlock &block : blocks) {
-            std::optional<ToolUseExtract> extract = toolUseExtract(block);
-            if (!extract)
-                continue;
-            if (extract->name != u"set_work_plan") {
+        for (ToolUseExtract &extract : digest.calls) {
+            if (extract.name != u"set_work_plan") {
                 if (!m_groupStart)
                     m_groupStart = ts;
-                m_pendingCalls.append(PendingCall {std::move(*extract), ts, {j, e}});
+                m_pendingCalls.append(PendingCall {std::move(extract), ts, {j, e}});
             }
             ++e;
         }
         return;
     }
-    const auto text = raw.content.displayText();
-    if (raw.role == u"user" && (!meta || !meta->systemInjected) && text && isEngineNudge(*text))
+    if (digest.user && (!meta || !meta->systemInjected) && digest.nudge)
         return;
     qsizetype e = 0;
-    for (const ContentBlock &block : blocks) {
-        if (std::optional<ToolResultExtract> extract = toolResultExtract(block)) {
-            m_pendingResults.append(PendingResult {std::move(extract->toolUseId),
-                                                   std::move(extract->preview),
-                                                   extract->isError,
-                                                   ts,
-                                                   {j, e}});
-            ++e;
-        }
+    for (ToolResultExtract &extract : digest.results) {
+        m_pendingResults.append(PendingResult {std::move(extract.toolUseId),
+                                               std::move(extract.preview),
+                                               extract.isError,
+                                               ts,
+                                               {j, e}});
+        ++e;
     }
     m_resultIndex.clear();
     if (!text || text->isEmpty())
@@ -331,13 +370,13 @@ void Transcript::add(qsizetype j, const RawMessage &raw, const MessageMeta *meta
     flush(ts);
     Entry &entry = m_entries.emplaceBack();
     entry.user = true;
-    entry.content = *text;
+    entry.content = std::move(*text);
     entry.timestamp = ts;
     entry.rawIndex = j;
     if (meta)
         entry.annotations = meta->conversationAnnotations;
-    if (!m_outline)
-        entry.attachments = raw.content.attachments();
+    if (!m_outline && content)
+        entry.attachments = content->attachments();
 }
 
 QString Transcript::blockID(qsizetype block)
@@ -508,13 +547,21 @@ SessionHistory::LoadResult readAndConvert(const QString &path, const SessionFile
     // the file.
     const QDateTime now = QDateTime::currentDateTimeUtc();
     Transcript transcript(now, true);
-    const SessionFileOutline outline = SessionFileOutline::decode(
-            std::move(bytes),
-            [&](qsizetype j, qsizetype count, const RawMessage &raw, const MessageMeta *meta) {
-                if (j == 0)
-                    transcript.reserve(count);
-                transcript.add(j, raw, meta);
-            });
+    // Each message is digested where it is read, on the reading threads;
+    // the transcript takes the digests in file order.
+    std::vector<Transcript::Digest> digests;
+    SessionFileOutline::MessageSink sink;
+    sink.begin = [&](qsizetype count) {
+        digests.resize(size_t(count));
+        transcript.reserve(count);
+    };
+    sink.read = [&](qsizetype j, const RawMessage &raw) {
+        digests[size_t(j)] = Transcript::digest(raw);
+    };
+    sink.each = [&](qsizetype j, const MessageMeta *meta) {
+        transcript.add(j, std::move(digests[size_t(j)]), meta);
+    };
+    const SessionFileOutline outline = SessionFileOutline::decode(std::move(bytes), sink);
     transcript.finish();
     const SessionFile &file = outline.file();
     const SessionFileFingerprint second = SessionHistory::fileFingerprint(path);
