@@ -123,14 +123,17 @@ private Q_SLOTS:
 
     void reportsTheSystemsError()
     {
-        const int fd = open("/dev/null", O_RDONLY);
+        // A folder opens but cannot be read.
+        const int fd = open("/", O_RDONLY | O_DIRECTORY);
         QVERIFY(fd >= 0);
-        close(fd);
         QThreadPool pool;
         QByteArray out(3 * kMiB, Qt::Uninitialized);
         int error = 0;
-        QCOMPARE(vantor::platform::readInPieces(pool, fd, out.data(), out.size(), 3, error), -1);
-        QCOMPARE(error, EBADF);
+        const qint64 read =
+                vantor::platform::readInPieces(pool, fd, out.data(), out.size(), 3, error);
+        close(fd);
+        QCOMPARE(read, qint64(-1));
+        QCOMPARE(error, EISDIR);
     }
 
     // A pool with no free thread leaves every piece to the calling thread.
