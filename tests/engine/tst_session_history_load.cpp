@@ -64,6 +64,14 @@ SessionMessage toolMessage(const QString &id, const QStringList &toolUseIds)
     return m;
 }
 
+// Writes `bytes` as the session `id` of the engine home `home`.
+bool writeSession(const QTemporaryDir &home, const QString &id, const QByteArray &bytes)
+{
+    QDir().mkpath(home.filePath(u"sessions"_qs));
+    QFile file(home.filePath(u"sessions/"_qs + id + u".json"_qs));
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+}
+
 } // namespace
 
 class TestSessionHistoryLoad : public QObject
@@ -420,11 +428,7 @@ void TestSessionHistoryLoad::aLongFileReadsAsAShortOne()
     bytes += "]}";
     QVERIFY(bytes.size() > 5 << 20);
     QTemporaryDir home;
-    QDir().mkpath(home.filePath(u"sessions"_qs));
-    QFile file(home.filePath(u"sessions/long.json"_qs));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-    file.close();
+    QVERIFY(writeSession(home, u"long"_qs, bytes));
 
     Window all;
     all.limit = count;
@@ -697,11 +701,7 @@ void TestSessionHistoryLoad::aLongFileOfEveryKindConvertsAsAWhole()
                                                         {u"message_meta"_qs, meta}})
                                      .toJson(QJsonDocument::Compact);
     QTemporaryDir home;
-    QDir().mkpath(home.filePath(u"sessions"_qs));
-    QFile file(home.filePath(u"sessions/long.json"_qs));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-    file.close();
+    QVERIFY(writeSession(home, u"long"_qs, bytes));
 
     QList<Window> windows;
     for (const qint64 limit : {qint64(1), qint64(200), qint64(0)}) {
