@@ -1978,9 +1978,20 @@ std::optional<QDateTime> tryParseInternetDate(QStringView text)
 
 void appendJsonString(QString &out, QStringView text)
 {
+    // The characters that need no escape are copied in runs: the page's
+    // payloads are mostly such text, and appending it one character at a
+    // time was most of their writing.
+    const char16_t *const data = text.utf16();
+    const qsizetype size = text.size();
     out += u'"';
-    for (const QChar c : text) {
-        switch (c.unicode()) {
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = data[i];
+        if (c >= 0x20 && c != u'"' && c != u'\\' && c != u'/')
+            continue;
+        out.append(QStringView(data + run, i - run));
+        run = i + 1;
+        switch (c) {
         case u'"':
             out += u"\\\"";
             break;
@@ -2005,20 +2016,53 @@ void appendJsonString(QString &out, QStringView text)
         case u'\t':
             out += u"\\t";
             break;
-        default:
-            if (c.unicode() < 0x20)
-                out += QStringLiteral("\\u%1").arg(int(c.unicode()), 4, 16, QChar(u'0'));
-            else
-                out += c;
+        default: {
+            static constexpr char16_t hex[] = u"0123456789abcdef";
+            const char16_t escape[] = {u'\\', u'u', u'0', u'0', hex[c >> 4], hex[c & 0xf]};
+            out.append(QStringView(escape, 6));
+        }
         }
     }
+    out.append(QStringView(data + run, size - run));
     out += u'"';
 }
 
 QString formatInternetDate(const QDateTime &time, bool withFraction)
 {
-    return time.toUTC().toString(withFraction ? QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ")
-                                              : QStringLiteral("yyyy-MM-ddTHH:mm:ssZ"));
+    const QDateTime utc = time.timeSpec() == Qt::UTC ? time : time.toUTC();
+    const QDate date = utc.date();
+    const QTime clock = utc.time();
+    if (!date.isValid() || !clock.isValid() || date.year() < 1 || date.year() > 9999)
+        return utc.toString(withFraction ? QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ")
+                                         : QStringLiteral("yyyy-MM-ddTHH:mm:ssZ"));
+    // Written digit by digit: the transcript's payloads carry a date per
+    // message and per tool block, and a formatted toString() is slow.
+    char16_t text[24];
+    qsizetype n = 0;
+    const auto digits = [&](int value, int width) {
+        for (int i = width - 1; i >= 0; --i) {
+            text[n + i] = char16_t(u'0' + value % 10);
+            value /= 10;
+        }
+        n += width;
+    };
+    digits(date.year(), 4);
+    text[n++] = u'-';
+    digits(date.month(), 2);
+    text[n++] = u'-';
+    digits(date.day(), 2);
+    text[n++] = u'T';
+    digits(clock.hour(), 2);
+    text[n++] = u':';
+    digits(clock.minute(), 2);
+    text[n++] = u':';
+    digits(clock.second(), 2);
+    if (withFraction) {
+        text[n++] = u'.';
+        digits(clock.msec(), 3);
+    }
+    text[n++] = u'Z';
+    return QString(reinterpret_cast<const QChar *>(text), n);
 }
 
 QJsonValue fromDate(const QDateTime &time, DateForm form)

@@ -80,6 +80,56 @@ private Q_SLOTS:
         QCOMPARE(parseEngineDate(formatInternetDate(t)), t);
     }
 
+    // Dates of every form the writer meets, against Qt's own formatting of
+    // them: other time specs, padded years, the ends of the day and of the
+    // range it writes by hand, and beyond that range.
+    void internetDatesAsQtFormatsThem()
+    {
+        const QList<QDateTime> times {
+                QDateTime(QDate(1, 1, 1), QTime(0, 0)),
+                QDateTime(QDate(999, 2, 3), QTime(4, 5, 6, 7), Qt::UTC),
+                QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59, 999), Qt::UTC),
+                QDateTime(QDate(2025, 6, 1), QTime(12, 0), Qt::OffsetFromUTC, -5 * 3600),
+                QDateTime(QDate(2025, 6, 1), QTime(12, 0), Qt::LocalTime),
+                QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999), Qt::UTC),
+                QDateTime(QDate(10000, 1, 1), QTime(0, 0), Qt::UTC),
+                QDateTime(QDate(-44, 3, 15), QTime(12, 0), Qt::UTC),
+                QDateTime(),
+        };
+        for (const QDateTime &t : times) {
+            const QDateTime utc = t.toUTC();
+            QCOMPARE(formatInternetDate(t), utc.toString(u"yyyy-MM-ddTHH:mm:ss.zzzZ"_qs));
+            QCOMPARE(formatInternetDate(t, false), utc.toString(u"yyyy-MM-ddTHH:mm:ssZ"_qs));
+        }
+        QCOMPARE(formatInternetDate(times[3], false), u"2025-06-01T17:00:00Z"_qs);
+    }
+
+    void jsonStringEscapes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("empty") << QString() << u"\"\""_qs;
+        QTest::newRow("plain") << u"plain text"_qs << u"\"plain text\""_qs;
+        QTest::newRow("every short escape")
+                << u"\"\\/\b\f\n\r\t"_qs << u"\"\\\"\\\\\\/\\b\\f\\n\\r\\t\""_qs;
+        QTest::newRow("escapes at both ends") << u"/a b/"_qs << u"\"\\/a b\\/\""_qs;
+        QTest::newRow("control characters") << u"a\x01\x1fz"_qs << u"\"a\\u0001\\u001fz\""_qs;
+        QTest::newRow("nul") << QString(QChar(0)) << u"\"\\u0000\""_qs;
+        QTest::newRow("beyond ASCII kept")
+                << u"é \U0001F600 \x7f"_qs << u"\"é \U0001F600 \x7f\""_qs;
+    }
+    void jsonStringEscapes()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, written);
+        QString out = u"x"_qs;
+        appendJsonString(out, text);
+        QCOMPARE(out, u"x"_qs + written);
+        // What is written reads back as the text.
+        QCOMPARE(parseValue((u"["_qs + written + u"]"_qs).toUtf8()).toArray().at(0).toString(),
+                 text);
+    }
+
     void snakeCase_data()
     {
         QTest::addColumn<QString>("field");
