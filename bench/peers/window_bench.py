@@ -368,32 +368,31 @@ class Run:
         session_file(os.path.join(self.sessions, "bench-warm.json"), "bench-warm", 200)
         for i in range(20):
             session_file(os.path.join(self.sessions, f"bench-s{i}.json"), f"bench-s{i}", 200)
-        # A first start answers the microphone question once, as a user
-        # would; the starts measured after it are a user's everyday ones.
-        print("bench-window: first start (answers the first-run question)", file=sys.stderr)
+        # The microphone question answered "No" beforehand, as a user's
+        # earlier start would have stored it: an Escape into the dialog did
+        # not always store an answer, and a later round then waited behind
+        # the question for its 90 s.
+        settings = os.path.join(self.home, ".config", "run.morvane.quillmar")
+        os.makedirs(settings, exist_ok=True)
+        with open(os.path.join(settings, "defaults.ini"), "w") as f:
+            f.write("[General]\nmicrophoneConsent=denied\n")
+        # A first start fills the caches a user's earlier starts would have
+        # filled; the starts measured after it are a user's everyday ones.
+        print("bench-window: first start", file=sys.stderr)
         app = self.app()
         try:
             app.wait_for("qml-loaded", timeout=90)
             # The question is a dialog of its own; Escape answers it No.
-            # Asked again until it is gone: it may come some seconds late.
-            end = time.monotonic() + 30
-            answered = False
-            while time.monotonic() < end and not answered:
+            end = time.monotonic() + 5
+            while time.monotonic() < end:
                 found = subprocess.run(["xdotool", "search", "--name", CONSENT_TITLE],
                                        env=dict(os.environ, DISPLAY=self.display),
                                        capture_output=True, text=True).stdout.split()
                 if found:
                     xdo(self.display, "windowfocus", found[0], "key", "Escape")
-                    time.sleep(1)
-                    answered = not subprocess.run(
-                        ["xdotool", "search", "--name", CONSENT_TITLE],
-                        env=dict(os.environ, DISPLAY=self.display),
-                        capture_output=True, text=True).stdout.split()
-                else:
-                    time.sleep(0.5)
-            if not answered:
-                print("bench-window: the microphone question did not come", file=sys.stderr)
-            time.sleep(2)  # the answer is stored
+                    break
+                time.sleep(0.5)
+            time.sleep(2)  # what the start stores is written
         finally:
             app.stop()
 
