@@ -20,6 +20,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -460,6 +461,37 @@ private Q_SLOTS:
         QTRY_COMPARE(hint->opacity(), 1.0);
         click(button);
         QCOMPARE(clicks.count(), 1);
+    }
+
+    // However narrow the sidebar makes it, the button settles: its title's
+    // width never goes below nothing, and the window is not polished again
+    // and again.
+    void newTaskButtonSettlesWhenNarrow_data()
+    {
+        QTest::addColumn<qreal>("width");
+        QTest::newRow("none") << qreal(0);
+        QTest::newRow("narrower than its hint") << qreal(40);
+        QTest::newRow("narrower than its title") << qreal(90);
+        QTest::newRow("wide") << qreal(280);
+    }
+    void newTaskButtonSettlesWhenNarrow()
+    {
+        QFETCH(qreal, width);
+        QTest::failOnWarning(QRegularExpression(u"polish"_s));
+        QQuickItem *button = create(u"NewTaskButton.qml"_s, {}, {width, 0});
+        QVERIFY(button);
+        QQuickItem *title = child(button, "newTaskTitle");
+        for (int frame = 0; frame < 5; ++frame) {
+            m_window->update();
+            QTest::qWait(20);
+        }
+        QVERIFY(title->width() >= 0);
+        QVERIFY(title->width() <= title->implicitWidth());
+        const qreal settled = title->width();
+        const qreal implicit = button->implicitWidth();
+        QTest::qWait(50);
+        QCOMPARE(title->width(), settled);
+        QCOMPARE(button->implicitWidth(), implicit);
     }
 
     void voiceButton_data()

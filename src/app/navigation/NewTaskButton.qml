@@ -10,7 +10,9 @@ Item {
 
     readonly property bool isHovered: hover.hovered
 
-    implicitWidth: content.implicitWidth + 20
+    // From the title's own width, not the row's: the row narrows with the
+    // button, and a size taken from it would feed back into the layout.
+    implicitWidth: 20 + 22 + content.spacing + title.implicitWidth
     implicitHeight: Math.max(32, content.implicitHeight + 12)
 
     SoftShadow {
@@ -49,9 +51,12 @@ Item {
             }
         }
         Text {
+            id: title
             objectName: "newTaskTitle"
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, button.width - 20 - 22 - 8 - 8 - 4 - hint.implicitWidth)
+            // Never below nothing, however narrow the sidebar makes the button.
+            width: Math.max(0, Math.min(implicitWidth, button.width - 20 - 22 - 8 - 8 - 4
+                                                       - hint.implicitWidth))
             text: qsTrId("New Task")
             textFormat: Text.PlainText
             elide: Text.ElideRight
