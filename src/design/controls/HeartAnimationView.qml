@@ -75,8 +75,12 @@ Item {
         source: "qrc:/Vantor/Design/bundle/AppLogo.svg"
         sourceSize: Qt.size(root.side * 2, root.side * 2)
         fillMode: Image.PreserveAspectFit
+        // Smooth, not mipmapped: drawn at half its source's size, a linear
+        // filter already averages each 2x2 of its pixels. A mipmapped
+        // texture costs the software renderer a shader compile of about
+        // 100 ms at its first frame: at every start, in the engine's status
+        // screen.
         smooth: true
-        mipmap: true
 
         readonly property real p: root.phase
         scale: {
