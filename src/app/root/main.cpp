@@ -1,6 +1,7 @@
 #include "app/dashboard/DashboardVoiceCallPill.h"
 #include "app/launch/ComposerKeyMonitor.h"
 #include "app/launch/EagerIncubation.h"
+#include "app/launch/SharedGraphicsContext.h"
 #include "app/launch/WindowProbeHooks.h"
 #include "app/navigation/SidebarSupport.h"
 #include "app/onboarding/ClaudeImportSample.h"
@@ -134,9 +135,13 @@ int main(int argc, char *argv[])
     // The transcript's web views share the windows' graphics contexts.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QtWebEngineQuick::initialize();
+    // Made beside the start's next steps instead of inside the application
+    // object's construction; complete before the window loads.
+    app::SharedGraphicsContext sharedGraphics;
     windowprobe::mark("webengine-initialized");
     // QApplication rather than QGuiApplication: the tray item lives in Qt Widgets.
     QApplication application(argc, argv);
+    sharedGraphics.start();
     windowprobe::mark("app-made");
     platform::quitOnTerminationSignals();
     // --design-gallery shows the design system's gallery instead of the main
@@ -218,6 +223,9 @@ int main(int argc, char *argv[])
     QObject::connect(
             &engine, &QQmlApplicationEngine::objectCreationFailed, &application,
             [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+    // The samples show their windows at once.
+    if (gallery)
+        sharedGraphics.wait();
     // Pictures of the window in the dark appearance.
     if (arguments.contains(QStringLiteral("--sample-dark")))
         design::Theme::shared().setAppearanceOverride(1);
@@ -426,6 +434,7 @@ int main(int argc, char *argv[])
                      &app::ShellCommands::handleInstanceMessage);
     windowprobe::mark("engine-start-begin");
     host.startBeforeWindow(kEngineHeadStartMs);
+    sharedGraphics.wait();
     windowprobe::mark("qml-load-begin");
     engine.load(mainUrl);
     if (engine.rootObjects().isEmpty())
