@@ -7,6 +7,7 @@
 #include <QMutex>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QStringTokenizer>
 #include <QSvgRenderer>
 
 #include <algorithm>
@@ -23,6 +24,23 @@ struct NameTable
     QHash<QString, QString> files;
 };
 
+// The parts of a line between runs of white space.
+QList<QStringView> words(QStringView line)
+{
+    QList<QStringView> found;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= line.size(); ++i) {
+        const bool space = i == line.size() || line[i].isSpace();
+        if (space && start >= 0) {
+            found.append(line.sliced(start, i - start));
+            start = -1;
+        } else if (!space && start < 0) {
+            start = i;
+        }
+    }
+    return found;
+}
+
 // Read once: the table is compiled in and never changes.
 const NameTable &nameTable()
 {
@@ -31,16 +49,18 @@ const NameTable &nameTable()
         QFile file(kIconFolder + QStringLiteral("IconNames.txt"));
         if (!file.open(QIODevice::ReadOnly))
             return t;
-        const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
-        for (const QString &raw : lines) {
-            const QString line = raw.trimmed();
+        // Split by hand: the first paint of an icon reads the table on the
+        // render thread while the GUI thread waits for the frame.
+        const QString text = QString::fromUtf8(file.readAll());
+        for (QStringView raw : QStringTokenizer(text, u'\n')) {
+            const QStringView line = raw.trimmed();
             if (line.isEmpty() || line.startsWith(u'#'))
                 continue;
-            const QStringList parts = line.split(QRegularExpression(QStringLiteral("\\s+")));
-            if (parts.size() != 2 || t.files.contains(parts[0]))
+            const QList<QStringView> parts = words(line);
+            if (parts.size() != 2 || t.files.contains(parts[0].toString()))
                 continue;
-            t.names.append(parts[0]);
-            t.files.insert(parts[0], kIconFolder + parts[1] + QStringLiteral(".svg"));
+            t.names.append(parts[0].toString());
+            t.files.insert(parts[0].toString(), kIconFolder + parts[1] + QStringLiteral(".svg"));
         }
         return t;
     }();
