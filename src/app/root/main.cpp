@@ -63,6 +63,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickWindow>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -223,6 +224,13 @@ int main(int argc, char *argv[])
     QObject::connect(
             &engine, &QQmlApplicationEngine::objectCreationFailed, &application,
             [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+    const QUrl mainUrl(QStringLiteral("qrc:/Vantor/App/shell/Main.qml"));
+    // The window's types and their modules load on the engine's loader
+    // thread while the start goes on; the window's load takes them from
+    // there instead of waiting for that thread then.
+    QQmlComponent windowTypes(&engine);
+    if (!gallery)
+        windowTypes.loadUrl(mainUrl, QQmlComponent::Asynchronous);
     // The samples show their windows at once.
     if (gallery)
         sharedGraphics.wait();
@@ -422,7 +430,6 @@ int main(int argc, char *argv[])
                      [&delegate] { delegate.applicationWillTerminate(); });
 
     app::MainWindowHost host(supervisor, store);
-    const QUrl mainUrl(QStringLiteral("qrc:/Vantor/App/shell/Main.qml"));
     const QVariantMap windowProperties {
             {QStringLiteral("host"), QVariant::fromValue<QObject *>(&host)},
             {QStringLiteral("updater"),
