@@ -29,6 +29,8 @@ class TestSharedGraphicsContext : public QObject
 private Q_SLOTS:
     void windowsShareTheContextMadeOnItsThread()
     {
+        // Made while the context is, as the program's window is.
+        QQuickWindow window;
         QVERIFY(reserved->wait());
         QOpenGLContext *context = reserved->context();
         QCOMPARE(QOpenGLContext::globalShareContext(), context);
@@ -37,7 +39,6 @@ private Q_SLOTS:
         // Waiting again returns at once with the same answer.
         QVERIFY(reserved->wait());
 
-        QQuickWindow window;
         window.resize(200, 120);
         window.setColor(Qt::darkCyan);
         std::atomic<int> sharing {-1};

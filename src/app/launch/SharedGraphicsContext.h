@@ -13,10 +13,10 @@ namespace vantor::app {
 // constructed, unless one is already in place: loading the graphics driver
 // and choosing its configuration then hold the start for 50-80 ms under
 // software rendering, before the engine's launch can begin. Reserved before
-// the application object, the context is made after it, beside the steps
-// that lead to the engine's launch and the window's load, and is complete
-// once `wait` returns. Nothing may draw or open a web view before that:
-// the window's first frame and the web engine read it.
+// the application object, the context is made after it, on its own thread
+// beside the window's load, and is complete once `wait` returns. Nothing
+// may draw or open a web view before that: the window's first frame and the
+// web engine read it.
 class SharedGraphicsContext
 {
 public:

@@ -142,7 +142,6 @@ int main(int argc, char *argv[])
     windowprobe::mark("webengine-initialized");
     // QApplication rather than QGuiApplication: the tray item lives in Qt Widgets.
     QApplication application(argc, argv);
-    sharedGraphics.start();
     windowprobe::mark("app-made");
     platform::quitOnTerminationSignals();
     // --design-gallery shows the design system's gallery instead of the main
@@ -441,9 +440,14 @@ int main(int argc, char *argv[])
                      &app::ShellCommands::handleInstanceMessage);
     windowprobe::mark("engine-start-begin");
     host.startBeforeWindow(kEngineHeadStartMs);
-    sharedGraphics.wait();
+    // Begun after the engine's launch: while the graphics driver loads, a
+    // thread being made or a library being opened waits for it, and the
+    // steps to the launch make several. The window's load beside it needs
+    // no context; its first frame does, which comes after this function.
+    sharedGraphics.start();
     windowprobe::mark("qml-load-begin");
     engine.load(mainUrl);
+    sharedGraphics.wait();
     if (engine.rootObjects().isEmpty())
         return 1;
     app::installWindowProbeHooks(engine);
