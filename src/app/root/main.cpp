@@ -136,8 +136,9 @@ int main(int argc, char *argv[])
     // The transcript's web views share the windows' graphics contexts.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QtWebEngineQuick::initialize();
-    // Made beside the start's next steps instead of inside the application
-    // object's construction; complete before the window loads.
+    // Reserved here so that the application object's construction does not
+    // make it; made beside the window's load, complete before its first
+    // frame.
     app::SharedGraphicsContext sharedGraphics;
     windowprobe::mark("webengine-initialized");
     // QApplication rather than QGuiApplication: the tray item lives in Qt Widgets.
