@@ -56,4 +56,22 @@ std::optional<QString> strictUtf8(const QByteArray &bytes)
     return text;
 }
 
+QList<QStringView> whitespaceFields(QStringView text)
+{
+    QList<QStringView> fields;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isSpace()) {
+            if (start >= 0)
+                fields.append(text.mid(start, i - start));
+            start = -1;
+        } else if (start < 0) {
+            start = i;
+        }
+    }
+    if (start >= 0)
+        fields.append(text.mid(start));
+    return fields;
+}
+
 } // namespace vantor::text

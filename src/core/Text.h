@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringView>
 
@@ -26,5 +27,9 @@ bool codePointLess(const QString &a, const QString &b);
 // only their last sequence is cut off (the bytes are a whole text, not the
 // start of one).
 std::optional<QString> strictUtf8(const QByteArray &bytes);
+
+// The parts of `text` between runs of white space (any Unicode white space,
+// line breaks included); no empty parts.
+QList<QStringView> whitespaceFields(QStringView text);
 
 } // namespace vantor::text

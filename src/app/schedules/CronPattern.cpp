@@ -1,5 +1,7 @@
 #include "app/schedules/CronPattern.h"
 
+#include "core/Text.h"
+
 #include <QCoreApplication>
 #include <QLocale>
 #include <QTextBoundaryFinder>
@@ -15,26 +17,6 @@ namespace vantor::app {
 // batches, and a batch-mate may define helpers of the same names.
 namespace cron_detail {
 namespace {
-
-// The fields of an expression: split at every run of white space (any
-// Unicode white space, line breaks included), no empty fields.
-QList<QStringView> cronFields(QStringView text)
-{
-    QList<QStringView> fields;
-    qsizetype start = -1;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i].isSpace()) {
-            if (start >= 0)
-                fields.append(text.mid(start, i - start));
-            start = -1;
-        } else if (start < 0) {
-            start = i;
-        }
-    }
-    if (start >= 0)
-        fields.append(text.mid(start));
-    return fields;
-}
 
 // A whole field as a decimal integer: an optional "+" or "-", then one or
 // more ASCII digits (leading zeros allowed), inside the signed 64-bit range.
@@ -223,7 +205,8 @@ bool isLineBreak(QChar c)
 std::optional<CronPattern> CronPattern::parse(QStringView expression)
 {
     using namespace cron_detail;
-    const QList<QStringView> fields = cronFields(expression);
+    // Split at every run of white space, line breaks included.
+    const QList<QStringView> fields = text::whitespaceFields(expression);
     if (fields.size() != 5)
         return std::nullopt;
     const QStringView minute = fields[0];

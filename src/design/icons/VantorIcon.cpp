@@ -1,5 +1,6 @@
 #include "design/icons/VantorIcon.h"
 
+#include "core/Text.h"
 #include "design/theme/Theme.h"
 
 #include <QFile>
@@ -24,23 +25,6 @@ struct NameTable
     QHash<QString, QString> files;
 };
 
-// The parts of a line between runs of white space.
-QList<QStringView> words(QStringView line)
-{
-    QList<QStringView> found;
-    qsizetype start = -1;
-    for (qsizetype i = 0; i <= line.size(); ++i) {
-        const bool space = i == line.size() || line[i].isSpace();
-        if (space && start >= 0) {
-            found.append(line.sliced(start, i - start));
-            start = -1;
-        } else if (!space && start < 0) {
-            start = i;
-        }
-    }
-    return found;
-}
-
 // Read once: the table is compiled in and never changes.
 const NameTable &nameTable()
 {
@@ -51,12 +35,12 @@ const NameTable &nameTable()
             return t;
         // Split by hand: the first paint of an icon reads the table on the
         // render thread while the GUI thread waits for the frame.
-        const QString text = QString::fromUtf8(file.readAll());
-        for (QStringView raw : QStringTokenizer(text, u'\n')) {
+        const QString contents = QString::fromUtf8(file.readAll());
+        for (QStringView raw : QStringTokenizer(contents, u'\n')) {
             const QStringView line = raw.trimmed();
             if (line.isEmpty() || line.startsWith(u'#'))
                 continue;
-            const QList<QStringView> parts = words(line);
+            const QList<QStringView> parts = text::whitespaceFields(line);
             if (parts.size() != 2 || t.files.contains(parts[0].toString()))
                 continue;
             t.names.append(parts[0].toString());

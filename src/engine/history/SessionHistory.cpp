@@ -353,7 +353,7 @@ void Transcript::add(qsizetype j, Digest &&digest, const MessageMeta *meta,
         }
         return;
     }
-    if (digest.user && (!meta || !meta->systemInjected) && digest.nudge)
+    if (digest.nudge && (!meta || !meta->systemInjected))
         return;
     qsizetype e = 0;
     for (ToolResultExtract &extract : digest.results) {
