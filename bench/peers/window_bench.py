@@ -450,7 +450,7 @@ class Run:
             start = app.start_ns
             self.add("start-up", "ours", (key[0] - start) / 1e6)
             for phase in ("main", "webengine-initialized", "app-made", "engine-start-begin",
-                          "credentials-checked", "engine-spawned", "qml-load-begin",
+                          "credentials-checked", "engine-spawned", "qml-load-begin", "qml-types-ready",
                           "qml-loaded", "first-frame", "engine-healthy", "shell-shown", "shell-visible",
                           "composer-focus", "engine-first-answer", "page-ready"):
                 got = app.since(0, phase)

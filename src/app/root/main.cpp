@@ -447,6 +447,17 @@ int main(int argc, char *argv[])
     // no context; its first frame does, which comes after this function.
     sharedGraphics.start();
     windowprobe::mark("qml-load-begin");
+    // The shell's types load on the loader thread while the window is made
+    // and shows its first frame, once the window's own types are in: the
+    // shell's loader then finds them ready. (Begun together, the two loads
+    // would share that thread and hold the window back.)
+    QQmlComponent shellTypes(&engine);
+    {
+        const QQmlComponent windowTypesLoaded(&engine, mainUrl);
+    }
+    windowprobe::mark("qml-types-ready");
+    shellTypes.loadUrl(QUrl(QStringLiteral("qrc:/Vantor/App/shell/MainWindowShell.qml")),
+                       QQmlComponent::Asynchronous);
     engine.load(mainUrl);
     sharedGraphics.wait();
     if (engine.rootObjects().isEmpty())

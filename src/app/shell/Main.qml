@@ -4,6 +4,17 @@ import QtQuick.Window
 import Vantor.Design
 import Vantor.Chat
 import Vantor.App
+// Not used here: the modules that only the shell's files import. A module's
+// first import in the engine waits for the GUI thread; imported with the
+// window's own types, while that thread waits for them anyway, they leave
+// the shell's types free to load beside the window's creation and first
+// frame (see main.cpp).
+import QtQuick.Controls.Basic.impl
+import QtQuick.Dialogs
+import QtQuick.Shapes
+import QtWebChannel
+import QtWebEngine
+import Vantor.Island
 
 // The application's one main window. Closing it hides it: the application
 // keeps running in the tray, and the window comes back through the
