@@ -228,12 +228,12 @@ int main(int argc, char *argv[])
     // The window's types and their modules load on the engine's loader
     // thread while the start goes on; the window's load takes them from
     // there instead of waiting for that thread then.
-    QQmlComponent windowTypes(&engine);
-    if (!gallery)
-        windowTypes.loadUrl(mainUrl, QQmlComponent::Asynchronous);
     // The samples show their windows at once.
+    QQmlComponent windowTypes(&engine);
     if (gallery)
         sharedGraphics.wait();
+    else
+        windowTypes.loadUrl(mainUrl, QQmlComponent::Asynchronous);
     // Pictures of the window in the dark appearance.
     if (arguments.contains(QStringLiteral("--sample-dark")))
         design::Theme::shared().setAppearanceOverride(1);

@@ -41,10 +41,13 @@ const NameTable &nameTable()
             if (line.isEmpty() || line.startsWith(u'#'))
                 continue;
             const QList<QStringView> parts = text::whitespaceFields(line);
-            if (parts.size() != 2 || t.files.contains(parts[0].toString()))
+            if (parts.size() != 2)
                 continue;
-            t.names.append(parts[0].toString());
-            t.files.insert(parts[0].toString(), kIconFolder + parts[1] + QStringLiteral(".svg"));
+            const QString name = parts[0].toString();
+            if (t.files.contains(name))
+                continue;
+            t.names.append(name);
+            t.files.insert(name, kIconFolder + parts[1] + QStringLiteral(".svg"));
         }
         return t;
     }();
