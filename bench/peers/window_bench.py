@@ -417,7 +417,8 @@ class Run:
 
     def open_session(self, app, sid, timeout=120):
         index = app.count()
-        app.send(f"open {sid}")
+        # As a click on the session's row in the sidebar opens it.
+        app.send(f"click {sid}")
         opened = app.wait_for("open", after=index, timeout=10)
         # The page's first drawing of the conversation's messages: a load of
         # an empty page (the view's reset) does not count.

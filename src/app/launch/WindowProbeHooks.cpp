@@ -50,7 +50,7 @@ void watchWindows(QQmlApplicationEngine &engine)
     }
 }
 
-void runCommand(const QByteArray &line)
+void runCommand(const QByteArray &line, const std::function<void(const QString &)> &openFromSidebar)
 {
     const QList<QByteArray> words = line.simplified().split(' ');
     if (words.isEmpty())
@@ -62,6 +62,10 @@ void runCommand(const QByteArray &line)
         windowprobe::mark("open", words[1]);
         TaskWindowCoordinator::shared().open(
                 TaskWindowRequest::resumeSession(argument, SessionScope::defaultScope()));
+    } else if (words[0] == "click" && plain.match(argument).hasMatch()) {
+        windowprobe::mark("open", words[1]);
+        if (openFromSidebar)
+            openFromSidebar(argument);
     } else if (words[0] == "stream" && plain.match(argument).hasMatch()) {
         // The stand-in engine answers this prompt with the benchmark's
         // 2,000-delta reply.
@@ -81,7 +85,8 @@ void runCommand(const QByteArray &line)
 
 } // namespace
 
-void installWindowProbeHooks(QQmlApplicationEngine &engine)
+void installWindowProbeHooks(QQmlApplicationEngine &engine,
+                             std::function<void(const QString &)> openFromSidebar)
 {
     if (!windowprobe::enabled())
         return;
@@ -106,7 +111,7 @@ void installWindowProbeHooks(QQmlApplicationEngine &engine)
 
     auto *input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &engine);
     auto pending = std::make_shared<QByteArray>();
-    QObject::connect(input, &QSocketNotifier::activated, input, [input, pending] {
+    const auto readLines = [input, pending, openFromSidebar = std::move(openFromSidebar)] {
         char buffer[4096];
         const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
         if (got <= 0) {
@@ -121,9 +126,10 @@ void installWindowProbeHooks(QQmlApplicationEngine &engine)
         while ((end = pending->indexOf('\n')) >= 0) {
             const QByteArray line = pending->left(end);
             pending->remove(0, end + 1);
-            runCommand(line);
+            runCommand(line, openFromSidebar);
         }
-    });
+    };
+    QObject::connect(input, &QSocketNotifier::activated, input, readLines);
 }
 
 } // namespace vantor::app

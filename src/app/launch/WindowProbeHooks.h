@@ -5,6 +5,8 @@
 // stalls, and a few commands read from standard input, one a line:
 //
 //   open <session id>   opens the stored session as the command palette does
+//   click <session id>  opens it as a click on its sidebar row does (marked
+//                       "open" as well)
 //   stream <session id> opens the session and sends the prompt the stand-in
 //                       engine answers with its 2,000-delta reply
 //   home                goes back to the home view
@@ -12,10 +14,16 @@
 //
 // Installed only when VANTOR_WINDOW_PROBE=1.
 
+#include <QString>
+
+#include <functional>
+
 class QQmlApplicationEngine;
 
 namespace vantor::app {
 
-void installWindowProbeHooks(QQmlApplicationEngine &engine);
+// `openFromSidebar` opens a stored session as a click on its sidebar row does.
+void installWindowProbeHooks(QQmlApplicationEngine &engine,
+                             std::function<void(const QString &)> openFromSidebar);
 
 } // namespace vantor::app

@@ -23,6 +23,7 @@
 #include "app/shell/TaskWindowCoordinator.h"
 #include "app/shell/TrayCardSample.h"
 #include "app/shell/WindowCoordination.h"
+#include "app/sidebar/DaemonSidebarView.h"
 #include "app/tasks/TaskSurfaceStore.h"
 #include "calendar/provider/CalendarAuthorization.h"
 #include "calendar/provider/CalendarProvider.h"
@@ -462,7 +463,12 @@ int main(int argc, char *argv[])
     sharedGraphics.wait();
     if (engine.rootObjects().isEmpty())
         return 1;
-    app::installWindowProbeHooks(engine);
+    app::installWindowProbeHooks(
+            engine,
+            [sidebar = QPointer<DaemonSidebarView>(host.sidebar())](const QString &sessionID) {
+                if (sidebar)
+                    sidebar->openSession(sessionID, SessionScope::defaultScope(), std::nullopt);
+            });
     {
         const QPointer<island::IslandController> island(&islandController);
         const auto showIsland = [island, islandMayShow] {

@@ -520,24 +520,29 @@ std::optional<DaemonSession> DaemonSidebarView::lookUpSession(const SessionRow &
 
 void DaemonSidebarView::openRow(const SessionRow &row)
 {
+    openSession(row.displayTarget, SessionScope::fromAgent(row.agent), row.title);
+}
+
+void DaemonSidebarView::openSession(const QString &sessionID, const SessionScope &scope,
+                                    const std::optional<QString> &title)
+{
     // A stored conversation's file is read on a worker while the chat screen
     // is brought up, which takes the GUI thread several milliseconds; the
     // open below then takes the read's result.
     const bool pending =
-            m_model && m_deriver->derivation().rows.pendingSessionIDs.contains(row.displayTarget);
+            m_model && m_deriver->derivation().rows.pendingSessionIDs.contains(sessionID);
     if (m_model && !pending)
-        m_model->prefetchSessionHistory(row.displayTarget, SessionScope::fromAgent(row.agent));
+        m_model->prefetchSessionHistory(sessionID, scope);
     if (m_onNavigateToChat)
         m_onNavigateToChat();
     if (!m_model)
         return;
     if (pending) {
-        m_model->openPendingSession(row.displayTarget);
+        m_model->openPendingSession(sessionID);
         return;
     }
-    m_model->markSessionRead(row.displayTarget);
-    m_model->resumeSession(row.displayTarget, SessionScope::fromAgent(row.agent), std::nullopt,
-                           row.title);
+    m_model->markSessionRead(sessionID);
+    m_model->resumeSession(sessionID, scope, std::nullopt, title);
 }
 
 void DaemonSidebarView::openDraft(const SessionRow &row)

@@ -133,6 +133,9 @@ public:
 
     // ---- Row actions.
     void openRow(const SessionRow &row);
+    // What a click on a session's row does, from the row's session alone.
+    void openSession(const QString &sessionID, const SessionScope &scope,
+                     const std::optional<QString> &title);
     void openDraft(const SessionRow &row);
     void newSessionInFolder(const SessionProjectGroup &group);
     void newSessionInProject(const ProjectEntityGroup &group);
