@@ -675,6 +675,26 @@
         });
     };
 
+    // The older messages of the last load, which the application sends
+    // right after its newest ones: they join the backlog, to be drawn as
+    // the backlog is.
+    window.addOlderMessages = function (json) {
+        var older = parse(json, []);
+        if (!Array.isArray(older)) return;
+        older = older.filter(function (m) {
+            return m && typeof m === 'object' && !state.byId[m.id] && !state.pending[m.id];
+        });
+        if (!older.length) return;
+        state.messages = older.concat(state.messages);
+        state.backlog = older.concat(state.backlog);
+        older.forEach(function (m) { state.pending[m.id] = true; });
+        // Short messages may have left the view part empty.
+        while (state.backlog.length && scroller.scrollHeight < 1.25 * window.innerHeight) {
+            drawBacklogFrom(state.backlog.length - fillBatch);
+        }
+        scheduleBacklog(backlogPauseMs);
+    };
+
     window.appendMessages = function (json) {
         scheduleCollection();
         var message = parse(json, null);

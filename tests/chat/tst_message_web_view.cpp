@@ -649,7 +649,12 @@ private Q_SLOTS:
         const auto rendered = std::find_if(page.posts.cbegin(), page.posts.cend(), [](auto &p) {
             return p.value(u"action").toString() == u"rendered";
         });
-        QCOMPARE(rendered->value(u"count").toInt(), count);
+        // The newest part of the load went first, the older part in a call
+        // of its own right after it.
+        QCOMPARE(rendered->value(u"count").toInt(),
+                 int(MessageWebViewCoordinator::firstPayloadCount));
+        const QStringList calls = page.callNames();
+        QCOMPARE(calls.indexOf(u"addOlderMessages"_qs), calls.indexOf(u"loadMessages"_qs) + 1);
 
         const auto drawn = [&] {
             return page
@@ -670,6 +675,20 @@ private Q_SLOTS:
                           "return s.scrollHeight-s.scrollTop-window.innerHeight<24;})()"_qs)
                     .toBool();
         };
+
+        // Both parts end up drawn, in order, the newest at the bottom.
+        QTRY_COMPARE_WITH_TIMEOUT(drawn().size(), count, kLoadTimeoutMs);
+        QVERIFY(inOrder(drawn()));
+        QCOMPARE(drawn().first(), u"long-0"_qs);
+        QVERIFY(atBottom());
+
+        // A load that goes to an older message sends it all in one call, and
+        // that message is drawn at once.
+        page.log.clear();
+        page.model.coordinator->loadMessages(u"long-5"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(page.callNames().contains(u"loadMessages"_qs), kLoadTimeoutMs);
+        QVERIFY(!page.callNames().contains(u"addOlderMessages"_qs));
+        QVERIFY(page.eval(u"!!document.querySelector('[data-id=\"long-5\"]')"_qs).toBool());
 
         // A load draws the newest part at once, in order, at the bottom.
         const QString load = u"loadMessages("_qs

@@ -106,8 +106,16 @@ void MessageWebViewCoordinator::loadMessages(const std::optional<QString> &scrol
     if (!m_isReady)
         return;
     m_viewModel->imageSchemeHandler()->removeAllEntries();
-    windowprobe::mark("page-payload-start", QByteArray::number(m_viewModel->messages.size()));
-    const QString payloads = m_viewModel->payloadsJSON(m_viewModel->messages);
+    const QList<Message> &messages = m_viewModel->messages;
+    const std::span<const Message> all(messages.constData(), size_t(messages.size()));
+    // A load that goes to a given message sends everything at once: that
+    // message may be anywhere in it. Otherwise the page gets the newest part
+    // first, and the older part is built while the page draws.
+    const bool targeted = scrollTargetID || anchorMessageID;
+    const size_t older =
+            targeted ? 0 : size_t(std::max<qsizetype>(0, messages.size() - firstPayloadCount));
+    windowprobe::mark("page-payload-start", QByteArray::number(messages.size()));
+    const QString payloads = m_viewModel->payloadsJSON(all.subspan(older));
     windowprobe::mark("page-payload-sent", QByteArray::number(payloads.size()));
     const std::optional<qint64> generation =
             renderGeneration ? renderGeneration : m_viewModel->contentRenderGeneration;
@@ -115,6 +123,9 @@ void MessageWebViewCoordinator::loadMessages(const std::optional<QString> &scrol
                  .arg(jsStringLiteral(payloads), literalOrNull(scrollTargetID),
                       literalOrNull(anchorMessageID),
                       generation ? QString::number(*generation) : QStringLiteral("null")));
+    if (older > 0)
+        send(QStringLiteral("addOlderMessages(%1)")
+                     .arg(jsStringLiteral(m_viewModel->payloadsJSON(all.first(older)))));
     syncSelectionState();
 }
 

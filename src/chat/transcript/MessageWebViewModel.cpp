@@ -204,9 +204,14 @@ QString MessageWebViewModel::messagePayloadJSON(const Message &message) const
 
 QString MessageWebViewModel::payloadsJSON(const QList<Message> &list) const
 {
+    return payloadsJSON(std::span<const Message>(list.constData(), size_t(list.size())));
+}
+
+QString MessageWebViewModel::payloadsJSON(std::span<const Message> list) const
+{
     const MessagePayloadBuilder builder = payloadBuilder(*this);
     QList<WebMessagePayload> payloads;
-    payloads.reserve(list.size());
+    payloads.reserve(qsizetype(list.size()));
     for (const Message &message : list)
         payloads.append(builder.messagePayload(message));
     return webPayloadsJSON(payloads);

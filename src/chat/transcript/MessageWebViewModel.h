@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 
 class QNetworkAccessManager;
 class QWindow;
@@ -139,6 +140,7 @@ public:
     QString messagePayloadJSON(const Message &message) const;
     // The payloads of the messages, in order, as one JSON array.
     QString payloadsJSON(const QList<Message> &messages) const;
+    QString payloadsJSON(std::span<const Message> messages) const;
     // The request ids of the approval and question cards the transcript shows
     // open (not resolved); the page may answer only those.
     bool showsOpenApproval(const QString &requestID) const;
@@ -198,6 +200,10 @@ public:
     // test runs render in software: a sound page takes longer than 3 s there
     // to say it is ready, and every reload starts over.
     static constexpr qint64 readyWatchdogMs = transcriptSanitizedBuild ? 15000 : 3000;
+    // A load's newest messages go to the page first, enough for the page to
+    // fill the view with (it draws ten, more while the view is not full);
+    // the older ones follow in a second call.
+    static constexpr qsizetype firstPayloadCount = 40;
 
     MessageWebViewCoordinator(MessageWebViewModel *model, TranscriptWebView *view);
     ~MessageWebViewCoordinator() override;
