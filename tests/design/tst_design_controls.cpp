@@ -7,6 +7,7 @@
 
 #include "support/InlineQml.h"
 #include "support/WarningCollector.h"
+#include <QDateTime>
 #include <QDir>
 #include <QGuiApplication>
 #include <QPointer>
@@ -649,6 +650,78 @@ private Q_SLOTS:
         frames.clear();
         QTest::qWait(300);
         QVERIFY2(frames.count() <= 2, qPrintable(QString::number(frames.count())));
+    }
+
+    // The three loading placeholders: the pulse runs only while shown, from 0
+    // each time, eased 0 to 1 over 1.2 s and back; it steps instead of asking
+    // for every frame; the shapes show at the base opacity of its phase.
+    void placeholdersPulseWhileShown_data()
+    {
+        QTest::addColumn<QString>("qml");
+        QTest::addColumn<QString>("shapes");
+        QTest::addColumn<double>("base");
+        QTest::newRow("session list")
+                << u"SessionListSkeleton { objectName: 'placeholder'; width: 200; height: 200 }"_qs
+                << u"skeletonBars"_qs << 0.06;
+        QTest::newRow("conversation")
+                << u"SkeletonView { objectName: 'placeholder'; width: 360; height: 240 }"_qs
+                << u"skeletonShapes"_qs << 0.06;
+        QTest::newRow("block") << u"ShimmerPlaceholder { objectName: 'placeholder'; width: 120; "
+                                  "height: 24; cornerRadius: 12 }"_qs
+                               << QString() << 0.08;
+    }
+    void placeholdersPulseWhileShown()
+    {
+        QFETCH(QString, qml);
+        QFETCH(QString, shapes);
+        QFETCH(double, base);
+        QQuickItem *holder = create(u"Item { visible: false; "_qs + qml + u" }"_qs);
+        QVERIFY(holder);
+        auto *placeholder = holder->findChild<QQuickItem *>(u"placeholder"_qs);
+        QVERIFY(placeholder);
+        QObject *pulse = placeholder->findChild<QObject *>(u"shimmerPulse"_qs);
+        QVERIFY(pulse);
+        const char *phaseName = shapes.isEmpty() ? "phase" : "shimmerPhase";
+        const auto phase = [&] { return placeholder->property(phaseName).toDouble(); };
+        QSignalSpy frames(m_window.get(), &QQuickWindow::frameSwapped);
+        QTest::qWait(300);
+        QVERIFY(!pulse->property("running").toBool());
+        QCOMPARE(phase(), 0.0);
+        QVERIFY2(frames.count() <= 2, qPrintable(QString::number(frames.count())));
+
+        holder->setVisible(true);
+        QVERIFY(pulse->property("running").toBool());
+        QTRY_VERIFY(phase() > 0.0);
+        // About fifteen steps a second, not one for each frame the window
+        // could draw.
+        frames.clear();
+        QTest::qWait(1000);
+        QVERIFY2(frames.count() <= 20, qPrintable(QString::number(frames.count())));
+
+        // The phase at points of the cycle, started that long ago.
+        const QList<std::pair<int, double>> points {{0, 0.0},     {300, 0.125}, {600, 0.5},
+                                                    {900, 0.875}, {1200, 1.0},  {1800, 0.5},
+                                                    {2400, 0.0},  {3000, 0.5}};
+        for (const auto &[ago, expected] : points) {
+            pulse->setProperty("startedAt", double(QDateTime::currentMSecsSinceEpoch() - ago));
+            QVERIFY(QMetaObject::invokeMethod(pulse, "triggered"));
+            QVERIFY2(qAbs(phase() - expected) < 0.03,
+                     qPrintable(u"%1 ms: %2"_qs.arg(ago).arg(phase())));
+            const double opacity = base + base * phase();
+            if (shapes.isEmpty()) {
+                const QColor fill = placeholder->property("color").value<QColor>();
+                QVERIFY(sameColour(fill, faded(Theme::shared().vdTextSecondary(), opacity)));
+            } else {
+                auto *drawn = placeholder->findChild<QQuickItem *>(shapes);
+                QVERIFY(drawn);
+                QVERIFY(qFuzzyCompare(drawn->opacity(), opacity));
+            }
+        }
+
+        // Hidden, it stops and starts again from 0.
+        holder->setVisible(false);
+        QVERIFY(!pulse->property("running").toBool());
+        QCOMPARE(phase(), 0.0);
     }
 
     // The stand-in page's disclosure opens the selectable details.

@@ -4,25 +4,28 @@ import Vantor.Design
 // Six pulsing bars standing for the rows of a session list.
 Item {
     id: root
-    property real shimmerPhase: 0
+    readonly property real shimmerPhase: pulse.phase
     readonly property var fractions: [0.85, 0.65, 0.9, 0.55, 0.8, 0.7]
-    readonly property color barColor: Theme.faded(Theme.vdTextSecondary, 0.06 + 0.06 * shimmerPhase)
 
     implicitWidth: 240
     implicitHeight: column.implicitHeight + 12
 
-    SequentialAnimation on shimmerPhase {
-        loops: Animation.Infinite
+    ShimmerPulse {
+        id: pulse
+        objectName: "shimmerPulse"
         running: root.visible
-        NumberAnimation { from: 0; to: 1; duration: 1200; easing.type: Easing.InOutQuad }
-        NumberAnimation { from: 1; to: 0; duration: 1200; easing.type: Easing.InOutQuad }
     }
 
+    // The bars in the full colour under one opacity: a step of the pulse
+    // changes that one value, not each bar's colour. The bars do not overlap,
+    // so each shows at the base opacity.
     Column {
         id: column
+        objectName: "skeletonBars"
         y: 12
         width: root.width
         spacing: 8
+        opacity: 0.06 + 0.06 * root.shimmerPhase
         Repeater {
             model: 6
             delegate: Item {
@@ -35,7 +38,7 @@ Item {
                     width: (parent.width - 28) * root.fractions[parent.index % 6]
                     height: 14
                     radius: 6
-                    color: root.barColor
+                    color: Theme.vdTextSecondary
                 }
             }
         }

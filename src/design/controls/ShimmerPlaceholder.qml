@@ -5,17 +5,16 @@ import Vantor.Design
 // sets its size.
 Rectangle {
     id: root
-    property real phase: 0
+    readonly property real phase: pulse.phase
     property real cornerRadius: 6
 
     radius: cornerRadius
     color: Theme.faded(Theme.vdTextSecondary, 0.08 + 0.08 * phase)
 
     // The pulse runs whatever the reduce-motion wish: it carries no movement.
-    SequentialAnimation on phase {
-        loops: Animation.Infinite
+    ShimmerPulse {
+        id: pulse
+        objectName: "shimmerPulse"
         running: root.visible
-        NumberAnimation { from: 0; to: 1; duration: 1200; easing.type: Easing.InOutQuad }
-        NumberAnimation { from: 1; to: 0; duration: 1200; easing.type: Easing.InOutQuad }
     }
 }

@@ -1,14 +1,14 @@
 import QtQuick
 import Vantor.Design
 
-// Two pulsing chat turns, the user's first, fading out towards the bottom.
+// Two pulsing chat turns, the user's first, fading out towards the bottom,
+// drawn on the surface colour.
 Item {
     id: root
-    // The shapes keep one colour and the pulse, between 6 % and 12 %, is the
-    // opacity of what shows them (the same colours: `faded` multiplies the
-    // opacity). The bands below are then drawn once, and the pulse runs on
-    // the render thread: the window's own thread is not held up by every
-    // frame of it while a conversation loads.
+    readonly property real shimmerPhase: pulse.phase
+    // The shapes are drawn in the full colour (the bubble at half) under one
+    // opacity, the base one: a step of the pulse changes that one value. Each
+    // shape still shows at its own opacity, over the ones beneath it.
     readonly property color fill: Theme.vdTextSecondary
     readonly property var turns: [{
             "isUser": true,
@@ -21,11 +21,17 @@ Item {
     implicitWidth: 480
     implicitHeight: 320
 
-    // Drawn once, shown through the bands below: opaque down to 35 % of the
-    // height, then fading to transparent at the bottom.
+    ShimmerPulse {
+        id: pulse
+        objectName: "shimmerPulse"
+        running: root.visible
+    }
+
     Item {
         id: content
+        objectName: "skeletonShapes"
         anchors.fill: parent
+        opacity: 0.06 + 0.06 * root.shimmerPhase
 
         Column {
             x: 16
@@ -135,39 +141,15 @@ Item {
         }
     }
 
-    // The fade: the content drawn through a vertical opacity ramp, in bands.
-    Item {
-        id: bands
+    // The fade: shown whole down to 35 % of the height, then fading out to
+    // nothing at the bottom. On the surface colour that is the surface colour
+    // laid over it, from clear to opaque, with no offscreen pass.
+    Rectangle {
         anchors.fill: parent
-        clip: true
-        opacity: 0.06
-
-        // Up and back down over 2.4 s.
-        OpacityAnimator {
-            target: bands
-            from: 0.06
-            to: 0.12
-            duration: 2400
-            easing.type: Easing.SineCurve
-            loops: Animation.Infinite
-            running: root.visible
-        }
-
-        Repeater {
-            model: 24
-            delegate: ShaderEffectSource {
-                required property int index
-                readonly property real bandTop: root.height * (0.35 + 0.65 * index / 24)
-                readonly property real bandHeight: root.height * 0.65 / 24
-                x: 0
-                y: index === 0 ? 0 : bandTop
-                width: root.width
-                height: index === 0 ? bandTop + bandHeight : bandHeight
-                sourceItem: content
-                hideSource: true
-                sourceRect: Qt.rect(0, y, width, height)
-                opacity: 1 - index / 24
-            }
+        gradient: Gradient {
+            GradientStop { position: 0.0; color: Theme.faded(Theme.vdSurface, 0) }
+            GradientStop { position: 0.35; color: Theme.faded(Theme.vdSurface, 0) }
+            GradientStop { position: 1.0; color: Theme.vdSurface }
         }
     }
 }
