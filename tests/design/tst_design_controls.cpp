@@ -683,7 +683,11 @@ private Q_SLOTS:
         QVERIFY(pulse);
         const char *phaseName = shapes.isEmpty() ? "phase" : "shimmerPhase";
         const auto phase = [&] { return placeholder->property(phaseName).toDouble(); };
+        // The frames of the window's own change (the item made, the last
+        // row's removed) are left out.
         QSignalSpy frames(m_window.get(), &QQuickWindow::frameSwapped);
+        QTest::qWait(100);
+        frames.clear();
         QTest::qWait(300);
         QVERIFY(!pulse->property("running").toBool());
         QCOMPARE(phase(), 0.0);
