@@ -575,6 +575,13 @@
         else if (first) scroller.scrollTop += first.getBoundingClientRect().top - reference;
     }
 
+    // Short messages leave the view part empty: more of the newest then.
+    function fillView() {
+        while (state.backlog.length && scroller.scrollHeight < 1.25 * window.innerHeight) {
+            drawBacklogFrom(state.backlog.length - fillBatch);
+        }
+    }
+
     function drawAllBacklog() {
         drawBacklogFrom(0);
         stopBacklog();
@@ -658,10 +665,7 @@
         state.backlog.forEach(function (m) { state.pending[m.id] = true; });
         markLast();
         scroller.scrollTop = scroller.scrollHeight;
-        // Short messages leave the view part empty: more of the newest then.
-        while (state.backlog.length && scroller.scrollHeight < 1.25 * window.innerHeight) {
-            drawBacklogFrom(state.backlog.length - fillBatch);
-        }
+        fillView();
         var target = scrollTargetId || anchorId;
         if (target) drawBacklogTo(target);
         if (target && state.byId[target]) scrollToNode(state.byId[target].node, false);
@@ -688,10 +692,7 @@
         state.messages = older.concat(state.messages);
         state.backlog = older.concat(state.backlog);
         older.forEach(function (m) { state.pending[m.id] = true; });
-        // Short messages may have left the view part empty.
-        while (state.backlog.length && scroller.scrollHeight < 1.25 * window.innerHeight) {
-            drawBacklogFrom(state.backlog.length - fillBatch);
-        }
+        fillView();
         scheduleBacklog(backlogPauseMs);
     };
 
