@@ -40,19 +40,22 @@ const QDateTime longFileStart = QDateTime::fromString(u"2025-03-01T09:30:15Z"_qs
 // A file of `count` messages, users' and assistants' in turn, message i
 // saying "text i" at `longFileStart` plus i seconds; `faults` replaces the
 // text of some message ("m2500") or meta ("t1500") entries with its value.
-QByteArray longFile(int count, const QHash<QString, QByteArray> &faults = {})
+// The meta has `metaCount` entries, `count` when it is negative.
+QByteArray longFile(int count, const QHash<QString, QByteArray> &faults = {}, int metaCount = -1)
 {
     QByteArray messages;
     QByteArray meta;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < std::max(count, metaCount); ++i) {
         const QByteArray n = QByteArray::number(i);
         const QByteArray role = i % 2 ? "assistant" : "user";
-        messages += faults.value(u"m"_qs + QString::number(i),
-                                 "{\"role\":\"" + role + "\",\"content\":\"text " + n + "\"}")
-                + ',';
+        if (i < count)
+            messages += faults.value(u"m"_qs + QString::number(i),
+                                     "{\"role\":\"" + role + "\",\"content\":\"text " + n + "\"}")
+                    + ',';
         const QByteArray stamp = longFileStart.addSecs(i).toString(Qt::ISODate).toLatin1();
-        meta += faults.value(u"t"_qs + QString::number(i), "{\"timestamp\":\"" + stamp + "\"}")
-                + ',';
+        if (i < (metaCount < 0 ? count : metaCount))
+            meta += faults.value(u"t"_qs + QString::number(i), "{\"timestamp\":\"" + stamp + "\"}")
+                    + ',';
     }
     messages.chop(1);
     meta.chop(1);
@@ -83,6 +86,8 @@ private slots:
     void tolerantReading();
     void camelCaseKeysMatchToo();
     void longFileKeepsOrderAndMeta();
+    void longFileMetaOfAnotherLength_data();
+    void longFileMetaOfAnotherLength();
     void longFileFaults_data();
     void longFileFaults();
 
@@ -230,6 +235,43 @@ void TestSessionHistoryFile::longFileKeepsOrderAndMeta()
         QCOMPARE(result.messages[k].content, u"text "_qs + QString::number(i));
         QCOMPARE(result.messages[k].rawIndex, std::optional<qint64>(i));
         QCOMPARE(result.messages[k].timestamp, std::optional(longFileStart.addSecs(i)));
+    }
+}
+
+void TestSessionHistoryFile::longFileMetaOfAnotherLength_data()
+{
+    QTest::addColumn<int>("metaCount");
+    QTest::newRow("shorter, ending inside a slice") << 1000;
+    QTest::newRow("longer by more than a slice") << 3333 + 700;
+}
+
+void TestSessionHistoryFile::longFileMetaOfAnotherLength()
+{
+    // Each message still meets its own meta, and those past the meta's end
+    // none; the meta is kept whole.
+    QFETCH(int, metaCount);
+    constexpr int count = 3333;
+    const QByteArray bytes = longFile(count, {}, metaCount);
+    const SessionFile file = SessionFile::decode(bytes);
+    QCOMPARE(file.messages.size(), count);
+    QVERIFY(file.messageMeta);
+    QCOMPARE(file.messageMeta->size(), metaCount);
+
+    QTemporaryDir home;
+    QVERIFY(QDir(home.path()).mkpath(u"sessions"_qs));
+    QFile out(home.filePath(u"sessions/long.json"_qs));
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+    out.close();
+    SessionHistory::WindowArguments window;
+    window.limit = 0; // every message
+    const SessionHistory::LoadResult result =
+            SessionHistory(home.path()).loadMessagesBlocking(u"long"_qs, std::nullopt, window);
+    QCOMPARE(result.messages.size(), count);
+    for (int i = 0; i < count; ++i) {
+        const std::optional<QDateTime> expected =
+                i < metaCount ? std::optional(longFileStart.addSecs(i)) : std::nullopt;
+        QCOMPARE(result.messages[i].timestamp, expected);
     }
 }
 

@@ -494,13 +494,16 @@ private:
 // The file's members but its messages: each message goes to
 // `readOne(index, message)` (on the slices' threads for a long file), what it
 // returns to `each(index, count, value, meta)` in file order; `begin(count)`
-// comes before either. The parsed messages are handed back for later reads.
+// comes before either. The parsed messages are handed back for later reads,
+// and the file's bytes, which are otherwise let go once parsed.
 template<typename Begin, typename Read, typename Each>
 SessionFile decodeFile(QByteArray bytes, const Begin &begin, const Read &readOne, Each &&each,
-                       json::Array *messagesOut = nullptr)
+                       json::Array *messagesOut = nullptr, QByteArray *bytesOut = nullptr)
 {
     using Value = std::invoke_result_t<const Read &, qsizetype, const json::Reader &>;
     const json::Reader reader = camelCaseKeys(json::parseObjectInPlace(bytes));
+    if (bytesOut)
+        *bytesOut = std::move(bytes);
     bytes = QByteArray();
     SessionFile file;
     file.id = reader.string(u"id");
@@ -529,38 +532,52 @@ SessionFile decodeFile(QByteArray bytes, const Begin &begin, const Read &readOne
         }
     }
     const auto readMetaAt = [](qsizetype, const json::Reader &meta) { return readMeta(meta); };
-    std::optional<SliceReader<Value, Read>> messageSlices;
-    if (sliced) {
-        // The meta's slices go first: the messages are handed over with it.
+    if (!sliced) {
+        const qsizetype metaCount = file.messageMeta ? file.messageMeta->size() : 0;
+        for (qsizetype i = 0; i < count; ++i) {
+            Value value = readOne(i, messages.object(i));
+            if (!metaError)
+                each(i, count, std::move(value),
+                     i < metaCount ? &file.messageMeta->at(i) : nullptr);
+        }
+    } else {
+        // The meta's slices and the messages' go in step, each message
+        // handed over once the slice of its meta is in: the hand-over then
+        // runs while the later slices are read.
         std::optional<SliceReader<MessageMeta, decltype(readMetaAt)>> metaSlices;
         if (metaArray)
             metaSlices.emplace(*metaArray, readMetaAt, kSlicesAhead);
-        messageSlices.emplace(messages, readOne, kSlicesAhead);
-        if (metaSlices) {
-            QList<MessageMeta> meta;
-            meta.reserve(metaArray->size());
+        SliceReader<Value, Read> messageSlices(messages, readOne, kSlicesAhead);
+        QList<MessageMeta> meta;
+        meta.reserve(metaArray ? metaArray->size() : 0);
+        qsizetype index = 0;
+        while (!messageSlices.atEnd()) {
+            if (metaSlices && !metaSlices->atEnd() && !metaError) {
+                try {
+                    meta.append(metaSlices->take());
+                } catch (const json::DecodeError &) {
+                    metaError = std::current_exception();
+                }
+            }
+            QList<Value> taken = messageSlices.take();
+            for (Value &value : taken) {
+                if (!metaError)
+                    each(index, count, std::move(value),
+                         index < meta.size() ? &meta.at(index) : nullptr);
+                ++index;
+            }
+        }
+        if (metaSlices && !metaError) {
+            // A meta list longer than the messages.
             try {
                 while (!metaSlices->atEnd())
                     meta.append(metaSlices->take());
-                file.messageMeta = std::move(meta);
             } catch (const json::DecodeError &) {
                 metaError = std::current_exception();
             }
         }
-    }
-    const qsizetype metaCount = file.messageMeta ? file.messageMeta->size() : 0;
-    const auto handOver = [&](qsizetype i, Value &&value) {
-        if (!metaError)
-            each(i, count, std::move(value), i < metaCount ? &file.messageMeta->at(i) : nullptr);
-    };
-    if (!sliced) {
-        for (qsizetype i = 0; i < count; ++i)
-            handOver(i, readOne(i, messages.object(i)));
-    } else {
-        qsizetype index = 0;
-        while (!messageSlices->atEnd())
-            for (Value &value : messageSlices->take())
-                handOver(index++, std::move(value));
+        if (metaArray && !metaError)
+            file.messageMeta = std::move(meta);
     }
     if (metaError)
         std::rethrow_exception(metaError);
@@ -599,7 +616,6 @@ SessionFileOutline SessionFileOutline::decode(QByteArray bytes, const MessageSin
         // A result's call and its block.
         QList<std::pair<QString, qsizetype>> results;
     };
-    std::vector<Marks> marks;
     QSet<QString> deliverableCalls;
     struct Result
     {
@@ -612,14 +628,13 @@ SessionFileOutline SessionFileOutline::decode(QByteArray bytes, const MessageSin
     outline.m_file = decodeFile(
             std::move(bytes),
             [&](qsizetype count) {
-                marks.resize(size_t(count));
                 if (sink.begin)
                     sink.begin(count);
             },
             [&](qsizetype i, const json::Reader &reader) {
                 const RawMessage message = readMessage(reader, Detail::Outline);
+                Marks mark;
                 if (const QList<ContentBlock> *blocks = message.content.blocks()) {
-                    Marks &mark = marks[size_t(i)];
                     for (qsizetype b = 0; b < blocks->size(); ++b) {
                         const ContentBlock &block = blocks->at(b);
                         if (isDeliverableCall(block))
@@ -630,10 +645,9 @@ SessionFileOutline SessionFileOutline::decode(QByteArray bytes, const MessageSin
                 }
                 if (sink.read)
                     sink.read(i, message);
-                return std::monostate {};
+                return mark;
             },
-            [&](qsizetype i, qsizetype, std::monostate, const MessageMeta *meta) {
-                Marks &mark = marks[size_t(i)];
+            [&](qsizetype i, qsizetype, Marks &&mark, const MessageMeta *meta) {
                 for (const QString &id : std::as_const(mark.deliverableCalls))
                     deliverableCalls.insert(id);
                 for (auto &[toolUseId, block] : mark.results)
@@ -641,7 +655,7 @@ SessionFileOutline SessionFileOutline::decode(QByteArray bytes, const MessageSin
                 if (sink.each)
                     sink.each(i, meta);
             },
-            &outline.m_messages);
+            &outline.m_messages, &outline.m_bytes);
     if (deliverableCalls.isEmpty())
         return outline;
     for (const Result &result : std::as_const(results))

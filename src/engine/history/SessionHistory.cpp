@@ -21,6 +21,7 @@
 #include <exception>
 #include <filesystem>
 #include <limits>
+#include <new>
 #include <span>
 #include <sys/stat.h>
 #include <vector>
@@ -535,6 +536,85 @@ std::pair<qsizetype, qsizetype> windowOf(qsizetype count, AnchorAt &&anchorAt,
     return {qsizetype(start), qsizetype(end)};
 }
 
+// The digests of a file's messages, each made in its slot by the thread
+// that read the message and taken out in file order. The slots start as raw
+// memory: a vector of ready-made digests would fault in all its pages on
+// the calling thread before any message is read.
+class DigestSlots
+{
+public:
+    using Digest = Transcript::Digest;
+
+    DigestSlots() = default;
+    DigestSlots(const DigestSlots &) = delete;
+    DigestSlots &operator=(const DigestSlots &) = delete;
+    ~DigestSlots()
+    {
+        for (size_t j = 0; j < m_made.size(); ++j)
+            if (m_made[j])
+                m_slots[j].~Digest();
+        ::operator delete(m_slots);
+    }
+
+    void allocate(qsizetype count)
+    {
+        Q_ASSERT(!m_slots);
+        m_slots = static_cast<Digest *>(::operator new(sizeof(Digest) * size_t(count)));
+        m_made.assign(size_t(count), 0);
+    }
+    // From any thread, once for each index.
+    void put(qsizetype j, Digest &&digest)
+    {
+        new (m_slots + j) Digest(std::move(digest));
+        m_made[size_t(j)] = 1;
+    }
+    // After the index's put.
+    Digest take(qsizetype j)
+    {
+        Digest digest = std::move(m_slots[j]);
+        m_slots[j].~Digest();
+        m_made[size_t(j)] = 0;
+        return digest;
+    }
+
+private:
+    Digest *m_slots = nullptr;
+    // One byte per slot, so that threads marking theirs never share one.
+    std::vector<char> m_made;
+};
+
+// What a conversion holds besides its result: the file's bytes and parsed
+// document (in the outline), the digests and the transcript.
+struct Conversion
+{
+    explicit Conversion(QDateTime now)
+        : transcript(std::move(now), true)
+    {
+    }
+    Transcript transcript;
+    DigestSlots digests;
+    std::optional<SessionFileOutline> outline;
+};
+
+// Lets go of a conversion on the worker pool: a long file's buffers take a
+// few milliseconds to free, which the caller need not wait for.
+void releaseLater(std::unique_ptr<Conversion> conversion)
+{
+    class Release final : public QRunnable
+    {
+    public:
+        explicit Release(std::unique_ptr<Conversion> held)
+            : m_held(std::move(held))
+        {
+        }
+        void run() override { m_held.reset(); }
+
+    private:
+        std::unique_ptr<Conversion> m_held;
+    };
+    platform::workerPool().start(new Release(std::move(conversion)));
+}
+
 SessionHistory::LoadResult readAndConvert(const QString &path, const SessionFileFingerprint &first,
                                           const SessionHistory::WindowArguments &window,
                                           const std::function<void(const QString &)> &observer)
@@ -546,22 +626,24 @@ SessionHistory::LoadResult readAndConvert(const QString &path, const SessionFile
     // count, the window and the anchors; only the window is completed from
     // the file.
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    Transcript transcript(now, true);
+    auto conversion = std::make_unique<Conversion>(now);
+    Transcript &transcript = conversion->transcript;
     // Each message is digested where it is read, on the reading threads;
     // the transcript takes the digests in file order.
-    std::vector<Transcript::Digest> digests;
+    DigestSlots &digests = conversion->digests;
     SessionFileOutline::MessageSink sink;
     sink.begin = [&](qsizetype count) {
-        digests.resize(size_t(count));
+        digests.allocate(count);
         transcript.reserve(count);
     };
     sink.read = [&](qsizetype j, const RawMessage &raw) {
-        digests[size_t(j)] = Transcript::digest(raw);
+        digests.put(j, Transcript::digest(raw));
     };
     sink.each = [&](qsizetype j, const MessageMeta *meta) {
-        transcript.add(j, std::move(digests[size_t(j)]), meta);
+        transcript.add(j, digests.take(j), meta);
     };
-    const SessionFileOutline outline = SessionFileOutline::decode(std::move(bytes), sink);
+    const SessionFileOutline &outline =
+            conversion->outline.emplace(SessionFileOutline::decode(std::move(bytes), sink));
     transcript.finish();
     const SessionFile &file = outline.file();
     const SessionFileFingerprint second = SessionHistory::fileFingerprint(path);
@@ -585,6 +667,7 @@ SessionHistory::LoadResult readAndConvert(const QString &path, const SessionFile
         result.deliverables = reloadedDeliverables(outline.deliverableResults(), file, now);
         result.deliverableAnchors = transcript.deliverableAnchors();
     }
+    releaseLater(std::move(conversion));
     return result;
 }
 
