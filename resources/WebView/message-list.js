@@ -455,6 +455,46 @@
         return 'assistant';
     }
 
+    // A face drawn by the application comes as a data: URL. An image given
+    // one decodes its text anew for every message, which was most of the
+    // time to draw a conversation's first messages: each such face becomes
+    // a blob: URL once, which its images then share.
+    var inlineImages = { urls: {}, count: 0, limit: 32 };
+    function blobOfDataURL(url) {
+        var comma = url.indexOf(',');
+        if (comma < 0) return null;
+        var meta = url.slice(5, comma).split(';');
+        var base64 = meta[meta.length - 1].toLowerCase() === 'base64';
+        var type = meta[0] || 'text/plain';
+        try {
+            var text = url.slice(comma + 1);
+            if (!base64) return new Blob([decodeURIComponent(text)], { type: type });
+            var binary = atob(text);
+            var bytes = new Uint8Array(binary.length);
+            for (var i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
+            return new Blob([bytes], { type: type });
+        } catch (e) {
+            return null;
+        }
+    }
+    function sharedImageURL(url) {
+        var known = inlineImages.urls[url];
+        if (known) return known;
+        if (inlineImages.count >= inlineImages.limit) return url;
+        var blob = blobOfDataURL(url);
+        if (!blob) return url;
+        known = URL.createObjectURL(blob);
+        inlineImages.urls[url] = known;
+        inlineImages.count++;
+        return known;
+    }
+    function setAvatarSource(img, url) {
+        if (!url) return;
+        var inline = url.lastIndexOf('data:', 0) === 0;
+        img.classList.toggle('generated', inline);
+        img.src = inline ? sharedImageURL(url) : url;
+    }
+
     function renderMessage(message) {
         var role = roleOf(message);
         var node = el('article', 'msg ' + role);
@@ -464,8 +504,7 @@
             node.setAttribute('data-speaker', (message.authorName || '') + '\u0000' + (message.authorAvatarURL || ''));
             var avatar = el('img', 'avatar');
             avatar.alt = '';
-            var src = message.authorAvatarURL || state.defaultAvatar;
-            if (src) avatar.src = src;
+            setAvatarSource(avatar, message.authorAvatarURL || state.defaultAvatar);
             node.appendChild(avatar);
             var author = el('div', 'author');
             author.appendChild(el('span', null, message.authorName));
@@ -835,7 +874,7 @@
     window.setDefaultAgentAvatarURL = function (url) {
         state.defaultAvatar = typeof url === 'string' ? url : '';
         list.querySelectorAll('.msg.assistant img.avatar:not([src])').forEach(function (img) {
-            if (state.defaultAvatar) img.src = state.defaultAvatar;
+            setAvatarSource(img, state.defaultAvatar);
         });
     };
 

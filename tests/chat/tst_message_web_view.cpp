@@ -312,6 +312,26 @@ private Q_SLOTS:
         };
         const QString rootStyle =
                 u"getComputedStyle(document.documentElement).getPropertyValue('%1').trim()"_qs;
+        // A face drawn by the application (a data: URL) is decoded once, and
+        // every message of that speaker shows the same image.
+        const QString face = u"data:image/svg+xml;base64,%1"_qs.arg(
+                u"PHN2ZyB4bWxucz0iaHR0cDovL3d3dy53My5vcmcvMjAwMC9zdmciIHdpZHRoPSI4IiBoZWlnaHQ9IjgiPjxyZWN0IHdpZHRoPSI4IiBoZWlnaHQ9IjgiIGZpbGw9IiMzNDUiLz48L3N2Zz4="_qs);
+        for (const QString &id : {u"face-1"_qs, u"face-2"_qs})
+            page.eval(u"appendMessages(JSON.stringify({id:'%1',role:'assistant',content:'hi',"
+                      "authorName:'Face',authorAvatarURL:'%2'})); 0"_qs.arg(id, face));
+        const QString faceImage = u"document.querySelector('.msg[data-id=\"%1\"] img.avatar')"_qs;
+        const auto filterOf = [&](const QString &image) {
+            return page.eval(u"getComputedStyle("_qs + image + u").filter"_qs).toString();
+        };
+        const QString firstFace = page.eval(faceImage.arg(u"face-1") + u".src"_qs).toString();
+        QVERIFY2(firstFace.startsWith(u"blob:"), qPrintable(firstFace));
+        QCOMPARE(page.eval(faceImage.arg(u"face-2") + u".src"_qs).toString(), firstFace);
+        QVERIFY(page.eval(faceImage.arg(u"face-2") + u".classList.contains('generated')"_qs)
+                        .toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(page.eval(faceImage.arg(u"face-1") + u".naturalWidth"_qs).toInt()
+                                         == 8,
+                                 kLoadTimeoutMs);
+
         applyTheme(true);
         QVERIFY(page.eval(u"document.documentElement.classList.contains('dark')"_qs).toBool());
         QCOMPARE(page.eval(u"getComputedStyle(document.documentElement).colorScheme"_qs).toString(),
@@ -323,21 +343,18 @@ private Q_SLOTS:
                         .toString(),
                 page.eval(u"getComputedStyle(document.querySelector('.option .desc')).color"_qs)
                         .toString());
-        QCOMPARE(
-                page.eval(u"(function(){var i=document.querySelector('.msg.assistant img.avatar');"
-                          "return i.src.startsWith('data:')?getComputedStyle(i).filter:'none';})()"_qs)
-                        .toString()
-                        .startsWith(u"brightness"),
-                page.eval(u"document.querySelector('.msg.assistant img.avatar').src.startsWith('data:')"_qs)
-                        .toBool());
+        // Generated faces only: an agent's own picture keeps its colours.
+        QCOMPARE(page.eval(u"Array.from(document.querySelectorAll('.msg.assistant img.avatar'))"
+                           ".filter(function(i){return getComputedStyle(i).filter.startsWith("
+                           "'brightness')!==i.classList.contains('generated');}).length"_qs)
+                         .toInt(),
+                 0);
+        QVERIFY(filterOf(faceImage.arg(u"face-1")).startsWith(u"brightness"));
         applyTheme(false);
         QVERIFY(!page.eval(u"document.documentElement.classList.contains('dark')"_qs).toBool());
         QCOMPARE(page.eval(rootStyle.arg(u"--vd-scrollbar-thumb")).toString(),
                  u"rgba(0, 0, 0, 0.24)"_qs);
-        QCOMPARE(
-                page.eval(u"getComputedStyle(document.querySelector('.msg.assistant img.avatar')).filter"_qs)
-                        .toString(),
-                u"none"_qs);
+        QCOMPARE(filterOf(faceImage.arg(u"face-1")), u"none"_qs);
 
         QCOMPARE(page.eval(u"(function(){var s=document.createElement('script');"
                            "s.textContent='window.__inline=1';document.body.appendChild(s);"
