@@ -63,6 +63,15 @@ QByteArray longFile(int count, const QHash<QString, QByteArray> &faults = {}, in
             + meta + "]}";
 }
 
+// `bytes` as the session "long" of the engine home `home`.
+bool writeLongSession(const QTemporaryDir &home, const QByteArray &bytes)
+{
+    if (!QDir(home.path()).mkpath(u"sessions"_qs))
+        return false;
+    QFile out(home.filePath(u"sessions/long.json"_qs));
+    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
+}
+
 QByteArray pngBytes(int width, int height)
 {
     QImage image(width, height, QImage::Format_RGB32);
@@ -219,11 +228,7 @@ void TestSessionHistoryFile::longFileKeepsOrderAndMeta()
 
     // The open's outline reading hands each message over with its own meta.
     QTemporaryDir home;
-    QVERIFY(QDir(home.path()).mkpath(u"sessions"_qs));
-    QFile out(home.filePath(u"sessions/long.json"_qs));
-    QVERIFY(out.open(QIODevice::WriteOnly));
-    out.write(longFile(count));
-    out.close();
+    QVERIFY(writeLongSession(home, longFile(count)));
     SessionHistory::WindowArguments window;
     window.limit = 200;
     const SessionHistory::LoadResult result =
@@ -258,11 +263,7 @@ void TestSessionHistoryFile::longFileMetaOfAnotherLength()
     QCOMPARE(file.messageMeta->size(), metaCount);
 
     QTemporaryDir home;
-    QVERIFY(QDir(home.path()).mkpath(u"sessions"_qs));
-    QFile out(home.filePath(u"sessions/long.json"_qs));
-    QVERIFY(out.open(QIODevice::WriteOnly));
-    out.write(bytes);
-    out.close();
+    QVERIFY(writeLongSession(home, bytes));
     SessionHistory::WindowArguments window;
     window.limit = 0; // every message
     const SessionHistory::LoadResult result =
@@ -306,11 +307,7 @@ void TestSessionHistoryFile::longFileFaults()
         QVERIFY2(error.message().contains(expected), qPrintable(error.message()));
     }
     QTemporaryDir home;
-    QVERIFY(QDir(home.path()).mkpath(u"sessions"_qs));
-    QFile out(home.filePath(u"sessions/long.json"_qs));
-    QVERIFY(out.open(QIODevice::WriteOnly));
-    out.write(bytes);
-    out.close();
+    QVERIFY(writeLongSession(home, bytes));
     try {
         SessionHistory(home.path()).loadMessagesBlocking(u"long"_qs, std::nullopt, {});
         QFAIL("the transcript was loaded");
