@@ -401,42 +401,6 @@ private Q_SLOTS:
         QCOMPARE(item(u"integrationsPage_connectors"_qs), nullptr);
     }
 
-    // Tasks has no page of its own: the page left behind goes a moment
-    // later, its polls with it, and a quick return finds the same page.
-    void pageLeftForTasksGoesAMomentLater()
-    {
-        // Shown or not.
-        const auto anyItem = [&](const QString &name) {
-            return m_view->findChild<QQuickItem *>(name);
-        };
-        shell().jumpToSection(Section::connectors);
-        QQuickItem *connectors = item(u"integrationsPage_connectors"_qs);
-        QVERIFY(connectors);
-        shell().jumpToSection(Section::messages);
-        QCOMPARE(anyItem(u"integrationsPage_connectors"_qs), connectors);
-        QVERIFY(!connectors->isVisible());
-        shell().jumpToSection(Section::connectors);
-        QCOMPARE(item(u"integrationsPage_connectors"_qs), connectors);
-        QVERIFY(connectors->isVisible());
-
-        IntegrationsViewModel &integrations = *shell().integrationsVM();
-        std::optional<IntegrationTaskHandle> poll = IntegrationTaskHandle();
-        integrations.setWeComPollingTask(poll);
-        shell().jumpToSection(Section::messages);
-        QVERIFY(!poll->isCancelled());
-        QTRY_VERIFY(poll->isCancelled() && !integrations.weComPollingTask());
-        QCOMPARE(anyItem(u"integrationsPage_connectors"_qs), nullptr);
-
-        // Any other section replaces the page left behind at once.
-        shell().jumpToSection(Section::connectors);
-        poll = IntegrationTaskHandle();
-        integrations.setWeComPollingTask(poll);
-        shell().jumpToSection(Section::messages);
-        shell().jumpToSection(Section::skills);
-        QVERIFY(poll->isCancelled());
-        QVERIFY(item(u"skillsPage"_qs));
-    }
-
     // The skills page opens on the tab chosen for it once; the next visit
     // opens the first tab.
     void skillsTabAppliesOnce()

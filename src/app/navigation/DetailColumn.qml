@@ -54,26 +54,13 @@ Item {
     // is on screen: while the engine is still starting the window shows its
     // starting screen, and the home page is made when the shell first shows.
     property string shownPageKey: ""
-    // The key of the page the loader holds.
-    property string loadedPageKey: ""
     function showPage() {
         if (!column.visible || pageKey === shownPageKey)
             return
         shownPageKey = pageKey
-        if (showsChat) {
-            // Tasks has no page of its own: the one left behind goes a
-            // moment later, so that tearing it down does not hold up the
-            // conversation coming up, and a quick return finds it.
-            dropPage.restart()
-            return
-        }
-        dropPage.stop()
-        if (pageKey === loadedPageKey)
-            return
         // The page that shows goes before the next one is made, as with a
         // change of component.
         page.sourceComponent = null
-        loadedPageKey = pageKey
         const file = pageFiles[pageKey]
         if (file) {
             const properties = { column: column }
@@ -94,15 +81,6 @@ Item {
         objectName: "detailPageLoader"
         anchors.fill: parent
         visible: !column.showsChat
-    }
-
-    Timer {
-        id: dropPage
-        interval: 400
-        onTriggered: {
-            page.sourceComponent = null
-            column.loadedPageKey = ""
-        }
     }
 
     Component {
