@@ -205,15 +205,32 @@ private Q_SLOTS:
     void activityRowResumesItsSession()
     {
         // The reply's row in the results lane.
+        const auto findRow = [&]() -> QQuickItem * {
+            QQuickItem *row = nullptr;
+            for (QQuickItem *candidate : items(u"laneRow_"_qs)) {
+                QList<QQuickItem *> texts;
+                collect(candidate, QString(), texts);
+                for (QQuickItem *text : std::as_const(texts))
+                    if (text->property("text").toString().contains(u"weekly report"_qs))
+                        row = candidate;
+            }
+            return row;
+        };
+        // The lanes are made again as the engine's events and counts come
+        // in: the row is clicked once the same row has stayed in place.
         QQuickItem *row = nullptr;
-        for (QQuickItem *candidate : items(u"laneRow_"_qs)) {
-            QList<QQuickItem *> texts;
-            collect(candidate, QString(), texts);
-            for (QQuickItem *text : std::as_const(texts))
-                if (text->property("text").toString().contains(u"weekly report"_qs))
-                    row = candidate;
-        }
-        QVERIFY(row);
+        QPoint at;
+        QTRY_VERIFY_WITH_TIMEOUT(
+                [&] {
+                    QQuickItem *now = findRow();
+                    const QPoint centre = now ? centreOf(now) : QPoint();
+                    const bool settled = now && now == row && centre == at;
+                    row = now;
+                    at = centre;
+                    QTest::qWait(150);
+                    return settled;
+                }(),
+                kUiTimeoutMs);
         click(row);
         QTRY_COMPARE_WITH_TIMEOUT(shell().selectedSection(), ShellSection::messages, kUiTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(model().currentSessionID(), std::optional<QString>(u"s-home"_qs),
