@@ -459,7 +459,8 @@
     // one decodes its text anew for every message, which was most of the
     // time to draw a conversation's first messages: each such face becomes
     // a blob: URL once, which its images then share.
-    var inlineImages = { urls: {}, count: 0, limit: 32 };
+    var inlineImages = new Map();
+    var inlineImageLimit = 32;
     function blobOfDataURL(url) {
         var comma = url.indexOf(',');
         if (comma < 0) return null;
@@ -478,14 +479,13 @@
         }
     }
     function sharedImageURL(url) {
-        var known = inlineImages.urls[url];
+        var known = inlineImages.get(url);
         if (known) return known;
-        if (inlineImages.count >= inlineImages.limit) return url;
+        if (inlineImages.size >= inlineImageLimit) return url;
         var blob = blobOfDataURL(url);
         if (!blob) return url;
         known = URL.createObjectURL(blob);
-        inlineImages.urls[url] = known;
-        inlineImages.count++;
+        inlineImages.set(url, known);
         return known;
     }
     function setAvatarSource(img, url) {

@@ -532,14 +532,16 @@ SessionFile decodeFile(QByteArray bytes, const Begin &begin, const Read &readOne
         }
     }
     const auto readMetaAt = [](qsizetype, const json::Reader &meta) { return readMeta(meta); };
+    // A message with its entry of `meta`, which may be shorter.
+    const auto handOver = [&](qsizetype i, Value &&value, const QList<MessageMeta> &meta) {
+        if (!metaError)
+            each(i, count, std::move(value), i < meta.size() ? &meta.at(i) : nullptr);
+    };
     if (!sliced) {
-        const qsizetype metaCount = file.messageMeta ? file.messageMeta->size() : 0;
-        for (qsizetype i = 0; i < count; ++i) {
-            Value value = readOne(i, messages.object(i));
-            if (!metaError)
-                each(i, count, std::move(value),
-                     i < metaCount ? &file.messageMeta->at(i) : nullptr);
-        }
+        static const QList<MessageMeta> none;
+        const QList<MessageMeta> &meta = file.messageMeta ? *file.messageMeta : none;
+        for (qsizetype i = 0; i < count; ++i)
+            handOver(i, readOne(i, messages.object(i)), meta);
     } else {
         // The meta's slices and the messages' go in step, each message
         // handed over once the slice of its meta is in: the hand-over then
@@ -561,9 +563,7 @@ SessionFile decodeFile(QByteArray bytes, const Begin &begin, const Read &readOne
             }
             QList<Value> taken = messageSlices.take();
             for (Value &value : taken) {
-                if (!metaError)
-                    each(index, count, std::move(value),
-                         index < meta.size() ? &meta.at(index) : nullptr);
+                handOver(index, std::move(value), meta);
                 ++index;
             }
         }
