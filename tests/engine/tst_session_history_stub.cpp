@@ -3,9 +3,11 @@
 
 #include <QCoroTask>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTcpSocket>
 #include <QTest>
 
 #include "support/WaitTask.h"
@@ -43,6 +45,7 @@ class TestSessionHistoryStub : public QObject
 
 private slots:
     void sessionMadeThroughTheStubLoads();
+    void keptAliveConnectionAnswersAtOnce();
 };
 
 void TestSessionHistoryStub::sessionMadeThroughTheStubLoads()
@@ -80,5 +83,46 @@ void TestSessionHistoryStub::sessionMadeThroughTheStubLoads()
     QCOMPARE(outline(single.messages), (QStringList {u"user:Only one"_qs, u"assistant:Reply"_qs}));
 }
 
+// The stand-in answers each request on a kept-alive connection as soon as
+// it is made. With Nagle's algorithm on its sockets, every answer after the
+// first waited for the client's delayed acknowledgement of its head (about
+// 40 ms), which the window's measurements took for the application's time.
+void TestSessionHistoryStub::keptAliveConnectionAnswersAtOnce()
+{
+    StubEngineProcess stub;
+    QVERIFY(stub.start());
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(stub.baseUrl().port()));
+    QVERIFY(socket.waitForConnected(5000));
+    const auto exchange = [&socket] {
+        socket.write("GET /status HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        QByteArray answer;
+        qsizetype length = -1;
+        qsizetype bodyAt = -1;
+        while (length < 0 || answer.size() < bodyAt + length) {
+            if (!socket.waitForReadyRead(5000))
+                return false;
+            answer += socket.readAll();
+            bodyAt = answer.indexOf("\r\n\r\n");
+            if (bodyAt < 0)
+                continue;
+            bodyAt += 4;
+            const QByteArray head = answer.left(bodyAt).toLower();
+            const qsizetype at = head.indexOf("content-length:");
+            if (at < 0)
+                return false;
+            length = head.mid(at + 15, head.indexOf("\r\n", at) - at - 15).trimmed().toLongLong();
+        }
+        return answer.startsWith("HTTP/1.1 200");
+    };
+    QVERIFY(exchange());
+    // Four more on the same connection (it takes five): well under one
+    // delayed acknowledgement each, even on a loaded machine.
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < 4; ++i)
+        QVERIFY(exchange());
+    QVERIFY2(clock.elapsed() < 80, qPrintable(QString::number(clock.elapsed()) + u" ms"_qs));
+}
 QTEST_GUILESS_MAIN(TestSessionHistoryStub)
 #include "tst_session_history_stub.moc"

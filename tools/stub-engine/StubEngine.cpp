@@ -46,6 +46,11 @@ StubEngine::StubEngine(Options options)
     };
     m_api.set_socket_options(reuseAddressOnly);
     m_control.set_socket_options(reuseAddressOnly);
+    // An answer goes out as soon as it is written: without it, the second
+    // request on a kept-alive connection waited about 40 ms for the head's
+    // acknowledgement (Nagle against the client's delayed ACK).
+    m_api.set_tcp_nodelay(true);
+    m_control.set_tcp_nodelay(true);
     // Enough workers for many long exchanges at once (streams, gated requests).
     m_api.new_task_queue = [] { return new httplib::ThreadPool(96); };
     m_api.set_pre_routing_handler([this](const httplib::Request &req, httplib::Response &res) {

@@ -222,6 +222,11 @@ int runZopMode(int argc, char **argv)
     };
     api.set_socket_options(reuseAddressOnly);
     control.set_socket_options(reuseAddressOnly);
+    // An answer goes out as soon as it is written: without it, the second
+    // request on a kept-alive connection waited about 40 ms for the head's
+    // acknowledgement (Nagle against the client's delayed ACK).
+    api.set_tcp_nodelay(true);
+    control.set_tcp_nodelay(true);
     api.new_task_queue = [] { return new httplib::ThreadPool(32); };
 
     api.set_pre_routing_handler([&](const httplib::Request &req, httplib::Response &res) {
