@@ -208,16 +208,23 @@ class XInput:
         self.x11.XSync(d, 0)
 
 
-def type_until(prog, display, mark, timeout=60.0, keys=("x",), click=None):
+def type_until(prog, display, mark, timeout=60.0, keys=("x",), click=None, clicked_mark=None):
     """Types `keys` into the program's window every 10 ms until `mark` comes,
-    after a click at `click` (screen coordinates) every 0.1 s: a person's
-    click and typing, tried often enough that the time between two tries
-    hardly counts."""
+    after a click at `click` (screen coordinates): a person's click and
+    typing, tried often enough that the time between two tries hardly
+    counts.
+
+    A program that marks `clicked_mark` ("new-task") once a click did what it
+    is for, and "clicked" once it has taken a click, is clicked again 20 ms
+    after it took the one before, and no more once it marked `clicked_mark`:
+    clicks sent while it is busy would wait in its queue and start over what
+    the first began. Any other program is clicked every 0.1 s."""
     env = dict(os.environ, DISPLAY=display)
     end = time.monotonic() + timeout
     fast = XInput(display)
     window = None
     clicked = 0.0
+    sent = 0
     while time.monotonic() < end:
         if prog.since(0, mark):
             return prog.since(0, mark)[0]
@@ -228,10 +235,21 @@ def type_until(prog, display, mark, timeout=60.0, keys=("x",), click=None):
             window = int(found[0]) if found else None
         if window is not None:
             now = time.monotonic()
-            again = click is not None and now - clicked >= 0.1
+            if click is None:
+                again = False
+            elif clicked_mark is None:
+                again = now - clicked >= 0.1
+            elif prog.since(0, clicked_mark):
+                again = False
+            else:
+                # A click the window never took (it went elsewhere) is not
+                # waited for beyond a second.
+                taken = len(prog.since(0, "clicked")) >= sent
+                again = now - clicked >= (0.02 if taken else 1.0)
             fast.click_and_keys(window, click if again else None, keys)
             if again:
                 clicked = now
+                sent = len(prog.since(0, "clicked")) + 1
         time.sleep(0.01)
         if prog.proc.poll() is not None:
             raise RuntimeError(f"{prog.name} exited")
@@ -382,6 +400,12 @@ class Run:
         app = self.app()
         try:
             app.wait_for("qml-loaded", timeout=90)
+            # Started the way the measured starts are, with the New Task
+            # screen clicked as soon as it can be: the drawings of the first
+            # moments (the shell coming in, that screen over it) fill the
+            # shader cache as a user's earlier starts would have.
+            type_until(app, self.display, "composer-key", timeout=90, keys=START_KEYS,
+                       click=NEW_TASK_CLICK, clicked_mark="new-task")
             # The question is a dialog of its own; Escape answers it No.
             end = time.monotonic() + 5
             while time.monotonic() < end:
@@ -447,7 +471,7 @@ class Run:
         app = self.app()
         try:
             key = type_until(app, self.display, "composer-key", timeout=90, keys=START_KEYS,
-                             click=NEW_TASK_CLICK)
+                             click=NEW_TASK_CLICK, clicked_mark="new-task")
             start = app.start_ns
             self.add("start-up", "ours", (key[0] - start) / 1e6)
             for phase in ("main", "webengine-initialized", "app-made", "engine-start-begin",

@@ -19,6 +19,24 @@ namespace vantor::app {
 
 namespace {
 
+// "clicked" once a click's release has been delivered to the window (and
+// whatever it started has run its first turn): a benchmark clicking a
+// button that may not be there yet sends its next try only then.
+class ClickMarks final : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease)
+            QMetaObject::invokeMethod(
+                    watched, [] { windowprobe::mark("clicked"); }, Qt::QueuedConnection);
+        return false;
+    }
+};
+
 // A frame's time: from the scene graph's synchronisation to the swap.
 void watchFrames(QQuickWindow *window)
 {
@@ -39,6 +57,7 @@ void watchFrames(QQuickWindow *window)
                                       QByteArray::number((windowprobe::nowNs() - began) / 1000));
             },
             Qt::DirectConnection);
+    window->installEventFilter(new ClickMarks(window));
     windowprobe::mark("window");
 }
 

@@ -976,6 +976,7 @@ QVariant NavigationShell::sessionTitleFor(const QString &sessionID) const
 
 void NavigationShell::newTask()
 {
+    windowprobe::mark("new-task");
     m_env.openTaskWindow(TaskWindowRequest::newSession(NewSessionInput {}));
 }
 
