@@ -366,6 +366,36 @@ private Q_SLOTS:
         }
     }
 
+    // The engine's launch does not wait for a slow credential read, and
+    // the window does not show what is behind the sign-in before the read
+    // has answered. An engine that signed the user in meanwhile keeps the
+    // gate open when the read then finds no credentials.
+    void engineStartsWhileTheCredentialsAreRead()
+    {
+        for (const AuthState state : {AuthState::SignedIn, AuthState::SignedOut}) {
+            Fixture f;
+            f.hasCredentials = false;
+            f.onboarding = true;
+            f.credentialDelayMs = 500;
+            f.answer.snapshot = snapshot(state);
+            RootView &view = f.make();
+            view.appear();
+            QCOMPARE(f.engine.calls, QStringList {QStringLiteral("start")});
+            QCOMPARE(view.content(), Content::EngineStatus);
+
+            f.engine.set(State::running(true));
+            QTRY_VERIFY(view.authSession() && view.authSession()->isBootstrapped());
+            QCOMPARE(view.content(), Content::EngineStatus);
+            f.clock.advance(500);
+            if (state == AuthState::SignedIn) {
+                QTRY_COMPARE(view.content(), Content::Shell);
+                QVERIFY(!view.needsLogin());
+            } else {
+                QTRY_COMPARE(view.content(), Content::SignInGate);
+            }
+        }
+    }
+
     // The start-up, the engine running, sign-in, onboarding and the chat.
     void contentFollowsTheFlows()
     {

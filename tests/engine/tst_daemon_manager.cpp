@@ -10,6 +10,7 @@
 #include "support/StubEngineProcess.h"
 
 #include <QCoroTask>
+#include <QCoroTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
@@ -17,6 +18,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -641,6 +643,35 @@ private Q_SLOTS:
         QVERIFY(!qEnvironmentVariableIsSet(DaemonLocalPresence::environmentVariable));
         const QMap<QString, QString> shell = wait(DaemonManager::loginShellEnvironment(5000));
         QVERIFY(!shell.contains(QString::fromLatin1(DaemonLocalPresence::environmentVariable)));
+        manager.stop();
+    }
+
+    // The environment read ahead, still being read when the launch comes,
+    // is waited for and taken: the login shell runs once.
+    void launchTakesTheEnvironmentReadAhead()
+    {
+        DaemonManager::Options o = options(false);
+        auto reads = std::make_shared<int>(0);
+        o.environment = [reads]() -> QCoro::Task<QMap<QString, QString>> {
+            const int reading = ++*reads;
+            QTimer slow;
+            slow.setSingleShot(true);
+            slow.start(150);
+            co_await slow;
+            QMap<QString, QString> variables = DaemonManager::applicationEnvironment();
+            variables.insert(u"VANTOR_TEST_READING"_qs, QString::number(reading));
+            co_return variables;
+        };
+        DaemonManager manager(o);
+        manager.readEnvironmentAhead();
+        manager.readEnvironmentAhead();
+        QCOMPARE(*reads, 1);
+        wait(manager.ensureEngineRunning());
+        QVERIFY(manager.processIsRunning());
+        QCOMPARE(*reads, 1);
+        QFile environ(u"/proc/%1/environ"_qs.arg(manager.process()->processId()));
+        QVERIFY(environ.open(QIODevice::ReadOnly));
+        QVERIFY(environ.readAll().split('\0').contains("VANTOR_TEST_READING=1"));
         manager.stop();
     }
 

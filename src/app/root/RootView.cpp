@@ -194,6 +194,11 @@ QObject *RootView::whatsNewObject() const
 
 RootView::Content RootView::content() const
 {
+    // Whether the sign-in screens are needed is not known before the
+    // credentials are read: an engine that runs sooner does not show the
+    // shell to someone who then has to sign in.
+    if (m_startupCredentialsPending)
+        return Content::EngineStatus;
     if (m_needsLogin) {
         // Until the engine has said whether someone is signed in, the
         // sign-in screens would only flash by before the shell of a user

@@ -275,6 +275,9 @@ private:
     bool m_didCheckSetup = false;
     bool m_connectionTimeoutExpired = false;
     bool m_needsLogin = false;
+    // The start-up's credential read has not answered yet (the engine's
+    // launch runs beside it).
+    bool m_startupCredentialsPending = false;
     bool m_needsOnboarding = false;
     bool m_onboardingGateChecked = false;
     bool m_appeared = false;

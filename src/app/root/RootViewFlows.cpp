@@ -37,18 +37,24 @@ QCoro::Task<> RootView::runStartupSequence()
     QPointer<RootView> self(this);
     m_env.networkMonitor->start();
     const quint64 generation = m_signInGeneration;
+    m_startupCredentialsPending = true;
     QCoro::Task<bool> check = credentialCheck();
+    // The engine's launch needs nothing of the credentials: it begins while
+    // they are read (a keyring can take its time). The window shows its
+    // starting screen until they are.
+    QCoro::Task<> started = startEngineTask();
     const bool hasCredentials = co_await std::move(check);
     windowprobe::markOnce("credentials-checked");
     if (!self)
         co_return;
+    m_startupCredentialsPending = false;
     // A sign-out or a sign-in change while the check ran decided already.
     if (generation == m_signInGeneration) {
         setNeedsLogin(!hasCredentials);
         if (hasCredentials && !onboardingCompletedDefault())
             checkOnboardingGate();
     }
-    QCoro::Task<> started = startEngineTask();
+    evaluateDerivedChanges();
     co_await std::move(started);
 }
 

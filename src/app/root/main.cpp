@@ -341,6 +341,7 @@ int main(int argc, char *argv[])
     // The supervisor finds, starts and watches the engine; the main window's
     // root view starts it and the termination sequence stops it.
     DaemonManager *supervisor = DaemonManager::createForApplication(&application);
+    supervisor->readEnvironmentAhead();
     app::EngineStatus::shared().setSupervisor(supervisor);
     QObject::connect(supervisor, &DaemonManager::workingSessionsFailed, &islandStore,
                      &island::IslandStateStore::failWorkingSessions);

@@ -894,9 +894,44 @@ QCoro::Task<> DaemonManager::retireProcess(Token token)
     process->waitForFinished(1000);
 }
 
+void DaemonManager::readEnvironmentAhead()
+{
+    if (m_environmentAhead)
+        return;
+    EnvironmentAhead ahead {std::make_shared<platform::AsyncGate>(),
+                            std::make_shared<QMap<QString, QString>>(),
+                            std::make_shared<std::exception_ptr>(),
+                            {}};
+    ahead.age.start();
+    // Touches nothing of the supervisor: it may go before the reading ends.
+    [](EnvironmentAhead ahead, QCoro::Task<QMap<QString, QString>> reading) -> QCoro::Task<> {
+        const platform::AsyncGateOpener opener {ahead.read};
+        try {
+            *ahead.variables = co_await std::move(reading);
+        } catch (...) {
+            *ahead.failure = std::current_exception();
+        }
+    }(ahead, m_options.environment());
+    m_environmentAhead = std::move(ahead);
+}
+
+QCoro::Task<QMap<QString, QString>> DaemonManager::launchEnvironment()
+{
+    constexpr qint64 maxAgeMs = 60'000;
+    std::optional<EnvironmentAhead> ahead = std::exchange(m_environmentAhead, std::nullopt);
+    if (!ahead || ahead->age.elapsed() > maxAgeMs) {
+        QCoro::Task<QMap<QString, QString>> reading = m_options.environment();
+        co_return co_await std::move(reading);
+    }
+    co_await *ahead->read;
+    if (*ahead->failure)
+        std::rethrow_exception(*ahead->failure);
+    co_return *ahead->variables;
+}
+
 QCoro::Task<bool> DaemonManager::spawnEngine(QString executable, QStringList arguments, Token token)
 {
-    QCoro::Task<QMap<QString, QString>> capture = m_options.environment();
+    QCoro::Task<QMap<QString, QString>> capture = launchEnvironment();
     QCoro::Task<QMap<QString, QString>> captured = guarded(std::move(capture));
     QMap<QString, QString> variables = co_await captured;
     windowprobe::markOnce("engine-environment-read");

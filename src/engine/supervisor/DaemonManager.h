@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 
 #include <QCoroTask>
+#include <QElapsedTimer>
 #include <QMap>
 #include <QObject>
 #include <QPointer>
@@ -16,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -144,6 +146,12 @@ public:
     // Creates the application's supervisor, starts supervising (without
     // waiting) and stops the engine when the application quits.
     static DaemonManager *startForApplication(QObject *parent);
+
+    // Begins reading the login shell's environment now, for the first launch
+    // to take instead of reading it then: a login shell can take its time,
+    // and the application's start has other work meanwhile. A reading older
+    // than a minute by then is read again.
+    void readEnvironmentAhead();
 
     // Brings the engine under supervision. While it runs the monitoring loop
     // it returns only after stop().
@@ -332,6 +340,16 @@ private:
     std::optional<QString> m_axServerBundleOverride;
     EngineStartFailure m_startFailure;
     SpawnOutcome m_lastSpawn;
+    // The environment readEnvironmentAhead() is reading or has read.
+    struct EnvironmentAhead
+    {
+        std::shared_ptr<platform::AsyncGate> read;
+        std::shared_ptr<QMap<QString, QString>> variables;
+        std::shared_ptr<std::exception_ptr> failure;
+        QElapsedTimer age;
+    };
+    std::optional<EnvironmentAhead> m_environmentAhead;
+    QCoro::Task<QMap<QString, QString>> launchEnvironment();
     // A start asked for supervision and its first launch has not begun yet.
     bool m_startRequested = false;
     qint64 m_adoptedPid = 0;
