@@ -340,60 +340,54 @@ private Q_SLOTS:
         QCOMPARE(f.engine.calls.count(QStringLiteral("start")), 1);
     }
 
-    // While the engine's sign-in state is read, the starting screen stays:
-    // for a user the engine has signed in, the sign-in screens would only
-    // flash by before the shell. Signed out, they come with the answer.
-    void signInScreensWaitForTheEnginesAnswer()
+    // Until it is known whether the user must sign in, the starting screen
+    // stays: while the engine's sign-in state is read (for a user the engine
+    // has signed in, the sign-in screens would only flash by before the
+    // shell), and while the start-up's credential read runs. The engine's
+    // launch does not wait for that read, and an engine that signed the
+    // user in meanwhile keeps the gate open when the read finds nothing.
+    void startingScreenStaysUntilSignInIsKnown_data()
     {
-        for (const AuthState state : {AuthState::SignedIn, AuthState::SignedOut}) {
-            Fixture f;
-            f.hasCredentials = false;
-            f.onboarding = true;
-            f.stateDelayMs = 200;
-            f.answer.snapshot = snapshot(state);
-            RootView &view = f.make();
-            view.appear();
-            f.engine.set(State::running(true));
-            QVERIFY(view.authSession());
-            QVERIFY(view.needsLogin());
-            QCOMPARE(view.content(), Content::EngineStatus);
-            f.clock.advance(200);
-            QTRY_VERIFY(view.authSession()->isBootstrapped());
-            if (state == AuthState::SignedIn)
-                QTRY_COMPARE(view.content(), Content::Shell);
-            else
-                QTRY_COMPARE(view.content(), Content::SignInGate);
-        }
+        QTest::addColumn<qint64>("credentialDelayMs");
+        QTest::addColumn<qint64>("stateDelayMs");
+        QTest::addColumn<AuthState>("state");
+        QTest::addColumn<Content>("content");
+        QTest::newRow("engine's answer slow, signed in")
+                << qint64(0) << qint64(200) << AuthState::SignedIn << Content::Shell;
+        QTest::newRow("engine's answer slow, signed out")
+                << qint64(0) << qint64(200) << AuthState::SignedOut << Content::SignInGate;
+        QTest::newRow("credential read slow, signed in")
+                << qint64(500) << qint64(0) << AuthState::SignedIn << Content::Shell;
+        QTest::newRow("credential read slow, signed out")
+                << qint64(500) << qint64(0) << AuthState::SignedOut << Content::SignInGate;
     }
-
-    // The engine's launch does not wait for a slow credential read, and
-    // the window does not show what is behind the sign-in before the read
-    // has answered. An engine that signed the user in meanwhile keeps the
-    // gate open when the read then finds no credentials.
-    void engineStartsWhileTheCredentialsAreRead()
+    void startingScreenStaysUntilSignInIsKnown()
     {
-        for (const AuthState state : {AuthState::SignedIn, AuthState::SignedOut}) {
-            Fixture f;
-            f.hasCredentials = false;
-            f.onboarding = true;
-            f.credentialDelayMs = 500;
-            f.answer.snapshot = snapshot(state);
-            RootView &view = f.make();
-            view.appear();
-            QCOMPARE(f.engine.calls, QStringList {QStringLiteral("start")});
-            QCOMPARE(view.content(), Content::EngineStatus);
-
-            f.engine.set(State::running(true));
-            QTRY_VERIFY(view.authSession() && view.authSession()->isBootstrapped());
-            QCOMPARE(view.content(), Content::EngineStatus);
-            f.clock.advance(500);
-            if (state == AuthState::SignedIn) {
-                QTRY_COMPARE(view.content(), Content::Shell);
-                QVERIFY(!view.needsLogin());
-            } else {
-                QTRY_COMPARE(view.content(), Content::SignInGate);
-            }
-        }
+        QFETCH(qint64, credentialDelayMs);
+        QFETCH(qint64, stateDelayMs);
+        QFETCH(AuthState, state);
+        QFETCH(Content, content);
+        Fixture f;
+        f.hasCredentials = false;
+        f.onboarding = true;
+        f.credentialDelayMs = credentialDelayMs;
+        f.stateDelayMs = stateDelayMs;
+        f.answer.snapshot = snapshot(state);
+        RootView &view = f.make();
+        view.appear();
+        QCOMPARE(f.engine.calls, QStringList {QStringLiteral("start")});
+        QCOMPARE(view.content(), Content::EngineStatus);
+        f.engine.set(State::running(true));
+        QVERIFY(view.authSession());
+        if (credentialDelayMs > 0)
+            QTRY_VERIFY(view.authSession()->isBootstrapped());
+        else
+            QVERIFY(view.needsLogin());
+        QCOMPARE(view.content(), Content::EngineStatus);
+        f.clock.advance(std::max(credentialDelayMs, stateDelayMs));
+        QTRY_VERIFY(view.authSession()->isBootstrapped());
+        QTRY_COMPARE(view.content(), content);
+        QCOMPARE(view.needsLogin(), content == Content::SignInGate);
     }
 
     // The start-up, the engine running, sign-in, onboarding and the chat.
