@@ -394,31 +394,35 @@ class Run:
         os.makedirs(settings, exist_ok=True)
         with open(os.path.join(settings, "defaults.ini"), "w") as f:
             f.write("[General]\nmicrophoneConsent=denied\n")
-        # A first start fills the caches a user's earlier starts would have
-        # filled; the starts measured after it are a user's everyday ones.
-        print("bench-window: first start", file=sys.stderr)
-        app = self.app()
-        try:
-            app.wait_for("qml-loaded", timeout=90)
-            # Started the way the measured starts are, with the New Task
-            # screen clicked as soon as it can be: the drawings of the first
-            # moments (the shell coming in, that screen over it) fill the
-            # shader cache as a user's earlier starts would have.
-            type_until(app, self.display, "composer-key", timeout=90, keys=START_KEYS,
-                       click=NEW_TASK_CLICK, clicked_mark="new-task")
-            # The question is a dialog of its own; Escape answers it No.
-            end = time.monotonic() + 5
-            while time.monotonic() < end:
-                found = subprocess.run(["xdotool", "search", "--name", CONSENT_TITLE],
-                                       env=dict(os.environ, DISPLAY=self.display),
-                                       capture_output=True, text=True).stdout.split()
-                if found:
-                    xdo(self.display, "windowfocus", found[0], "key", "Escape")
-                    break
-                time.sleep(0.5)
-            time.sleep(2)  # what the start stores is written
-        finally:
-            app.stop()
+        # Two starts fill the caches a user's earlier starts would have
+        # filled; the starts measured after them are a user's everyday ones.
+        # (One was not enough: the first start measured after it still had
+        # a New Task frame of 70-130 ms, against 2-5 ms in the later ones.)
+        for first in (True, False):
+            print("bench-window: " + ("first start" if first else "second start"),
+                  file=sys.stderr)
+            app = self.app()
+            try:
+                app.wait_for("qml-loaded", timeout=90)
+                # Started the way the measured starts are, with the New Task
+                # screen clicked as soon as it can be: the drawings of the
+                # first moments (the shell coming in, that screen over it)
+                # fill the shader cache.
+                type_until(app, self.display, "composer-key", timeout=90, keys=START_KEYS,
+                           click=NEW_TASK_CLICK, clicked_mark="new-task")
+                # The question is a dialog of its own; Escape answers it No.
+                end = time.monotonic() + (5 if first else 0)
+                while time.monotonic() < end:
+                    found = subprocess.run(["xdotool", "search", "--name", CONSENT_TITLE],
+                                           env=dict(os.environ, DISPLAY=self.display),
+                                           capture_output=True, text=True).stdout.split()
+                    if found:
+                        xdo(self.display, "windowfocus", found[0], "key", "Escape")
+                        break
+                    time.sleep(0.5)
+                time.sleep(2)  # what the start stores is written
+            finally:
+                app.stop()
 
     def floors(self):
         floor = f"{self.build}/bench/bench_window_floor"
