@@ -255,8 +255,8 @@ private Q_SLOTS:
         m_stub.hold(u"first"_qs, u"GET"_qs, u"/config"_qs);
         state->reactToMemoryStatus(u"enabled|"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(u"/config"_qs).size(), 1, 5000);
-        m_stub.release(u"first"_qs);
         state->reactToMemoryStatus(u"enabled|starting"_qs);
+        m_stub.release(u"first"_qs);
         QVERIFY(rechecks.wait(5000));
         QTest::qWait(200);
         QCOMPARE(rechecks.size(), 1);
