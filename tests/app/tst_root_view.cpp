@@ -379,10 +379,13 @@ private Q_SLOTS:
         QCOMPARE(view.content(), Content::EngineStatus);
         f.engine.set(State::running(true));
         QVERIFY(view.authSession());
-        if (credentialDelayMs > 0)
+        if (credentialDelayMs > 0) {
             QTRY_VERIFY(view.authSession()->isBootstrapped());
-        else
+            // The engine runs, but the screen still says it is starting.
+            QCOMPARE(view.engineScreen(), Screen::Starting);
+        } else {
             QVERIFY(view.needsLogin());
+        }
         QCOMPARE(view.content(), Content::EngineStatus);
         f.clock.advance(std::max(credentialDelayMs, stateDelayMs));
         QTRY_VERIFY(view.authSession()->isBootstrapped());

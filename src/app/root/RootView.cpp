@@ -216,6 +216,10 @@ RootView::Content RootView::content() const
 
 RootView::EngineScreen RootView::engineScreen() const
 {
+    // An engine that runs before the credentials are read still shows the
+    // starting screen, not the empty one of a connected engine.
+    if (m_startupCredentialsPending)
+        return EngineScreen::Starting;
     const DaemonManager::State state = m_env.engine->state();
     switch (state.kind) {
     case StateKind::unknown:
