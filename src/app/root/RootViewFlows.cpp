@@ -49,12 +49,15 @@ QCoro::Task<> RootView::runStartupSequence()
         co_return;
     m_startupCredentialsPending = false;
     // A sign-out or a sign-in change while the check ran decided already.
-    if (generation == m_signInGeneration) {
+    const bool decides = generation == m_signInGeneration;
+    // The content follows the answer: through the change of needsLogin, or
+    // at once when it stays.
+    if (decides && m_needsLogin == hasCredentials)
         setNeedsLogin(!hasCredentials);
-        if (hasCredentials && !onboardingCompletedDefault())
-            checkOnboardingGate();
-    }
-    evaluateDerivedChanges();
+    else
+        evaluateDerivedChanges();
+    if (decides && hasCredentials && !onboardingCompletedDefault())
+        checkOnboardingGate();
     co_await std::move(started);
 }
 

@@ -16,12 +16,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QMetaObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTimer>
 
 #include <coroutine>
+#include <exception>
 
 VANTOR_DEFINE_LOG(lcSupervisor, "engine-supervisor")
 
@@ -894,22 +896,29 @@ QCoro::Task<> DaemonManager::retireProcess(Token token)
     process->waitForFinished(1000);
 }
 
+struct DaemonManager::EnvironmentAhead
+{
+    platform::AsyncGate read;
+    QMap<QString, QString> variables;
+    std::exception_ptr failure;
+    QElapsedTimer age;
+};
+
 void DaemonManager::readEnvironmentAhead()
 {
     if (m_environmentAhead)
         return;
-    EnvironmentAhead ahead {std::make_shared<platform::AsyncGate>(),
-                            std::make_shared<QMap<QString, QString>>(),
-                            std::make_shared<std::exception_ptr>(),
-                            {}};
-    ahead.age.start();
+    auto ahead = std::make_shared<EnvironmentAhead>();
+    ahead->age.start();
     // Touches nothing of the supervisor: it may go before the reading ends.
-    [](EnvironmentAhead ahead, QCoro::Task<QMap<QString, QString>> reading) -> QCoro::Task<> {
-        const platform::AsyncGateOpener opener {ahead.read};
+    [](std::shared_ptr<EnvironmentAhead> ahead,
+       QCoro::Task<QMap<QString, QString>> reading) -> QCoro::Task<> {
+        const platform::AsyncGateOpener opener {
+                std::shared_ptr<platform::AsyncGate>(ahead, &ahead->read)};
         try {
-            *ahead.variables = co_await std::move(reading);
+            ahead->variables = co_await std::move(reading);
         } catch (...) {
-            *ahead.failure = std::current_exception();
+            ahead->failure = std::current_exception();
         }
     }(ahead, m_options.environment());
     m_environmentAhead = std::move(ahead);
@@ -918,15 +927,15 @@ void DaemonManager::readEnvironmentAhead()
 QCoro::Task<QMap<QString, QString>> DaemonManager::launchEnvironment()
 {
     constexpr qint64 maxAgeMs = 60'000;
-    std::optional<EnvironmentAhead> ahead = std::exchange(m_environmentAhead, std::nullopt);
+    const std::shared_ptr<EnvironmentAhead> ahead = std::exchange(m_environmentAhead, nullptr);
     if (!ahead || ahead->age.elapsed() > maxAgeMs) {
         QCoro::Task<QMap<QString, QString>> reading = m_options.environment();
         co_return co_await std::move(reading);
     }
-    co_await *ahead->read;
-    if (*ahead->failure)
-        std::rethrow_exception(*ahead->failure);
-    co_return *ahead->variables;
+    co_await ahead->read;
+    if (ahead->failure)
+        std::rethrow_exception(ahead->failure);
+    co_return ahead->variables;
 }
 
 QCoro::Task<bool> DaemonManager::spawnEngine(QString executable, QStringList arguments, Token token)

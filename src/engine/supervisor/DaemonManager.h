@@ -8,7 +8,6 @@
 #include "platform/Clock.h"
 
 #include <QCoroTask>
-#include <QElapsedTimer>
 #include <QMap>
 #include <QObject>
 #include <QPointer>
@@ -17,7 +16,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -341,14 +339,8 @@ private:
     EngineStartFailure m_startFailure;
     SpawnOutcome m_lastSpawn;
     // The environment readEnvironmentAhead() is reading or has read.
-    struct EnvironmentAhead
-    {
-        std::shared_ptr<platform::AsyncGate> read;
-        std::shared_ptr<QMap<QString, QString>> variables;
-        std::shared_ptr<std::exception_ptr> failure;
-        QElapsedTimer age;
-    };
-    std::optional<EnvironmentAhead> m_environmentAhead;
+    struct EnvironmentAhead;
+    std::shared_ptr<EnvironmentAhead> m_environmentAhead;
     QCoro::Task<QMap<QString, QString>> launchEnvironment();
     // A start asked for supervision and its first launch has not begun yet.
     bool m_startRequested = false;
