@@ -1,6 +1,7 @@
 // The navigation shell's overlays as views, driven by keys and clicks in a
 // window: the command palette (open, filter, move, choose, close, its glide to
-// the selection and its fade) and the account menu's entries.
+// the selection and its fade), the account menu's entries and the unsaved-changes
+// alert.
 
 #include "app/agents/AgentEditorViewModel.h"
 #include "app/navigation/CommandPaletteModel.h"
@@ -297,6 +298,27 @@ private Q_SLOTS:
         clickItem(row);
         QVERIFY(!m_shell->showCommandPalette());
         QCOMPARE(m_shell->selectedSection(), Section::schedules);
+    }
+
+    // The unsaved-changes alert is made the first time the shell asks its
+    // question; closing it ends the question, and the next one opens the
+    // same alert again.
+    void unsavedChangesAlertIsMadeWhenAsked()
+    {
+        const auto alert = [this] {
+            return m_overlays->findChild<QObject *>(u"unsavedChangesAlert"_qs);
+        };
+        QVERIFY(!alert());
+        m_shell->setShowNavigationUnsavedAlert(true);
+        QObject *made = alert();
+        QVERIFY(made);
+        QTRY_VERIFY(made->property("opened").toBool());
+        QVERIFY(QMetaObject::invokeMethod(made, "reject"));
+        QTRY_VERIFY(!made->property("visible").toBool());
+        QVERIFY(!m_shell->showNavigationUnsavedAlert());
+        m_shell->setShowNavigationUnsavedAlert(true);
+        QCOMPARE(alert(), made);
+        QTRY_VERIFY(made->property("opened").toBool());
     }
 
     // The account button opens the menu; each entry runs its operation of

@@ -229,20 +229,29 @@ private Q_SLOTS:
         QVERIFY(!shell().sidebarMoreExpanded());
     }
 
-    // Each mode's sidebar, and the submenus' rows and Back.
+    // Each mode's sidebar, and the submenus' rows and Back. A submenu's
+    // sidebar is made the first time its mode shows, and kept.
     void submenuSidebars()
     {
+        using vantor::test::itemNamed;
+        QVERIFY(!itemNamed(m_view, u"customizeSidebar"_qs));
+        QVERIFY(!itemNamed(m_view, u"settingsSidebar"_qs));
         click(item(u"navRow_3"_qs));
         QCOMPARE(shell().sidebarMode(), Mode::customize);
-        QVERIFY(item(u"customizeSidebar"_qs));
+        QQuickItem *customize = item(u"customizeSidebar"_qs);
+        QVERIFY(customize);
         QVERIFY(!item(u"chatSidebar"_qs));
         shell().selectSubmenuSectionValue(int(Section::skills));
         QCOMPARE(shell().selectedSection(), Section::skills);
         click(item(u"submenuBack"_qs));
         QCOMPARE(shell().sidebarMode(), Mode::chat);
+        QVERIFY(!item(u"customizeSidebar"_qs));
+        QCOMPARE(itemNamed(m_view, u"customizeSidebar"_qs), customize);
+        QVERIFY(!itemNamed(m_view, u"settingsSidebar"_qs));
         shell().openSettings(std::nullopt);
         QVERIFY(item(u"settingsSidebar"_qs));
         QVERIFY(item(u"settingsSidebar"_qs)->property("accentSelection").toBool());
+        QVERIFY(!item(u"customizeSidebar"_qs));
     }
 
     // The sidebar starts at 300 and a drag of its divider keeps it between

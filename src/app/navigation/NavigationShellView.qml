@@ -94,26 +94,34 @@ Item {
                     shell: root.shell
                     taskList: root.host ? root.host.sidebar : null
                 }
-                SubmenuSidebar {
-                    objectName: "customizeSidebar"
+                // The submenus' sidebars are made the first time their mode
+                // shows, and kept: a start rarely opens them.
+                Loader {
                     anchors.fill: parent
                     visible: root.sidebarMode === 1
-                    title: "Customize"
-                    sections: root.shell ? root.shell.capabilitySectionValues : []
-                    selectedSection: root.shell ? root.shell.selectedSection : -1
-                    onBack: root.shell.leaveSubmenuFromView()
-                    onSelect: (section) => root.shell.selectSubmenuSectionValue(section)
+                    active: visible || item !== null
+                    sourceComponent: SubmenuSidebar {
+                        objectName: "customizeSidebar"
+                        title: "Customize"
+                        sections: root.shell ? root.shell.capabilitySectionValues : []
+                        selectedSection: root.shell ? root.shell.selectedSection : -1
+                        onBack: root.shell.leaveSubmenuFromView()
+                        onSelect: (section) => root.shell.selectSubmenuSectionValue(section)
+                    }
                 }
-                SubmenuSidebar {
-                    objectName: "settingsSidebar"
+                Loader {
                     anchors.fill: parent
                     visible: root.sidebarMode === 2
-                    title: "Settings"
-                    sections: root.shell ? root.shell.settingsSectionValues : []
-                    selectedSection: root.shell ? root.shell.selectedSection : -1
-                    accentSelection: true
-                    onBack: root.shell.leaveSubmenuFromView()
-                    onSelect: (section) => root.shell.selectSubmenuSectionValue(section)
+                    active: visible || item !== null
+                    sourceComponent: SubmenuSidebar {
+                        objectName: "settingsSidebar"
+                        title: "Settings"
+                        sections: root.shell ? root.shell.settingsSectionValues : []
+                        selectedSection: root.shell ? root.shell.selectedSection : -1
+                        accentSelection: true
+                        onBack: root.shell.leaveSubmenuFromView()
+                        onSelect: (section) => root.shell.selectSubmenuSectionValue(section)
+                    }
                 }
             }
         }

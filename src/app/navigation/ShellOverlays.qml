@@ -30,12 +30,17 @@ Item {
             height: 1
             color: Theme.vdBorderColor
         }
-        AccountMenuButton {
-            objectName: "accountMenuButton"
-            shell: root.shell
+        // Made only where the bar shows: the shell's sidebar has a button
+        // of its own.
+        Loader {
+            active: root.showsFooter
             anchors.left: parent.left
             anchors.leftMargin: 10
             anchors.verticalCenter: parent.verticalCenter
+            sourceComponent: AccountMenuButton {
+                objectName: "accountMenuButton"
+                shell: root.shell
+            }
         }
     }
 
@@ -45,57 +50,66 @@ Item {
         palette: root.shell ? root.shell.palette : null
     }
 
-    Dialog {
-        objectName: "unsavedChangesAlert"
-        anchors.centerIn: parent
-        // A width of its own: a width following the implicit one goes round
-        // through the button box, whose buttons share the dialog's width.
-        width: Math.max(320, unsavedText.implicitWidth + leftPadding + rightPadding)
-        modal: true
-        visible: root.shell !== null && root.shell.showNavigationUnsavedAlert
-        title: qsTrId("Unsaved Changes")
-        Label {
-            id: unsavedText
-            text: qsTrId("You have unsaved changes. Discard them?")
-        }
-        footer: DialogButtonBox {
-            Button {
-                text: qsTrId("Discard")
-                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
-                onClicked: root.shell.discardChangesAndNavigate()
+    // The two questions are made the first time they show, and kept.
+    Loader {
+        active: (root.shell !== null && root.shell.showNavigationUnsavedAlert) || item !== null
+        sourceComponent: Dialog {
+            objectName: "unsavedChangesAlert"
+            parent: root
+            anchors.centerIn: parent
+            // A width of its own: a width following the implicit one goes round
+            // through the button box, whose buttons share the dialog's width.
+            width: Math.max(320, unsavedText.implicitWidth + leftPadding + rightPadding)
+            modal: true
+            visible: root.shell !== null && root.shell.showNavigationUnsavedAlert
+            title: qsTrId("Unsaved Changes")
+            Label {
+                id: unsavedText
+                text: qsTrId("You have unsaved changes. Discard them?")
             }
-            Button {
-                text: qsTrId("Cancel")
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
-                onClicked: root.shell.cancelPendingNavigation()
+            footer: DialogButtonBox {
+                Button {
+                    text: qsTrId("Discard")
+                    DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
+                    onClicked: root.shell.discardChangesAndNavigate()
+                }
+                Button {
+                    text: qsTrId("Cancel")
+                    DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                    onClicked: root.shell.cancelPendingNavigation()
+                }
             }
+            onClosed: if (root.shell && root.shell.showNavigationUnsavedAlert) root.shell.showNavigationUnsavedAlert = false
         }
-        onClosed: if (root.shell && root.shell.showNavigationUnsavedAlert) root.shell.showNavigationUnsavedAlert = false
     }
 
-    Dialog {
-        objectName: "meetingStartQuestion"
-        anchors.centerIn: parent
-        width: Math.max(320, meetingText.implicitWidth + leftPadding + rightPadding)
-        modal: true
-        visible: root.shell !== null && root.shell.showMeetingStartConfirmation
-        title: qsTrId("Shell.MeetingLink.Title")
-        Label {
-            id: meetingText
-            text: qsTrId("Shell.MeetingLink.Message")
-        }
-        footer: DialogButtonBox {
-            Button {
-                text: qsTrId("Start")
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
-                onClicked: root.shell.confirmMeetingStart()
+    Loader {
+        active: (root.shell !== null && root.shell.showMeetingStartConfirmation) || item !== null
+        sourceComponent: Dialog {
+            objectName: "meetingStartQuestion"
+            parent: root
+            anchors.centerIn: parent
+            width: Math.max(320, meetingText.implicitWidth + leftPadding + rightPadding)
+            modal: true
+            visible: root.shell !== null && root.shell.showMeetingStartConfirmation
+            title: qsTrId("Shell.MeetingLink.Title")
+            Label {
+                id: meetingText
+                text: qsTrId("Shell.MeetingLink.Message")
             }
-            Button {
-                text: qsTrId("Cancel")
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
-                onClicked: root.shell.cancelMeetingStart()
+            footer: DialogButtonBox {
+                Button {
+                    text: qsTrId("Start")
+                    DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                    onClicked: root.shell.confirmMeetingStart()
+                }
+                Button {
+                    text: qsTrId("Cancel")
+                    DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                    onClicked: root.shell.cancelMeetingStart()
+                }
             }
+            onClosed: if (root.shell) root.shell.cancelMeetingStart()
         }
-        onClosed: if (root.shell) root.shell.cancelMeetingStart()
     }
 }

@@ -132,70 +132,78 @@ Item {
         }
     }
 
-    Dialog {
-        objectName: "runningWorkConfirmation"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        // A wrapped label's implicit width is its unwrapped line: the
-        // dialog takes the width the text wraps at.
-        width: Math.max(340, confirmText.width + leftPadding + rightPadding)
-        modal: true
-        visible: root.showingRunningWorkConfirmation
-        title: qsTrId("Vantor is still working")
-        Label {
-            id: confirmText
-            width: 320
-            wrapMode: Text.Wrap
-            text: qsTrId("Vantor is still running tasks. Relaunching now will interrupt that work.")
-        }
-        footer: DialogButtonBox {
-            Button {
-                objectName: "confirmationCancel"
-                text: qsTrId("Cancel")
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
-                onClicked: root.showingRunningWorkConfirmation = false
+    // The question and the alerts are made the first time they show, and
+    // kept.
+    Loader {
+        active: root.showingRunningWorkConfirmation || item !== null
+        sourceComponent: Dialog {
+            objectName: "runningWorkConfirmation"
+            parent: Overlay.overlay
+            anchors.centerIn: parent
+            // A wrapped label's implicit width is its unwrapped line: the
+            // dialog takes the width the text wraps at.
+            width: Math.max(340, confirmText.width + leftPadding + rightPadding)
+            modal: true
+            visible: root.showingRunningWorkConfirmation
+            title: qsTrId("Vantor is still working")
+            Label {
+                id: confirmText
+                width: 320
+                wrapMode: Text.Wrap
+                text: qsTrId("Vantor is still running tasks. Relaunching now will interrupt that work.")
             }
-            Button {
-                objectName: "confirmationWait"
-                text: qsTrId("Wait for Vantor")
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
-                onClicked: root.showingRunningWorkConfirmation = false
-            }
-            Button {
-                objectName: "confirmationUpdateAnyway"
-                text: qsTrId("Update anyway")
-                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
-                onClicked: {
-                    root.showingRunningWorkConfirmation = false
-                    root.updater.installNow()
+            footer: DialogButtonBox {
+                Button {
+                    objectName: "confirmationCancel"
+                    text: qsTrId("Cancel")
+                    DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                    onClicked: root.showingRunningWorkConfirmation = false
+                }
+                Button {
+                    objectName: "confirmationWait"
+                    text: qsTrId("Wait for Vantor")
+                    DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                    onClicked: root.showingRunningWorkConfirmation = false
+                }
+                Button {
+                    objectName: "confirmationUpdateAnyway"
+                    text: qsTrId("Update anyway")
+                    DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
+                    onClicked: {
+                        root.showingRunningWorkConfirmation = false
+                        root.updater.installNow()
+                    }
                 }
             }
+            onClosed: root.showingRunningWorkConfirmation = false
         }
-        onClosed: root.showingRunningWorkConfirmation = false
     }
 
     // The updater's own alerts: one at a time, each with one button.
-    Dialog {
-        objectName: "updaterAlert"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: Math.max(320, alertText.width + leftPadding + rightPadding)
-        modal: true
-        visible: root.updater !== null && root.updater.alertShowing
-        title: root.updater ? root.updater.alertTitle : ""
-        Label {
-            id: alertText
-            width: Math.min(implicitWidth, 420)
-            wrapMode: Text.Wrap
-            textFormat: Text.PlainText
-            text: root.updater ? root.updater.alertMessage : ""
-        }
-        footer: DialogButtonBox {
-            Button {
-                text: qsTrId("OK")
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+    Loader {
+        active: (root.updater !== null && root.updater.alertShowing) || item !== null
+        sourceComponent: Dialog {
+            objectName: "updaterAlert"
+            parent: Overlay.overlay
+            anchors.centerIn: parent
+            width: Math.max(320, alertText.width + leftPadding + rightPadding)
+            modal: true
+            visible: root.updater !== null && root.updater.alertShowing
+            title: root.updater ? root.updater.alertTitle : ""
+            Label {
+                id: alertText
+                width: Math.min(implicitWidth, 420)
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                text: root.updater ? root.updater.alertMessage : ""
             }
+            footer: DialogButtonBox {
+                Button {
+                    text: qsTrId("OK")
+                    DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                }
+            }
+            onClosed: if (root.updater && root.updater.alertShowing) root.updater.dismissAlert()
         }
-        onClosed: if (root.updater && root.updater.alertShowing) root.updater.dismissAlert()
     }
 }
