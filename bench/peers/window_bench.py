@@ -10,6 +10,7 @@ each program afresh; the table keeps each side's best figure over the rounds
 and prints one row per workload: the figure, its floor, the ratio, the target
 and whether it is met. Phases and frame figures are printed beneath it.
 """
+import http.client
 import json
 import os
 import shutil
@@ -381,7 +382,7 @@ class Run:
             with urllib.request.urlopen(f"http://127.0.0.1:{port}/health", timeout=0.5) as got:
                 got.read()
             return True
-        except OSError:
+        except (OSError, http.client.HTTPException):
             return False
 
     def start_engine(self):
