@@ -376,8 +376,7 @@ private Q_SLOTS:
         if (effect == u"help")
             QVERIFY(m_openedUrls.first().toString().endsWith(u"/en/help/"_qs));
         if (effect == u"whatsNew")
-            QTRY_COMPARE(whatsNew.recordedCalls().mid(notesBefore),
-                         QStringList {u"showAll"_qs});
+            QTRY_COMPARE(whatsNew.recordedCalls().mid(notesBefore), QStringList {u"showAll"_qs});
         else
             QCOMPARE(whatsNew.recordedCalls().size(), notesBefore);
         QCOMPARE(signOut.size(), effect == u"signOut" ? 1 : 0);

@@ -1,11 +1,12 @@
 // The update-ready banner and the conversation outline as drawn: the
-// banner's install step and confirmation, "Later"; the outline's dashes,
-// panel on hover and a row's jump.
+// banner's install step and confirmation, "Later", the updater's alerts; the
+// outline's dashes, panel on hover and a row's jump.
 #include "app/updates/UpdaterViewModel.h"
 #include "chat/transcript/MessageNavigation.h"
 #include "core/Message.h"
 #include "design/theme/Theme.h"
 #include "platform/AppNotifications.h"
+#include "support/FakeUpdateBackend.h"
 #include "support/VisibleItem.h"
 
 #include <QDir>
@@ -155,6 +156,34 @@ private Q_SLOTS:
         updater.offerUpdate(u"1.6"_qs, [] {});
         QTest::qWait(100);
         QVERIFY(!find(u"updateBannerCard"_qs));
+    }
+
+    // The updater's alerts show one at a time, in a dialog made when the
+    // first comes; its OK dismisses the one on screen and the next shows.
+    void updaterAlertsOneAtATime()
+    {
+        auto backend = std::make_unique<test::FakeUpdateBackend>();
+        test::FakeUpdateBackend *fake = backend.get();
+        app::UpdaterViewModel updater(std::move(backend));
+        updater.setShortVersionProvider([] { return u"0.1.0"_qs; });
+        QQuickItem *banner = load(u"qrc:/Vantor/App/updates/UpdateReadyBanner.qml"_qs,
+                                  {{u"updater"_qs, QVariant::fromValue(&updater)}});
+        QVERIFY(!banner->findChild<QObject *>(u"updaterAlert"_qs));
+        updater.requestUpdateCheck();
+        fake->delegate.didNotFindUpdate();
+        QTRY_VERIFY(updater.alertShowing());
+        updater.requestUpdateCheck();
+        fake->delegate.didAbortWithError(app::UpdateError(u"network"_qs, 1001, u"offline"_qs));
+        QTRY_VERIFY(find(u"updaterAlertOK"_qs));
+        QObject *alert = banner->findChild<QObject *>(u"updaterAlert"_qs);
+        QVERIFY(alert);
+        QCOMPARE(alert->property("title").toString(), u"You're up to date"_qs);
+        click(u"updaterAlertOK"_qs);
+        QTRY_COMPARE(alert->property("title").toString(), u"Update check failed"_qs);
+        QTRY_VERIFY(alert->property("opened").toBool());
+        click(u"updaterAlertOK"_qs);
+        QTRY_VERIFY(!updater.alertShowing());
+        QTRY_VERIFY(!alert->property("visible").toBool());
     }
 
     void outlineDashesPanelAndJump()

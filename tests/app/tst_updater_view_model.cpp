@@ -3,46 +3,20 @@
 // that arrive after the view model is gone.
 #include "app/updates/UpdaterViewModel.h"
 
+#include "support/FakeUpdateBackend.h"
+
 #include <QSignalSpy>
 #include <QTest>
 
 using namespace vantor;
-using vantor::app::UpdateBackend;
 using vantor::app::UpdateBackendDelegate;
 using vantor::app::UpdateError;
 using vantor::app::UpdateInstallAction;
 using vantor::app::UpdateItem;
 using vantor::app::UpdaterViewModel;
+using vantor::test::FakeUpdateBackend;
 
 namespace {
-
-class FakeUpdateBackend : public UpdateBackend
-{
-public:
-    UpdateBackendDelegate delegate;
-    bool canCheck = true;
-    bool automatic = true;
-    QStringList calls;
-
-    void setDelegate(UpdateBackendDelegate d) override { delegate = std::move(d); }
-    void start() override { calls << u"start"_qs; }
-    bool canCheckForUpdates() const override { return canCheck; }
-    bool automaticDownloadsEnabled() const override { return automatic; }
-    void setAutomaticDownloadsEnabled(bool enabled) override
-    {
-        automatic = enabled;
-        calls << u"automatic %1"_qs.arg(enabled);
-        Q_EMIT automaticDownloadsEnabledChanged();
-    }
-    void checkInBackground() override { calls << u"background"_qs; }
-    void checkInteractively() override { calls << u"interactive"_qs; }
-
-    void ready(const QString &display, const QString &version, UpdateInstallAction install)
-    {
-        if (delegate.willInstallOnQuit)
-            delegate.willInstallOnQuit({display, version}, std::move(install));
-    }
-};
 
 UpdateInstallAction countingInstall(int *runs, bool fail = false)
 {

@@ -199,6 +199,7 @@ Item {
             }
             footer: DialogButtonBox {
                 Button {
+                    objectName: "updaterAlertOK"
                     text: qsTrId("OK")
                     DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
                 }
