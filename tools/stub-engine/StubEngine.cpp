@@ -21,6 +21,7 @@
 #include "ShutdownHold.h"
 #include "SkillRoutes.h"
 #include "SkillStoreRoutes.h"
+#include "StubRequest.h"
 #include "TurnRoutes.h"
 #include "UploadRoutes.h"
 
@@ -36,21 +37,8 @@ StubEngine::StubEngine(Options options)
 {
     std::filesystem::create_directories(m_options.dataDir);
 
-    // SO_REUSEADDR alone: the library's default adds SO_REUSEPORT where it
-    // exists, which would let two copies (or another program) share the
-    // port and split the requests between them.
-    const httplib::SocketOptions reuseAddressOnly = [](socket_t sock) {
-        int yes = 1;
-        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const void *>(&yes),
-                   sizeof(yes));
-    };
-    m_api.set_socket_options(reuseAddressOnly);
-    m_control.set_socket_options(reuseAddressOnly);
-    // An answer goes out as soon as it is written: without it, the second
-    // request on a kept-alive connection waited about 40 ms for the head's
-    // acknowledgement (Nagle against the client's delayed ACK).
-    m_api.set_tcp_nodelay(true);
-    m_control.set_tcp_nodelay(true);
+    prepareServer(m_api);
+    prepareServer(m_control);
     // Enough workers for many long exchanges at once (streams, gated requests).
     m_api.new_task_queue = [] { return new httplib::ThreadPool(96); };
     m_api.set_pre_routing_handler([this](const httplib::Request &req, httplib::Response &res) {

@@ -7,6 +7,22 @@
 
 namespace stub {
 
+void prepareServer(httplib::Server &server)
+{
+    // SO_REUSEADDR alone: the library's default adds SO_REUSEPORT where it
+    // exists, which would let two copies (or another program) share the
+    // port and split the requests between them.
+    server.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const void *>(&yes),
+                   sizeof(yes));
+    });
+    // An answer goes out as soon as it is written: without it, the second
+    // request on a kept-alive connection waited about 40 ms for the head's
+    // acknowledgement (Nagle against the client's delayed ACK).
+    server.set_tcp_nodelay(true);
+}
+
 namespace {
 
 int hexValue(char c)

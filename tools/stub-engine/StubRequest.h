@@ -1,7 +1,8 @@
 #pragma once
 
-// Small helpers the stand-in's routes share: the raw path of a request split
-// into percent-decoded segments, JSON bodies and the engine's time stamps.
+// Small helpers the stand-in's servers and routes share: the servers' socket
+// set-up, the raw path of a request split into percent-decoded segments, JSON
+// bodies and the engine's time stamps.
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -10,6 +11,10 @@
 #include <vector>
 
 namespace stub {
+
+// A server's sockets as the stand-in's servers all want them: the address
+// reusable but the port not shared, and each answer sent as it is written.
+void prepareServer(httplib::Server &server);
 
 std::string percentDecode(const std::string &text);
 

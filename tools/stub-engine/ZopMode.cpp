@@ -33,6 +33,7 @@
 #include "ZopMode.h"
 
 #include "StubControl.h"
+#include "StubRequest.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -215,18 +216,8 @@ int runZopMode(int argc, char **argv)
     httplib::Server api;
     httplib::Server control;
     stubcontrol::RequestLog log;
-    const httplib::SocketOptions reuseAddressOnly = [](socket_t sock) {
-        int yes = 1;
-        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const void *>(&yes),
-                   sizeof(yes));
-    };
-    api.set_socket_options(reuseAddressOnly);
-    control.set_socket_options(reuseAddressOnly);
-    // An answer goes out as soon as it is written: without it, the second
-    // request on a kept-alive connection waited about 40 ms for the head's
-    // acknowledgement (Nagle against the client's delayed ACK).
-    api.set_tcp_nodelay(true);
-    control.set_tcp_nodelay(true);
+    stub::prepareServer(api);
+    stub::prepareServer(control);
     api.new_task_queue = [] { return new httplib::ThreadPool(32); };
 
     api.set_pre_routing_handler([&](const httplib::Request &req, httplib::Response &res) {

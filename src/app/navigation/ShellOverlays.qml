@@ -52,7 +52,9 @@ Item {
 
     // The two questions are made the first time they show, and kept.
     Loader {
-        active: (root.shell !== null && root.shell.showNavigationUnsavedAlert) || item !== null
+        id: unsavedAlert
+        readonly property bool wanted: root.shell !== null && root.shell.showNavigationUnsavedAlert
+        active: wanted || item !== null
         sourceComponent: Dialog {
             objectName: "unsavedChangesAlert"
             parent: root
@@ -61,7 +63,7 @@ Item {
             // through the button box, whose buttons share the dialog's width.
             width: Math.max(320, unsavedText.implicitWidth + leftPadding + rightPadding)
             modal: true
-            visible: root.shell !== null && root.shell.showNavigationUnsavedAlert
+            visible: unsavedAlert.wanted
             title: qsTrId("Unsaved Changes")
             Label {
                 id: unsavedText
@@ -84,14 +86,16 @@ Item {
     }
 
     Loader {
-        active: (root.shell !== null && root.shell.showMeetingStartConfirmation) || item !== null
+        id: meetingQuestion
+        readonly property bool wanted: root.shell !== null && root.shell.showMeetingStartConfirmation
+        active: wanted || item !== null
         sourceComponent: Dialog {
             objectName: "meetingStartQuestion"
             parent: root
             anchors.centerIn: parent
             width: Math.max(320, meetingText.implicitWidth + leftPadding + rightPadding)
             modal: true
-            visible: root.shell !== null && root.shell.showMeetingStartConfirmation
+            visible: meetingQuestion.wanted
             title: qsTrId("Shell.MeetingLink.Title")
             Label {
                 id: meetingText

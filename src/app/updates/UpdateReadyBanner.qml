@@ -181,14 +181,16 @@ Item {
 
     // The updater's own alerts: one at a time, each with one button.
     Loader {
-        active: (root.updater !== null && root.updater.alertShowing) || item !== null
+        id: updaterAlert
+        readonly property bool wanted: root.updater !== null && root.updater.alertShowing
+        active: wanted || item !== null
         sourceComponent: Dialog {
             objectName: "updaterAlert"
             parent: Overlay.overlay
             anchors.centerIn: parent
             width: Math.max(320, alertText.width + leftPadding + rightPadding)
             modal: true
-            visible: root.updater !== null && root.updater.alertShowing
+            visible: updaterAlert.wanted
             title: root.updater ? root.updater.alertTitle : ""
             Label {
                 id: alertText
