@@ -167,7 +167,8 @@ private Q_SLOTS:
         // The stand-in closing its stream is a reconnection: the loop goes on.
         QSignalSpy reopened(client.get(), &EventStreamClient::streamOpened);
         m_stub->controlCall("POST", u"/control/events/close"_qs);
-        QVERIFY(reopened.wait(10000));
+        // The reconnection may happen inside the control call's event loop.
+        QTRY_VERIFY_WITH_TIMEOUT(!reopened.isEmpty(), 10000);
         emitEvents(*m_stub, {reply(u"after the reconnection"_qs)});
         QTRY_COMPARE_WITH_TIMEOUT(model.recentActivity().size(), 1, 10000);
         QVERIFY(!first->isFinished());

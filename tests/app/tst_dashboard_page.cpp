@@ -256,8 +256,11 @@ private Q_SLOTS:
         state->reactToMemoryStatus(u"enabled|"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(u"/config"_qs).size(), 1, 5000);
         state->reactToMemoryStatus(u"enabled|starting"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(u"/config"_qs).size(), 2, 5000);
+        // A call to the stand-in runs the event loop, so the re-check may end
+        // before the release returns: count it, not wait for it.
         m_stub.release(u"first"_qs);
-        QVERIFY(rechecks.wait(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(rechecks.size(), 1, 5000);
         QTest::qWait(200);
         QCOMPARE(rechecks.size(), 1);
         QCOMPARE(cards.size(), 1);

@@ -303,8 +303,10 @@ private Q_SLOTS:
         page->viewModel()->setInstalledSkills({other});
         QCOMPARE(rowNames(*page->split()), QStringList {u"zeta"_qs});
         QCOMPARE(page->split()->selectedName(), std::optional(u"zeta"_qs));
+        // The release's own call runs the event loop: the uninstall may end
+        // inside it.
         m_stub.release(u"delete"_qs);
-        QVERIFY(ended.wait(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 5000);
         QCOMPARE(page->viewModel()->uninstallingSkill(), std::nullopt);
         QCOMPARE(rowNames(*page->split()), (QStringList {u"alpha"_qs, u"xlsx"_qs}));
     }

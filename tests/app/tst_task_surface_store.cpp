@@ -242,7 +242,8 @@ private Q_SLOTS:
 
         QSignalSpy reopened(client.get(), &EventStreamClient::streamOpened);
         m_stub->controlCall("POST", u"/control/events/close"_qs);
-        QVERIFY(reopened.wait(10000));
+        // The reconnection may happen inside the control call's event loop.
+        QTRY_VERIFY_WITH_TIMEOUT(!reopened.isEmpty(), 10000);
         emitEvents(*m_stub, {approvalRequest(u"after-reconnect"_qs)});
         QTRY_COMPARE(todoIDs(*f->store.inboxVM()), QStringList {u"after-reconnect"_qs});
         QCOMPARE(f->runtime().count(Call::tearDown), 0);
