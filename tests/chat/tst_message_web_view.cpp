@@ -1006,6 +1006,7 @@ private Q_SLOTS:
         // Signing out takes the view and the conversation away; the item
         // then makes a fresh view, whose page shows the emptied transcript.
         const QPointer<TranscriptWebView> old = host.model().webView;
+        const qsizetype readyBefore = ready.size();
         Q_EMIT platform::AppNotifications::shared().vdSignOut();
         QVERIFY(!host.model().webView);
         QVERIFY(!host.model().coordinator);
@@ -1014,7 +1015,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(host.model().webView && host.model().webView != old,
                                  kLoadTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(!old, kLoadTimeoutMs);
-        QVERIFY(ready.wait(kLoadTimeoutMs));
+        // The new page may be ready while the checks above wait.
+        QTRY_VERIFY_WITH_TIMEOUT(ready.size() > readyBefore, kLoadTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(
                 TranscriptWindow::eval(host.model().webView,
                                        u"document.querySelectorAll('.msg').length"_qs)
