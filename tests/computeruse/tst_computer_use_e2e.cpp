@@ -486,6 +486,9 @@ private Q_SLOTS:
         publish(*m_stub, backgroundActivity(), false);
         scriptFrame(*m_stub, 1, 0.3);
 
+        // Started before anything can send the first beat.
+        QElapsedTimer sinceFirstBeat;
+        sinceFirstBeat.start();
         Surface s(m_stub->port(), m_home.path());
         ComputerUseStatusItemController item(&s.runtime(), false, 0.25);
         ComputerUsePreviewPanelController &preview = *item.previewController();
@@ -494,8 +497,6 @@ private Q_SLOTS:
         ComputerUseControlRuntime &runtime = s.runtime();
         QTRY_VERIFY_WITH_TIMEOUT(preview.panel() && preview.panel()->isVisible(), 10000);
         QCOMPARE(heartbeats(*m_stub), 1);
-        QElapsedTimer sinceFirstBeat;
-        sinceFirstBeat.start();
         QCOMPARE(preview.imageDecodeCount(), 1);
 
         // 18 points in from the bottom right of the display's visible frame.
@@ -524,11 +525,12 @@ private Q_SLOTS:
             design::Theme::shared().setAppearanceOverride(-1);
         }
 
-        // One beat every five seconds, no sooner: the second comes no less
-        // than 3.4 s after the first was seen (which was after it was sent),
-        // however long a busy machine took over the checks in between.
+        // One beat every five seconds, no sooner: the second comes five
+        // seconds after the first was sent, so at least that long after the
+        // timer started, however long a busy machine took over the checks in
+        // between (less the 5 % a coarse timer may fire early).
         QTRY_COMPARE_WITH_TIMEOUT(heartbeats(*m_stub), 2, 8000);
-        QVERIFY2(sinceFirstBeat.elapsed() >= 3400,
+        QVERIFY2(sinceFirstBeat.elapsed() >= 4700,
                  qPrintable(QString::number(sinceFirstBeat.elapsed())));
 
         // A new revision of the same picture: the pointer moves, nothing is
