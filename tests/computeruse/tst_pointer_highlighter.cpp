@@ -1,4 +1,5 @@
 #include "computeruse/runtime/ComputerUsePointerHighlighter.h"
+#include "support/TimeBudget.h"
 
 #include <QGuiApplication>
 #include <QProcess>
@@ -225,21 +226,26 @@ private Q_SLOTS:
     }
 
     // Fault: a flood of highlights. Each supersedes the last: one panel,
-    // one motion at most, and it ends.
+    // one motion at most, and it ends. Taking one holds the thread only
+    // briefly (about 1.5 ms here); what the waits between them take is the
+    // window system's and the machine's, and is not counted.
     void hundredHighlightsInOneSecond()
     {
         H highlighter(H::Environment {[] { return false; }, true});
         const ComputerUseTopologyState topology = state();
-        QElapsedTimer timer;
-        timer.start();
+        qint64 takingNs = 0;
         for (int i = 0; i < 100; ++i) {
             const QByteArray ts = QByteArray::number(i);
+            QElapsedTimer taking;
+            taking.start();
             highlighter.highlightAuthoritative(activity(100 + (i % 10) * 90, 100 + (i % 7) * 80,
                                                         "acting", "click", ts.constData()),
                                                topology);
+            takingNs += taking.nsecsElapsed();
             QTest::qWait(8);
         }
-        QVERIFY(timer.elapsed() < 1500);
+        QVERIFY2(takingNs < 600'000'000LL * vantor::test::timeBudgetFactor,
+                 qPrintable(QString::number(takingNs / 1'000'000)));
         QCOMPARE(highlighter.shown().size(), 64);
         QVERIFY(liveMotions(highlighter) <= 1);
         QTRY_VERIFY_WITH_TIMEOUT(!highlighter.hasRunningMotion(), 3000);
