@@ -96,10 +96,10 @@ Item {
                 }
                 // The submenus' sidebars are made the first time their mode
                 // shows, and kept: a start rarely opens them.
-                Loader {
+                KeptLoader {
                     anchors.fill: parent
                     visible: root.sidebarMode === 1
-                    active: visible || item !== null
+                    wanted: visible
                     sourceComponent: SubmenuSidebar {
                         objectName: "customizeSidebar"
                         title: "Customize"
@@ -109,10 +109,10 @@ Item {
                         onSelect: (section) => root.shell.selectSubmenuSectionValue(section)
                     }
                 }
-                Loader {
+                KeptLoader {
                     anchors.fill: parent
                     visible: root.sidebarMode === 2
-                    active: visible || item !== null
+                    wanted: visible
                     sourceComponent: SubmenuSidebar {
                         objectName: "settingsSidebar"
                         title: "Settings"

@@ -51,10 +51,9 @@ Item {
     }
 
     // The two questions are made the first time they show, and kept.
-    Loader {
+    KeptLoader {
         id: unsavedAlert
-        readonly property bool wanted: root.shell !== null && root.shell.showNavigationUnsavedAlert
-        active: wanted || item !== null
+        wanted: root.shell !== null && root.shell.showNavigationUnsavedAlert
         sourceComponent: Dialog {
             objectName: "unsavedChangesAlert"
             parent: root
@@ -85,10 +84,9 @@ Item {
         }
     }
 
-    Loader {
+    KeptLoader {
         id: meetingQuestion
-        readonly property bool wanted: root.shell !== null && root.shell.showMeetingStartConfirmation
-        active: wanted || item !== null
+        wanted: root.shell !== null && root.shell.showMeetingStartConfirmation
         sourceComponent: Dialog {
             objectName: "meetingStartQuestion"
             parent: root

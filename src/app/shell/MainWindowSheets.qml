@@ -1,5 +1,6 @@
 import QtQuick
 import Vantor.App
+import Vantor.Design
 
 // The main window's sheets: the setup chain (server setup, permissions,
 // browser setup) and the release notes. The window loads this file the first
@@ -27,28 +28,31 @@ Item {
         }
     }
     // The others are made the first time they show and kept.
-    Loader {
-        active: (sheets.hasRootView && sheets.rootView.showPermissions) || item !== null
+    KeptLoader {
+        id: permissionsLoader
+        wanted: sheets.hasRootView && sheets.rootView.showPermissions
         sourceComponent: PermissionsSheet {
             objectName: "permissionsSheet"
-            visible: sheets.hasRootView && sheets.rootView.showPermissions
+            visible: permissionsLoader.wanted
             onCompleted: sheets.rootView.permissionsCompleted()
         }
     }
-    Loader {
-        active: (sheets.hasRootView && sheets.rootView.showBrowserSetup) || item !== null
+    KeptLoader {
+        id: browserSetupLoader
+        wanted: sheets.hasRootView && sheets.rootView.showBrowserSetup
         sourceComponent: BrowserSetupSheet {
             objectName: "browserSetupSheet"
-            visible: sheets.hasRootView && sheets.rootView.showBrowserSetup
+            visible: browserSetupLoader.wanted
             onCompleted: sheets.rootView.browserSetupCompleted()
         }
     }
-    Loader {
-        active: (sheets.hasRootView && sheets.rootView.showReleaseNotes) || item !== null
+    KeptLoader {
+        id: whatsNewLoader
+        wanted: sheets.hasRootView && sheets.rootView.showReleaseNotes
         sourceComponent: WhatsNewSheet {
             objectName: "whatsNewSheet"
             controller: sheets.hasRootView ? sheets.rootView.whatsNew : null
-            visible: sheets.hasRootView && sheets.rootView.showReleaseNotes
+            visible: whatsNewLoader.wanted
             onDismissed: sheets.rootView.releaseNotesDismissed()
         }
     }

@@ -134,8 +134,9 @@ Item {
 
     // The question and the alerts are made the first time they show, and
     // kept.
-    Loader {
-        active: root.showingRunningWorkConfirmation || item !== null
+    KeptLoader {
+        id: runningWorkConfirmation
+        wanted: root.showingRunningWorkConfirmation
         sourceComponent: Dialog {
             objectName: "runningWorkConfirmation"
             parent: Overlay.overlay
@@ -144,7 +145,7 @@ Item {
             // dialog takes the width the text wraps at.
             width: Math.max(340, confirmText.width + leftPadding + rightPadding)
             modal: true
-            visible: root.showingRunningWorkConfirmation
+            visible: runningWorkConfirmation.wanted
             title: qsTrId("Vantor is still working")
             Label {
                 id: confirmText
@@ -180,10 +181,9 @@ Item {
     }
 
     // The updater's own alerts: one at a time, each with one button.
-    Loader {
+    KeptLoader {
         id: updaterAlert
-        readonly property bool wanted: root.updater !== null && root.updater.alertShowing
-        active: wanted || item !== null
+        wanted: root.updater !== null && root.updater.alertShowing
         sourceComponent: Dialog {
             objectName: "updaterAlert"
             parent: Overlay.overlay
