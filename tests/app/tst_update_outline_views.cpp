@@ -7,6 +7,7 @@
 #include "design/theme/Theme.h"
 #include "platform/AppNotifications.h"
 #include "support/FakeUpdateBackend.h"
+#include "support/Placement.h"
 #include "support/VisibleItem.h"
 
 #include <QDir>
@@ -74,6 +75,7 @@ class TestUpdateOutlineViews : public QObject
     {
         QQuickItem *target = find(name);
         QVERIFY2(target, qPrintable(name));
+        QVERIFY(vantor::test::waitForPlacement(target));
         QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, vantor::test::centreOf(target));
         QTest::qWait(30);
     }
@@ -178,6 +180,9 @@ private Q_SLOTS:
         QObject *alert = banner->findChild<QObject *>(u"updaterAlert"_qs);
         QVERIFY(alert);
         QCOMPARE(alert->property("title").toString(), u"You're up to date"_qs);
+        // OK once the alert is fully open, as a person clicks it: the next
+        // alert shows in the same dialog once this one has closed.
+        QTRY_VERIFY(alert->property("opened").toBool());
         click(u"updaterAlertOK"_qs);
         QTRY_COMPARE(alert->property("title").toString(), u"Update check failed"_qs);
         QTRY_VERIFY(alert->property("opened").toBool());
@@ -213,6 +218,7 @@ private Q_SLOTS:
                          &platform::AppNotifications::vdScrollToMessage);
         QTRY_VERIFY(find(u"outlineTurnRow"_qs));
         QQuickItem *row = find(u"outlineTurnRow"_qs);
+        QVERIFY(vantor::test::waitForPlacement(row));
         QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, vantor::test::centreOf(row));
         QTRY_COMPARE(jumps.size(), 1);
         QCOMPARE(jumps.first().first().toMap(), (QVariantMap {{u"messageID"_qs, u"s1-0"_qs}}));

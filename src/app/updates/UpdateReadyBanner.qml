@@ -206,7 +206,16 @@ Item {
                     DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
                 }
             }
-            onClosed: if (root.updater && root.updater.alertShowing) root.updater.dismissAlert()
+            // The next alert waiting shows in the same dialog. Its `visible`
+            // binding does not bring it back: the updater still shows an
+            // alert, so `wanted` stays true through the dismissal.
+            onClosed: {
+                if (!root.updater || !root.updater.alertShowing)
+                    return
+                root.updater.dismissAlert()
+                if (root.updater.alertShowing)
+                    open()
+            }
         }
     }
 }

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QQuickItem>
+#include <QtQuickTest/quicktest.h>
+
+namespace vantor::test {
+
+// Waits until `item` and every item above it are polished, which is when a
+// Column, a Row or a layout places its children: before that, new children
+// of a Column all sit at its top, and a click meant for the first lands on
+// the last. False if one is not polished in time.
+inline bool waitForPlacement(const QQuickItem *item)
+{
+    for (const QQuickItem *at = item; at; at = at->parentItem()) {
+        if (!QQuickTest::qWaitForPolish(at))
+            return false;
+    }
+    return true;
+}
+
+} // namespace vantor::test
