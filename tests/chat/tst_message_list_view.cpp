@@ -9,6 +9,8 @@
 #include "core/DemoConversation.h"
 #include "platform/Error.h"
 #include "support/InlineQml.h"
+#include "support/Placement.h"
+#include "support/VisibleItem.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -210,11 +212,8 @@ private Q_SLOTS:
         const auto click = [&](const QString &name) {
             QQuickItem *item = namedItem(host.get(), name);
             QVERIFY(item && item->isVisible());
-            for (QQuickItem *at = item; at; at = at->parentItem())
-                QVERIFY(QQuickTest::qWaitForPolish(at));
-            QTest::mouseClick(
-                    m_window.get(), Qt::LeftButton, {},
-                    item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+            QVERIFY(test::waitForPlacement(item));
+            QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, test::centreOf(item));
         };
 
         QTRY_VERIFY(shown(u"bubbleText"_qs));

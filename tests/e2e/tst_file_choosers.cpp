@@ -10,7 +10,9 @@
 #include "chat/screen/DaemonChatView.h"
 #include "design/feedback/ToastManager.h"
 #include "platform/PortalFileChooser.h"
+#include "support/Placement.h"
 #include "support/StubEngineProcess.h"
+#include "support/VisibleItem.h"
 
 #include <QDBusConnection>
 #include <QDir>
@@ -64,11 +66,10 @@ class TestFileChoosers : public QObject
     void click(QQuickItem *item)
     {
         QVERIFY(item);
-        for (const QQuickItem *at = item; at; at = at->parentItem())
-            QVERIFY(QQuickTest::qWaitForPolish(at));
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseMove(m_window, centre.toPoint());
-        QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
+        QVERIFY(test::waitForPlacement(item));
+        const QPoint centre = test::centreOf(item);
+        QTest::mouseMove(m_window, centre);
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, centre);
     }
 
     QString notesPath() const { return m_files.filePath(u"notes.md"_qs); }

@@ -22,6 +22,7 @@
 #include "chat/transcript/MessageWebViewModel.h"
 #include "design/theme/DesignTokens.h"
 #include "platform/Paths.h"
+#include "support/Placement.h"
 #include "support/RequestBodies.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
@@ -114,10 +115,8 @@ class TestMainWindowConversation : public QObject
     void click(QQuickItem *item)
     {
         QVERIFY(item);
-        for (const QQuickItem *at = item; at; at = at->parentItem())
-            QVERIFY(QQuickTest::qWaitForPolish(at));
-        const QPoint centre =
-                item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        QVERIFY(test::waitForPlacement(item));
+        const QPoint centre = test::centreOf(item);
         QVERIFY2(m_window->contentItem()->contains(centre), "the item is outside the window");
         QTest::mouseMove(m_window, centre);
         QTest::mouseClick(m_window, Qt::LeftButton, {}, centre);
