@@ -2,17 +2,24 @@
 // Quick windows the application's window is held against, started the same
 // way and marked the same way (core/WindowProbe.h, VANTOR_WINDOW_PROBE=1).
 //
-//   bench_window_floor textarea    a window with one TextArea that has the
-//                                  focus; "composer-key" marks its first key
-//   bench_window_floor webengine   a window with one WebEngineView showing a
-//                                  short page; "page-ready" once it loaded
+//   bench_window_floor textarea        a window with one TextArea that has
+//                                      the focus; "composer-key" marks its
+//                                      first key
+//   bench_window_floor_web webengine   a window with one WebEngineView
+//                                      showing a short page; "page-ready"
+//                                      once it loaded
+// The text area's floor is a program of its own, built without the web
+// engine: linking that library alone adds some 30 ms of loading and
+// relocation before main, which a minimal Qt Quick window does not have.
 #include "core/WindowProbe.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#ifdef VANTOR_FLOOR_WEB_VIEW
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
+#endif
 
 #include <cstdio>
 #include <cstring>
@@ -38,6 +45,7 @@ Window {
     TextArea { anchors.fill: parent; focus: true; placeholderText: "Message" }
 })";
 
+#ifdef VANTOR_FLOOR_WEB_VIEW
 const char kWebEngine[] = R"(
 import QtQuick
 import QtWebEngine
@@ -49,20 +57,25 @@ Window {
         onLoadingChanged: info => { if (info.status === WebEngineView.LoadSucceededStatus) Qt.application.name = "loaded" }
     }
 })";
+#endif
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    const bool web = argc > 1 && std::strcmp(argv[1], "webengine") == 0;
-    if (!web && !(argc > 1 && std::strcmp(argv[1], "textarea") == 0)) {
-        std::fputs("usage: bench_window_floor textarea|webengine\n", stderr);
+#ifdef VANTOR_FLOOR_WEB_VIEW
+    const char *const mode = "webengine";
+#else
+    const char *const mode = "textarea";
+#endif
+    if (argc < 2 || std::strcmp(argv[1], mode) != 0) {
+        std::fprintf(stderr, "usage: %s %s\n", argv[0], mode);
         return 2;
     }
-    if (web) {
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-        QtWebEngineQuick::initialize();
-    }
+#ifdef VANTOR_FLOOR_WEB_VIEW
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QtWebEngineQuick::initialize();
+#endif
     QGuiApplication app(argc, argv);
     FirstKey firstKey;
     app.installEventFilter(&firstKey);
@@ -72,7 +85,11 @@ int main(int argc, char **argv)
             vantor::windowprobe::markOnce("page-ready");
     });
     QQmlApplicationEngine engine;
-    engine.loadData(web ? QByteArray(kWebEngine) : QByteArray(kTextArea));
+#ifdef VANTOR_FLOOR_WEB_VIEW
+    engine.loadData(QByteArray(kWebEngine));
+#else
+    engine.loadData(QByteArray(kTextArea));
+#endif
     if (engine.rootObjects().isEmpty())
         return 1;
     vantor::windowprobe::mark("qml-loaded");

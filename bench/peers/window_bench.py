@@ -486,7 +486,7 @@ class Run:
                 self.add(workload, "floor", (key[0] - prog.start_ns) / 1e6)
         finally:
             prog.stop()
-        prog = Probed([floor, "webengine"], self.env, "floor web view", self.work)
+        prog = Probed([floor + "_web", "webengine"], self.env, "floor web view", self.work)
         try:
             prog.wait_for("page-ready")
             time.sleep(3)
