@@ -29,6 +29,7 @@
 #include "support/WaitTask.h"
 #include "support/WarningCollector.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -349,18 +350,38 @@ private Q_SLOTS:
                                          && stop->isEnabled(),
                                  kUiTimeoutMs);
         // The turn is under way on the page before it is stopped.
+        QElapsedTimer pageWait;
+        pageWait.start();
         QTRY_VERIFY_WITH_TIMEOUT(pageShows(u"body"_qs, u"Compare the pricing pages"_qs),
                                  kPageTimeoutMs);
+        const qint64 pageMs = pageWait.elapsed();
         // A click the busy window did not take is repeated while the button
         // still stops; a stop already under way ignores another.
         QDeadlineTimer deadline(kUiTimeoutMs);
+        int clicks = 0;
         while (m_engine.requests(u"/cancel"_qs).size() <= cancels && !deadline.hasExpired()) {
-            if (QQuickItem *still = visibleItem(m_window, u"composerStopButton"_qs))
+            if (QQuickItem *still = visibleItem(m_window, u"composerStopButton"_qs)) {
                 click(still);
-            QTest::qWaitFor([&] { return m_engine.requests(u"/cancel"_qs).size() > cancels; },
-                            2000);
+                ++clicks;
+            }
+            // The loop's own condition tells whether the wait ended with a cancel.
+            (void)QTest::qWaitFor([&] { return m_engine.requests(u"/cancel"_qs).size() > cancels; },
+                                  2000);
         }
-        QVERIFY(m_engine.requests(u"/cancel"_qs).size() > cancels);
+        // What the window and the engine were doing, for a run that fails here.
+        const QQuickItem *stopNow = visibleItem(m_window, u"composerStopButton"_qs);
+        const QString stopState = !stopNow ? u"gone"_qs
+                : stopNow->isEnabled()     ? u"enabled"_qs
+                                           : u"disabled"_qs;
+        const auto yesNo = [](bool value) { return value ? u"yes"_qs : u"no"_qs; };
+        QVERIFY2(m_engine.requests(u"/cancel"_qs).size() > cancels,
+                 qPrintable(u"no cancel after %1 clicks on the stop button (the page showed the "
+                            u"turn after %2 ms); sending %3, cancelling %4, stop button %5, "
+                            u"turns open at the engine %6"_qs.arg(clicks)
+                                    .arg(pageMs)
+                                    .arg(yesNo(model().isSending()), yesNo(model().isCancelling()),
+                                         stopState)
+                                    .arg(m_engine.turnState().value(u"open"_qs).toInt())));
         QCOMPARE(bodies(u"/cancel"_qs).last().value(u"session_id"_qs).toString(), m_session);
         // The engine's turn is over, long before its wait would have ended.
         QTRY_COMPARE_WITH_TIMEOUT(m_engine.turnState().value(u"open"_qs).toInt(), 0, kUiTimeoutMs);
