@@ -47,9 +47,16 @@ ApplicationWindow {
     palette.highlightedText: "white"
     palette.placeholderText: Theme.vdTextSecondary
 
+    // The plain style draws a disabled command like an enabled one under the
+    // palette above: the menus dim theirs.
+    component CommandMenuItem: MenuItem {
+        opacity: enabled ? 1 : 0.4
+    }
+
     menuBar: MenuBar {
         Menu {
             title: qsTrId("Shell.Menu.File")
+            delegate: CommandMenuItem {}
             Action {
                 text: qsTrId("New Task")
                 shortcut: "Ctrl+N"
@@ -80,6 +87,7 @@ ApplicationWindow {
         }
         Menu {
             title: qsTrId("Shell.Menu.Window")
+            delegate: CommandMenuItem {}
             Action {
                 text: qsTrId("Tasks")
                 shortcut: "Ctrl+Shift+T"
