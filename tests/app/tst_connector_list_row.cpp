@@ -106,7 +106,7 @@ private Q_SLOTS:
 
     void iconDrawsItsLogoOrNothing()
     {
-        for (const QString name :
+        for (const QString &name :
              {u"GitHubIcon"_qs, u"SlackIcon"_qs, u"NoSuchIcon"_qs, u"../logos/GitHubIcon"_qs}) {
             std::unique_ptr<QQuickItem> icon =
                     make(u"IntegrationIcon.qml"_qs, {{u"name"_qs, name}, {u"size"_qs, 48.0}});

@@ -4,8 +4,10 @@
 #include "app/shell/ShellCommands.h"
 #include "app/shell/TaskWindowCoordinator.h"
 #include "app/shell/WindowCoordination.h"
+#include "app/updates/UpdaterViewModel.h"
 #include "platform/AppNotifications.h"
 #include "platform/Defaults.h"
+#include "support/FakeUpdateBackend.h"
 
 #include <QGuiApplication>
 #include <QSignalSpy>
@@ -293,6 +295,35 @@ private Q_SLOTS:
         QCOMPARE(settings.count(), 1);
         QVERIFY(!settings.at(0).at(0).value<QVariant>().isValid());
         QVERIFY(!shell.commands.canCheckForUpdates());
+    }
+
+    // "Check for Updates…" is available while the update model can start a
+    // check, asks it for one, and is unavailable again without the model.
+    void checkForUpdatesFollowsTheUpdater()
+    {
+        Shell shell;
+        auto backend = std::make_unique<test::FakeUpdateBackend>();
+        test::FakeUpdateBackend *fake = backend.get();
+        fake->canCheck = false;
+        UpdaterViewModel updater(std::move(backend));
+        QSignalSpy changes(&shell.commands, &ShellCommands::canCheckForUpdatesChanged);
+        shell.commands.setUpdater(&updater);
+        QVERIFY(!shell.commands.canCheckForUpdates());
+        shell.commands.checkForUpdates();
+        QVERIFY(!fake->calls.contains(u"background"_qs));
+
+        fake->canCheck = true;
+        Q_EMIT fake->canCheckForUpdatesChanged();
+        QTRY_VERIFY(shell.commands.canCheckForUpdates());
+        QVERIFY(changes.size() >= 2);
+        shell.commands.checkForUpdates();
+        // Downloads are automatic: a background check the banner reports.
+        QCOMPARE(fake->calls.count(u"background"_qs), 1);
+
+        shell.commands.setUpdater(nullptr);
+        QVERIFY(!shell.commands.canCheckForUpdates());
+        shell.commands.checkForUpdates();
+        QCOMPARE(fake->calls.count(u"background"_qs), 1);
     }
 
     void newSessionInputFromNotification_data()

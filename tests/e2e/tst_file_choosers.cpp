@@ -249,7 +249,7 @@ private Q_SLOTS:
             if (QQuickItem *list = dialogItem(u"fileDialogListView"_qs))
                 list->forceActiveFocus();
             QTest::keyClick(m_window, Qt::Key_Escape);
-            QTest::qWaitFor([attach] { return !attach->busy(); }, 3000);
+            (void)QTest::qWaitFor([attach] { return !attach->busy(); }, 3000);
         }
         QVERIFY(!attach->busy());
         QTRY_VERIFY(!dialogItem(u"fileDialogListView"_qs));

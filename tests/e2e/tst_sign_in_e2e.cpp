@@ -315,14 +315,14 @@ private Q_SLOTS:
             if (rootView().showSetup()) {
                 if (QQuickItem *close = visibleItem(m_main.window, u"setupCloseButton"_qs))
                     click(close);
-                QTest::qWaitFor([&] { return !rootView().showSetup(); }, 2000);
+                (void)QTest::qWaitFor([&] { return !rootView().showSetup(); }, 2000);
                 continue;
             }
             QQuickItem *button = visibleItem(m_main.window, u"loginGoogleButton"_qs);
             if (button && button->isEnabled()
                 && rootView().authVM().state() != app::AuthViewModel::State::loading)
                 click(button);
-            QTest::qWaitFor([&] { return !m_browser.opened.isEmpty(); }, 5000);
+            (void)QTest::qWaitFor([&] { return !m_browser.opened.isEmpty(); }, 5000);
         }
         // What it did instead: the screen's state and text, and whether the
         // sign-in asked the cloud for its configuration.

@@ -105,7 +105,7 @@ private Q_SLOTS:
         for (int attempt = 0; attempt < 5 && !view->showResourcesInspector(); ++attempt) {
             m_screen.window->requestActivate();
             QTest::keyClick(m_screen.window, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
-            QTest::qWaitFor([view] { return view->showResourcesInspector(); }, 3000);
+            (void)QTest::qWaitFor([view] { return view->showResourcesInspector(); }, 3000);
         }
         QVERIFY(view->showResourcesInspector());
         TaskInspectorHost *host = nullptr;

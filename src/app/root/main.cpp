@@ -441,6 +441,8 @@ int main(int argc, char *argv[])
     app::ShellCommands &commands = app::ShellCommands::shared();
     QObject::connect(&instance, &platform::SingleInstance::messageReceived, &commands,
                      &app::ShellCommands::handleInstanceMessage);
+    // The File menu's "Check for Updates…".
+    commands.setUpdater(&delegate.updaterViewModel());
     windowprobe::mark("engine-start-begin");
     host.startBeforeWindow(kEngineHeadStartMs);
     // Begun after the engine's launch: while the graphics driver loads, a
@@ -523,6 +525,7 @@ int main(int argc, char *argv[])
 
     const int status = application.exec();
     app::ShellCommands::shared().setComputerUseStatusItem(nullptr);
+    app::ShellCommands::shared().setUpdater(nullptr);
     // The chat model outlives this function; the island store does not.
     if (DaemonChatViewModel *chat = store.daemonViewModel())
         chat->setIslandAgentSink(nullptr);

@@ -3,6 +3,7 @@
 #include "app/shell/NotificationBadgeCenter.h"
 #include "app/shell/TaskWindowCoordinator.h"
 #include "app/shell/WindowCoordination.h"
+#include "app/updates/UpdaterViewModel.h"
 #include "computeruse/statusitem/ComputerUseStatusItemController.h"
 #include "core/Json.h"
 #include "platform/AppNotifications.h"
@@ -72,7 +73,28 @@ void ShellCommands::openSettings()
 
 void ShellCommands::checkForUpdates()
 {
-    qCInfo(lcShell).noquote() << platform::LogLine(u"shell"_qs, u"no update checker"_qs);
+    if (!canCheckForUpdates()) {
+        qCInfo(lcShell).noquote() << platform::LogLine(u"shell"_qs, u"no update check now"_qs);
+        return;
+    }
+    m_updater->requestUpdateCheck();
+}
+
+bool ShellCommands::canCheckForUpdates() const
+{
+    return m_updater && m_updater->canCheckForUpdates();
+}
+
+void ShellCommands::setUpdater(UpdaterViewModel *updater)
+{
+    if (m_updater == updater)
+        return;
+    disconnect(m_updaterConnection);
+    m_updater = updater;
+    if (updater)
+        m_updaterConnection = connect(updater, &UpdaterViewModel::canCheckForUpdatesChanged, this,
+                                      &ShellCommands::canCheckForUpdatesChanged);
+    Q_EMIT canCheckForUpdatesChanged();
 }
 
 void ShellCommands::showComputerUse()

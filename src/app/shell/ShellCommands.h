@@ -19,6 +19,7 @@ class BackgroundModeManager;
 class MainWindowCoordinator;
 class NotificationBadgeCenter;
 class TaskWindowCoordinator;
+class UpdaterViewModel;
 
 // The main window's menu commands, deep links and the hand-over from a second
 // start. Commands post their application notifications or route a request;
@@ -47,7 +48,7 @@ public:
     Q_INVOKABLE void commandPalette();
     // "Settings…" (Ctrl+,).
     Q_INVOKABLE void openSettings();
-    // "Check for Updates…": needs the update model, which this build lacks.
+    // "Check for Updates…": the update model's check, when it can start one.
     Q_INVOKABLE void checkForUpdates();
     // "Tasks" (Ctrl+Shift+T).
     Q_INVOKABLE void openTasks();
@@ -59,7 +60,9 @@ public:
     // for the editor of `agentName` (vdEditAgent).
     Q_INVOKABLE void editAgent(const QString &agentName);
 
-    bool canCheckForUpdates() const { return false; }
+    // False without an update model, and while it cannot start a check.
+    bool canCheckForUpdates() const;
+    void setUpdater(UpdaterViewModel *updater);
 
     // "Computer Use…": the computer-use control panel, as a click on its tray
     // item opens it (the only way to it without a tray host).
@@ -98,6 +101,8 @@ private:
     // The computer-use status item, as a QObject so this header needs only its name.
     QPointer<QObject> m_computerUse;
     QMetaObject::Connection m_computerUseConnection;
+    QPointer<UpdaterViewModel> m_updater;
+    QMetaObject::Connection m_updaterConnection;
 };
 
 } // namespace vantor::app
