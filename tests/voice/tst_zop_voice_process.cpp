@@ -262,7 +262,7 @@ private Q_SLOTS:
         QCOMPARE(optionOf(rig.launches.constLast(), u"--aec"_qs), u"vpio"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(rig.listening(), 10000);
         rig.controller->requestStartCall();
-        for (const QString mode : {u"gate"_qs, u"vpio"_qs}) {
+        for (const QString &mode : {u"gate"_qs, u"vpio"_qs}) {
             QTRY_VERIFY_WITH_TIMEOUT(rig.settled() && rig.launches.size() >= 2
                                              && optionOf(rig.launches.constLast(), u"--aec"_qs)
                                                      == mode,
@@ -407,14 +407,18 @@ private Q_SLOTS:
         QVERIFY(rig.start());
         rig.controller->start();
         QTRY_VERIFY_WITH_TIMEOUT(rig.settled(), 10000);
-        rig.engine.failNext("GET", u"/config"_qs, 503, "{}");
+        // The restart's own reconcile fails, and so does the retrying
+        // reconcile's first try, which comes at once.
+        rig.engine.failNext("GET", u"/config"_qs, 503, "{}", 2);
         test::wait(rig.controller->restartZop(u"test"_qs));
         QVERIFY(!rig.controller->enabled());
-        QVERIFY(linesContaining(u"[ZopController] getConfig failed: "_qs) >= 1);
-        // The retrying reconcile waits 0.5 s, then 2 s between tries. Its
-        // first wait is set once the failed reconcile has unwound, which a
-        // busy machine can take a while over.
+        // The retrying reconcile then waits 0.5 s, and 2 s between later
+        // tries. Its first wait is set once its first try has failed, which
+        // a busy machine can take a while over.
+        QTRY_COMPARE_WITH_TIMEOUT(linesContaining(u"[ZopController] getConfig failed: "_qs), 2,
+                                  20000);
         QTRY_VERIFY_WITH_TIMEOUT(rig.clock.pendingCalls() >= 1, 20000);
+        QVERIFY(!rig.controller->enabled());
         QTRY_VERIFY_WITH_TIMEOUT(
                 [&] {
                     rig.clock.advance(500);
