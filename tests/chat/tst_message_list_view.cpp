@@ -143,6 +143,13 @@ private Q_SLOTS:
         // At the end, where the table follows the conversation.
         QTRY_VERIFY(list->property("atYEnd").toBool());
         QVERIFY(namedItem(view.get(), u"markdownBlocks"_qs));
+        // And there it stays as the table gets shorter or taller (the window
+        // resized, or the composer below it growing a line).
+        for (const qreal height : {450.0, 600.0}) {
+            view->setHeight(height);
+            QVERIFY(QQuickTest::qWaitForPolish(view.get()));
+            QTRY_VERIFY(list->property("atYEnd").toBool());
+        }
     }
 
     void emptyNameKeepsTheHeader()

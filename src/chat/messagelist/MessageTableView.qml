@@ -25,7 +25,7 @@ Item {
         dataSource: table.dataSource
         scrollTrigger: table.scrollTrigger
         viewWidth: list.width
-        onScrollToBottomRequested: list.positionViewAtEnd()
+        onScrollToBottomRequested: list.toEnd()
         onScrollToRowRequested: (row) => list.animateToRow(row)
     }
 
@@ -108,13 +108,31 @@ Item {
             reportGeometry()
             reportScroll()
         }
-        onHeightChanged: reportGeometry()
+        // The end, its bottom margin included: positionViewAtEnd alone stops
+        // that margin short of it.
+        function toEnd() {
+            positionViewAtEnd()
+            const end = originY + contentHeight + bottomMargin - height
+            if (contentY < end)
+                contentY = end
+        }
+        // A view at the end stays there as it gets shorter or taller (the
+        // window resized, the composer below it growing a line).
+        property real lastHeight: 0
+        onHeightChanged: {
+            const wasAtEnd = lastHeight > 0
+                    && scrolledY() + lastHeight >= extent(contentHeight) - 1
+            lastHeight = height
+            reportGeometry()
+            if (wasAtEnd && count > 0 && !jump.running && !moving)
+                Qt.callLater(toEnd)
+        }
         onContentHeightChanged: {
             const wasNear = scrolledY() + height >= extent(lastContentHeight) - 96
             lastContentHeight = contentHeight
             reportGeometry()
             if (wasNear && count > 0 && !jump.running && !moving)
-                Qt.callLater(positionViewAtEnd)
+                Qt.callLater(toEnd)
         }
         Component.onCompleted: reportGeometry()
         Component.onDestruction: tableModel.detachView()
