@@ -413,39 +413,30 @@ Item {
         }
     }
 
-    Dialog {
+    VdAlertDialog {
         id: unsavedAlert
         objectName: "agentEditorUnsavedAlert"
-        // The alert follows the light or dark appearance.
-        palette.window: Theme.vdSurface
-        palette.windowText: Theme.vdTextPrimary
-        palette.text: Theme.vdTextPrimary
-        palette.button: Theme.vdSurfaceSecondary
-        palette.buttonText: Theme.vdTextPrimary
-        palette.base: Theme.vdSurface
-        parent: Overlay.overlay
-        anchors.centerIn: parent
         width: Math.max(320, unsavedText.implicitWidth + leftPadding + rightPadding)
-        modal: true
         visible: root.showUnsavedAlert
         title: qsTrId("Unsaved Changes")
         Label {
             id: unsavedText
             text: qsTrId("You have unsaved changes. Discard them?")
         }
-        footer: DialogButtonBox {
-            Button {
+        footer: VdAlertButtons {
+            VdButton {
                 objectName: "agentEditorDiscard"
+                variant: VdButton.DestructiveFilled
                 text: qsTrId("Discard")
                 DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
-                palette.buttonText: Theme.vdDestructive
                 onClicked: {
                     root.showUnsavedAlert = false
                     root.back()
                 }
             }
-            Button {
+            VdButton {
                 objectName: "agentEditorUnsavedCancel"
+                variant: VdButton.Ghost
                 text: qsTrId("Cancel")
                 DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
                 onClicked: root.showUnsavedAlert = false
@@ -455,20 +446,10 @@ Item {
         onClosed: root.showUnsavedAlert = false
     }
 
-    Dialog {
+    VdAlertDialog {
         id: deleteAlert
         objectName: "agentEditorDeleteAlert"
-        // The alert follows the light or dark appearance.
-        palette.window: Theme.vdSurface
-        palette.windowText: Theme.vdTextPrimary
-        palette.text: Theme.vdTextPrimary
-        palette.button: Theme.vdSurfaceSecondary
-        palette.buttonText: Theme.vdTextPrimary
-        palette.base: Theme.vdSurface
-        parent: Overlay.overlay
-        anchors.centerIn: parent
         width: Math.max(320, Math.min(deleteText.implicitWidth, 420) + leftPadding + rightPadding)
-        modal: true
         visible: root.showDeleteAlert
         title: qsTrId("Delete Agent")
         Label {
@@ -478,18 +459,19 @@ Item {
             wrapMode: Text.Wrap
             text: qsTrId("Delete \"%1\" and all its sessions? This cannot be undone.").arg(root.title)
         }
-        footer: DialogButtonBox {
-            Button {
+        footer: VdAlertButtons {
+            VdButton {
                 objectName: "agentEditorDeleteCancel"
+                variant: VdButton.Ghost
                 text: qsTrId("Cancel")
                 DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
                 onClicked: root.showDeleteAlert = false
             }
-            Button {
+            VdButton {
                 objectName: "agentEditorDeleteConfirm"
+                variant: VdButton.DestructiveFilled
                 text: qsTrId("Delete")
                 DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
-                palette.buttonText: Theme.vdDestructive
                 onClicked: {
                     root.showDeleteAlert = false
                     root.deleteConfirmed()

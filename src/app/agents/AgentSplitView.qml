@@ -292,18 +292,9 @@ FocusScope {
     }
 
     // Asked before a guarded selection change drops the editor's changes.
-    Dialog {
+    VdAlertDialog {
         objectName: "agentsUnsavedAlert"
-        palette.window: Theme.vdSurface
-        palette.windowText: Theme.vdTextPrimary
-        palette.text: Theme.vdTextPrimary
-        palette.button: Theme.vdSurfaceSecondary
-        palette.buttonText: Theme.vdTextPrimary
-        palette.base: Theme.vdSurface
-        parent: Overlay.overlay
-        anchors.centerIn: parent
         width: Math.max(320, Math.min(unsavedText.implicitWidth, 420) + leftPadding + rightPadding)
-        modal: true
         visible: pageModel.showSwitchAlert
         title: qsTrId("Unsaved Changes")
         Label {
@@ -312,18 +303,19 @@ FocusScope {
             wrapMode: Text.Wrap
             text: qsTrId("You have unsaved changes. Discard them?")
         }
-        footer: DialogButtonBox {
-            Button {
+        footer: VdAlertButtons {
+            VdButton {
                 objectName: "agentsUnsavedCancel"
+                variant: VdButton.Ghost
                 text: qsTrId("Cancel")
                 DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
                 onClicked: pageModel.cancelSwitch()
             }
-            Button {
+            VdButton {
                 objectName: "agentsUnsavedDiscard"
+                variant: VdButton.DestructiveFilled
                 text: qsTrId("Discard")
                 DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
-                palette.buttonText: Theme.vdDestructive
                 onClicked: pageModel.discardAndSwitch()
             }
         }
@@ -333,21 +325,12 @@ FocusScope {
 
     // A row's removal, asked first: "Delete Agent", or "Reset to Default"
     // for a customised built-in agent, with the page model's message.
-    Dialog {
+    VdAlertDialog {
         id: removalAlert
         objectName: "agentsRemovalAlert"
         readonly property var pending: pageModel.pendingRemoval
         readonly property bool isReset: pending !== null && pending !== undefined && pending.isOverride
-        palette.window: Theme.vdSurface
-        palette.windowText: Theme.vdTextPrimary
-        palette.text: Theme.vdTextPrimary
-        palette.button: Theme.vdSurfaceSecondary
-        palette.buttonText: Theme.vdTextPrimary
-        palette.base: Theme.vdSurface
-        parent: Overlay.overlay
-        anchors.centerIn: parent
         width: Math.max(320, Math.min(removalText.implicitWidth, 420) + leftPadding + rightPadding)
-        modal: true
         visible: pending !== null && pending !== undefined
         title: isReset ? qsTrId("Reset to Default") : qsTrId("Delete Agent")
         Label {
@@ -357,18 +340,19 @@ FocusScope {
             wrapMode: Text.Wrap
             text: removalAlert.pending ? removalAlert.pending.message : ""
         }
-        footer: DialogButtonBox {
-            Button {
+        footer: VdAlertButtons {
+            VdButton {
                 objectName: "agentsRemovalCancel"
+                variant: VdButton.Ghost
                 text: qsTrId("Cancel")
                 DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
                 onClicked: pageModel.cancelRemoval()
             }
-            Button {
+            VdButton {
                 objectName: "agentsRemovalConfirm"
+                variant: VdButton.DestructiveFilled
                 text: removalAlert.pending ? removalAlert.pending.confirmLabel : ""
                 DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
-                palette.buttonText: Theme.vdDestructive
                 onClicked: pageModel.confirmRemoval()
             }
         }

@@ -347,39 +347,30 @@ Item {
         }
     }
 
-    Dialog {
+    VdAlertDialog {
         id: unsavedAlert
         objectName: "globalUnsavedAlert"
-        // The alert follows the light or dark appearance.
-        palette.window: Theme.vdSurface
-        palette.windowText: Theme.vdTextPrimary
-        palette.text: Theme.vdTextPrimary
-        palette.button: Theme.vdSurfaceSecondary
-        palette.buttonText: Theme.vdTextPrimary
-        palette.base: Theme.vdSurface
-        parent: Overlay.overlay
-        anchors.centerIn: parent
         width: Math.max(320, unsavedText.implicitWidth + leftPadding + rightPadding)
-        modal: true
         visible: root.showUnsavedAlert
         title: qsTrId("Unsaved Changes")
         Label {
             id: unsavedText
             text: qsTrId("You have unsaved changes. Discard them?")
         }
-        footer: DialogButtonBox {
-            Button {
+        footer: VdAlertButtons {
+            VdButton {
                 objectName: "globalUnsavedDiscard"
+                variant: VdButton.DestructiveFilled
                 text: qsTrId("Discard")
                 DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
-                palette.buttonText: Theme.vdDestructive
                 onClicked: {
                     root.showUnsavedAlert = false
                     root.back()
                 }
             }
-            Button {
+            VdButton {
                 objectName: "globalUnsavedCancel"
+                variant: VdButton.Ghost
                 text: qsTrId("Cancel")
                 DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
                 onClicked: root.showUnsavedAlert = false

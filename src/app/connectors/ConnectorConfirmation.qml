@@ -5,7 +5,7 @@ import Vantor.Design
 
 // One of the page's eight confirmations: open while its target is set; the
 // one destructive button confirms, every other way of closing cancels.
-Dialog {
+VdAlertDialog {
     id: dialog
 
     property var page: null
@@ -16,16 +16,7 @@ Dialog {
     property string buttonText: ""
 
     objectName: "confirm_" + kind
-    palette.window: Theme.vdSurface
-    palette.windowText: Theme.vdTextPrimary
-    palette.text: Theme.vdTextPrimary
-    palette.button: Theme.vdSurfaceSecondary
-    palette.buttonText: Theme.vdTextPrimary
-    palette.base: Theme.vdSurface
-    parent: Overlay.overlay
-    anchors.centerIn: parent
     width: Math.max(320, Math.min(messageText.implicitWidth, 420) + leftPadding + rightPadding)
-    modal: true
     visible: isOpen
 
     Label {
@@ -35,17 +26,18 @@ Dialog {
         wrapMode: Text.Wrap
         text: dialog.message
     }
-    footer: DialogButtonBox {
-        Button {
+    footer: VdAlertButtons {
+        VdButton {
             objectName: "confirmCancel_" + dialog.kind
+            variant: VdButton.Ghost
             text: qsTrId("Cancel")
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
         }
-        Button {
+        VdButton {
             objectName: "confirmButton_" + dialog.kind
+            variant: VdButton.DestructiveFilled
             text: dialog.buttonText
             DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
-            palette.buttonText: Theme.vdDestructive
             // Runs before the dialog closes: the page copies the target
             // first, then empties it.
             onClicked: if (dialog.page) dialog.page.confirm(dialog.kind)

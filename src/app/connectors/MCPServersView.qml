@@ -366,33 +366,27 @@ Rectangle {
             function dismissConfirmation(kind) { pageState.dismissDelete() }
         }
     }
-    Dialog {
+    VdAlertDialog {
         id: enableConfirmation
         objectName: "confirm_enableMCPServer"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
         width: 380
-        modal: true
         visible: pageState.isEnableConfirmOpen
         title: qsTrId("MCPServers.EnableAuth.Title").arg(pageState.pendingAuthServerDisplayName)
-        palette.window: Theme.vdSurface
-        palette.windowText: Theme.vdTextPrimary
-        palette.text: Theme.vdTextPrimary
-        palette.button: Theme.vdSurfaceSecondary
-        palette.buttonText: Theme.vdTextPrimary
         Label {
             width: parent.width
             wrapMode: Text.Wrap
             text: qsTrId("MCPServers.EnableAuth.Body").arg(pageState.pendingAuthServerDisplayName)
         }
-        footer: DialogButtonBox {
-            Button {
+        footer: VdAlertButtons {
+            VdButton {
                 objectName: "confirmCancel_enableMCPServer"
+                variant: VdButton.Ghost
                 text: qsTrId("Cancel")
                 DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
             }
-            Button {
+            VdButton {
                 objectName: "confirmButton_enableMCPServer"
+                variant: VdButton.Primary
                 text: qsTrId("MCPServers.EnableAuth.Enable")
                 DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
                 onClicked: pageState.confirmEnable()

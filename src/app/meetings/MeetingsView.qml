@@ -261,12 +261,9 @@ Rectangle {
     }
 
     // ---- Cancelling a job and removing a failed one ask here first.
-    Dialog {
+    VdAlertDialog {
         id: cancelDialog
         objectName: "meetingCancelDialog"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
         width: 420
         visible: pageModel.cancellationCandidate !== ""
         padding: 20

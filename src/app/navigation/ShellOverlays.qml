@@ -54,27 +54,27 @@ Item {
     KeptLoader {
         id: unsavedAlert
         wanted: root.shell !== null && root.shell.showNavigationUnsavedAlert
-        sourceComponent: Dialog {
+        sourceComponent: VdAlertDialog {
             objectName: "unsavedChangesAlert"
             parent: root
-            anchors.centerIn: parent
             // A width of its own: a width following the implicit one goes round
             // through the button box, whose buttons share the dialog's width.
             width: Math.max(320, unsavedText.implicitWidth + leftPadding + rightPadding)
-            modal: true
             visible: unsavedAlert.wanted
             title: qsTrId("Unsaved Changes")
             Label {
                 id: unsavedText
                 text: qsTrId("You have unsaved changes. Discard them?")
             }
-            footer: DialogButtonBox {
-                Button {
+            footer: VdAlertButtons {
+                VdButton {
+                    variant: VdButton.DestructiveFilled
                     text: qsTrId("Discard")
                     DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
                     onClicked: root.shell.discardChangesAndNavigate()
                 }
-                Button {
+                VdButton {
+                    variant: VdButton.Ghost
                     text: qsTrId("Cancel")
                     DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
                     onClicked: root.shell.cancelPendingNavigation()
@@ -87,25 +87,25 @@ Item {
     KeptLoader {
         id: meetingQuestion
         wanted: root.shell !== null && root.shell.showMeetingStartConfirmation
-        sourceComponent: Dialog {
+        sourceComponent: VdAlertDialog {
             objectName: "meetingStartQuestion"
             parent: root
-            anchors.centerIn: parent
             width: Math.max(320, meetingText.implicitWidth + leftPadding + rightPadding)
-            modal: true
             visible: meetingQuestion.wanted
             title: qsTrId("Shell.MeetingLink.Title")
             Label {
                 id: meetingText
                 text: qsTrId("Shell.MeetingLink.Message")
             }
-            footer: DialogButtonBox {
-                Button {
+            footer: VdAlertButtons {
+                VdButton {
+                    variant: VdButton.Primary
                     text: qsTrId("Start")
                     DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
                     onClicked: root.shell.confirmMeetingStart()
                 }
-                Button {
+                VdButton {
+                    variant: VdButton.Ghost
                     text: qsTrId("Cancel")
                     DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
                     onClicked: root.shell.cancelMeetingStart()

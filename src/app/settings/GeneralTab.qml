@@ -364,12 +364,9 @@ ColumnLayout {
         onClosed: tabState.showSignOutAlert = false
     }
 
-    Dialog {
+    VdAlertDialog {
         id: restartAlert
         objectName: "languageRestartAlert"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
         visible: tabState.showRestartAlert
         title: qsTrId("Restart Required")
         width: 360

@@ -301,12 +301,9 @@ Flickable {
         }
     }
 
-    Dialog {
+    VdAlertDialog {
         id: revokeDialog
         objectName: "revokeDialog"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
         width: 420
         visible: tab.showingDisconnectConfirmation
         title: qsTrId("Revoke paired iPhone?")

@@ -162,13 +162,10 @@ Item {
         }
     }
 
-    Dialog {
+    VdAlertDialog {
         id: deleteAlert
         objectName: "deleteTaskAlert"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
         width: Math.max(320, deleteText.implicitWidth + leftPadding + rightPadding)
-        modal: true
         visible: root.view !== null && root.view.showsDeleteAlert
         title: qsTrId("Delete Task")
         Label {
@@ -177,18 +174,19 @@ Item {
             wrapMode: Text.Wrap
             text: qsTrId("This task and its activity history will be permanently deleted.")
         }
-        footer: DialogButtonBox {
-            Button {
+        footer: VdAlertButtons {
+            VdButton {
                 objectName: "deleteTaskCancel"
+                variant: VdButton.Ghost
                 text: qsTrId("Cancel")
                 DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
                 onClicked: root.view.dismissDeleteAlert()
             }
-            Button {
+            VdButton {
                 objectName: "deleteTaskConfirm"
+                variant: VdButton.DestructiveFilled
                 text: qsTrId("Delete")
                 DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
-                palette.buttonText: Theme.vdDestructive
                 onClicked: root.view.confirmDelete()
             }
         }

@@ -137,14 +137,11 @@ Item {
     KeptLoader {
         id: runningWorkConfirmation
         wanted: root.showingRunningWorkConfirmation
-        sourceComponent: Dialog {
+        sourceComponent: VdAlertDialog {
             objectName: "runningWorkConfirmation"
-            parent: Overlay.overlay
-            anchors.centerIn: parent
             // A wrapped label's implicit width is its unwrapped line: the
             // dialog takes the width the text wraps at.
             width: Math.max(340, confirmText.width + leftPadding + rightPadding)
-            modal: true
             visible: runningWorkConfirmation.wanted
             title: qsTrId("Vantor is still working")
             Label {
@@ -153,21 +150,24 @@ Item {
                 wrapMode: Text.Wrap
                 text: qsTrId("Vantor is still running tasks. Relaunching now will interrupt that work.")
             }
-            footer: DialogButtonBox {
-                Button {
+            footer: VdAlertButtons {
+                VdButton {
                     objectName: "confirmationCancel"
+                    variant: VdButton.Ghost
                     text: qsTrId("Cancel")
                     DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
                     onClicked: root.showingRunningWorkConfirmation = false
                 }
-                Button {
+                VdButton {
                     objectName: "confirmationWait"
+                    variant: VdButton.Ghost
                     text: qsTrId("Wait for Vantor")
                     DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
                     onClicked: root.showingRunningWorkConfirmation = false
                 }
-                Button {
+                VdButton {
                     objectName: "confirmationUpdateAnyway"
+                    variant: VdButton.DestructiveFilled
                     text: qsTrId("Update anyway")
                     DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
                     onClicked: {
@@ -184,12 +184,9 @@ Item {
     KeptLoader {
         id: updaterAlert
         wanted: root.updater !== null && root.updater.alertShowing
-        sourceComponent: Dialog {
+        sourceComponent: VdAlertDialog {
             objectName: "updaterAlert"
-            parent: Overlay.overlay
-            anchors.centerIn: parent
             width: Math.max(320, alertText.width + leftPadding + rightPadding)
-            modal: true
             visible: updaterAlert.wanted
             title: root.updater ? root.updater.alertTitle : ""
             Label {
@@ -199,9 +196,10 @@ Item {
                 textFormat: Text.PlainText
                 text: root.updater ? root.updater.alertMessage : ""
             }
-            footer: DialogButtonBox {
-                Button {
+            footer: VdAlertButtons {
+                VdButton {
                     objectName: "updaterAlertOK"
+                    variant: VdButton.Primary
                     text: qsTrId("OK")
                     DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
                 }

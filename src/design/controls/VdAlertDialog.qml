@@ -1,0 +1,43 @@
+import QtQuick
+import QtQuick.Controls
+import Vantor.Design
+
+// An alert over the window, drawn as VdConfirmAlert is: a rounded card with
+// the title, the message the dialog holds, and the buttons of its footer (a
+// VdAlertButtons of VdButtons). Modal and centred over the window; the plain
+// style's parts inside it follow the light or dark appearance.
+Dialog {
+    id: alert
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    modal: true
+    leftPadding: 20
+    rightPadding: 20
+    topPadding: title.length > 0 ? 8 : 20
+    bottomPadding: 0
+    palette.window: Theme.vdSurface
+    palette.windowText: Theme.vdTextPrimary
+    palette.text: Theme.vdTextPrimary
+    palette.button: Theme.vdSurfaceSecondary
+    palette.buttonText: Theme.vdTextPrimary
+    palette.base: Theme.vdSurface
+
+    background: Rectangle {
+        radius: 12
+        color: Theme.vdSurface
+        border.color: Theme.vdBorderColor
+    }
+    header: Text {
+        height: visible ? implicitHeight : 0
+        visible: alert.title.length > 0
+        leftPadding: 20
+        rightPadding: 20
+        topPadding: 20
+        wrapMode: Text.Wrap
+        textFormat: Text.PlainText
+        text: alert.title
+        font: VdFont.poppinsMedium(15)
+        color: Theme.vdTextPrimary
+    }
+}
