@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTest>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -50,8 +51,13 @@ inline QVariant pageValue(MessageWebViewModel *page, const QString &script)
                                       .call({box});
     QMetaObject::invokeMethod(view, "runJavaScript", Q_ARG(QString, script),
                               Q_ARG(QJSValue, callback));
-    if (!QTest::qWaitFor([&] { return box.property(QStringLiteral("done")).toBool(); }, 30000))
+    if (!QTest::qWaitFor([&] { return box.property(QStringLiteral("done")).toBool(); }, 30000)) {
+        // For a run that fails on it: what the view was doing meanwhile.
+        qInfo("the page gave no result in 30 s (view loading %d, progress %d, url %s)",
+              view->property("loading").toBool(), view->property("loadProgress").toInt(),
+              qPrintable(view->property("url").toUrl().toString().left(80)));
         return {};
+    }
     return box.property(QStringLiteral("value")).toVariant();
 }
 
