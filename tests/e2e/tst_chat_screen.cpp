@@ -9,6 +9,7 @@
 #include "chat/transcript/MessageNavigation.h"
 #include "chat/transcript/MessageWebViewModel.h"
 #include "chat/transcript/VantorImageSchemeHandler.h"
+#include "support/Placement.h"
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
 
@@ -62,17 +63,7 @@ class TestChatScreen : public QObject
     QString composerText() { return m_screen.composerText(); }
     void type(const QString &text) { m_screen.type(text); }
     void press(Qt::Key key) { QTest::keyClick(m_window, key); }
-    void click(QQuickItem *item)
-    {
-        QVERIFY(item);
-        // An item that has just appeared may not be laid out yet: its layout
-        // places it when it polishes, before the next frame.
-        for (const QQuickItem *at = item; at; at = at->parentItem())
-            QVERIFY(QQuickTest::qWaitForPolish(at));
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseMove(m_window, centre.toPoint());
-        QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
-    }
+    void click(QQuickItem *item) { test::clickCentre(m_window, item); }
 
     // What the run-status line of the conversation on screen (or of a session
     // followed in the background) shows, in short:

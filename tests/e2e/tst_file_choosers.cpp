@@ -63,14 +63,7 @@ class TestFileChoosers : public QObject
 
     DaemonChatViewModel &model() { return m_screen.model(); }
 
-    void click(QQuickItem *item)
-    {
-        QVERIFY(item);
-        QVERIFY(test::waitForPlacement(item));
-        const QPoint centre = test::centreOf(item);
-        QTest::mouseMove(m_window, centre);
-        QTest::mouseClick(m_window, Qt::LeftButton, {}, centre);
-    }
+    void click(QQuickItem *item) { test::clickCentre(m_window, item); }
 
     QString notesPath() const { return m_files.filePath(u"notes.md"_qs); }
     QString projectPath() const { return m_files.filePath(u"project"_qs); }

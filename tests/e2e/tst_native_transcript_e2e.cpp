@@ -7,6 +7,7 @@
 #include "chat/screen/DaemonMessagesPane.h"
 #include "chat/transcript/MessageNavigation.h"
 #include "platform/AppNotifications.h"
+#include "support/Placement.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -51,15 +52,7 @@ class TestNativeTranscriptE2E : public QObject
         QQuickItem *item = table();
         return item ? item->property("listView").value<QQuickItem *>() : nullptr;
     }
-    void click(QQuickItem *item)
-    {
-        QVERIFY(item);
-        for (const QQuickItem *at = item; at; at = at->parentItem())
-            QVERIFY(QQuickTest::qWaitForPolish(at));
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseMove(m_window, centre.toPoint());
-        QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
-    }
+    void click(QQuickItem *item) { test::clickCentre(m_window, item); }
     void storeSession(const QString &id, int turns)
     {
         QJsonArray list;

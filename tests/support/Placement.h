@@ -1,6 +1,10 @@
 #pragma once
 
+#include "support/VisibleItem.h"
+
 #include <QQuickItem>
+#include <QTest>
+#include <QWindow>
 #include <QtQuickTest/quicktest.h>
 
 namespace vantor::test {
@@ -16,6 +20,17 @@ inline bool waitForPlacement(const QQuickItem *item)
             return false;
     }
     return true;
+}
+
+// A click in the middle of `item` once it is placed, the pointer moved there
+// first, as a person's click comes.
+inline void clickCentre(QWindow *window, QQuickItem *item)
+{
+    QVERIFY(item);
+    QVERIFY(waitForPlacement(item));
+    const QPoint centre = centreOf(item);
+    QTest::mouseMove(window, centre);
+    QTest::mouseClick(window, Qt::LeftButton, {}, centre);
 }
 
 } // namespace vantor::test
