@@ -117,7 +117,9 @@ public:
     {
         if (down)
             throw DaemonTransportError(QNetworkReply::ConnectionRefusedError, u"down"_qs);
-        co_return QList<DaemonAgent> {DaemonAgent {u"coder"_qs}};
+        DaemonAgent coder;
+        coder.name = u"coder"_qs;
+        co_return QList<DaemonAgent> {coder};
     }
     QCoro::Task<QList<DaemonSession>> listSessions(std::optional<QString>) override
     {
