@@ -37,6 +37,7 @@ protected:
     }
 };
 
+#ifndef VANTOR_FLOOR_WEB_VIEW
 const char kTextArea[] = R"(
 import QtQuick
 import QtQuick.Controls
@@ -44,8 +45,7 @@ Window {
     width: 1400; height: 900; visible: true
     TextArea { anchors.fill: parent; focus: true; placeholderText: "Message" }
 })";
-
-#ifdef VANTOR_FLOOR_WEB_VIEW
+#else
 const char kWebEngine[] = R"(
 import QtQuick
 import QtWebEngine
