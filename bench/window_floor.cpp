@@ -9,7 +9,7 @@
 //                                      showing a short page; "page-ready"
 //                                      once it loaded
 // The text area's floor is a program of its own, built without the web
-// engine: linking that library alone adds some 30 ms of loading and
+// engine: linking that library alone adds some 20 ms of loading and
 // relocation before main, which a minimal Qt Quick window does not have.
 #include "core/WindowProbe.h"
 
@@ -38,7 +38,8 @@ protected:
 };
 
 #ifndef VANTOR_FLOOR_WEB_VIEW
-const char kTextArea[] = R"(
+const char kMode[] = "textarea";
+const char kWindow[] = R"(
 import QtQuick
 import QtQuick.Controls
 Window {
@@ -46,7 +47,8 @@ Window {
     TextArea { anchors.fill: parent; focus: true; placeholderText: "Message" }
 })";
 #else
-const char kWebEngine[] = R"(
+const char kMode[] = "webengine";
+const char kWindow[] = R"(
 import QtQuick
 import QtWebEngine
 Window {
@@ -63,13 +65,8 @@ Window {
 
 int main(int argc, char **argv)
 {
-#ifdef VANTOR_FLOOR_WEB_VIEW
-    const char *const mode = "webengine";
-#else
-    const char *const mode = "textarea";
-#endif
-    if (argc < 2 || std::strcmp(argv[1], mode) != 0) {
-        std::fprintf(stderr, "usage: %s %s\n", argv[0], mode);
+    if (argc < 2 || std::strcmp(argv[1], kMode) != 0) {
+        std::fprintf(stderr, "usage: %s %s\n", argv[0], kMode);
         return 2;
     }
 #ifdef VANTOR_FLOOR_WEB_VIEW
@@ -85,11 +82,7 @@ int main(int argc, char **argv)
             vantor::windowprobe::markOnce("page-ready");
     });
     QQmlApplicationEngine engine;
-#ifdef VANTOR_FLOOR_WEB_VIEW
-    engine.loadData(QByteArray(kWebEngine));
-#else
-    engine.loadData(QByteArray(kTextArea));
-#endif
+    engine.loadData(QByteArray(kWindow));
     if (engine.rootObjects().isEmpty())
         return 1;
     vantor::windowprobe::mark("qml-loaded");

@@ -268,12 +268,6 @@ Rectangle {
         visible: pageModel.cancellationCandidate !== ""
         padding: 20
         onClosed: pageModel.dismissCancellation()
-        background: Rectangle {
-            radius: 12
-            color: Theme.vdSurface
-            border.width: 1
-            border.color: Theme.vdBorderColor
-        }
         header: Text {
             objectName: "meetingCancelTitle"
             topPadding: 20

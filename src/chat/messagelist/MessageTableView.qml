@@ -116,6 +116,13 @@ Item {
             if (contentY < end)
                 contentY = end
         }
+        // After a change of size: a view that was at (or near) the end goes
+        // back to it, unless a jump or the user is moving it.
+        function followEnd(wasThere) {
+            reportGeometry()
+            if (wasThere && count > 0 && !jump.running && !moving)
+                Qt.callLater(toEnd)
+        }
         // A view at the end stays there as it gets shorter or taller (the
         // window resized, the composer below it growing a line).
         property real lastHeight: 0
@@ -123,16 +130,12 @@ Item {
             const wasAtEnd = lastHeight > 0
                     && scrolledY() + lastHeight >= extent(contentHeight) - 1
             lastHeight = height
-            reportGeometry()
-            if (wasAtEnd && count > 0 && !jump.running && !moving)
-                Qt.callLater(toEnd)
+            followEnd(wasAtEnd)
         }
         onContentHeightChanged: {
             const wasNear = scrolledY() + height >= extent(lastContentHeight) - 96
             lastContentHeight = contentHeight
-            reportGeometry()
-            if (wasNear && count > 0 && !jump.running && !moving)
-                Qt.callLater(toEnd)
+            followEnd(wasNear)
         }
         Component.onCompleted: reportGeometry()
         Component.onDestruction: tableModel.detachView()
