@@ -9,6 +9,7 @@
 #include "chat/screen/DaemonChatView.h"
 #include "design/feedback/ToastManager.h"
 #include "platform/AppNotifications.h"
+#include "support/WaitTask.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -559,6 +560,21 @@ private Q_SLOTS:
         QCOMPARE(t.web().messages, t.model().messages());
         QTest::qWait(50);
         QCOMPARE(otherReads.load(), 0);
+
+        // Coming back for an open of the conversation on screen: the open's
+        // read is the only one, and the open shows the file's messages.
+        Screen u;
+        chattest::writeSessionFile(u.f.history.engineHome(), u"writer"_qs, u"S"_qs, 3);
+        std::atomic<int> sameReads = 0;
+        u.f.history.setReadObserver([&](const QString &) { ++sameReads; });
+        u.model().prefetchSessionHistory(u"S"_qs, SessionScope::named(u"writer"_qs));
+        u.view.handleAppear();
+        QVERIFY(!u.model().isRefreshingCurrentSession());
+        test::wait(u.model().resumeSession(u"S"_qs, SessionScope::named(u"writer"_qs)));
+        QTest::qWait(50);
+        QCOMPARE(sameReads.load(), 1);
+        QCOMPARE(u.model().messages().size(), 3);
+        QVERIFY(!u.model().isOpeningASession());
     }
 
     // ---- The composer key flags.

@@ -1029,13 +1029,19 @@ public:
     // no open took leaves the cache after historyPrefetchLifetimeMs.
     //
     // The call also says that an open of the session follows: until that
-    // open ends (or historyPrefetchLifetimeMs passed), isOpeningAnotherSession
-    // answers true when the session is not the one on screen.
+    // open ends (or historyPrefetchLifetimeMs passed), isOpeningASession
+    // answers true, and isOpeningAnotherSession too when the session is not
+    // the one on screen.
     void prefetchSessionHistory(const QString &sessionID, const SessionScope &scope);
     static constexpr qint64 historyPrefetchLifetimeMs = 5000;
-    // An open of another session than the one on screen was asked for and
-    // has not ended: the chat screen coming back then neither redraws nor
-    // re-reads the conversation it showed before, which is about to go.
+    // An open was asked for and has not ended. The chat screen coming back
+    // then does not re-read the conversation on screen: the open reads its
+    // own session, or finds its window in the cache checked against the
+    // file, even when that is the same conversation.
+    bool isOpeningASession() const;
+    // The same, for another session than the one on screen: the chat screen
+    // coming back then does not redraw the conversation either, as it is
+    // about to go.
     bool isOpeningAnotherSession() const;
     // The history part of an open.
     QCoro::Task<> loadSessionHistory(QString sessionID, qint64 generation, OptionalString title);

@@ -258,10 +258,15 @@ QCoro::Task<> DaemonChatViewModel::runHistoryPrefetch(QString sessionID, Optiona
     });
 }
 
+bool DaemonChatViewModel::isOpeningASession() const
+{
+    return m_expectedOpen
+            && clock().monotonicMs() - m_expectedOpen->askedAtMs < historyPrefetchLifetimeMs;
+}
+
 bool DaemonChatViewModel::isOpeningAnotherSession() const
 {
-    return m_expectedOpen && m_expectedOpen->sessionID != m_currentSessionID
-            && clock().monotonicMs() - m_expectedOpen->askedAtMs < historyPrefetchLifetimeMs;
+    return isOpeningASession() && m_expectedOpen->sessionID != m_currentSessionID;
 }
 
 QCoro::Task<> DaemonChatViewModel::awaitHistoryPrefetch(QString key)

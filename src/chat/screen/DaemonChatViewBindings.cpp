@@ -32,8 +32,9 @@ void DaemonChatView::handleAppear()
     if (!m_viewModel)
         return;
     DaemonChatViewModel &model = *m_viewModel;
-    // A conversation about to be replaced by an open under way is not read again.
-    if (!model.isSending() && model.currentSessionID() && !model.isOpeningAnotherSession())
+    // An open under way reads the file itself: the conversation on screen is
+    // not read again beside it, whether the open replaces it or shows it anew.
+    if (!model.isSending() && model.currentSessionID() && !model.isOpeningASession())
         // Never throws; runs on its own.
         refreshSession(m_viewModel);
     model.hydrateDraftsIfNeeded();
