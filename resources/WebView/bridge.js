@@ -27,7 +27,7 @@
             setTimeout(connect, 5);
             return;
         }
-        new QWebChannel(qt.webChannelTransport, function (channel) {
+        var channel = new QWebChannel(qt.webChannelTransport, function (channel) {
             bridge = channel.objects[name];
             var pending = queue;
             queue = [];
@@ -35,6 +35,15 @@
                 bridge.postMessage(pending[i]);
             }
         });
+        // The transport outlives a reload: answers to the document before it
+        // (whose ids this one numbers again from 0) may still come, and one
+        // that no call of this document waits for is dropped, not called.
+        var answer = channel.handleResponse;
+        channel.handleResponse = function (message) {
+            if (message && typeof channel.execCallbacks[message.id] === 'function') {
+                answer(message);
+            }
+        };
     }
     connect();
 })(typeof vdBridgeHandlerName === 'string' ? vdBridgeHandlerName : 'bridge');

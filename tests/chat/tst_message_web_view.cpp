@@ -10,6 +10,7 @@
 #include "chat/transcript/VantorImageSchemeHandler.h"
 #include "design/theme/ChatWebViewTheme.h"
 #include "platform/AppNotifications.h"
+#include "support/WarningCollector.h"
 
 #include <QGuiApplication>
 #include <QJSEngine>
@@ -639,6 +640,37 @@ private Q_SLOTS:
         QCOMPARE(page.eval(u"document.querySelectorAll('.msg').length"_qs).toInt(), 6);
         QCOMPARE(page.model.coordinator->readyRecoveryAttempts(), 0);
         QVERIFY(page.failures.isEmpty());
+    }
+
+    // The web channel's transport outlives a reload, so answers meant for the
+    // document before it can reach the new one, whose own calls are numbered
+    // from 0 again: the page drops an answer no call of its own waits for, and
+    // a reload while the first document starts up leaves no page error.
+    void answersForAnotherDocumentAreDropped()
+    {
+        test::WarningCollector::install(
+                [](QtMsgType, const QMessageLogContext &, const QString &message) {
+                    return message.contains(u"page error");
+                });
+        PageHarness page;
+        page.start();
+        // The watchdog reloads the page before its first document is ready.
+        page.clock.advance(MessageWebViewCoordinator::readyWatchdogMs);
+        QVERIFY(page.waitReady());
+        QVERIFY(page.waitPosted(u"rendered"_qs));
+        // An answer to a call this document never made, and one to its own
+        // first call (the channel's start), which it already had.
+        for (const int id : {4242, 0})
+            page.eval(u"qt.webChannelTransport.onmessage({data: JSON.stringify({type: 10, id: %1, "
+                      u"data: null})}); true"_qs.arg(id));
+        // The channel still carries the page's posts.
+        page.postFromPage(u"{action: 'painted', length: 1}"_qs);
+        QVERIFY(page.waitPosted(u"painted"_qs));
+        QTest::qWait(200);
+        const QString errors = test::WarningCollector::text();
+        test::WarningCollector::uninstall();
+        test::WarningCollector::clear();
+        QVERIFY2(errors.isEmpty(), qPrintable(errors));
     }
 
     // A long transcript: the newest messages are drawn and reported first,
