@@ -100,6 +100,10 @@ class TestMainWindowConversation : public QObject
     DaemonChatViewModel &model() { return *app::TaskSurfaceStore::shared().daemonViewModel(); }
     MessageWebViewModel *page() { return m_view ? m_view->activeWebViewModel() : nullptr; }
 
+    QStringList m_pageEvents;
+    QElapsedTimer m_pageClock;
+    QPointer<MessageWebViewCoordinator> m_watchedCoordinator;
+
     void waitForPage()
     {
         QTRY_VERIFY_WITH_TIMEOUT(page() && page()->coordinator && page()->webView, kPageTimeoutMs);
@@ -108,8 +112,46 @@ class TestMainWindowConversation : public QObject
     // The page shows an element matching `selector` (with `text` in it).
     bool pageShows(const QString &selector, const QString &text = {})
     {
+        watchPage();
         const QString shown = test::pageText(page(), selector);
         return !shown.isEmpty() && shown.contains(text);
+    }
+    // The same, waited for; a page that never shows it logs what went between
+    // the window and the page, for a run that fails on it.
+    bool waitForPageText(const QString &selector, const QString &text = {})
+    {
+        if (QTest::qWaitFor([&] { return pageShows(selector, text); }, kPageTimeoutMs))
+            return true;
+        qInfo("the page did not show %s %s; the page's events (ms since its first):\n%s",
+              qPrintable(selector), qPrintable(text),
+              qPrintable(m_pageEvents.mid(std::max<qsizetype>(0, m_pageEvents.size() - 80))
+                                 .join(u'\n')));
+        return false;
+    }
+    // Every script the window sends the page, every post from it and every
+    // load, from the first look at the page on.
+    void watchPage()
+    {
+        if (!page() || !page()->coordinator || page()->coordinator == m_watchedCoordinator)
+            return;
+        m_watchedCoordinator = page()->coordinator;
+        if (!m_pageClock.isValid())
+            m_pageClock.start();
+        const auto note = [this](const QString &event) {
+            m_pageEvents.append(u"%1 %2"_qs.arg(m_pageClock.elapsed()).arg(event));
+        };
+        note(u"coordinator"_qs);
+        connect(m_watchedCoordinator, &MessageWebViewCoordinator::scriptSent, this,
+                [note](const QString &script) {
+                    note(u"call "_qs + script.left(script.indexOf(u'(')).left(40));
+                });
+        connect(m_watchedCoordinator, &MessageWebViewCoordinator::pagePosted, this,
+                [note](const QJsonValue &body) {
+                    note(u"post "_qs + body.toObject().value(u"action"_qs).toString());
+                });
+        if (page()->webView)
+            connect(page()->webView, &TranscriptWebView::loadingChanged, this,
+                    [note](const QUrl &, int status) { note(u"load %1"_qs.arg(status)); });
     }
 
     // A mouse click in the middle of `item`, once its layouts placed it.
@@ -283,9 +325,9 @@ private Q_SLOTS:
         QVERIFY(showsText(u"Hello, world"_qs));
 
         // On the page: the message sent, the step the agent took, the reply.
-        QTRY_VERIFY_WITH_TIMEOUT(pageShows(u"body"_qs, u"Plan the week"_qs), kPageTimeoutMs);
-        QTRY_VERIFY_WITH_TIMEOUT(pageShows(u"details.tools li"_qs), kPageTimeoutMs);
-        QTRY_VERIFY_WITH_TIMEOUT(pageShows(u"body"_qs, u"Hello, world"_qs), kPageTimeoutMs);
+        QVERIFY(waitForPageText(u"body"_qs, u"Plan the week"_qs));
+        QVERIFY(waitForPageText(u"details.tools li"_qs));
+        QVERIFY(waitForPageText(u"body"_qs, u"Hello, world"_qs));
         // The composer is ready for the next message.
         QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"composerSendButton"_qs), kUiTimeoutMs);
     }
@@ -372,6 +414,9 @@ private Q_SLOTS:
             for (const Message &message : model().messages())
                 contents.append(message.content.left(30));
             const QString body = test::pageText(page(), u"body"_qs);
+            qInfo("the page's events (ms since its first):\n%s",
+                  qPrintable(m_pageEvents.mid(std::max<qsizetype>(0, m_pageEvents.size() - 80))
+                                     .join(u'\n')));
             QFAIL(qPrintable(u"the page did not show the turn in %1 ms; scripts sent: %2; the "
                              u"model's messages: %3; the page's web view model %4, ready %5; "
                              u"the page's text: %6"_qs.arg(pageWait.elapsed())
