@@ -30,6 +30,8 @@ using namespace vantor::voice;
 
 namespace {
 
+constexpr int kWindowTimeoutMs = 30000;
+
 struct FakePanel final : ZopVoicePanelSurface
 {
     QSizeF fitting {0, 0};
@@ -232,7 +234,11 @@ private Q_SLOTS:
         QRasterWindow front;
         front.resize(400, 300);
         front.show();
-        QVERIFY(QTest::qWaitForWindowActive(&front));
+        // Asked for, as a click on it would: on a loaded machine the window
+        // manager does not always focus a new window by itself, and can take
+        // longer than the default 5 s.
+        front.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&front, kWindowTimeoutMs));
         const QString activeBefore = run(u"xdotool"_qs, {u"getactivewindow"_qs});
 
         QQmlEngine engine;
@@ -248,7 +254,7 @@ private Q_SLOTS:
         popup.show(ZopVoiceState::listening, false, false, 0);
         QVERIFY(made);
         QQuickWindow *window = made->window();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(QTest::qWaitForWindowExposed(window, kWindowTimeoutMs));
         QVERIFY(window->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
         QVERIFY(window->flags().testFlag(Qt::WindowStaysOnTopHint));
 
