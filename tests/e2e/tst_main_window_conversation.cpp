@@ -122,8 +122,14 @@ class TestMainWindowConversation : public QObject
     {
         if (QTest::qWaitFor([&] { return pageShows(selector, text); }, kPageTimeoutMs))
             return true;
-        qInfo("the page did not show %s %s; the page's events (ms since its first):\n%s",
-              qPrintable(selector), qPrintable(text),
+        QStringList contents;
+        for (const Message &message : model().messages())
+            contents.append(message.content.left(30));
+        qInfo("the page did not show %s %s; the model's messages: %s; the page: %s, ready %d, "
+              "its text: %s; the page's events (ms since its first):\n%s",
+              qPrintable(selector), qPrintable(text), qPrintable(contents.join(u" | ")),
+              page() ? "present" : "none", page() && page()->isReady(),
+              qPrintable(test::pageText(page(), u"body"_qs).simplified().left(300)),
               qPrintable(m_pageEvents.mid(std::max<qsizetype>(0, m_pageEvents.size() - 80))
                                  .join(u'\n')));
         return false;
@@ -391,41 +397,10 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT((stop = visibleItem(m_window, u"composerStopButton"_qs))
                                          && stop->isEnabled(),
                                  kUiTimeoutMs);
-        // The turn is under way on the page before it is stopped. For a run
-        // that fails here: the scripts the window sent the page meanwhile.
+        // The turn is under way on the page before it is stopped.
         QElapsedTimer pageWait;
         pageWait.start();
-        QHash<QString, int> sentByName;
-        QMetaObject::Connection counting;
-        if (page() && page()->coordinator)
-            counting = connect(page()->coordinator, &MessageWebViewCoordinator::scriptSent, this,
-                               [&](const QString &script) {
-                                   ++sentByName[script.left(script.indexOf(u'(')).left(40)];
-                               });
-        const bool shown = QTest::qWaitFor(
-                [&] { return pageShows(u"body"_qs, u"Compare the pricing pages"_qs); },
-                kPageTimeoutMs);
-        disconnect(counting);
-        QStringList sent;
-        for (auto it = sentByName.cbegin(); it != sentByName.cend(); ++it)
-            sent.append(u"%1 %2"_qs.arg(it.key()).arg(it.value()));
-        if (!shown) {
-            QStringList contents;
-            for (const Message &message : model().messages())
-                contents.append(message.content.left(30));
-            const QString body = test::pageText(page(), u"body"_qs);
-            qInfo("the page's events (ms since its first):\n%s",
-                  qPrintable(m_pageEvents.mid(std::max<qsizetype>(0, m_pageEvents.size() - 80))
-                                     .join(u'\n')));
-            QFAIL(qPrintable(u"the page did not show the turn in %1 ms; scripts sent: %2; the "
-                             u"model's messages: %3; the page's web view model %4, ready %5; "
-                             u"the page's text: %6"_qs.arg(pageWait.elapsed())
-                                     .arg(sent.isEmpty() ? u"none"_qs : sent.join(u", "),
-                                          contents.join(u" | "),
-                                          page() ? u"present"_qs : u"none"_qs,
-                                          page() && page()->isReady() ? u"yes"_qs : u"no"_qs,
-                                          body.simplified().left(300))));
-        }
+        QVERIFY(waitForPageText(u"body"_qs, u"Compare the pricing pages"_qs));
         const qint64 pageMs = pageWait.elapsed();
         // A click the busy window did not take is repeated while the button
         // still stops; a stop already under way ignores another.
