@@ -23,11 +23,7 @@ Dialog {
     palette.buttonText: Theme.vdTextPrimary
     palette.base: Theme.vdSurface
 
-    background: Rectangle {
-        radius: 12
-        color: Theme.vdSurface
-        border.color: Theme.vdBorderColor
-    }
+    background: VdAlertCard {}
     header: Text {
         height: visible ? implicitHeight : 0
         visible: alert.title.length > 0

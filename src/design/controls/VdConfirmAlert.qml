@@ -20,11 +20,7 @@ Popup {
     padding: 20
     width: 360
     closePolicy: Popup.CloseOnEscape
-    background: Rectangle {
-        radius: 12
-        color: Theme.vdSurface
-        border.color: Theme.vdBorderColor
-    }
+    background: VdAlertCard {}
     contentItem: ColumnLayout {
         spacing: 10
         Text {
