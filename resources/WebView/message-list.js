@@ -271,9 +271,34 @@
         return card;
     }
 
+    // What a person chose and typed on the question cards not answered yet,
+    // by request: a card is drawn anew whenever its message changes or the
+    // conversation loads again, and that must not take back their choices.
+    // The latest few requests only.
+    var questionDrafts = { byRequest: {}, order: [] };
+    var questionDraftLimit = 20;
+    function questionDraft(requestId) {
+        var key = String(requestId);
+        var draft = questionDrafts.byRequest[key];
+        if (draft) return draft;
+        draft = questionDrafts.byRequest[key] = { chosen: {}, others: {} };
+        questionDrafts.order.push(key);
+        while (questionDrafts.order.length > questionDraftLimit) {
+            delete questionDrafts.byRequest[questionDrafts.order.shift()];
+        }
+        return draft;
+    }
+    function dropQuestionDraft(requestId) {
+        var key = String(requestId);
+        if (!questionDrafts.byRequest[key]) return;
+        delete questionDrafts.byRequest[key];
+        questionDrafts.order.splice(questionDrafts.order.indexOf(key), 1);
+    }
+
     function renderQuestion(message, question) {
         var card = el('div', 'card question-card' + (message.questionResolved ? ' resolved' : ''));
         if (message.questionResolved) {
+            dropQuestionDraft(question.requestId);
             // What was asked and what was chosen stay in the conversation.
             question.questions.forEach(function (q) {
                 var box = el('div', 'question');
@@ -292,10 +317,15 @@
             card.appendChild(el('div', 'sent', question.labelResponseSent));
             return card;
         }
-        var chosen = {};
+        var draft = questionDraft(question.requestId);
+        var chosen = draft.chosen;
         var others = {};
         question.questions.forEach(function (q) {
-            chosen[q.id] = [];
+            var labels = q.options.map(function (option) { return option.label; });
+            // Only choices the question still offers.
+            chosen[q.id] = (chosen[q.id] || []).filter(function (label) {
+                return labels.indexOf(label) >= 0;
+            });
             var box = el('div', 'question');
             if (q.header) box.appendChild(el('div', 'header', q.header));
             box.appendChild(el('div', 'text', q.question));
@@ -303,7 +333,7 @@
             q.options.forEach(function (option) {
                 var button = el('button', 'option' + (q.multiSelect ? ' multi' : ''));
                 button.type = 'button';
-                button.setAttribute('aria-pressed', 'false');
+                button.setAttribute('aria-pressed', chosen[q.id].indexOf(option.label) >= 0 ? 'true' : 'false');
                 button.appendChild(el('span', 'mark'));
                 var texts = el('span');
                 var label = el('span', 'label', option.label);
@@ -328,6 +358,9 @@
                 var input = el('input', 'other-input');
                 input.type = 'text';
                 input.placeholder = question.labelOtherPlaceholder || question.labelOther;
+                input.setAttribute('data-question', q.id);
+                input.value = draft.others[q.id] || '';
+                input.addEventListener('input', function () { draft.others[q.id] = input.value; });
                 others[q.id] = input;
                 options.appendChild(input);
             }
@@ -774,6 +807,9 @@
         var entry = state.byId[id];
         if (!message || !entry) return;
         var stick = isAtBottom();
+        // Typing in a question's own answer goes on in the card drawn anew.
+        var typing = document.activeElement;
+        if (!(typing && typing.matches && typing.matches('input.other-input') && entry.node.contains(typing))) typing = null;
         var node = renderMessage(message);
         var openTools = entry.node.querySelector('details.tools');
         if (openTools && !openTools.open) {
@@ -781,6 +817,15 @@
             if (fresh) fresh.open = false;
         }
         entry.node.replaceWith(node);
+        if (typing) {
+            var inputs = node.querySelectorAll('input.other-input');
+            for (var k = 0; k < inputs.length; k++) {
+                if (inputs[k].getAttribute('data-question') !== typing.getAttribute('data-question')) continue;
+                inputs[k].focus();
+                inputs[k].setSelectionRange(typing.selectionStart, typing.selectionEnd);
+                break;
+            }
+        }
         state.byId[id] = { message: message, node: node };
         if (message.id !== id) {
             delete state.byId[id];

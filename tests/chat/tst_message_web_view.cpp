@@ -943,6 +943,85 @@ private Q_SLOTS:
                                   kLoadTimeoutMs);
     }
 
+    // A question card is drawn anew when its message changes or the
+    // conversation loads again: what was chosen and typed on it stays, and
+    // its answer says so. An answered card lets its choices go.
+    void aQuestionCardKeepsItsChoicesWhenDrawnAgain()
+    {
+        PageHarness page;
+        QStringList answers;
+        page.model.onQuestion = [&](const QString &id, const QString &qaction,
+                                    const QList<PageActions::QuestionAnswer> &given) {
+            QString text = id + u' ' + qaction;
+            for (const auto &answer : given)
+                text += u' ' + answer.id + u'=' + answer.values.join(u',');
+            answers.append(text);
+        };
+        bool resolved = false;
+        page.model.questionResolvedProvider = [&](const QString &) { return resolved; };
+        page.start();
+        QVERIFY(page.waitReady());
+        QVERIFY(page.waitPosted(u"rendered"_qs));
+        const Message question = page.fixture.messages.last();
+        QVERIFY(question.agentAction && question.agentAction->question);
+        // The card drawn anew from the message's payload, as a change of it
+        // draws it.
+        const auto redraw = [&] {
+            return page
+                    .eval(u"updateMessage("_qs
+                          + MessageWebViewCoordinator::jsStringLiteral(question.id) + u", "
+                          + MessageWebViewCoordinator::jsStringLiteral(
+                                  page.model.messagePayloadJSON(question))
+                          + u"); true")
+                    .toBool();
+        };
+        const QString pressed = u"Array.from(document.querySelectorAll('.question-card "
+                                u".option')).map(function(b){return b.getAttribute('aria-pressed')"
+                                u"}).join(',')"_qs;
+        const QString typed =
+                u"(document.querySelector('.question-card input.other-input') || {}).value"_qs;
+
+        // "Tonight" chosen, and an answer of one's own being typed.
+        page.eval(u"document.querySelectorAll('.question-card .option')[1].click(); true"_qs);
+        page.eval(u"(function(){var i=document.querySelector('.question-card input.other-input');"
+                  "i.focus();i.value='after the backup';i.dispatchEvent(new Event('input'));"
+                  "i.setSelectionRange(5,5);return true;})()"_qs);
+        QCOMPARE(page.eval(pressed).toString(), u"false,true"_qs);
+
+        // The message changes: the card is drawn anew and is still typed in.
+        page.eval(u"window.__oldCard = document.querySelector('.question-card'); true"_qs);
+        QVERIFY(redraw());
+        QVERIFY(page.eval(u"!window.__oldCard.isConnected"_qs).toBool());
+        QCOMPARE(page.eval(pressed).toString(), u"false,true"_qs);
+        QCOMPARE(page.eval(typed).toString(), u"after the backup"_qs);
+        QVERIFY(page.eval(u"document.activeElement === "
+                          u"document.querySelector('.question-card input.other-input')"_qs)
+                        .toBool());
+        QCOMPARE(page.eval(u"document.activeElement.selectionStart"_qs).toInt(), 5);
+
+        // The whole conversation loads again.
+        page.log.clear();
+        page.model.coordinator->loadMessages(std::nullopt, std::nullopt, std::nullopt);
+        QVERIFY(page.waitPosted(u"rendered"_qs));
+        QCOMPARE(page.eval(pressed).toString(), u"false,true"_qs);
+        QCOMPARE(page.eval(typed).toString(), u"after the backup"_qs);
+
+        page.eval(u"document.querySelector('.question-card .btn.primary').click(); true"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 1, kLoadTimeoutMs);
+        QCOMPARE(answers.first(),
+                 page.fixture.questionRequestID + u" answer window=Tonight,after the backup"_qs);
+
+        // Answered, then open again (as a reload of an older state would
+        // show it): nothing is chosen any more.
+        resolved = true;
+        QVERIFY(redraw());
+        QVERIFY(page.eval(u"!!document.querySelector('.question-card.resolved')"_qs).toBool());
+        resolved = false;
+        QVERIFY(redraw());
+        QCOMPARE(page.eval(pressed).toString(), u"false,false"_qs);
+        QCOMPARE(page.eval(typed).toString(), QString());
+    }
+
     void savesReportFailures()
     {
         PageHarness page;
