@@ -81,23 +81,6 @@ std::size_t pageSize()
     return size;
 }
 
-// Asks for the whole large pages inside [data, data + bytes) to be mapped
-// in as such, where the system maps them in only on request.
-void preferLargePages(void *data, std::size_t bytes)
-{
-#ifdef MADV_HUGEPAGE
-    constexpr std::uintptr_t kLargePage = std::uintptr_t(2) << 20;
-    const auto begin =
-            (reinterpret_cast<std::uintptr_t>(data) + kLargePage - 1) / kLargePage * kLargePage;
-    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) / kLargePage * kLargePage;
-    if (end > begin)
-        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
-#else
-    Q_UNUSED(data);
-    Q_UNUSED(bytes);
-#endif
-}
-
 } // namespace
 
 PageWarmer::PageWarmer(QThreadPool &pool, void *data, std::size_t bytes, int helpers)
@@ -112,7 +95,6 @@ PageWarmer::PageWarmer(QThreadPool &pool, void *data, std::size_t bytes, int hel
     const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) / page * page;
     if (end <= begin)
         return;
-    preferLargePages(data, bytes);
     m_work = std::make_shared<Work>();
     m_work->pieces = qsizetype((end - begin + kWarmPiece - 1) / kWarmPiece);
     m_work->each = [begin, end](qsizetype piece) {
@@ -146,7 +128,6 @@ qint64 readInPieces(QThreadPool &pool, int fd, char *out, qint64 size, int helpe
         qint64 read = 0;
         int error = 0;
     };
-    preferLargePages(out, std::size_t(size));
     const qsizetype count = qsizetype((size + kReadPiece - 1) / kReadPiece);
     std::vector<Piece> pieces(static_cast<size_t>(count));
     auto work = std::make_shared<PageWarmer::Work>();

@@ -13,9 +13,7 @@ namespace vantor::platform {
 // page as it is first written, and each of those faults costs a few
 // microseconds (more in a virtual machine): for a long conversation, the
 // file's bytes and their parsed form fault in about as long as they take to
-// parse. These helpers spread the faults over the threads of a pool, and
-// ask for large pages where the system offers them on request: one fault
-// then maps in 2 MiB.
+// parse. These helpers spread the faults over the threads of a pool.
 
 // Maps in the pages of [data, data + bytes) on up to `helpers` tasks of
 // `pool`, in order from the start, without writing to them: a writer that
