@@ -215,6 +215,20 @@ private Q_SLOTS:
                  },
                  {u"load - - 0"_qs, streaming(true), processing(false)},
                  std::nullopt},
+                {"emptied and filled again within the update: the screen emptied the page "
+                 "on the way, so the list loads whole",
+                 [&](Model &m) { m.setMessages(three); },
+                 [&](Model &m) {
+                     m.setMessages({});
+                     m.setMessages(three);
+                 },
+                 {u"load - - 0"_qs},
+                 std::nullopt},
+                {"emptied for good: the page is emptied",
+                 [&](Model &m) { m.setMessages(three); },
+                 [&](Model &m) { m.setMessages({}); },
+                 {u"load - - 0"_qs},
+                 std::nullopt},
                 {"a change undone within the update runs nothing",
                  [&](Model &m) { m.setMessages(three); },
                  [&](Model &m) {

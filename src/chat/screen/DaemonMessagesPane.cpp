@@ -61,6 +61,7 @@ void DaemonMessagesPane::setViewModel(Model *model)
 void DaemonMessagesPane::attachModel()
 {
     m_flushScheduled = false;
+    m_emptiedSinceFlush = false;
     if (!m_model)
         return;
     // The reactions start from the values found now.
@@ -74,6 +75,8 @@ void DaemonMessagesPane::attachModel()
 
     const auto watch = [this](auto signal, bool reacts, bool messages = false) {
         m_modelConnections.append(connect(m_model, signal, this, [this, reacts, messages] {
+            if (messages && m_model->messages().isEmpty())
+                m_emptiedSinceFlush = true;
             if (messages)
                 Q_EMIT messagesChanged();
             Q_EMIT presentationChanged();
@@ -158,9 +161,14 @@ void DaemonMessagesPane::flushPendingChanges()
     m_flushScheduled = false;
     if (!m_model)
         return;
-    if (const QList<Message> current = m_model->messages(); current != m_seenMessages) {
+    // Emptied and filled again within the turn, as a switch to a live
+    // conversation does: the chat screen empties the page as soon as the
+    // list is empty, so the list is drawn as onto an empty page.
+    const QList<Message> current = m_model->messages();
+    const bool refilled = std::exchange(m_emptiedSinceFlush, false) && !current.isEmpty();
+    if (current != m_seenMessages || refilled) {
         const QList<Message> previous = std::exchange(m_seenMessages, current);
-        handleMessagesChange(previous, current);
+        handleMessagesChange(refilled ? QList<Message>() : previous, current);
     }
     if (const qint64 revision = m_model->transcriptPublishRevision(); revision != m_seenRevision) {
         m_seenRevision = revision;
@@ -202,6 +210,7 @@ void DaemonMessagesPane::handleAppear()
     }
     m_seenProcessing = isProcessing();
     m_flushScheduled = false;
+    m_emptiedSinceFlush = false;
 }
 
 void DaemonMessagesPane::handleMessagesChange(const QList<Message> &previous,

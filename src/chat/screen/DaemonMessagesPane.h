@@ -176,6 +176,8 @@ private:
     bool m_seenSending = false;
     bool m_seenProcessing = false;
     bool m_flushScheduled = false;
+    // The list was empty at some change since the last flush.
+    bool m_emptiedSinceFlush = false;
 };
 
 } // namespace vantor
