@@ -275,30 +275,22 @@
     // by request: a card is drawn anew whenever its message changes or the
     // conversation loads again, and that must not take back their choices.
     // The latest few requests only.
-    var questionDrafts = { byRequest: {}, order: [] };
+    var questionDrafts = new Map(); // in the order the requests came
     var questionDraftLimit = 20;
     function questionDraft(requestId) {
         var key = String(requestId);
-        var draft = questionDrafts.byRequest[key];
+        var draft = questionDrafts.get(key);
         if (draft) return draft;
-        draft = questionDrafts.byRequest[key] = { chosen: {}, others: {} };
-        questionDrafts.order.push(key);
-        while (questionDrafts.order.length > questionDraftLimit) {
-            delete questionDrafts.byRequest[questionDrafts.order.shift()];
-        }
+        draft = { chosen: {}, others: {} };
+        questionDrafts.set(key, draft);
+        if (questionDrafts.size > questionDraftLimit) questionDrafts.delete(questionDrafts.keys().next().value);
         return draft;
-    }
-    function dropQuestionDraft(requestId) {
-        var key = String(requestId);
-        if (!questionDrafts.byRequest[key]) return;
-        delete questionDrafts.byRequest[key];
-        questionDrafts.order.splice(questionDrafts.order.indexOf(key), 1);
     }
 
     function renderQuestion(message, question) {
         var card = el('div', 'card question-card' + (message.questionResolved ? ' resolved' : ''));
         if (message.questionResolved) {
-            dropQuestionDraft(question.requestId);
+            questionDrafts.delete(String(question.requestId));
             // What was asked and what was chosen stay in the conversation.
             question.questions.forEach(function (q) {
                 var box = el('div', 'question');
@@ -817,14 +809,10 @@
             if (fresh) fresh.open = false;
         }
         entry.node.replaceWith(node);
-        if (typing) {
-            var inputs = node.querySelectorAll('input.other-input');
-            for (var k = 0; k < inputs.length; k++) {
-                if (inputs[k].getAttribute('data-question') !== typing.getAttribute('data-question')) continue;
-                inputs[k].focus();
-                inputs[k].setSelectionRange(typing.selectionStart, typing.selectionEnd);
-                break;
-            }
+        var typed = typing && node.querySelector('input.other-input[data-question="' + CSS.escape(typing.getAttribute('data-question')) + '"]');
+        if (typed) {
+            typed.focus();
+            typed.setSelectionRange(typing.selectionStart, typing.selectionEnd);
         }
         state.byId[id] = { message: message, node: node };
         if (message.id !== id) {

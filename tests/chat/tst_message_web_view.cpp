@@ -65,6 +65,16 @@ const QByteArray kWindowQml =
         "    }\n"
         "}\n";
 
+// A question's answer from the page, as "<request> <action> <id>=<values>...".
+QString answerText(const QString &id, const QString &qaction,
+                   const QList<PageActions::QuestionAnswer> &answers)
+{
+    QString text = id + u' ' + qaction;
+    for (const auto &answer : answers)
+        text += u' ' + answer.id + u'=' + answer.values.join(u',');
+    return text;
+}
+
 // Takes the result of a script the page ran.
 class ScriptResult : public QObject
 {
@@ -833,10 +843,7 @@ private Q_SLOTS:
         };
         model.onQuestion = [&](const QString &id, const QString &qaction,
                                const QList<PageActions::QuestionAnswer> &answers) {
-            QString text = u"question "_qs + id + u' ' + qaction;
-            for (const auto &answer : answers)
-                text += u' ' + answer.id + u'=' + answer.values.join(u',');
-            page.heard.append(text);
+            page.heard.append(u"question "_qs + answerText(id, qaction, answers));
         };
         model.onEdit = [&](const QString &id, const QString &content) {
             page.heard.append(u"edit "_qs + id + u" '" + content + u"'");
@@ -952,10 +959,7 @@ private Q_SLOTS:
         QStringList answers;
         page.model.onQuestion = [&](const QString &id, const QString &qaction,
                                     const QList<PageActions::QuestionAnswer> &given) {
-            QString text = id + u' ' + qaction;
-            for (const auto &answer : given)
-                text += u' ' + answer.id + u'=' + answer.values.join(u',');
-            answers.append(text);
+            answers.append(answerText(id, qaction, given));
         };
         bool resolved = false;
         page.model.questionResolvedProvider = [&](const QString &) { return resolved; };
