@@ -49,7 +49,9 @@ void addApprovalSteps(TurnShape &turn)
     turn.extraSteps.push_back(toolStep("bash", "completed", "tu-bash"));
 }
 
-void addQuestionSteps(TurnShape &turn)
+namespace {
+
+void addQuestion(TurnShape &turn, bool allowOther)
 {
     const std::string id = "qu-" + std::to_string(nextRequest++);
     json question = {{"id", "q1"},
@@ -57,10 +59,24 @@ void addQuestionSteps(TurnShape &turn)
                      {"question", "Which colour should the chart use?"},
                      {"multi_select", false},
                      {"options", json::array({{{"label", "Red"}}, {{"label", "Blue"}}})}};
+    if (allowOther)
+        question["allow_other"] = true;
     turn.extraSteps.push_back(
             {{"event", "question"},
              {"data", {{"request_id", id}, {"questions", json::array({question})}}}});
     turn.extraSteps.push_back({{"await_answer", id}, {"timeout_ms", answerWaitMs}});
+}
+
+} // namespace
+
+void addQuestionSteps(TurnShape &turn)
+{
+    addQuestion(turn, false);
+}
+
+void addQuestionWithOtherSteps(TurnShape &turn)
+{
+    addQuestion(turn, true);
 }
 
 void addCloudSteps(TurnShape &turn)

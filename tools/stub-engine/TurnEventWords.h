@@ -19,6 +19,8 @@ namespace stub {
 //   [question]  a "question" record (request id "qu-<n>") with one question
 //               that has a header and two options, then the turn waits (at
 //               most answerWaitMs) until POST /question names that request
+//   [question-other]  the same question, which also takes an answer of the
+//               person's own
 //
 // A person takes a while to answer, and a test on a busy machine too: the
 // turn waits as long as its client stays, up to two minutes.
@@ -27,6 +29,7 @@ inline constexpr int answerWaitMs = 120000;
 //               and cloud_plan records in between
 void addApprovalSteps(TurnShape &turn);
 void addQuestionSteps(TurnShape &turn);
+void addQuestionWithOtherSteps(TurnShape &turn);
 void addCloudSteps(TurnShape &turn);
 
 // Answers the desktop posted to /approval and /question: their "request_id"

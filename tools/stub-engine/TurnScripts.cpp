@@ -38,6 +38,7 @@ const std::vector<PromptWord> &promptWords()
             {"[no-done]", [](TurnShape &turn) { turn.sendDone = false; }},
             {"[approval]", addApprovalSteps},
             {"[question]", addQuestionSteps},
+            {"[question-other]", addQuestionWithOtherSteps},
             {"[cloud]", addCloudSteps},
             {"[suggest]", addSuggestionSteps},
             {"[long]", addLongTurnSteps},
