@@ -97,6 +97,25 @@ function(vantor_add_module module)
     vantor_compile_module(${target})
 endfunction()
 
+# vantor_on_demand_library(<target> <prefix> <define>): a pkg-config package
+# (found with pkg_check_modules(<prefix> ...)) that <target> opens when first
+# needed (platform/OnDemandLibrary.h) instead of linking it: its headers, and
+# <define> as the soname of its library, read from the library itself so that
+# the code opens the very version it was compiled against.
+function(vantor_on_demand_library target prefix define)
+    list(GET ${prefix}_LINK_LIBRARIES 0 library)
+    get_filename_component(library "${library}" REALPATH)
+    execute_process(COMMAND "${CMAKE_OBJDUMP}" -p "${library}" OUTPUT_VARIABLE headers
+                    RESULT_VARIABLE failed ERROR_QUIET)
+    string(REGEX MATCH "SONAME +([^ \n]+)" found "${headers}")
+    if(failed OR NOT CMAKE_MATCH_1)
+        message(FATAL_ERROR "no soname in ${library}")
+    endif()
+    target_include_directories(${target} SYSTEM PRIVATE ${${prefix}_INCLUDE_DIRS})
+    target_compile_options(${target} PRIVATE ${${prefix}_CFLAGS_OTHER})
+    target_compile_definitions(${target} PRIVATE ${define}="${CMAKE_MATCH_1}")
+endfunction()
+
 # vantor_add_test(<name> SOURCES ... LIBS ... [XVFB | XVFB_WM] [DBUS | DBUS_BARE]
 #                 [UNIT_TEST_RUN] [NO_AUTOMATION] [STANDALONE] [TIMEOUT s])
 # Each test runs through tests/isolate, which gives it a private HOME, XDG

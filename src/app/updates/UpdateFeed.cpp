@@ -1,5 +1,7 @@
 #include "app/updates/UpdateFeed.h"
 
+#include "platform/OnDemandLibrary.h"
+
 #include <QCryptographicHash>
 #include <QHostAddress>
 #include <QJsonDocument>
@@ -16,6 +18,29 @@ namespace {
 [[noreturn]] void feedFailure(int code, const QString &text)
 {
     throw UpdateError(QLatin1String(UpdateError::ownDomain), code, text);
+}
+
+#define VANTOR_LIBCRYPTO_FUNCTIONS(F) \
+    F(EVP_PKEY_new_raw_public_key)    \
+    F(EVP_PKEY_free)                  \
+    F(EVP_MD_CTX_new)                 \
+    F(EVP_MD_CTX_free)                \
+    F(EVP_DigestVerifyInit)           \
+    F(EVP_DigestVerify)
+
+struct LibcryptoFunctions
+{
+    VANTOR_LIBCRYPTO_FUNCTIONS(VANTOR_ON_DEMAND_MEMBER)
+};
+
+// Only an update's signature needs it.
+const platform::OnDemandLibrary<LibcryptoFunctions> &libcrypto()
+{
+    static const platform::OnDemandLibrary<LibcryptoFunctions> library(
+            VANTOR_LIBCRYPTO_SONAME, [](platform::SymbolFinder &find, LibcryptoFunctions &f) {
+                VANTOR_LIBCRYPTO_FUNCTIONS(VANTOR_ON_DEMAND_FIND)
+            });
+    return library;
 }
 
 QString feedText(const QJsonObject &object, const char *key)
@@ -90,21 +115,28 @@ void UpdateFeedEntry::verifyArchive(const QByteArray &archive, const QByteArray 
     if (QCryptographicHash::hash(archive, QCryptographicHash::Sha256) != sha256)
         feedFailure(digestMismatch, QStringLiteral("The downloaded update is damaged."));
 
+    // Without the library no signature can be checked: the update is
+    // refused, never installed unchecked.
+    const LibcryptoFunctions *f = libcrypto().functions();
+    if (!f)
+        feedFailure(badSignature,
+                    QStringLiteral("The update's signature could not be checked: %1")
+                            .arg(libcrypto().error()));
     const std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
-            publicKey.size() == 32 ? EVP_PKEY_new_raw_public_key(
+            publicKey.size() == 32 ? f->EVP_PKEY_new_raw_public_key(
                     EVP_PKEY_ED25519, nullptr,
                     reinterpret_cast<const unsigned char *>(publicKey.constData()), 32)
                                    : nullptr,
-            &EVP_PKEY_free);
-    const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(),
-                                                                          &EVP_MD_CTX_free);
+            f->EVP_PKEY_free);
+    const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(f->EVP_MD_CTX_new(),
+                                                                          f->EVP_MD_CTX_free);
     const bool verified = key && context
-            && EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) == 1
-            && EVP_DigestVerify(context.get(),
-                                reinterpret_cast<const unsigned char *>(signature.constData()),
-                                size_t(signature.size()),
-                                reinterpret_cast<const unsigned char *>(archive.constData()),
-                                size_t(archive.size()))
+            && f->EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) == 1
+            && f->EVP_DigestVerify(context.get(),
+                                   reinterpret_cast<const unsigned char *>(signature.constData()),
+                                   size_t(signature.size()),
+                                   reinterpret_cast<const unsigned char *>(archive.constData()),
+                                   size_t(archive.size()))
                     == 1;
     if (!verified)
         feedFailure(badSignature, QStringLiteral("The downloaded update is not signed by Vantor."));

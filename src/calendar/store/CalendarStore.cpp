@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
+#include "platform/OnDemandLibrary.h"
 #include "platform/Paths.h"
 
 #include <QDir>
@@ -23,6 +24,119 @@ namespace vantor::calendar {
 
 namespace {
 
+// Read and written only by the calendar store; the library is opened when
+// the store first reads or writes a calendar.
+#define VANTOR_LIBICAL_FUNCTIONS(F)       \
+    F(icalcomponent_add_component)        \
+    F(icalcomponent_add_property)         \
+    F(icalcomponent_as_ical_string_r)     \
+    F(icalcomponent_free)                 \
+    F(icalcomponent_get_description)      \
+    F(icalcomponent_get_first_component)  \
+    F(icalcomponent_get_first_property)   \
+    F(icalcomponent_get_location)         \
+    F(icalcomponent_get_next_component)   \
+    F(icalcomponent_get_next_property)    \
+    F(icalcomponent_get_summary)          \
+    F(icalcomponent_get_uid)              \
+    F(icalcomponent_isa)                  \
+    F(icalcomponent_new)                  \
+    F(icalcomponent_new_clone)            \
+    F(icalcomponent_remove_component)     \
+    F(icalcomponent_remove_property)      \
+    F(icaldurationtype_as_int)            \
+    F(icaldurationtype_from_int)          \
+    F(icaldurationtype_null_duration)     \
+    F(icalerror_set_errors_are_fatal)     \
+    F(icalmemory_free_buffer)             \
+    F(icalparameter_get_cn)               \
+    F(icalparameter_get_partstat)         \
+    F(icalparameter_get_tzid)             \
+    F(icalparameter_new_tzid)             \
+    F(icalparser_parse_string)            \
+    F(icalproperty_add_parameter)         \
+    F(icalproperty_free)                  \
+    F(icalproperty_get_attendee)          \
+    F(icalproperty_get_dtend)             \
+    F(icalproperty_get_dtstart)           \
+    F(icalproperty_get_duration)          \
+    F(icalproperty_get_exdate)            \
+    F(icalproperty_get_first_parameter)   \
+    F(icalproperty_get_organizer)         \
+    F(icalproperty_get_recurrenceid)      \
+    F(icalproperty_get_rrule)             \
+    F(icalproperty_get_trigger)           \
+    F(icalproperty_get_url)               \
+    F(icalproperty_get_x)                 \
+    F(icalproperty_get_x_name)            \
+    F(icalproperty_new_action)            \
+    F(icalproperty_new_created)           \
+    F(icalproperty_new_description)       \
+    F(icalproperty_new_dtend)             \
+    F(icalproperty_new_dtstamp)           \
+    F(icalproperty_new_dtstart)           \
+    F(icalproperty_new_exdate)            \
+    F(icalproperty_new_lastmodified)      \
+    F(icalproperty_new_location)          \
+    F(icalproperty_new_prodid)            \
+    F(icalproperty_new_recurrenceid)      \
+    F(icalproperty_new_rrule)             \
+    F(icalproperty_new_summary)           \
+    F(icalproperty_new_trigger)           \
+    F(icalproperty_new_uid)               \
+    F(icalproperty_new_url)               \
+    F(icalproperty_new_version)           \
+    F(icalproperty_new_x)                 \
+    F(icalproperty_set_x_name)            \
+    F(icalrecur_iterator_free)            \
+    F(icalrecur_iterator_new)             \
+    F(icalrecur_iterator_next)            \
+    F(icalrecur_iterator_set_start)       \
+    F(icalrecurrencetype_clear)           \
+    F(icalrecurrencetype_day_day_of_week) \
+    F(icaltime_from_timet_with_zone)      \
+    F(icaltime_is_null_time)              \
+    F(icaltime_is_utc)                    \
+    F(icaltime_null_date)                 \
+    F(icaltime_null_time)                 \
+    F(icaltimezone_get_utc_timezone)
+
+struct IcalFunctions
+{
+    VANTOR_LIBICAL_FUNCTIONS(VANTOR_ON_DEMAND_MEMBER)
+};
+
+const platform::OnDemandLibrary<IcalFunctions> &icalLibrary()
+{
+    static const platform::OnDemandLibrary<IcalFunctions> library(
+            VANTOR_LIBICAL_SONAME, [](platform::SymbolFinder &find, IcalFunctions &f) {
+                VANTOR_LIBICAL_FUNCTIONS(VANTOR_ON_DEMAND_FIND)
+                // A malformed file is the reader's to skip, never the process's end.
+                if (find.complete())
+                    f.icalerror_set_errors_are_fatal(0);
+            });
+    return library;
+}
+
+// The functions of the opened library: only where requireIcal() or
+// haveIcal() answered.
+const IcalFunctions &ical()
+{
+    return *icalLibrary().functions();
+}
+
+bool haveIcal()
+{
+    return icalLibrary().functions() != nullptr;
+}
+
+void requireIcal()
+{
+    if (!haveIcal())
+        throw CalendarStoreError(QStringLiteral("Calendars cannot be read or written: %1")
+                                         .arg(icalLibrary().error()));
+}
+
 platform::LogLine logLine(const QString &message)
 {
     return platform::LogLine(QStringLiteral("calendar-store"), message);
@@ -30,7 +144,7 @@ platform::LogLine logLine(const QString &message)
 
 struct ComponentDeleter
 {
-    void operator()(icalcomponent *component) const { icalcomponent_free(component); }
+    void operator()(icalcomponent *component) const { ical().icalcomponent_free(component); }
 };
 using Component = std::unique_ptr<icalcomponent, ComponentDeleter>;
 
@@ -50,21 +164,22 @@ QByteArray tzidOf(icalproperty *property)
 {
     if (!property)
         return {};
-    icalparameter *parameter = icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER);
-    return parameter ? QByteArray(icalparameter_get_tzid(parameter)) : QByteArray();
+    icalparameter *parameter =
+            ical().icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER);
+    return parameter ? QByteArray(ical().icalparameter_get_tzid(parameter)) : QByteArray();
 }
 
 // A date is midnight local time (the store's all-day instants); a floating
 // time is local time; a TZID that the system knows is honoured.
 QDateTime toDateTime(const icaltimetype &time, const QByteArray &tzid)
 {
-    if (icaltime_is_null_time(time))
+    if (ical().icaltime_is_null_time(time))
         return {};
     const QDate date(time.year, time.month, time.day);
     if (time.is_date)
         return QDateTime(date, QTime(0, 0), Qt::LocalTime);
     const QTime clock(time.hour, time.minute, std::min(time.second, 59));
-    if (icaltime_is_utc(time))
+    if (ical().icaltime_is_utc(time))
         return QDateTime(date, clock, Qt::UTC);
     if (!tzid.isEmpty()) {
         const QTimeZone zone(tzid);
@@ -76,13 +191,13 @@ QDateTime toDateTime(const icaltimetype &time, const QByteArray &tzid)
 
 icaltimetype utcTime(const QDateTime &instant)
 {
-    return icaltime_from_timet_with_zone(time_t(instant.toSecsSinceEpoch()), 0,
-                                         icaltimezone_get_utc_timezone());
+    return ical().icaltime_from_timet_with_zone(time_t(instant.toSecsSinceEpoch()), 0,
+                                                ical().icaltimezone_get_utc_timezone());
 }
 
 icaltimetype dateValue(const QDate &date)
 {
-    icaltimetype time = icaltime_null_date();
+    icaltimetype time = ical().icaltime_null_date();
     time.year = date.year();
     time.month = date.month();
     time.day = date.day();
@@ -95,7 +210,7 @@ icaltimetype fieldsLike(const QDateTime &instant, const icaltimetype &like, cons
 {
     QDateTime local;
     if (like.is_date || tzid.isEmpty())
-        local = icaltime_is_utc(like) ? instant.toUTC() : instant.toLocalTime();
+        local = ical().icaltime_is_utc(like) ? instant.toUTC() : instant.toLocalTime();
     else
         local = instant.toTimeZone(QTimeZone(tzid));
     icaltimetype time = like;
@@ -112,44 +227,46 @@ icaltimetype fieldsLike(const QDateTime &instant, const icaltimetype &like, cons
 
 void removeAll(icalcomponent *component, icalproperty_kind kind)
 {
-    while (icalproperty *property = icalcomponent_get_first_property(component, kind)) {
-        icalcomponent_remove_property(component, property);
-        icalproperty_free(property);
+    while (icalproperty *property = ical().icalcomponent_get_first_property(component, kind)) {
+        ical().icalcomponent_remove_property(component, property);
+        ical().icalproperty_free(property);
     }
 }
 
 void removeAlarms(icalcomponent *component)
 {
     while (icalcomponent *alarm =
-                   icalcomponent_get_first_component(component, ICAL_VALARM_COMPONENT)) {
-        icalcomponent_remove_component(component, alarm);
-        icalcomponent_free(alarm);
+                   ical().icalcomponent_get_first_component(component, ICAL_VALARM_COMPONENT)) {
+        ical().icalcomponent_remove_component(component, alarm);
+        ical().icalcomponent_free(alarm);
     }
 }
 
 QString xProperty(icalcomponent *component, const char *name)
 {
-    for (icalproperty *property = icalcomponent_get_first_property(component, ICAL_X_PROPERTY);
-         property; property = icalcomponent_get_next_property(component, ICAL_X_PROPERTY)) {
-        if (qstricmp(icalproperty_get_x_name(property), name) == 0)
-            return text(icalproperty_get_x(property));
+    for (icalproperty *property =
+                 ical().icalcomponent_get_first_property(component, ICAL_X_PROPERTY);
+         property; property = ical().icalcomponent_get_next_property(component, ICAL_X_PROPERTY)) {
+        if (qstricmp(ical().icalproperty_get_x_name(property), name) == 0)
+            return text(ical().icalproperty_get_x(property));
     }
     return {};
 }
 
 icalproperty *newX(const char *name, const QString &value)
 {
-    icalproperty *property = icalproperty_new_x(value.toUtf8().constData());
-    icalproperty_set_x_name(property, name);
+    icalproperty *property = ical().icalproperty_new_x(value.toUtf8().constData());
+    ical().icalproperty_set_x_name(property, name);
     return property;
 }
 
 ParticipantStatus participantStatus(icalproperty *property)
 {
-    icalparameter *parameter = icalproperty_get_first_parameter(property, ICAL_PARTSTAT_PARAMETER);
+    icalparameter *parameter =
+            ical().icalproperty_get_first_parameter(property, ICAL_PARTSTAT_PARAMETER);
     if (!parameter)
         return ParticipantStatus::pending;
-    switch (icalparameter_get_partstat(parameter)) {
+    switch (ical().icalparameter_get_partstat(parameter)) {
     case ICAL_PARTSTAT_ACCEPTED:
         return ParticipantStatus::accepted;
     case ICAL_PARTSTAT_DECLINED:
@@ -173,8 +290,8 @@ StoreParticipant participant(icalproperty *property, const char *address)
 {
     StoreParticipant result;
     result.url = text(address);
-    if (icalparameter *cn = icalproperty_get_first_parameter(property, ICAL_CN_PARAMETER))
-        result.name = text(icalparameter_get_cn(cn));
+    if (icalparameter *cn = ical().icalproperty_get_first_parameter(property, ICAL_CN_PARAMETER))
+        result.name = text(ical().icalparameter_get_cn(cn));
     result.status = participantStatus(property);
     return result;
 }
@@ -200,10 +317,10 @@ StoreRecurrenceRule storeRule(const icalrecurrencetype &rule, const QByteArray &
     if (rule.by_day[0] != ICAL_RECURRENCE_ARRAY_MAX) {
         QList<int> days;
         for (int i = 0; i < ICAL_BY_DAY_SIZE && rule.by_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i)
-            days << int(icalrecurrencetype_day_day_of_week(rule.by_day[i]));
+            days << int(ical().icalrecurrencetype_day_day_of_week(rule.by_day[i]));
         result.daysOfTheWeek = days;
     }
-    if (!icaltime_is_null_time(rule.until))
+    if (!ical().icaltime_is_null_time(rule.until))
         result.end = StoreRecurrenceEnd {toDateTime(rule.until, tzid), 0};
     else if (rule.count > 0)
         result.end = StoreRecurrenceEnd {std::nullopt, rule.count};
@@ -213,7 +330,7 @@ StoreRecurrenceRule storeRule(const icalrecurrencetype &rule, const QByteArray &
 icalrecurrencetype icalRule(const StoreRecurrenceRule &rule)
 {
     icalrecurrencetype result;
-    icalrecurrencetype_clear(&result);
+    ical().icalrecurrencetype_clear(&result);
     switch (rule.frequency) {
     case StoreFrequency::daily:
         result.freq = ICAL_DAILY_RECURRENCE;
@@ -251,17 +368,19 @@ icalrecurrencetype icalRule(const StoreRecurrenceRule &rule)
 QList<StoreAlarm> readAlarms(icalcomponent *event)
 {
     QList<StoreAlarm> alarms;
-    for (icalcomponent *alarm = icalcomponent_get_first_component(event, ICAL_VALARM_COMPONENT);
-         alarm; alarm = icalcomponent_get_next_component(event, ICAL_VALARM_COMPONENT)) {
-        icalproperty *trigger = icalcomponent_get_first_property(alarm, ICAL_TRIGGER_PROPERTY);
+    for (icalcomponent *alarm =
+                 ical().icalcomponent_get_first_component(event, ICAL_VALARM_COMPONENT);
+         alarm; alarm = ical().icalcomponent_get_next_component(event, ICAL_VALARM_COMPONENT)) {
+        icalproperty *trigger =
+                ical().icalcomponent_get_first_property(alarm, ICAL_TRIGGER_PROPERTY);
         if (!trigger)
             continue;
-        const icaltriggertype value = icalproperty_get_trigger(trigger);
+        const icaltriggertype value = ical().icalproperty_get_trigger(trigger);
         StoreAlarm one;
-        if (!icaltime_is_null_time(value.time))
+        if (!ical().icaltime_is_null_time(value.time))
             one.absoluteDate = toDateTime(value.time, tzidOf(trigger));
         else
-            one.relativeOffsetSeconds = icaldurationtype_as_int(value.duration);
+            one.relativeOffsetSeconds = ical().icaldurationtype_as_int(value.duration);
         alarms << one;
     }
     return alarms;
@@ -314,10 +433,10 @@ namespace {
 std::optional<StoreEvent> readEvent(icalcomponent *component, const QString &calendarID)
 {
     icalproperty *startProperty =
-            icalcomponent_get_first_property(component, ICAL_DTSTART_PROPERTY);
+            ical().icalcomponent_get_first_property(component, ICAL_DTSTART_PROPERTY);
     if (!startProperty)
         return std::nullopt;
-    const icaltimetype start = icalproperty_get_dtstart(startProperty);
+    const icaltimetype start = ical().icalproperty_get_dtstart(startProperty);
     const QByteArray tzid = tzidOf(startProperty);
     StoreEvent event;
     event.startDate = toDateTime(start, tzid);
@@ -325,42 +444,45 @@ std::optional<StoreEvent> readEvent(icalcomponent *component, const QString &cal
         return std::nullopt;
     event.isAllDay = start.is_date;
     if (icalproperty *endProperty =
-                icalcomponent_get_first_property(component, ICAL_DTEND_PROPERTY))
-        event.endDate = toDateTime(icalproperty_get_dtend(endProperty), tzidOf(endProperty));
+                ical().icalcomponent_get_first_property(component, ICAL_DTEND_PROPERTY))
+        event.endDate = toDateTime(ical().icalproperty_get_dtend(endProperty), tzidOf(endProperty));
     else if (icalproperty *duration =
-                     icalcomponent_get_first_property(component, ICAL_DURATION_PROPERTY))
+                     ical().icalcomponent_get_first_property(component, ICAL_DURATION_PROPERTY))
         event.endDate = event.startDate.addSecs(
-                icaldurationtype_as_int(icalproperty_get_duration(duration)));
+                ical().icaldurationtype_as_int(ical().icalproperty_get_duration(duration)));
     if (!event.endDate.isValid() || event.endDate < event.startDate)
         event.endDate = event.isAllDay ? event.startDate.addDays(1) : event.startDate;
-    if (const char *uid = icalcomponent_get_uid(component))
+    if (const char *uid = ical().icalcomponent_get_uid(component))
         event.eventIdentifier = QString::fromUtf8(uid);
     event.calendarIdentifier = calendarID;
-    if (icalcomponent_get_first_property(component, ICAL_SUMMARY_PROPERTY))
-        event.title = optText(icalcomponent_get_summary(component));
-    if (icalcomponent_get_first_property(component, ICAL_LOCATION_PROPERTY))
-        event.location = optText(icalcomponent_get_location(component));
-    if (icalcomponent_get_first_property(component, ICAL_DESCRIPTION_PROPERTY))
-        event.notes = optText(icalcomponent_get_description(component));
-    if (icalproperty *url = icalcomponent_get_first_property(component, ICAL_URL_PROPERTY)) {
-        const QUrl value(text(icalproperty_get_url(url)));
+    if (ical().icalcomponent_get_first_property(component, ICAL_SUMMARY_PROPERTY))
+        event.title = optText(ical().icalcomponent_get_summary(component));
+    if (ical().icalcomponent_get_first_property(component, ICAL_LOCATION_PROPERTY))
+        event.location = optText(ical().icalcomponent_get_location(component));
+    if (ical().icalcomponent_get_first_property(component, ICAL_DESCRIPTION_PROPERTY))
+        event.notes = optText(ical().icalcomponent_get_description(component));
+    if (icalproperty *url = ical().icalcomponent_get_first_property(component, ICAL_URL_PROPERTY)) {
+        const QUrl value(text(ical().icalproperty_get_url(url)));
         if (value.isValid() && !value.isEmpty())
             event.url = value;
     }
-    for (icalproperty *rule = icalcomponent_get_first_property(component, ICAL_RRULE_PROPERTY);
-         rule; rule = icalcomponent_get_next_property(component, ICAL_RRULE_PROPERTY))
-        event.recurrenceRules << storeRule(icalproperty_get_rrule(rule), tzid);
-    event.isDetached = icalcomponent_get_first_property(component, ICAL_RECURRENCEID_PROPERTY);
+    for (icalproperty *rule =
+                 ical().icalcomponent_get_first_property(component, ICAL_RRULE_PROPERTY);
+         rule; rule = ical().icalcomponent_get_next_property(component, ICAL_RRULE_PROPERTY))
+        event.recurrenceRules << storeRule(ical().icalproperty_get_rrule(rule), tzid);
+    event.isDetached =
+            ical().icalcomponent_get_first_property(component, ICAL_RECURRENCEID_PROPERTY);
     QList<StoreParticipant> attendees;
     for (icalproperty *attendee =
-                 icalcomponent_get_first_property(component, ICAL_ATTENDEE_PROPERTY);
-         attendee; attendee = icalcomponent_get_next_property(component, ICAL_ATTENDEE_PROPERTY))
-        attendees << participant(attendee, icalproperty_get_attendee(attendee));
+                 ical().icalcomponent_get_first_property(component, ICAL_ATTENDEE_PROPERTY);
+         attendee;
+         attendee = ical().icalcomponent_get_next_property(component, ICAL_ATTENDEE_PROPERTY))
+        attendees << participant(attendee, ical().icalproperty_get_attendee(attendee));
     if (!attendees.isEmpty())
         event.attendees = attendees;
     if (icalproperty *organizer =
-                icalcomponent_get_first_property(component, ICAL_ORGANIZER_PROPERTY))
-        event.organizer = participant(organizer, icalproperty_get_organizer(organizer));
+                ical().icalcomponent_get_first_property(component, ICAL_ORGANIZER_PROPERTY))
+        event.organizer = participant(organizer, ical().icalproperty_get_organizer(organizer));
     const QList<StoreAlarm> alarms = readAlarms(component);
     if (!alarms.isEmpty())
         event.alarms = alarms;
@@ -378,11 +500,15 @@ void writeDates(icalcomponent *component, const StoreEvent &event)
         QDate last = end.time() == QTime(0, 0) ? end.date() : end.date().addDays(1);
         if (last <= first)
             last = first.addDays(1);
-        icalcomponent_add_property(component, icalproperty_new_dtstart(dateValue(first)));
-        icalcomponent_add_property(component, icalproperty_new_dtend(dateValue(last)));
+        ical().icalcomponent_add_property(component,
+                                          ical().icalproperty_new_dtstart(dateValue(first)));
+        ical().icalcomponent_add_property(component,
+                                          ical().icalproperty_new_dtend(dateValue(last)));
     } else {
-        icalcomponent_add_property(component, icalproperty_new_dtstart(utcTime(event.startDate)));
-        icalcomponent_add_property(component, icalproperty_new_dtend(utcTime(event.endDate)));
+        ical().icalcomponent_add_property(
+                component, ical().icalproperty_new_dtstart(utcTime(event.startDate)));
+        ical().icalcomponent_add_property(component,
+                                          ical().icalproperty_new_dtend(utcTime(event.endDate)));
     }
 }
 
@@ -391,7 +517,7 @@ void writeText(icalcomponent *component, icalproperty_kind kind,
 {
     removeAll(component, kind);
     if (value)
-        icalcomponent_add_property(component, make(value->toUtf8().constData()));
+        ical().icalcomponent_add_property(component, make(value->toUtf8().constData()));
 }
 
 void writeAlarms(icalcomponent *component, const QList<StoreAlarm> &alarms, const QString &title)
@@ -401,22 +527,24 @@ void writeAlarms(icalcomponent *component, const QList<StoreAlarm> &alarms, cons
         icaltriggertype trigger;
         if (alarm.absoluteDate) {
             trigger.time = utcTime(*alarm.absoluteDate);
-            trigger.duration = icaldurationtype_null_duration();
+            trigger.duration = ical().icaldurationtype_null_duration();
         } else {
-            trigger.time = icaltime_null_time();
-            trigger.duration = icaldurationtype_from_int(int(
+            trigger.time = ical().icaltime_null_time();
+            trigger.duration = ical().icaldurationtype_from_int(int(
                     std::clamp<double>(alarm.relativeOffsetSeconds, std::numeric_limits<int>::min(),
                                        std::numeric_limits<int>::max())));
         }
-        icalcomponent *valarm = icalcomponent_new(ICAL_VALARM_COMPONENT);
-        icalcomponent_add_property(valarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
-        icalcomponent_add_property(
+        icalcomponent *valarm = ical().icalcomponent_new(ICAL_VALARM_COMPONENT);
+        ical().icalcomponent_add_property(valarm,
+                                          ical().icalproperty_new_action(ICAL_ACTION_DISPLAY));
+        ical().icalcomponent_add_property(
                 valarm,
-                icalproperty_new_description((title.isEmpty() ? QStringLiteral("Reminder") : title)
-                                                     .toUtf8()
-                                                     .constData()));
-        icalcomponent_add_property(valarm, icalproperty_new_trigger(trigger));
-        icalcomponent_add_component(component, valarm);
+                ical().icalproperty_new_description(
+                        (title.isEmpty() ? QStringLiteral("Reminder") : title)
+                                .toUtf8()
+                                .constData()));
+        ical().icalcomponent_add_property(valarm, ical().icalproperty_new_trigger(trigger));
+        ical().icalcomponent_add_component(component, valarm);
     }
 }
 
@@ -425,8 +553,8 @@ void touch(icalcomponent *component)
     const icaltimetype now = utcTime(QDateTime::currentDateTimeUtc());
     removeAll(component, ICAL_DTSTAMP_PROPERTY);
     removeAll(component, ICAL_LASTMODIFIED_PROPERTY);
-    icalcomponent_add_property(component, icalproperty_new_dtstamp(now));
-    icalcomponent_add_property(component, icalproperty_new_lastmodified(now));
+    ical().icalcomponent_add_property(component, ical().icalproperty_new_dtstamp(now));
+    ical().icalcomponent_add_property(component, ical().icalproperty_new_lastmodified(now));
 }
 
 // Rewrites the managed fields in which `now` differs from `old` (all of
@@ -438,16 +566,18 @@ void applyChanges(icalcomponent *component, const std::optional<StoreEvent> &old
         || old->isAllDay != now.isAllDay)
         writeDates(component, now);
     if (!old || old->title != now.title)
-        writeText(component, ICAL_SUMMARY_PROPERTY, now.title, icalproperty_new_summary);
+        writeText(component, ICAL_SUMMARY_PROPERTY, now.title, ical().icalproperty_new_summary);
     if (!old || old->location != now.location)
-        writeText(component, ICAL_LOCATION_PROPERTY, now.location, icalproperty_new_location);
+        writeText(component, ICAL_LOCATION_PROPERTY, now.location,
+                  ical().icalproperty_new_location);
     if (!old || old->notes != now.notes)
-        writeText(component, ICAL_DESCRIPTION_PROPERTY, now.notes, icalproperty_new_description);
+        writeText(component, ICAL_DESCRIPTION_PROPERTY, now.notes,
+                  ical().icalproperty_new_description);
     if (!old || old->url != now.url) {
         std::optional<QString> url;
         if (now.url)
             url = now.url->toString(QUrl::FullyEncoded);
-        writeText(component, ICAL_URL_PROPERTY, url, icalproperty_new_url);
+        writeText(component, ICAL_URL_PROPERTY, url, ical().icalproperty_new_url);
     }
     const QList<StoreAlarm> alarms = now.alarms.value_or(QList<StoreAlarm>());
     if (!old || !sameAlarms(old->alarms.value_or(QList<StoreAlarm>()), alarms))
@@ -455,7 +585,8 @@ void applyChanges(icalcomponent *component, const std::optional<StoreEvent> &old
     if (rules && (!old || old->recurrenceRules != now.recurrenceRules)) {
         removeAll(component, ICAL_RRULE_PROPERTY);
         for (const StoreRecurrenceRule &rule : now.recurrenceRules)
-            icalcomponent_add_property(component, icalproperty_new_rrule(icalRule(rule)));
+            ical().icalcomponent_add_property(component,
+                                              ical().icalproperty_new_rrule(icalRule(rule)));
         if (now.recurrenceRules.isEmpty()) {
             removeAll(component, ICAL_EXDATE_PROPERTY);
             removeAll(component, ICAL_RDATE_PROPERTY);
@@ -466,7 +597,7 @@ void applyChanges(icalcomponent *component, const std::optional<StoreEvent> &old
 
 bool isMaster(icalcomponent *event)
 {
-    return event && !icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY);
+    return event && !ical().icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY);
 }
 
 // The VEVENT components of one stored event in `root`: the master it was
@@ -477,17 +608,18 @@ bool isMaster(icalcomponent *event)
 // Empty when that component is not a master with a UID.
 QList<icalcomponent *> componentsOf(icalcomponent *root, qsizetype position)
 {
-    icalcomponent *master = icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT);
+    icalcomponent *master = ical().icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT);
     for (qsizetype i = 0; master && i < position; ++i)
-        master = icalcomponent_get_next_component(root, ICAL_VEVENT_COMPONENT);
-    if (!isMaster(master) || !icalcomponent_get_uid(master))
+        master = ical().icalcomponent_get_next_component(root, ICAL_VEVENT_COMPONENT);
+    if (!isMaster(master) || !ical().icalcomponent_get_uid(master))
         return {};
-    const QByteArray uid(icalcomponent_get_uid(master));
+    const QByteArray uid(ical().icalcomponent_get_uid(master));
     QList<icalcomponent *> masters {master};
     QList<icalcomponent *> overrides;
-    for (icalcomponent *event = icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT);
-         event; event = icalcomponent_get_next_component(root, ICAL_VEVENT_COMPONENT)) {
-        const char *id = icalcomponent_get_uid(event);
+    for (icalcomponent *event =
+                 ical().icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT);
+         event; event = ical().icalcomponent_get_next_component(root, ICAL_VEVENT_COMPONENT)) {
+        const char *id = ical().icalcomponent_get_uid(event);
         if (event == master || !id || uid != id)
             continue;
         if (isMaster(event))
@@ -500,9 +632,9 @@ QList<icalcomponent *> componentsOf(icalcomponent *root, qsizetype position)
 
 QByteArray serialize(icalcomponent *root)
 {
-    char *raw = icalcomponent_as_ical_string_r(root);
+    char *raw = ical().icalcomponent_as_ical_string_r(root);
     const QByteArray bytes(raw);
-    icalmemory_free_buffer(raw);
+    ical().icalmemory_free_buffer(raw);
     return bytes;
 }
 
@@ -510,16 +642,17 @@ QByteArray serialize(icalcomponent *root)
 // several); none when the text holds none.
 Component parseCalendar(const QByteArray &text)
 {
-    icalcomponent *parsed = icalparser_parse_string(text.constData());
-    if (parsed && icalcomponent_isa(parsed) == ICAL_XROOT_COMPONENT) {
-        icalcomponent *first = icalcomponent_get_first_component(parsed, ICAL_VCALENDAR_COMPONENT);
+    icalcomponent *parsed = ical().icalparser_parse_string(text.constData());
+    if (parsed && ical().icalcomponent_isa(parsed) == ICAL_XROOT_COMPONENT) {
+        icalcomponent *first =
+                ical().icalcomponent_get_first_component(parsed, ICAL_VCALENDAR_COMPONENT);
         if (first)
-            icalcomponent_remove_component(parsed, first);
-        icalcomponent_free(parsed);
+            ical().icalcomponent_remove_component(parsed, first);
+        ical().icalcomponent_free(parsed);
         parsed = first;
     }
-    if (parsed && icalcomponent_isa(parsed) != ICAL_VCALENDAR_COMPONENT) {
-        icalcomponent_free(parsed);
+    if (parsed && ical().icalcomponent_isa(parsed) != ICAL_VCALENDAR_COMPONENT) {
+        ical().icalcomponent_free(parsed);
         parsed = nullptr;
     }
     return Component(parsed);
@@ -527,14 +660,14 @@ Component parseCalendar(const QByteArray &text)
 
 Component newCalendar(const QString &title, bool readOnly, const QString &colorHex)
 {
-    Component root(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
-    icalcomponent_add_property(root.get(),
-                               icalproperty_new_prodid("-//Vantor Dadeziz//Calendar//EN"));
-    icalcomponent_add_property(root.get(), icalproperty_new_version("2.0"));
-    icalcomponent_add_property(root.get(), newX("X-WR-CALNAME", title));
-    icalcomponent_add_property(root.get(), newX("X-VANTOR-COLOR", colorHex));
+    Component root(ical().icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
+    ical().icalcomponent_add_property(
+            root.get(), ical().icalproperty_new_prodid("-//Vantor Dadeziz//Calendar//EN"));
+    ical().icalcomponent_add_property(root.get(), ical().icalproperty_new_version("2.0"));
+    ical().icalcomponent_add_property(root.get(), newX("X-WR-CALNAME", title));
+    ical().icalcomponent_add_property(root.get(), newX("X-VANTOR-COLOR", colorHex));
     if (readOnly)
-        icalcomponent_add_property(root.get(), newX("X-VANTOR-READ-ONLY", u"TRUE"_qs));
+        ical().icalcomponent_add_property(root.get(), newX("X-VANTOR-READ-ONLY", u"TRUE"_qs));
     return root;
 }
 
@@ -557,7 +690,6 @@ CalendarStore::CalendarStore(QString folder, QObject *parent)
     : QObject(parent)
     , m_folder(std::move(folder))
 {
-    icalerror_set_errors_are_fatal(0);
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] {
         watch();
         Q_EMIT changed();
@@ -596,6 +728,12 @@ void CalendarStore::watch()
 
 void CalendarStore::refresh()
 {
+    // Without the library no calendar can be read: the store shows none, and
+    // a change is refused with the reason.
+    if (!haveIcal()) {
+        m_files.clear();
+        return;
+    }
     QDir dir(m_folder);
     const QString defaultPath = dir.filePath(defaultCalendarID.toString() + u".ics");
     if (!QFileInfo::exists(defaultPath)) {
@@ -672,8 +810,9 @@ void CalendarStore::refresh()
         QHash<QString, qsizetype> masters;
         QList<std::pair<QString, icalcomponent *>> overrides;
         qsizetype position = -1;
-        for (icalcomponent *event = icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT);
-             event; event = icalcomponent_get_next_component(root, ICAL_VEVENT_COMPONENT)) {
+        for (icalcomponent *event =
+                     ical().icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT);
+             event; event = ical().icalcomponent_get_next_component(root, ICAL_VEVENT_COMPONENT)) {
             ++position;
             const std::optional<StoreEvent> read = readEvent(event, id);
             if (!read || !read->eventIdentifier) {
@@ -690,17 +829,21 @@ void CalendarStore::refresh()
             Series series;
             series.master = *read;
             series.position = position;
-            icalproperty *start = icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY);
-            series.dtstart = icalproperty_get_dtstart(start);
+            icalproperty *start =
+                    ical().icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY);
+            series.dtstart = ical().icalproperty_get_dtstart(start);
             series.tzid = tzidOf(start);
             series.durationSeconds = read->startDate.secsTo(read->endDate);
             series.durationDays = read->startDate.date().daysTo(read->endDate.date());
-            if (icalproperty *rule = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY))
-                series.rule = icalproperty_get_rrule(rule);
+            if (icalproperty *rule =
+                        ical().icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY))
+                series.rule = ical().icalproperty_get_rrule(rule);
             for (icalproperty *exdate =
-                         icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY);
-                 exdate; exdate = icalcomponent_get_next_property(event, ICAL_EXDATE_PROPERTY))
-                series.exceptions << toDateTime(icalproperty_get_exdate(exdate), tzidOf(exdate));
+                         ical().icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY);
+                 exdate;
+                 exdate = ical().icalcomponent_get_next_property(event, ICAL_EXDATE_PROPERTY))
+                series.exceptions << toDateTime(ical().icalproperty_get_exdate(exdate),
+                                                tzidOf(exdate));
             // A repeated UID: its overrides belong to the first master, the
             // one found under that identifier.
             if (!masters.contains(*read->eventIdentifier))
@@ -713,8 +856,8 @@ void CalendarStore::refresh()
                 continue;
             Series &series = file->series[*master];
             icalproperty *recurrence =
-                    icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY);
-            series.overrideStarts << toDateTime(icalproperty_get_recurrenceid(recurrence),
+                    ical().icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY);
+            series.overrideStarts << toDateTime(ical().icalproperty_get_recurrenceid(recurrence),
                                                 tzidOf(recurrence));
             series.overrides << *readEvent(event, id);
         }
@@ -807,12 +950,13 @@ QList<StoreEvent> CalendarStore::events(const QDateTime &start, const QDateTime 
             }
             if (budget <= 0)
                 continue;
-            icalrecur_iterator *it = icalrecur_iterator_new(*series.rule, series.dtstart);
+            icalrecur_iterator *it = ical().icalrecur_iterator_new(*series.rule, series.dtstart);
             if (!it)
                 continue;
             const QDateTime skipTo = start.addSecs(-series.durationSeconds).addDays(-1);
             if (series.rule->count == 0 && skipTo > series.master.startDate)
-                icalrecur_iterator_set_start(it, fieldsLike(skipTo, series.dtstart, series.tzid));
+                ical().icalrecur_iterator_set_start(
+                        it, fieldsLike(skipTo, series.dtstart, series.tzid));
             for (;;) {
                 if (budget-- == 0) {
                     qCWarning(lcCalendarStore).noquote()
@@ -822,8 +966,8 @@ QList<StoreEvent> CalendarStore::events(const QDateTime &start, const QDateTime 
                                        .text();
                     break;
                 }
-                const icaltimetype next = icalrecur_iterator_next(it);
-                if (icaltime_is_null_time(next))
+                const icaltimetype next = ical().icalrecur_iterator_next(it);
+                if (ical().icaltime_is_null_time(next))
                     break;
                 const QDateTime from = toDateTime(next, series.tzid);
                 if (!from.isValid() || from >= end)
@@ -839,7 +983,7 @@ QList<StoreEvent> CalendarStore::events(const QDateTime &start, const QDateTime 
                 occurrence.endDate = to;
                 result << occurrence;
             }
-            icalrecur_iterator_free(it);
+            ical().icalrecur_iterator_free(it);
         }
     }
     std::stable_sort(result.begin(), result.end(), [](const StoreEvent &a, const StoreEvent &b) {
@@ -872,6 +1016,7 @@ void CalendarStore::write(CalendarFile &file, const QByteArray &bytes)
 
 QString CalendarStore::save(const StoreEvent &event, StoreSpan span)
 {
+    requireIcal();
     QMutexLocker lock(&m_mutex);
     refresh();
     CalendarFile *target = fileOf(event.calendarIdentifier);
@@ -884,13 +1029,15 @@ QString CalendarStore::save(const StoreEvent &event, StoreSpan span)
 
     if (!event.eventIdentifier || event.eventIdentifier->isEmpty()) {
         const QString uid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-        Component root(icalcomponent_new_clone(target->root.get()));
-        icalcomponent *component = icalcomponent_new(ICAL_VEVENT_COMPONENT);
-        icalcomponent_add_property(component, icalproperty_new_uid(uid.toUtf8().constData()));
-        icalcomponent_add_property(
-                component, icalproperty_new_created(utcTime(QDateTime::currentDateTimeUtc())));
+        Component root(ical().icalcomponent_new_clone(target->root.get()));
+        icalcomponent *component = ical().icalcomponent_new(ICAL_VEVENT_COMPONENT);
+        ical().icalcomponent_add_property(component,
+                                          ical().icalproperty_new_uid(uid.toUtf8().constData()));
+        ical().icalcomponent_add_property(
+                component,
+                ical().icalproperty_new_created(utcTime(QDateTime::currentDateTimeUtc())));
         applyChanges(component, std::nullopt, event, true);
-        icalcomponent_add_component(root.get(), component);
+        ical().icalcomponent_add_component(root.get(), component);
         write(*target, serialize(root.get()));
         return uid;
     }
@@ -901,7 +1048,7 @@ QString CalendarStore::save(const StoreEvent &event, StoreSpan span)
         throw CalendarStoreError(QStringLiteral("The event %1 does not exist.").arg(uid));
     const StoreEvent old = series->master;
     const bool recurring = !old.recurrenceRules.isEmpty();
-    Component sourceRoot(icalcomponent_new_clone(source->root.get()));
+    Component sourceRoot(ical().icalcomponent_new_clone(source->root.get()));
     QList<icalcomponent *> components = componentsOf(sourceRoot.get(), series->position);
     if (components.isEmpty())
         throw CalendarStoreError(QStringLiteral("The event %1 does not exist.").arg(uid));
@@ -909,25 +1056,30 @@ QString CalendarStore::save(const StoreEvent &event, StoreSpan span)
     if (recurring && span == StoreSpan::thisEvent && source == target) {
         // Only the first occurrence changes: it becomes an override of its own.
         icalcomponent *master = components.first();
-        icalproperty *start = icalcomponent_get_first_property(master, ICAL_DTSTART_PROPERTY);
-        const QDateTime firstStart = toDateTime(icalproperty_get_dtstart(start), tzidOf(start));
+        icalproperty *start =
+                ical().icalcomponent_get_first_property(master, ICAL_DTSTART_PROPERTY);
+        const QDateTime firstStart =
+                toDateTime(ical().icalproperty_get_dtstart(start), tzidOf(start));
         icalcomponent *detached = nullptr;
         for (icalcomponent *candidate : components.mid(1)) {
             icalproperty *id =
-                    icalcomponent_get_first_property(candidate, ICAL_RECURRENCEID_PROPERTY);
-            if (id && toDateTime(icalproperty_get_recurrenceid(id), tzidOf(id)) == firstStart)
+                    ical().icalcomponent_get_first_property(candidate, ICAL_RECURRENCEID_PROPERTY);
+            if (id
+                && toDateTime(ical().icalproperty_get_recurrenceid(id), tzidOf(id)) == firstStart)
                 detached = candidate;
         }
         if (!detached) {
-            detached = icalcomponent_new_clone(master);
+            detached = ical().icalcomponent_new_clone(master);
             removeAll(detached, ICAL_RRULE_PROPERTY);
             removeAll(detached, ICAL_EXDATE_PROPERTY);
             removeAll(detached, ICAL_RDATE_PROPERTY);
-            icalproperty *id = icalproperty_new_recurrenceid(icalproperty_get_dtstart(start));
+            icalproperty *id =
+                    ical().icalproperty_new_recurrenceid(ical().icalproperty_get_dtstart(start));
             if (const QByteArray tzid = tzidOf(start); !tzid.isEmpty())
-                icalproperty_add_parameter(id, icalparameter_new_tzid(tzid.constData()));
-            icalcomponent_add_property(detached, id);
-            icalcomponent_add_component(sourceRoot.get(), detached);
+                ical().icalproperty_add_parameter(id,
+                                                  ical().icalparameter_new_tzid(tzid.constData()));
+            ical().icalcomponent_add_property(detached, id);
+            ical().icalcomponent_add_component(sourceRoot.get(), detached);
         }
         applyChanges(detached, old, event, false);
         write(*source, serialize(sourceRoot.get()));
@@ -941,10 +1093,10 @@ QString CalendarStore::save(const StoreEvent &event, StoreSpan span)
     }
     // A move: the series goes to the new calendar first, so a failure
     // leaves a copy rather than nothing.
-    Component targetRoot(icalcomponent_new_clone(target->root.get()));
+    Component targetRoot(ical().icalcomponent_new_clone(target->root.get()));
     for (icalcomponent *component : std::as_const(components)) {
-        icalcomponent_remove_component(sourceRoot.get(), component);
-        icalcomponent_add_component(targetRoot.get(), component);
+        ical().icalcomponent_remove_component(sourceRoot.get(), component);
+        ical().icalcomponent_add_component(targetRoot.get(), component);
     }
     write(*target, serialize(targetRoot.get()));
     write(*source, serialize(sourceRoot.get()));
@@ -953,6 +1105,7 @@ QString CalendarStore::save(const StoreEvent &event, StoreSpan span)
 
 void CalendarStore::remove(const QString &identifier, StoreSpan span)
 {
+    requireIcal();
     QMutexLocker lock(&m_mutex);
     refresh();
     const auto [file, series] = find(identifier);
@@ -961,32 +1114,37 @@ void CalendarStore::remove(const QString &identifier, StoreSpan span)
     if (!file->calendar.allowsContentModifications)
         throw CalendarStoreError(
                 QStringLiteral("The calendar %1 is read-only.").arg(file->calendar.identifier));
-    Component root(icalcomponent_new_clone(file->root.get()));
+    Component root(ical().icalcomponent_new_clone(file->root.get()));
     const QList<icalcomponent *> components = componentsOf(root.get(), series->position);
     if (components.isEmpty())
         throw CalendarStoreError(QStringLiteral("The event %1 does not exist.").arg(identifier));
     if (series->rule && span == StoreSpan::thisEvent) {
         // The first occurrence goes: an exception date, and its override.
         icalcomponent *master = components.first();
-        icalproperty *start = icalcomponent_get_first_property(master, ICAL_DTSTART_PROPERTY);
-        const QDateTime firstStart = toDateTime(icalproperty_get_dtstart(start), tzidOf(start));
-        icalproperty *exdate = icalproperty_new_exdate(icalproperty_get_dtstart(start));
+        icalproperty *start =
+                ical().icalcomponent_get_first_property(master, ICAL_DTSTART_PROPERTY);
+        const QDateTime firstStart =
+                toDateTime(ical().icalproperty_get_dtstart(start), tzidOf(start));
+        icalproperty *exdate =
+                ical().icalproperty_new_exdate(ical().icalproperty_get_dtstart(start));
         if (const QByteArray tzid = tzidOf(start); !tzid.isEmpty())
-            icalproperty_add_parameter(exdate, icalparameter_new_tzid(tzid.constData()));
-        icalcomponent_add_property(master, exdate);
+            ical().icalproperty_add_parameter(exdate,
+                                              ical().icalparameter_new_tzid(tzid.constData()));
+        ical().icalcomponent_add_property(master, exdate);
         for (icalcomponent *candidate : components.mid(1)) {
             icalproperty *id =
-                    icalcomponent_get_first_property(candidate, ICAL_RECURRENCEID_PROPERTY);
-            if (id && toDateTime(icalproperty_get_recurrenceid(id), tzidOf(id)) == firstStart) {
-                icalcomponent_remove_component(root.get(), candidate);
-                icalcomponent_free(candidate);
+                    ical().icalcomponent_get_first_property(candidate, ICAL_RECURRENCEID_PROPERTY);
+            if (id
+                && toDateTime(ical().icalproperty_get_recurrenceid(id), tzidOf(id)) == firstStart) {
+                ical().icalcomponent_remove_component(root.get(), candidate);
+                ical().icalcomponent_free(candidate);
             }
         }
         touch(master);
     } else {
         for (icalcomponent *component : components) {
-            icalcomponent_remove_component(root.get(), component);
-            icalcomponent_free(component);
+            ical().icalcomponent_remove_component(root.get(), component);
+            ical().icalcomponent_free(component);
         }
     }
     write(*file, serialize(root.get()));
@@ -995,6 +1153,7 @@ void CalendarStore::remove(const QString &identifier, StoreSpan span)
 QString CalendarStore::addCalendar(const QString &identifier, const QString &title, bool readOnly,
                                    const QString &colorHex)
 {
+    requireIcal();
     QMutexLocker lock(&m_mutex);
     const Component root = newCalendar(title, readOnly, colorHex);
     const QString path = QDir(m_folder).filePath(identifier + u".ics");

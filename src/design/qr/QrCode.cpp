@@ -1,5 +1,7 @@
 #include "design/qr/QrCode.h"
 
+#include "platform/OnDemandLibrary.h"
+
 #include <QPainter>
 
 #include <qrencode.h>
@@ -10,16 +12,40 @@ namespace vantor::design {
 
 namespace qrcode {
 
+namespace {
+
+#define VANTOR_QRENCODE_FUNCTIONS(F) \
+    F(QRcode_encodeData)             \
+    F(QRcode_free)
+
+struct QrencodeFunctions
+{
+    VANTOR_QRENCODE_FUNCTIONS(VANTOR_ON_DEMAND_MEMBER)
+};
+
+// Only the pairing screens draw codes.
+const QrencodeFunctions *qrencode()
+{
+    static const platform::OnDemandLibrary<QrencodeFunctions> library(
+            VANTOR_QRENCODE_SONAME, [](platform::SymbolFinder &find, QrencodeFunctions &f) {
+                VANTOR_QRENCODE_FUNCTIONS(VANTOR_ON_DEMAND_FIND)
+            });
+    return library.functions();
+}
+
+} // namespace
+
 QImage render(const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
-    if (bytes.isEmpty())
+    const QrencodeFunctions *f = qrencode();
+    if (bytes.isEmpty() || !f)
         return {};
     std::unique_ptr<QRcode, void (*)(QRcode *)> code(
-            QRcode_encodeData(int(bytes.size()),
-                              reinterpret_cast<const unsigned char *>(bytes.constData()), 0,
-                              QR_ECLEVEL_M),
-            QRcode_free);
+            f->QRcode_encodeData(int(bytes.size()),
+                                 reinterpret_cast<const unsigned char *>(bytes.constData()), 0,
+                                 QR_ECLEVEL_M),
+            f->QRcode_free);
     if (!code || code->width <= 0)
         return {};
     const int modules = code->width;

@@ -1,8 +1,8 @@
 #include "meeting/recording/AudioCodecLibrary.h"
 
-#include <array>
+#include "platform/OnDemandLibrary.h"
 
-#include <dlfcn.h>
+#include <array>
 
 namespace vantor::meeting {
 
@@ -18,53 +18,36 @@ struct Loaded
     QString error;
 };
 
-// Opens `soname` for good (the functions stay in use until exit) and looks up
-// each of its functions.
-void *openLibrary(const char *soname, QString &error)
-{
-    void *handle = ::dlopen(soname, RTLD_NOW | RTLD_LOCAL);
-    if (!handle)
-        error = QString::fromLocal8Bit(::dlerror());
-    return handle;
-}
-
-template<typename Function>
-bool lookUp(void *handle, const char *name, Function &slot, QString &error)
-{
-    slot = reinterpret_cast<Function>(::dlsym(handle, name));
-    if (!slot)
-        error = QStringLiteral("the audio codec libraries have no ") + QString::fromLatin1(name);
-    return slot != nullptr;
-}
-
 Loaded load()
 {
+    using platform::openLibraryForGood;
     Loaded loaded;
     AudioCodecLibrary &f = loaded.functions;
     QString &error = loaded.error;
-    void *avutil = openLibrary(VANTOR_AV_SONAME("avutil", LIBAVUTIL_VERSION_MAJOR), error);
-    void *swresample = avutil
-            ? openLibrary(VANTOR_AV_SONAME("swresample", LIBSWRESAMPLE_VERSION_MAJOR), error)
-            : nullptr;
-    void *avcodec = swresample
-            ? openLibrary(VANTOR_AV_SONAME("avcodec", LIBAVCODEC_VERSION_MAJOR), error)
-            : nullptr;
-    void *avformat = avcodec
-            ? openLibrary(VANTOR_AV_SONAME("avformat", LIBAVFORMAT_VERSION_MAJOR), error)
-            : nullptr;
+    const char *avutilName = VANTOR_AV_SONAME("avutil", LIBAVUTIL_VERSION_MAJOR);
+    const char *swresampleName = VANTOR_AV_SONAME("swresample", LIBSWRESAMPLE_VERSION_MAJOR);
+    const char *avcodecName = VANTOR_AV_SONAME("avcodec", LIBAVCODEC_VERSION_MAJOR);
+    const char *avformatName = VANTOR_AV_SONAME("avformat", LIBAVFORMAT_VERSION_MAJOR);
+    void *avutil = openLibraryForGood(avutilName, error);
+    void *swresample = avutil ? openLibraryForGood(swresampleName, error) : nullptr;
+    void *avcodec = swresample ? openLibraryForGood(avcodecName, error) : nullptr;
+    void *avformat = avcodec ? openLibraryForGood(avformatName, error) : nullptr;
     if (!avformat)
         return loaded;
-    bool found = true;
-#define VANTOR_AV_FIND(handle, name) found = found && lookUp(handle, #name, f.name, error);
-#define VANTOR_AV_FIND_AVUTIL(name) VANTOR_AV_FIND(avutil, name)
-#define VANTOR_AV_FIND_SWRESAMPLE(name) VANTOR_AV_FIND(swresample, name)
-#define VANTOR_AV_FIND_AVCODEC(name) VANTOR_AV_FIND(avcodec, name)
-#define VANTOR_AV_FIND_AVFORMAT(name) VANTOR_AV_FIND(avformat, name)
+    platform::SymbolFinder inAvutil(avutil, avutilName, error);
+    platform::SymbolFinder inSwresample(swresample, swresampleName, error);
+    platform::SymbolFinder inAvcodec(avcodec, avcodecName, error);
+    platform::SymbolFinder inAvformat(avformat, avformatName, error);
+#define VANTOR_AV_FIND_AVUTIL(name) inAvutil(#name, f.name);
+#define VANTOR_AV_FIND_SWRESAMPLE(name) inSwresample(#name, f.name);
+#define VANTOR_AV_FIND_AVCODEC(name) inAvcodec(#name, f.name);
+#define VANTOR_AV_FIND_AVFORMAT(name) inAvformat(#name, f.name);
     VANTOR_AVUTIL_FUNCTIONS(VANTOR_AV_FIND_AVUTIL)
     VANTOR_SWRESAMPLE_FUNCTIONS(VANTOR_AV_FIND_SWRESAMPLE)
     VANTOR_AVCODEC_FUNCTIONS(VANTOR_AV_FIND_AVCODEC)
     VANTOR_AVFORMAT_FUNCTIONS(VANTOR_AV_FIND_AVFORMAT)
-    loaded.complete = found;
+    loaded.complete = inAvutil.complete() && inSwresample.complete() && inAvcodec.complete()
+            && inAvformat.complete();
     return loaded;
 }
 

@@ -1,5 +1,7 @@
 #include "meeting/recording/AudioFile.h"
 
+#include "platform/OnDemandLibrary.h"
+
 #include <QFile>
 
 #include <sndfile.h>
@@ -24,6 +26,47 @@ struct AudioFileView
 };
 
 namespace {
+
+#define VANTOR_SNDFILE_FUNCTIONS(F) \
+    F(sf_open_fd)                   \
+    F(sf_open_virtual)              \
+    F(sf_strerror)                  \
+    F(sf_error_number)              \
+    F(sf_error)                     \
+    F(sf_writef_float)              \
+    F(sf_readf_float)               \
+    F(sf_seek)                      \
+    F(sf_close)
+
+struct SndfileFunctions
+{
+    VANTOR_SNDFILE_FUNCTIONS(VANTOR_ON_DEMAND_MEMBER)
+};
+
+// Only a meeting's recording and its sealing read and write track files.
+const platform::OnDemandLibrary<SndfileFunctions> &sndfileLibrary()
+{
+    static const platform::OnDemandLibrary<SndfileFunctions> library(
+            VANTOR_SNDFILE_SONAME, [](platform::SymbolFinder &find, SndfileFunctions &f) {
+                VANTOR_SNDFILE_FUNCTIONS(VANTOR_ON_DEMAND_FIND)
+            });
+    return library;
+}
+
+// The library's functions, or the `action`'s error on `path` when it is missing.
+const SndfileFunctions &sndfileFor(const QString &action, const QString &path)
+{
+    const SndfileFunctions *functions = sndfileLibrary().functions();
+    if (!functions)
+        throw AudioFileError(action, path, sndfileLibrary().error());
+    return *functions;
+}
+
+// The functions of a library already opened by a reader or writer.
+const SndfileFunctions &sndfile()
+{
+    return *sndfileLibrary().functions();
+}
 
 constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
@@ -163,6 +206,7 @@ AudioFileWriter::AudioFileWriter(const QString &path, int sampleRate, int channe
 {
     if (path.isEmpty())
         throw AudioFileError(QStringLiteral("create"), path, QStringLiteral("not a local file"));
+    const SndfileFunctions &library = sndfileFor(QStringLiteral("create"), path);
     auto file = std::make_unique<QFile>(path);
     if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate, ownerOnly))
         throw AudioFileError(QStringLiteral("create"), path, file->errorString());
@@ -182,9 +226,9 @@ AudioFileWriter::AudioFileWriter(const QString &path, int sampleRate, int channe
     info.samplerate = sampleRate;
     info.channels = channelCount;
     info.format = SF_FORMAT_CAF | SF_FORMAT_FLOAT;
-    m_sndfile = sf_open_fd(file->handle(), SFM_WRITE, &info, SF_FALSE);
+    m_sndfile = library.sf_open_fd(file->handle(), SFM_WRITE, &info, SF_FALSE);
     if (!m_sndfile) {
-        const QString reason = QString::fromUtf8(sf_strerror(nullptr));
+        const QString reason = QString::fromUtf8(library.sf_strerror(nullptr));
         discard();
         throw AudioFileError(QStringLiteral("create"), path, reason);
     }
@@ -206,10 +250,10 @@ void AudioFileWriter::write(const float *frames, qint64 frameCount)
         throw AudioFileError(QStringLiteral("write"), m_path, QStringLiteral("file is closed"));
     if (frameCount <= 0)
         return;
-    const sf_count_t written = sf_writef_float(m_sndfile, frames, frameCount);
+    const sf_count_t written = sndfile().sf_writef_float(m_sndfile, frames, frameCount);
     if (written != frameCount)
         throw AudioFileError(QStringLiteral("write"), m_path,
-                             QString::fromUtf8(sf_strerror(m_sndfile)));
+                             QString::fromUtf8(sndfile().sf_strerror(m_sndfile)));
 }
 
 void AudioFileWriter::close()
@@ -217,19 +261,20 @@ void AudioFileWriter::close()
     if (!m_sndfile)
         return;
     // libsndfile completes the header (the data size) here.
-    const int status = sf_close(m_sndfile);
+    const int status = sndfile().sf_close(m_sndfile);
     m_sndfile = nullptr;
     m_file->close();
     m_file.reset();
     if (status != 0)
         throw AudioFileError(QStringLiteral("complete"), m_path,
-                             QString::fromUtf8(sf_error_number(status)));
+                             QString::fromUtf8(sndfile().sf_error_number(status)));
 }
 
 AudioFileReader::AudioFileReader(const QString &path)
     : m_path(path)
     , m_view(std::make_unique<AudioFileView>())
 {
+    const SndfileFunctions &library = sndfileFor(QStringLiteral("open"), path);
     QFile &file = m_view->file;
     file.setFileName(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
@@ -242,9 +287,10 @@ AudioFileReader::AudioFileReader(const QString &path)
             m_view->patch[i] = char(quint64(fix->size) >> (8 * (7 - i)));
     }
     SF_INFO info {};
-    m_sndfile = sf_open_virtual(&viewIO, SFM_READ, &info, m_view.get());
+    m_sndfile = library.sf_open_virtual(&viewIO, SFM_READ, &info, m_view.get());
     if (!m_sndfile)
-        throw AudioFileError(QStringLiteral("open"), path, QString::fromUtf8(sf_strerror(nullptr)));
+        throw AudioFileError(QStringLiteral("open"), path,
+                             QString::fromUtf8(library.sf_strerror(nullptr)));
     m_channelCount = info.channels;
     m_sampleRate = info.samplerate;
     m_frameCount = info.frames;
@@ -253,16 +299,16 @@ AudioFileReader::AudioFileReader(const QString &path)
 AudioFileReader::~AudioFileReader()
 {
     if (m_sndfile)
-        sf_close(m_sndfile);
+        sndfile().sf_close(m_sndfile);
 }
 
 void AudioFileReader::seek(qint64 frame)
 {
     if (frame == m_position)
         return;
-    if (sf_seek(m_sndfile, frame, SEEK_SET) < 0)
+    if (sndfile().sf_seek(m_sndfile, frame, SEEK_SET) < 0)
         throw AudioFileError(QStringLiteral("seek in"), m_path,
-                             QString::fromUtf8(sf_strerror(m_sndfile)));
+                             QString::fromUtf8(sndfile().sf_strerror(m_sndfile)));
     m_position = frame;
 }
 
@@ -270,10 +316,10 @@ qint64 AudioFileReader::read(float *frames, qint64 frameCount)
 {
     if (frameCount <= 0)
         return 0;
-    const sf_count_t got = sf_readf_float(m_sndfile, frames, frameCount);
-    if (got < 0 || (got == 0 && sf_error(m_sndfile) != SF_ERR_NO_ERROR))
+    const sf_count_t got = sndfile().sf_readf_float(m_sndfile, frames, frameCount);
+    if (got < 0 || (got == 0 && sndfile().sf_error(m_sndfile) != SF_ERR_NO_ERROR))
         throw AudioFileError(QStringLiteral("read"), m_path,
-                             QString::fromUtf8(sf_strerror(m_sndfile)));
+                             QString::fromUtf8(sndfile().sf_strerror(m_sndfile)));
     m_position += got;
     return got;
 }

@@ -1,0 +1,47 @@
+#include "platform/OnDemandLibrary.h"
+
+#include "platform/Log.h"
+
+#include <dlfcn.h>
+
+namespace vantor::platform {
+
+namespace {
+VANTOR_DEFINE_LOG(onDemandLog, "libraries")
+}
+
+void *openLibraryForGood(const char *soname, QString &error)
+{
+    // Local: the library's symbols serve only the tables looked up here, and
+    // cannot stand in for another library's of the same name.
+    void *handle = ::dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char *reason = ::dlerror();
+        error = reason ? QString::fromLocal8Bit(reason)
+                       : QStringLiteral("%1 could not be opened").arg(QLatin1String(soname));
+        qCWarning(onDemandLog).noquote() << "libraries: not opened" << error;
+    }
+    return handle;
+}
+
+SymbolFinder::SymbolFinder(void *handle, const char *soname, QString &error)
+    : m_handle(handle)
+    , m_soname(soname)
+    , m_error(error)
+{
+}
+
+void *SymbolFinder::find(const char *name)
+{
+    if (!m_complete)
+        return nullptr;
+    void *symbol = ::dlsym(m_handle, name);
+    if (!symbol) {
+        m_complete = false;
+        m_error = QStringLiteral("%1 has no %2").arg(QLatin1String(m_soname), QLatin1String(name));
+        qCWarning(onDemandLog).noquote() << "libraries: not usable" << m_error;
+    }
+    return symbol;
+}
+
+} // namespace vantor::platform
