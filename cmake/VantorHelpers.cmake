@@ -97,6 +97,23 @@ function(vantor_add_module module)
     vantor_compile_module(${target})
 endfunction()
 
+# The application's own modules (libraries it opens when a feature first
+# needs them, platform/OnDemandLibrary.h): built into one folder of the build
+# tree, installed into the library folder's vantor-dadeziz folder.
+include(GNUInstallDirs)
+set(VANTOR_MODULE_BUILD_DIR "${CMAKE_BINARY_DIR}/modules")
+set(VANTOR_MODULE_INSTALL_DIR "${CMAKE_INSTALL_LIBDIR}/vantor-dadeziz")
+
+# vantor_module_paths(<target>): where <target>'s code finds those modules.
+function(vantor_module_paths target)
+    file(RELATIVE_PATH from_program "${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}"
+         "${CMAKE_INSTALL_PREFIX}/${VANTOR_MODULE_INSTALL_DIR}")
+    target_compile_definitions(${target} PRIVATE
+        VANTOR_BUILD_TREE="${CMAKE_BINARY_DIR}"
+        VANTOR_BUILD_MODULE_DIR="${VANTOR_MODULE_BUILD_DIR}"
+        VANTOR_MODULE_DIR_FROM_PROGRAM="${from_program}")
+endfunction()
+
 # vantor_on_demand_library(<target> <prefix> <define>): a pkg-config package
 # (found with pkg_check_modules(<prefix> ...)) that <target> opens when first
 # needed (platform/OnDemandLibrary.h) instead of linking it: its headers, and

@@ -2,12 +2,30 @@
 
 #include "platform/Log.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
 #include <dlfcn.h>
 
 namespace vantor::platform {
 
 namespace {
 VANTOR_DEFINE_LOG(onDemandLog, "libraries")
+}
+
+QByteArray ownModuleFile(const QString &fileName)
+{
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    // Only a program of the build tree takes the build's modules: an
+    // installed one never loads code from a folder named at build time.
+    const QString buildTree = QDir::cleanPath(QStringLiteral(VANTOR_BUILD_TREE));
+    const bool inBuildTree = !programFolder.isEmpty()
+            && (programFolder == buildTree || programFolder.startsWith(buildTree + u'/'));
+    const QString folder = inBuildTree
+            ? QStringLiteral(VANTOR_BUILD_MODULE_DIR)
+            : QDir(programFolder).filePath(QStringLiteral(VANTOR_MODULE_DIR_FROM_PROGRAM));
+    return QFile::encodeName(QDir(folder).filePath(fileName));
 }
 
 void *openLibraryForGood(const char *soname, QString &error)

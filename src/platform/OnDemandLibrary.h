@@ -20,6 +20,7 @@
 //       return once;
 //   }
 
+#include <QByteArray>
 #include <QString>
 
 #include <utility>
@@ -49,6 +50,11 @@ private:
     QString &m_error;
     bool m_complete = true;
 };
+
+// The file of one of the application's own modules, `fileName`: in the
+// module folder beside the installed program, or the build's module folder
+// when the program runs from its build tree (the tests, scripts/run).
+QByteArray ownModuleFile(const QString &fileName);
 
 // Opens `soname` for good (its functions stay in use until the process
 // ends); null with the loader's reason in `error` when it cannot be opened.

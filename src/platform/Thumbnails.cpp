@@ -1,5 +1,7 @@
 #include "platform/Thumbnails.h"
+#include "platform/OnDemandLibrary.h"
 #include "platform/WorkerPool.h"
+#include "platform/pdfpages/PdfFirstPage.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -13,8 +15,6 @@
 #include <QScreen>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
-
-#include <poppler-qt6.h>
 
 #include <qcorofuture.h>
 
@@ -108,6 +108,23 @@ double screenScale()
     });
 }
 
+struct PdfPagesFunctions
+{
+    VantorRenderFirstPdfPage render = nullptr;
+};
+
+// PDF pages are drawn by a module of the application's own, opened when a
+// PDF is first previewed.
+const platform::OnDemandLibrary<PdfPagesFunctions> &pdfPages()
+{
+    static const QByteArray file = platform::ownModuleFile(QStringLiteral(VANTOR_PDF_PAGES_FILE));
+    static const platform::OnDemandLibrary<PdfPagesFunctions> library(
+            file.constData(), [](platform::SymbolFinder &find, PdfPagesFunctions &f) {
+                find(vantorRenderFirstPdfPageName, f.render);
+            });
+    return library;
+}
+
 // The rendered preview that stands in for the system's preview service: the
 // first page of a PDF, or an image recognised by its content rather than its
 // name. `bound` is in device pixels.
@@ -115,21 +132,9 @@ std::optional<QByteArray> renderedPreview(const QString &path, int bound)
 {
     const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
     if (type.inherits(u"application/pdf"_qs)) {
-        const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
-        if (!document || document->isLocked() || document->numPages() < 1)
-            return std::nullopt;
-        const std::unique_ptr<Poppler::Page> page = document->page(0);
-        if (!page)
-            return std::nullopt;
-        const QSizeF points = page->pageSizeF();
-        const double longer = std::max(points.width(), points.height());
-        if (longer <= 0)
-            return std::nullopt;
-        document->setRenderHint(Poppler::Document::Antialiasing);
-        document->setRenderHint(Poppler::Document::TextAntialiasing);
-        const double dpi = 72.0 * bound / longer;
-        QImage image = page->renderToImage(dpi, dpi);
-        if (image.isNull())
+        const PdfPagesFunctions *pdf = pdfPages().functions();
+        QImage image;
+        if (!pdf || !pdf->render(&path, bound, &image))
             return std::nullopt;
         if (std::max(image.width(), image.height()) > bound)
             image = image.scaled(boundedSize(image.size(), bound), Qt::IgnoreAspectRatio,
