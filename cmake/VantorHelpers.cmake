@@ -8,7 +8,8 @@ set(VANTOR_SOURCE_ROOT "${PROJECT_SOURCE_DIR}/src")
 # every module it uses: tens of megabytes a program, gigabytes a build folder,
 # and most of the checking build's link time. Shared, each module's code is on
 # disk once and a test links in a fraction of a second. The application build
-# stays static: one executable, nothing to install beside it.
+# stays static: one executable, with only the few modules it opens when a
+# feature first needs them (platform/OnDemandLibrary.h) installed beside it.
 set(vantor_shared_default OFF)
 if(VANTOR_SANITIZE OR CMAKE_BUILD_TYPE STREQUAL "Check")
     set(vantor_shared_default ON)
