@@ -5,23 +5,17 @@
 // is loaded and relocated, with every library it pulls in, before main: each
 // of them makes every start of the window slower, used or not.
 //
-// A user lists the functions it calls in an X-macro and keeps them in a table
-// of its own:
+// A user lists the functions it calls in an X-macro and declares their
+// table and its library with VANTOR_ON_DEMAND_LIBRARY:
 //
 //   #define VANTOR_QRENCODE_FUNCTIONS(F) F(QRcode_encodeData) F(QRcode_free)
-//   struct QrencodeFunctions {
-//       VANTOR_QRENCODE_FUNCTIONS(VANTOR_ON_DEMAND_MEMBER)
-//   };
-//   const platform::OnDemandLibrary<QrencodeFunctions> &qrencode() {
-//       static const platform::OnDemandLibrary<QrencodeFunctions> once(
-//               "libqrencode.so.4", [](platform::SymbolFinder &find, QrencodeFunctions &f) {
-//                   VANTOR_QRENCODE_FUNCTIONS(VANTOR_ON_DEMAND_FIND)
-//               });
-//       return once;
-//   }
+//   VANTOR_ON_DEMAND_LIBRARY(QrencodeFunctions, qrencodeLibrary, "libqrencode.so.4",
+//                            VANTOR_QRENCODE_FUNCTIONS)
+//   ... if (const QrencodeFunctions *f = qrencodeLibrary().functions()) f->QRcode_free(code);
 
 #include <QByteArray>
 #include <QString>
+#include <QtGlobal>
 
 #include <utility>
 
@@ -80,6 +74,13 @@ public:
     }
 
     const Table *functions() const { return m_complete ? &m_table : nullptr; }
+    // The table of a library known to be usable: only where `functions()`
+    // answered.
+    const Table &opened() const
+    {
+        Q_ASSERT(m_complete);
+        return m_table;
+    }
     const QString &error() const { return m_error; }
 
 private:
@@ -94,3 +95,20 @@ private:
 #define VANTOR_ON_DEMAND_MEMBER(name) decltype(&::name) name = nullptr;
 // The lookup of one function into the table `f` with the finder `find`.
 #define VANTOR_ON_DEMAND_FIND(name) find(#name, f.name);
+
+// Declares `Table`, with one member for each function that the X-macro
+// `FUNCTIONS` lists, and `accessor()`, the library `soname` with those
+// functions, opened on the first call.
+#define VANTOR_ON_DEMAND_LIBRARY(Table, accessor, soname, FUNCTIONS)           \
+    struct Table                                                               \
+    {                                                                          \
+        FUNCTIONS(VANTOR_ON_DEMAND_MEMBER)                                     \
+    };                                                                         \
+    const ::vantor::platform::OnDemandLibrary<Table> &accessor()               \
+    {                                                                          \
+        static const ::vantor::platform::OnDemandLibrary<Table> library(       \
+                soname, [](::vantor::platform::SymbolFinder &find, Table &f) { \
+                    FUNCTIONS(VANTOR_ON_DEMAND_FIND)                           \
+                });                                                            \
+        return library;                                                        \
+    }

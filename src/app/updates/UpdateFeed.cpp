@@ -28,20 +28,9 @@ namespace {
     F(EVP_DigestVerifyInit)           \
     F(EVP_DigestVerify)
 
-struct LibcryptoFunctions
-{
-    VANTOR_LIBCRYPTO_FUNCTIONS(VANTOR_ON_DEMAND_MEMBER)
-};
-
 // Only an update's signature needs it.
-const platform::OnDemandLibrary<LibcryptoFunctions> &libcrypto()
-{
-    static const platform::OnDemandLibrary<LibcryptoFunctions> library(
-            VANTOR_LIBCRYPTO_SONAME, [](platform::SymbolFinder &find, LibcryptoFunctions &f) {
-                VANTOR_LIBCRYPTO_FUNCTIONS(VANTOR_ON_DEMAND_FIND)
-            });
-    return library;
-}
+VANTOR_ON_DEMAND_LIBRARY(LibcryptoFunctions, libcrypto, VANTOR_LIBCRYPTO_SONAME,
+                         VANTOR_LIBCRYPTO_FUNCTIONS)
 
 QString feedText(const QJsonObject &object, const char *key)
 {

@@ -101,33 +101,25 @@ namespace {
     F(icaltime_null_time)                 \
     F(icaltimezone_get_utc_timezone)
 
-struct IcalFunctions
-{
-    VANTOR_LIBICAL_FUNCTIONS(VANTOR_ON_DEMAND_MEMBER)
-};
+VANTOR_ON_DEMAND_LIBRARY(IcalFunctions, icalLibrary, VANTOR_LIBICAL_SONAME,
+                         VANTOR_LIBICAL_FUNCTIONS)
 
-const platform::OnDemandLibrary<IcalFunctions> &icalLibrary()
-{
-    static const platform::OnDemandLibrary<IcalFunctions> library(
-            VANTOR_LIBICAL_SONAME, [](platform::SymbolFinder &find, IcalFunctions &f) {
-                VANTOR_LIBICAL_FUNCTIONS(VANTOR_ON_DEMAND_FIND)
-                // A malformed file is the reader's to skip, never the process's end.
-                if (find.complete())
-                    f.icalerror_set_errors_are_fatal(0);
-            });
-    return library;
-}
-
-// The functions of the opened library: only where requireIcal() or
-// haveIcal() answered.
+// Only where requireIcal() or haveIcal() answered.
 const IcalFunctions &ical()
 {
-    return *icalLibrary().functions();
+    return icalLibrary().opened();
 }
 
 bool haveIcal()
 {
-    return icalLibrary().functions() != nullptr;
+    static const bool ready = [] {
+        const IcalFunctions *f = icalLibrary().functions();
+        // A malformed file is the reader's to skip, never the process's end.
+        if (f)
+            f->icalerror_set_errors_are_fatal(0);
+        return f != nullptr;
+    }();
+    return ready;
 }
 
 void requireIcal()

@@ -18,27 +18,16 @@ namespace {
     F(QRcode_encodeData)             \
     F(QRcode_free)
 
-struct QrencodeFunctions
-{
-    VANTOR_QRENCODE_FUNCTIONS(VANTOR_ON_DEMAND_MEMBER)
-};
-
 // Only the pairing screens draw codes.
-const QrencodeFunctions *qrencode()
-{
-    static const platform::OnDemandLibrary<QrencodeFunctions> library(
-            VANTOR_QRENCODE_SONAME, [](platform::SymbolFinder &find, QrencodeFunctions &f) {
-                VANTOR_QRENCODE_FUNCTIONS(VANTOR_ON_DEMAND_FIND)
-            });
-    return library.functions();
-}
+VANTOR_ON_DEMAND_LIBRARY(QrencodeFunctions, qrencodeLibrary, VANTOR_QRENCODE_SONAME,
+                         VANTOR_QRENCODE_FUNCTIONS)
 
 } // namespace
 
 QImage render(const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
-    const QrencodeFunctions *f = qrencode();
+    const QrencodeFunctions *f = qrencodeLibrary().functions();
     if (bytes.isEmpty() || !f)
         return {};
     std::unique_ptr<QRcode, void (*)(QRcode *)> code(

@@ -50,24 +50,13 @@ namespace {
     F(archive_write_free)               \
     F(archive_write_header)
 
-struct ArchiveFunctions
-{
-    VANTOR_LIBARCHIVE_FUNCTIONS(VANTOR_ON_DEMAND_MEMBER)
-};
+VANTOR_ON_DEMAND_LIBRARY(ArchiveFunctions, archiveLibrary, VANTOR_LIBARCHIVE_SONAME,
+                         VANTOR_LIBARCHIVE_FUNCTIONS)
 
-const platform::OnDemandLibrary<ArchiveFunctions> &archiveLibrary()
-{
-    static const platform::OnDemandLibrary<ArchiveFunctions> library(
-            VANTOR_LIBARCHIVE_SONAME, [](platform::SymbolFinder &find, ArchiveFunctions &f) {
-                VANTOR_LIBARCHIVE_FUNCTIONS(VANTOR_ON_DEMAND_FIND)
-            });
-    return library;
-}
-
-// The functions of the opened library: only after unpackHelperArchive found it.
+// Only after unpackHelperArchive found the library.
 const ArchiveFunctions &libarchive()
 {
-    return *archiveLibrary().functions();
+    return archiveLibrary().opened();
 }
 
 struct ReaderFree

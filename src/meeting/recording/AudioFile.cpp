@@ -38,20 +38,9 @@ namespace {
     F(sf_seek)                      \
     F(sf_close)
 
-struct SndfileFunctions
-{
-    VANTOR_SNDFILE_FUNCTIONS(VANTOR_ON_DEMAND_MEMBER)
-};
-
 // Only a meeting's recording and its sealing read and write track files.
-const platform::OnDemandLibrary<SndfileFunctions> &sndfileLibrary()
-{
-    static const platform::OnDemandLibrary<SndfileFunctions> library(
-            VANTOR_SNDFILE_SONAME, [](platform::SymbolFinder &find, SndfileFunctions &f) {
-                VANTOR_SNDFILE_FUNCTIONS(VANTOR_ON_DEMAND_FIND)
-            });
-    return library;
-}
+VANTOR_ON_DEMAND_LIBRARY(SndfileFunctions, sndfileLibrary, VANTOR_SNDFILE_SONAME,
+                         VANTOR_SNDFILE_FUNCTIONS)
 
 // The library's functions, or the `action`'s error on `path` when it is missing.
 const SndfileFunctions &sndfileFor(const QString &action, const QString &path)
@@ -65,7 +54,7 @@ const SndfileFunctions &sndfileFor(const QString &action, const QString &path)
 // The functions of a library already opened by a reader or writer.
 const SndfileFunctions &sndfile()
 {
-    return *sndfileLibrary().functions();
+    return sndfileLibrary().opened();
 }
 
 constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
