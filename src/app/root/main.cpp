@@ -72,6 +72,7 @@
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include <cstdio>
+#include <thread>
 
 Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
 Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
@@ -145,6 +146,9 @@ int main(int argc, char *argv[])
     // QApplication rather than QGuiApplication: the tray item lives in Qt Widgets.
     QApplication application(argc, argv);
     windowprobe::mark("app-made");
+    // The application's font faces register on a thread of their own while
+    // the start goes on; the window's load waits for them (below).
+    std::jthread fontFaces([] { design::PoppinsFont::registerFacesAhead(); });
     platform::quitOnTerminationSignals();
     // --design-gallery shows the design system's gallery instead of the main
     // window, --composer-sample a page with one composer, --transcript-sample
@@ -206,11 +210,9 @@ int main(int argc, char *argv[])
     platform::Defaults &defaults = platform::Defaults::standard();
     app::applyLanguageOverride(defaults);
     app::installTranslations(application, app::preferredLanguages(defaults));
-    // The stored colour theme is in place before the first view draws; the
-    // font faces register as the last start-up step.
+    // The stored colour theme is in place before the first view draws.
     design::Theme::shared().applyStoredColorTheme(
             defaults.string(QStringLiteral("colorTheme")).value_or(QString()));
-    design::PoppinsFont::registerIfNeeded();
 
     // The composer shortcuts are read from every key press while a composer
     // has the focus.
@@ -231,10 +233,12 @@ int main(int argc, char *argv[])
     // there instead of waiting for that thread then.
     // The samples show their windows at once.
     QQmlComponent windowTypes(&engine);
-    if (gallery)
+    if (gallery) {
+        design::PoppinsFont::registerIfNeeded();
         sharedGraphics.wait();
-    else
+    } else {
         windowTypes.loadUrl(mainUrl, QQmlComponent::Asynchronous);
+    }
     // Pictures of the window in the dark appearance.
     if (arguments.contains(QStringLiteral("--sample-dark")))
         design::Theme::shared().setAppearanceOverride(1);
@@ -456,6 +460,9 @@ int main(int argc, char *argv[])
     // shell's loader then finds them ready. (Begun together, the two loads
     // would share that thread and hold the window back.)
     QQmlComponent shellTypes(&engine);
+    // The faces are registered by now; the shipped family becomes the
+    // application's font before anything draws text.
+    design::PoppinsFont::registerIfNeeded();
     {
         const QQmlComponent windowTypesLoaded(&engine, mainUrl);
     }

@@ -10,6 +10,8 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 
+#include <mutex>
+
 VANTOR_DEFINE_LOG(lcFonts, "fonts")
 
 namespace vantor::design {
@@ -75,18 +77,43 @@ QStringList PoppinsFont::faceFiles()
             u":/Vantor/Design/fonts/Poppins-Medium.woff"_qs};
 }
 
+namespace {
+
+// The faces registered, once in the process, from whichever thread comes
+// first; a second caller waits for the first.
+int registeredFaceCount()
+{
+    static std::once_flag once;
+    static int count = 0;
+    std::call_once(once, [] { count = PoppinsFont::registerFaces(PoppinsFont::faceFiles()); });
+    return count;
+}
+
+bool haveApplication()
+{
+    return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
+}
+
+} // namespace
+
+void PoppinsFont::registerFacesAhead()
+{
+    if (haveApplication())
+        registeredFaceCount();
+}
+
 int PoppinsFont::registerIfNeeded()
 {
     // The font database needs the application object; without it nothing is
     // marked, so the first call that has one registers.
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+    if (!haveApplication())
         return 0;
     // Marked before the work so that a failure is not retried.
     static bool registered = false;
     if (registered)
         return 0;
     registered = true;
-    const int count = registerFaces(faceFiles());
+    const int count = registeredFaceCount();
     if (QFontDatabase::families().contains(family)) {
         // Everything that draws in the application's font (the type scale,
         // views that name no family, the controls) draws in the shipped

@@ -88,6 +88,11 @@ public:
     // family is there it becomes the application's font. Does nothing before
     // the application object exists.
     static int registerIfNeeded();
+    // From any thread, once the application object exists: registers the
+    // faces, which registerIfNeeded then finds registered (waiting for a
+    // registration under way). Setting up the font database and decoding
+    // the faces take some 7 ms that the start can spend on another thread.
+    static void registerFacesAhead();
     // Registers the given files as faces of `family`, each with the style
     // its file name ends in ("Poppins-Medium.woff": "Medium"); answers how
     // many were registered.
