@@ -17,8 +17,6 @@
 #include <QString>
 #include <QtGlobal>
 
-#include <utility>
-
 namespace vantor::platform {
 
 // Looks functions up in one opened library; the first one missing is kept
@@ -47,7 +45,8 @@ private:
 
 // The file of one of the application's own modules, `fileName`: in the
 // module folder beside the installed program, or the build's module folder
-// when the program runs from its build tree (the tests, scripts/run).
+// when the program runs from its build tree (the tests, scripts/run). Empty
+// before the application object exists.
 QByteArray ownModuleFile(const QString &fileName);
 
 // Opens `soname` for good (its functions stay in use until the process

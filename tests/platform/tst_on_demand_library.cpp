@@ -56,6 +56,14 @@ private Q_SLOTS:
         QVERIFY(!filled);
         QVERIFY2(noLibrary.error().contains(u"libvantor-no-such-library.so.1"),
                  qPrintable(noLibrary.error()));
+
+        // No name (a module asked for before the application object): never
+        // the loader's lookup of an empty or relative name.
+        const OnDemandLibrary<MathFunctions> unnamed(
+                "", [&filled](SymbolFinder &, MathFunctions &) { filled = true; });
+        QVERIFY(!unnamed.functions());
+        QVERIFY(!filled);
+        QCOMPARE(unnamed.error(), QStringLiteral("no library to open"));
     }
 };
 
