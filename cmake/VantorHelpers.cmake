@@ -104,15 +104,19 @@ endfunction()
 include(GNUInstallDirs)
 set(VANTOR_MODULE_BUILD_DIR "${CMAKE_BINARY_DIR}/modules")
 set(VANTOR_MODULE_INSTALL_DIR "${CMAKE_INSTALL_LIBDIR}/vantor-dadeziz")
+# The PDF pages' module (src/platform/pdfpages).
+set(VANTOR_PDF_PAGES_NAME vantor-pdf-pages)
 
-# vantor_module_paths(<target>): where <target>'s code finds those modules.
+# vantor_module_paths(<target>): where <target>'s code finds those modules,
+# and their files' names.
 function(vantor_module_paths target)
     file(RELATIVE_PATH from_program "${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}"
          "${CMAKE_INSTALL_PREFIX}/${VANTOR_MODULE_INSTALL_DIR}")
     target_compile_definitions(${target} PRIVATE
         VANTOR_BUILD_TREE="${CMAKE_BINARY_DIR}"
         VANTOR_BUILD_MODULE_DIR="${VANTOR_MODULE_BUILD_DIR}"
-        VANTOR_MODULE_DIR_FROM_PROGRAM="${from_program}")
+        VANTOR_MODULE_DIR_FROM_PROGRAM="${from_program}"
+        VANTOR_PDF_PAGES_FILE="${CMAKE_SHARED_MODULE_PREFIX}${VANTOR_PDF_PAGES_NAME}${CMAKE_SHARED_MODULE_SUFFIX}")
 endfunction()
 
 # vantor_on_demand_library(<target> <prefix> <define>): a pkg-config package
