@@ -31,6 +31,10 @@ SCREEN = os.environ.get("VANTOR_SCREEN_SIZE", "1400x900")
 START_KEYS = ("x",)
 NEW_TASK_CLICK = (112, 57)
 CONSENT_TITLE = "Use the microphone for voice calls"
+# A click on a sidebar row is a press and, a moment later, a release; the
+# release opens the conversation, and the open is timed from it. A mouse
+# button is held some 60-120 ms in a click: the benchmark holds it 60 ms.
+PRESS_HOLD_S = 0.06
 
 
 def now_ns():
@@ -432,6 +436,9 @@ class Run:
         for sid, count in (("bench-10k", 10000), ("bench-55mb", 61908)):
             path = os.path.join(self.sessions, f"{sid}.json")
             self.big[sid] = (path, session_file(path, sid, count))
+        # The same length, opened by a release alone (no press before it).
+        session_file(os.path.join(self.sessions, "bench-10k-unpressed.json"), "bench-10k-unpressed",
+                     10000)
         session_file(os.path.join(self.sessions, "bench-200.json"), "bench-200", 200)
         session_file(os.path.join(self.sessions, "bench-warm.json"), "bench-warm", 200)
         for i in range(20):
@@ -496,9 +503,12 @@ class Run:
         for sid, (path, size) in self.big.items():
             self.add(f"open/{sid}", "floor", floor_open_ns(self.build, path) / 1e6)
 
-    def open_session(self, app, sid, timeout=120):
+    def open_session(self, app, sid, timeout=120, press=True):
         index = app.count()
         # As a click on the session's row in the sidebar opens it.
+        if press:
+            app.send(f"press {sid}")
+            time.sleep(PRESS_HOLD_S)
         app.send(f"click {sid}")
         opened = app.wait_for("open", after=index, timeout=10)
         # The page's first drawing of the conversation's messages: a load of
@@ -575,7 +585,8 @@ class Run:
                 reads = [m for m in app.since(index, "history-read") if m[0] <= rendered[0]]
                 sent = [m for m in app.since(index, "page-payload-sent") if m[0] <= rendered[0]]
                 # The read's own work on its worker thread, and when the GUI
-                # thread took its result.
+                # thread took its result, from the release (below 0: while
+                # the button was held).
                 for phase in ("history-worker-begin", "history-worker-end"):
                     on_worker = [m for m in app.since(index, phase) if m[0] <= rendered[0]]
                     if on_worker:
@@ -585,12 +596,21 @@ class Run:
                 if sent:
                     self.note(f"open {sid}: page drawing after the payload (ms)",
                               (rendered[0] - sent[-1][0]) / 1e6)
-                frame, stall, _ = frames_between(app, index, opened[0], rendered[0])
+                # The load begins with the press.
+                pressed = app.since(index, "press")
+                began = pressed[0][0] if pressed else opened[0]
+                frame, stall, _ = frames_between(app, index, began, rendered[0])
                 self.add(f"open/{sid}/responsive", "ours", max(frame, stall))
                 if sid == "bench-10k":
                     time.sleep(2)
                     self.add("memory/after-10k", "ours", tree_pss_bytes(app.proc.pid) / 2**20)
                 self.go_home(app)
+            # What the read during the press saves: the same length opened
+            # by a release that no press came before (as the palette's Enter).
+            _, opened, rendered = self.open_session(app, "bench-10k-unpressed", press=False)
+            self.note("open bench-10k: without the press before the release (ms)",
+                      (rendered[0] - opened[0]) / 1e6)
+            self.go_home(app)
 
             sizes = []
             own = []

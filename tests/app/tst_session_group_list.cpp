@@ -146,6 +146,7 @@ private slots:
     void firstPageOfTheOpenGroup();
     void titleEditing();
     void quickSwitch();
+    void pressReachesStoredRowsOnly();
     void newPassChangesOnlyWhatDiffers();
     void largeListComposesEveryRow();
 };
@@ -606,6 +607,28 @@ void TestSessionGroupList::quickSwitch()
     QVERIFY(!list.isQuickSwitchActive());
     list.activator()->activate(1);
     QCOMPARE(selected, QStringList {u"r1"_s});
+}
+
+void TestSessionGroupList::pressReachesStoredRowsOnly()
+{
+    SessionGroupList list;
+    QStringList pressed;
+    QStringList selected;
+    Inputs in = singleList({u"i1"_s}, {u"r1"_s}, {u"d1"_s});
+    in.onPress = [&](const SessionRow &row) { pressed << row.id; };
+    in.onSelect = [&](const SessionRow &row) { selected << row.id; };
+    list.setInputs(in);
+    QStringList keys;
+    for (const Entry &e : list.entries())
+        keys << e.key;
+    // A stored session's row, a draft's (opened from memory), a header and
+    // a key that names nothing.
+    for (const QString &key : keys)
+        list.pressEntry(key);
+    list.pressEntry(u"row:nothing"_s);
+    QCOMPARE(pressed, (QStringList {u"i1"_s, u"r1"_s}));
+    // A press opens nothing: the tap does.
+    QVERIFY(selected.isEmpty());
 }
 
 void TestSessionGroupList::newPassChangesOnlyWhatDiffers()

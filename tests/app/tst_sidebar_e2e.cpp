@@ -306,7 +306,23 @@ private Q_SLOTS:
         // A click opens the session (once the start-up task is done).
         QVERIFY(spin([&] { return m.didInitialSidebarLoad() && !m.isSwitchingAgent(); }, &f.clock));
         QTest::qWait(200);
-        w->click(w->row(u"row:date:today:e-trip"_s));
+        // The press reads the conversation while the button is held; the
+        // release opens it.
+        const auto cachedTrip = [&] {
+            const QStringList keys = m.cachedSessionWindows().keys();
+            return std::any_of(keys.begin(), keys.end(),
+                               [](const QString &key) { return key.endsWith(u"::e-trip"); });
+        };
+        QVERIFY(!cachedTrip());
+        const QQuickItem *trip = w->row(u"row:date:today:e-trip"_s);
+        QVERIFY(trip);
+        const QPoint onTrip =
+                trip->mapToScene(QPointF(trip->width() / 3, trip->height() / 2)).toPoint();
+        QTest::mousePress(&w->window, Qt::LeftButton, {}, onTrip);
+        QVERIFY(spin(cachedTrip));
+        QCOMPARE(navigations, 0);
+        QVERIFY(!m.isOpeningASession());
+        QTest::mouseRelease(&w->window, Qt::LeftButton, {}, onTrip);
         QVERIFY(spin([&] { return m.currentSessionID() == std::optional(u"e-trip"_s); }));
         QCOMPARE(navigations, 1);
         // Its transcript.

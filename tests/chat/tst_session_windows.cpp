@@ -839,6 +839,45 @@ private slots:
         QVERIFY(m.cachedSessionWindows().contains(u"writer::S"_qs));
     }
 
+    // A press on a row reads ahead of the click that may follow; it says
+    // nothing of an open, so the conversation on screen is left as it is.
+    void readAheadOfAPressAnnouncesNoOpen()
+    {
+        Fixture f;
+        Model &m = f.model;
+        const QString home = f.history.engineHome();
+        writeSessionFile(home, {}, u"P"_qs, 300);
+        writeSessionFile(home, {}, u"Q"_qs, 3);
+        std::atomic<int> reads = 0;
+        f.history.setReadObserver([&](const QString &) { ++reads; });
+
+        m.readSessionHistoryAhead(u"P"_qs, SessionScope::defaultScope());
+        QVERIFY(!m.isOpeningASession());
+        QTRY_VERIFY(m.cachedSessionWindows().contains(u"_default::P"_qs));
+        QVERIFY(!m.isOpeningASession());
+        // The release: the open takes the window read during the press.
+        m.prefetchSessionHistory(u"P"_qs, SessionScope::defaultScope());
+        QVERIFY(m.isOpeningAnotherSession());
+        test::wait(m.resumeSession(u"P"_qs, SessionScope::defaultScope()));
+        QCOMPARE(reads.load(), 1);
+        QCOMPARE(span(m.messages()), u"P-100 .. P-299 (200)"_qs);
+        QVERIFY(!m.isOpeningASession());
+
+        // A press that never became a click: the window leaves the cache,
+        // and no open was announced meanwhile.
+        m.readSessionHistoryAhead(u"Q"_qs, SessionScope::defaultScope());
+        QTRY_VERIFY(m.cachedSessionWindows().contains(u"_default::Q"_qs));
+        QVERIFY(!m.isOpeningASession());
+        f.clock.advance(Model::historyPrefetchLifetimeMs);
+        QVERIFY(!m.cachedSessionWindows().contains(u"_default::Q"_qs));
+        QCOMPARE(m.currentSessionID(), OptionalString(u"P"_qs));
+        QCOMPARE(reads.load(), 2);
+        // Ids that name no file of the engine's are never read.
+        m.readSessionHistoryAhead(u"../P"_qs, SessionScope::defaultScope());
+        QTest::qWait(20);
+        QCOMPARE(reads.load(), 2);
+    }
+
     void prefetchServesOnlyItsOwnSessionAndScope()
     {
         Fixture f;

@@ -69,7 +69,7 @@ void watchWindows(QQmlApplicationEngine &engine)
     }
 }
 
-void runCommand(const QByteArray &line, const std::function<void(const QString &)> &openFromSidebar)
+void runCommand(const QByteArray &line, const SidebarProbe &sidebar)
 {
     const QList<QByteArray> words = line.simplified().split(' ');
     if (words.isEmpty())
@@ -81,10 +81,14 @@ void runCommand(const QByteArray &line, const std::function<void(const QString &
         windowprobe::mark("open", words[1]);
         TaskWindowCoordinator::shared().open(
                 TaskWindowRequest::resumeSession(argument, SessionScope::defaultScope()));
+    } else if (words[0] == "press" && plain.match(argument).hasMatch()) {
+        windowprobe::mark("press", words[1]);
+        if (sidebar.press)
+            sidebar.press(argument);
     } else if (words[0] == "click" && plain.match(argument).hasMatch()) {
         windowprobe::mark("open", words[1]);
-        if (openFromSidebar)
-            openFromSidebar(argument);
+        if (sidebar.click)
+            sidebar.click(argument);
     } else if (words[0] == "stream" && plain.match(argument).hasMatch()) {
         // The stand-in engine answers this prompt with the benchmark's
         // 2,000-delta reply.
@@ -104,8 +108,7 @@ void runCommand(const QByteArray &line, const std::function<void(const QString &
 
 } // namespace
 
-void installWindowProbeHooks(QQmlApplicationEngine &engine,
-                             std::function<void(const QString &)> openFromSidebar)
+void installWindowProbeHooks(QQmlApplicationEngine &engine, SidebarProbe sidebar)
 {
     if (!windowprobe::enabled())
         return;
@@ -130,7 +133,7 @@ void installWindowProbeHooks(QQmlApplicationEngine &engine,
 
     auto *input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &engine);
     auto pending = std::make_shared<QByteArray>();
-    const auto readLines = [input, pending, openFromSidebar = std::move(openFromSidebar)] {
+    const auto readLines = [input, pending, sidebar = std::move(sidebar)] {
         char buffer[4096];
         const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
         if (got <= 0) {
@@ -145,7 +148,7 @@ void installWindowProbeHooks(QQmlApplicationEngine &engine,
         while ((end = pending->indexOf('\n')) >= 0) {
             const QByteArray line = pending->left(end);
             pending->remove(0, end + 1);
-            runCommand(line, openFromSidebar);
+            runCommand(line, sidebar);
         }
     };
     QObject::connect(input, &QSocketNotifier::activated, input, readLines);

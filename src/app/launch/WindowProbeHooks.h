@@ -5,6 +5,8 @@
 // stalls, and a few commands read from standard input, one a line:
 //
 //   open <session id>   opens the stored session as the command palette does
+//   press <session id>  what a press on its sidebar row does before the
+//                       release (marked "press")
 //   click <session id>  opens it as a click on its sidebar row does (marked
 //                       "open" as well)
 //   stream <session id> opens the session and sends the prompt the stand-in
@@ -22,8 +24,15 @@ class QQmlApplicationEngine;
 
 namespace vantor::app {
 
-// `openFromSidebar` opens a stored session as a click on its sidebar row does.
-void installWindowProbeHooks(QQmlApplicationEngine &engine,
-                             std::function<void(const QString &)> openFromSidebar);
+// What the sidebar does for a stored session's row.
+struct SidebarProbe
+{
+    // A press on the row, before its release.
+    std::function<void(const QString &)> press;
+    // A click on the row: the session opens.
+    std::function<void(const QString &)> click;
+};
+
+void installWindowProbeHooks(QQmlApplicationEngine &engine, SidebarProbe sidebar);
 
 } // namespace vantor::app

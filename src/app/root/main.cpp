@@ -473,12 +473,19 @@ int main(int argc, char *argv[])
     sharedGraphics.wait();
     if (engine.rootObjects().isEmpty())
         return 1;
-    app::installWindowProbeHooks(
-            engine,
-            [sidebar = QPointer<DaemonSidebarView>(host.sidebar())](const QString &sessionID) {
-                if (sidebar)
-                    sidebar->openSession(sessionID, SessionScope::defaultScope(), std::nullopt);
-            });
+    {
+        const QPointer<DaemonSidebarView> sidebar(host.sidebar());
+        app::SidebarProbe probe;
+        probe.press = [sidebar](const QString &sessionID) {
+            if (sidebar)
+                sidebar->readSessionAhead(sessionID, SessionScope::defaultScope());
+        };
+        probe.click = [sidebar](const QString &sessionID) {
+            if (sidebar)
+                sidebar->openSession(sessionID, SessionScope::defaultScope(), std::nullopt);
+        };
+        app::installWindowProbeHooks(engine, std::move(probe));
+    }
     {
         const QPointer<island::IslandController> island(&islandController);
         const auto showIsland = [island, islandMayShow] {

@@ -327,6 +327,7 @@ SessionGroupList::Inputs DaemonSidebarView::listInputs()
     };
     in.onSelectDraft = rowAction(&DaemonSidebarView::openDraft);
     in.onSelect = rowAction(&DaemonSidebarView::openRow);
+    in.onPress = rowAction(&DaemonSidebarView::readRowAhead);
     in.onDelete = rowAction(&DaemonSidebarView::requestDelete);
     in.onRename = [self](const SessionRow &row, const QString &title) {
         if (self)
@@ -523,14 +524,31 @@ void DaemonSidebarView::openRow(const SessionRow &row)
     openSession(row.displayTarget, SessionScope::fromAgent(row.agent), row.title);
 }
 
+bool DaemonSidebarView::isPending(const QString &sessionID) const
+{
+    return m_deriver->derivation().rows.pendingSessionIDs.contains(sessionID);
+}
+
+void DaemonSidebarView::readRowAhead(const SessionRow &row)
+{
+    readSessionAhead(row.displayTarget, SessionScope::fromAgent(row.agent));
+}
+
+void DaemonSidebarView::readSessionAhead(const QString &sessionID, const SessionScope &scope)
+{
+    // A pending session (one the engine has not confirmed yet) opens from
+    // memory: there is no file to read.
+    if (m_model && !isPending(sessionID))
+        m_model->readSessionHistoryAhead(sessionID, scope);
+}
+
 void DaemonSidebarView::openSession(const QString &sessionID, const SessionScope &scope,
                                     const std::optional<QString> &title)
 {
     // A stored conversation's file is read on a worker while the chat screen
     // is brought up, which takes the GUI thread several milliseconds; the
     // open below then takes the read's result.
-    const bool pending =
-            m_model && m_deriver->derivation().rows.pendingSessionIDs.contains(sessionID);
+    const bool pending = m_model && isPending(sessionID);
     if (m_model && !pending)
         m_model->prefetchSessionHistory(sessionID, scope);
     if (m_onNavigateToChat)

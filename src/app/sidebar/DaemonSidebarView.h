@@ -133,9 +133,14 @@ public:
 
     // ---- Row actions.
     void openRow(const SessionRow &row);
+    // What a press on a session's row does: its newest messages are read
+    // while the button is held, for the open its release makes.
+    void readRowAhead(const SessionRow &row);
     // What a click on a session's row does, from the row's session alone.
     void openSession(const QString &sessionID, const SessionScope &scope,
                      const std::optional<QString> &title);
+    void readSessionAhead(const QString &sessionID, const SessionScope &scope);
+    bool isPending(const QString &sessionID) const;
     void openDraft(const SessionRow &row);
     void newSessionInFolder(const SessionProjectGroup &group);
     void newSessionInProject(const ProjectEntityGroup &group);

@@ -703,6 +703,17 @@ void SessionGroupList::setEditingRowID(std::optional<QString> id)
     Q_EMIT editingRowIDChanged();
 }
 
+void SessionGroupList::pressEntry(const QString &key)
+{
+    const SessionGroupListEntry *found = entry(key);
+    if (!found || found->kind != Kind::row || found->style == RowStyle::draft)
+        return;
+    // Copied: the callback may bring new inputs.
+    const SessionRow row = found->row;
+    if (m_inputs.onPress)
+        m_inputs.onPress(row);
+}
+
 void SessionGroupList::tapEntry(const QString &key)
 {
     const SessionGroupListEntry *found = entry(key);

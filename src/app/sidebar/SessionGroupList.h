@@ -143,6 +143,8 @@ public:
         std::function<bool(const SessionRow &)> canDelete;
         std::function<void(const SessionRow &)> onSelectDraft;
         std::function<void(const SessionRow &)> onSelect;
+        // A press on a stored session's row, before the release opens it.
+        std::function<void(const SessionRow &)> onPress;
         std::function<void(const SessionRow &)> onDelete;
         std::function<void(const SessionRow &, const QString &)> onRename;
         std::function<void(const SessionRow &)> onTogglePin;
@@ -209,6 +211,7 @@ public:
 
     // ---- What the entries' views report, by entry key.
     Q_INVOKABLE void tapEntry(const QString &key);
+    Q_INVOKABLE void pressEntry(const QString &key);
     Q_INVOKABLE void deleteRow(const QString &key);
     Q_INVOKABLE void beginRename(const QString &key);
     Q_INVOKABLE void commitRename(const QString &key, const QString &title);

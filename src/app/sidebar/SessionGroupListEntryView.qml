@@ -130,6 +130,7 @@ Item {
             quickSwitchSlots: root.list ? root.list.quickSwitchSlots : ({})
             quickSwitchRevealed: root.list ? root.list.quickSwitchRevealed : false
             onTap: root.list.tapEntry(root.keyOfEntry)
+            onPress: root.list.pressEntry(root.keyOfEntry)
             onDeleteChosen: root.list.deleteRow(root.keyOfEntry)
             onRenameBegan: root.list.beginRename(root.keyOfEntry)
             onRenameCommitted: (title) => root.list.commitRename(root.keyOfEntry, title)

@@ -37,6 +37,8 @@ Item {
     property string projectName: row.projectID ? (SidebarRowSupport.projectNames[row.projectID] || "") : ""
 
     signal tap()
+    // The left button went down on the row: its release is likely a tap.
+    signal press()
     signal deleteChosen()
     signal renameBegan()
     signal renameCommitted(string title)
@@ -203,6 +205,7 @@ Item {
     TapHandler {
         acceptedButtons: Qt.LeftButton
         onTapped: if (!root.isEditing) root.tap()
+        onPressedChanged: if (pressed && !root.isEditing) root.press()
     }
     TapHandler {
         acceptedButtons: Qt.RightButton

@@ -1033,6 +1033,10 @@ public:
     // answers true, and isOpeningAnotherSession too when the session is not
     // the one on screen.
     void prefetchSessionHistory(const QString &sessionID, const SessionScope &scope);
+    // The same read, for an open that may follow (a press on the session's
+    // row, whose release opens it): it says nothing of an open to come, so
+    // a press that never becomes a click changes nothing but the cache.
+    void readSessionHistoryAhead(const QString &sessionID, const SessionScope &scope);
     static constexpr qint64 historyPrefetchLifetimeMs = 5000;
     // An open was asked for and has not ended. The chat screen coming back
     // then does not re-read the conversation on screen: the open reads its

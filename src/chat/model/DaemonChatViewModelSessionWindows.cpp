@@ -176,7 +176,13 @@ void DaemonChatViewModel::prefetchSessionHistory(const QString &sessionID,
     if (!SessionHistory::isValidSessionID(sessionID))
         return;
     m_expectedOpen = ExpectedOpen {sessionID, clock().monotonicMs()};
-    if (!m_history)
+    readSessionHistoryAhead(sessionID, scope);
+}
+
+void DaemonChatViewModel::readSessionHistoryAhead(const QString &sessionID,
+                                                  const SessionScope &scope)
+{
+    if (!m_history || !SessionHistory::isValidSessionID(sessionID))
         return;
     // A session known only by its id (an unknown scope) has its folder looked
     // up first, as the open does; until then the prefetch has no window key.
