@@ -23,6 +23,7 @@
 #include "support/VisibleItem.h"
 #include "support/WarningCollector.h"
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -408,6 +409,29 @@ private Q_SLOTS:
         shell().selectSubmenuSectionValue(int(Section::skills));
         QVERIFY(stopped());
         QCOMPARE(item(u"integrationsPage_connectors"_qs), nullptr);
+    }
+
+    // Tasks hides the page it replaces at once and drops it a moment later;
+    // a page shown again meanwhile is made afresh.
+    void pageHiddenByTasksGoesLater()
+    {
+        const auto anyDashboard = [&] {
+            return m_view->findChild<QQuickItem *>(u"dashboardPage"_qs);
+        };
+        shell().jumpToSection(Section::dashboard);
+        QPointer<QQuickItem> first = item(u"dashboardPage"_qs);
+        QVERIFY(first);
+        shell().jumpToSection(Section::messages);
+        QVERIFY(!item(u"dashboardPage"_qs));
+        QVERIFY(first); // still there, hidden
+        shell().jumpToSection(Section::dashboard);
+        QPointer<QQuickItem> second = item(u"dashboardPage"_qs);
+        QVERIFY(second);
+        QVERIFY(second != first);
+        QTRY_VERIFY(!first);
+        shell().jumpToSection(Section::messages);
+        QTRY_VERIFY(!anyDashboard());
+        QVERIFY(!second);
     }
 
     // The skills page opens on the tab chosen for it once; the next visit

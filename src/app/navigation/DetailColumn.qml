@@ -58,10 +58,18 @@ Item {
         if (!column.visible || pageKey === shownPageKey)
             return
         shownPageKey = pageKey
+        const file = pageFiles[pageKey]
+        // The chat detail has no page: the page it hides goes a moment
+        // later, so that taking it down (several milliseconds for Home)
+        // does not hold the GUI thread while the conversation comes in.
+        if (!file && pageKey === "1") {
+            dropHiddenPage.restart()
+            return
+        }
         // The page that shows goes before the next one is made, as with a
         // change of component.
+        dropHiddenPage.stop()
         page.sourceComponent = null
-        const file = pageFiles[pageKey]
         if (file) {
             const properties = { column: column }
             if (file === "IntegrationsDetailPage.qml")
@@ -81,6 +89,12 @@ Item {
         objectName: "detailPageLoader"
         anchors.fill: parent
         visible: !column.showsChat
+    }
+
+    Timer {
+        id: dropHiddenPage
+        interval: 1000
+        onTriggered: page.sourceComponent = null
     }
 
     Component {
