@@ -365,6 +365,26 @@ private Q_SLOTS:
         QVERIFY(timer.elapsed() >= CommandPaletteModel::composerFocusDelayMs - 5);
     }
 
+    // A press on a session's row reads ahead of its release; other rows
+    // and indices out of range do nothing, and nothing is selected.
+    void pressReachesSessionRowsOnly()
+    {
+        CommandPaletteModel::Inputs inputs;
+        inputs.agents = {agent(u"coder"_qs, u"Coder"_qs)};
+        inputs.sessions = {session(u"s1"_qs)};
+        QStringList pressed;
+        int chosen = 0;
+        inputs.onPressSession = [&](const SessionReference &s) { pressed << s.id; };
+        inputs.onSelectAgent = [&](const PaletteAgent &) { ++chosen; };
+        inputs.onSelectSession = [&](const SessionReference &) { ++chosen; };
+        CommandPaletteModel model(std::move(inputs));
+        const int rows = int(model.items().size());
+        for (int i = -1; i <= rows; ++i)
+            model.press(i);
+        QCOMPARE(pressed, QStringList {u"s1"_qs});
+        QCOMPARE(chosen, 0);
+    }
+
     // ---- Task search.
 
     void searchAgainstTheStandIn()

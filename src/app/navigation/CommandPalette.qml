@@ -238,6 +238,7 @@ Item {
                     bottomRadius: y + height - list.contentY >= list.height - 0.5
                                   ? panel.radius - panel.border.width : 0
                     onClicked: if (root.palette) root.palette.select(index)
+                    onPressedChanged: if (pressed && root.palette) root.palette.press(index)
                     onHoveredChanged: if (root.palette) root.palette.rowHoverChanged(index, hovered)
                 }
             }

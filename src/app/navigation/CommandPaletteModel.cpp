@@ -73,6 +73,15 @@ void postComposerFocusLater()
 
 } // namespace
 
+void CommandPaletteModel::press(int index)
+{
+    const QList<PaletteItem> list = items();
+    if (index < 0 || index >= list.size() || list.at(index).kind != PaletteItem::Kind::session)
+        return;
+    if (m_inputs.onPressSession)
+        m_inputs.onPressSession(list.at(index).session);
+}
+
 void CommandPaletteModel::select(int index)
 {
     const QList<PaletteItem> list = items();

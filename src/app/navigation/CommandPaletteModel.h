@@ -38,6 +38,8 @@ public:
         std::function<void(const PaletteCommand &)> onSelectCommand;
         std::function<void(const PaletteAgent &)> onSelectAgent;
         std::function<void(const SessionReference &)> onSelectSession;
+        // A press on a session's row, before the release selects it.
+        std::function<void(const SessionReference &)> onPressSession;
         std::function<QCoro::Task<QList<SessionReference>>(QString)> onSearch;
         // Closes the palette (the owner deletes the model later).
         std::function<void()> dismiss;
@@ -63,6 +65,7 @@ public:
 
     // Chooses the item at `index`; nothing outside the list.
     Q_INVOKABLE void select(int index);
+    Q_INVOKABLE void press(int index);
     Q_INVOKABLE void dismiss();
     // A Qt key; true when the palette consumed it.
     Q_INVOKABLE bool handleKey(int key);

@@ -169,6 +169,11 @@ void NavigationShell::setShowCommandPalette(bool show)
         inputs.onSelectCommand = [this](const PaletteCommand &c) { handlePaletteCommand(c); };
         inputs.onSelectAgent = [this](const PaletteAgent &a) { handlePaletteAgent(a); };
         inputs.onSelectSession = [this](const SessionReference &s) { handlePaletteSession(s); };
+        // The session's newest messages are read while the button is held.
+        inputs.onPressSession = [this](const SessionReference &s) {
+            if (m_env.chatModel)
+                m_env.chatModel->readSessionHistoryAhead(s.id, s.scope);
+        };
         inputs.onSearch = [this](QString query) { return searchPaletteSessions(std::move(query)); };
         inputs.dismiss = [this] { setShowCommandPalette(false); };
         m_palette = new CommandPaletteModel(std::move(inputs), this);
