@@ -140,7 +140,6 @@ public:
     void openSession(const QString &sessionID, const SessionScope &scope,
                      const std::optional<QString> &title);
     void readSessionAhead(const QString &sessionID, const SessionScope &scope);
-    bool isPending(const QString &sessionID) const;
     void openDraft(const SessionRow &row);
     void newSessionInFolder(const SessionProjectGroup &group);
     void newSessionInProject(const ProjectEntityGroup &group);
@@ -210,6 +209,8 @@ private:
     QByteArray systemZoneID() const;
     std::optional<DaemonSession> lookUpSession(const SessionRow &row) const;
     QCoro::Task<> toggleMark(DaemonSession session, bool pin);
+    // A session the engine has not confirmed yet: it opens from memory.
+    bool isPending(const QString &sessionID) const;
 
     QPointer<DaemonChatViewModel> m_model;
     QPointer<MessagesInboxViewModel> m_inbox;
