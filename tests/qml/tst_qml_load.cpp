@@ -47,6 +47,21 @@ private Q_SLOTS:
     }
     void cleanupTestCase() { vantor::test::WarningCollector::uninstall(); }
 
+    // The window's engine has no file selector: a variant in a "+name"
+    // folder would never be taken.
+    void noFileHasASelectorVariant()
+    {
+        QStringList variants;
+        QDirIterator it(u":/"_qs, QDir::AllEntries | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (it.fileName().startsWith(u'+'))
+                variants << path;
+        }
+        QVERIFY2(variants.isEmpty(), qPrintable(variants.join(u", ")));
+    }
+
     void everyFileLoads_data()
     {
         QTest::addColumn<QString>("url");

@@ -223,6 +223,11 @@ int main(int argc, char *argv[])
     app::EagerIncubationController incubation;
     QQmlApplicationEngine engine;
     engine.setIncubationController(&incubation);
+    // The engine comes with a file selector, which looks every file the
+    // loader takes up again for a variant in a "+name" folder: some 10-20 ms
+    // of a start. No file of the application's has one.
+    for (QQmlAbstractUrlInterceptor *interceptor : engine.urlInterceptors())
+        engine.removeUrlInterceptor(interceptor);
     engine.addImportPath(QStringLiteral("qrc:/"));
     QObject::connect(
             &engine, &QQmlApplicationEngine::objectCreationFailed, &application,
