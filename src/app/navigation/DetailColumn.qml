@@ -58,11 +58,10 @@ Item {
         if (!column.visible || pageKey === shownPageKey)
             return
         shownPageKey = pageKey
-        const file = pageFiles[pageKey]
         // The chat detail has no page: the page it hides goes a moment
         // later, so that taking it down (several milliseconds for Home)
         // does not hold the GUI thread while the conversation comes in.
-        if (!file && pageKey === "1") {
+        if (showsChat) {
             dropHiddenPage.restart()
             return
         }
@@ -70,6 +69,7 @@ Item {
         // change of component.
         dropHiddenPage.stop()
         page.sourceComponent = null
+        const file = pageFiles[pageKey]
         if (file) {
             const properties = { column: column }
             if (file === "IntegrationsDetailPage.qml")
