@@ -45,18 +45,17 @@ std::optional<SessionRow> findRow(const QList<SessionRow> &rows, const QString &
     return std::nullopt;
 }
 
-QJsonObject stored(const QString &id, int minutesAgo, const QJsonObject &extra = {})
+QJsonObject stored(const QString &id, int minutesAgo, const QJsonObject &extra = {},
+                   const QDateTime &now = QDateTime::currentDateTimeUtc())
 {
-    QJsonObject s {{u"id"_s, id},
-                   {u"title"_s, QString(u"Task "_s + id)},
-                   {u"msg_count"_s, 2},
-                   {u"turns"_s,
-                    QJsonArray {QJsonObject {{u"user"_s, QString(u"About "_s + id)},
-                                             {u"reply"_s, u"On it."_s}}}},
-                   {u"created_at"_s,
-                    QJsonValue(QDateTime::currentDateTimeUtc()
-                                       .addSecs(-60 * minutesAgo)
-                                       .toString(Qt::ISODate))}};
+    QJsonObject s {
+            {u"id"_s, id},
+            {u"title"_s, QString(u"Task "_s + id)},
+            {u"msg_count"_s, 2},
+            {u"turns"_s,
+             QJsonArray {QJsonObject {{u"user"_s, QString(u"About "_s + id)},
+                                      {u"reply"_s, u"On it."_s}}}},
+            {u"created_at"_s, QJsonValue(now.addSecs(-60 * minutesAgo).toString(Qt::ISODate))}};
     for (auto it = extra.begin(); it != extra.end(); ++it)
         s.insert(it.key(), it.value());
     return s;
@@ -267,16 +266,19 @@ private Q_SLOTS:
         const auto seed = [&](const QJsonObject &session) {
             m_stub->controlCall("POST", u"/control/sessions"_s, QJsonDocument(session).toJson());
         };
-        seed(stored(u"e-pinned"_s, 1, {{u"pinned"_s, true}, {u"favorite"_s, true}}));
+        // The date buckets are cut at this present, midday today: a run just
+        // after midnight must not put minutes-old sessions in yesterday.
+        const QDateTime now = QDateTime(QDate::currentDate(), QTime(12, 0)).toUTC();
+        seed(stored(u"e-pinned"_s, 1, {{u"pinned"_s, true}, {u"favorite"_s, true}}, now));
         seed(stored(u"e-news"_s, 2,
                     {{u"source"_s, u"schedule"_s},
                      {u"kind"_s, u"schedule"_s},
-                     {u"project_id"_s, u"p1"_s}}));
-        seed(stored(u"e-trip"_s, 3));
-        seed(stored(u"e-old"_s, 60 * 24 * 3));
+                     {u"project_id"_s, u"p1"_s}},
+                    now));
+        seed(stored(u"e-trip"_s, 3, {}, now));
+        seed(stored(u"e-old"_s, 60 * 24 * 3, {}, now));
         m.setSessionListOrganization(SessionListOrganization::byDate);
-        // The date buckets are cut at the present of the sessions above.
-        f.clock.setWallTime(QDateTime::currentDateTimeUtc());
+        f.clock.setWallTime(now);
         int navigations = 0;
         design::ToastManager toasts;
         DaemonSidebarView::Environment env;
