@@ -1,6 +1,7 @@
 #include "app/dashboard/DashboardVoiceCallPill.h"
 #include "app/launch/ComposerKeyMonitor.h"
 #include "app/launch/EagerIncubation.h"
+#include "app/launch/FileSelectorRemoval.h"
 #include "app/launch/SharedGraphicsContext.h"
 #include "app/launch/WindowProbeHooks.h"
 #include "app/navigation/SidebarSupport.h"
@@ -223,11 +224,7 @@ int main(int argc, char *argv[])
     app::EagerIncubationController incubation;
     QQmlApplicationEngine engine;
     engine.setIncubationController(&incubation);
-    // The engine comes with a file selector, which looks every file the
-    // loader takes up again for a variant in a "+name" folder: some 10-20 ms
-    // of a start. No file of the application's has one.
-    for (QQmlAbstractUrlInterceptor *interceptor : engine.urlInterceptors())
-        engine.removeUrlInterceptor(interceptor);
+    app::removeFileSelector(engine);
     engine.addImportPath(QStringLiteral("qrc:/"));
     QObject::connect(
             &engine, &QQmlApplicationEngine::objectCreationFailed, &application,
