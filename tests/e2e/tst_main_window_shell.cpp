@@ -246,6 +246,58 @@ private Q_SLOTS:
         QTRY_COMPARE(shell().selectedSection(), ShellSection::dashboard);
     }
 
+    // The menus make their items the first time they open, once, in order;
+    // their commands' shortcuts worked before (the test above). An item
+    // runs its command.
+    void menusMakeTheirItemsWhenFirstOpened()
+    {
+        activate();
+        const auto texts = [](QObject *menu) {
+            QStringList found;
+            const int count = menu->property("count").toInt();
+            for (int i = 0; i < count; ++i) {
+                QQuickItem *entry = nullptr;
+                QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, entry),
+                                          Q_ARG(int, i));
+                found << (entry ? entry->property("text").toString() : u"?"_qs);
+            }
+            return found;
+        };
+        QObject *file = m_window->findChild<QObject *>(u"fileMenu"_qs);
+        QObject *windowMenu = m_window->findChild<QObject *>(u"windowMenu"_qs);
+        QVERIFY(file && windowMenu);
+        QCOMPARE(file->property("count").toInt(), 0);
+        QCOMPARE(windowMenu->property("count").toInt(), 0);
+        for (int round = 0; round < 2; ++round) {
+            QVERIFY(QMetaObject::invokeMethod(file, "open"));
+            QTRY_VERIFY(file->property("opened").toBool());
+            QCOMPARE(
+                    texts(file),
+                    (QStringList {u"New Task"_qs, u"Command Palette"_qs, QString(), u"Settings…"_qs,
+                                  u"Check for Updates…"_qs, QString(), u"Quit Vantor Dadeziz"_qs}));
+            QVERIFY(QMetaObject::invokeMethod(file, "close"));
+            QTRY_VERIFY(!file->property("visible").toBool());
+        }
+        // Opened as a user opens it: a click on its title in the menu bar.
+        auto *bar = m_window->property("menuBar").value<QQuickItem *>();
+        QVERIFY(bar);
+        QQuickItem *windowTitle = nullptr;
+        QMetaObject::invokeMethod(bar, "itemAt", Q_RETURN_ARG(QQuickItem *, windowTitle),
+                                  Q_ARG(int, 1));
+        click(windowTitle);
+        QTRY_VERIFY(windowMenu->property("opened").toBool());
+        QCOMPARE(texts(windowMenu), (QStringList {u"Tasks"_qs, u"Computer Use…"_qs}));
+        QQuickItem *tasks = nullptr;
+        QMetaObject::invokeMethod(windowMenu, "itemAt", Q_RETURN_ARG(QQuickItem *, tasks),
+                                  Q_ARG(int, 0));
+        QVERIFY(tasks);
+        click(tasks);
+        QTRY_COMPARE(shell().selectedSection(), ShellSection::messages);
+        QTRY_VERIFY(!windowMenu->property("visible").toBool());
+        click(item(u"navRow_0"_qs));
+        QTRY_COMPARE(shell().selectedSection(), ShellSection::dashboard);
+    }
+
     // A share that finishes in the background puts its address on the
     // clipboard, over what was there, and shows the notice.
     void backgroundShareCopiesItsAddress()

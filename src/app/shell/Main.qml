@@ -53,51 +53,83 @@ ApplicationWindow {
         opacity: enabled ? 1 : 0.4
     }
 
+    // The menus' commands, with their shortcuts in place from the start.
+    // Each menu makes its items the first time it opens: made with the
+    // window, they and their pictures took some 10 ms of its load.
+    Action {
+        id: newTaskAction
+        text: qsTrId("New Task")
+        shortcut: "Ctrl+N"
+        onTriggered: ShellCommands.newTask()
+    }
+    Action {
+        id: paletteAction
+        text: qsTrId("Command Palette")
+        shortcut: "Ctrl+K"
+        onTriggered: ShellCommands.commandPalette()
+    }
+    Action {
+        id: settingsAction
+        text: qsTrId("Settings…")
+        shortcut: "Ctrl+,"
+        onTriggered: ShellCommands.openSettings()
+    }
+    Action {
+        id: updatesAction
+        text: qsTrId("Check for Updates…")
+        enabled: ShellCommands.canCheckForUpdates
+        onTriggered: ShellCommands.checkForUpdates()
+    }
+    Action {
+        id: quitAction
+        text: qsTrId("Shell.Menu.Quit")
+        shortcut: "Ctrl+Q"
+        onTriggered: ShellCommands.quit()
+    }
+    Action {
+        id: tasksAction
+        text: qsTrId("Tasks")
+        shortcut: "Ctrl+Shift+T"
+        onTriggered: ShellCommands.openTasks()
+    }
+    Action {
+        id: computerUseAction
+        text: qsTrId("Computer Use…")
+        enabled: ShellCommands.canShowComputerUse
+        onTriggered: ShellCommands.showComputerUse()
+    }
+    Component {
+        id: menuSeparator
+        MenuSeparator {}
+    }
+    // The commands of `menu` in order, null for a separator; once.
+    function fillMenu(menu, commands) {
+        if (menu.count > 0)
+            return
+        for (const command of commands) {
+            if (command === null)
+                menu.addItem(menuSeparator.createObject(null))
+            else
+                menu.addAction(command)
+        }
+    }
+
     menuBar: MenuBar {
         Menu {
+            id: fileMenu
+            objectName: "fileMenu"
             title: qsTrId("Shell.Menu.File")
             delegate: CommandMenuItem {}
-            Action {
-                text: qsTrId("New Task")
-                shortcut: "Ctrl+N"
-                onTriggered: ShellCommands.newTask()
-            }
-            Action {
-                text: qsTrId("Command Palette")
-                shortcut: "Ctrl+K"
-                onTriggered: ShellCommands.commandPalette()
-            }
-            MenuSeparator {}
-            Action {
-                text: qsTrId("Settings…")
-                shortcut: "Ctrl+,"
-                onTriggered: ShellCommands.openSettings()
-            }
-            Action {
-                text: qsTrId("Check for Updates…")
-                enabled: ShellCommands.canCheckForUpdates
-                onTriggered: ShellCommands.checkForUpdates()
-            }
-            MenuSeparator {}
-            Action {
-                text: qsTrId("Shell.Menu.Quit")
-                shortcut: "Ctrl+Q"
-                onTriggered: ShellCommands.quit()
-            }
+            onAboutToShow: window.fillMenu(fileMenu, [newTaskAction, paletteAction, null,
+                                                      settingsAction, updatesAction, null,
+                                                      quitAction])
         }
         Menu {
+            id: windowMenu
+            objectName: "windowMenu"
             title: qsTrId("Shell.Menu.Window")
             delegate: CommandMenuItem {}
-            Action {
-                text: qsTrId("Tasks")
-                shortcut: "Ctrl+Shift+T"
-                onTriggered: ShellCommands.openTasks()
-            }
-            Action {
-                text: qsTrId("Computer Use…")
-                enabled: ShellCommands.canShowComputerUse
-                onTriggered: ShellCommands.showComputerUse()
-            }
+            onAboutToShow: window.fillMenu(windowMenu, [tasksAction, computerUseAction])
         }
     }
 
