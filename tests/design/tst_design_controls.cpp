@@ -557,30 +557,67 @@ private Q_SLOTS:
 
     // In a window: a dropdown at the foot of the window opens upward and
     // stays inside the window; Escape closes it and the focus goes back.
+    // Rows made from a model when the menu first opens are in its size when
+    // its place is worked out.
+    void dropdownOpensWhereItFitsAndEscapeCloses_data()
+    {
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<bool>("madeAtOpening");
+        QTest::newRow("rows as children")
+                << u"VdDropdownItem { text: 'Opus' }\n"
+                   u"VdDropdownItem { text: 'A much longer model name' }\n"_qs
+                << false;
+        QTest::newRow("rows made at the first opening")
+                << u"Repeater {\n"
+                   u"    model: dropdown.hasOpened ? ['Opus', 'A much longer model name'] : []\n"
+                   u"    delegate: VdDropdownItem { required property string modelData;\n"
+                   u"                               objectName: 'row'; text: modelData }\n"
+                   u"}\n"_qs
+                << true;
+    }
     void dropdownOpensWhereItFitsAndEscapeCloses()
     {
+        QFETCH(QString, rows);
+        QFETCH(bool, madeAtOpening);
         QQuickItem *host = create(
                 u"Item {\n"
                 u"    width: 1400; height: 960\n"
                 u"    TextInput { objectName: 'editor'; width: 100; height: 20; focus: true }\n"
                 u"    VdDropdown {\n"
-                u"        objectName: 'dropdown'; x: 1330; y: 920; text: 'Model'\n"
-                u"        VdDropdownItem { text: 'Opus' }\n"
-                u"        VdDropdownItem { text: 'A much longer model name' }\n"
-                u"    }\n"
-                u"}"_qs);
+                u"        id: dropdown\n"
+                u"        objectName: 'dropdown'; x: 1330; y: 920; text: 'Model'\n"_qs
+                + rows
+                + u"    }\n"
+                  u"}"_qs);
         QVERIFY(host);
         auto *editor = host->findChild<QQuickItem *>(u"editor"_qs);
         auto *dropdown = host->findChild<QQuickItem *>(u"dropdown"_qs);
         QVERIFY(editor && dropdown);
+        const auto madeRows = [&] {
+            // The menu's rows live in the popup, outside the host's items.
+            auto *column = dropdown->property("menu")
+                                   .value<QObject *>()
+                                   ->property("contentItem")
+                                   .value<QQuickItem *>();
+            const QList<QQuickItem *> items = column->childItems();
+            return std::count_if(items.begin(), items.end(), [](const QQuickItem *item) {
+                return item->objectName() == u"row";
+            });
+        };
+        if (madeAtOpening)
+            QCOMPARE(madeRows(), 0);
         editor->forceActiveFocus();
         QTRY_VERIFY(editor->hasActiveFocus());
         auto *menu = dropdown->property("menu").value<QObject *>();
         QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre(dropdown));
         QTRY_VERIFY(menu->property("opened").toBool());
+        if (madeAtOpening)
+            QCOMPARE(madeRows(), 2);
         QCOMPARE(dropdown->property("openEdge").toInt(), 0); // TopEdge
         const double menuWidth = menu->property("width").toReal();
         const double menuHeight = menu->property("height").toReal();
+        // Two rows and the padding, whichever way the rows were made.
+        QVERIFY2(menuHeight > 60, qPrintable(QString::number(menuHeight)));
         const QPointF topLeft = dropdown->mapToScene(
                 QPointF(menu->property("x").toReal(), menu->property("y").toReal()));
         QCOMPARE(topLeft.y() + menuHeight, dropdown->mapToScene(QPointF(0, 0)).y() - 4);

@@ -90,7 +90,7 @@ Item {
                     text: feedModel.typeMenuTitle
                     iconName: "chevron.down"
                     Repeater {
-                        model: feedModel.typeOptions
+                        model: typeMenu.hasOpened ? feedModel.typeOptions : []
                         delegate: VdDropdownItem {
                             required property var modelData
                             required property int index
@@ -102,11 +102,12 @@ Item {
                     }
                 }
                 VdDropdown {
+                    id: agentMenu
                     objectName: "feedAgentMenu"
                     text: feedModel.agentMenuTitle
                     iconName: "chevron.down"
                     Repeater {
-                        model: feedModel.agentOptions
+                        model: agentMenu.hasOpened ? feedModel.agentOptions : []
                         delegate: VdDropdownItem {
                             required property var modelData
                             required property int index
@@ -118,11 +119,12 @@ Item {
                     }
                 }
                 VdDropdown {
+                    id: channelMenu
                     objectName: "feedChannelMenu"
                     text: feedModel.channelMenuTitle
                     iconName: "chevron.down"
                     Repeater {
-                        model: feedModel.channelOptions
+                        model: channelMenu.hasOpened ? feedModel.channelOptions : []
                         delegate: VdDropdownItem {
                             required property var modelData
                             required property int index

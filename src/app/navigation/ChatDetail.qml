@@ -34,14 +34,18 @@ Item {
         view: detail.chatScreen ? detail.chatScreen.view : null
     }
 
-    MeetingRecordingStatusView {
+    // Made the first time a meeting's status shows, and kept.
+    KeptLoader {
         id: meetingStatus
         anchors.top: toolbar.bottom
         anchors.left: parent.left
         anchors.right: parent.right
-        visible: detail.showsMeetingStatus
-        height: visible ? implicitHeight : 0
-        controller: detail.shell ? detail.shell.meetingController : null
+        wanted: detail.showsMeetingStatus
+        visible: wanted
+        height: visible && item ? item.implicitHeight : 0
+        sourceComponent: MeetingRecordingStatusView {
+            controller: detail.shell ? detail.shell.meetingController : null
+        }
     }
     Rectangle {
         id: meetingDivider

@@ -44,10 +44,14 @@ Item {
         }
     }
 
-    CommandPalette {
-        objectName: "commandPalette"
+    // Made the first time it opens, and kept: it fades out as it was.
+    KeptLoader {
         anchors.fill: parent
-        palette: root.shell ? root.shell.palette : null
+        wanted: root.shell !== null && root.shell.palette !== null
+        sourceComponent: CommandPalette {
+            objectName: "commandPalette"
+            palette: root.shell ? root.shell.palette : null
+        }
     }
 
     // The two questions are made the first time they show, and kept.

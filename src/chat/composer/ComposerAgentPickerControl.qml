@@ -92,8 +92,9 @@ VdDropdown {
             font: VdFont.vdCaption
         }
         implicitWidth: Math.min(maximumRowWidth, widestName + rowChrome)
-        // The default row first, then every named agent.
-        model: [root.defaultAgentItem].concat(root.namedAgents)
+        // The default row first, then every named agent; made when the menu
+        // first opens.
+        model: root.hasOpened ? [root.defaultAgentItem].concat(root.namedAgents) : []
         delegate: Column {
             id: row
             required property var modelData

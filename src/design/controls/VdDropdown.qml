@@ -30,6 +30,10 @@ Item {
     // A custom trigger label in place of text and icon.
     property Component triggerContent: null
     property bool isPresented: false
+    // True from the menu's first opening on: rows made from a model can
+    // wait for it (`model: hasOpened ? rows : []`), since a menu that
+    // never opens in a run need not make them with the window.
+    property bool hasOpened: false
 
     default property alias content: menuColumn.data
     readonly property alias menu: popup
@@ -107,6 +111,12 @@ Item {
         property Item focusBefore: null
         onAboutToShow: {
             focusBefore = root.Window.activeFocusItem
+            if (!root.hasOpened) {
+                // The rows that waited are made now, and laid out before
+                // the menu's size is read for its place.
+                root.hasOpened = true
+                menuColumn.forceLayout()
+            }
             root.placeMenu()
         }
         onClosed: {
