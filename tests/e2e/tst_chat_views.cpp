@@ -345,6 +345,29 @@ private Q_SLOTS:
         waitForTurnEnd();
     }
 
+    // The search bar shows over the conversation while a search has
+    // matches in it; its close button ends the search.
+    void searchBar()
+    {
+        QVERIFY(!visibleItem(m_window, u"SearchNavigationBar"_qs));
+        model().setSearchMatchIDs({u"a"_qs, u"b"_qs});
+        model().setActiveSearchQuery(u"plan"_qs);
+        QTRY_VERIFY(visibleItem(m_window, u"SearchNavigationBar"_qs));
+        QQuickItem *bar = visibleItem(m_window, u"SearchNavigationBar"_qs);
+        QCOMPARE(textOf(bar, u"searchCounter"_qs), u"1/2"_qs);
+        QCOMPARE(bar->width(), bar->parentItem()->width());
+        QVERIFY(bar->height() > 0);
+        m_view->searchNext();
+        QCOMPARE(textOf(bar, u"searchCounter"_qs), u"2/2"_qs);
+        QQuickItem *dismiss = visibleItem(bar, u"searchDismiss"_qs);
+        QVERIFY(dismiss);
+        QTest::mouseClick(m_window, Qt::LeftButton, {},
+                          dismiss->mapToScene(QPointF(dismiss->width() / 2, dismiss->height() / 2))
+                                  .toPoint());
+        QTRY_VERIFY(!visibleItem(m_window, u"SearchNavigationBar"_qs));
+        QVERIFY(model().searchMatchIDs().isEmpty());
+    }
+
     // A turn refused with the quota error shows the banner with its reset.
     void quotaBanner()
     {

@@ -18,6 +18,8 @@ T.AbstractButton {
     property var selection: null
     property size controlSize: Qt.size(43, 30)
     readonly property bool isPresented: popover.visible
+    // The rows are made when the list first opens: most starts never open it.
+    property bool hasOpened: false
     readonly property bool isHovered: hovered
     readonly property alias popover: popover
 
@@ -109,6 +111,7 @@ T.AbstractButton {
         height: Math.min(320, rows.contentHeight + topPadding + bottomPadding)
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
         focus: true
+        onAboutToShow: control.hasOpened = true
 
         background: Rectangle {
             radius: 10
@@ -125,7 +128,7 @@ T.AbstractButton {
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
             // The all-agents row, then one per agent.
-            model: 1 + (control.agents ? control.agents.length : 0)
+            model: control.hasOpened ? 1 + (control.agents ? control.agents.length : 0) : 0
             delegate: AgentFilterOptionRow {
                 id: optionRow
                 required property int index

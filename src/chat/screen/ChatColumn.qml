@@ -33,17 +33,20 @@ ColumnLayout {
 
     spacing: 0
 
-    // 1. The in-conversation search bar, while there are matches.
-    SearchNavigationBar {
-        id: searchBar
+    // 1. The in-conversation search bar, while there are matches. It and
+    // the banners below are made the first time they show, and kept.
+    KeptLoader {
         Layout.fillWidth: true
-        visible: column.view.showsSearchBar
-        query: column.view.searchQuery
-        current: column.view.searchCurrent
-        total: column.view.searchTotal
-        onPrevious: column.view.searchPrevious()
-        onNext: column.view.searchNext()
-        onDismiss: column.view.clearSearch()
+        wanted: column.view.showsSearchBar
+        visible: wanted
+        sourceComponent: SearchNavigationBar {
+            query: column.view.searchQuery
+            current: column.view.searchCurrent
+            total: column.view.searchTotal
+            onPrevious: column.view.searchPrevious()
+            onNext: column.view.searchNext()
+            onDismiss: column.view.clearSearch()
+        }
     }
 
     // 2. The conversation, or the new-session pane with its own composer.
@@ -118,26 +121,28 @@ ColumnLayout {
     }
 
     // 4 and 5. The quota banner, then the credits banner.
-    QuotaBanner {
+    KeptLoader {
         Layout.fillWidth: true
         Layout.maximumWidth: column.composerCardMaxWidth
         Layout.alignment: Qt.AlignHCenter
         Layout.leftMargin: column.composerCardInset
         Layout.rightMargin: column.composerCardInset
         Layout.bottomMargin: 6
-        visible: column.view.showsQuotaBanner
-        view: column.view
+        wanted: column.view.showsQuotaBanner
+        visible: wanted
+        sourceComponent: QuotaBanner { view: column.view }
     }
 
-    CreditBanner {
+    KeptLoader {
         Layout.fillWidth: true
         Layout.maximumWidth: column.composerCardMaxWidth
         Layout.alignment: Qt.AlignHCenter
         Layout.leftMargin: column.composerCardInset
         Layout.rightMargin: column.composerCardInset
         Layout.bottomMargin: 6
-        visible: column.view.showsCreditsBanner
-        view: column.view
+        wanted: column.view.showsCreditsBanner
+        visible: wanted
+        sourceComponent: CreditBanner { view: column.view }
     }
 
     // 6 and 7. Messages queued from outside, then the user's queued drafts.
