@@ -105,9 +105,8 @@ private Q_SLOTS:
         QCOMPARE(picker->property("agents").toList().size(), 2);
         QVERIFY(findItem(pane.get(), u"ComposerWorkFolderControl"_qs));
         QVERIFY(findItem(pane.get(), u"ComposerProjectPickerControl"_qs));
-        QQuickItem *chip = findItem(pane.get(), u"ConversationAnchorChip"_qs);
-        QVERIFY(chip);
-        QVERIFY(!chip->isVisible());
+        // The reply chip is made only once passages are attached.
+        QVERIFY(!findItem(pane.get(), u"ConversationAnchorChip"_qs));
 
         // The pool of a new task, then one line for a conversation with
         // messages, then the reply invitation while passages are attached.
@@ -130,6 +129,8 @@ private Q_SLOTS:
         std::unique_ptr<QObject> holder(anchors.create());
         QVERIFY(holder);
         pane->setProperty("replyAnchors", holder->property("list"));
+        QQuickItem *chip = findItem(pane.get(), u"ConversationAnchorChip"_qs);
+        QVERIFY(chip);
         QVERIFY(chip->isVisible());
         QCOMPARE(chip->property("title").toString(), u"1 annotations"_qs);
         QCOMPARE(view->property("placeholderPool").toStringList(),

@@ -99,18 +99,22 @@ Item {
         bottomLeadingAccessory: Component {
             RowLayout {
                 spacing: 8
-                ConversationAnchorChip {
-                    objectName: "ConversationAnchorChip"
-                    visible: logic.allowsEmptySubmit
+                // Made the first time passages are attached, and kept.
+                KeptLoader {
                     Layout.alignment: Qt.AlignVCenter
-                    title: logic.replyCountLabel
-                    replyAnchors: logic.replyAnchors
-                    showsReplies: true
-                    showsExcerpt: true
-                    onUpdateReply: (anchorId, text) => root.updateReplyAnchor(anchorId, text)
-                    onDeleteAnchor: (anchorId) => root.deleteReplyAnchor(anchorId)
-                    onJumpToAnchor: (anchorId) => root.jumpToReplyAnchor(anchorId)
-                    onClear: root.clearReplyAnchors()
+                    wanted: logic.allowsEmptySubmit
+                    visible: wanted
+                    sourceComponent: ConversationAnchorChip {
+                        objectName: "ConversationAnchorChip"
+                        title: logic.replyCountLabel
+                        replyAnchors: logic.replyAnchors
+                        showsReplies: true
+                        showsExcerpt: true
+                        onUpdateReply: (anchorId, text) => root.updateReplyAnchor(anchorId, text)
+                        onDeleteAnchor: (anchorId) => root.deleteReplyAnchor(anchorId)
+                        onJumpToAnchor: (anchorId) => root.jumpToReplyAnchor(anchorId)
+                        onClear: root.clearReplyAnchors()
+                    }
                 }
                 ComposerWorkFolderControl {
                     objectName: "ComposerWorkFolderControl"
