@@ -106,7 +106,9 @@ private Q_SLOTS:
         qputenv("ORLO_BIN", qgetenv("ORLO_STUB_BIN"));
         qputenv("ORLO_STUB_NEVER_HEALTHY", "1");
         openWindow(quickOptions());
-        QVERIFY(visibleItem(m_window, u"startingScreen"_qs));
+        // The first frame draws the background alone; the screen comes with
+        // the next.
+        QTRY_VERIFY(visibleItem(m_window, u"startingScreen"_qs));
         QSignalSpy launches(m_supervisor, &DaemonManager::launchAttempted);
         QSignalSpy failedPasses(m_supervisor, &DaemonManager::workingSessionsFailed);
         // Every screen the window went through: a failed start is never

@@ -187,9 +187,16 @@ ApplicationWindow {
         }
     }
 
+    // The first frame draws the background alone: the graphics driver's
+    // start and its first shaders come while the window's thread waits for
+    // that frame; what the window shows is drawn from the next one, beside
+    // the window's work.
+    property bool firstFrameShown: false
+    onFrameSwapped: firstFrameShown = true
+
     Item {
         anchors.fill: parent
-        visible: window.host !== null
+        visible: window.host !== null && window.firstFrameShown
 
         // The health banner on top; the content below it.
         SystemHealthBanner {
