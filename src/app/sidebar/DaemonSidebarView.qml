@@ -162,41 +162,49 @@ Item {
         }
     }
 
-    VdAlertDialog {
+    // The delete question and the move sheet are made the first time they
+    // show, and kept.
+    KeptLoader {
         id: deleteAlert
-        objectName: "deleteTaskAlert"
-        width: Math.max(320, deleteText.implicitWidth + leftPadding + rightPadding)
-        visible: root.view !== null && root.view.showsDeleteAlert
-        title: qsTrId("Delete Task")
-        Label {
-            id: deleteText
-            width: Math.min(implicitWidth, 420)
-            wrapMode: Text.Wrap
-            text: qsTrId("This task and its activity history will be permanently deleted.")
-        }
-        footer: VdAlertButtons {
-            VdButton {
-                objectName: "deleteTaskCancel"
-                variant: VdButton.Ghost
-                text: qsTrId("Cancel")
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
-                onClicked: root.view.dismissDeleteAlert()
+        wanted: root.view !== null && root.view.showsDeleteAlert
+        sourceComponent: VdAlertDialog {
+            objectName: "deleteTaskAlert"
+            width: Math.max(320, deleteText.implicitWidth + leftPadding + rightPadding)
+            visible: deleteAlert.wanted
+            title: qsTrId("Delete Task")
+            Label {
+                id: deleteText
+                width: Math.min(implicitWidth, 420)
+                wrapMode: Text.Wrap
+                text: qsTrId("This task and its activity history will be permanently deleted.")
             }
-            VdButton {
-                objectName: "deleteTaskConfirm"
-                variant: VdButton.DestructiveFilled
-                text: qsTrId("Delete")
-                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
-                onClicked: root.view.confirmDelete()
+            footer: VdAlertButtons {
+                VdButton {
+                    objectName: "deleteTaskCancel"
+                    variant: VdButton.Ghost
+                    text: qsTrId("Cancel")
+                    DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                    onClicked: root.view.dismissDeleteAlert()
+                }
+                VdButton {
+                    objectName: "deleteTaskConfirm"
+                    variant: VdButton.DestructiveFilled
+                    text: qsTrId("Delete")
+                    DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
+                    onClicked: root.view.confirmDelete()
+                }
             }
+            // Any other way the alert closes counts as Cancel.
+            onClosed: if (root.view && root.view.showsDeleteAlert) root.view.dismissDeleteAlert()
         }
-        // Any other way the alert closes counts as Cancel.
-        onClosed: if (root.view && root.view.showsDeleteAlert) root.view.dismissDeleteAlert()
     }
 
     // The move-to-project sheet of one session; the sidebar needs no word
     // of the move, the chat model's list follows it.
-    MoveToProjectSheetView {
-        sheet: root.view ? root.view.moveSheet : null
+    KeptLoader {
+        wanted: root.view !== null && root.view.moveSheet !== null
+        sourceComponent: MoveToProjectSheetView {
+            sheet: root.view ? root.view.moveSheet : null
+        }
     }
 }
