@@ -55,7 +55,7 @@ ApplicationWindow {
 
     // The menus' commands, with their shortcuts in place from the start.
     // Each menu makes its items the first time it opens: made with the
-    // window, they and their pictures took some 10 ms of its load.
+    // window, they and their pictures took some 8 ms of its load.
     Action {
         id: newTaskAction
         text: qsTrId("New Task")
@@ -187,10 +187,9 @@ ApplicationWindow {
         }
     }
 
-    // The first frame draws the background alone: the graphics driver's
-    // start and its first shaders come while the window's thread waits for
-    // that frame; what the window shows is drawn from the next one, beside
-    // the window's work.
+    // The first frame draws the background and the menu bar alone: the
+    // window's thread waits for that frame, and the screens are drawn from
+    // the next one on, while that thread goes on with its work.
     property bool firstFrameShown: false
     onFrameSwapped: firstFrameShown = true
 
