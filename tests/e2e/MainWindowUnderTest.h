@@ -17,6 +17,7 @@
 
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -73,7 +74,18 @@ public:
         if (engine->rootObjects().isEmpty())
             return false;
         window = qobject_cast<QQuickWindow *>(engine->rootObjects().constFirst());
-        return window && QTest::qWaitForWindowExposed(window);
+        if (!window || !QTest::qWaitForWindowExposed(window))
+            return false;
+        // The window's first frame draws its background alone; its screens
+        // show from the next one. A test starts once they are laid out and
+        // drawn, as a person sees them: a click on a screen that has only
+        // just shown would land where its items were before their layout.
+        if (!QTest::qWaitFor([this] { return window->property("firstFrameShown").toBool(); },
+                             20000))
+            return false;
+        QSignalSpy drawn(window, &QQuickWindow::frameSwapped);
+        window->update();
+        return drawn.wait(20000) || !drawn.isEmpty();
     }
 
     // The application as it starts: its launch steps, then the window, whose

@@ -105,11 +105,17 @@ private Q_SLOTS:
     {
         qputenv("ORLO_BIN", qgetenv("ORLO_STUB_BIN"));
         qputenv("ORLO_STUB_NEVER_HEALTHY", "1");
+        // Every launch counts, from before the window's load on.
+        std::unique_ptr<QSignalSpy> launchSpy;
+        m_main.beforeLoad = [&] {
+            launchSpy = std::make_unique<QSignalSpy>(m_main.supervisor,
+                                                     &DaemonManager::launchAttempted);
+        };
         openWindow(quickOptions());
-        // The first frame draws the background alone; the screen comes with
-        // the next.
-        QTRY_VERIFY(visibleItem(m_window, u"startingScreen"_qs));
-        QSignalSpy launches(m_supervisor, &DaemonManager::launchAttempted);
+        m_main.beforeLoad = nullptr;
+        QVERIFY(launchSpy);
+        QSignalSpy &launches = *launchSpy;
+        QVERIFY(visibleItem(m_window, u"startingScreen"_qs));
         QSignalSpy failedPasses(m_supervisor, &DaemonManager::workingSessionsFailed);
         // Every screen the window went through: a failed start is never
         // taken for an engine that runs and connects.
