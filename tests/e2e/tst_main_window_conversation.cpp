@@ -217,8 +217,23 @@ class TestMainWindowConversation : public QObject
         QQuickItem *picker = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((picker = visibleItem(m_window, u"ComposerAgentPickerControl"_qs)),
                                  kUiTimeoutMs);
+        // The new task's voice-call pill may show while the picker is
+        // clicked (once the voice helper answers), moving the composer
+        // down: a click that missed is made again where the picker is now,
+        // as a person would.
+        QElapsedTimer sinceClick;
         click(picker);
-        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"agentPickerList"_qs), kUiTimeoutMs);
+        sinceClick.start();
+        QTRY_VERIFY_WITH_TIMEOUT(([&] {
+                                     if (visibleItem(m_window, u"agentPickerList"_qs))
+                                         return true;
+                                     if (sinceClick.elapsed() > 1500) {
+                                         click(picker);
+                                         sinceClick.restart();
+                                     }
+                                     return false;
+                                 }()),
+                                 kUiTimeoutMs);
 
         // The default row first, then the engine's agents.
         QQuickItem *row = nullptr;
