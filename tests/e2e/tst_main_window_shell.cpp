@@ -252,13 +252,18 @@ private Q_SLOTS:
     void menusMakeTheirItemsWhenFirstOpened()
     {
         activate();
-        const auto texts = [](QObject *menu) {
+        // The menu's or the menu bar's item at `index`.
+        const auto itemAt = [](QObject *container, int index) {
+            QQuickItem *found = nullptr;
+            QMetaObject::invokeMethod(container, "itemAt", Q_RETURN_ARG(QQuickItem *, found),
+                                      Q_ARG(int, index));
+            return found;
+        };
+        const auto texts = [&](QObject *menu) {
             QStringList found;
             const int count = menu->property("count").toInt();
             for (int i = 0; i < count; ++i) {
-                QQuickItem *entry = nullptr;
-                QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, entry),
-                                          Q_ARG(int, i));
+                QQuickItem *entry = itemAt(menu, i);
                 found << (entry ? entry->property("text").toString() : u"?"_qs);
             }
             return found;
@@ -281,15 +286,10 @@ private Q_SLOTS:
         // Opened as a user opens it: a click on its title in the menu bar.
         auto *bar = m_window->property("menuBar").value<QQuickItem *>();
         QVERIFY(bar);
-        QQuickItem *windowTitle = nullptr;
-        QMetaObject::invokeMethod(bar, "itemAt", Q_RETURN_ARG(QQuickItem *, windowTitle),
-                                  Q_ARG(int, 1));
-        click(windowTitle);
+        click(itemAt(bar, 1));
         QTRY_VERIFY(windowMenu->property("opened").toBool());
         QCOMPARE(texts(windowMenu), (QStringList {u"Tasks"_qs, u"Computer Use…"_qs}));
-        QQuickItem *tasks = nullptr;
-        QMetaObject::invokeMethod(windowMenu, "itemAt", Q_RETURN_ARG(QQuickItem *, tasks),
-                                  Q_ARG(int, 0));
+        QQuickItem *tasks = itemAt(windowMenu, 0);
         QVERIFY(tasks);
         click(tasks);
         QTRY_COMPARE(shell().selectedSection(), ShellSection::messages);
