@@ -286,6 +286,37 @@ private Q_SLOTS:
         platform::Defaults::standard().remove(u"userDisplayName"_qs);
         QCOMPARE(greeting->property("text").toString(), u"Welcome to Vantor"_qs);
     }
+
+    // A pill that draws shows between the greeting and the composer, and
+    // goes (with its spacing) once it has no height.
+    void paneShowsAPillThatDraws()
+    {
+        const auto pane = make(u"NewSessionComposePane {\n"
+                               "  width: 1400; height: 900\n"
+                               "  property real pillHeight: 40\n"
+                               "  composer: Component { Rectangle { objectName: \"composer\"; "
+                               "implicitHeight: 120 } }\n"
+                               "  voiceCallPill: Component { Rectangle { objectName: \"pill\"; "
+                               "implicitWidth: 200; implicitHeight: pillHeight } }\n"
+                               "}"_qs);
+        QVERIFY(pane);
+        settle(pane.get());
+        QQuickItem *pill = CardViewFixture::find(pane.get(), u"pill"_qs);
+        QQuickItem *composer = CardViewFixture::find(pane.get(), u"composer"_qs);
+        QQuickItem *header = CardViewFixture::find(pane.get(), u"NewSessionHeader"_qs);
+        QVERIFY(pill && composer && header);
+        QTRY_VERIFY(CardViewFixture::shown(pill));
+        const auto rectOf = [&](QQuickItem *item) {
+            return item->mapRectToItem(pane.get(), QRectF(0, 0, item->width(), item->height()));
+        };
+        QTRY_VERIFY(rectOf(composer).top() > rectOf(pill).bottom());
+        QVERIFY(rectOf(pill).top() > rectOf(header).bottom());
+
+        pane->setProperty("pillHeight", 0);
+        settle(pane.get());
+        QTRY_VERIFY(!CardViewFixture::shown(pill));
+        QTRY_COMPARE(rectOf(composer).top(), rectOf(header).bottom() + 18);
+    }
 };
 
 QTEST_MAIN(TestNewSessionPane)

@@ -23,9 +23,11 @@ Item {
     readonly property var tint: Theme.zopCallTint(model.micOff, Theme.dark)
     readonly property bool reduceMotion: model.reduceMotion
 
+    // No size while switched off, whether or not it is on screen: a holder
+    // that hides it while it has no height can tell from its size.
     visible: model.enabled
-    implicitWidth: visible ? column.implicitWidth : 0
-    implicitHeight: visible ? column.implicitHeight : 0
+    implicitWidth: model.enabled ? column.implicitWidth : 0
+    implicitHeight: model.enabled ? column.implicitHeight : 0
 
     Behavior on opacity { enabled: !pill.reduceMotion; NumberAnimation { duration: 140; easing.type: Easing.OutQuad } }
 

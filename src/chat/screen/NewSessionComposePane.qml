@@ -15,7 +15,7 @@ Rectangle {
     // Builds the composer to show.
     property Component composer: null
     // The home dashboard's voice-call pill (its module lies above this one);
-    // none leaves its place out.
+    // none, or one with no height, leaves its place out.
     property Component voiceCallPill: null
     // The name in the greeting: the stored "userDisplayName" unless the
     // host gives one.
@@ -79,8 +79,10 @@ Rectangle {
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredWidth: Math.min(stack.width, pane.contentMaxWidth)
             sourceComponent: pane.voiceCallPill
-            // A pill that draws nothing takes no room and no spacing.
-            visible: item !== null && item.visible
+            // A pill that draws nothing (it has no height) takes no room and
+            // no spacing. Not the pill's own `visible`: hidden here, the pill
+            // reads as hidden too, and it would never show.
+            visible: item !== null && item.implicitHeight > 0
         }
 
         Loader {
