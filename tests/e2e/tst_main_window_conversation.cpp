@@ -36,6 +36,7 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
@@ -296,6 +297,15 @@ private Q_SLOTS:
                 visibleItem(m_window, u"chatScreen"_qs)->property("view").value<DaemonChatView *>();
         QVERIFY(m_view);
         QTRY_VERIFY_WITH_TIMEOUT(m_view->showsNewSessionPane(), kUiTimeoutMs);
+        // The voice helper (the stand-in again) answers some time after the
+        // engine: its pill then shows under the welcome line and moves the
+        // composer down. The steps start once it has, and once a frame has
+        // drawn the screen as it then is.
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"dashboardVoiceCallPill"_qs),
+                                 kPageTimeoutMs);
+        QSignalSpy drawn(m_window, &QQuickWindow::frameSwapped);
+        m_window->update();
+        QVERIFY(drawn.wait(kUiTimeoutMs) || !drawn.isEmpty());
     }
 
     // Each step fails on the faults the log showed while it ran.
