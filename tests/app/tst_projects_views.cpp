@@ -434,6 +434,11 @@ private Q_SLOTS:
         QVERIFY(!visible(u"moveSheetRow-none"_qs));
         clickOn(visible(u"moveSheetClose"_qs));
         QTRY_VERIFY(!pane->moveSheet());
+        // Escape closes it too, as any sheet.
+        pane->beginMove(u"dp-1"_qs);
+        QTRY_VERIFY(visible(u"moveSheetRow-dp"_qs));
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!pane->moveSheet());
         // The rename and delete dialogs come and go with their targets.
         pane->beginRename(u"dp-1"_qs);
         QTRY_VERIFY(visible(u"projectRenameField"_qs));

@@ -640,6 +640,30 @@ private Q_SLOTS:
         QTRY_VERIFY(!dropdown->property("isPresented").toBool());
     }
 
+    // Escape closes the confirmation, whatever had the focus when it opened,
+    // and the focus goes back there.
+    void confirmAlertClosesOnEscape()
+    {
+        QQuickItem *host = create(
+                u"Item {\n"
+                u"    width: 800; height: 600\n"
+                u"    TextInput { objectName: 'editor'; width: 100; height: 20; focus: true }\n"
+                u"    VdConfirmAlert { objectName: 'alert'; heading: 'Delete?'; confirmText: "
+                u"'Delete' }\n"
+                u"}"_qs);
+        QVERIFY(host);
+        auto *editor = host->findChild<QQuickItem *>(u"editor"_qs);
+        auto *alert = host->findChild<QObject *>(u"alert"_qs);
+        QVERIFY(editor && alert);
+        editor->forceActiveFocus();
+        QTRY_VERIFY(editor->hasActiveFocus());
+        QMetaObject::invokeMethod(alert, "open");
+        QTRY_VERIFY(alert->property("opened").toBool());
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!alert->property("visible").toBool());
+        QTRY_VERIFY(editor->hasActiveFocus());
+    }
+
     // The label, a 10-point gap, then the 32 x 18 track at the right edge.
     void switchLaysOutLabelAndTrack()
     {

@@ -732,6 +732,9 @@ Flickable {
         padding: 24
         visible: billing.hasPendingChange
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        // Takes the keyboard while open, so that Escape reaches it.
+        focus: true
+        VdFocusReturn { popup: confirmation }
         onClosed: billing.cancelPlanChange()
         background: Rectangle {
             radius: 12

@@ -361,6 +361,9 @@ Item {
         width: 360
         visible: pane.hasRenameTarget
         closePolicy: Popup.CloseOnEscape
+        // Takes the keyboard while open, so that Escape reaches it.
+        focus: true
+        VdFocusReturn { popup: renameDialog }
         onOpened: { renameField.forceActiveFocus(); renameField.selectAll() }
         onClosed: pane.cancelRename()
         background: Rectangle {

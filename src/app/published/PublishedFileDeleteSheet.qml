@@ -20,6 +20,9 @@ Popup {
     width: 460
     padding: 24
     closePolicy: Popup.CloseOnEscape
+    // Takes the keyboard while open, so that Escape reaches it.
+    focus: true
+    VdFocusReturn { popup: sheet }
     background: Rectangle {
         radius: 12
         color: Theme.vdSurface

@@ -439,6 +439,9 @@ Rectangle {
         width: Math.min(sheet.width - 40, 400)
         padding: 20
         closePolicy: Popup.CloseOnEscape
+        // Takes the keyboard while open, so that Escape reaches it.
+        focus: true
+        VdFocusReturn { popup: alert }
         background: Rectangle {
             radius: 10
             color: Theme.vdSurfaceSecondary

@@ -171,6 +171,9 @@ Rectangle {
         padding: 0
         visible: pageModel.editor !== null
         closePolicy: Popup.CloseOnEscape
+        // Takes the keyboard while open, so that Escape reaches it.
+        focus: true
+        VdFocusReturn { popup: editorSheet }
         background: Rectangle {
             radius: 12
             color: Theme.vdSurface
@@ -195,6 +198,9 @@ Rectangle {
         width: 480
         visible: pageModel.secretsForm !== null
         closePolicy: Popup.CloseOnEscape
+        // Takes the keyboard while open, so that Escape reaches it.
+        focus: true
+        VdFocusReturn { popup: secretsSheet }
         background: Rectangle {
             radius: 12
             color: Theme.vdSurface

@@ -81,6 +81,9 @@ Item {
         y: (root.height - height) / 2
         padding: 8
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        // Takes the keyboard while open, so that Escape reaches it.
+        focus: true
+        VdFocusReturn { popup: preview }
         background: Rectangle {
             color: Theme.vdSurface
             radius: 8

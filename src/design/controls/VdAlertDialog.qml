@@ -12,6 +12,9 @@ Dialog {
     parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true
+    // Takes the keyboard while open, so that Escape reaches it.
+    focus: true
+    VdFocusReturn { popup: alert }
     leftPadding: 20
     rightPadding: 20
     topPadding: title.length > 0 ? 8 : 20

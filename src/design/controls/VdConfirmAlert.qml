@@ -19,7 +19,10 @@ Popup {
     modal: true
     padding: 20
     width: 360
+    // Takes the keyboard while open, so that Escape reaches it.
+    focus: true
     closePolicy: Popup.CloseOnEscape
+    VdFocusReturn { popup: alert }
     background: VdAlertCard {}
     contentItem: ColumnLayout {
         spacing: 10

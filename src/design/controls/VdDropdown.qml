@@ -108,9 +108,8 @@ Item {
         // The menu takes the keyboard while it is open, so Escape closes it;
         // the focus goes back where it was.
         focus: true
-        property Item focusBefore: null
+        VdFocusReturn { popup: popup }
         onAboutToShow: {
-            focusBefore = root.Window.activeFocusItem
             if (!root.hasOpened) {
                 // The rows that waited are made now, and laid out before
                 // the menu's size is read for its place.
@@ -122,9 +121,6 @@ Item {
         onClosed: {
             root.isPresented = false
             root.menuRoom = Infinity
-            if (focusBefore && focusBefore.visible)
-                focusBefore.forceActiveFocus()
-            focusBefore = null
         }
         closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent
         padding: 0

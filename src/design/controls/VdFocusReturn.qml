@@ -1,0 +1,28 @@
+import QtQuick
+import QtQuick.Templates as T
+
+// Gives the focus back to the item that had it when `popup` opened, once
+// the popup closes. A popup that takes the keyboard while it is open (its
+// `focus` set, so that Escape reaches it) keeps one: on its own, the
+// keyboard would go to the window's content instead. A popup that opens on
+// hover leaves the focus alone and needs none.
+QtObject {
+    id: focusReturn
+
+    required property T.Popup popup
+    property Item focusBefore: null
+
+    readonly property Connections watcher: Connections {
+        target: focusReturn.popup
+        function onAboutToShow() {
+            const owner = focusReturn.popup.parent
+            focusReturn.focusBefore = owner ? owner.Window.activeFocusItem : null
+        }
+        function onClosed() {
+            const item = focusReturn.focusBefore
+            focusReturn.focusBefore = null
+            if (item && item.visible)
+                item.forceActiveFocus()
+        }
+    }
+}
