@@ -4,6 +4,7 @@
 // log), including a pick of the current choice.
 #include "app/shell/AppSetup.h"
 #include "app/sidebar/DaemonSidebarView.h"
+#include "design/theme/DesignTokens.h"
 
 #include "chat/ChatModelFixture.h"
 #include "support/InlineQml.h"
@@ -130,6 +131,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         installTranslations(*QCoreApplication::instance(), {u"en"_s});
+        // The shipped face, as in the application: the rows are measured in it.
+        design::PoppinsFont::registerIfNeeded();
         QVERIFY(m_stub.start());
         qputenv("VANTOR_ENGINE_PORT", QByteArray::number(m_stub.port()));
     }
@@ -149,6 +152,13 @@ private Q_SLOTS:
         QCOMPARE(rows->property("count").toInt(), 1);
         QVERIFY(h.checked(u"agentFilterAllRow"_s));
         QVERIFY(test::visibleItem(&h.window, u"agentFilterCheckmark"_s));
+        // The chosen row's title is set in the heavier weight, and fits.
+        QQuickItem *allTitle = test::itemNamed(test::visibleItem(&h.window, u"agentFilterAllRow"_s),
+                                               u"agentFilterRowTitle"_s);
+        QVERIFY(allTitle);
+        QVERIFY2(!allTitle->property("truncated").toBool(),
+                 qPrintable(u"%1 of %2"_s.arg(allTitle->width())
+                                    .arg(allTitle->property("implicitWidth").toReal())));
         // Open, the button keeps the selected fill with the pointer away.
         QTest::mouseMove(&h.window, QPoint(480, 480));
         QCOMPARE(h.fill(), h.button->property("selectedFill").value<QColor>());

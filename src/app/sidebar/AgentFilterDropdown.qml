@@ -98,7 +98,9 @@ T.AbstractButton {
         const list = control.agents || [];
         for (let i = 0; i < list.length; ++i)
             widest = Math.max(widest, rowMetrics.advanceWidth(list[i].displayName || ""));
-        return Math.ceil(widest + rowChrome);
+        // A laid-out title can come out a fraction wider than its advance,
+        // and a title short by a fraction is elided: a pixel more.
+        return Math.ceil(widest + 1 + rowChrome);
     }
 
     Popup {
