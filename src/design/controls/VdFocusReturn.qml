@@ -9,7 +9,7 @@ import QtQuick.Templates as T
 QtObject {
     id: focusReturn
 
-    required property T.Popup popup
+    property T.Popup popup: null
     property Item focusBefore: null
 
     readonly property Connections watcher: Connections {
