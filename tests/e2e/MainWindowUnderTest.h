@@ -83,9 +83,16 @@ public:
         if (!QTest::qWaitFor([this] { return window->property("firstFrameShown").toBool(); },
                              20000))
             return false;
+        return drawNextFrame(window, 20000);
+    }
+
+    // Asks `window` for a frame and waits until it is drawn: what the
+    // screen shows then is what a person sees.
+    static bool drawNextFrame(QQuickWindow *window, int timeoutMs)
+    {
         QSignalSpy drawn(window, &QQuickWindow::frameSwapped);
         window->update();
-        return drawn.wait(20000) || !drawn.isEmpty();
+        return drawn.wait(timeoutMs) || !drawn.isEmpty();
     }
 
     // The application as it starts: its launch steps, then the window, whose

@@ -36,7 +36,6 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
@@ -218,9 +217,8 @@ class TestMainWindowConversation : public QObject
         QQuickItem *picker = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((picker = visibleItem(m_window, u"ComposerAgentPickerControl"_qs)),
                                  kUiTimeoutMs);
-        // The new task's voice-call pill may show while the picker is
-        // clicked (once the voice helper answers), moving the composer
-        // down: a click that missed is made again where the picker is now,
+        // On a loaded machine the screen's layout may still move under a
+        // click: a click that missed is made again where the picker is now,
         // as a person would.
         QElapsedTimer sinceClick;
         click(picker);
@@ -303,9 +301,7 @@ private Q_SLOTS:
         // drawn the screen as it then is.
         QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"dashboardVoiceCallPill"_qs),
                                  kPageTimeoutMs);
-        QSignalSpy drawn(m_window, &QQuickWindow::frameSwapped);
-        m_window->update();
-        QVERIFY(drawn.wait(kUiTimeoutMs) || !drawn.isEmpty());
+        QVERIFY(test::MainWindowUnderTest::drawNextFrame(m_window, kUiTimeoutMs));
     }
 
     // Each step fails on the faults the log showed while it ran.

@@ -191,7 +191,12 @@ ApplicationWindow {
     // window's thread waits for that frame, and the screens are drawn from
     // the next one on, while that thread goes on with its work.
     property bool firstFrameShown: false
-    onFrameSwapped: firstFrameShown = true
+    // Heard until that frame only: the frames after it need no handler.
+    Connections {
+        target: window
+        enabled: !window.firstFrameShown
+        function onFrameSwapped() { window.firstFrameShown = true }
+    }
 
     Item {
         anchors.fill: parent
