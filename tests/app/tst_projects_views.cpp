@@ -448,6 +448,13 @@ private Q_SLOTS:
         QTRY_VERIFY(visible(u"projectSessionDeleteCancel"_qs));
         clickOn(visible(u"projectSessionDeleteCancel"_qs));
         QTRY_VERIFY(!pane->hasDeleteTarget());
+        // Escape closes it, wherever the focus was when it opened.
+        editor->forceActiveFocus();
+        QTRY_VERIFY(editor->hasActiveFocus());
+        pane->beginDelete(u"dp-1"_qs);
+        QTRY_VERIFY(visible(u"projectSessionDeleteCancel"_qs));
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!pane->hasDeleteTarget());
         QTest::qWait(100);
     }
 

@@ -413,6 +413,7 @@ Item {
 
     // ---- Delete.
     Popup {
+        id: deleteAlert
         objectName: "projectSessionDeleteAlert"
         parent: Overlay.overlay
         anchors.centerIn: parent
@@ -421,6 +422,9 @@ Item {
         width: 360
         visible: pane.hasDeleteTarget
         closePolicy: Popup.CloseOnEscape
+        // Takes the keyboard while open, so that Escape reaches it.
+        focus: true
+        VdFocusReturn { popup: deleteAlert }
         onClosed: pane.cancelDelete()
         background: Rectangle {
             radius: 12

@@ -257,6 +257,9 @@ Rectangle {
         padding: 0
         visible: pageState.isAddingNew
         closePolicy: Popup.CloseOnEscape
+        // Takes the keyboard while open, so that Escape reaches it.
+        focus: true
+        VdFocusReturn { popup: newSheet }
         background: Rectangle {
             radius: 12
             color: Theme.vdSurface

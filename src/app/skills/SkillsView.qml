@@ -223,6 +223,9 @@ Rectangle {
         width: 460
         visible: pageModel.hasPendingUninstall
         closePolicy: Popup.CloseOnEscape
+        // Takes the keyboard while open, so that Escape reaches it.
+        focus: true
+        VdFocusReturn { popup: uninstallSheet }
         background: Rectangle {
             radius: 12
             color: Theme.vdSurface
@@ -248,6 +251,9 @@ Rectangle {
         width: 480
         visible: pageModel.isConflictAlertShowing
         closePolicy: Popup.CloseOnEscape
+        // Takes the keyboard while open, so that Escape reaches it.
+        focus: true
+        VdFocusReturn { popup: conflictAlert }
         background: Rectangle {
             radius: 12
             color: Theme.vdSurface
@@ -311,6 +317,9 @@ Rectangle {
         height: 560
         visible: pageModel.showingUploadCompare
         closePolicy: Popup.CloseOnEscape
+        // Takes the keyboard while open, so that Escape reaches it.
+        focus: true
+        VdFocusReturn { popup: compareSheet }
         background: Rectangle {
             radius: 12
             color: Theme.vdSurface
@@ -337,6 +346,9 @@ Rectangle {
         width: 520
         visible: pageModel.hasMarketplaceDetail
         closePolicy: Popup.CloseOnEscape
+        // Takes the keyboard while open, so that Escape reaches it.
+        focus: true
+        VdFocusReturn { popup: detailSheet }
         background: Rectangle {
             radius: 12
             color: Theme.vdSurface

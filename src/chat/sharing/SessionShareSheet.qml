@@ -332,6 +332,8 @@ Rectangle {
         modal: true
         padding: 0
         closePolicy: Popup.CloseOnEscape
+        // Takes the keyboard while open, so that Escape reaches it.
+        focus: true
         visible: sheet.viewModel !== null && sheet.viewModel.pendingRetractConfirm
         onClosed: {
             if (sheet.viewModel)
