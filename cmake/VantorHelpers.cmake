@@ -106,6 +106,8 @@ set(VANTOR_MODULE_BUILD_DIR "${CMAKE_BINARY_DIR}/modules")
 set(VANTOR_MODULE_INSTALL_DIR "${CMAKE_INSTALL_LIBDIR}/vantor-dadeziz")
 # The PDF pages' module (src/platform/pdfpages).
 set(VANTOR_PDF_PAGES_NAME vantor-pdf-pages)
+# The web engine's module (src/platform/webengine).
+set(VANTOR_WEB_ENGINE_NAME vantor-web-engine)
 
 # vantor_module_paths(<target>): where <target>'s code finds those modules,
 # and their files' names.
@@ -116,7 +118,8 @@ function(vantor_module_paths target)
         VANTOR_BUILD_TREE="${CMAKE_BINARY_DIR}"
         VANTOR_BUILD_MODULE_DIR="${VANTOR_MODULE_BUILD_DIR}"
         VANTOR_MODULE_DIR_FROM_PROGRAM="${from_program}"
-        VANTOR_PDF_PAGES_FILE="${CMAKE_SHARED_MODULE_PREFIX}${VANTOR_PDF_PAGES_NAME}${CMAKE_SHARED_MODULE_SUFFIX}")
+        VANTOR_PDF_PAGES_FILE="${CMAKE_SHARED_MODULE_PREFIX}${VANTOR_PDF_PAGES_NAME}${CMAKE_SHARED_MODULE_SUFFIX}"
+        VANTOR_WEB_ENGINE_FILE="${CMAKE_SHARED_MODULE_PREFIX}${VANTOR_WEB_ENGINE_NAME}${CMAKE_SHARED_MODULE_SUFFIX}")
 endfunction()
 
 # vantor_on_demand_library(<target> <prefix> <define>): a pkg-config package

@@ -1,9 +1,9 @@
 #include "app/atlas/MemoryAtlasSessionState.h"
 #include "app/atlas/MemoryAtlasWebCoordinator.h"
+#include "platform/webengine/WebEngineModule.h"
 
 #include <QSignalSpy>
 #include <QTest>
-#include <QWebEngineLoadingInfo>
 
 using vantor::MemoryAtlasWebCoordinator;
 using Action = MemoryAtlasWebCoordinator::Action;
@@ -46,14 +46,14 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<int>("error");
         QTest::addColumn<Action>("action");
-        QTest::newRow("loaded") << int(QWebEngineLoadingInfo::LoadSucceededStatus) << 0
+        QTest::newRow("loaded") << int(vantor::platform::web::LoadStatus::succeeded) << 0
                                 << Action::None;
-        QTest::newRow("stopped") << int(QWebEngineLoadingInfo::LoadStoppedStatus) << 0
+        QTest::newRow("stopped") << int(vantor::platform::web::LoadStatus::stopped) << 0
                                  << Action::None;
         QTest::newRow("cancelled")
-                << int(QWebEngineLoadingInfo::LoadFailedStatus) << -3 << Action::None;
+                << int(vantor::platform::web::LoadStatus::failed) << -3 << Action::None;
         QTest::newRow("not found")
-                << int(QWebEngineLoadingInfo::LoadFailedStatus) << -6 << Action::Fail;
+                << int(vantor::platform::web::LoadStatus::failed) << -6 << Action::Fail;
     }
 
     void loadFailures()

@@ -3,6 +3,7 @@
 // shown reads as missing when shown again, without the open button; the
 // same view serves the next deliverable.
 #include "chat/inspector/ResourcesInspectorModel.h"
+#include "platform/WebEngine.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -152,6 +153,9 @@ int main(int argc, char **argv)
 {
     QtWebEngineQuick::initialize();
     QGuiApplication app(argc, argv);
+    // The web engine as the application opens it: its module, then its schemes.
+    if (!vantor::platform::WebEngine::shared().load())
+        return 1;
     TestDeliverablePreviewPaneWeb test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -4,6 +4,7 @@
 #include "chat/ResourceServer.h"
 #include "chat/inspector/DeliverablePreviewPages.h"
 #include "chat/inspector/DeliverablePreviewSchemeHandler.h"
+#include "platform/WebEngine.h"
 
 #include <QGuiApplication>
 #include <QSignalSpy>
@@ -80,7 +81,7 @@ private Q_SLOTS:
         elsewhere.setRoute(u"/evil.js"_qs, {200, "console.log('evil ran')"});
         QWebEngineProfile profile;
         DeliverablePreviewSchemeHandler handler;
-        handler.install(&profile);
+        QVERIFY(handler.install(&profile));
         ConsolePage page(&profile);
         const PreviewOrigins origins = PreviewOrigins::standard();
         const QString inner = u"<!DOCTYPE html><html><body><p>a &amp; b</p>"
@@ -121,7 +122,7 @@ private Q_SLOTS:
     {
         QWebEngineProfile profile;
         DeliverablePreviewSchemeHandler handler;
-        handler.install(&profile);
+        QVERIFY(handler.install(&profile));
         ConsolePage page(&profile);
         const PreviewOrigins origins = PreviewOrigins::standard();
         // The rendered article reports itself through the console.
@@ -145,6 +146,9 @@ int main(int argc, char **argv)
     DeliverablePreviewSchemeHandler::registerUrlSchemes();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QGuiApplication app(argc, argv);
+    // The web engine as the application opens it: its module, then its schemes.
+    if (!vantor::platform::WebEngine::shared().load())
+        return 1;
     TestDeliverablePreviewWeb test;
     return QTest::qExec(&test, argc, argv);
 }

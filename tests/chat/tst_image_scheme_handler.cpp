@@ -1,4 +1,5 @@
 #include "chat/transcript/VantorImageSchemeHandler.h"
+#include "platform/WebEngine.h"
 #include "support/WaitTask.h"
 
 #include <QDir>
@@ -28,7 +29,7 @@ struct Heard
     std::optional<qint64> size;
     QList<QByteArray> chunks;
     int finished = 0;
-    QList<QWebEngineUrlRequestJob::Error> failures;
+    QList<Handler::RequestError> failures;
     int calls = 0;
     // When false, chunks wait in `untaken` until the test takes them.
     bool takeAtOnce = true;
@@ -83,7 +84,7 @@ public:
             ++heard->finished;
         }
     }
-    void didFail(QWebEngineUrlRequestJob::Error error) override
+    void didFail(Handler::RequestError error) override
     {
         if (const auto heard = m_heard.lock()) {
             ++heard->calls;
@@ -305,7 +306,7 @@ void TestImageSchemeHandler::notFound()
 
     // An unknown id fails at once.
     const auto unknown = start(handler, u"vantor-image://attachment/other"_qs);
-    QCOMPARE(unknown->failures, QList {QWebEngineUrlRequestJob::UrlNotFound});
+    QCOMPARE(unknown->failures, QList {Handler::RequestError::urlNotFound});
     QCOMPARE(unknown->calls, 1);
 
     // A file deleted, or turned into a link, after registration.
@@ -316,7 +317,7 @@ void TestImageSchemeHandler::notFound()
     for (const QString &gone : {url, linkedURL}) {
         const auto heard = start(handler, gone);
         QTRY_VERIFY(heard->ended());
-        QCOMPARE(heard->failures, QList {QWebEngineUrlRequestJob::UrlNotFound});
+        QCOMPARE(heard->failures, QList {Handler::RequestError::urlNotFound});
         QCOMPARE(heard->calls, 1);
     }
 }
@@ -396,7 +397,7 @@ void TestImageSchemeHandler::removeAllEntriesKeepsRunningRequests()
     QCOMPARE(heard->bytes(), bytes);
     // A new request for the removed id is not found.
     const auto later = start(handler, url);
-    QCOMPARE(later->failures, QList {QWebEngineUrlRequestJob::UrlNotFound});
+    QCOMPARE(later->failures, QList {Handler::RequestError::urlNotFound});
 }
 
 void TestImageSchemeHandler::imageData()
@@ -435,7 +436,8 @@ void TestImageSchemeHandler::throughWebPage()
 {
     QWebEngineProfile profile;
     Handler handler;
-    profile.installUrlSchemeHandler(QByteArrayLiteral("vantor-image"), &handler);
+    QVERIFY(vantor::platform::WebEngine::shared().installSchemeHandler(
+            &profile, QByteArrayLiteral("vantor-image"), handler.engineHandler()));
     QWebEnginePage page(&profile);
     // The scheme is not a local one (the transcript page is compiled in), so
     // a page from a file reaches it as it reaches remote addresses.
@@ -498,6 +500,9 @@ int main(int argc, char **argv)
     Handler::registerUrlScheme();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QGuiApplication app(argc, argv);
+    // The web engine as the application opens it: its module, then its schemes.
+    if (!vantor::platform::WebEngine::shared().load())
+        return 1;
     TestImageSchemeHandler test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -10,6 +10,7 @@
 #include "chat/transcript/VantorImageSchemeHandler.h"
 #include "design/theme/ChatWebViewTheme.h"
 #include "platform/AppNotifications.h"
+#include "platform/WebEngine.h"
 #include "support/WarningCollector.h"
 
 #include <QGuiApplication>
@@ -1272,6 +1273,9 @@ int main(int argc, char **argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QtWebEngineQuick::initialize();
     QGuiApplication app(argc, argv);
+    // The web engine as the application opens it: its module, then its schemes.
+    if (!vantor::platform::WebEngine::shared().load())
+        return 1;
     TestMessageWebView test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -223,7 +223,7 @@ private Q_SLOTS:
 
     void linkPolicy_data()
     {
-        using Request = QWebEngineNavigationRequest;
+        using Type = platform::web::NavigationType;
         QTest::addColumn<QUrl>("url");
         QTest::addColumn<int>("type");
         QTest::addColumn<bool>("mainFrame");
@@ -232,30 +232,24 @@ private Q_SLOTS:
         const QUrl page = MessageWebViewModel::bundledPageUrl();
         const QUrl https(u"https://example.com/x"_qs);
         QTest::newRow("https click opens outside")
-                << https << int(Request::LinkClickedNavigation) << true << false << https;
+                << https << int(Type::linkClicked) << true << false << https;
         QTest::newRow("http click opens outside")
-                << QUrl(u"http://example.com"_qs) << int(Request::LinkClickedNavigation) << true
-                << false << QUrl(u"http://example.com"_qs);
-        QTest::newRow("mailto click dropped")
-                << QUrl(u"mailto:a@example.com"_qs) << int(Request::LinkClickedNavigation) << true
-                << false << QUrl();
-        QTest::newRow("file click dropped")
-                << QUrl(u"file:///etc/passwd"_qs) << int(Request::LinkClickedNavigation) << true
-                << false << QUrl();
-        QTest::newRow("empty click")
-                << QUrl() << int(Request::LinkClickedNavigation) << true << false << QUrl();
-        QTest::newRow("page load")
-                << page << int(Request::TypedNavigation) << true << true << QUrl();
-        QTest::newRow("reload") << page << int(Request::ReloadNavigation) << true << true << QUrl();
-        QTest::newRow("page with fragment")
-                << QUrl(page.toString() + u"#m1") << int(Request::BackForwardNavigation) << true
-                << true << QUrl();
+                << QUrl(u"http://example.com"_qs) << int(Type::linkClicked) << true << false
+                << QUrl(u"http://example.com"_qs);
+        QTest::newRow("mailto click dropped") << QUrl(u"mailto:a@example.com"_qs)
+                                              << int(Type::linkClicked) << true << false << QUrl();
+        QTest::newRow("file click dropped") << QUrl(u"file:///etc/passwd"_qs)
+                                            << int(Type::linkClicked) << true << false << QUrl();
+        QTest::newRow("empty click") << QUrl() << int(Type::linkClicked) << true << false << QUrl();
+        QTest::newRow("page load") << page << int(Type::typed) << true << true << QUrl();
+        QTest::newRow("reload") << page << int(Type::reload) << true << true << QUrl();
+        QTest::newRow("page with fragment") << QUrl(page.toString() + u"#m1")
+                                            << int(Type::backForward) << true << true << QUrl();
         QTest::newRow("script navigation away")
-                << https << int(Request::OtherNavigation) << true << false << QUrl();
-        QTest::newRow("page in a frame")
-                << page << int(Request::TypedNavigation) << false << false << QUrl();
+                << https << int(Type::other) << true << false << QUrl();
+        QTest::newRow("page in a frame") << page << int(Type::typed) << false << false << QUrl();
         QTest::newRow("form to the page")
-                << page << int(Request::FormSubmittedNavigation) << true << false << QUrl();
+                << page << int(Type::formSubmitted) << true << false << QUrl();
     }
     void linkPolicy()
     {
@@ -264,9 +258,9 @@ private Q_SLOTS:
         QFETCH(bool, mainFrame);
         QFETCH(bool, allow);
         QFETCH(QUrl, outside);
-        const auto decision = TranscriptWebView::decide(
-                MessageWebViewModel::bundledPageUrl(), url,
-                QWebEngineNavigationRequest::NavigationType(type), mainFrame);
+        const auto decision =
+                TranscriptWebView::decide(MessageWebViewModel::bundledPageUrl(), url,
+                                          platform::web::NavigationType(type), mainFrame);
         QCOMPARE(decision.allow, allow);
         QCOMPARE(decision.openOutside.value_or(QUrl()), outside);
     }

@@ -7,6 +7,7 @@
 #include "chat/sidechat/ConversationSideChatState.h"
 #include "chat/transcript/MessageWebViewModel.h"
 #include "chat/transcript/VantorImageSchemeHandler.h"
+#include "platform/WebEngine.h"
 #include "support/StubEngineProcess.h"
 
 #include <QGuiApplication>
@@ -67,8 +68,8 @@ private Q_SLOTS:
         component.setData("import QtQuick\nimport Vantor.Chat\n"
                           "ConversationSideChatPanel { width: 440; height: 760 }\n",
                           QUrl(u"qrc:/tests/SideChatPanel.qml"_qs));
-        std::unique_ptr<QQuickItem> panel(qobject_cast<QQuickItem *>(
-                component.createWithInitialProperties(
+        std::unique_ptr<QQuickItem> panel(
+                qobject_cast<QQuickItem *>(component.createWithInitialProperties(
                         {{u"sideChatState"_qs, QVariant::fromValue(&state)},
                          {u"chatModel"_qs, QVariant::fromValue<QObject *>(&fixture.model)},
                          {u"webViewModel"_qs, QVariant::fromValue(&web)}})));
@@ -88,9 +89,10 @@ private Q_SLOTS:
 
         const QJsonObject answer {
                 {u"deltas"_qs, QJsonArray {u"Adoption doubled "_qs, u"after onboarding."_qs}},
-                {u"approval"_qs, QJsonObject {{u"request_id"_qs, u"side-ap-1"_qs},
-                                             {u"tool"_qs, u"read_file"_qs},
-                                             {u"args"_qs, u"{\"path\":\"report.csv\"}"_qs}}},
+                {u"approval"_qs,
+                 QJsonObject {{u"request_id"_qs, u"side-ap-1"_qs},
+                              {u"tool"_qs, u"read_file"_qs},
+                              {u"args"_qs, u"{\"path\":\"report.csv\"}"_qs}}},
                 {u"done"_qs, true}};
         stub.controlCall("POST", u"/control/side-chat/answer"_qs, QJsonDocument(answer).toJson());
         auto *model = panel->property("model").value<ConversationSideChatPanelModel *>();
@@ -128,6 +130,9 @@ int main(int argc, char **argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QtWebEngineQuick::initialize();
     QGuiApplication app(argc, argv);
+    // The web engine as the application opens it: its module, then its schemes.
+    if (!vantor::platform::WebEngine::shared().load())
+        return 1;
     TestSideChatPanelWeb test;
     return QTest::qExec(&test, argc, argv);
 }

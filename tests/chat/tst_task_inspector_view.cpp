@@ -4,6 +4,7 @@
 // rows, and the gallery's image view stepping faster than images load.
 #include "chat/inspector/ResourceImageItem.h"
 #include "chat/inspector/ResourcesInspectorModel.h"
+#include "platform/WebEngine.h"
 #include "support/InlineQml.h"
 
 #include <QBuffer>
@@ -363,6 +364,9 @@ int main(int argc, char **argv)
 {
     QtWebEngineQuick::initialize();
     QGuiApplication app(argc, argv);
+    // The web engine as the application opens it: its module, then its schemes.
+    if (!vantor::platform::WebEngine::shared().load())
+        return 1;
     TestTaskInspectorView test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -2,6 +2,7 @@
 // any warning or error, so a broken binding or import never reaches a user.
 
 #include "app/shell/AppSetup.h"
+#include "platform/WebEngine.h"
 
 #include "support/WarningCollector.h"
 #include <QDirIterator>
@@ -93,5 +94,15 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestQmlLoad)
+// As the application starts: the web engine, which the files with web views
+// import, is prepared for before the application object and opened after.
+int main(int argc, char **argv)
+{
+    vantor::app::prepareForWebViews();
+    QGuiApplication app(argc, argv);
+    if (!vantor::platform::WebEngine::shared().load())
+        return 1;
+    TestQmlLoad test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_qml_load.moc"

@@ -2,8 +2,7 @@
 
 #include "app/atlas/MemoryAtlasSessionState.h"
 #include "app/atlas/MemoryAtlasWebStrings.h"
-
-#include <QWebEngineLoadingInfo>
+#include "platform/webengine/WebEngineModule.h"
 
 namespace vantor {
 
@@ -60,7 +59,7 @@ MemoryAtlasWebCoordinator::MemoryAtlasWebCoordinator(QObject *parent)
 
 MemoryAtlasWebCoordinator::Action MemoryAtlasWebCoordinator::loadFinished(int status, int errorCode)
 {
-    if (status != QWebEngineLoadingInfo::LoadFailedStatus || errorCode == -3)
+    if (status != int(platform::web::LoadStatus::failed) || errorCode == -3)
         return Action::None;
     Q_EMIT webFailure();
     return Action::Fail;

@@ -8,8 +8,6 @@
 
 #include <QFile>
 #include <QWebChannel>
-#include <QWebEngineNavigationRequest>
-#include <QWebEngineScript>
 
 VANTOR_DEFINE_LOG(lcAtlasWebView, "app.atlas")
 
@@ -107,14 +105,12 @@ void MemoryAtlasWebView::attach()
     const QStringList scripts = MemoryAtlasWebCoordinator::documentStartScripts(
             m_dataScript, design::ChatWebViewTheme::makeThemeJSON());
     for (qsizetype i = 0; i < scripts.size() && i < kScriptNames.size(); ++i)
-        m_driver->replaceUserScript(
-                TranscriptWebView::documentStartScript(kScriptNames.at(i), scripts.at(i)));
+        m_driver->replaceDocumentStartScript(kScriptNames.at(i), scripts.at(i));
     const QString bridge =
             TranscriptWebView::bridgeScript(MemoryAtlasWebCoordinator::messageHandlerName());
     if (bridge.isEmpty())
         qCWarning(lcAtlasWebView) << "[MemoryAtlas] web channel script missing";
-    m_driver->replaceUserScript(
-            TranscriptWebView::documentStartScript(QStringLiteral("vd-atlas-bridge"), bridge));
+    m_driver->replaceDocumentStartScript(QStringLiteral("vd-atlas-bridge"), bridge);
     if (QWebChannel *channel = m_driver->webChannel()) {
         auto *handler = new MemoryAtlasStateHandler(this);
         channel->registerObject(MemoryAtlasWebCoordinator::messageHandlerName(), handler);
@@ -162,18 +158,20 @@ void MemoryAtlasWebView::handleLoadingChanged(int status, int errorCode)
         qCWarning(lcAtlasWebView) << "[MemoryAtlas] the page failed to load, error" << errorCode;
 }
 
-void MemoryAtlasWebView::handleNavigationRequested(QWebEngineNavigationRequest *request)
+void MemoryAtlasWebView::handleNavigationRequested(QObject *request)
 {
     if (!request)
         return;
+    const QUrl url = request->property("url").toUrl();
     if (m_attached
-        && MemoryAtlasWebCoordinator::allowNavigation(request->url(), request->isMainFrame())) {
-        request->accept();
+        && MemoryAtlasWebCoordinator::allowNavigation(url,
+                                                      request->property("isMainFrame").toBool())) {
+        QMetaObject::invokeMethod(request, "accept");
         return;
     }
     qCInfo(lcAtlasWebView) << "[MemoryAtlas] navigation refused:"
-                           << request->url().toDisplayString(QUrl::RemoveQuery);
-    request->reject();
+                           << url.toDisplayString(QUrl::RemoveQuery);
+    QMetaObject::invokeMethod(request, "reject");
 }
 
 void MemoryAtlasWebView::handleRenderProcessTerminated(int status, int exitCode)

@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QString>
-#include <QWebEngineNavigationRequest>
 #include <QtQml/qqmlregistration.h>
 
 namespace vantor {
@@ -54,7 +53,8 @@ public:
 
     // The view's events, forwarded by the item.
     Q_INVOKABLE void handleLoadingChanged(int status, int errorCode);
-    Q_INVOKABLE void handleNavigationRequested(QWebEngineNavigationRequest *request);
+    // `request` is the view's navigation request.
+    Q_INVOKABLE void handleNavigationRequested(QObject *request);
     Q_INVOKABLE void handleRenderProcessTerminated(int status, int exitCode);
 
     // A post to "atlasState" (the web channel's object calls this).

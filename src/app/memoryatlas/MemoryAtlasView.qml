@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Vantor.Design
 import Vantor.App
+import Vantor.Chat
 
 // The Memory Atlas page: the graph of the engine's episodic memory once one
 // is ready, or the state that stands in for it (unsupported, switched off,
@@ -165,10 +166,14 @@ Rectangle {
             objectName: "memoryAtlasWebLoader"
             anchors.fill: parent
             active: page.phase === MemoryAtlasPageModel.Ready
-            sourceComponent: MemoryAtlasWebPane {
-                dataScript: pageModel.dataScript
-                onFailed: pageModel.showFailure()
+            sourceComponent: WebViewLoader {
+                file: Qt.resolvedUrl("MemoryAtlasWebPane.qml")
+                onLoaded: item.dataScript = Qt.binding(() => pageModel.dataScript)
             }
+        }
+        Connections {
+            target: webLoader.item ? webLoader.item.item : null
+            function onFailed() { pageModel.showFailure() }
         }
 
         ColumnLayout {

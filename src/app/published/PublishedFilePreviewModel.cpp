@@ -1,6 +1,7 @@
 #include "app/published/PublishedFilePreviewModel.h"
 
 #include "platform/Log.h"
+#include "platform/WebEngine.h"
 
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -74,6 +75,12 @@ PublishedFilePreviewModel::makeWebEngineDriver(QObject *owner)
     QQmlEngine *engine = nearestQmlEngine(owner);
     if (!engine)
         return nullptr;
+    // Shown at once: the engine is loaded here if it is not yet.
+    if (!platform::WebEngine::shared().load()) {
+        qCWarning(publishedPreviewLog).noquote()
+                << "published preview: no web engine" << platform::WebEngine::shared().error();
+        return nullptr;
+    }
     QQmlComponent component(
             engine,
             QUrl(QStringLiteral("qrc:/Vantor/App/published/PublishedFileWebEngineView.qml")));

@@ -30,12 +30,10 @@
 #include "calendar/provider/CalendarProvider.h"
 #include "calendar/store/CalendarStore.h"
 #include "chat/composer/TemporaryImages.h"
-#include "chat/inspector/DeliverablePreviewSchemeHandler.h"
 #include "chat/messagelist/MessageListSample.h"
 #include "chat/screen/DaemonMessagesPane.h"
 #include "chat/transcript/TranscriptEngineFlags.h"
 #include "chat/transcript/TranscriptSample.h"
-#include "chat/transcript/VantorImageSchemeHandler.h"
 #include "computeruse/runtime/ComputerUseControlRuntime.h"
 #include "computeruse/statusitem/ComputerUseStatusItemController.h"
 #include "core/DraftStorage.h"
@@ -58,6 +56,7 @@
 #include "platform/MicrophoneAccess.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
+#include "platform/WebEngine.h"
 #include "voice/call/ZopController.h"
 #include "voice/call/ZopUIState.h"
 #include "voice/hud/ZopVoicePopupPanel.h"
@@ -70,7 +69,6 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QtQml/QQmlExtensionPlugin>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include <cstdio>
 #include <thread>
@@ -86,6 +84,9 @@ namespace {
 
 // How long after the main window's first frame the island's panel is made.
 constexpr int kIslandAfterFirstFrameMs = 400;
+
+// How long after the main window's first frame the web engine's load begins.
+constexpr int kWebEngineAfterFirstFrameMs = 300;
 
 // How long the window's load waits at most for the engine's spawn begun
 // ahead of it: the window is never later than this for it.
@@ -130,15 +131,12 @@ int main(int argc, char *argv[])
     windowprobe::mark("main");
     platform::returnLargeBlocksWhenFreed();
     app::setApplicationIdentity();
-    // The web engine learns its custom schemes before the application exists.
-    VantorImageSchemeHandler::registerUrlScheme();
-    DeliverablePreviewSchemeHandler::registerUrlSchemes();
     // Pages may ask for a garbage collection: the transcript frees what a
     // conversation it replaced held.
     TranscriptEngineFlags::apply();
-    // The transcript's web views share the windows' graphics contexts.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QtWebEngineQuick::initialize();
+    // The web engine itself is opened a moment after the window's first
+    // frame (platform/WebEngine.h); it learns the schemes given here then.
+    app::prepareForWebViews();
     // Reserved here so that the application object's construction does not
     // make it; made beside the window's load, complete before its first
     // frame.
@@ -238,6 +236,8 @@ int main(int argc, char *argv[])
     if (gallery) {
         design::PoppinsFont::registerIfNeeded();
         sharedGraphics.wait();
+        // The samples may show web views at once.
+        platform::WebEngine::shared().load();
     } else {
         windowTypes.loadUrl(mainUrl, QQmlComponent::Asynchronous);
     }
@@ -511,6 +511,25 @@ int main(int argc, char *argv[])
             }
         }
         QTimer::singleShot(kIslandAfterFirstFrameMs + 1000, &islandController, showIsland);
+    }
+    {
+        // The web engine loads on a thread of its own a moment after the
+        // window's first frame, before a conversation is likely to be shown:
+        // its load would otherwise hold up every library loaded beside it
+        // while the window comes up. A view wanted sooner asks for it then.
+        const auto loadWebEngine = [] { platform::WebEngine::shared().loadInBackground(); };
+        for (QObject *root : engine.rootObjects()) {
+            if (auto *window = qobject_cast<QQuickWindow *>(root)) {
+                QObject::connect(
+                        window, &QQuickWindow::frameSwapped, &application,
+                        [loadWebEngine] {
+                            QTimer::singleShot(kWebEngineAfterFirstFrameMs, qApp, loadWebEngine);
+                        },
+                        Qt::ConnectionType(Qt::SingleShotConnection | Qt::QueuedConnection));
+                break;
+            }
+        }
+        QTimer::singleShot(kWebEngineAfterFirstFrameMs + 1000, &application, loadWebEngine);
     }
     // The window hides when closed and is raised again; should it be gone
     // altogether, it is loaded anew.

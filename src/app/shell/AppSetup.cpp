@@ -1,10 +1,13 @@
 #include "app/shell/AppSetup.h"
 
+#include "chat/inspector/DeliverablePreviewSchemeHandler.h"
+#include "chat/transcript/VantorImageSchemeHandler.h"
 #include "platform/Defaults.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QQuickWindow>
 #include <QTranslator>
 
 namespace vantor::app {
@@ -16,6 +19,14 @@ void setApplicationIdentity()
     QCoreApplication::setOrganizationDomain(QStringLiteral("morvane.run"));
     QCoreApplication::setApplicationName(QStringLiteral("run.morvane.quillmar"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VANTOR_VERSION));
+}
+
+void prepareForWebViews()
+{
+    VantorImageSchemeHandler::registerUrlScheme();
+    DeliverablePreviewSchemeHandler::registerUrlSchemes();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
 }
 
 void applyWindowClosePolicy(bool trayHostAvailable)

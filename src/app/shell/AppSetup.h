@@ -16,6 +16,14 @@ namespace vantor::app {
 // "run.morvane.quillmar" folders. Call before anything reads a path.
 void setApplicationIdentity();
 
+// Before the application object: what the web views need of it. The schemes
+// the application serves them are made known; they share the windows'
+// graphics contexts, and the scene graph draws through OpenGL, as the web
+// engine does. The engine itself is opened later
+// (platform/WebEngine.h), once the application object exists, so it is too
+// late for the engine to ask for these itself.
+void prepareForWebViews();
+
 // With a tray host, closing the main window does not quit: the application
 // keeps running in the tray until the user quits it. Without one (a desktop
 // with no StatusNotifier host) nothing could bring the window back, so

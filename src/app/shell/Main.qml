@@ -12,8 +12,6 @@ import Vantor.App
 import QtQuick.Controls.Basic.impl
 import QtQuick.Dialogs
 import QtQuick.Shapes
-import QtWebChannel
-import QtWebEngine
 import Vantor.Island
 
 // The application's one main window. Closing it hides it: the application

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtWebEngine
 import Vantor.Design
 import Vantor.Chat
 
@@ -169,56 +168,15 @@ Rectangle {
             width: parent.width
             height: parent.height - 58
 
-            // Made once the pane has a model to drive it, then kept for
-            // every deliverable the pane shows.
-            Loader {
+            // Made once the pane has a model to drive it (and the web
+            // engine is loaded), then kept for every deliverable the pane
+            // shows.
+            WebViewLoader {
                 anchors.fill: parent
-                active: root.model !== null
+                wanted: root.model !== null
                 visible: root.loadError === ""
-                sourceComponent: webComponent
-            }
-            Component {
-                id: webComponent
-                WebEngineView {
-                    id: web
-                    objectName: "deliverableWebView"
-                    anchors.fill: parent
-                    visible: root.loadError === ""
-                    // The pages draw dark text on no background of their own:
-                    // in the dark appearance they get a light sheet to sit on.
-                    backgroundColor: Theme.dark ? "white" : "transparent"
-                    // Off the record and private: nothing of a preview stays on
-                    // disk, and the preview's schemes are served here only.
-                    profile: WebEngineProfile {
-                        offTheRecord: true
-                        httpCacheType: WebEngineProfile.MemoryHttpCache
-                        persistentCookiesPolicy: WebEngineProfile.NoPersistentCookies
-                    }
-                    settings.localContentCanAccessFileUrls: false
-                    settings.localContentCanAccessRemoteUrls: false
-                    settings.javascriptCanOpenWindows: false
-                    settings.javascriptCanAccessClipboard: false
-                    settings.navigateOnDropEnabled: false
-                    settings.pluginsEnabled: true
-                    settings.pdfViewerEnabled: true
-
-                    // A preview never navigates away from what it was given.
-                    onNavigationRequested: request => {
-                        if (request.navigationType === WebEngineNavigationRequest.LinkClickedNavigation
-                                || request.navigationType === WebEngineNavigationRequest.FormSubmittedNavigation)
-                            request.reject()
-                    }
-                    onNewWindowRequested: request => {}
-                    onLoadingChanged: info => host.handleLoadingChanged(info.url, info.status, info.errorCode)
-
-                    DeliverableWebView {
-                        id: host
-                        view: web
-                        model: root.model
-                    }
-                    Component.onCompleted: host.attach()
-                    Component.onDestruction: host.detach()
-                }
+                file: Qt.resolvedUrl("DeliverableWebPage.qml")
+                onLoaded: item.previewModel = Qt.binding(() => root.model)
             }
             Rectangle {
                 objectName: "deliverableLoading"

@@ -5,9 +5,6 @@
 #include <QBuffer>
 #include <QFile>
 #include <QUuid>
-#include <QWebEngineProfile>
-#include <QWebEngineUrlRequestJob>
-#include <QWebEngineUrlScheme>
 
 namespace vantor {
 
@@ -30,13 +27,12 @@ const QHash<QString, QString> &libraryFiles()
 
 void registerScheme(const char *name)
 {
-    QWebEngineUrlScheme scheme(name);
-    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
     // Secure, so the pages count as a secure context; CORS-enabled, so the
     // sandboxed frame (a unique origin) may import the renderer's module.
-    scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled);
-    QWebEngineUrlScheme::registerScheme(scheme);
+    platform::WebEngine::addScheme(name, platform::web::secureScheme | platform::web::corsEnabled);
 }
+
+using platform::web::RequestError;
 
 } // namespace
 
@@ -47,16 +43,35 @@ void DeliverablePreviewSchemeHandler::registerUrlSchemes()
 }
 
 DeliverablePreviewSchemeHandler::DeliverablePreviewSchemeHandler(QObject *parent)
-    : QWebEngineUrlSchemeHandler(parent)
+    : QObject(parent)
 {
 }
 
 DeliverablePreviewSchemeHandler::~DeliverablePreviewSchemeHandler() = default;
 
-void DeliverablePreviewSchemeHandler::install(QWebEngineProfile *profile)
+QObject *DeliverablePreviewSchemeHandler::engineHandler()
 {
-    profile->installUrlSchemeHandler(pageScheme, this);
-    profile->installUrlSchemeHandler(libraryScheme, this);
+    if (!m_engineHandler)
+        m_engineHandler = platform::WebEngine::shared().makeSchemeHandler(
+                [this](const platform::WebSchemeJob &job) { requestStarted(job); }, this);
+    return m_engineHandler;
+}
+
+bool DeliverablePreviewSchemeHandler::install(QObject *profile)
+{
+    platform::WebEngine &engine = platform::WebEngine::shared();
+    QObject *handler = engineHandler();
+    return engine.installSchemeHandler(profile, pageScheme, handler)
+            && engine.installSchemeHandler(profile, libraryScheme, handler);
+}
+
+void DeliverablePreviewSchemeHandler::uninstall(QObject *profile)
+{
+    platform::WebEngine &engine = platform::WebEngine::shared();
+    if (m_engineHandler
+        && (engine.schemeHandler(profile, pageScheme) == m_engineHandler
+            || engine.schemeHandler(profile, libraryScheme) == m_engineHandler))
+        engine.removeSchemeHandler(profile, m_engineHandler);
 }
 
 QUrl DeliverablePreviewSchemeHandler::publish(const QString &html)
@@ -95,19 +110,21 @@ QString DeliverablePreviewSchemeHandler::libraryResource(const QUrl &url)
     return kLibraryRoot + path;
 }
 
-void DeliverablePreviewSchemeHandler::requestStarted(QWebEngineUrlRequestJob *job)
+void DeliverablePreviewSchemeHandler::requestStarted(const platform::WebSchemeJob &job)
 {
-    if (job->requestMethod() != "GET") {
-        job->fail(QWebEngineUrlRequestJob::RequestDenied);
+    if (!job.object())
+        return;
+    if (job.method() != "GET") {
+        job.fail(RequestError::requestDenied);
         return;
     }
-    const QUrl url = job->requestUrl();
+    const QUrl url = job.url();
     QByteArray body;
     QByteArray type;
     if (url.scheme() == QLatin1String(pageScheme)) {
         const auto found = m_pages.constFind(url.path().mid(1));
         if (url.host() != u"page" || found == m_pages.cend()) {
-            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+            job.fail(RequestError::urlNotFound);
             return;
         }
         body = *found;
@@ -116,16 +133,16 @@ void DeliverablePreviewSchemeHandler::requestStarted(QWebEngineUrlRequestJob *jo
         const QString resource = libraryResource(url);
         QFile file(resource);
         if (resource.isEmpty() || !file.open(QIODevice::ReadOnly)) {
-            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+            job.fail(RequestError::urlNotFound);
             return;
         }
         body = file.readAll();
         type = libraryFiles().value(url.path(QUrl::FullyDecoded)).toLatin1();
     }
-    auto *device = new QBuffer(job);
+    auto *device = new QBuffer(job.object());
     device->setData(body);
     device->open(QIODevice::ReadOnly);
-    job->reply(type, device);
+    job.reply(type, device);
 }
 
 } // namespace vantor

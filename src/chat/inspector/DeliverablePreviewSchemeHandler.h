@@ -1,12 +1,12 @@
 #pragma once
 
+#include "platform/WebEngine.h"
+
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QUrl>
-#include <QWebEngineUrlSchemeHandler>
-
-class QWebEngineProfile;
 
 namespace vantor {
 
@@ -16,7 +16,7 @@ namespace vantor {
 // application ("vantor-lib://<scripts|modules|styles|fonts>/npm/..."). Only
 // GET requests for a published page or a listed library are answered;
 // everything else is refused. GUI thread only.
-class DeliverablePreviewSchemeHandler : public QWebEngineUrlSchemeHandler
+class DeliverablePreviewSchemeHandler : public QObject
 {
     Q_OBJECT
 
@@ -26,14 +26,18 @@ public:
     // Pages kept at once; the oldest goes first.
     static constexpr qsizetype maxPages = 4;
 
-    // Before the application object exists.
+    // Before the web engine is loaded (platform/WebEngine.h).
     static void registerUrlSchemes();
 
     explicit DeliverablePreviewSchemeHandler(QObject *parent = nullptr);
     ~DeliverablePreviewSchemeHandler() override;
 
-    // Answers both schemes on `profile`.
-    void install(QWebEngineProfile *profile);
+    // Answers both schemes on `profile` (a view's or a QWebEngineProfile),
+    // in place of any other handler; false while the web engine is not
+    // loaded.
+    bool install(QObject *profile);
+    // Takes this handler off `profile`'s schemes.
+    void uninstall(QObject *profile);
 
     // Keeps `html` and gives the address that serves it.
     QUrl publish(const QString &html);
@@ -43,10 +47,14 @@ public:
     // The compiled-in file of a library address, or none.
     static QString libraryResource(const QUrl &url);
 
-    void requestStarted(QWebEngineUrlRequestJob *job) override;
+    void requestStarted(const platform::WebSchemeJob &job);
 
 private:
+    // What profiles install; made on the first install.
+    QObject *engineHandler();
+
     QHash<QString, QByteArray> m_pages;
+    QPointer<QObject> m_engineHandler;
     QStringList m_order;
 };
 

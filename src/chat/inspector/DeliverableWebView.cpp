@@ -2,8 +2,6 @@
 
 #include "chat/inspector/DeliverablePreviewSchemeHandler.h"
 
-#include <QQuickWebEngineProfile>
-
 namespace vantor {
 
 namespace {
@@ -48,16 +46,8 @@ void DeliverableWebView::attach()
 {
     if (!m_view || m_attached)
         return;
-    auto *profile = m_view->property("profile").value<QQuickWebEngineProfile *>();
-    if (profile) {
-        for (const char *scheme : {DeliverablePreviewSchemeHandler::pageScheme,
-                                   DeliverablePreviewSchemeHandler::libraryScheme}) {
-            if (profile->urlSchemeHandler(scheme) != m_handler.get()) {
-                profile->removeUrlScheme(scheme);
-                profile->installUrlSchemeHandler(scheme, m_handler.get());
-            }
-        }
-    }
+    if (QObject *profile = m_view->property("profile").value<QObject *>())
+        m_handler->install(profile);
     m_attached = true;
     if (m_model)
         m_model->attachSurface(this);
@@ -71,13 +61,8 @@ void DeliverableWebView::detach()
     if (m_model)
         m_model->detachSurface(this);
     if (m_view) {
-        if (auto *profile = m_view->property("profile").value<QQuickWebEngineProfile *>()) {
-            for (const char *scheme : {DeliverablePreviewSchemeHandler::pageScheme,
-                                       DeliverablePreviewSchemeHandler::libraryScheme}) {
-                if (profile->urlSchemeHandler(scheme) == m_handler.get())
-                    profile->removeUrlSchemeHandler(m_handler.get());
-            }
-        }
+        if (QObject *profile = m_view->property("profile").value<QObject *>())
+            m_handler->uninstall(profile);
     }
 }
 

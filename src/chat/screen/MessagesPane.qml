@@ -69,10 +69,14 @@ Item {
                 Layout.fillHeight: true
                 sourceComponent: pane.usesNativeTranscript ? nativeTranscript : webTranscript
             }
+            // Made once the web engine is loaded; a conversation with
+            // messages asks for that at once.
             Component {
                 id: webTranscript
-                MessageWebView {
-                    webViewModel: root.webViewModel
+                WebViewLoader {
+                    file: Qt.resolvedUrl("../transcript/MessageWebView.qml")
+                    requestsEngine: !pane.isEmptyConversation
+                    onLoaded: item.webViewModel = Qt.binding(() => root.webViewModel)
                 }
             }
             Component {

@@ -190,11 +190,12 @@ FocusScope {
                     Layout.preferredHeight: 1
                     color: Theme.faded(Theme.vdBorderColor, 0.55)
                 }
-                MessageWebView {
+                WebViewLoader {
                     objectName: "sideChatTranscript"
                     Layout.fillWidth: true
                     Layout.fillHeight: true
-                    webViewModel: panel.webViewModel
+                    file: Qt.resolvedUrl("../transcript/MessageWebView.qml")
+                    onLoaded: item.webViewModel = Qt.binding(() => panel.webViewModel)
                 }
             }
         }

@@ -13,8 +13,6 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QQuickWindow>
-#include <QWebEngineLoadingInfo>
-#include <QWebEngineScript>
 
 VANTOR_DEFINE_LOG(lcCoordinator, "chat.transcript")
 
@@ -254,10 +252,10 @@ void MessageWebViewCoordinator::applyTheme()
     applyNativeBackground();
     // A later reload starts from the current theme too.
     if (m_webView) {
-        for (QWebEngineScript script : m_webView->userScripts(QStringLiteral("vd-theme"))) {
-            script.setSourceCode(m_viewModel->documentStartThemeScript());
-            m_webView->replaceUserScript(script);
-        }
+        const QString themeScript = QStringLiteral("vd-theme");
+        if (!m_webView->userScriptSources(themeScript).isEmpty())
+            m_webView->replaceDocumentStartScript(themeScript,
+                                                  m_viewModel->documentStartThemeScript());
     }
 }
 
@@ -389,17 +387,18 @@ void MessageWebViewCoordinator::onLoadingChanged(const QUrl &url, int status,
         || url.adjusted(QUrl::RemoveFragment | QUrl::RemoveQuery)
                 != m_viewModel->pageUrl.adjusted(QUrl::RemoveFragment | QUrl::RemoveQuery))
         return;
-    switch (QWebEngineLoadingInfo::LoadStatus(status)) {
-    case QWebEngineLoadingInfo::LoadSucceededStatus:
+    using platform::web::LoadStatus;
+    switch (LoadStatus(status)) {
+    case LoadStatus::succeeded:
         scheduleReadyWatchdog();
         break;
-    case QWebEngineLoadingInfo::LoadFailedStatus:
+    case LoadStatus::failed:
         qCWarning(lcCoordinator).noquote()
                 << QStringLiteral("[MessageWebView] navigation failed: %1").arg(errorString);
         recoverDocumentLoad(QStringLiteral("navigation failed"));
         break;
-    case QWebEngineLoadingInfo::LoadStartedStatus:
-    case QWebEngineLoadingInfo::LoadStoppedStatus:
+    case LoadStatus::started:
+    case LoadStatus::stopped:
         break;
     }
 }

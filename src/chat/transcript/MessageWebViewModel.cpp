@@ -18,7 +18,6 @@
 #include <QMimeData>
 #include <QNetworkAccessManager>
 #include <QWebChannel>
-#include <QWebEngineScript>
 #include <QWindow>
 
 VANTOR_DEFINE_LOG(lcWebView, "chat.transcript")
@@ -284,15 +283,14 @@ void MessageWebViewModel::attachView(TranscriptWebView *view)
     }
 
     // The theme before any page script, then the bridge.
-    view->replaceUserScript(
-            TranscriptWebView::documentStartScript(kThemeScriptName, documentStartThemeScript()));
+    view->replaceDocumentStartScript(kThemeScriptName, documentStartThemeScript());
     const QString bridge = TranscriptWebView::bridgeScript(QStringLiteral("bridge"));
     if (bridge.isEmpty())
         qCWarning(lcWebView) << "[MessageWebView] web channel script missing";
-    view->replaceUserScript(TranscriptWebView::documentStartScript(kBridgeScriptName, bridge));
+    view->replaceDocumentStartScript(kBridgeScriptName, bridge);
     if (!view->installSchemeHandler(QByteArray(VantorImageSchemeHandler::scheme.data(),
                                                VantorImageSchemeHandler::scheme.size()),
-                                    m_imageSchemeHandler))
+                                    m_imageSchemeHandler->engineHandler()))
         qCWarning(lcWebView) << "[MessageWebView] the view has no profile for the image scheme";
 
     // The coordinator follows the view's events from the first load on.

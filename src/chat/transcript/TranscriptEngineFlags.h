@@ -21,7 +21,7 @@ inline constexpr char flagsVariable[] = "QTWEBENGINE_CHROMIUM_FLAGS";
 QByteArray withCollector(const QByteArray &current);
 
 // Adds the switch to the environment; must run before the web engine
-// starts, that is before QtWebEngineQuick::initialize().
+// is loaded (platform/WebEngine.h).
 void apply();
 
 } // namespace vantor::TranscriptEngineFlags

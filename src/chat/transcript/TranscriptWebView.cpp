@@ -3,14 +3,12 @@
 #include "chat/transcript/MessageWebViewModel.h"
 #include "chat/transcript/TranscriptPayloadHelpers.h"
 #include "platform/Log.h"
+#include "platform/WebEngine.h"
 
 #include <QFile>
 #include <QQuickItem>
-#include <QQuickWebEngineProfile>
 #include <QQuickWindow>
 #include <QWebChannel>
-#include <QWebEngineScript>
-#include <QWebEngineUrlSchemeHandler>
 
 VANTOR_DEFINE_LOG(lcTranscriptView, "chat.transcript")
 
@@ -91,25 +89,12 @@ void TranscriptWebView::detach()
 
 void TranscriptWebView::release()
 {
-    if (m_profile && m_schemeHandler) {
-        if (auto *profile = qobject_cast<QQuickWebEngineProfile *>(m_profile.data()))
-            profile->removeUrlSchemeHandler(m_schemeHandler);
-    }
+    if (m_profile && m_schemeHandler)
+        platform::WebEngine::shared().removeSchemeHandler(m_profile, m_schemeHandler);
     m_schemeHandler.clear();
     m_profile.clear();
     if (m_model)
         m_model->detachView(this);
-}
-
-QWebEngineScript TranscriptWebView::documentStartScript(const QString &name, const QString &source)
-{
-    QWebEngineScript script;
-    script.setName(name);
-    script.setSourceCode(source);
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setWorldId(QWebEngineScript::MainWorld);
-    script.setRunsOnSubFrames(false);
-    return script;
 }
 
 QString TranscriptWebView::bridgeScript(const QString &handlerName)
@@ -127,11 +112,12 @@ QString TranscriptWebView::bridgeScript(const QString &handlerName)
             + jsStringLiteral(handlerName) + QStringLiteral(";\n") + shim + QStringLiteral("\n}\n");
 }
 
-TranscriptWebView::Decision
-TranscriptWebView::decide(const QUrl &pageUrl, const QUrl &url,
-                          QWebEngineNavigationRequest::NavigationType type, bool isMainFrame)
+TranscriptWebView::Decision TranscriptWebView::decide(const QUrl &pageUrl, const QUrl &url,
+                                                      platform::web::NavigationType type,
+                                                      bool isMainFrame)
 {
-    if (type == QWebEngineNavigationRequest::LinkClickedNavigation) {
+    using platform::web::NavigationType;
+    if (type == NavigationType::linkClicked) {
         if (url.isEmpty())
             return {false, std::nullopt};
         if (url.scheme() == u"http" || url.scheme() == u"https")
@@ -140,7 +126,7 @@ TranscriptWebView::decide(const QUrl &pageUrl, const QUrl &url,
     }
     // Loads, reloads, history moves: only the bundled page, only in the
     // main frame. Form submissions and everything else stay put.
-    const bool allowed = isMainFrame && type != QWebEngineNavigationRequest::FormSubmittedNavigation
+    const bool allowed = isMainFrame && type != NavigationType::formSubmitted
             && documentAddress(url) == documentAddress(pageUrl);
     return {allowed, std::nullopt};
 }
@@ -193,27 +179,18 @@ QObject *TranscriptWebView::userScriptCollection() const
     return m_view ? m_view->property("userScripts").value<QObject *>() : nullptr;
 }
 
-QList<QWebEngineScript> TranscriptWebView::userScripts(const QString &name) const
+QStringList TranscriptWebView::userScriptSources(const QString &name) const
 {
-    QList<QWebEngineScript> found;
-    if (QObject *scripts = userScriptCollection())
-        QMetaObject::invokeMethod(scripts, "find", Q_RETURN_ARG(QList<QWebEngineScript>, found),
-                                  Q_ARG(QString, name));
-    return found;
+    return platform::WebEngine::shared().userScriptSources(userScriptCollection(), name);
 }
 
-void TranscriptWebView::replaceUserScript(const QWebEngineScript &script)
+void TranscriptWebView::replaceDocumentStartScript(const QString &name, const QString &source)
 {
     QObject *scripts = userScriptCollection();
     if (!scripts)
         return;
-    for (const QWebEngineScript &old : userScripts(script.name())) {
-        bool removed = false;
-        QMetaObject::invokeMethod(scripts, "remove", Q_RETURN_ARG(bool, removed),
-                                  Q_ARG(QWebEngineScript, old));
-    }
-    if (!QMetaObject::invokeMethod(scripts, "insert", Q_ARG(QWebEngineScript, script)))
-        qCWarning(lcTranscriptView) << "[MessageWebView] cannot add the script" << script.name();
+    if (!platform::WebEngine::shared().replaceDocumentStartScript(scripts, name, source))
+        qCWarning(lcTranscriptView) << "[MessageWebView] cannot add the script" << name;
 }
 
 QWebChannel *TranscriptWebView::webChannel() const
@@ -222,17 +199,11 @@ QWebChannel *TranscriptWebView::webChannel() const
                   : nullptr;
 }
 
-bool TranscriptWebView::installSchemeHandler(const QByteArray &scheme,
-                                             QWebEngineUrlSchemeHandler *handler)
+bool TranscriptWebView::installSchemeHandler(const QByteArray &scheme, QObject *handler)
 {
-    auto *profile =
-            m_view ? m_view->property("profile").value<QQuickWebEngineProfile *>() : nullptr;
-    if (!profile || !handler)
+    QObject *profile = m_view ? m_view->property("profile").value<QObject *>() : nullptr;
+    if (!platform::WebEngine::shared().installSchemeHandler(profile, scheme, handler))
         return false;
-    if (profile->urlSchemeHandler(scheme) != handler) {
-        profile->removeUrlScheme(scheme);
-        profile->installUrlSchemeHandler(scheme, handler);
-    }
     m_profile = profile;
     m_schemeHandler = handler;
     return true;
@@ -256,19 +227,21 @@ void TranscriptWebView::handleLoadingChanged(const QUrl &url, int status,
     Q_EMIT loadingChanged(url, status, errorString);
 }
 
-void TranscriptWebView::handleNavigationRequested(QWebEngineNavigationRequest *request)
+void TranscriptWebView::handleNavigationRequested(QObject *request)
 {
     if (!request)
         return;
     // Without a model there is no page to stay on.
     const QUrl pageUrl = m_model ? m_model->pageUrl : QUrl();
     const Decision decision =
-            decide(pageUrl, request->url(), request->navigationType(), request->isMainFrame());
+            decide(pageUrl, request->property("url").toUrl(),
+                   platform::web::NavigationType(request->property("navigationType").toInt()),
+                   request->property("isMainFrame").toBool());
     if (decision.allow) {
-        request->accept();
+        QMetaObject::invokeMethod(request, "accept");
         return;
     }
-    request->reject();
+    QMetaObject::invokeMethod(request, "reject");
     if (decision.openOutside && m_model && m_model->desktop.openExternal)
         m_model->desktop.openExternal(*decision.openOutside);
 }

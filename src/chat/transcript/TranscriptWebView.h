@@ -1,21 +1,19 @@
 #pragma once
 
 #include "chat/transcript/MessageWebViewModel.h"
+#include "platform/webengine/WebEngineModule.h"
 
 #include <QColor>
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
 #include <QUrl>
-#include <QWebEngineNavigationRequest>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
 class QQuickWindow;
 class QWebChannel;
-class QWebEngineScript;
-class QWebEngineUrlSchemeHandler;
 
 namespace vantor {
 
@@ -55,12 +53,8 @@ public:
         std::optional<QUrl> openOutside;
         bool operator==(const Decision &) const = default;
     };
-    static Decision decide(const QUrl &pageUrl, const QUrl &url,
-                           QWebEngineNavigationRequest::NavigationType type, bool isMainFrame);
-
-    // A script that runs before any of the page's own, in the main world and
-    // the main frame only; a script of the same name replaces it.
-    static QWebEngineScript documentStartScript(const QString &name, const QString &source);
+    static Decision decide(const QUrl &pageUrl, const QUrl &url, platform::web::NavigationType type,
+                           bool isMainFrame);
     // The web channel's client and the shim that offers the channel object
     // `handlerName` as window.webkit.messageHandlers.<handlerName>; empty
     // when a bundled script is missing.
@@ -77,19 +71,23 @@ public:
     void setBackgroundColor(const QColor &color);
     // Redraws the item.
     void repaint();
-    // Replaces the document-start script of the same name.
-    void replaceUserScript(const QWebEngineScript &script);
-    QList<QWebEngineScript> userScripts(const QString &name) const;
+    // Puts a script in place of the view's scripts named `name`: it runs
+    // before any of the page's own, in the main world and the main frame
+    // only.
+    void replaceDocumentStartScript(const QString &name, const QString &source);
+    // The sources of the view's scripts named `name`.
+    QStringList userScriptSources(const QString &name) const;
     QWebChannel *webChannel() const;
-    // Installs the handler for its scheme in the view's profile; removed
-    // again when this object detaches.
-    bool installSchemeHandler(const QByteArray &scheme, QWebEngineUrlSchemeHandler *handler);
+    // Installs the handler (a platform::WebEngine scheme handler) for its
+    // scheme in the view's profile; removed again when this object detaches.
+    bool installSchemeHandler(const QByteArray &scheme, QObject *handler);
     qint64 renderProcessPid() const;
     QQuickWindow *window() const;
 
     // The view's events, forwarded by the item.
     Q_INVOKABLE void handleLoadingChanged(const QUrl &url, int status, const QString &errorString);
-    Q_INVOKABLE void handleNavigationRequested(QWebEngineNavigationRequest *request);
+    // `request` is the view's navigation request.
+    Q_INVOKABLE void handleNavigationRequested(QObject *request);
     Q_INVOKABLE void handleConsoleMessage(int level, const QString &message, int lineNumber,
                                           const QString &sourceID);
     Q_INVOKABLE void handleRenderProcessTerminated(int status, int exitCode);
@@ -104,7 +102,7 @@ Q_SIGNALS:
     // The model dropped this view (signing out): the item makes a new one.
     void tornDown();
 
-    // For the coordinator. `status` is a QWebEngineLoadingInfo::LoadStatus.
+    // For the coordinator. `status` is a platform::web::LoadStatus.
     void loadingChanged(const QUrl &url, int status, const QString &errorString);
     void renderProcessTerminated();
 
@@ -117,7 +115,7 @@ private:
     QPointer<QQuickItem> m_view;
     QPointer<MessageWebViewModel> m_model;
     QPointer<QObject> m_profile;
-    QPointer<QWebEngineUrlSchemeHandler> m_schemeHandler;
+    QPointer<QObject> m_schemeHandler;
     bool m_complete = false;
 };
 

@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QThreadPool>
-#include <QWebEngineUrlScheme>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoroFuture>
@@ -45,6 +44,7 @@ struct VantorImageSchemeHandler::TaskContext
 
 namespace {
 
+using RequestError = VantorImageSchemeHandler::RequestError;
 using Request = VantorImageSchemeHandler::Request;
 using StatePtr = std::shared_ptr<VantorImageSchemeHandler::StateStore>;
 using ContextPtr = std::shared_ptr<VantorImageSchemeHandler::TaskContext>;
@@ -79,8 +79,7 @@ void close(const StatePtr &state, const ContextPtr &context,
     endTask(state, context);
 }
 
-void failLater(const StatePtr &state, const ContextPtr &context,
-               QWebEngineUrlRequestJob::Error error)
+void failLater(const StatePtr &state, const ContextPtr &context, RequestError error)
 {
     context->file.reset();
     onGuiThread([state, context, error] {
@@ -98,7 +97,7 @@ void readNextChunk(const StatePtr &state, const ContextPtr &context)
     QByteArray chunk(VantorImageSchemeHandler::chunkSize, Qt::Uninitialized);
     const qint64 read = context->file->read(chunk.data(), chunk.size());
     if (read < 0) {
-        failLater(state, context, QWebEngineUrlRequestJob::RequestFailed);
+        failLater(state, context, RequestError::requestFailed);
         return;
     }
     if (read == 0) {
@@ -135,12 +134,12 @@ void openAndRespond(const StatePtr &state, const ContextPtr &context)
     }
     const auto size = VantorImageSchemeHandler::regularFileSize(context->entry.filePath);
     if (!size) {
-        failLater(state, context, QWebEngineUrlRequestJob::UrlNotFound);
+        failLater(state, context, RequestError::urlNotFound);
         return;
     }
     auto file = std::make_unique<QFile>(context->entry.filePath);
     if (!file->open(QIODevice::ReadOnly)) {
-        failLater(state, context, QWebEngineUrlRequestJob::RequestFailed);
+        failLater(state, context, RequestError::requestFailed);
         return;
     }
     context->file = std::move(file);
@@ -233,21 +232,21 @@ private:
 class JobRequest : public Request
 {
 public:
-    explicit JobRequest(QWebEngineUrlRequestJob *job)
+    explicit JobRequest(const platform::WebSchemeJob &job)
         : m_job(job)
-        , m_url(job->requestUrl())
+        , m_url(job.url())
     {
     }
 
     QUrl url() const override { return m_url; }
     void didReceiveResponse(const QByteArray &mimeType, qint64 size) override
     {
-        if (!m_job)
+        if (!m_job.object())
             return;
         auto *device = new ImageStreamDevice(size);
-        QObject::connect(m_job, &QObject::destroyed, device, &QObject::deleteLater);
+        QObject::connect(m_job.object(), &QObject::destroyed, device, &QObject::deleteLater);
         m_device = device;
-        m_job->reply(mimeType, device);
+        m_job.reply(mimeType, device);
     }
     void didReceiveData(const QByteArray &chunk, std::function<void()> taken) override
     {
@@ -259,14 +258,10 @@ public:
         if (m_device)
             m_device->finish();
     }
-    void didFail(QWebEngineUrlRequestJob::Error error) override
-    {
-        if (m_job)
-            m_job->fail(error);
-    }
+    void didFail(RequestError error) override { m_job.fail(error); }
 
 private:
-    QPointer<QWebEngineUrlRequestJob> m_job;
+    platform::WebSchemeJob m_job;
     QPointer<ImageStreamDevice> m_device;
     QUrl m_url;
 };
@@ -283,18 +278,16 @@ VantorImageSchemeHandler::Request::~Request() = default;
 
 void VantorImageSchemeHandler::registerUrlScheme()
 {
-    QWebEngineUrlScheme imageScheme(QByteArray(scheme.data(), scheme.size()));
-    imageScheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
     // Secure: the transcript page may show them without mixed-content
     // warnings. Not local: the page is compiled in (qrc), and a qrc page may
     // not load local schemes. Only the transcript's own profiles answer this
     // scheme, and their views never leave the bundled page.
-    imageScheme.setFlags(QWebEngineUrlScheme::SecureScheme);
-    QWebEngineUrlScheme::registerScheme(imageScheme);
+    platform::WebEngine::addScheme(QByteArray(scheme.data(), scheme.size()),
+                                   platform::web::secureScheme);
 }
 
 VantorImageSchemeHandler::VantorImageSchemeHandler(QObject *parent)
-    : QWebEngineUrlSchemeHandler(parent)
+    : QObject(parent)
     , m_state(std::make_shared<StateStore>())
 {
 }
@@ -396,7 +389,7 @@ void VantorImageSchemeHandler::startTask(std::shared_ptr<Request> request)
     const auto entry = lookupEntry(context->request->url());
     if (!entry) {
         context->stopped = true;
-        context->request->didFail(QWebEngineUrlRequestJob::UrlNotFound);
+        context->request->didFail(RequestError::urlNotFound);
         return;
     }
     context->entry = *entry;
@@ -420,14 +413,25 @@ void VantorImageSchemeHandler::stopTask(const Request *request)
     context->cancelled = true;
 }
 
-void VantorImageSchemeHandler::requestStarted(QWebEngineUrlRequestJob *job)
+QObject *VantorImageSchemeHandler::engineHandler()
 {
+    if (!m_engineHandler)
+        m_engineHandler = platform::WebEngine::shared().makeSchemeHandler(
+                [this](const platform::WebSchemeJob &job) { requestStarted(job); }, this);
+    return m_engineHandler;
+}
+
+void VantorImageSchemeHandler::requestStarted(const platform::WebSchemeJob &job)
+{
+    if (!job.object())
+        return;
     auto request = std::make_shared<JobRequest>(job);
     // Weak: a request that already ended may be gone, and its address reused.
-    connect(job, &QObject::destroyed, this, [this, weak = std::weak_ptr<Request>(request)] {
-        if (const auto request = weak.lock())
-            stopTask(request.get());
-    });
+    connect(job.object(), &QObject::destroyed, this,
+            [this, weak = std::weak_ptr<Request>(request)] {
+                if (const auto request = weak.lock())
+                    stopTask(request.get());
+            });
     startTask(std::move(request));
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/WebEngine.h"
+
 #include <QByteArray>
 #include <QHash>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
-#include <QWebEngineUrlRequestJob>
-#include <QWebEngineUrlSchemeHandler>
 
 #include <QCoroTask>
 
@@ -22,7 +24,7 @@ namespace vantor {
 // GUI thread; a request stopped before or while streaming hears nothing more.
 //
 // Registration, removal, starting and stopping run on the GUI thread.
-class VantorImageSchemeHandler : public QWebEngineUrlSchemeHandler
+class VantorImageSchemeHandler : public QObject
 {
     Q_OBJECT
 
@@ -33,8 +35,8 @@ public:
     static constexpr qint64 chunkSize = 262144;
     static constexpr qint64 imageDataLimit = 52428800;
 
-    // Makes the scheme known to the web engine; must run before the
-    // application object exists.
+    // Makes the scheme known to the web engine; must run before it is
+    // loaded (platform/WebEngine.h).
     static void registerUrlScheme();
 
     struct Entry
@@ -45,6 +47,8 @@ public:
         QString mimeType;
         bool operator==(const Entry &) const = default;
     };
+
+    using RequestError = platform::web::RequestError;
 
     // One request for an image. The web engine's jobs are wrapped in one;
     // tests supply their own. Every call comes on the GUI thread, and none
@@ -59,7 +63,7 @@ public:
         // consumed; the next chunk is read only then.
         virtual void didReceiveData(const QByteArray &chunk, std::function<void()> taken) = 0;
         virtual void didFinish() = 0;
-        virtual void didFail(QWebEngineUrlRequestJob::Error error) = 0;
+        virtual void didFail(RequestError error) = 0;
     };
 
     explicit VantorImageSchemeHandler(QObject *parent = nullptr);
@@ -86,7 +90,10 @@ public:
     void startTask(std::shared_ptr<Request> request);
     void stopTask(const Request *request);
 
-    void requestStarted(QWebEngineUrlRequestJob *job) override;
+    // What a view's profile installs for the scheme, made on the first
+    // call; null while the web engine is not loaded.
+    QObject *engineHandler();
+    void requestStarted(const platform::WebSchemeJob &job);
 
     // Internal; shared with the file tasks.
     struct StateStore;
@@ -94,6 +101,7 @@ public:
 
 private:
     std::shared_ptr<StateStore> m_state;
+    QPointer<QObject> m_engineHandler;
 };
 
 } // namespace vantor

@@ -1,0 +1,49 @@
+import QtQuick
+import QtWebEngine
+import Vantor.Design
+import Vantor.Chat
+
+// The web view of the deliverable preview (DeliverablePreviewPane), in a file
+// of its own: the pane loads it by its address once the web engine is.
+WebEngineView {
+    id: web
+    objectName: "deliverableWebView"
+
+    // What drives the view.
+    property DeliverablePreviewModel previewModel: null
+
+    // The pages draw dark text on no background of their own:
+    // in the dark appearance they get a light sheet to sit on.
+    backgroundColor: Theme.dark ? "white" : "transparent"
+    // Off the record and private: nothing of a preview stays on
+    // disk, and the preview's schemes are served here only.
+    profile: WebEngineProfile {
+        offTheRecord: true
+        httpCacheType: WebEngineProfile.MemoryHttpCache
+        persistentCookiesPolicy: WebEngineProfile.NoPersistentCookies
+    }
+    settings.localContentCanAccessFileUrls: false
+    settings.localContentCanAccessRemoteUrls: false
+    settings.javascriptCanOpenWindows: false
+    settings.javascriptCanAccessClipboard: false
+    settings.navigateOnDropEnabled: false
+    settings.pluginsEnabled: true
+    settings.pdfViewerEnabled: true
+
+    // A preview never navigates away from what it was given.
+    onNavigationRequested: request => {
+        if (request.navigationType === WebEngineNavigationRequest.LinkClickedNavigation
+                || request.navigationType === WebEngineNavigationRequest.FormSubmittedNavigation)
+            request.reject()
+    }
+    onNewWindowRequested: request => {}
+    onLoadingChanged: info => host.handleLoadingChanged(info.url, info.status, info.errorCode)
+
+    DeliverableWebView {
+        id: host
+        view: web
+        model: web.previewModel
+    }
+    Component.onCompleted: host.attach()
+    Component.onDestruction: host.detach()
+}

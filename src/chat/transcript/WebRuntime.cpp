@@ -1,0 +1,24 @@
+#include "chat/transcript/WebRuntime.h"
+
+#include "platform/WebEngine.h"
+
+namespace vantor {
+
+WebRuntime::WebRuntime(QObject *parent)
+    : QObject(parent)
+{
+    connect(&platform::WebEngine::shared(), &platform::WebEngine::loaded, this,
+            &WebRuntime::loadedChanged);
+}
+
+bool WebRuntime::isLoaded() const
+{
+    return platform::WebEngine::shared().isLoaded();
+}
+
+void WebRuntime::request()
+{
+    platform::WebEngine::shared().loadInBackground();
+}
+
+} // namespace vantor
