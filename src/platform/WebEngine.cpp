@@ -3,8 +3,6 @@
 #include "platform/Log.h"
 #include "platform/OnDemandLibrary.h"
 
-#include <QCoreApplication>
-
 #include <thread>
 
 namespace vantor::platform {
@@ -125,16 +123,10 @@ void WebEngine::loadInBackground()
     m_opening = std::make_unique<Opening>();
     m_opening->file = ownModuleFile(QStringLiteral(VANTOR_WEB_ENGINE_FILE));
     Opening *opening = m_opening.get();
-    QPointer<WebEngine> self(this);
-    opening->thread = std::thread([opening, self] {
+    // The shared object outlives the thread, which its destructor joins.
+    opening->thread = std::thread([this, opening] {
         opening->run();
-        QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [self] {
-                    if (self)
-                        self->finish();
-                },
-                Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &WebEngine::finish, Qt::QueuedConnection);
     });
 }
 

@@ -27,8 +27,8 @@ static_assert(int(LoadStatus::started) == QWebEngineLoadingInfo::LoadStartedStat
 static_assert(int(LoadStatus::stopped) == QWebEngineLoadingInfo::LoadStoppedStatus);
 static_assert(int(LoadStatus::succeeded) == QWebEngineLoadingInfo::LoadSucceededStatus);
 static_assert(int(LoadStatus::failed) == QWebEngineLoadingInfo::LoadFailedStatus);
-static_assert(secureScheme == QWebEngineUrlScheme::SecureScheme);
-static_assert(corsEnabled == QWebEngineUrlScheme::CorsEnabled);
+static_assert(int(secureScheme) == int(QWebEngineUrlScheme::SecureScheme));
+static_assert(int(corsEnabled) == int(QWebEngineUrlScheme::CorsEnabled));
 
 class ForwardingHandler final : public QWebEngineUrlSchemeHandler
 {
