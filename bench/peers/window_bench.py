@@ -540,10 +540,11 @@ class Run:
                          click=NEW_TASK_CLICK, clicked_mark="new-task")
         start = app.start_ns
         self.add(workload, "ours", (key[0] - start) / 1e6)
-        for phase in ("main", "webengine-initialized", "app-made", "engine-start-begin",
+        for phase in ("main", "webengine-prepared", "app-made", "engine-start-begin",
                       "credentials-checked", "engine-spawned", "qml-load-begin", "qml-types-ready",
                       "qml-loaded", "first-frame", "engine-healthy", "shell-shown", "shell-visible",
-                      "new-task", "composer-focus", "engine-first-answer", "page-ready"):
+                      "new-task", "composer-focus", "engine-first-answer", "webengine-requested",
+                      "webengine-loaded", "page-ready"):
             got = app.since(0, phase)
             if got:
                 self.note(f"{workload} phase: {phase} (ms)", (got[0][0] - start) / 1e6)

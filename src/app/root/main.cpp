@@ -141,7 +141,7 @@ int main(int argc, char *argv[])
     // make it; made beside the window's load, complete before its first
     // frame.
     app::SharedGraphicsContext sharedGraphics;
-    windowprobe::mark("webengine-initialized");
+    windowprobe::mark("webengine-prepared");
     // QApplication rather than QGuiApplication: the tray item lives in Qt Widgets.
     QApplication application(argc, argv);
     windowprobe::mark("app-made");
@@ -518,6 +518,8 @@ int main(int argc, char *argv[])
         // its load would otherwise hold up every library loaded beside it
         // while the window comes up. A view wanted sooner asks for it then.
         const auto loadWebEngine = [] { platform::WebEngine::shared().loadInBackground(); };
+        QObject::connect(&platform::WebEngine::shared(), &platform::WebEngine::loaded, &application,
+                         [] { windowprobe::mark("webengine-loaded"); });
         for (QObject *root : engine.rootObjects()) {
             if (auto *window = qobject_cast<QQuickWindow *>(root)) {
                 QObject::connect(

@@ -75,7 +75,7 @@ Item {
                 id: webTranscript
                 WebViewLoader {
                     file: Qt.resolvedUrl("../transcript/MessageWebView.qml")
-                    requestsEngine: !pane.isEmptyConversation
+                    requestsEngine: pane.viewModel !== null && !pane.isEmptyConversation
                     onLoaded: item.webViewModel = Qt.binding(() => root.webViewModel)
                 }
             }

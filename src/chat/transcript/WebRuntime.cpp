@@ -1,5 +1,6 @@
 #include "chat/transcript/WebRuntime.h"
 
+#include "core/WindowProbe.h"
 #include "platform/WebEngine.h"
 
 namespace vantor {
@@ -18,6 +19,8 @@ bool WebRuntime::isLoaded() const
 
 void WebRuntime::request()
 {
+    if (!isLoaded())
+        windowprobe::mark("webengine-requested");
     platform::WebEngine::shared().loadInBackground();
 }
 
