@@ -30,7 +30,7 @@ QList<Scheme> &schemes()
 struct WebEngine::Opening
 {
     std::thread thread;
-    QByteArray file;
+    const QByteArray file = ownModuleFile(QStringLiteral(VANTOR_WEB_ENGINE_FILE));
     const web::ModuleTable *table = nullptr;
     QString error;
     bool done = false;
@@ -109,7 +109,6 @@ bool WebEngine::load()
         return false;
     if (!m_opening) {
         m_opening = std::make_unique<Opening>();
-        m_opening->file = ownModuleFile(QStringLiteral(VANTOR_WEB_ENGINE_FILE));
         m_opening->run();
     }
     finish();
@@ -121,7 +120,6 @@ void WebEngine::loadInBackground()
     if (isLoaded() || m_opening || !m_error.isEmpty())
         return;
     m_opening = std::make_unique<Opening>();
-    m_opening->file = ownModuleFile(QStringLiteral(VANTOR_WEB_ENGINE_FILE));
     Opening *opening = m_opening.get();
     // The shared object outlives the thread, which its destructor joins.
     opening->thread = std::thread([this, opening] {

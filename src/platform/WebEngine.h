@@ -46,7 +46,6 @@ private:
 class WebEngine : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(bool isLoaded READ isLoaded NOTIFY loaded)
 
 public:
     static WebEngine &shared();

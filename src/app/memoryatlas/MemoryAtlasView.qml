@@ -161,18 +161,16 @@ Rectangle {
 
         // A new pane for every ready graph: every load leaves the ready
         // phase first, so the page is never updated in place.
-        Loader {
+        WebViewLoader {
             id: webLoader
             objectName: "memoryAtlasWebLoader"
             anchors.fill: parent
-            active: page.phase === MemoryAtlasPageModel.Ready
-            sourceComponent: WebViewLoader {
-                file: Qt.resolvedUrl("MemoryAtlasWebPane.qml")
-                onLoaded: item.dataScript = Qt.binding(() => pageModel.dataScript)
-            }
+            wanted: page.phase === MemoryAtlasPageModel.Ready
+            file: Qt.resolvedUrl("MemoryAtlasWebPane.qml")
+            onLoaded: item.dataScript = Qt.binding(() => pageModel.dataScript)
         }
         Connections {
-            target: webLoader.item ? webLoader.item.item : null
+            target: webLoader.item
             function onFailed() { pageModel.showFailure() }
         }
 

@@ -71,6 +71,7 @@
 #include <QtQml/QQmlExtensionPlugin>
 
 #include <cstdio>
+#include <functional>
 #include <thread>
 
 Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
@@ -91,6 +92,29 @@ constexpr int kWebEngineAfterFirstFrameMs = 300;
 // How long the window's load waits at most for the engine's spawn begun
 // ahead of it: the window is never later than this for it.
 constexpr int kEngineHeadStartMs = 100;
+
+// Runs `step` (which must bear being run twice) `delayMs` after the main
+// window's first frame, and in any case a second later than that from now,
+// should no frame come.
+void afterFirstFrame(QQmlApplicationEngine &engine, QObject *context, int delayMs,
+                     const std::function<void()> &step)
+{
+    const QPointer<QObject> guard(context);
+    for (QObject *root : engine.rootObjects()) {
+        if (auto *window = qobject_cast<QQuickWindow *>(root)) {
+            // Queued: the frame is reported from the render thread.
+            QObject::connect(
+                    window, &QQuickWindow::frameSwapped, context,
+                    [guard, delayMs, step] {
+                        if (guard)
+                            QTimer::singleShot(delayMs, guard, step);
+                    },
+                    Qt::ConnectionType(Qt::SingleShotConnection | Qt::QueuedConnection));
+            break;
+        }
+    }
+    QTimer::singleShot(delayMs + 1000, context, step);
+}
 
 // The island shows sessions, home and new tasks in the main window through
 // the task-window and main-window coordinators.
@@ -497,41 +521,17 @@ int main(int argc, char *argv[])
             if (island)
                 island->reconcile();
         };
-        for (QObject *root : engine.rootObjects()) {
-            if (auto *window = qobject_cast<QQuickWindow *>(root)) {
-                // Queued: the frame is reported from the render thread.
-                QObject::connect(
-                        window, &QQuickWindow::frameSwapped, &islandController,
-                        [island, showIsland] {
-                            if (island)
-                                QTimer::singleShot(kIslandAfterFirstFrameMs, island, showIsland);
-                        },
-                        Qt::ConnectionType(Qt::SingleShotConnection | Qt::QueuedConnection));
-                break;
-            }
-        }
-        QTimer::singleShot(kIslandAfterFirstFrameMs + 1000, &islandController, showIsland);
+        afterFirstFrame(engine, &islandController, kIslandAfterFirstFrameMs, showIsland);
     }
     {
         // The web engine loads on a thread of its own a moment after the
         // window's first frame, before a conversation is likely to be shown:
         // its load would otherwise hold up every library loaded beside it
         // while the window comes up. A view wanted sooner asks for it then.
-        const auto loadWebEngine = [] { platform::WebEngine::shared().loadInBackground(); };
         QObject::connect(&platform::WebEngine::shared(), &platform::WebEngine::loaded, &application,
                          [] { windowprobe::mark("webengine-loaded"); });
-        for (QObject *root : engine.rootObjects()) {
-            if (auto *window = qobject_cast<QQuickWindow *>(root)) {
-                QObject::connect(
-                        window, &QQuickWindow::frameSwapped, &application,
-                        [loadWebEngine] {
-                            QTimer::singleShot(kWebEngineAfterFirstFrameMs, qApp, loadWebEngine);
-                        },
-                        Qt::ConnectionType(Qt::SingleShotConnection | Qt::QueuedConnection));
-                break;
-            }
-        }
-        QTimer::singleShot(kWebEngineAfterFirstFrameMs + 1000, &application, loadWebEngine);
+        afterFirstFrame(engine, &application, kWebEngineAfterFirstFrameMs,
+                        [] { platform::WebEngine::shared().loadInBackground(); });
     }
     // The window hides when closed and is raised again; should it be gone
     // altogether, it is loaded anew.
