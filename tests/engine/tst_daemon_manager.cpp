@@ -38,8 +38,10 @@ DaemonManager::Timings fastTimings()
     t.monitorPauseMs = 300;
     t.recheckPauseMs = 200;
     t.spawnSettleMs = 150;
-    t.healthPollMs = 250; // a loaded machine still starts the stand-in in time
-    t.healthPolls = 10;
+    // A loaded machine (a full sanitized run) can take seconds to start the
+    // stand-in; a healthy one answers the first poll whatever the count.
+    t.healthPollMs = 250;
+    t.healthPolls = 24;
     t.attemptPauseMs = 50;
     t.stopChecks = 10;
     t.stopCheckMs = 50;

@@ -146,6 +146,16 @@ void StubEngine::installCoreRoutes()
             return;
         }
         reply(res, 200, json {{"status", "ok"}});
+        // The crash is timed from the first answer, not from the start: a
+        // start slowed by a loaded machine must not crash before anyone saw
+        // the engine healthy, which is what a crash-restart test is about.
+        if (m_options.crashAfterSeconds > 0 && !m_crashTimed.exchange(true)) {
+            std::thread([seconds = m_options.crashAfterSeconds] {
+                std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+                std::cerr << "orlo-stub: crashing as asked\n";
+                std::_Exit(70);
+            }).detach();
+        }
     });
     m_api.Post("/shutdown", [this](const httplib::Request &, httplib::Response &res) {
         waitWhileShutdownHeld();

@@ -10,6 +10,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
@@ -34,8 +35,9 @@ struct Options
     // How the RPC handshake is answered: normal, late:MS, version,
     // malformed or silent (ORLO_STUB_RPC_HANDSHAKE).
     std::string rpcHandshake = "normal";
-    // Supervisor tests: /health answers 503; exit after this many seconds
-    // (negative: never); refuse to start when this argument is given.
+    // Supervisor tests: /health answers 503; exit this many seconds after
+    // the first answered /health (0: at once, negative: never); refuse to start when this argument
+    // is given.
     bool neverHealthy = false;
     double crashAfterSeconds = -1;
     std::string refusedArgument;
@@ -98,6 +100,7 @@ private:
     void installControlRoutes();
 
     Options m_options;
+    std::atomic<bool> m_crashTimed {false};
     httplib::Server m_api;
     httplib::Server m_control;
     int m_port = 0;

@@ -2,7 +2,6 @@
 #include "ZopMode.h"
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
@@ -28,8 +27,10 @@ void usage()
                "  Misbehaviour for supervisor tests (flags, or the environment when the\n"
                "  command line is not the test's to choose):\n"
                "    --never-healthy       ORLO_STUB_NEVER_HEALTHY=1   /health answers 503\n"
-               "    --crash-after S       ORLO_STUB_CRASH_AFTER=S     exit with status 70 after\n"
-               "                                                      S seconds (0: at once)\n"
+               "    --crash-after S       ORLO_STUB_CRASH_AFTER=S     exit with status 70 S\n"
+               "                                                      seconds after the first\n"
+               "                                                      answered /health (0: at "
+               "once)\n"
                "    --refuse-arg ARG      ORLO_STUB_REFUSE_ARG=ARG    exit with status 64 when\n"
                "                                                      ARG is on the command line\n"
                "  The desktop RPC channel (--rpc-socket): ORLO_STUB_RPC_HANDSHAKE answers the\n"
@@ -153,13 +154,6 @@ int main(int argc, char **argv)
         std::cerr << "orlo-stub: cannot bind 127.0.0.1:" << options.port
                   << " (in use; --force replaces only an engine)\n";
         return 1;
-    }
-    if (options.crashAfterSeconds > 0) {
-        std::thread([seconds = options.crashAfterSeconds] {
-            std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-            std::cerr << "orlo-stub: crashing as asked\n";
-            std::_Exit(70);
-        }).detach();
     }
     std::thread([&engine, signals] {
         int received = 0;
