@@ -113,6 +113,7 @@ ApplicationWindow {
     }
 
     menuBar: MenuBar {
+        visible: window.firstFrameShown
         Menu {
             id: fileMenu
             objectName: "fileMenu"
@@ -185,9 +186,11 @@ ApplicationWindow {
         }
     }
 
-    // The first frame draws the background and the menu bar alone: the
-    // window's thread waits for that frame, and the screens are drawn from
-    // the next one on, while that thread goes on with its work.
+    // The first frame draws the window's background alone: the window's
+    // thread waits for that frame, and the menu bar and the screens are
+    // drawn from the next one on, while that thread goes on with its work.
+    // (Drawing the menu bar's text and shapes for the first time costs the
+    // software renderer its shader compiles, which the wait would include.)
     property bool firstFrameShown: false
     // Heard until that frame only: the frames after it need no handler.
     Connections {
