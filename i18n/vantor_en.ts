@@ -567,6 +567,14 @@
         <source>This tool always requires fresh approval (paid or permanent public output) and cannot be saved as Always Allow.</source>
         <translation>This tool always requires fresh approval (paid or permanent public output) and cannot be saved as Always Allow.</translation>
     </message>
+    <message id="This view can&apos;t be shown">
+        <source>This view can&apos;t be shown</source>
+        <translation>This view can&apos;t be shown</translation>
+    </message>
+    <message id="The application&apos;s web component could not be loaded. Reinstalling the application may fix it.">
+        <source>The application&apos;s web component could not be loaded. Reinstalling the application may fix it.</source>
+        <translation>The application&apos;s web component could not be loaded. Reinstalling the application may fix it.</translation>
+    </message>
     <message id="Response sent">
         <source>Response sent</source>
         <translation>Response sent</translation>

@@ -567,6 +567,14 @@
         <source>This tool always requires fresh approval (paid or permanent public output) and cannot be saved as Always Allow.</source>
         <translation>このツールは毎回新たな承認が必要です（有料、または恒久的に公開される出力）。「常に許可」として保存できません。</translation>
     </message>
+    <message id="This view can&apos;t be shown">
+        <source>This view can&apos;t be shown</source>
+        <translation>この表示を開けません</translation>
+    </message>
+    <message id="The application&apos;s web component could not be loaded. Reinstalling the application may fix it.">
+        <source>The application&apos;s web component could not be loaded. Reinstalling the application may fix it.</source>
+        <translation>アプリケーションの Web コンポーネントを読み込めませんでした。アプリケーションを再インストールすると直る場合があります。</translation>
+    </message>
     <message id="Response sent">
         <source>Response sent</source>
         <translation>回答を送信しました</translation>

@@ -567,6 +567,14 @@
         <source>This tool always requires fresh approval (paid or permanent public output) and cannot be saved as Always Allow.</source>
         <translation>此工具每次都需要重新批准（付费或永久公开的输出），无法保存为“始终允许”。</translation>
     </message>
+    <message id="This view can&apos;t be shown">
+        <source>This view can&apos;t be shown</source>
+        <translation>无法显示此视图</translation>
+    </message>
+    <message id="The application&apos;s web component could not be loaded. Reinstalling the application may fix it.">
+        <source>The application&apos;s web component could not be loaded. Reinstalling the application may fix it.</source>
+        <translation>无法加载应用程序的 Web 组件。重新安装应用程序可能会解决此问题。</translation>
+    </message>
     <message id="Response sent">
         <source>Response sent</source>
         <translation>已发送回复</translation>

@@ -140,6 +140,7 @@ void WebEngine::finish()
                 : m_opening->error;
         qCWarning(webEngineLog).noquote()
                 << LogLine(u"webengine"_qs, u"not loaded"_qs).kv(u"reason", m_error).text();
+        Q_EMIT failed();
         return;
     }
     // Before any view exists: the engine takes schemes only until its first

@@ -83,6 +83,9 @@ public:
 
 Q_SIGNALS:
     void loaded();
+    // The module could not be opened (error() says why); no later load is
+    // tried, so the views that need it show what they can without it.
+    void failed();
 
 private:
     WebEngine();

@@ -4,8 +4,11 @@
 #include "platform/WebEngine.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -31,6 +34,46 @@ private Q_SLOTS:
         const WebSchemeJob none;
         QVERIFY(none.url().isEmpty());
         none.fail(web::RequestError::urlNotFound);
+    }
+
+    // A copy of this program outside the build tree finds no module beside
+    // it, as a broken installation would: the load fails once, says why,
+    // and is not tried again.
+    void aModuleThatCannotBeOpenedFailsOnce()
+    {
+        QTemporaryDir folder;
+        const QString copy = folder.filePath(u"tst_web_engine"_qs);
+        QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), copy));
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"VANTOR_WEB_ENGINE_CHILD"_qs, u"1"_qs);
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(copy, {u"withoutTheModule"_qs});
+        QVERIFY(child.waitForFinished(60000));
+        const QByteArray output = child.readAll();
+        QVERIFY2(child.exitCode() == 0, output.constData());
+        QVERIFY2(output.contains("PASS   : TestWebEngine::withoutTheModule()"), output.constData());
+    }
+
+    // Run by the test above, in the copy.
+    void withoutTheModule()
+    {
+        if (!qEnvironmentVariableIsSet("VANTOR_WEB_ENGINE_CHILD"))
+            QSKIP("run in a copy of this program by aModuleThatCannotBeOpenedFailsOnce");
+        WebEngine &engine = WebEngine::shared();
+        QSignalSpy loaded(&engine, &WebEngine::loaded);
+        QSignalSpy failed(&engine, &WebEngine::failed);
+        engine.loadInBackground();
+        QTRY_COMPARE(failed.count(), 1);
+        QVERIFY(!engine.isLoaded());
+        QVERIFY(!engine.error().isEmpty());
+        // Neither kind of load tries again.
+        QVERIFY(!engine.load());
+        engine.loadInBackground();
+        QTest::qWait(50);
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(loaded.count(), 0);
     }
 
     void backgroundLoadMetByAnImmediateOne()

@@ -61,13 +61,15 @@ Item {
 
             // Where the transcript goes: the web page (MessageWebView over
             // root.webViewModel), or with --native-transcript the native
-            // table, for which no page is made.
+            // table, for which no page is made. Without a web engine (it
+            // could not be opened) the native table shows the conversation.
             Loader {
                 id: transcriptView
                 objectName: "MessageWebViewSlot"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                sourceComponent: pane.usesNativeTranscript ? nativeTranscript : webTranscript
+                sourceComponent: pane.usesNativeTranscript || WebRuntime.failed ? nativeTranscript
+                                                                                 : webTranscript
             }
             // Made once the web engine is loaded; a conversation with
             // messages asks for that at once.

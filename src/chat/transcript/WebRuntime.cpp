@@ -10,11 +10,18 @@ WebRuntime::WebRuntime(QObject *parent)
 {
     connect(&platform::WebEngine::shared(), &platform::WebEngine::loaded, this,
             &WebRuntime::loadedChanged);
+    connect(&platform::WebEngine::shared(), &platform::WebEngine::failed, this,
+            &WebRuntime::failedChanged);
 }
 
 bool WebRuntime::isLoaded() const
 {
     return platform::WebEngine::shared().isLoaded();
+}
+
+bool WebRuntime::hasFailed() const
+{
+    return !platform::WebEngine::shared().error().isEmpty();
 }
 
 void WebRuntime::request()

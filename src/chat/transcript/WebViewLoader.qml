@@ -1,4 +1,5 @@
 import QtQuick
+import Vantor.Design
 import Vantor.Chat
 
 // Loads a file that holds a web view, by its address, once the web engine is
@@ -6,6 +7,8 @@ import Vantor.Chat
 // only when a view is about to be needed. The caller gives the item its
 // properties in onLoaded.
 Loader {
+    id: loader
+
     // The file, as an absolute address (Qt.resolvedUrl in the caller).
     property url file
     // Whether the item is to be made (once the engine is loaded).
@@ -18,4 +21,32 @@ Loader {
 
     onRequestsEngineChanged: if (requestsEngine) WebRuntime.request()
     Component.onCompleted: if (requestsEngine) WebRuntime.request()
+
+    // Without the engine (a broken installation) the place says so instead
+    // of staying blank.
+    Column {
+        objectName: "webViewUnavailable"
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 420)
+        spacing: 6
+        visible: loader.wanted && WebRuntime.failed
+
+        Text {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            text: qsTrId("This view can't be shown")
+            font.pixelSize: 15
+            font.weight: Font.Medium
+            color: Theme.vdTextPrimary
+        }
+        Text {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            text: qsTrId("The application's web component could not be loaded. Reinstalling the application may fix it.")
+            font.pixelSize: 13
+            color: Theme.vdTextSecondary
+        }
+    }
 }
