@@ -23,30 +23,35 @@ Loader {
     Component.onCompleted: if (requestsEngine) WebRuntime.request()
 
     // Without the engine (a broken installation) the place says so instead
-    // of staying blank.
-    Column {
-        objectName: "webViewUnavailable"
-        anchors.centerIn: parent
-        width: Math.min(parent.width - 48, 420)
-        spacing: 6
-        visible: loader.wanted && WebRuntime.failed
+    // of staying blank; made only then.
+    Loader {
+        anchors.fill: parent
+        active: loader.wanted && WebRuntime.failed
+        sourceComponent: Item {
+            Column {
+                objectName: "webViewUnavailable"
+                anchors.centerIn: parent
+                width: Math.min(parent.width - 48, 420)
+                spacing: 6
 
-        Text {
-            width: parent.width
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.WordWrap
-            text: qsTrId("This view can't be shown")
-            font.pixelSize: 15
-            font.weight: Font.Medium
-            color: Theme.vdTextPrimary
-        }
-        Text {
-            width: parent.width
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.WordWrap
-            text: qsTrId("The application's web component could not be loaded. Reinstalling the application may fix it.")
-            font.pixelSize: 13
-            color: Theme.vdTextSecondary
+                Text {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.WordWrap
+                    text: qsTrId("This view can't be shown")
+                    font.pixelSize: 15
+                    font.weight: Font.Medium
+                    color: Theme.vdTextPrimary
+                }
+                Text {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.WordWrap
+                    text: qsTrId("The application's web component could not be loaded. Reinstalling the application may fix it.")
+                    font.pixelSize: 13
+                    color: Theme.vdTextSecondary
+                }
+            }
         }
     }
 }
