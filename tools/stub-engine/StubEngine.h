@@ -36,8 +36,8 @@ struct Options
     // malformed or silent (ORLO_STUB_RPC_HANDSHAKE).
     std::string rpcHandshake = "normal";
     // Supervisor tests: /health answers 503; exit this many seconds after
-    // the first answered /health (0: at once, negative: never); refuse to start when this argument
-    // is given.
+    // the first answered /health (0: at once, negative: never); refuse to
+    // start when this argument is given.
     bool neverHealthy = false;
     double crashAfterSeconds = -1;
     std::string refusedArgument;
