@@ -157,9 +157,13 @@ QObject *WebEngine::makeSchemeHandler(std::function<void(const WebSchemeJob &)> 
     if (!m_table)
         return nullptr;
     const web::ModuleTable *table = m_table;
-    return m_table->makeSchemeHandler([table, started = std::move(started)](
-                                              QObject *job) { started(WebSchemeJob(job, table)); },
-                                      parent);
+    // The engine hands a handler live jobs only; a null one is never passed on.
+    return m_table->makeSchemeHandler(
+            [table, started = std::move(started)](QObject *job) {
+                if (job)
+                    started(WebSchemeJob(job, table));
+            },
+            parent);
 }
 
 QObject *WebEngine::schemeHandler(QObject *profile, const QByteArray &scheme) const

@@ -112,8 +112,6 @@ QString DeliverablePreviewSchemeHandler::libraryResource(const QUrl &url)
 
 void DeliverablePreviewSchemeHandler::requestStarted(const platform::WebSchemeJob &job)
 {
-    if (!job.object())
-        return;
     if (job.method() != "GET") {
         job.fail(RequestError::requestDenied);
         return;

@@ -423,8 +423,6 @@ QObject *VantorImageSchemeHandler::engineHandler()
 
 void VantorImageSchemeHandler::requestStarted(const platform::WebSchemeJob &job)
 {
-    if (!job.object())
-        return;
     auto request = std::make_shared<JobRequest>(job);
     // Weak: a request that already ended may be gone, and its address reused.
     connect(job.object(), &QObject::destroyed, this,

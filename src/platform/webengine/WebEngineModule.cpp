@@ -96,13 +96,27 @@ QWebEngineUrlSchemeHandler *asHandler(QObject *handler)
     return qobject_cast<QWebEngineUrlSchemeHandler *>(handler);
 }
 
-QObject *schemeHandler(QObject *profile, const QByteArray &scheme)
+// Runs `use` on the profile as the type it is: QML's WebEngineProfile or a
+// QWebEngineProfile, whose scheme-handler calls are alike; `otherwise` for
+// anything else.
+template<typename Use, typename Result>
+Result withProfile(QObject *profile, Use use, Result otherwise)
 {
     if (auto *quick = qobject_cast<QQuickWebEngineProfile *>(profile))
-        return const_cast<QWebEngineUrlSchemeHandler *>(quick->urlSchemeHandler(scheme));
+        return use(quick);
     if (auto *core = qobject_cast<QWebEngineProfile *>(profile))
-        return const_cast<QWebEngineUrlSchemeHandler *>(core->urlSchemeHandler(scheme));
-    return nullptr;
+        return use(core);
+    return otherwise;
+}
+
+QObject *schemeHandler(QObject *profile, const QByteArray &scheme)
+{
+    return withProfile(
+            profile,
+            [&scheme](auto *typed) -> QObject * {
+                return const_cast<QWebEngineUrlSchemeHandler *>(typed->urlSchemeHandler(scheme));
+            },
+            static_cast<QObject *>(nullptr));
 }
 
 bool installSchemeHandler(QObject *profile, const QByteArray &scheme, QObject *handler)
@@ -110,21 +124,16 @@ bool installSchemeHandler(QObject *profile, const QByteArray &scheme, QObject *h
     QWebEngineUrlSchemeHandler *engineHandler = asHandler(handler);
     if (!engineHandler)
         return false;
-    if (auto *quick = qobject_cast<QQuickWebEngineProfile *>(profile)) {
-        if (quick->urlSchemeHandler(scheme) != engineHandler) {
-            quick->removeUrlScheme(scheme);
-            quick->installUrlSchemeHandler(scheme, engineHandler);
-        }
-        return true;
-    }
-    if (auto *core = qobject_cast<QWebEngineProfile *>(profile)) {
-        if (core->urlSchemeHandler(scheme) != engineHandler) {
-            core->removeUrlScheme(scheme);
-            core->installUrlSchemeHandler(scheme, engineHandler);
-        }
-        return true;
-    }
-    return false;
+    return withProfile(
+            profile,
+            [&scheme, engineHandler](auto *typed) {
+                if (typed->urlSchemeHandler(scheme) != engineHandler) {
+                    typed->removeUrlScheme(scheme);
+                    typed->installUrlSchemeHandler(scheme, engineHandler);
+                }
+                return true;
+            },
+            false);
 }
 
 void removeSchemeHandler(QObject *profile, QObject *handler)
@@ -132,10 +141,13 @@ void removeSchemeHandler(QObject *profile, QObject *handler)
     QWebEngineUrlSchemeHandler *engineHandler = asHandler(handler);
     if (!engineHandler)
         return;
-    if (auto *quick = qobject_cast<QQuickWebEngineProfile *>(profile))
-        quick->removeUrlSchemeHandler(engineHandler);
-    else if (auto *core = qobject_cast<QWebEngineProfile *>(profile))
-        core->removeUrlSchemeHandler(engineHandler);
+    withProfile(
+            profile,
+            [engineHandler](auto *typed) {
+                typed->removeUrlSchemeHandler(engineHandler);
+                return true;
+            },
+            false);
 }
 
 // The QML collection's scripts by name, through its invokable methods.
