@@ -1,12 +1,10 @@
 // Loads every QML file compiled into the application offscreen and fails on
 // any warning or error, so a broken binding or import never reaches a user.
 
-#include "app/shell/AppSetup.h"
-#include "platform/WebEngine.h"
+#include "e2e/WebViewTestMain.h"
 
 #include "support/WarningCollector.h"
 #include <QDirIterator>
-#include <QGuiApplication>
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -96,13 +94,5 @@ private Q_SLOTS:
 
 // As the application starts: the web engine, which the files with web views
 // import, is prepared for before the application object and opened after.
-int main(int argc, char **argv)
-{
-    vantor::app::prepareForWebViews();
-    QGuiApplication app(argc, argv);
-    if (!vantor::platform::WebEngine::shared().load())
-        return 1;
-    TestQmlLoad test;
-    return QTest::qExec(&test, argc, argv);
-}
+VANTOR_WEB_VIEW_TEST_MAIN(TestQmlLoad)
 #include "tst_qml_load.moc"
