@@ -1,6 +1,7 @@
 // Loads every QML file compiled into the application offscreen and fails on
 // any warning or error, so a broken binding or import never reaches a user.
 
+#include "app/shell/AppSetup.h"
 #include "e2e/WebViewTestMain.h"
 
 #include "support/WarningCollector.h"
