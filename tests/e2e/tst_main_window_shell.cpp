@@ -70,6 +70,14 @@ class TestMainWindowShell : public QObject
         m_window->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(m_window));
     }
+    // The menu's or the menu bar's item at `index`.
+    static QQuickItem *itemAt(QObject *container, int index)
+    {
+        QQuickItem *found = nullptr;
+        QMetaObject::invokeMethod(container, "itemAt", Q_RETURN_ARG(QQuickItem *, found),
+                                  Q_ARG(int, index));
+        return found;
+    }
     QStringList toastMessages()
     {
         QStringList messages;
@@ -252,13 +260,6 @@ private Q_SLOTS:
     void menusMakeTheirItemsWhenFirstOpened()
     {
         activate();
-        // The menu's or the menu bar's item at `index`.
-        const auto itemAt = [](QObject *container, int index) {
-            QQuickItem *found = nullptr;
-            QMetaObject::invokeMethod(container, "itemAt", Q_RETURN_ARG(QQuickItem *, found),
-                                      Q_ARG(int, index));
-            return found;
-        };
         const auto texts = [&](QObject *menu) {
             QStringList found;
             const int count = menu->property("count").toInt();
@@ -296,6 +297,33 @@ private Q_SLOTS:
         QTRY_VERIFY(!windowMenu->property("visible").toBool());
         click(item(u"navRow_0"_qs));
         QTRY_COMPARE(shell().selectedSection(), ShellSection::dashboard);
+    }
+
+    // A menu closed by Escape, with the pointer still on its title, gives the
+    // keyboard back to the field that had it (what is typed next is not lost)
+    // and lets its title go: the next click on the title opens it again.
+    void escapeFromAMenuGivesTheKeyboardBack()
+    {
+        activate();
+        click(item(u"sidebarSearchField"_qs));
+        QQuickItem *typing = m_window->activeFocusItem();
+        QVERIFY(typing && (typing->flags() & QQuickItem::ItemAcceptsInputMethod));
+        QObject *file = m_window->findChild<QObject *>(u"fileMenu"_qs);
+        QVERIFY(file);
+        QQuickItem *title = itemAt(m_window->property("menuBar").value<QQuickItem *>(), 0);
+        QVERIFY(title);
+        for (int round = 0; round < 2; ++round) {
+            QTest::mouseMove(m_window, centreOf(title));
+            QTRY_VERIFY(title->property("hovered").toBool());
+            click(title);
+            QTRY_VERIFY(file->property("opened").toBool());
+            QTest::keyClick(m_window, Qt::Key_Escape);
+            QTRY_VERIFY(!file->property("visible").toBool());
+            QTRY_COMPARE(m_window->activeFocusItem(), typing);
+            QVERIFY(!title->property("highlighted").toBool());
+            QVERIFY(title->isEnabled());
+        }
+        QTest::mouseMove(m_window, centreOf(item(u"navRow_0"_qs)));
     }
 
     // A share that finishes in the background puts its address on the

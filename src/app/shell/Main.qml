@@ -49,6 +49,7 @@ ApplicationWindow {
     // palette above: the menus dim theirs.
     component CommandMenuItem: MenuItem {
         opacity: enabled ? 1 : 0.4
+        onTriggered: window.menuCommandRan = true
     }
 
     // The menus' commands, with their shortcuts in place from the start.
@@ -112,6 +113,59 @@ ApplicationWindow {
         }
     }
 
+    // What had the keyboard before a menu of the bar opened, and whether a
+    // command of the menus ran since. A closing menu leaves the keyboard with
+    // the bar, where what is typed next would be lost: it goes back, unless
+    // the command gave it to something else.
+    property Item focusBeforeMenus: null
+    property bool menuCommandRan: false
+    function withinMenus(item) {
+        for (let at = item; at; at = at.parent) {
+            if (at === window.menuBar || at === fileMenu.contentItem
+                    || at === windowMenu.contentItem)
+                return true
+        }
+        return false
+    }
+    function menuOpens() {
+        const item = window.activeFocusItem
+        if (item && withinMenus(item))
+            return // moving along the bar
+        focusBeforeMenus = item
+        menuCommandRan = false
+    }
+    // A menu closed while the pointer rests on its title (Escape) would leave
+    // the bar holding that title: highlighted, and taking the next click on
+    // it as one that closes. The bar lets a title go only when it is not
+    // hovered or not enabled, so the title is disabled while the bar hears
+    // of the closing, and enabled again at once, before anything is drawn.
+    property Item calmedTitle: null
+    function menuHides(index) {
+        const title = window.menuBar.itemAt(index)
+        if (title && title.hovered && title.enabled) {
+            calmedTitle = title
+            title.enabled = false
+        }
+    }
+    function menuHidden() {
+        if (calmedTitle)
+            calmedTitle.enabled = true
+        calmedTitle = null
+    }
+    function menuClosed() {
+        // Later: moving along the bar closes one menu before the next opens.
+        Qt.callLater(function () {
+            if (fileMenu.visible || windowMenu.visible)
+                return
+            const before = focusBeforeMenus
+            focusBeforeMenus = null
+            const now = window.activeFocusItem
+            const movedOn = menuCommandRan && now && !withinMenus(now)
+            if (before && before.visible && !movedOn)
+                before.forceActiveFocus()
+        })
+    }
+
     menuBar: MenuBar {
         visible: window.firstFrameShown
         Menu {
@@ -119,16 +173,26 @@ ApplicationWindow {
             objectName: "fileMenu"
             title: qsTrId("Shell.Menu.File")
             delegate: CommandMenuItem {}
-            onAboutToShow: window.fillMenu(fileMenu, [newTaskAction, paletteAction, null,
-                                                      settingsAction, updatesAction, null,
-                                                      quitAction])
+            onAboutToShow: {
+                window.menuOpens()
+                window.fillMenu(fileMenu, [newTaskAction, paletteAction, null, settingsAction,
+                                           updatesAction, null, quitAction])
+            }
+            // Heard before the bar, and (below) after it.
+            onAboutToHide: window.menuHides(0)
+            onClosed: window.menuClosed()
         }
         Menu {
             id: windowMenu
             objectName: "windowMenu"
             title: qsTrId("Shell.Menu.Window")
             delegate: CommandMenuItem {}
-            onAboutToShow: window.fillMenu(windowMenu, [tasksAction, computerUseAction])
+            onAboutToShow: {
+                window.menuOpens()
+                window.fillMenu(windowMenu, [tasksAction, computerUseAction])
+            }
+            onAboutToHide: window.menuHides(1)
+            onClosed: window.menuClosed()
         }
     }
 
@@ -148,6 +212,9 @@ ApplicationWindow {
     readonly property bool showsChat: shellShown && shellView.showsChat
 
     Component.onCompleted: {
+        // Connected after the bar's own handlers.
+        fileMenu.aboutToHide.connect(window.menuHidden)
+        windowMenu.aboutToHide.connect(window.menuHidden)
         // For pictures of the window in the dark appearance (scripts/screenshot).
         if (Qt.application.arguments.indexOf("--sample-dark") >= 0)
             Theme.setAppearanceOverride(1)
