@@ -1,7 +1,7 @@
 // The native message list view in a window: header, dividers, table and
 // composer with no gaps, the empty channel name, the load failure, a large
-// table that makes only the rows in view, the block view in a row, and the
-// sample's refused send.
+// table that makes only the rows in view, the block view and a run of tool
+// calls in a row, and the sample's refused send.
 #include "chat/messagelist/MarkdownBlocksView.h"
 #include "chat/messagelist/MessageListViewModel.h"
 #include "chat/messagelist/MessageRowContent.h"
@@ -201,7 +201,7 @@ private Q_SLOTS:
                 u"  property bool streaming: false\n"
                 u"  MessageActions.editMessageAction: editAction\n"
                 u"  MessageActions.isStreaming: streaming\n"
-                u"  MessageRow { width: parent.width; rowContent: parent.content } }\n"_qs,
+                u"  MessageRow { objectName: \"row\"; width: parent.width; rowContent: parent.content } }\n"_qs,
                 m_window->contentItem(), nullptr,
                 {{u"editAction"_qs, QVariant::fromValue(&edit)}}));
         QVERIFY(host);
@@ -286,6 +286,40 @@ private Q_SLOTS:
         host->setProperty("content", QVariant::fromValue(content));
         QTRY_VERIFY(shown(u"agentActionBar"_qs));
         QVERIFY(!shown(u"rowApprovalCard"_qs));
+
+        // A run of tool calls alone: its card, no body and nothing to copy;
+        // a click on its summary lists the calls, and the row grows.
+        ToolEntrySnapshot call;
+        call.id = u"t1"_qs;
+        call.name = u"file_read"_qs;
+        call.status = ToolRunStatus::completed;
+        call.elapsed = 0.4;
+        ToolBlockSnapshot block;
+        block.id = u"b1"_qs;
+        block.tools = {call};
+        block.endedAt = QDateTime::currentDateTime();
+        MessageRowContent steps;
+        steps.message.id = u"a3"_qs;
+        steps.message.author = content.message.author;
+        steps.message.timestamp = QDateTime::currentDateTime();
+        steps.message.toolBlock = block;
+        host->setProperty("content", QVariant::fromValue(steps));
+        QTRY_VERIFY(shown(u"toolStepsCard"_qs));
+        QCOMPARE(namedItem(host.get(), u"toolStepsLabel"_qs)->property("text").toString(),
+                 u"1 step"_qs);
+        QVERIFY(!shown(u"agentText"_qs) && !shown(u"markdownBlocks"_qs));
+        QVERIFY(!shown(u"agentCopyButton"_qs));
+        QVERIFY(!shown(u"toolStepsList"_qs));
+        QQuickItem *row = namedItem(host.get(), u"row"_qs);
+        QQuickItem *card = namedItem(host.get(), u"toolStepsCard"_qs);
+        QVERIFY(row && card);
+        QVERIFY(QQuickTest::qWaitForPolish(m_window.get()));
+        QCOMPARE(card->height(), 34.0);
+        const qreal collapsed = row->implicitHeight();
+        click(u"toolStepsSummary"_qs);
+        QTRY_VERIFY(shown(u"toolStepsList"_qs));
+        QTRY_VERIFY(card->height() > 34 + 20);
+        QTRY_COMPARE(row->implicitHeight(), collapsed + card->height() - 34);
     }
 
     // The sample's composer: a sent message shows once the model lists it;

@@ -1,12 +1,13 @@
 // One native message row: expansion rules, the bubble's text, the editor's
 // notifications and send, the copy check mark, the provided actions and the
-// time text.
+// time text, and a run of tool calls.
 #include "chat/messagelist/MessageRowState.h"
 #include "chat/transcript/MessageActions.h"
 #include "chat/transcript/MessageNavigation.h"
 #include "platform/AppNotifications.h"
 
 #include <QClipboard>
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -14,6 +15,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
+
+#include <cmath>
+#include <limits>
 
 Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
 Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
@@ -221,6 +225,125 @@ private Q_SLOTS:
         state.setContent(content);
         QCOMPARE(state.approvalInfo().value(u"requestID"_qs).toString(), u"r"_qs);
         QVERIFY(!state.offersConfirm());
+    }
+
+    // The summary line names the running call (the last that runs) while the
+    // block runs and counts the steps after; a failed or denied call marks
+    // it. The calls are listed while one runs, until the summary is clicked,
+    // and a new message starts from that rule again.
+    void toolSteps()
+    {
+        const auto tool = [](const QString &name, ToolRunStatus status,
+                             std::optional<double> elapsed, const QString &args = {}) {
+            ToolEntrySnapshot entry;
+            entry.id = name;
+            entry.name = name;
+            entry.status = status;
+            entry.elapsed = elapsed;
+            if (!args.isNull())
+                entry.args = args;
+            return entry;
+        };
+        MessageRowState state;
+        MessageRowContent content = rowContentOf(u"agent-a"_qs, QString());
+        state.setContent(content);
+        QVERIFY(!state.hasToolSteps() && !state.hasText() && !state.toolStepsShown());
+        QVERIFY(state.toolSummary().isEmpty() && state.toolSteps().isEmpty());
+
+        ToolBlockSnapshot block;
+        block.id = u"b"_qs;
+        block.tools = {
+                tool(u"first_tool"_qs, ToolRunStatus::completed, 0.25, u"{\"path\":\"a.md\"}"_qs),
+                tool(u"second_tool"_qs, ToolRunStatus::running, std::nullopt),
+                tool(u"third_tool"_qs, ToolRunStatus::completed, 2)};
+        content.message.toolBlock = block;
+        state.setContent(content);
+        QVERIFY(state.hasToolSteps());
+        QCOMPARE(state.toolSummary(), u"second_tool"_qs);
+        QCOMPARE(state.toolSummaryState(), u"running"_qs);
+        QCOMPARE(state.toolElapsed(), u"2.3s"_qs);
+        QVERIFY(state.toolStepsShown());
+        const QVariantList steps = state.toolSteps();
+        QCOMPARE(steps.size(), 3);
+        QCOMPARE(steps.at(0).toMap().value(u"detail"_qs).toString(), u"a.md"_qs);
+        QCOMPARE(steps.at(0).toMap().value(u"elapsed"_qs).toString(), u"0.3s"_qs);
+        QCOMPARE(steps.at(1).toMap().value(u"state"_qs).toString(), u"running"_qs);
+        QVERIFY(steps.at(1).toMap().value(u"elapsed"_qs).toString().isEmpty());
+
+        QSignalSpy changed(&state, &MessageRowState::stateChanged);
+        state.toggleToolSteps();
+        QVERIFY(!state.toolStepsShown());
+        QCOMPARE(changed.size(), 1);
+
+        // Done, with a denied call: counted, marked, and still as clicked.
+        block.tools[1].status = ToolRunStatus::denied;
+        block.endedAt = QDateTime::currentDateTimeUtc();
+        content.message.toolBlock = block;
+        state.setContent(content);
+        QCOMPARE(state.toolSummary(), u"3 steps"_qs);
+        QCOMPARE(state.toolSummaryState(), u"error"_qs);
+        QCOMPARE(state.toolSteps().at(1).toMap().value(u"state"_qs).toString(), u"denied"_qs);
+        QVERIFY(!state.toolStepsShown());
+        state.toggleToolSteps();
+        QVERIFY(state.toolStepsShown());
+
+        // Another message: one completed step, listed only when asked.
+        block.tools = {tool(u"first_tool"_qs, ToolRunStatus::completed, 0.1)};
+        content.message.id = u"s-2"_qs;
+        content.message.toolBlock = block;
+        state.setContent(content);
+        QCOMPARE(state.toolSummary(), u"1 step"_qs);
+        QVERIFY(state.toolSummaryState().isEmpty());
+        QVERIFY(!state.toolStepsShown());
+    }
+
+    void toolArgumentSummary_data()
+    {
+        QTest::addColumn<QString>("arguments");
+        QTest::addColumn<QString>("summary");
+        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("blank") << u"  \n"_qs << QString();
+        QTest::newRow("a known key") << u"{\"path\": \" notes.md \"}"_qs << u"notes.md"_qs;
+        // The known keys in their order, whatever the object's own order.
+        QTest::newRow("command before path")
+                << u"{\"path\": \"a\", \"command\": \"ls\"}"_qs << u"ls"_qs;
+        QTest::newRow("a known key that is no text")
+                << u"{\"path\": 3, \"zeta\": \"z\"}"_qs << u"z"_qs;
+        QTest::newRow("no text at all") << u"{\"n\": 3, \"b\": true}"_qs << QString();
+        QTest::newRow("not an object") << u" [1, 2] "_qs << u"[1, 2]"_qs;
+        QTest::newRow("not JSON") << u"plain words"_qs << u"plain words"_qs;
+        QTest::newRow("a long text is cut")
+                << (u"{\"text\": \""_qs + QString(400, u'x') + u"\"}"_qs) << QString(300, u'x');
+        // Not read: its beginning stands for it.
+        const QString unread =
+                u"{\"path\": \"p\", \"content\": \""_qs + QString(70000, u'y') + u"\"}"_qs;
+        QTest::newRow("too long to read") << unread << unread.left(300);
+    }
+    void toolArgumentSummary()
+    {
+        QFETCH(QString, arguments);
+        QFETCH(QString, summary);
+        QCOMPARE(MessageRowState::toolArgumentSummary(arguments), summary);
+    }
+
+    void formattedElapsed_data()
+    {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("tenths below 10 s") << 0.25 << u"0.3s"_qs;
+        QTest::newRow("9.96 s") << 9.96 << u"10.0s"_qs;
+        QTest::newRow("whole seconds from 10 s") << 12.4 << u"12s"_qs;
+        QTest::newRow("a minute and more") << 125.9 << u"2m 5s"_qs;
+        QTest::newRow("negative") << -1.0 << QString();
+        QTest::newRow("not a number") << std::nan("") << QString();
+        QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << QString();
+    }
+    void formattedElapsed()
+    {
+        QFETCH(double, seconds);
+        QFETCH(QString, text);
+        QCOMPARE(MessageRowState::formattedElapsed(seconds), text);
+        QVERIFY(MessageRowState::formattedElapsed(std::nullopt).isEmpty());
     }
 };
 

@@ -275,7 +275,15 @@ Item {
                 font.weight: Font.Medium
                 color: Theme.vdTextPrimary
             }
+            ToolStepsCard {
+                objectName: "toolStepsCard"
+                visible: rowState.hasToolSteps
+                rowState: row.state
+                Layout.fillWidth: true
+            }
             ColumnLayout {
+                // A run of tool calls alone has no body.
+                visible: rowState.hasText || !rowState.hasToolSteps
                 Layout.fillWidth: true
                 spacing: 4
                 MarkdownBlocksView {
@@ -369,6 +377,7 @@ Item {
                 spacing: 6
                 MessageRowIconButton {
                     objectName: "agentCopyButton"
+                    visible: rowState.hasText || !rowState.hasToolSteps
                     iconName: rowState.copied ? "checkmark" : "doc.on.doc"
                     iconColor: rowState.copied ? Theme.vdSuccess : Theme.vdTextSecondary
                     toolTipText: qsTrId("Copy message")

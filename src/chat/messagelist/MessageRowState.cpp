@@ -4,12 +4,17 @@
 #include "chat/messagelist/MessageHeightEstimate.h"
 #include "chat/transcript/MessageActions.h"
 #include "chat/transcript/MessageNavigation.h"
+#include "chat/transcript/ToolActivityLabels.h"
 #include "core/DateSkeleton.h"
 #include "design/markdown/StyledText.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTextBoundaryFinder>
+
+#include <cmath>
 
 namespace vantor {
 
@@ -30,6 +35,29 @@ qsizetype graphemeCount(const QString &text)
 QString firstScalars(const QString &text, qsizetype limit)
 {
     return MessageHeightEstimate::scalarPrefix(text, limit).toString();
+}
+
+bool failed(const ToolEntrySnapshot &tool)
+{
+    return tool.isError || tool.status == ToolRunStatus::denied;
+}
+
+// The call that runs last, while the block runs; none once it is done.
+const ToolEntrySnapshot *runningTool(const ToolBlockSnapshot &block)
+{
+    if (!block.isInProgress())
+        return nullptr;
+    for (auto tool = block.tools.crbegin(); tool != block.tools.crend(); ++tool) {
+        if (tool->status == ToolRunStatus::running)
+            return &*tool;
+    }
+    return nullptr;
+}
+
+QString toolName(const ToolEntrySnapshot &tool)
+{
+    const QString label = toolActivityLabel(tool.name, tool.status);
+    return label.isEmpty() ? tool.name : label;
 }
 
 } // namespace
@@ -65,6 +93,7 @@ void MessageRowState::setContent(const MessageRowContent &content)
 
 void MessageRowState::resetState()
 {
+    m_toolStepsShown.reset();
     m_copiedTimer.stop();
     m_copied = false;
     m_isEditing = false;
@@ -231,6 +260,114 @@ QVariantMap MessageRowState::questionInfo() const
     if (!action || !action->question)
         return {};
     return action->question->toJson().toVariantMap();
+}
+
+QString MessageRowState::toolSummary() const
+{
+    const auto &block = m_content.message.toolBlock;
+    if (!block)
+        return {};
+    if (const ToolEntrySnapshot *running = runningTool(*block))
+        return toolName(*running);
+    const qsizetype count = block->tools.size();
+    return count == 1 ? qtTrId("1 step")
+                      : qtTrId("%d steps").replace(u"%d"_qs, QString::number(count));
+}
+
+QString MessageRowState::toolSummaryState() const
+{
+    const auto &block = m_content.message.toolBlock;
+    if (!block)
+        return {};
+    if (runningTool(*block))
+        return QStringLiteral("running");
+    return std::any_of(block->tools.cbegin(), block->tools.cend(), failed) ? QStringLiteral("error")
+                                                                           : QString();
+}
+
+QString MessageRowState::toolElapsed() const
+{
+    const auto &block = m_content.message.toolBlock;
+    return block ? formattedElapsed(block->totalElapsed()) : QString();
+}
+
+QVariantList MessageRowState::toolSteps() const
+{
+    QVariantList steps;
+    const auto &block = m_content.message.toolBlock;
+    if (!block)
+        return steps;
+    steps.reserve(block->tools.size());
+    for (const ToolEntrySnapshot &tool : block->tools) {
+        const QString state = tool.isError              ? QStringLiteral("error")
+                : tool.status == ToolRunStatus::running ? QStringLiteral("running")
+                : tool.status == ToolRunStatus::denied  ? QStringLiteral("denied")
+                                                        : QString();
+        steps.append(
+                QVariantMap {{u"name"_qs, toolName(tool)},
+                             {u"state"_qs, state},
+                             {u"detail"_qs, toolArgumentSummary(tool.args.value_or(QString()))},
+                             {u"elapsed"_qs, formattedElapsed(tool.elapsed)}});
+    }
+    return steps;
+}
+
+bool MessageRowState::toolStepsShown() const
+{
+    const auto &block = m_content.message.toolBlock;
+    if (!block)
+        return false;
+    return m_toolStepsShown.value_or(runningTool(*block) != nullptr);
+}
+
+void MessageRowState::toggleToolSteps()
+{
+    if (!hasToolSteps())
+        return;
+    m_toolStepsShown = !toolStepsShown();
+    Q_EMIT stateChanged();
+}
+
+QString MessageRowState::formattedElapsed(std::optional<double> seconds)
+{
+    if (!seconds || !std::isfinite(*seconds) || *seconds < 0)
+        return {};
+    const double s = *seconds;
+    if (s < 60)
+        return QString::number(s, 'f', s < 10 ? 1 : 0) + u's';
+    const auto minutes = qint64(std::floor(s / 60));
+    return QStringLiteral("%1m %2s").arg(minutes).arg(qint64(std::fmod(s, 60)));
+}
+
+QString MessageRowState::toolArgumentSummary(const QString &arguments)
+{
+    const QString trimmed = arguments.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    // Larger arguments (a file's whole text being written) are not read for
+    // it: their beginning stands for them.
+    if (trimmed.size() > toolArgumentsReadLimit)
+        return trimmed.left(toolArgumentTextLimit);
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(trimmed.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return trimmed.left(toolArgumentTextLimit);
+    const QJsonObject object = document.object();
+    static constexpr QStringView known[] = {
+            u"command", u"cmd",     u"path",        u"file_path", u"filePath", u"file",  u"url",
+            u"query",   u"pattern", u"description", u"name",      u"text",     u"prompt"};
+    const auto shown = [](const QJsonValue &value) {
+        return value.toString().trimmed().left(toolArgumentTextLimit);
+    };
+    for (const QStringView key : known) {
+        if (const QString value = shown(object.value(key)); !value.isEmpty())
+            return value;
+    }
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+        if (const QString value = shown(it.value()); !value.isEmpty())
+            return value;
+    }
+    return {};
 }
 
 bool MessageRowState::isStreaming() const

@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QVariant>
 
+#include <optional>
+
 namespace vantor {
 
 // What one message row of the native list shows and does (MessageRow.qml
@@ -48,6 +50,18 @@ class MessageRowState : public QObject
     Q_PROPERTY(int actionToolIconCount READ actionToolIconCount NOTIFY contentChanged)
     Q_PROPERTY(QVariantMap approvalInfo READ approvalInfo NOTIFY contentChanged)
     Q_PROPERTY(QVariantMap questionInfo READ questionInfo NOTIFY contentChanged)
+    // The message's run of tool calls: a summary line (the running call's
+    // name, or "3 steps"), its state ("running", "error" or "" once done) and
+    // time, and the calls behind it, each a map of "name", "state", "detail"
+    // and "elapsed". Listed while a call runs, or once the summary is clicked.
+    Q_PROPERTY(bool hasToolSteps READ hasToolSteps NOTIFY contentChanged)
+    // The message has a text (a run of tool calls alone has none).
+    Q_PROPERTY(bool hasText READ hasText NOTIFY contentChanged)
+    Q_PROPERTY(QString toolSummary READ toolSummary NOTIFY contentChanged)
+    Q_PROPERTY(QString toolSummaryState READ toolSummaryState NOTIFY contentChanged)
+    Q_PROPERTY(QString toolElapsed READ toolElapsed NOTIFY contentChanged)
+    Q_PROPERTY(QVariantList toolSteps READ toolSteps NOTIFY contentChanged)
+    Q_PROPERTY(bool toolStepsShown READ toolStepsShown NOTIFY stateChanged)
     // Confirm and Auto-run are offered only with a callback from the owner.
     Q_PROPERTY(bool offersConfirm READ offersConfirm CONSTANT)
 
@@ -65,6 +79,10 @@ public:
     static constexpr int copiedMs = 1500;
     static constexpr qsizetype agentTextLimit = 3000;
     static constexpr qsizetype maxShownBlocks = 20;
+    // Tool arguments: read for their summary up to this many characters, and
+    // a summary shown up to the second.
+    static constexpr qsizetype toolArgumentsReadLimit = 64 * 1024;
+    static constexpr qsizetype toolArgumentTextLimit = 300;
 
     explicit MessageRowState(QObject *parent = nullptr);
 
@@ -91,6 +109,13 @@ public:
     int actionToolIconCount() const;
     QVariantMap approvalInfo() const;
     QVariantMap questionInfo() const;
+    bool hasToolSteps() const { return m_content.message.toolBlock.has_value(); }
+    bool hasText() const { return !m_content.message.content.trimmed().isEmpty(); }
+    QString toolSummary() const;
+    QString toolSummaryState() const;
+    QString toolElapsed() const;
+    QVariantList toolSteps() const;
+    bool toolStepsShown() const;
     bool offersConfirm() const { return false; }
     bool offersEdit() const;
     bool offersRetry() const;
@@ -110,6 +135,7 @@ public:
     Q_INVOKABLE void endEditing();
     Q_INVOKABLE void submitEdit();
     Q_INVOKABLE void toggleExpanded();
+    Q_INVOKABLE void toggleToolSteps();
     Q_INVOKABLE void retry();
     // The providers may have changed: ask again.
     Q_INVOKABLE void refreshActions();
@@ -120,6 +146,12 @@ public:
     static bool userBubbleNeedsExpansion(const QString &content);
     static bool showsBubbleText(const QString &content);
     static bool exceedsThreshold(const QString &content);
+    // "0.4s", "12s", "2m 5s"; empty for no time or a time that is not one.
+    static QString formattedElapsed(std::optional<double> seconds);
+    // What a call works on: the first of its known arguments ("path",
+    // "command", ...) that is a text, else its first text argument in key
+    // order; the arguments themselves when they are not a JSON object.
+    static QString toolArgumentSummary(const QString &arguments);
 
 Q_SIGNALS:
     void contentChanged();
@@ -144,6 +176,8 @@ private:
     bool m_isEditing = false;
     QString m_editText;
     bool m_isExpanded = false;
+    // Unset: the calls are listed while one runs.
+    std::optional<bool> m_toolStepsShown;
     QTimer m_copiedTimer;
 };
 

@@ -1,0 +1,137 @@
+import QtQuick
+import QtQuick.Layouts
+import Vantor.Design
+import Vantor.Chat
+
+// A message's run of tool calls in the native list: the summary line (its
+// state, the running call's name or the count of steps, the time), and the
+// calls under it while one runs or once the summary is clicked.
+Rectangle {
+    id: card
+
+    property MessageRowState rowState: null
+
+    implicitHeight: content.implicitHeight
+    radius: 10
+    color: Theme.vdSurface
+    border.color: Theme.vdBorderColor
+
+    // A call's state: a turning ring while it runs, a dot after.
+    component StateMark: Item {
+        property string state: ""
+        implicitWidth: 10
+        implicitHeight: 10
+        VantorIcon {
+            anchors.centerIn: parent
+            visible: parent.state === "running"
+            name: "loaderCircle"
+            size: 12
+            strokeWidth: 2.25
+            color: Theme.vdAccent
+            RotationAnimator on rotation {
+                from: 0
+                to: 360
+                duration: 900
+                loops: Animation.Infinite
+                running: parent.visible
+            }
+        }
+        Rectangle {
+            anchors.centerIn: parent
+            visible: parent.state !== "running"
+            width: 8
+            height: 8
+            radius: 4
+            color: parent.state === "error" || parent.state === "denied" ? Theme.vdDestructive
+                                                                         : Theme.vdSuccess
+        }
+    }
+
+    ColumnLayout {
+        id: content
+        anchors.left: parent.left
+        anchors.right: parent.right
+        spacing: 0
+
+        Item {
+            objectName: "toolStepsSummary"
+            Layout.fillWidth: true
+            implicitHeight: 34
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: card.rowState?.toggleToolSteps()
+            }
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 12
+                anchors.rightMargin: 12
+                spacing: 8
+                StateMark {
+                    state: card.rowState?.toolSummaryState ?? ""
+                }
+                Text {
+                    objectName: "toolStepsLabel"
+                    Layout.fillWidth: true
+                    text: card.rowState?.toolSummary ?? ""
+                    elide: Text.ElideRight
+                    font: VdFont.poppinsMedium(12.5)
+                    color: Theme.vdTextPrimary
+                }
+                Text {
+                    text: card.rowState?.toolElapsed ?? ""
+                    font: VdFont.poppins(12.5)
+                    color: Theme.vdTextSecondary
+                }
+            }
+        }
+        Rectangle {
+            visible: card.rowState?.toolStepsShown ?? false
+            Layout.fillWidth: true
+            implicitHeight: 1
+            color: Theme.vdBorderColor
+        }
+        ColumnLayout {
+            objectName: "toolStepsList"
+            visible: card.rowState?.toolStepsShown ?? false
+            Layout.fillWidth: true
+            Layout.leftMargin: 12
+            Layout.rightMargin: 12
+            Layout.topMargin: 2
+            Layout.bottomMargin: 8
+            spacing: 0
+            Repeater {
+                model: card.rowState?.toolStepsShown ? card.rowState.toolSteps : []
+                RowLayout {
+                    required property var modelData
+                    Layout.fillWidth: true
+                    implicitHeight: 26
+                    spacing: 8
+                    StateMark {
+                        state: modelData.state
+                    }
+                    Text {
+                        text: modelData.name
+                        font: VdFont.poppins(12.5)
+                        color: Theme.vdTextPrimary
+                    }
+                    Text {
+                        Layout.fillWidth: true
+                        text: modelData.detail
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        textFormat: Text.PlainText
+                        font.family: "monospace"
+                        font.pixelSize: 12
+                        color: Theme.vdTextSecondary
+                    }
+                    Text {
+                        text: modelData.elapsed
+                        font: VdFont.poppins(11.5)
+                        color: Theme.vdTextSecondary
+                    }
+                }
+            }
+        }
+    }
+}
