@@ -45,8 +45,46 @@ class TestSessionHistoryStub : public QObject
 
 private slots:
     void sessionMadeThroughTheStubLoads();
+    void sessionMadeByATurnIsListed();
     void keptAliveConnectionAnswersAtOnce();
 };
+
+// A conversation that only a turn made is in the stand-in's session list and
+// its search, once, under its agent, as one made through the control port is.
+void TestSessionHistoryStub::sessionMadeByATurnIsListed()
+{
+    StubEngineProcess stub;
+    QVERIFY(stub.start());
+    stub.controlCall("POST", u"/control/sessions"_qs,
+                     session(u"made-by-control"_qs, u"tides"_qs, {{u"Hello"_qs, u"Hi"_qs}}));
+    stub.apiCall("POST", u"/message"_qs,
+                 QJsonDocument(QJsonObject {{u"text"_qs, u"Tides and the moon"_qs},
+                                            {u"session_id"_qs, u"made-by-a-turn"_qs},
+                                            {u"agent"_qs, u"tides"_qs}})
+                         .toJson(QJsonDocument::Compact));
+    const auto listed = [&](const QString &query) {
+        QStringList out;
+        const QJsonObject page =
+                QJsonDocument::fromJson(stub.apiCall("GET", u"/sessions?"_qs + query)).object();
+        for (const QJsonValue &session : page.value(u"sessions"_qs).toArray())
+            out << session[u"id"_qs].toString() + u'|' + session[u"title"_qs].toString() + u'|'
+                            + session[u"agent"_qs].toString();
+        return out;
+    };
+    QStringList tides = listed(u"agent=tides"_qs);
+    tides.sort();
+    QCOMPARE(tides,
+             (QStringList {u"made-by-a-turn|Tides and the moon|tides"_qs,
+                           u"made-by-control|Stub chat|tides"_qs}));
+    QCOMPARE(listed(u"agent=main"_qs), QStringList());
+    const QJsonArray hits =
+            QJsonDocument::fromJson(stub.apiCall("GET", u"/sessions/search?q=moon"_qs))
+                    .object()
+                    .value(u"results"_qs)
+                    .toArray();
+    QCOMPARE(hits.size(), 1);
+    QCOMPARE(hits.at(0)[u"session_id"_qs].toString(), u"made-by-a-turn"_qs);
+}
 
 void TestSessionHistoryStub::sessionMadeThroughTheStubLoads()
 {

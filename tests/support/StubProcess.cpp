@@ -64,11 +64,22 @@ void StubProcess::stop()
 QByteArray StubProcess::controlCall(const QByteArray &verb, const QString &path,
                                     const QByteArray &body)
 {
+    return call(m_controlPort, verb, path, body);
+}
+
+QByteArray StubProcess::apiCall(const QByteArray &verb, const QString &path, const QByteArray &body)
+{
+    return call(m_port, verb, path, body);
+}
+
+QByteArray StubProcess::call(int port, const QByteArray &verb, const QString &path,
+                             const QByteArray &body)
+{
     QNetworkAccessManager network;
     QUrl url;
     url.setScheme(QStringLiteral("http"));
     url.setHost(QStringLiteral("127.0.0.1"));
-    url.setPort(m_controlPort);
+    url.setPort(port);
     const int queryAt = path.indexOf(u'?');
     url.setPath(queryAt < 0 ? path : path.left(queryAt));
     if (queryAt >= 0)
@@ -84,7 +95,7 @@ QByteArray StubProcess::controlCall(const QByteArray &verb, const QString &path,
     loop.exec();
     const QByteArray answer = reply->readAll();
     if (reply->error() != QNetworkReply::NoError)
-        qWarning("control call %s %s failed: %s", verb.constData(), qPrintable(path),
+        qWarning("call %s %s on port %d failed: %s", verb.constData(), qPrintable(path), port,
                  qPrintable(reply->errorString()));
     reply->deleteLater();
     return answer;

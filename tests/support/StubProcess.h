@@ -56,6 +56,8 @@ public:
                    const QJsonObject &query = {}, int count = 1);
     QByteArray controlCall(const QByteArray &verb, const QString &path,
                            const QByteArray &body = {});
+    // The same on the stand-in's own port, as a client of it would call.
+    QByteArray apiCall(const QByteArray &verb, const QString &path, const QByteArray &body = {});
 
 protected:
     // Starts `program`; false (with a warning) when it does not report its
@@ -63,6 +65,8 @@ protected:
     bool launch(const QString &program, const QStringList &arguments);
 
 private:
+    QByteArray call(int port, const QByteArray &verb, const QString &path, const QByteArray &body);
+
     QProcess m_process;
     int m_port = 0;
     int m_controlPort = 0;

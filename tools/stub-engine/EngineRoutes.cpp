@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace stub {
@@ -378,8 +379,18 @@ private:
     std::vector<json> sessionsMatching(const httplib::Request &req) const
     {
         const bool all = param(req, "scope") == "all";
+        // The sessions made here, and those that only turns made: their
+        // files under the engine home.
+        std::vector<json> sessions = readFolder(m_sessions);
+        std::set<std::string> known;
+        for (const json &session : sessions)
+            known.insert(text(session, "id"));
+        for (json &summary : sessionFileSummaries(engineHome())) {
+            if (!known.count(text(summary, "id")))
+                sessions.push_back(std::move(summary));
+        }
         std::vector<json> out;
-        for (auto &session : readFolder(m_sessions)) {
+        for (auto &session : sessions) {
             if (!all && req.has_param("agent") && text(session, "agent") != param(req, "agent"))
                 continue;
             if (req.has_param("project_cwd") && text(session, "cwd") != param(req, "project_cwd"))

@@ -124,6 +124,38 @@ fs::path engineHome()
     return fs::path(home ? home : "/nonexistent") / ".morvane";
 }
 
+std::vector<json> sessionFileSummaries(const fs::path &engineHome)
+{
+    std::vector<json> out;
+    const auto addFolder = [&out](const fs::path &folder, const std::string &agent) {
+        std::error_code error;
+        for (const auto &entry : fs::directory_iterator(folder, error)) {
+            if (entry.path().extension() != ".json")
+                continue;
+            std::ifstream in(entry.path());
+            const json session = json::parse(in, nullptr, false);
+            if (!session.is_object())
+                continue;
+            json summary {{"id", entry.path().stem().string()},
+                          {"title", textOf(session, "title")}};
+            for (const char *key : {"created_at", "updated_at"})
+                if (const std::string when = textOf(session, key); !when.empty())
+                    summary[key] = when;
+            if (!agent.empty())
+                summary["agent"] = agent;
+            out.push_back(std::move(summary));
+        }
+    };
+    std::lock_guard lock(fileMutex);
+    addFolder(engineHome / "sessions", {});
+    std::error_code error;
+    for (const auto &agent : fs::directory_iterator(engineHome / "agents", error)) {
+        if (agent.is_directory())
+            addFolder(agent.path() / "sessions", agent.path().filename().string());
+    }
+    return out;
+}
+
 bool recordTurn(const fs::path &engineHome, const std::string &agent, const std::string &sessionId,
                 const std::string &userText, const std::string &replyText)
 {

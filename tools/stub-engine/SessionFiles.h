@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace stub {
 
@@ -28,6 +29,11 @@ std::filesystem::path engineHome();
 bool recordTurn(const std::filesystem::path &engineHome, const std::string &agent,
                 const std::string &sessionId, const std::string &userText,
                 const std::string &replyText);
+
+// What the session list shows of each session file under the engine home:
+// its "id" (the file's name), "title", "created_at", "updated_at" and, for an
+// agent's session, "agent". Unreadable files are left out.
+std::vector<nlohmann::json> sessionFileSummaries(const std::filesystem::path &engineHome);
 
 // An edit: the session's messages from `messageIndex` on are replaced by the
 // edited user text and the regenerated reply. False, writing nothing, when
