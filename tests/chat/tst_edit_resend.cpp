@@ -213,12 +213,16 @@ private Q_SLOTS:
                                 return update.userPrompt == std::optional(u"q1 again"_qs);
                             }));
 
-        // Reopened, the conversation reads back from the rewritten file.
+        // Reopened, the conversation reads back from the rewritten file, the
+        // regenerated turn's steps included.
         test::wait(m.resumeSession(u"chat-1"_qs, SessionScope::named(u"writer"_qs)));
         QCOMPARE(ids(m.messages()),
-                 (QStringList {u"chat-1-0"_qs, u"chat-1-1"_qs, u"chat-1-2"_qs, u"chat-1-3"_qs}));
+                 (QStringList {u"chat-1-0"_qs, u"chat-1-1"_qs, u"chat-1-2"_qs, u"chat-1-3"_qs,
+                               u"chat-1-session-toolblock-1"_qs, u"chat-1-5"_qs}));
         QCOMPARE(m.messages()[2].content, u"q1 again"_qs);
-        QCOMPARE(m.messages()[3].content, u"Hello, world"_qs);
+        QCOMPARE(m.messages()[3].content, u"Let me check that."_qs);
+        QVERIFY(m.messages()[4].toolBlock);
+        QCOMPARE(m.messages()[5].content, u"Hello, world"_qs);
     }
 
     void attachmentsOfAStoredMessageAreReferenced()

@@ -581,11 +581,22 @@ private Q_SLOTS:
         QVERIFY(!bodies.first().contains(u"session_id"));
         QVERIFY(!m.pendingNewSession());
 
-        // Reopened from the stand-in's file: the same user text and reply.
+        // Reopened from the stand-in's file: the same user text, first words,
+        // tool step and reply.
         m.startNewSession();
         test::wait(m.resumeSession(session, SessionScope::named(u"writer"_qs)));
         QTRY_COMPARE(contents(m.messages()),
-                     (QStringList {u"[slow] Summarise my notes"_qs, u"Hello, world"_qs}));
+                     (QStringList {u"[slow] Summarise my notes"_qs, u"Let me check that."_qs,
+                                   QString(), u"Hello, world"_qs}));
+        const std::optional<ToolBlockSnapshot> &step = m.messages().at(2).toolBlock;
+        QVERIFY(step && step->endedAt);
+        QCOMPARE(step->tools.size(), 1);
+        QCOMPARE(step->tools.first().name, u"file_read"_qs);
+        QCOMPARE(step->tools.first().status, ToolRunStatus::completed);
+        QCOMPARE(step->tools.first().preview, std::optional(u"# Notes"_qs));
+        // Its time, from the call's and the result's times in the file.
+        QVERIFY(step->tools.first().elapsed);
+        QVERIFY(qAbs(*step->tools.first().elapsed - 0.1) < 0.0015);
     }
 
     void requestBodies()

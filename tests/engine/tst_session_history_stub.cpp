@@ -1,4 +1,5 @@
 #include "engine/history/SessionHistory.h"
+#include "engine/records/DaemonSession.h"
 #include "support/StubEngineProcess.h"
 
 #include <QCoroTask>
@@ -55,27 +56,39 @@ void TestSessionHistoryStub::sessionMadeByATurnIsListed()
 {
     StubEngineProcess stub;
     QVERIFY(stub.start());
+    // Made through the control port with what the list needs, and its file.
+    QJsonObject made = QJsonDocument::fromJson(session(u"made-by-control"_qs, u"tides"_qs,
+                                                       {{u"Hello"_qs, u"Hi"_qs}}))
+                               .object();
+    made.insert(u"created_at"_qs, u"2026-01-02T03:04:05Z"_qs);
+    made.insert(u"msg_count"_qs, 2);
     stub.controlCall("POST", u"/control/sessions"_qs,
-                     session(u"made-by-control"_qs, u"tides"_qs, {{u"Hello"_qs, u"Hi"_qs}}));
+                     QJsonDocument(made).toJson(QJsonDocument::Compact));
     stub.apiCall("POST", u"/message"_qs,
                  QJsonDocument(QJsonObject {{u"text"_qs, u"Tides and the moon"_qs},
                                             {u"session_id"_qs, u"made-by-a-turn"_qs},
                                             {u"agent"_qs, u"tides"_qs}})
                          .toJson(QJsonDocument::Compact));
+    // Read as the application reads the list.
     const auto listed = [&](const QString &query) {
         QStringList out;
         const QJsonObject page =
                 QJsonDocument::fromJson(stub.apiCall("GET", u"/sessions?"_qs + query)).object();
-        for (const QJsonValue &session : page.value(u"sessions"_qs).toArray())
-            out << session[u"id"_qs].toString() + u'|' + session[u"title"_qs].toString() + u'|'
-                            + session[u"agent"_qs].toString();
+        try {
+            for (const DaemonSession &session :
+                 SessionsResponse::fromJson(json::Reader(page)).sessions)
+                out << session.id + u'|' + session.title + u'|' + session.agent.value_or(QString())
+                                + u'|' + QString::number(session.msgCount);
+        } catch (const std::exception &error) {
+            out << QString::fromUtf8(error.what());
+        }
         return out;
     };
     QStringList tides = listed(u"agent=tides"_qs);
     tides.sort();
     QCOMPARE(tides,
-             (QStringList {u"made-by-a-turn|Tides and the moon|tides"_qs,
-                           u"made-by-control|Stub chat|tides"_qs}));
+             (QStringList {u"made-by-a-turn|Tides and the moon|tides|2"_qs,
+                           u"made-by-control|Stub chat|tides|2"_qs}));
     QCOMPARE(listed(u"agent=main"_qs), QStringList());
     const QJsonArray hits =
             QJsonDocument::fromJson(stub.apiCall("GET", u"/sessions/search?q=moon"_qs))

@@ -1,6 +1,8 @@
 #include "SessionFiles.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -22,10 +24,9 @@ bool isPlainName(const std::string &name)
             && name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
-std::string nowText()
+std::string timeText(std::chrono::system_clock::time_point now)
 {
     using namespace std::chrono;
-    const auto now = system_clock::now();
     const std::time_t seconds = system_clock::to_time_t(now);
     const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
     std::tm utc {};
@@ -35,6 +36,11 @@ std::string nowText()
     char out[48];
     std::snprintf(out, sizeof out, "%s.%03dZ", buffer, int(ms));
     return out;
+}
+
+std::string nowText()
+{
+    return timeText(std::chrono::system_clock::now());
 }
 
 // The first line of the user's text, at most 60 bytes, not cut inside a
@@ -76,7 +82,8 @@ fs::path sessionPath(const fs::path &home, const std::string &agent, const std::
 }
 
 bool appendTurn(const fs::path &home, const std::string &agent, const std::string &sessionId,
-                const std::string &userText, const std::string &replyText, const std::string &title)
+                const std::string &userText, const std::string &replyText, const std::string &title,
+                const KeptSteps &steps = {})
 {
     if (!isPlainName(sessionId) || (!agent.empty() && !isPlainName(agent)))
         return false;
@@ -88,7 +95,8 @@ bool appendTurn(const fs::path &home, const std::string &agent, const std::strin
         if (session.is_discarded() || !session.is_object())
             session = json();
     }
-    const std::string now = nowText();
+    const auto began = std::chrono::system_clock::now();
+    const std::string now = timeText(began);
     if (!session.is_object()) {
         session = json {{"id", sessionId},
                         {"title", title.empty() ? titleFrom(userText) : title},
@@ -98,13 +106,43 @@ bool appendTurn(const fs::path &home, const std::string &agent, const std::strin
     } else if (!title.empty()) {
         session["title"] = title;
     }
-    session["messages"].push_back(json {{"role", "user"}, {"content", userText}});
-    session["messages"].push_back(
+    json &messages = session["messages"];
+    json &meta = session["message_meta"];
+    messages.push_back(json {{"role", "user"}, {"content", userText}});
+    meta.push_back(json {{"timestamp", now}});
+    // The call's result comes its time later; the reply with it.
+    const std::string ended = steps.withTool
+            ? timeText(began
+                       + std::chrono::milliseconds(
+                               std::llround(std::max(0.0, steps.toolSeconds) * 1000)))
+            : now;
+    json said = json::array();
+    if (!steps.interimText.empty())
+        said.push_back(json {{"type", "text"}, {"text", steps.interimText}});
+    if (steps.withTool) {
+        json input = json::parse(steps.toolInput, nullptr, false);
+        said.push_back(json {{"type", "tool_use"},
+                             {"id", steps.toolUseId},
+                             {"name", steps.toolName},
+                             {"input", input.is_object() ? input : json::object()}});
+    }
+    if (!said.empty()) {
+        messages.push_back(json {{"role", "assistant"}, {"content", said}});
+        meta.push_back(json {{"timestamp", now}});
+    }
+    if (steps.withTool) {
+        messages.push_back(json {{"role", "user"},
+                                 {"content",
+                                  json::array({json {{"type", "tool_result"},
+                                                     {"tool_use_id", steps.toolUseId},
+                                                     {"content", steps.toolResult}}})}});
+        meta.push_back(json {{"timestamp", ended}});
+    }
+    messages.push_back(
             json {{"role", "assistant"},
                   {"content", json::array({json {{"type", "text"}, {"text", replyText}}})}});
-    session["message_meta"].push_back(json {{"timestamp", now}});
-    session["message_meta"].push_back(json {{"timestamp", now}});
-    session["updated_at"] = now;
+    meta.push_back(json {{"timestamp", ended}});
+    session["updated_at"] = ended;
     return writeAtomically(path, session);
 }
 
@@ -136,11 +174,19 @@ std::vector<json> sessionFileSummaries(const fs::path &engineHome)
             const json session = json::parse(in, nullptr, false);
             if (!session.is_object())
                 continue;
-            json summary {{"id", entry.path().stem().string()},
-                          {"title", textOf(session, "title")}};
-            for (const char *key : {"created_at", "updated_at"})
-                if (const std::string when = textOf(session, key); !when.empty())
-                    summary[key] = when;
+            const std::string created = textOf(session, "created_at");
+            const std::string updated = textOf(session, "updated_at");
+            if (created.empty() && updated.empty())
+                continue;
+            const auto messages = session.find("messages");
+            json summary {
+                    {"id", entry.path().stem().string()},
+                    {"title", textOf(session, "title")},
+                    {"created_at", created.empty() ? updated : created},
+                    {"msg_count",
+                     messages != session.end() && messages->is_array() ? messages->size() : 0}};
+            if (!updated.empty())
+                summary["updated_at"] = updated;
             if (!agent.empty())
                 summary["agent"] = agent;
             out.push_back(std::move(summary));
@@ -157,9 +203,9 @@ std::vector<json> sessionFileSummaries(const fs::path &engineHome)
 }
 
 bool recordTurn(const fs::path &engineHome, const std::string &agent, const std::string &sessionId,
-                const std::string &userText, const std::string &replyText)
+                const std::string &userText, const std::string &replyText, const KeptSteps &steps)
 {
-    return appendTurn(engineHome, agent, sessionId, userText, replyText, {});
+    return appendTurn(engineHome, agent, sessionId, userText, replyText, {}, steps);
 }
 
 void recordControlSession(const json &body)
@@ -180,7 +226,8 @@ void recordControlSession(const json &body)
 
 bool rewriteFromMessage(const fs::path &engineHome, const std::string &agent,
                         const std::string &sessionId, long long messageIndex,
-                        const std::string &userText, const std::string &replyText)
+                        const std::string &userText, const std::string &replyText,
+                        const KeptSteps &steps)
 {
     if (!isPlainName(sessionId) || (!agent.empty() && !isPlainName(agent)) || messageIndex < 0)
         return false;
@@ -202,7 +249,7 @@ bool rewriteFromMessage(const fs::path &engineHome, const std::string &agent,
         if (!writeAtomically(path, session))
             return false;
     }
-    return appendTurn(engineHome, agent, sessionId, userText, replyText, {});
+    return appendTurn(engineHome, agent, sessionId, userText, replyText, {}, steps);
 }
 
 bool appendControlMessages(const json &body)

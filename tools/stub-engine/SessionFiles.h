@@ -22,17 +22,33 @@ namespace stub {
 // test with a private HOME reads them where the application looks.
 std::filesystem::path engineHome();
 
-// Appends one exchange (the user's text and the reply) to the session's file,
-// creating it on first use with a title taken from the user's text. An empty
-// agent means the default folder. Returns false, writing nothing, when the id
-// or agent is not one plain file name or the file cannot be written.
+// What a turn did before its reply that the engine keeps in the session's
+// file: the text the agent said first, and one tool call with its result.
+struct KeptSteps
+{
+    std::string interimText;
+    bool withTool = false;
+    std::string toolName;
+    std::string toolUseId;
+    // The call's input, a JSON object's text.
+    std::string toolInput;
+    std::string toolResult;
+    double toolSeconds = 0;
+};
+
+// Appends one exchange (the user's text, the kept steps and the reply) to the
+// session's file, creating it on first use with a title taken from the
+// user's text. An empty agent means the default folder. Returns false,
+// writing nothing, when the id or agent is not one plain file name or the
+// file cannot be written.
 bool recordTurn(const std::filesystem::path &engineHome, const std::string &agent,
                 const std::string &sessionId, const std::string &userText,
-                const std::string &replyText);
+                const std::string &replyText, const KeptSteps &steps = {});
 
 // What the session list shows of each session file under the engine home:
-// its "id" (the file's name), "title", "created_at", "updated_at" and, for an
-// agent's session, "agent". Unreadable files are left out.
+// its "id" (the file's name), "title", "created_at", "updated_at",
+// "msg_count" and, for an agent's session, "agent". Unreadable files and
+// files without a time are left out.
 std::vector<nlohmann::json> sessionFileSummaries(const std::filesystem::path &engineHome);
 
 // An edit: the session's messages from `messageIndex` on are replaced by the
@@ -40,7 +56,8 @@ std::vector<nlohmann::json> sessionFileSummaries(const std::filesystem::path &en
 // the file is missing or unreadable or the index is past its messages.
 bool rewriteFromMessage(const std::filesystem::path &engineHome, const std::string &agent,
                         const std::string &sessionId, long long messageIndex,
-                        const std::string &userText, const std::string &replyText);
+                        const std::string &userText, const std::string &replyText,
+                        const KeptSteps &steps = {});
 
 // "/control/sessions" with "turns": [{"user": ..., "reply": ...}] records those
 // turns for the session's "id" and "agent" (and keeps its "title"). Bodies

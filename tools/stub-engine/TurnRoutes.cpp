@@ -357,8 +357,9 @@ void installTurnRoutes(StubEngine &engine)
         const TurnShape shape = defaultTurnShape(body, newId);
         std::function<void()> record;
         if (shape.sendDone)
-            record = [agent, session = shape.session, text, replyText = shape.reply] {
-                stub::recordTurn(stub::engineHome(), agent, session, text, replyText);
+            record = [agent, session = shape.session, text, replyText = shape.reply,
+                      kept = stub::keptSteps(shape)] {
+                stub::recordTurn(stub::engineHome(), agent, session, text, replyText, kept);
             };
         streamTurn(state, turnSteps(shape), res, shape.session, std::move(record));
     });
@@ -386,7 +387,7 @@ void installTurnRoutes(StubEngine &engine)
                 if (shape.sendDone)
                     stub::rewriteFromMessage(stub::engineHome(), shape.agent, session,
                                              body["message_index"].get<long long>(), shape.userText,
-                                             shape.reply);
+                                             shape.reply, stub::keptSteps(shape));
                 streamTurn(state, turnSteps(shape), res, session);
             });
 

@@ -66,6 +66,21 @@ TurnShape defaultTurnShape(const json &body, const std::string &newSessionId)
     return turn;
 }
 
+KeptSteps keptSteps(const TurnShape &turn)
+{
+    KeptSteps kept;
+    kept.interimText = turn.interimText;
+    kept.withTool = turn.withTool;
+    if (turn.withTool) {
+        kept.toolName = "file_read";
+        kept.toolUseId = "tu-1";
+        kept.toolInput = "{\"path\":\"notes.md\"}";
+        kept.toolResult = "# Notes";
+        kept.toolSeconds = 0.1;
+    }
+    return kept;
+}
+
 json turnSteps(const TurnShape &turn)
 {
     json steps = json::array();
@@ -73,19 +88,20 @@ json turnSteps(const TurnShape &turn)
     if (!turn.interimText.empty())
         steps.push_back({{"event", "assistant_text"}, {"data", {{"text", turn.interimText}}}});
     if (turn.withTool) {
+        const KeptSteps call = keptSteps(turn);
         steps.push_back({{"event", "tool"},
                          {"data",
-                          {{"tool", "file_read"},
+                          {{"tool", call.toolName},
                            {"status", "running"},
-                           {"tool_use_id", "tu-1"},
-                           {"args", "{\"path\":\"notes.md\"}"}}}});
+                           {"tool_use_id", call.toolUseId},
+                           {"args", call.toolInput}}}});
         steps.push_back({{"event", "tool"},
                          {"data",
-                          {{"tool", "file_read"},
+                          {{"tool", call.toolName},
                            {"status", "completed"},
-                           {"tool_use_id", "tu-1"},
-                           {"elapsed", 0.1},
-                           {"preview", "# Notes"}}}});
+                           {"tool_use_id", call.toolUseId},
+                           {"elapsed", call.toolSeconds},
+                           {"preview", call.toolResult}}}});
     }
     for (const json &step : turn.extraSteps)
         steps.push_back(step);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SessionFiles.h"
+
 #include <nlohmann/json.hpp>
 
 #include <chrono>
@@ -79,6 +81,8 @@ TurnShape defaultTurnShape(const nlohmann::json &body, const std::string &newSes
 // {"hold_for_injection_ms": N}. {"publish": name, "data": {...}} appends one
 // event to the global event stream at that point of the turn.
 nlohmann::json turnSteps(const TurnShape &shape);
+// What of a shape's steps the engine keeps in the session's file.
+KeptSteps keptSteps(const TurnShape &shape);
 
 // Cancels and injections of the default turns that run now.
 class LiveTurns
