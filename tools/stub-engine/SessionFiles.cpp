@@ -81,6 +81,52 @@ fs::path sessionPath(const fs::path &home, const std::string &agent, const std::
     return home / "agents" / agent / "sessions" / (id + ".json");
 }
 
+std::string textOf(const json &object, const char *key)
+{
+    const auto it = object.find(key);
+    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// The sessions this stand-in wrote, for its session list: reading every file
+// for it would parse the large ones that tests and benchmarks place there
+// on every list. {"<agent>": {"<id>": summary}}, "" for the default folder.
+fs::path indexPath(const fs::path &home)
+{
+    return home / ".stub-session-index.json";
+}
+
+// Writes a session's file and notes it in the index. Under fileMutex.
+bool writeSession(const fs::path &home, const std::string &agent, const std::string &id,
+                  const json &session)
+{
+    if (!writeAtomically(sessionPath(home, agent, id), session))
+        return false;
+    json index;
+    if (std::ifstream in(indexPath(home)); in) {
+        index = json::parse(in, nullptr, false);
+        if (!index.is_object())
+            index = json::object();
+    } else {
+        index = json::object();
+    }
+    const std::string created = textOf(session, "created_at");
+    const std::string updated = textOf(session, "updated_at");
+    const auto messages = session.find("messages");
+    json summary {{"id", id},
+                  {"title", textOf(session, "title")},
+                  {"created_at", created.empty() ? updated : created},
+                  {"msg_count",
+                   messages != session.end() && messages->is_array() ? messages->size() : 0}};
+    if (!updated.empty())
+        summary["updated_at"] = updated;
+    if (!agent.empty())
+        summary["agent"] = agent;
+    if (!index[agent].is_object())
+        index[agent] = json::object();
+    index[agent][id] = std::move(summary);
+    return writeAtomically(indexPath(home), index);
+}
+
 bool appendTurn(const fs::path &home, const std::string &agent, const std::string &sessionId,
                 const std::string &userText, const std::string &replyText, const std::string &title,
                 const KeptSteps &steps = {})
@@ -143,13 +189,7 @@ bool appendTurn(const fs::path &home, const std::string &agent, const std::strin
                   {"content", json::array({json {{"type", "text"}, {"text", replyText}}})}});
     meta.push_back(json {{"timestamp", ended}});
     session["updated_at"] = ended;
-    return writeAtomically(path, session);
-}
-
-std::string textOf(const json &object, const char *key)
-{
-    const auto it = object.find(key);
-    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+    return writeSession(home, agent, sessionId, session);
 }
 
 } // namespace
@@ -165,39 +205,19 @@ fs::path engineHome()
 std::vector<json> sessionFileSummaries(const fs::path &engineHome)
 {
     std::vector<json> out;
-    const auto addFolder = [&out](const fs::path &folder, const std::string &agent) {
-        std::error_code error;
-        for (const auto &entry : fs::directory_iterator(folder, error)) {
-            if (entry.path().extension() != ".json")
-                continue;
-            std::ifstream in(entry.path());
-            const json session = json::parse(in, nullptr, false);
-            if (!session.is_object())
-                continue;
-            const std::string created = textOf(session, "created_at");
-            const std::string updated = textOf(session, "updated_at");
-            if (created.empty() && updated.empty())
-                continue;
-            const auto messages = session.find("messages");
-            json summary {
-                    {"id", entry.path().stem().string()},
-                    {"title", textOf(session, "title")},
-                    {"created_at", created.empty() ? updated : created},
-                    {"msg_count",
-                     messages != session.end() && messages->is_array() ? messages->size() : 0}};
-            if (!updated.empty())
-                summary["updated_at"] = updated;
-            if (!agent.empty())
-                summary["agent"] = agent;
-            out.push_back(std::move(summary));
-        }
-    };
     std::lock_guard lock(fileMutex);
-    addFolder(engineHome / "sessions", {});
-    std::error_code error;
-    for (const auto &agent : fs::directory_iterator(engineHome / "agents", error)) {
-        if (agent.is_directory())
-            addFolder(agent.path() / "sessions", agent.path().filename().string());
+    std::ifstream in(indexPath(engineHome));
+    const json index = json::parse(in, nullptr, false);
+    if (!index.is_object())
+        return out;
+    for (const auto &[agent, sessions] : index.items()) {
+        if (!sessions.is_object())
+            continue;
+        for (const auto &[id, summary] : sessions.items()) {
+            // Gone since (a test removed it): not listed.
+            if (summary.is_object() && fs::exists(sessionPath(engineHome, agent, id)))
+                out.push_back(summary);
+        }
     }
     return out;
 }
@@ -288,7 +308,7 @@ bool appendControlMessages(const json &body)
         session["message_meta"].push_back(json {{"timestamp", now}});
     }
     session["updated_at"] = now;
-    return writeAtomically(path, session);
+    return writeSession(engineHome(), agent, id, session);
 }
 
 } // namespace stub

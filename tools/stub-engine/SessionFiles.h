@@ -45,10 +45,10 @@ bool recordTurn(const std::filesystem::path &engineHome, const std::string &agen
                 const std::string &sessionId, const std::string &userText,
                 const std::string &replyText, const KeptSteps &steps = {});
 
-// What the session list shows of each session file under the engine home:
-// its "id" (the file's name), "title", "created_at", "updated_at",
-// "msg_count" and, for an agent's session, "agent". Unreadable files and
-// files without a time are left out.
+// What the session list shows of each session file this stand-in wrote under
+// the engine home (files others put there are not read for it): its "id",
+// "title", "created_at", "updated_at", "msg_count" and, for an agent's
+// session, "agent".
 std::vector<nlohmann::json> sessionFileSummaries(const std::filesystem::path &engineHome);
 
 // An edit: the session's messages from `messageIndex` on are replaced by the
