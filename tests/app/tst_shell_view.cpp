@@ -331,7 +331,8 @@ private Q_SLOTS:
             QCOMPARE(shell().selectedSection(), Section::dashboard);
             return;
         }
-        QVERIFY2(item(page), qPrintable(page));
+        // Home, the first page, comes with the frame after the shell's first.
+        QTRY_VERIFY2(item(page), qPrintable(page));
         QCOMPARE(m_view->property("detailTitle").toString(), title);
         if (section == Section::agents) {
             // The agents page is built: its toolbar carries the title.
@@ -419,8 +420,9 @@ private Q_SLOTS:
             return m_view->findChild<QQuickItem *>(u"dashboardPage"_qs);
         };
         shell().jumpToSection(Section::dashboard);
-        QPointer<QQuickItem> first = item(u"dashboardPage"_qs);
-        QVERIFY(first);
+        // The first page comes with the frame after the shell's first.
+        QPointer<QQuickItem> first;
+        QTRY_VERIFY((first = item(u"dashboardPage"_qs)));
         shell().jumpToSection(Section::messages);
         QVERIFY(!item(u"dashboardPage"_qs));
         QVERIFY(first); // still there, hidden

@@ -54,9 +54,37 @@ Item {
     // is on screen: while the engine is still starting the window shows its
     // starting screen, and the home page is made when the shell first shows.
     property string shownPageKey: ""
-    function showPage() {
-        if (!column.visible || pageKey === shownPageKey)
+    // The first page waits for the window to draw the shell without it (or
+    // for a moment, in a window that draws nothing): the sidebar and New Task
+    // then take clicks some 25 ms sooner at a start, and the page comes with
+    // the next frame. Another section asked for meanwhile shows at once.
+    property bool firstPageWaiting: false
+    property bool firstPageWaited: false
+    function firstPageMayShow() {
+        if (!firstPageWaiting)
             return
+        firstPageWaiting = false
+        firstPageFallback.stop()
+        showPage()
+    }
+    Connections {
+        target: column.firstPageWaiting ? column.Window.window : null
+        function onFrameSwapped() { column.firstPageMayShow() }
+    }
+    Timer {
+        id: firstPageFallback
+        interval: 150
+        onTriggered: column.firstPageMayShow()
+    }
+    function showPage() {
+        if (!column.visible || pageKey === shownPageKey || firstPageWaiting)
+            return
+        if (!firstPageWaited && !showsChat) {
+            firstPageWaited = true
+            firstPageWaiting = true
+            firstPageFallback.start()
+            return
+        }
         shownPageKey = pageKey
         // The chat detail has no page: the page it hides goes a moment
         // later, so that taking it down (several milliseconds for Home)
@@ -80,7 +108,12 @@ Item {
         if (pageKey === "3" || pageKey === "projects-empty")
             page.sourceComponent = emptyPage
     }
-    onPageKeyChanged: showPage()
+    // Another section asked for (a click, a shortcut) shows at once.
+    onPageKeyChanged: {
+        firstPageWaiting = false
+        firstPageFallback.stop()
+        showPage()
+    }
     onVisibleChanged: showPage()
     Component.onCompleted: showPage()
 
