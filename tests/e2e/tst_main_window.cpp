@@ -262,7 +262,8 @@ private Q_SLOTS:
         // The shell opens on Home; Tasks shows the chat screen.
         QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"navigationShell"_qs), 30000);
         QCOMPARE(rootView().content(), app::RootView::Content::Shell);
-        QVERIFY(visibleItem(m_window, u"dashboardPage"_qs));
+        // Home comes with the frame after the shell's first.
+        QTRY_VERIFY(visibleItem(m_window, u"dashboardPage"_qs));
         test::MainWindowUnderTest::showTasks();
         QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"chatScreen"_qs), 30000);
         QVERIFY(app::TaskSurfaceStore::shared().isBound());

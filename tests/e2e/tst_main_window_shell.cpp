@@ -124,7 +124,8 @@ private Q_SLOTS:
     void homeShowsFirst()
     {
         QCOMPARE(shell().selectedSection(), ShellSection::dashboard);
-        QVERIFY(item(u"dashboardPage"_qs));
+        // It comes with the frame after the shell's first.
+        QTRY_VERIFY(item(u"dashboardPage"_qs));
         QCOMPARE(m_window->title(), u"Home"_qs);
         QVERIFY(item(u"chatSidebar"_qs));
         QVERIFY(item(u"newTaskButton"_qs));
