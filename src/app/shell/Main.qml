@@ -119,10 +119,16 @@ ApplicationWindow {
     // the command gave it to something else.
     property Item focusBeforeMenus: null
     property bool menuCommandRan: false
+    function barMenus() {
+        const menus = []
+        for (let i = 0; i < window.menuBar.count; ++i)
+            menus.push(window.menuBar.menuAt(i))
+        return menus
+    }
     function withinMenus(item) {
+        const menus = barMenus()
         for (let at = item; at; at = at.parent) {
-            if (at === window.menuBar || at === fileMenu.contentItem
-                    || at === windowMenu.contentItem)
+            if (at === window.menuBar || menus.some(menu => menu.contentItem === at))
                 return true
         }
         return false
@@ -140,8 +146,8 @@ ApplicationWindow {
     // hovered or not enabled, so the title is disabled while the bar hears
     // of the closing, and enabled again at once, before anything is drawn.
     property Item calmedTitle: null
-    function menuHides(index) {
-        const title = window.menuBar.itemAt(index)
+    function menuHides(menu) {
+        const title = window.menuBar.itemAt(barMenus().indexOf(menu))
         if (title && title.hovered && title.enabled) {
             calmedTitle = title
             title.enabled = false
@@ -155,7 +161,7 @@ ApplicationWindow {
     function menuClosed() {
         // Later: moving along the bar closes one menu before the next opens.
         Qt.callLater(function () {
-            if (fileMenu.visible || windowMenu.visible)
+            if (barMenus().some(menu => menu.visible))
                 return
             const before = focusBeforeMenus
             focusBeforeMenus = null
@@ -165,34 +171,37 @@ ApplicationWindow {
                 before.forceActiveFocus()
         })
     }
+    // A menu of the bar: its `commands` (null for a separator), made the
+    // first time it opens, and the keyboard and title handling above.
+    component BarMenu: Menu {
+        id: barMenu
+        property var commands: []
+        delegate: Component { CommandMenuItem {} }
+        onAboutToShow: {
+            window.menuOpens()
+            window.fillMenu(barMenu, commands)
+        }
+        // Heard before the bar, and (connected once the bar has the menu)
+        // after it.
+        onAboutToHide: window.menuHides(barMenu)
+        onClosed: window.menuClosed()
+        Component.onCompleted: aboutToHide.connect(window.menuHidden)
+    }
 
     menuBar: MenuBar {
         visible: window.firstFrameShown
-        Menu {
+        BarMenu {
             id: fileMenu
             objectName: "fileMenu"
             title: qsTrId("Shell.Menu.File")
-            delegate: CommandMenuItem {}
-            onAboutToShow: {
-                window.menuOpens()
-                window.fillMenu(fileMenu, [newTaskAction, paletteAction, null, settingsAction,
-                                           updatesAction, null, quitAction])
-            }
-            // Heard before the bar, and (below) after it.
-            onAboutToHide: window.menuHides(0)
-            onClosed: window.menuClosed()
+            commands: [newTaskAction, paletteAction, null, settingsAction, updatesAction, null,
+                       quitAction]
         }
-        Menu {
+        BarMenu {
             id: windowMenu
             objectName: "windowMenu"
             title: qsTrId("Shell.Menu.Window")
-            delegate: CommandMenuItem {}
-            onAboutToShow: {
-                window.menuOpens()
-                window.fillMenu(windowMenu, [tasksAction, computerUseAction])
-            }
-            onAboutToHide: window.menuHides(1)
-            onClosed: window.menuClosed()
+            commands: [tasksAction, computerUseAction]
         }
     }
 
@@ -212,9 +221,6 @@ ApplicationWindow {
     readonly property bool showsChat: shellShown && shellView.showsChat
 
     Component.onCompleted: {
-        // Connected after the bar's own handlers.
-        fileMenu.aboutToHide.connect(window.menuHidden)
-        windowMenu.aboutToHide.connect(window.menuHidden)
         // For pictures of the window in the dark appearance (scripts/screenshot).
         if (Qt.application.arguments.indexOf("--sample-dark") >= 0)
             Theme.setAppearanceOverride(1)
