@@ -252,10 +252,14 @@ def type_until(prog, display, mark, timeout=60.0, keys=("x",), click=None, click
                 # waited for beyond a second.
                 taken = len(prog.since(0, "clicked")) >= sent
                 again = now - clicked >= (0.02 if taken else 1.0)
+            # Counted before the click: the window may take it before the
+            # call returns, and a count taken after would then wait for a
+            # click that was never sent.
+            taken_before = len(prog.since(0, "clicked"))
             fast.click_and_keys(window, click if again else None, keys)
             if again:
                 clicked = now
-                sent = len(prog.since(0, "clicked")) + 1
+                sent = taken_before + 1
         time.sleep(0.01)
         if prog.proc.poll() is not None:
             raise RuntimeError(f"{prog.name} exited")
