@@ -163,12 +163,14 @@ int main(int argc, char *argv[])
     app::prepareForWebViews();
     // Reserved here so that the application object's construction does not
     // make it; made beside the window's load, complete before its first
-    // frame.
+    // frame. With the software renderer it is never made: nothing draws
+    // with OpenGL then, and the driver is not loaded at all.
     app::SharedGraphicsContext sharedGraphics;
     windowprobe::mark("webengine-prepared");
     // QApplication rather than QGuiApplication: the tray item lives in Qt Widgets.
     QApplication application(argc, argv);
     windowprobe::mark("app-made");
+    const bool openGLWindows = app::chooseWindowRenderer();
     // The application's font faces register on a thread of their own while
     // the start goes on; the window's load waits for them (below).
     std::jthread fontFaces([] { design::PoppinsFont::registerFacesAhead(); });
@@ -259,7 +261,8 @@ int main(int argc, char *argv[])
     QQmlComponent windowTypes(&engine);
     if (gallery) {
         design::PoppinsFont::registerIfNeeded();
-        sharedGraphics.wait();
+        if (openGLWindows)
+            sharedGraphics.wait();
         // The samples may show web views at once.
         platform::WebEngine::shared().load();
     } else {
@@ -479,7 +482,8 @@ int main(int argc, char *argv[])
     // thread being made or a library being opened waits for it, and the
     // steps to the launch make several. The window's load beside it needs
     // no context; its first frame does, which comes after this function.
-    sharedGraphics.start();
+    if (openGLWindows)
+        sharedGraphics.start();
     windowprobe::mark("qml-load-begin");
     // The shell's types load on the loader thread while the window is made
     // and shows its first frame, once the window's own types are in: the
@@ -496,7 +500,8 @@ int main(int argc, char *argv[])
     shellTypes.loadUrl(QUrl(QStringLiteral("qrc:/Vantor/App/shell/MainWindowShell.qml")),
                        QQmlComponent::Asynchronous);
     engine.load(mainUrl);
-    sharedGraphics.wait();
+    if (openGLWindows)
+        sharedGraphics.wait();
     if (engine.rootObjects().isEmpty())
         return 1;
     {

@@ -3,12 +3,16 @@
 #include "chat/inspector/DeliverablePreviewSchemeHandler.h"
 #include "chat/transcript/VantorImageSchemeHandler.h"
 #include "platform/Defaults.h"
+#include "platform/Log.h"
+#include "platform/WindowRenderer.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QQuickWindow>
 #include <QTranslator>
+
+VANTOR_DEFINE_LOG(lcWindowRenderer, "window-renderer")
 
 namespace vantor::app {
 
@@ -27,6 +31,22 @@ void prepareForWebViews()
     DeliverablePreviewSchemeHandler::registerUrlSchemes();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+}
+
+bool chooseWindowRenderer()
+{
+    const platform::WindowRendererFacts facts = platform::currentWindowRendererFacts();
+    const platform::WindowRenderer renderer = platform::windowRendererFor(facts);
+    const bool openGL = renderer == platform::WindowRenderer::openGL;
+    qCInfo(lcWindowRenderer).noquote()
+            << platform::LogLine(QStringLiteral("window-renderer"),
+                                 openGL ? QStringLiteral("OpenGL") : QStringLiteral("software"))
+                       .kv(u"reason", platform::windowRendererReason(facts));
+    // The web engine reads the choice when it opens: with the software
+    // renderer it composes its pages on the CPU as well.
+    if (!openGL)
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    return openGL;
 }
 
 void applyWindowClosePolicy(bool trayHostAvailable)

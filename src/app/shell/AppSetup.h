@@ -18,11 +18,17 @@ void setApplicationIdentity();
 
 // Before the application object: what the web views need of it. The schemes
 // the application serves them are made known; they share the windows'
-// graphics contexts, and the scene graph draws through OpenGL, as the web
-// engine does. The engine itself is opened later
+// graphics contexts, and the scene graph's default renderer draws through
+// OpenGL, as the web engine does. The engine itself is opened later
 // (platform/WebEngine.h), once the application object exists, so it is too
 // late for the engine to ask for these itself.
 void prepareForWebViews();
+
+// Once the application object exists, before the first window: the windows
+// draw with the CPU where OpenGL would itself be drawn on the CPU
+// (platform/WindowRenderer.h), else with OpenGL. Returns true for OpenGL:
+// only then is the shared graphics context made.
+bool chooseWindowRenderer();
 
 // With a tray host, closing the main window does not quit: the application
 // keeps running in the tray until the user quits it. Without one (a desktop
