@@ -50,12 +50,31 @@ DaemonManager::Timings fastTimings()
     return t;
 }
 
+// The kernel's start time of a process ("/proc/PID/stat", field 22), or
+// nothing once it is gone.
+QByteArray processStartTime(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray text = stat.readAll();
+    const qsizetype close = text.lastIndexOf(')');
+    if (close < 0)
+        return {};
+    // The fields after the name begin with the state, field 3.
+    const QList<QByteArray> fields = text.mid(close + 2).split(' ');
+    return fields.size() > 19 ? fields[19] : QByteArray();
+}
+
 // What a supervisor did, in order.
 struct Recorder
 {
     QStringList states;
     QList<QStringList> launches;
     QList<qint64> pids;
+    // Beside each pid: a test that runs for long sees the system give a
+    // pid to another process, and the start time tells the two apart.
+    QList<QByteArray> startTimes;
     int failureRows = 0;
     int rpcStarts = 0;
     int cleanUps = 0;
@@ -67,13 +86,22 @@ struct Recorder
         QObject::connect(&manager, &DaemonManager::launchAttempted, &manager,
                          [this](const QStringList &arguments) { launches << arguments; });
         QObject::connect(&manager, &DaemonManager::processChanged, &manager, [this, &manager] {
-            if (manager.process())
+            if (manager.process()) {
                 pids << manager.process()->processId();
+                startTimes << processStartTime(pids.constLast());
+            }
         });
         QObject::connect(&manager, &DaemonManager::workingSessionsFailed, &manager,
                          [this](const QString &) { ++failureRows; });
         QObject::connect(&manager, &DaemonManager::rpcServiceStartRequested, &manager,
                          [this] { ++rpcStarts; });
+    }
+
+    // The `index`th launched engine still runs.
+    bool launchedIsAlive(qsizetype index) const
+    {
+        const qint64 pid = pids.at(index);
+        return platform::processIsAlive(pid) && processStartTime(pid) == startTimes.at(index);
     }
 };
 
@@ -365,8 +393,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(manager.state(), notResponding, 20000);
         QCOMPARE(m_record.launches.size(), 2);
         QCOMPARE(m_record.pids.size(), 2);
-        QVERIFY(!platform::processIsAlive(m_record.pids[0]));
-        QVERIFY(!platform::processIsAlive(m_record.pids[1]));
+        QVERIFY(!m_record.launchedIsAlive(0));
+        QVERIFY(!m_record.launchedIsAlive(1));
         QVERIFY(!manager.processIsRunning());
         QCOMPARE(manager.localEndpoint(), Health::down);
         QCOMPARE(manager.startFailure().kind, EngineStartFailure::Kind::notResponding);
@@ -377,8 +405,8 @@ private Q_SLOTS:
         QVERIFY(!m_record.states.contains(u"running(connected: false)"_qs));
         QCOMPARE(m_record.launches.size(), 10);
         QCOMPARE(manager.restartCount(), 5);
-        for (qint64 pid : std::as_const(m_record.pids))
-            QVERIFY(!platform::processIsAlive(pid));
+        for (qsizetype i = 0; i < m_record.pids.size(); ++i)
+            QVERIFY2(!m_record.launchedIsAlive(i), QByteArray::number(m_record.pids[i]).constData());
         // Later passes leave it there.
         const int rows = m_record.failureRows;
         QTRY_VERIFY_WITH_TIMEOUT(m_record.failureRows >= rows + 3, 10000);
