@@ -1085,14 +1085,17 @@ std::pair<std::shared_ptr<Document>, dom::element> parse(QByteArrayView bytes, b
     // A large text's document is made before it is parsed, so that its
     // buffers' pages can be mapped in on other threads while the parser
     // fills them from their starts: the strings take about as many bytes
-    // as the text, the tape at most half as many for the texts this
-    // application reads (each warmer stops at the end of the parse).
+    // as the text, the tape about a sixth for a long session file. A
+    // warmer may run ahead of the parse to the end of its range, and pages
+    // mapped in beyond what the parse fills are memory held for nothing;
+    // the tape is mapped in up to an eighth of the text, the parse faults
+    // in any more it needs (each warmer stops at the end of the parse).
     std::optional<platform::PageWarmer> warmStrings;
     std::optional<platform::PageWarmer> warmTape;
     if (size >= kWarmedParseBytes && document->dom->capacity() < size
         && document->dom->allocate(size) == simdjson::SUCCESS) {
         warmStrings.emplace(platform::workerPool(), document->dom->string_buf.get(), size, 3);
-        warmTape.emplace(platform::workerPool(), document->dom->tape.get(), size / 2, 2);
+        warmTape.emplace(platform::workerPool(), document->dom->tape.get(), size / 8, 2);
     }
     dom::element root;
     const simdjson::error_code error =
