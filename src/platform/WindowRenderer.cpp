@@ -33,7 +33,7 @@ RendererReason rendererReasonFor(const WindowRendererFacts &facts)
         if (facts.serverVendorOpenGL)
             return RendererReason::x11VendorOpenGL;
         // A server that offers DRI to a client with no device to open
-        // (a container, a remote display) still ends in the rasteriser.
+        // (in a container without /dev/dri) still ends in the rasteriser.
         return facts.serverDirectRendering && facts.graphicsDevice
                 ? RendererReason::x11DirectRendering
                 : RendererReason::x11NoDirectRendering;
