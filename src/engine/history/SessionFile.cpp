@@ -491,19 +491,36 @@ private:
     std::deque<QFuture<Slice<T>>> m_started;
 };
 
+// Lets go of a long file's bytes on a thread of its own, at once: the
+// parsed form no longer needs them, and what the messages are read into
+// would otherwise come on top of them (the first open of a long file then
+// peaked at over three times its size). Freeing them takes a millisecond
+// or more, which the reading threads need not wait for.
+void releaseElsewhere(QByteArray bytes)
+{
+    static QThreadPool *pool = [] {
+        auto *created = new QThreadPool; // never waited for at exit
+        created->setMaxThreadCount(1);
+        created->setObjectName(QStringLiteral("vantor-session-release"));
+        return created;
+    }();
+    pool->start([bytes = std::move(bytes)]() mutable { bytes = QByteArray(); });
+}
+
 // The file's members but its messages: each message goes to
 // `readOne(index, message)` (on the slices' threads for a long file), what it
 // returns to `each(index, count, value, meta)` in file order; `begin(count)`
-// comes before either. The parsed messages are handed back for later reads,
-// and the file's bytes, which are otherwise let go once parsed.
+// comes before either. The parsed messages are handed back for later reads.
+// The file's bytes are let go once parsed: on another thread with
+// `releaseBytesElsewhere`, else at once.
 template<typename Begin, typename Read, typename Each>
 SessionFile decodeFile(QByteArray bytes, const Begin &begin, const Read &readOne, Each &&each,
-                       json::Array *messagesOut = nullptr, QByteArray *bytesOut = nullptr)
+                       json::Array *messagesOut = nullptr, bool releaseBytesElsewhere = false)
 {
     using Value = std::invoke_result_t<const Read &, qsizetype, const json::Reader &>;
     const json::Reader reader = camelCaseKeys(json::parseObjectInPlace(bytes));
-    if (bytesOut)
-        *bytesOut = std::move(bytes);
+    if (releaseBytesElsewhere)
+        releaseElsewhere(std::move(bytes));
     bytes = QByteArray();
     SessionFile file;
     file.id = reader.string(u"id");
@@ -655,7 +672,7 @@ SessionFileOutline SessionFileOutline::decode(QByteArray bytes, const MessageSin
                 if (sink.each)
                     sink.each(i, meta);
             },
-            &outline.m_messages, &outline.m_bytes);
+            &outline.m_messages, true);
     if (deliverableCalls.isEmpty())
         return outline;
     for (const Result &result : std::as_const(results))

@@ -164,10 +164,6 @@ private:
     SessionFile m_file;
     json::Array m_messages;
     QList<ContentBlock> m_deliverableResults;
-    // The file's bytes, let go with the outline: freeing a long file's
-    // buffer takes a millisecond or more, which need not come before the
-    // caller has what it read.
-    QByteArray m_bytes;
 };
 
 // The same key matching for any object read under the session-file rules:
