@@ -171,6 +171,21 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!model().isSending(), kTurnTimeoutMs);
     }
 
+    // A conversation opened again, its messages already parsed, is shown by
+    // the table at once: the render it reports is that of the new load, and
+    // the failure screen never comes.
+    void conversationOpenedAgainIsRendered()
+    {
+        storeSession(u"native-a"_qs, 3);
+        storeSession(u"native-b"_qs, 3);
+        for (const QString &id : {u"native-a"_qs, u"native-b"_qs, u"native-a"_qs}) {
+            test::wait(model().resumeSessionForAgent(id, u"main"_qs));
+            QTRY_VERIFY_WITH_TIMEOUT(tableModel() && tableModel()->rowCount() >= 6, kTurnTimeoutMs);
+            QTRY_VERIFY_WITH_TIMEOUT(!model().isAwaitingContentRender(), 5000);
+            QVERIFY(!model().didWebContentLoadFail());
+        }
+    }
+
     void outlineJumpAndVisibleMessage()
     {
         storeSession(u"native-long"_qs, 25);

@@ -77,8 +77,12 @@ void DaemonMessagesPane::attachModel()
         m_modelConnections.append(connect(m_model, signal, this, [this, reacts, messages] {
             if (messages && m_model->messages().isEmpty())
                 m_emptiedSinceFlush = true;
-            if (messages)
+            if (messages) {
+                // In step before anyone hears of it: the native table reports
+                // its render at once, with this load's generation.
+                syncModel(m_model->messages());
                 Q_EMIT messagesChanged();
+            }
             Q_EMIT presentationChanged();
             if (reacts)
                 scheduleFlush();
