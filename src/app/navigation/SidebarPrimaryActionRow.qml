@@ -108,7 +108,7 @@ Item {
             height: 28
             radius: 14
             color: Theme.faded(Theme.vdBrandAccent, 0.08)
-            SidebarSpinner {
+            ActivitySpinner {
                 anchors.centerIn: parent
                 size: 14
                 color: Theme.vdBrandAccent

@@ -98,7 +98,7 @@ Rectangle {
             Layout.fillHeight: true
 
             // ---- Loading.
-            SidebarSpinner {
+            ActivitySpinner {
                 objectName: "projectsSpinner"
                 anchors.centerIn: parent
                 visible: pageState.contentState === 2

@@ -296,7 +296,7 @@ Item {
                 }
             }
 
-            SidebarSpinner {
+            ActivitySpinner {
                 anchors.centerIn: parent
                 visible: parent.state === 1
                 size: 16

@@ -107,7 +107,7 @@ Rectangle {
             Layout.fillHeight: true
 
             // ---- Loading.
-            SidebarSpinner {
+            ActivitySpinner {
                 objectName: "schedulesSpinner"
                 anchors.centerIn: parent
                 visible: pageState.contentState === 0

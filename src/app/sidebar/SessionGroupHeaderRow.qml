@@ -106,7 +106,7 @@ Item {
                 radius: 3
                 color: Theme.vdWarning
             }
-            SidebarSpinner {
+            ActivitySpinner {
                 objectName: "runningSpinner"
                 visible: root.badgeKind === "running"
                 running: root.badgeKind === "running"

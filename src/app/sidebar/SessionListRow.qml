@@ -445,7 +445,7 @@ Item {
                 color: Theme.vdWarningForeground
             }
         }
-        SidebarSpinner {
+        ActivitySpinner {
             objectName: "runningSpinner"
             readonly property bool shown: root.statusKind === "spinner"
             visible: shown || opacity > 0

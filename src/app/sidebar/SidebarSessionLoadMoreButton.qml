@@ -37,7 +37,7 @@ Button {
             x: button.contentAlignment === Qt.AlignHCenter ? (parent.width - width) / 2
              : button.contentAlignment === Qt.AlignRight ? parent.width - width - 8 : 8
             anchors.verticalCenter: parent.verticalCenter
-            SidebarSpinner {
+            ActivitySpinner {
                 objectName: "loadingSpinner"
                 visible: button.isLoading
                 running: button.isLoading

@@ -14,7 +14,7 @@ Item {
         anchors.centerIn: parent
         spacing: 18
 
-        SidebarSpinner {
+        ActivitySpinner {
             anchors.horizontalCenter: parent.horizontalCenter
             size: 22
             running: view.visible

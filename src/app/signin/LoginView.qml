@@ -71,7 +71,7 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 visible: view.loading
                 spacing: 8
-                SidebarSpinner {
+                ActivitySpinner {
                     anchors.verticalCenter: parent.verticalCenter
                     size: 14
                     running: parent.visible

@@ -149,7 +149,7 @@ Item {
                 visible: view.loading
                 spacing: 8
                 topPadding: 4
-                SidebarSpinner {
+                ActivitySpinner {
                     anchors.verticalCenter: parent.verticalCenter
                     size: 14
                     running: parent.visible

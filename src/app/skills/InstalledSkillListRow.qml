@@ -85,7 +85,7 @@ Item {
                 maximumLineCount: 1
             }
         }
-        SidebarSpinner {
+        ActivitySpinner {
             objectName: "uninstallingSpinner"
             visible: row.isUninstalling
             size: 14

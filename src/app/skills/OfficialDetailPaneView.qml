@@ -71,7 +71,7 @@ Item {
                     anchors.centerIn: parent
                     visible: pane.isInstalling
                     spacing: 6
-                    SidebarSpinner {
+                    ActivitySpinner {
                         anchors.verticalCenter: parent.verticalCenter
                         size: 14
                     }

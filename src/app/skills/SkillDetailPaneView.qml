@@ -28,7 +28,7 @@ Item {
     objectName: "skillDetailPane"
     readonly property string state_: isLoading ? "loading" : error !== "" ? "error" : "loaded"
 
-    SidebarSpinner {
+    ActivitySpinner {
         objectName: "skillDetailSpinner"
         anchors.centerIn: parent
         visible: pane.state_ === "loading"

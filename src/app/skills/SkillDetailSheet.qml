@@ -203,7 +203,7 @@ Item {
                 Layout.leftMargin: 12
                 Layout.rightMargin: 12
                 spacing: 6
-                SidebarSpinner {
+                ActivitySpinner {
                     size: 12
                 }
                 Text {

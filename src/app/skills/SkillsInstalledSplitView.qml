@@ -149,7 +149,7 @@ Item {
                 visible: view.section === 1
                 readonly property int state: view.split ? view.split.storeListState : 0
 
-                SidebarSpinner {
+                ActivitySpinner {
                     objectName: "storeListSpinner"
                     anchors.centerIn: parent
                     size: 20
@@ -264,7 +264,7 @@ Item {
                 visible: view.section === 2
                 readonly property int state: view.split ? view.split.officialListState : 0
 
-                SidebarSpinner {
+                ActivitySpinner {
                     objectName: "officialListSpinner"
                     anchors.centerIn: parent
                     size: 20
@@ -356,7 +356,7 @@ Item {
                     onConfigureSecrets: view.split.configureSecrets(view.split.selectedSkill.name)
                     onViewMarketplaceDetails: view.split.viewMarketplaceDetails()
                 }
-                SidebarSpinner {
+                ActivitySpinner {
                     objectName: "installedInitialSpinner"
                     anchors.centerIn: parent
                     size: 28

@@ -118,7 +118,7 @@ Rectangle {
                 anchors.leftMargin: 16
                 anchors.rightMargin: 16
                 spacing: 8
-                SidebarSpinner {
+                ActivitySpinner {
                     size: 14
                 }
                 Text {

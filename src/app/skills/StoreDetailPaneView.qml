@@ -32,7 +32,7 @@ Item {
     objectName: "storeDetailPane"
     readonly property string state_: isLoading ? "loading" : hasDetail ? "detail" : loadFailed ? "failed" : "blank"
 
-    SidebarSpinner {
+    ActivitySpinner {
         objectName: "storeDetailSpinner"
         anchors.centerIn: parent
         visible: pane.state_ === "loading"
@@ -132,7 +132,7 @@ Item {
                     visible: pane.isInstalling
                     spacing: 6
                     anchors.verticalCenter: parent.verticalCenter
-                    SidebarSpinner {
+                    ActivitySpinner {
                         anchors.verticalCenter: parent.verticalCenter
                         size: 14
                     }

@@ -76,7 +76,7 @@ Item {
     }
     Component {
         id: spinner
-        SidebarSpinner {
+        ActivitySpinner {
             size: 14
         }
     }

@@ -21,20 +21,11 @@ Rectangle {
         property string state: ""
         implicitWidth: 10
         implicitHeight: 10
-        VantorIcon {
+        ActivitySpinner {
             anchors.centerIn: parent
             visible: parent.state === "running"
-            name: "loaderCircle"
             size: 12
-            strokeWidth: 2.25
             color: Theme.vdAccent
-            RotationAnimator on rotation {
-                from: 0
-                to: 360
-                duration: 900
-                loops: Animation.Infinite
-                running: parent.visible
-            }
         }
         Rectangle {
             anchors.centerIn: parent

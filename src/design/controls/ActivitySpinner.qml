@@ -1,8 +1,8 @@
 import QtQuick
 import Vantor.Design
 
-// The small indeterminate activity spinner of the sidebar's rows and
-// headers: a turning open ring.
+// The small indeterminate activity spinner (the sidebar's rows and headers,
+// the pages' loading states, a running tool call): a turning open ring.
 Item {
     id: spinner
 
