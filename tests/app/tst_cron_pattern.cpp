@@ -2,8 +2,11 @@
 #include "app/shell/AppSetup.h"
 
 #include <QLocale>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimeZone>
+
+#include <ctime>
 
 using namespace vantor::app;
 
@@ -21,6 +24,11 @@ const QTimeZone &berlin()
 QDateTime berlinTime(int y, int mo, int d, int h, int mi, int s = 0)
 {
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s), berlin());
+}
+
+QDateTime utc(const char *text)
+{
+    return QDateTime::fromString(QString::fromLatin1(text), Qt::ISODate).toUTC();
 }
 
 QString shortTime(int h, int m)
@@ -81,13 +89,19 @@ private Q_SLOTS:
         QTest::newRow("minute 60") << u"60 9 * * *"_qs << none;
         QTest::newRow("hour 24") << u"0 24 * * *"_qs << none;
         QTest::newRow("leading zeros") << u"09 07 * * *"_qs << std::optional(P::daily(7, 9));
-        QTest::newRow("signs") << u"+5 -0 * * *"_qs << std::optional(P::daily(0, 5));
+        // Cron takes no signs and parts fields only by spaces and tabs.
+        QTest::newRow("plus sign") << u"+5 3 * * *"_qs << none;
+        QTest::newRow("minus zero") << u"-0 3 * * *"_qs << none;
+        QTest::newRow("signed step") << u"*/+5 * * * *"_qs << none;
         QTest::newRow("minus five") << u"-5 9 * * *"_qs << none;
         QTest::newRow("sign alone") << u"+ 9 * * *"_qs << none;
         QTest::newRow("beyond 64 bits") << u"99999999999999999999 9 * * *"_qs << none;
         QTest::newRow("non-ASCII digits") << u"\u0663\u0660 9 * * *"_qs << none;
-        QTest::newRow("no-break space separates")
-                << u"30\u00A09 * * *"_qs << std::optional(P::daily(9, 30));
+        QTest::newRow("no-break space between fields") << u"30\u00A09 * * *"_qs << none;
+        QTest::newRow("ideographic space between fields") << u"30\u30009 * * *"_qs << none;
+        QTest::newRow("line break between fields") << u"30\n9 * * *"_qs << none;
+        QTest::newRow("leading line break") << u"\n30 9 * * *"_qs << std::optional(P::daily(9, 30));
+        QTest::newRow("valid but not describable") << u"0 9 * * 1,3"_qs << none;
         QTest::newRow("empty") << QString() << none;
     }
 
@@ -208,6 +222,177 @@ private Q_SLOTS:
         const std::optional<QDateTime> next = pattern.nextRun(after, berlin());
         QVERIFY(next);
         QCOMPARE(next->toUTC(), expected.toUTC());
+    }
+
+    // Next runs read the clock of the zone, across every kind of shift: an
+    // hour forward and back at 02:00 (Berlin), at midnight (Santiago,
+    // Beirut), and half an hour (Lord Howe Island). Times are UTC.
+    void nextRunAcrossShifts_data()
+    {
+        using P = CronPattern;
+        QTest::addColumn<QString>("zone");
+        QTest::addColumn<CronPattern>("pattern");
+        QTest::addColumn<QDateTime>("after");
+        QTest::addColumn<QDateTime>("expected");
+        const QString lordHowe = u"Australia/Lord_Howe"_qs;
+        const QString santiago = u"America/Santiago"_qs;
+        const QString beirut = u"Asia/Beirut"_qs;
+        const QString berlinName = u"Europe/Berlin"_qs;
+        // Lord Howe: 2025-10-05 02:00 (+10:30) becomes 02:30 (+11) at 15:30 UTC;
+        // 2025-04-06 02:00 (+11) becomes 01:30 (+10:30) at 15:00 UTC.
+        QTest::newRow("Lord Howe, every 3 hours after the half-hour shift")
+                << lordHowe << P::everyHours(3) << utc("2025-10-04T14:40:00Z")
+                << utc("2025-10-04T16:00:00Z");
+        QTest::newRow("Lord Howe, every 24 hours is midnight")
+                << lordHowe << P::everyHours(24) << utc("2025-10-04T14:40:00Z")
+                << utc("2025-10-05T13:00:00Z");
+        QTest::newRow("Lord Howe, every hour skips the missing 02:00")
+                << lordHowe << P::everyHours(1) << utc("2025-10-04T14:40:00Z")
+                << utc("2025-10-04T16:00:00Z");
+        QTest::newRow("Lord Howe, every 15 minutes lands on 02:30")
+                << lordHowe << P::everyMinutes(15) << utc("2025-10-04T15:20:00Z")
+                << utc("2025-10-04T15:30:00Z");
+        QTest::newRow("Lord Howe, every 60 minutes across the set-back")
+                << lordHowe << P::everyMinutes(60) << utc("2025-04-05T14:05:00Z")
+                << utc("2025-04-05T15:30:00Z");
+        QTest::newRow("Lord Howe, every 60 minutes just before the set-back")
+                << lordHowe << P::everyMinutes(60) << utc("2025-04-05T14:59:00Z")
+                << utc("2025-04-05T15:30:00Z");
+        QTest::newRow("Lord Howe, daily in the skipped half hour")
+                << lordHowe << P::daily(2, 15) << utc("2025-10-04T13:30:00Z")
+                << utc("2025-10-04T16:15:00Z");
+        QTest::newRow("Lord Howe, daily after the skipped half hour")
+                << lordHowe << P::daily(2, 45) << utc("2025-10-04T13:30:00Z")
+                << utc("2025-10-04T15:45:00Z");
+        QTest::newRow("Lord Howe, daily in the repeated half hour takes the first")
+                << lordHowe << P::daily(1, 45) << utc("2025-04-05T13:00:00Z")
+                << utc("2025-04-05T14:45:00Z");
+        // Santiago: 2025-09-07 00:00 (-04) becomes 01:00 (-03) at 04:00 UTC;
+        // 2025-04-06 00:00 (-03) becomes 2025-04-05 23:00 (-04) at 03:00 UTC.
+        QTest::newRow("Santiago, daily at the skipped midnight")
+                << santiago << P::daily(0, 0) << utc("2025-09-06T16:00:00Z")
+                << utc("2025-09-07T04:00:00Z");
+        QTest::newRow("Santiago, every 2 hours across the skipped midnight")
+                << santiago << P::everyHours(2) << utc("2025-09-07T03:10:00Z")
+                << utc("2025-09-07T05:00:00Z");
+        QTest::newRow("Santiago, every hour in the repeated hour")
+                << santiago << P::everyHours(1) << utc("2025-04-06T02:10:00Z")
+                << utc("2025-04-06T03:00:00Z");
+        QTest::newRow("Santiago, weekdays across the shift")
+                << santiago << P::weekdays(9, 0) << utc("2025-09-05T20:00:00Z")
+                << utc("2025-09-08T12:00:00Z");
+        // Beirut: 2025-03-30 00:00 (+02) becomes 01:00 (+03) at 22:00 UTC the
+        // day before; 2025-10-26 00:00 (+03) becomes 2025-10-25 23:00 (+02).
+        QTest::newRow("Beirut, Sunday 00:30 on the skipped midnight")
+                << beirut << P::weekly(0, 0, 30) << utc("2025-03-29T10:00:00Z")
+                << utc("2025-03-29T22:30:00Z");
+        QTest::newRow("Beirut, every 30 minutes into the repeated hour")
+                << beirut << P::everyMinutes(30) << utc("2025-10-25T20:40:00Z")
+                << utc("2025-10-25T21:00:00Z");
+        QTest::newRow("Beirut, monthly across the shift")
+                << beirut << P::monthly(26, 0, 30) << utc("2025-10-25T12:00:00Z")
+                << utc("2025-10-25T22:30:00Z");
+        QTest::newRow("Berlin, every hour in the repeated hour")
+                << berlinName << P::everyHours(1) << utc("2025-10-26T00:10:00Z")
+                << utc("2025-10-26T01:00:00Z");
+        QTest::newRow("Berlin, every 2 hours across the gap")
+                << berlinName << P::everyHours(2) << utc("2025-03-30T00:10:00Z")
+                << utc("2025-03-30T02:00:00Z");
+    }
+
+    void nextRunAcrossShifts()
+    {
+        QFETCH(QString, zone);
+        QFETCH(CronPattern, pattern);
+        QFETCH(QDateTime, after);
+        QFETCH(QDateTime, expected);
+        const QTimeZone timeZone(zone.toUtf8());
+        QVERIFY(timeZone.isValid());
+        const std::optional<QDateTime> next = pattern.nextRun(after, timeZone);
+        QVERIFY(next);
+        QCOMPARE(next->toUTC(), expected);
+    }
+
+    // The sentences and the next runs as the application shows them, with
+    // the machine's zone set by TZ.
+    void underTimeZones_data()
+    {
+        QTest::addColumn<QByteArray>("tz");
+        QTest::addColumn<QDateTime>("after");
+        QTest::addColumn<QDateTime>("nextDailyAtNine");
+        QTest::newRow("Berlin") << QByteArray("Europe/Berlin") << utc("2025-03-30T06:00:00Z")
+                                << utc("2025-03-30T07:00:00Z");
+        QTest::newRow("Santiago") << QByteArray("America/Santiago")
+                                  << utc("2025-09-06T14:00:00Z") << utc("2025-09-07T12:00:00Z");
+        QTest::newRow("Beirut") << QByteArray("Asia/Beirut") << utc("2025-03-29T08:00:00Z")
+                                << utc("2025-03-30T06:00:00Z");
+        QTest::newRow("Lord Howe") << QByteArray("Australia/Lord_Howe")
+                                   << utc("2025-10-04T12:00:00Z") << utc("2025-10-04T22:00:00Z");
+    }
+
+    void underTimeZones()
+    {
+        QFETCH(QByteArray, tz);
+        QFETCH(QDateTime, after);
+        QFETCH(QDateTime, nextDailyAtNine);
+        const QByteArray saved = qgetenv("TZ");
+        qputenv("TZ", tz);
+        tzset();
+        const auto restore = qScopeGuard([&] {
+            if (saved.isEmpty())
+                qunsetenv("TZ");
+            else
+                qputenv("TZ", saved);
+            tzset();
+        });
+        QCOMPARE(QTimeZone::systemTimeZoneId(), tz);
+        const std::optional<CronPattern> daily = CronPattern::parse(u"0 9 * * *");
+        QVERIFY(daily);
+        QCOMPARE(daily->localizedText(), QString(u"Daily at "_qs + shortTime(9, 0)));
+        QCOMPARE(CronPattern::parse(u"*/60 * * * *")->localizedText(), u"Every 60 minutes"_qs);
+        QCOMPARE(CronPattern::parse(u"0 */3 * * *")->localizedText(), u"Every 3 hours"_qs);
+        const std::optional<QDateTime> next = daily->nextRun(after);
+        QVERIFY(next);
+        QCOMPARE(next->toUTC(), nextDailyAtNine);
+        // Every expression with a step has a next run in every zone.
+        QVERIFY(CronPattern::everyMinutes(60).nextRun(after));
+        QVERIFY(CronPattern::everyHours(24).nextRun(after));
+    }
+
+    // The editor's reason for a text cron would not run; none for one it
+    // would, describable or not.
+    void syntaxError_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QString>("mentions");
+        QTest::newRow("words") << u"every day at 9"_qs << u"five fields"_qs;
+        QTest::newRow("plus sign") << u"+5 3 * * *"_qs << u"the minute"_qs;
+        QTest::newRow("minus zero") << u"-0 3 * * *"_qs << u"the minute"_qs;
+        QTest::newRow("signed step") << u"*/+5 * * * *"_qs << u"the minute"_qs;
+        QTest::newRow("hour 24") << u"0 24 * * *"_qs << u"the hour"_qs;
+        QTest::newRow("day 0") << u"0 8 0 * *"_qs << u"the day of month"_qs;
+        QTest::newRow("month 13") << u"0 8 * 13 *"_qs << u"the month"_qs;
+        QTest::newRow("weekday 8") << u"0 8 * * 8"_qs << u"the day of week"_qs;
+        QTest::newRow("no-break space") << u"0\u00A09 * * *"_qs << u"spaces"_qs;
+        QTest::newRow("ideographic space") << u"0\u30009 * * *"_qs << u"spaces"_qs;
+        QTest::newRow("line break") << u"0 9\n* * *"_qs << u"spaces"_qs;
+        QTest::newRow("describable") << u"0 9 * * *"_qs << QString();
+        QTest::newRow("a list") << u"0 9 * * 1,3"_qs << QString();
+        QTest::newRow("names and ranges") << u"0 9 1-15/2 jan-jun MON-fri"_qs << QString();
+        QTest::newRow("every 60 minutes") << u"*/60 * * * *"_qs << QString();
+    }
+
+    void syntaxError()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QString, mentions);
+        const QString error = CronPattern::syntaxError(expression);
+        if (mentions.isEmpty()) {
+            QCOMPARE(error, QString());
+        } else {
+            QVERIFY2(error.contains(mentions), qPrintable(error));
+            QVERIFY(!CronPattern::parse(expression));
+        }
     }
 
     void nextRunOfImpossibleValues()

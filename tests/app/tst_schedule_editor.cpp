@@ -3,6 +3,7 @@
 // agent entries), and the view by clicks and keys in both presentations,
 // without a QML warning.
 
+#include "app/schedules/CronPattern.h"
 #include "app/schedules/ScheduleEditorForm.h"
 #include "app/schedules/SchedulesViewModel.h"
 #include "app/shell/AppSetup.h"
@@ -174,6 +175,15 @@ private Q_SLOTS:
         QTest::newRow("prompt of line breaks") << u"0 9 * * *"_qs << u"\n\n"_qs << true;
         QTest::newRow("no prompt") << u"0 9 * * *"_qs << QString() << false;
         QTest::newRow("undescribable cron") << u"0 9 * * 1,3"_qs << u"p"_qs << true;
+        // Only what cron would run can be saved.
+        QTest::newRow("words for a cron") << u"every day at 9"_qs << u"p"_qs << false;
+        QTest::newRow("signed minute") << u"+5 3 * * *"_qs << u"p"_qs << false;
+        QTest::newRow("minus zero") << u"-0 3 * * *"_qs << u"p"_qs << false;
+        QTest::newRow("signed step") << u"*/+5 * * * *"_qs << u"p"_qs << false;
+        QTest::newRow("no-break space") << u"0\u00A09 * * *"_qs << u"p"_qs << false;
+        QTest::newRow("ideographic space") << u"0\u30009 * * *"_qs << u"p"_qs << false;
+        QTest::newRow("line break between fields") << u"0 9\n* * *"_qs << u"p"_qs << false;
+        QTest::newRow("trailing line break") << u"0 9 * * *\n"_qs << u"p"_qs << true;
     }
 
     void canSave()
@@ -185,6 +195,9 @@ private Q_SLOTS:
         form.setCron(cron);
         form.setPrompt(prompt);
         QCOMPARE(form.canSave(), canSave);
+        // A cron text that cannot be saved says why, unless it is blank.
+        const bool blank = cron.trimmed().isEmpty();
+        QCOMPARE(form.cronError().isEmpty(), canSave || blank || prompt.isEmpty());
         // Cron and prompt go on exactly as typed.
         QCOMPARE(form.saveArguments().cron, cron);
         QCOMPARE(form.saveArguments().prompt, prompt);
@@ -307,6 +320,28 @@ private Q_SLOTS:
     }
 
     // ---- The view.
+
+    // Typed into the field, an unreadable cron shows the reason under it,
+    // no preview, and Create stays disabled (Return sends nothing either).
+    void anUnreadableCronIsRefusedBeforeSaving()
+    {
+        show({{u"presentation"_qs, 0}});
+        QSignalSpy saved(m_editor, SIGNAL(save(QVariant, QString, QString, bool, QVariant)));
+        form()->setPrompt(u"Summarise the news"_qs);
+        form()->setCron(u"every day at 9"_qs);
+        QTRY_VERIFY(shown("scheduleEditorCronError"));
+        QVERIFY(!shown("scheduleEditorCronPreview"));
+        QCOMPARE(find("scheduleEditorCronError")->property("text").toString(),
+                 CronPattern::syntaxError(u"every day at 9"));
+        QVERIFY(!find("scheduleEditorSave")->isEnabled());
+        QMetaObject::invokeMethod(m_editor, "submit");
+        QCOMPARE(saved.size(), 0);
+
+        form()->setCron(u"0 9 * * *"_qs);
+        QTRY_VERIFY(!shown("scheduleEditorCronError"));
+        QVERIFY(shown("scheduleEditorCronPreview"));
+        QVERIFY(find("scheduleEditorSave")->isEnabled());
+    }
 
     void sheetCreatesFromATemplate()
     {

@@ -1,10 +1,14 @@
 #include "app/schedules/SchedulesViewModel.h"
+
+#include "app/schedules/CronPattern.h"
 #include "app/shell/AppSetup.h"
 #include "engine/streams/EventStreamClient.h"
 #include "support/StubEngineProcess.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -360,7 +364,7 @@ private Q_SLOTS:
         m_stub.clearRequests();
         m_stub.failNext("POST", u"/schedules"_qs, 400, R"({"error":"bad cron"})");
         CreateScheduleRequest request;
-        request.cron = u"nonsense"_qs;
+        request.cron = u"0 9 * * *"_qs;
         request.prompt = u"p"_qs;
         QVERIFY(!wait(vm->createSchedule(request)));
         QVERIFY(vm->error() && !vm->error()->isEmpty());
@@ -377,6 +381,78 @@ private Q_SLOTS:
         QVERIFY(vm->error());
         // No reload after a failure.
         QCOMPARE(m_stub.requests(u"/schedules"_qs).size(), 1);
+    }
+
+    // A cron text cron would not run is refused with the editor's reason
+    // before anything is sent, on create and on update.
+    void anUnreadableCronIsNotSent_data()
+    {
+        QTest::addColumn<QString>("cron");
+        QTest::addColumn<bool>("update");
+        for (const bool update : {false, true}) {
+            const char *how = update ? "update" : "create";
+            QTest::addRow("%s, words", how) << u"every day at 9"_qs << update;
+            QTest::addRow("%s, plus sign", how) << u"+5 3 * * *"_qs << update;
+            QTest::addRow("%s, no-break space", how) << u"0\u00A09 * * *"_qs << update;
+            QTest::addRow("%s, line break", how) << u"0 9\n* * *"_qs << update;
+        }
+    }
+
+    void anUnreadableCronIsNotSent()
+    {
+        QFETCH(QString, cron);
+        QFETCH(bool, update);
+        seed({scheduleJson(u"u1"_qs, u"2025-01-01T00:00:00Z"_qs)});
+        auto vm = model();
+        wait(vm->load());
+        m_stub.clearRequests();
+        if (update) {
+            UpdateScheduleRequest request;
+            request.cron = cron;
+            QVERIFY(!wait(vm->updateSchedule(u"u1"_qs, request)));
+        } else {
+            CreateScheduleRequest request;
+            request.cron = cron;
+            request.prompt = u"p"_qs;
+            QVERIFY(!wait(vm->createSchedule(request)));
+        }
+        QCOMPARE(vm->error(), std::optional(CronPattern::syntaxError(cron)));
+        QVERIFY(vm->error()->startsWith(u"Invalid cron expression"));
+        QCOMPARE(vm->saveMessage(), std::nullopt);
+        QVERIFY(!vm->isSaving());
+        QCOMPARE(m_stub.requests(u"/schedules"_qs).size(), 0);
+        QCOMPARE(m_stub.requests(u"/schedules/u1"_qs).size(), 0);
+    }
+
+    // The stand-in engine refuses what cron refuses, as the engine does: 400
+    // with its error body, on create and on update.
+    void theEngineRefusesAnUnreadableCron_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::newRow("create") << u"POST"_qs;
+        QTest::newRow("update") << u"PATCH"_qs;
+    }
+
+    void theEngineRefusesAnUnreadableCron()
+    {
+        QFETCH(QString, method);
+        seed({scheduleJson(u"e1"_qs, u"2025-01-01T00:00:00Z"_qs)});
+        QNetworkAccessManager network;
+        const bool create = method == u"POST";
+        QUrl url = m_stub.baseUrl();
+        url.setPath(create ? u"/schedules"_qs : u"/schedules/e1"_qs);
+        QNetworkRequest request(url);
+        request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_qs);
+        const QByteArray body = create ? R"({"cron":"+5 3 * * *","prompt":"p"})"
+                                       : R"({"cron":"+5 3 * * *"})";
+        std::unique_ptr<QNetworkReply> reply(
+                network.sendCustomRequest(request, method.toLatin1(), body));
+        QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 30000);
+        QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 400);
+        const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+        QCOMPARE(answer[u"code"].toString(), u"invalid_cron"_qs);
+        QCOMPARE(answer[u"error"].toString(),
+                 u"invalid cron expression \"+5 3 * * *\": bad minute field"_qs);
     }
 
     void toggleSendsOnlyEnabled()

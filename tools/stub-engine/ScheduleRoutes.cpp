@@ -1,5 +1,6 @@
 #include "ScheduleRoutes.h"
 
+#include "CronCheck.h"
 #include "StubRequest.h"
 
 #include <mutex>
@@ -45,6 +46,19 @@ public:
 private:
     static bool broadcastFlag(const json &value) { return value != "" && value != "off"; }
 
+    // A cron text the engine would not run: 400 with the engine's error
+    // body, and true. Only for a body whose "cron" is a string.
+    static bool refusedCron(const json &body, httplib::Response &res)
+    {
+        if (!body.contains("cron"))
+            return false;
+        QString why;
+        if (stubCronAccepts(QString::fromStdString(body["cron"].get<std::string>()), &why))
+            return false;
+        reply(res, 400, json {{"error", why.toStdString()}, {"code", "invalid_cron"}});
+        return true;
+    }
+
     // A bad member's name, or the empty text when every given member has
     // its type.
     static std::string badMember(const json &body)
@@ -66,6 +80,8 @@ private:
             reply(res, 400, json {{"error", "expected {cron, prompt, ...}"}});
             return;
         }
+        if (refusedCron(body, res))
+            return;
         std::lock_guard lock(m_mutex);
         json schedule {{"id", "sch-" + std::to_string(++m_next)},
                        {"agent", body.value("agent", "default")},
@@ -121,6 +137,8 @@ private:
             reply(res, 400, json {{"error", "unexpected update"}});
             return;
         }
+        if (refusedCron(body, res))
+            return;
         for (const char *key : {"cron", "prompt", "enabled", "stateful"})
             if (body.contains(key))
                 (*found)[key] = body[key];

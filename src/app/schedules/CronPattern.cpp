@@ -1,6 +1,6 @@
 #include "app/schedules/CronPattern.h"
 
-#include "core/Text.h"
+#include "core/CronSyntax.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -18,36 +18,19 @@ namespace vantor::app {
 namespace cron_detail {
 namespace {
 
-// A whole field as a decimal integer: an optional "+" or "-", then one or
-// more ASCII digits (leading zeros allowed), inside the signed 64-bit range.
+// A whole field as a decimal integer: one or more ASCII digits (leading
+// zeros allowed). Cron takes no sign: "+5" and "-0" are no minutes.
 std::optional<qint64> cronInteger(QStringView field)
 {
-    qsizetype i = 0;
-    bool negative = false;
-    if (!field.isEmpty() && (field[0] == u'+' || field[0] == u'-')) {
-        negative = field[0] == u'-';
-        i = 1;
-    }
-    if (i >= field.size())
+    if (field.isEmpty() || field.size() > 18)
         return std::nullopt;
-    // The magnitude's bound: 2^63 for a negative value, 2^63 - 1 otherwise.
-    const quint64 limit = negative ? quint64(std::numeric_limits<qint64>::max()) + 1
-                                   : quint64(std::numeric_limits<qint64>::max());
-    quint64 value = 0;
-    for (; i < field.size(); ++i) {
-        const char16_t c = field[i].unicode();
+    qint64 value = 0;
+    for (const QChar c : field) {
         if (c < u'0' || c > u'9')
             return std::nullopt;
-        const quint64 digit = c - u'0';
-        if (value > (limit - digit) / 10)
-            return std::nullopt;
-        value = value * 10 + digit;
+        value = value * 10 + (c.unicode() - u'0');
     }
-    if (negative)
-        return value == quint64(std::numeric_limits<qint64>::max()) + 1
-                ? std::numeric_limits<qint64>::min()
-                : -qint64(value);
-    return qint64(value);
+    return value;
 }
 
 bool inRange(const std::optional<qint64> &value, qint64 low, qint64 high)
@@ -140,6 +123,42 @@ std::optional<qint64> nextDaily(const QTimeZone &zone, qint64 afterMs, qint64 ho
     return std::nullopt;
 }
 
+// The first instant after `afterMs`, at most `span` seconds on, at which the
+// zone's clock shows a whole multiple of `period` seconds (a minute, an
+// hour) that `matches` accepts. Worked out between the zone's transitions,
+// where the offset holds: after a shift of any size (half an hour on Lord
+// Howe Island) the runs keep to the clock's own minutes and hours, a time
+// the clock skips never comes and one it shows twice comes twice.
+template<typename Match>
+std::optional<qint64> nextWallBoundary(const QTimeZone &zone, qint64 afterMs, qint64 period,
+                                       qint64 span, Match matches)
+{
+    qint64 t = floorDiv(afterMs, 1000);
+    const qint64 limit = t + span;
+    const bool transitions = zone.hasTransitions();
+    while (t <= limit) {
+        const int offset = offsetAt(zone, t);
+        qint64 segmentEnd = limit + 1;
+        if (transitions) {
+            const QTimeZone::OffsetData next =
+                    zone.nextTransition(QDateTime::fromSecsSinceEpoch(t, Qt::UTC));
+            if (next.atUtc.isValid())
+                segmentEnd = std::min(segmentEnd, next.atUtc.toSecsSinceEpoch());
+        }
+        if (segmentEnd <= t)
+            segmentEnd = t + 1;
+        qint64 candidate = t + floorMod(-(t + offset), period);
+        if (!laterThan(candidate, afterMs))
+            candidate += period;
+        for (; candidate < segmentEnd && candidate <= limit; candidate += period) {
+            if (matches(candidate + offset))
+                return candidate;
+        }
+        t = segmentEnd;
+    }
+    return std::nullopt;
+}
+
 QDateTime instantIn(const QTimeZone &zone, qint64 instant)
 {
     return QDateTime::fromSecsSinceEpoch(instant, zone);
@@ -205,9 +224,10 @@ bool isLineBreak(QChar c)
 std::optional<CronPattern> CronPattern::parse(QStringView expression)
 {
     using namespace cron_detail;
-    // Split at every run of white space, line breaks included.
-    const QList<QStringView> fields = text::whitespaceFields(expression);
-    if (fields.size() != 5)
+    // Only what cron itself would run has a sentence: five fields parted by
+    // spaces and tabs, each one cron reads.
+    QList<QStringView> fields;
+    if (cron::checkCronSyntax(expression, &fields))
         return std::nullopt;
     const QStringView minute = fields[0];
     const QStringView hour = fields[1];
@@ -244,6 +264,40 @@ std::optional<CronPattern> CronPattern::parse(QStringView expression)
     if (star(dow) && inRange(d, 1, 31))
         return monthly(*d, *h, *m);
     return std::nullopt;
+}
+
+QString CronPattern::syntaxError(QStringView expression)
+{
+    using Kind = cron::CronSyntaxProblem::Kind;
+    const std::optional<cron::CronSyntaxProblem> problem = cron::checkCronSyntax(expression);
+    if (!problem)
+        return {};
+    switch (problem->kind) {
+    case Kind::fieldCount:
+        return qtTrId("Invalid cron expression: it needs five fields (minute, hour, day of month, "
+                      "month, day of week), as in 0 9 * * *.");
+    case Kind::separator:
+        return qtTrId("Invalid cron expression: separate its five fields with spaces.");
+    case Kind::field:
+        break;
+    }
+    switch (problem->fieldIndex) {
+    case 0:
+        return qtTrId("Invalid cron expression: the minute must be 0-59, *, a list, a range or a "
+                      "step such as */5.");
+    case 1:
+        return qtTrId("Invalid cron expression: the hour must be 0-23, *, a list, a range or a "
+                      "step such as */2.");
+    case 2:
+        return qtTrId("Invalid cron expression: the day of month must be 1-31, *, a list, a "
+                      "range or a step.");
+    case 3:
+        return qtTrId("Invalid cron expression: the month must be 1-12 or jan-dec, *, a list, a "
+                      "range or a step.");
+    default:
+        return qtTrId("Invalid cron expression: the day of week must be 0-7 or sun-sat, *, a "
+                      "list, a range or a step.");
+    }
 }
 
 QString CronPattern::localizedText() const
@@ -317,26 +371,22 @@ std::optional<QDateTime> CronPattern::nextRun(const QDateTime &after, const QTim
     case Kind::everyMinutes: {
         if (count <= 0)
             return std::nullopt;
-        // Truncated by the zone's own clock, so the right occurrence of a
-        // repeated hour is kept.
-        qint64 candidate = startSecs - floorMod(wallOf(zone, startSecs), 60) + 60;
-        for (int i = 0; i < 61; ++i, candidate += 60) {
-            const qint64 minuteOfHour = floorMod(wallOf(zone, candidate), 3600) / 60;
-            if (minuteOfHour % count == 0)
-                return instantIn(zone, candidate);
-        }
-        return std::nullopt;
+        // An hour of the clock, and as much again for a clock set back.
+        const std::optional<qint64> next =
+                nextWallBoundary(zone, afterMs, 60, 4 * 3600, [this](qint64 wall) {
+                    return (floorMod(wall, 3600) / 60) % count == 0;
+                });
+        return next ? std::optional(instantIn(zone, *next)) : std::nullopt;
     }
     case Kind::everyHours: {
         if (count <= 0)
             return std::nullopt;
-        qint64 candidate = startSecs - floorMod(wallOf(zone, startSecs), 3600) + 3600;
-        for (int i = 0; i < 25; ++i, candidate += 3600) {
-            const qint64 hourOfDay = floorMod(wallOf(zone, candidate), kDay) / 3600;
-            if (hourOfDay % count == 0)
-                return instantIn(zone, candidate);
-        }
-        return std::nullopt;
+        // Two days: the midnight of `0 */24` may be one the clock skips.
+        const std::optional<qint64> next =
+                nextWallBoundary(zone, afterMs, 3600, 50 * 3600, [this](qint64 wall) {
+                    return (floorMod(wall, kDay) / 3600) % count == 0;
+                });
+        return next ? std::optional(instantIn(zone, *next)) : std::nullopt;
     }
     case Kind::daily: {
         if (!validTime)

@@ -64,6 +64,10 @@ struct CronPattern
     // the six. Values are always inside the ranges above.
     static std::optional<CronPattern> parse(QStringView expression);
 
+    // Why cron would not run `expression`, in the installed language; empty
+    // when it would (describable or not).
+    static QString syntaxError(QStringView expression);
+
     // The sentence for the pattern in the installed language ("Cron." keys).
     QString localizedText() const;
     // A time of day as the sentences show it: the locale's short time.
@@ -73,11 +77,14 @@ struct CronPattern
     static QString weekdayName(qint64 weekday);
 
     // The first run strictly after `after`, reading wall-clock times in
-    // `zone`; nothing when the bounded search finds none. A wall-clock time
-    // that a daylight-saving change skips moves its hour on to the next
-    // existing one (02:30 on a day that jumps from 02:00 to 03:00 is 03:30);
-    // one that happens twice is taken at its first occurrence. A monthly day
-    // that a month lacks skips that month, as cron does.
+    // `zone`; nothing when the bounded search finds none. Steps of minutes
+    // and hours keep to the clock's minutes and hours across a shift of any
+    // size: a time the clock skips does not run, one it shows twice runs
+    // twice. For a fixed time, a wall-clock time that a daylight-saving
+    // change skips moves its hour on to the next existing one (02:30 on a
+    // day that jumps from 02:00 to 03:00 is 03:30); one that happens twice
+    // is taken at its first occurrence. A monthly day that a month lacks
+    // skips that month, as cron does.
     std::optional<QDateTime> nextRun(const QDateTime &after,
                                      const QTimeZone &zone = QTimeZone::systemTimeZone()) const;
 

@@ -329,6 +329,20 @@ FocusScope {
                     font.pixelSize: 13
                     text: form.cron
                     onTextChanged: if (form.cron !== text) form.cron = text
+                    Accessible.name: qsTrId("Schedule (cron)")
+                    Accessible.description: form.cronError
+                }
+                Text {
+                    objectName: "scheduleEditorCronError"
+                    visible: form.cronError !== ""
+                    Layout.fillWidth: true
+                    text: form.cronError
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: VdFont.poppins(13)
+                    color: Theme.vdDestructive
+                    Accessible.role: Accessible.AlertMessage
+                    Accessible.name: text
                 }
                 Text {
                     objectName: "scheduleEditorCronPreview"

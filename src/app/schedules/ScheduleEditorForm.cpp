@@ -186,10 +186,19 @@ QString ScheduleEditorForm::cronPreview() const
     return pattern ? pattern->localizedText() : QString();
 }
 
+QString ScheduleEditorForm::cronError() const
+{
+    using namespace schedule_editor_detail;
+    if (!hasTextBesideSpacesAndTabs(m_cron))
+        return {};
+    return CronPattern::syntaxError(m_cron);
+}
+
 bool ScheduleEditorForm::canSave() const
 {
     using namespace schedule_editor_detail;
-    return hasTextBesideSpacesAndTabs(m_cron) && hasTextBesideSpacesAndTabs(m_prompt);
+    return hasTextBesideSpacesAndTabs(m_cron) && hasTextBesideSpacesAndTabs(m_prompt)
+            && cronError().isEmpty();
 }
 
 bool ScheduleEditorForm::showsBroadcastSection() const

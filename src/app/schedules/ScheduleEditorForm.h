@@ -49,6 +49,7 @@ class ScheduleEditorForm : public QObject
     // Derived.
     Q_PROPERTY(bool isEditing READ isEditing NOTIFY scheduleChanged)
     Q_PROPERTY(QString cronPreview READ cronPreview NOTIFY cronChanged)
+    Q_PROPERTY(QString cronError READ cronError NOTIFY cronChanged)
     Q_PROPERTY(bool canSave READ canSave NOTIFY canSaveChanged)
     Q_PROPERTY(bool showsBroadcastSection READ showsBroadcastSection NOTIFY
                        showsBroadcastSectionChanged)
@@ -86,7 +87,11 @@ public:
     bool isEditing() const { return m_schedule.has_value(); }
     // The sentence of a describable cron text; empty otherwise.
     QString cronPreview() const;
-    // Cron and prompt hold more than spaces and tabs.
+    // Why cron would not run the cron text; empty while it would, and
+    // while the field holds nothing but spaces and tabs.
+    QString cronError() const;
+    // Cron and prompt hold more than spaces and tabs, and cron would run
+    // the cron text.
     bool canSave() const;
     // Only for an existing schedule from a messaging conversation, and
     // only when the engine has the broadcast gate.

@@ -1,5 +1,7 @@
 #include "app/schedules/SchedulesViewModel.h"
 
+#include "app/schedules/CronPattern.h"
+
 #include "engine/streams/EventStreamClient.h"
 #include "platform/AsyncGate.h"
 #include "platform/ClockSleep.h"
@@ -410,6 +412,11 @@ QCoro::Task<> SchedulesViewModel::loadSessions()
 
 QCoro::Task<bool> SchedulesViewModel::createSchedule(CreateScheduleRequest request)
 {
+    // A cron text cron cannot read never reaches the engine.
+    if (const QString why = CronPattern::syntaxError(request.cron); !why.isEmpty()) {
+        setError(why);
+        co_return false;
+    }
     const std::shared_ptr<DaemonClient> client = m_client;
     // Tasks are named before they are awaited: GCC 12 mishandles
     // temporaries in co_await expressions.
@@ -423,6 +430,12 @@ QCoro::Task<bool> SchedulesViewModel::createSchedule(CreateScheduleRequest reque
 
 QCoro::Task<bool> SchedulesViewModel::updateSchedule(QString id, UpdateScheduleRequest request)
 {
+    if (request.cron) {
+        if (const QString why = CronPattern::syntaxError(*request.cron); !why.isEmpty()) {
+            setError(why);
+            co_return false;
+        }
+    }
     const std::shared_ptr<DaemonClient> client = m_client;
     QCoro::Task<bool> saving = saveThenReload(
             [client, id = std::move(id), request = std::move(request)]() mutable {
