@@ -125,7 +125,8 @@ std::optional<QString> address(const StoreParticipant &participant)
 CalendarEvent event(const StoreEvent &store, bool occurrence)
 {
     CalendarEvent event;
-    event.isRecurring = !store.recurrenceRules.isEmpty() || store.isDetached;
+    event.isRecurring =
+            !store.recurrenceRules.isEmpty() || store.isDetached || store.hasRecurrenceDates;
     event.isRecurringInstance = occurrence ? event.isRecurring : store.isDetached;
     event.start = formatDate(store.startDate);
     event.end = formatDate(store.isAllDay ? store.endDate.addSecs(-1) : store.endDate);
@@ -207,6 +208,11 @@ RecurrenceRule recurrenceRule(const StoreRecurrenceRule &store)
 QString rawRRule(const StoreRecurrenceRule &rule, QStringView frequency,
                  const std::optional<QStringList> &codes)
 {
+    // A rule read from a file goes on as the file says it, also where the
+    // structured fields cannot carry it (an hourly rule, the fourth
+    // Thursday of November): never as another rule that looks valid.
+    if (!rule.rruleText.isEmpty())
+        return rule.rruleText;
     QStringList parts {QStringLiteral("FREQ=") + frequency.toString().toUpper()};
     if (rule.interval > 1)
         parts << QStringLiteral("INTERVAL=%1").arg(rule.interval);

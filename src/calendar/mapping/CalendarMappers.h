@@ -44,7 +44,8 @@ std::optional<QString> address(const StoreParticipant &participant);
 std::optional<Alarm> alarm(const StoreAlarm &alarm);
 QList<Alarm> alarms(const std::optional<QList<StoreAlarm>> &alarms);
 RecurrenceRule recurrenceRule(const StoreRecurrenceRule &rule);
-// FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,WE;COUNT=10
+// FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,WE;COUNT=10; a rule read from a file is
+// its file's text.
 QString rawRRule(const StoreRecurrenceRule &rule, QStringView frequency,
                  const std::optional<QStringList> &dayCodes);
 

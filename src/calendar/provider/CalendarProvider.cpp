@@ -157,7 +157,8 @@ QCoro::Task<CalendarEventList> CalendarProvider::listEvents(QDateTime start, QDa
                 return CalendarEventList {};
             searched = known;
         }
-        QList<StoreEvent> events = store.events(start, end, searched);
+        StoreListing listing = store.listEvents(start, end, searched);
+        QList<StoreEvent> &events = listing.events;
         if (query && !query->isEmpty()) {
             const QString needle = query->toLower();
             events.removeIf([&](const StoreEvent &event) {
@@ -167,7 +168,8 @@ QCoro::Task<CalendarEventList> CalendarProvider::listEvents(QDateTime start, QDa
         }
         const qint64 cap = limit > maxEvents ? maxEvents : std::max<qint64>(limit, 0);
         CalendarEventList list;
-        list.truncated = events.size() > cap;
+        // A listing the store had to cut matched more than it holds.
+        list.truncated = events.size() > cap || listing.cut;
         const qsizetype kept = std::min<qsizetype>(events.size(), cap);
         list.events.reserve(kept);
         for (qsizetype i = 0; i < kept; ++i)

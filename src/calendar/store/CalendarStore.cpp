@@ -5,17 +5,21 @@
 #include "platform/OnDemandLibrary.h"
 #include "platform/Paths.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QThreadPool>
 #include <QTimeZone>
 #include <QUuid>
 
 #include <libical/ical.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <future>
 #include <limits>
 
 VANTOR_DEFINE_LOG(lcCalendarStore, "calendar-store")
@@ -38,6 +42,7 @@ namespace {
     F(icalcomponent_get_next_component)   \
     F(icalcomponent_get_next_property)    \
     F(icalcomponent_get_summary)          \
+    F(icalcomponent_get_timezone)         \
     F(icalcomponent_get_uid)              \
     F(icalcomponent_isa)                  \
     F(icalcomponent_new)                  \
@@ -51,6 +56,7 @@ namespace {
     F(icalmemory_free_buffer)             \
     F(icalparameter_get_cn)               \
     F(icalparameter_get_partstat)         \
+    F(icalparameter_get_related)          \
     F(icalparameter_get_tzid)             \
     F(icalparameter_new_tzid)             \
     F(icalparser_parse_string)            \
@@ -63,6 +69,7 @@ namespace {
     F(icalproperty_get_exdate)            \
     F(icalproperty_get_first_parameter)   \
     F(icalproperty_get_organizer)         \
+    F(icalproperty_get_rdate)             \
     F(icalproperty_get_recurrenceid)      \
     F(icalproperty_get_rrule)             \
     F(icalproperty_get_trigger)           \
@@ -92,8 +99,13 @@ namespace {
     F(icalrecur_iterator_new)             \
     F(icalrecur_iterator_next)            \
     F(icalrecur_iterator_set_start)       \
+    F(icalrecurrencetype_as_string_r)     \
     F(icalrecurrencetype_clear)           \
+    F(icalrecurrencetype_from_string)     \
     F(icalrecurrencetype_day_day_of_week) \
+    F(icalrecurrencetype_day_position)    \
+    F(icaltime_adjust)                    \
+    F(icaltime_as_timet_with_zone)        \
     F(icaltime_from_timet_with_zone)      \
     F(icaltime_is_null_time)              \
     F(icaltime_is_utc)                    \
@@ -161,9 +173,81 @@ QByteArray tzidOf(icalproperty *property)
     return parameter ? QByteArray(ical().icalparameter_get_tzid(parameter)) : QByteArray();
 }
 
-// A date is midnight local time (the store's all-day instants); a floating
-// time is local time; a TZID that the system knows is honoured.
-QDateTime toDateTime(const icaltimetype &time, const QByteArray &tzid)
+// How the times of one TZID read. A file's own VTIMEZONE comes first; then
+// an IANA name, also at the end of a longer one ("/mozilla.org/20050126_1/
+// Europe/Berlin", "/freeassociation.sourceforge.net/Tzfile/Europe/Berlin");
+// then a Windows name ("W. Europe Standard Time"); only a TZID none of these
+// knows is floating time.
+struct ZoneRule
+{
+    enum class Kind { floating, vtimezone, system };
+    Kind kind = Kind::floating;
+    // Belongs to the calendar component the TZID was looked up in.
+    icaltimezone *vtimezone = nullptr;
+    QTimeZone zone;
+};
+
+QTimeZone systemZoneNamed(const QByteArray &tzid)
+{
+    const auto known = [](const QByteArray &id) {
+        return !id.isEmpty() && QTimeZone::isTimeZoneIdAvailable(id);
+    };
+    if (known(tzid))
+        return QTimeZone(tzid);
+    const QList<QByteArray> parts = tzid.split('/');
+    for (qsizetype first = 1; first < parts.size(); ++first) {
+        const QByteArray suffix = parts.mid(first).join('/');
+        if (known(suffix))
+            return QTimeZone(suffix);
+    }
+    const QByteArray windows = QTimeZone::windowsIdToDefaultIanaId(tzid.trimmed());
+    if (known(windows))
+        return QTimeZone(windows);
+    return {};
+}
+
+ZoneRule zoneRule(icalcomponent *calendar, const QByteArray &tzid)
+{
+    ZoneRule rule;
+    if (tzid.isEmpty())
+        return rule;
+    if (calendar) {
+        if (icaltimezone *own = ical().icalcomponent_get_timezone(calendar, tzid.constData())) {
+            rule.kind = ZoneRule::Kind::vtimezone;
+            rule.vtimezone = own;
+            return rule;
+        }
+    }
+    rule.zone = systemZoneNamed(tzid);
+    if (rule.zone.isValid())
+        rule.kind = ZoneRule::Kind::system;
+    return rule;
+}
+
+// The rules of one calendar component's TZIDs, each looked up once.
+class Zones
+{
+public:
+    explicit Zones(icalcomponent *calendar)
+        : m_calendar(calendar)
+    {
+    }
+    const ZoneRule &rule(const QByteArray &tzid)
+    {
+        auto found = m_rules.find(tzid);
+        if (found == m_rules.end())
+            found = m_rules.insert(tzid, zoneRule(m_calendar, tzid));
+        return *found;
+    }
+
+private:
+    icalcomponent *m_calendar;
+    QHash<QByteArray, ZoneRule> m_rules;
+};
+
+// A date is midnight local time (the store's all-day instants); a UTC time
+// is UTC; any other time reads by its zone's rule.
+QDateTime toDateTime(const icaltimetype &time, const ZoneRule &zone)
 {
     if (ical().icaltime_is_null_time(time))
         return {};
@@ -173,12 +257,81 @@ QDateTime toDateTime(const icaltimetype &time, const QByteArray &tzid)
     const QTime clock(time.hour, time.minute, std::min(time.second, 59));
     if (ical().icaltime_is_utc(time))
         return QDateTime(date, clock, Qt::UTC);
-    if (!tzid.isEmpty()) {
-        const QTimeZone zone(tzid);
-        if (zone.isValid())
-            return QDateTime(date, clock, zone);
+    switch (zone.kind) {
+    case ZoneRule::Kind::vtimezone: {
+        icaltimetype wall = time;
+        wall.zone = nullptr;
+        return QDateTime::fromSecsSinceEpoch(
+                qint64(ical().icaltime_as_timet_with_zone(wall, zone.vtimezone)), Qt::UTC);
+    }
+    case ZoneRule::Kind::system:
+        return QDateTime(date, clock, zone.zone);
+    case ZoneRule::Kind::floating:
+        break;
     }
     return QDateTime(date, clock, Qt::LocalTime);
+}
+
+// For the few places that read one time of a calendar on their own.
+QDateTime toDateTime(const icaltimetype &time, const QByteArray &tzid, icalcomponent *calendar)
+{
+    return toDateTime(time, zoneRule(calendar, tzid));
+}
+
+// The wall time of `instant` in the zone and form of `like` (a series'
+// start): what the recurrence rules count in.
+icaltimetype wallTime(const QDateTime &instant, const icaltimetype &like, const ZoneRule &zone)
+{
+    icaltimetype time = like;
+    QDateTime local;
+    if (like.is_date)
+        local = instant.toLocalTime();
+    else if (ical().icaltime_is_utc(like))
+        local = instant.toUTC();
+    else if (zone.kind == ZoneRule::Kind::vtimezone) {
+        const icaltimetype wall = ical().icaltime_from_timet_with_zone(
+                time_t(instant.toSecsSinceEpoch()), 0, zone.vtimezone);
+        time.year = wall.year;
+        time.month = wall.month;
+        time.day = wall.day;
+        time.hour = wall.hour;
+        time.minute = wall.minute;
+        time.second = wall.second;
+        return time;
+    } else if (zone.kind == ZoneRule::Kind::system)
+        local = instant.toTimeZone(zone.zone);
+    else
+        local = instant.toLocalTime();
+    time.year = local.date().year();
+    time.month = local.date().month();
+    time.day = local.date().day();
+    if (!like.is_date) {
+        time.hour = local.time().hour();
+        time.minute = local.time().minute();
+        time.second = local.time().second();
+    }
+    return time;
+}
+
+// `instant` moved by whole calendar days in its zone's wall time (a day
+// across a daylight-saving change is 23 or 25 hours), then by exact seconds.
+QDateTime addCalendarTime(const QDateTime &instant, const icaltimetype &like,
+                          const ZoneRule &zone, qint64 days, qint64 seconds)
+{
+    if (days == 0)
+        return instant.addSecs(seconds);
+    if (!like.is_date && !ical().icaltime_is_utc(like)
+        && zone.kind == ZoneRule::Kind::vtimezone) {
+        icaltimetype wall = wallTime(instant, like, zone);
+        ical().icaltime_adjust(&wall, int(std::clamp<qint64>(days, -3660000, 3660000)), 0, 0, 0);
+        return toDateTime(wall, zone).addSecs(seconds);
+    }
+    QDateTime local = instant;
+    if (!like.is_date && !ical().icaltime_is_utc(like) && zone.kind == ZoneRule::Kind::system)
+        local = instant.toTimeZone(zone.zone);
+    else if (!ical().icaltime_is_utc(like))
+        local = instant.toLocalTime();
+    return local.addDays(days).addSecs(seconds);
 }
 
 icaltimetype utcTime(const QDateTime &instant)
@@ -194,26 +347,6 @@ icaltimetype dateValue(const QDate &date)
     time.month = date.month();
     time.day = date.day();
     time.is_date = 1;
-    return time;
-}
-
-// The same wall time in the zone and form of `like` (for recurrence starts).
-icaltimetype fieldsLike(const QDateTime &instant, const icaltimetype &like, const QByteArray &tzid)
-{
-    QDateTime local;
-    if (like.is_date || tzid.isEmpty())
-        local = ical().icaltime_is_utc(like) ? instant.toUTC() : instant.toLocalTime();
-    else
-        local = instant.toTimeZone(QTimeZone(tzid));
-    icaltimetype time = like;
-    time.year = local.date().year();
-    time.month = local.date().month();
-    time.day = local.date().day();
-    if (!like.is_date) {
-        time.hour = local.time().hour();
-        time.minute = local.time().minute();
-        time.second = local.time().second();
-    }
     return time;
 }
 
@@ -288,7 +421,16 @@ StoreParticipant participant(icalproperty *property, const char *address)
     return result;
 }
 
-StoreRecurrenceRule storeRule(const icalrecurrencetype &rule, const QByteArray &tzid)
+QString ruleText(icalrecurrencetype rule)
+{
+    char *raw = ical().icalrecurrencetype_as_string_r(&rule);
+    const QString text = raw ? QString::fromUtf8(raw) : QString();
+    if (raw)
+        ical().icalmemory_free_buffer(raw);
+    return text;
+}
+
+StoreRecurrenceRule storeRule(const icalrecurrencetype &rule, const ZoneRule &zone)
 {
     StoreRecurrenceRule result;
     switch (rule.freq) {
@@ -313,14 +455,38 @@ StoreRecurrenceRule storeRule(const icalrecurrencetype &rule, const QByteArray &
         result.daysOfTheWeek = days;
     }
     if (!ical().icaltime_is_null_time(rule.until))
-        result.end = StoreRecurrenceEnd {toDateTime(rule.until, tzid), 0};
+        result.end = StoreRecurrenceEnd {toDateTime(rule.until, zone), 0};
     else if (rule.count > 0)
         result.end = StoreRecurrenceEnd {std::nullopt, rule.count};
+    // The fields hold a frequency of a day or more, an interval, weekdays
+    // without numbers and the end; a rule with more keeps its text.
+    bool whole = rule.freq >= ICAL_DAILY_RECURRENCE && rule.freq <= ICAL_YEARLY_RECURRENCE
+            && rule.by_second[0] == ICAL_RECURRENCE_ARRAY_MAX
+            && rule.by_minute[0] == ICAL_RECURRENCE_ARRAY_MAX
+            && rule.by_hour[0] == ICAL_RECURRENCE_ARRAY_MAX
+            && rule.by_month_day[0] == ICAL_RECURRENCE_ARRAY_MAX
+            && rule.by_year_day[0] == ICAL_RECURRENCE_ARRAY_MAX
+            && rule.by_week_no[0] == ICAL_RECURRENCE_ARRAY_MAX
+            && rule.by_month[0] == ICAL_RECURRENCE_ARRAY_MAX
+            && rule.by_set_pos[0] == ICAL_RECURRENCE_ARRAY_MAX && !rule.rscale
+            && (rule.week_start == ICAL_MONDAY_WEEKDAY || rule.week_start == ICAL_NO_WEEKDAY);
+    for (int i = 0; whole && i < ICAL_BY_DAY_SIZE && rule.by_day[i] != ICAL_RECURRENCE_ARRAY_MAX;
+         ++i)
+        whole = ical().icalrecurrencetype_day_position(rule.by_day[i]) == 0;
+    if (!whole)
+        result.rruleText = ruleText(rule);
     return result;
 }
 
 icalrecurrencetype icalRule(const StoreRecurrenceRule &rule)
 {
+    // A rule as its file gave it is written back as it was.
+    if (!rule.rruleText.isEmpty()) {
+        const icalrecurrencetype exact =
+                ical().icalrecurrencetype_from_string(rule.rruleText.toUtf8().constData());
+        if (exact.freq != ICAL_NO_RECURRENCE)
+            return exact;
+    }
     icalrecurrencetype result;
     ical().icalrecurrencetype_clear(&result);
     switch (rule.frequency) {
@@ -356,8 +522,9 @@ icalrecurrencetype icalRule(const StoreRecurrenceRule &rule)
     return result;
 }
 
-// The store's alarms of an event; relative triggers count from the start.
-QList<StoreAlarm> readAlarms(icalcomponent *event)
+// The store's alarms of an event; relative triggers count from the start,
+// those related to the end from the end (`durationSeconds` after it).
+QList<StoreAlarm> readAlarms(icalcomponent *event, Zones &zones, qint64 durationSeconds)
 {
     QList<StoreAlarm> alarms;
     for (icalcomponent *alarm =
@@ -369,10 +536,15 @@ QList<StoreAlarm> readAlarms(icalcomponent *event)
             continue;
         const icaltriggertype value = ical().icalproperty_get_trigger(trigger);
         StoreAlarm one;
-        if (!ical().icaltime_is_null_time(value.time))
-            one.absoluteDate = toDateTime(value.time, tzidOf(trigger));
-        else
+        if (!ical().icaltime_is_null_time(value.time)) {
+            one.absoluteDate = toDateTime(value.time, zones.rule(tzidOf(trigger)));
+        } else {
             one.relativeOffsetSeconds = ical().icaldurationtype_as_int(value.duration);
+            icalparameter *related =
+                    ical().icalproperty_get_first_parameter(trigger, ICAL_RELATED_PARAMETER);
+            if (related && ical().icalparameter_get_related(related) == ICAL_RELATED_END)
+                one.relativeOffsetSeconds += double(durationSeconds);
+        }
         alarms << one;
     }
     return alarms;
@@ -396,11 +568,22 @@ bool sameAlarms(const QList<StoreAlarm> &a, const QList<StoreAlarm> &b)
 struct CalendarStore::Series
 {
     StoreEvent master;
+    // The rule a listing steps through: without UNTIL, which is compared
+    // here in one time base, and without COUNT once where it ends is known
+    // (so that a listing can start the rule at its range).
     std::optional<icalrecurrencetype> rule;
     icaltimetype dtstart {};
-    QByteArray tzid;
+    ZoneRule zone;
     qint64 durationSeconds = 0;
     qint64 durationDays = 0;
+    // Where the rule ends: the instant of its last occurrence (UNTIL in
+    // UTC, or COUNT worked out), the last wall date (a DATE UNTIL) or the
+    // last wall time (a floating UNTIL).
+    std::optional<QDateTime> lastStart;
+    std::optional<QDate> lastDate;
+    std::optional<QDateTime> lastWall;
+    // RDATE occurrences with their ends, by start.
+    QList<std::pair<QDateTime, QDateTime>> dates;
     // Sets: every occurrence of a series is looked up in both.
     QSet<QDateTime> exceptions;
     QList<StoreEvent> overrides;
@@ -419,31 +602,84 @@ struct CalendarStore::CalendarFile
     QList<Series> series;
 };
 
+// A file being read on a worker.
+struct CalendarStore::Pending
+{
+    QString path;
+    QDateTime modified;
+    qint64 size = -1;
+    std::shared_future<std::shared_ptr<CalendarStore::FileRead>> result;
+};
+
+// What the worker hands back: the file read, or why it is not shown.
+struct CalendarStore::FileRead
+{
+    std::unique_ptr<CalendarFile> file;
+    QString why;
+};
+
+struct CalendarStore::Skipped
+{
+    QString path;
+    QDateTime modified;
+    qint64 size = -1;
+    QString reason;
+};
+
+
 namespace {
 
+// How long an event lasts: whole calendar days (an all-day event, or a
+// DURATION of days and weeks), then exact seconds.
+struct EventLength
+{
+    qint64 days = 0;
+    qint64 seconds = 0;
+};
+
 // Reads the fields of one VEVENT; none when it has no usable start.
-std::optional<StoreEvent> readEvent(icalcomponent *component, const QString &calendarID)
+std::optional<StoreEvent> readEvent(icalcomponent *component, const QString &calendarID,
+                                    Zones &zones, EventLength *length = nullptr)
 {
     icalproperty *startProperty =
             ical().icalcomponent_get_first_property(component, ICAL_DTSTART_PROPERTY);
     if (!startProperty)
         return std::nullopt;
     const icaltimetype start = ical().icalproperty_get_dtstart(startProperty);
-    const QByteArray tzid = tzidOf(startProperty);
+    const ZoneRule &zone = zones.rule(tzidOf(startProperty));
     StoreEvent event;
-    event.startDate = toDateTime(start, tzid);
+    event.startDate = toDateTime(start, zone);
     if (!event.startDate.isValid())
         return std::nullopt;
     event.isAllDay = start.is_date;
+    EventLength span;
     if (icalproperty *endProperty =
-                ical().icalcomponent_get_first_property(component, ICAL_DTEND_PROPERTY))
-        event.endDate = toDateTime(ical().icalproperty_get_dtend(endProperty), tzidOf(endProperty));
-    else if (icalproperty *duration =
-                     ical().icalcomponent_get_first_property(component, ICAL_DURATION_PROPERTY))
-        event.endDate = event.startDate.addSecs(
-                ical().icaldurationtype_as_int(ical().icalproperty_get_duration(duration)));
-    if (!event.endDate.isValid() || event.endDate < event.startDate)
+                ical().icalcomponent_get_first_property(component, ICAL_DTEND_PROPERTY)) {
+        event.endDate = toDateTime(ical().icalproperty_get_dtend(endProperty),
+                                   zones.rule(tzidOf(endProperty)));
+        if (event.isAllDay)
+            span.days = event.startDate.date().daysTo(event.endDate.date());
+        else
+            span.seconds = event.startDate.secsTo(event.endDate);
+    } else if (icalproperty *duration = ical().icalcomponent_get_first_property(
+                       component, ICAL_DURATION_PROPERTY)) {
+        // Days and weeks are calendar days: P1D across a daylight-saving
+        // change ends at the same time of day.
+        const icaldurationtype value = ical().icalproperty_get_duration(duration);
+        const qint64 sign = value.is_neg ? -1 : 1;
+        span.days = sign * (qint64(value.weeks) * 7 + qint64(value.days));
+        span.seconds = sign
+                * (qint64(value.hours) * 3600 + qint64(value.minutes) * 60 + qint64(value.seconds));
+        event.endDate = addCalendarTime(event.startDate, start, zone, span.days, span.seconds);
+    } else if (event.isAllDay) {
+        span.days = 1;
+    }
+    if (!event.endDate.isValid() || event.endDate < event.startDate) {
         event.endDate = event.isAllDay ? event.startDate.addDays(1) : event.startDate;
+        span = event.isAllDay ? EventLength {1, 0} : EventLength {};
+    }
+    if (length)
+        *length = span;
     if (const char *uid = ical().icalcomponent_get_uid(component))
         event.eventIdentifier = QString::fromUtf8(uid);
     event.calendarIdentifier = calendarID;
@@ -461,7 +697,9 @@ std::optional<StoreEvent> readEvent(icalcomponent *component, const QString &cal
     for (icalproperty *rule =
                  ical().icalcomponent_get_first_property(component, ICAL_RRULE_PROPERTY);
          rule; rule = ical().icalcomponent_get_next_property(component, ICAL_RRULE_PROPERTY))
-        event.recurrenceRules << storeRule(ical().icalproperty_get_rrule(rule), tzid);
+        event.recurrenceRules << storeRule(ical().icalproperty_get_rrule(rule), zone);
+    event.hasRecurrenceDates =
+            ical().icalcomponent_get_first_property(component, ICAL_RDATE_PROPERTY) != nullptr;
     event.isDetached =
             ical().icalcomponent_get_first_property(component, ICAL_RECURRENCEID_PROPERTY);
     QList<StoreParticipant> attendees;
@@ -475,7 +713,8 @@ std::optional<StoreEvent> readEvent(icalcomponent *component, const QString &cal
     if (icalproperty *organizer =
                 ical().icalcomponent_get_first_property(component, ICAL_ORGANIZER_PROPERTY))
         event.organizer = participant(organizer, ical().icalproperty_get_organizer(organizer));
-    const QList<StoreAlarm> alarms = readAlarms(component);
+    const QList<StoreAlarm> alarms =
+            readAlarms(component, zones, event.startDate.secsTo(event.endDate));
     if (!alarms.isEmpty())
         event.alarms = alarms;
     return event;
@@ -597,15 +836,20 @@ bool isMaster(icalcomponent *event)
 // UID (a file should hold one, but files merged from several exports repeat
 // UIDs, and the store skips masters it cannot read), then its overrides.
 // Changes go to the first; a removal of the whole series takes them all.
-// Empty when that component is not a master with a UID.
+// An event without UID, and an override whose master is not in the file (a
+// single invitation), stand alone. Empty when that component is an override
+// of a master in the file.
 QList<icalcomponent *> componentsOf(icalcomponent *root, qsizetype position)
 {
     icalcomponent *master = ical().icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT);
     for (qsizetype i = 0; master && i < position; ++i)
         master = ical().icalcomponent_get_next_component(root, ICAL_VEVENT_COMPONENT);
-    if (!isMaster(master) || !ical().icalcomponent_get_uid(master))
+    if (!master)
         return {};
-    const QByteArray uid(ical().icalcomponent_get_uid(master));
+    const char *uidText = ical().icalcomponent_get_uid(master);
+    if (!uidText)
+        return {master};
+    const QByteArray uid(uidText);
     QList<icalcomponent *> masters {master};
     QList<icalcomponent *> overrides;
     for (icalcomponent *event =
@@ -619,6 +863,8 @@ QList<icalcomponent *> componentsOf(icalcomponent *root, qsizetype position)
         else
             overrides.append(event);
     }
+    if (!isMaster(master))
+        return masters.size() == 1 ? QList<icalcomponent *> {master} : QList<icalcomponent *> {};
     return masters + overrides;
 }
 
@@ -630,16 +876,34 @@ QByteArray serialize(icalcomponent *root)
     return bytes;
 }
 
-// The calendar of an iCalendar text (the first one, when a file holds
-// several); none when the text holds none.
+// The calendar of an iCalendar text; a text of several VCALENDARs (files
+// joined from exports) is read as one, the later ones' events and zones
+// moved into the first. None when the text holds none.
 Component parseCalendar(const QByteArray &text)
 {
     icalcomponent *parsed = ical().icalparser_parse_string(text.constData());
     if (parsed && ical().icalcomponent_isa(parsed) == ICAL_XROOT_COMPONENT) {
-        icalcomponent *first =
-                ical().icalcomponent_get_first_component(parsed, ICAL_VCALENDAR_COMPONENT);
-        if (first)
-            ical().icalcomponent_remove_component(parsed, first);
+        QList<icalcomponent *> calendars;
+        for (icalcomponent *c =
+                     ical().icalcomponent_get_first_component(parsed, ICAL_VCALENDAR_COMPONENT);
+             c; c = ical().icalcomponent_get_next_component(parsed, ICAL_VCALENDAR_COMPONENT))
+            calendars << c;
+        icalcomponent *first = calendars.isEmpty() ? nullptr : calendars.first();
+        for (icalcomponent *calendar : std::as_const(calendars))
+            ical().icalcomponent_remove_component(parsed, calendar);
+        for (icalcomponent *calendar : calendars.mid(1)) {
+            QList<icalcomponent *> children;
+            for (icalcomponent *child =
+                         ical().icalcomponent_get_first_component(calendar, ICAL_ANY_COMPONENT);
+                 child;
+                 child = ical().icalcomponent_get_next_component(calendar, ICAL_ANY_COMPONENT))
+                children << child;
+            for (icalcomponent *child : std::as_const(children)) {
+                ical().icalcomponent_remove_component(calendar, child);
+                ical().icalcomponent_add_component(first, child);
+            }
+            ical().icalcomponent_free(calendar);
+        }
         ical().icalcomponent_free(parsed);
         parsed = first;
     }
@@ -648,6 +912,142 @@ Component parseCalendar(const QByteArray &text)
         parsed = nullptr;
     }
     return Component(parsed);
+}
+
+// Why a calendar text must not reach the parser, whose cost grows with the
+// square of a property's parameters; empty when it may.
+QString hostileReason(const QByteArray &bytes, int maxParameters)
+{
+    int parameters = 0;
+    bool inValue = false;
+    bool inQuotes = false;
+    const char *data = bytes.constData();
+    const qsizetype size = bytes.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = data[i];
+        if (c == '\n') {
+            // A folded line goes on after a blank.
+            if (i + 1 < size && (data[i + 1] == ' ' || data[i + 1] == '\t')) {
+                ++i;
+                continue;
+            }
+            parameters = 0;
+            inValue = false;
+            inQuotes = false;
+            continue;
+        }
+        if (inValue)
+            continue;
+        if (c == '"') {
+            inQuotes = !inQuotes;
+        } else if (!inQuotes && c == ':') {
+            inValue = true;
+        } else if (!inQuotes && c == ';' && ++parameters > maxParameters) {
+            return QStringLiteral("a property with more than %1 parameters").arg(maxParameters);
+        }
+    }
+    return {};
+}
+
+// The parser reads long physical lines in quadratic time (a megabyte is a
+// tenth of a second, eight are seven seconds) and folded ones in linear
+// time: lines are folded at 4000 bytes, never inside a UTF-8 character.
+QByteArray foldedLongLines(const QByteArray &bytes)
+{
+    constexpr qsizetype fold = 4000;
+    qsizetype longest = 0;
+    for (qsizetype start = 0; start < bytes.size();) {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0)
+            end = bytes.size();
+        longest = std::max(longest, end - start);
+        start = end + 1;
+    }
+    if (longest <= fold)
+        return bytes;
+    QByteArray out;
+    out.reserve(bytes.size() + bytes.size() / fold * 3 + 16);
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        const bool continuation = (uchar(c) & 0xC0) == 0x80;
+        if (run >= fold && c != '\n' && c != '\r' && !continuation) {
+            out.append("\r\n ", 3);
+            run = 1;
+        }
+        out.append(c);
+        run = c == '\n' ? 0 : run + 1;
+    }
+    return out;
+}
+
+// A stable identifier for an event without UID: its calendar and its text.
+QString derivedIdentifier(const QString &calendarID, icalcomponent *event)
+{
+    char *raw = ical().icalcomponent_as_ical_string_r(event);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(calendarID.toUtf8());
+    hash.addData(QByteArrayView("\n"));
+    if (raw) {
+        hash.addData(QByteArrayView(raw));
+        ical().icalmemory_free_buffer(raw);
+    }
+    return QStringLiteral("derived-") + QString::fromLatin1(hash.result().left(12).toHex());
+}
+
+bool hasNoRuleParts(const icalrecurrencetype &rule)
+{
+    return rule.by_second[0] == ICAL_RECURRENCE_ARRAY_MAX
+            && rule.by_minute[0] == ICAL_RECURRENCE_ARRAY_MAX
+            && rule.by_hour[0] == ICAL_RECURRENCE_ARRAY_MAX
+            && rule.by_day[0] == ICAL_RECURRENCE_ARRAY_MAX
+            && rule.by_month_day[0] == ICAL_RECURRENCE_ARRAY_MAX
+            && rule.by_year_day[0] == ICAL_RECURRENCE_ARRAY_MAX
+            && rule.by_week_no[0] == ICAL_RECURRENCE_ARRAY_MAX
+            && rule.by_month[0] == ICAL_RECURRENCE_ARRAY_MAX
+            && rule.by_set_pos[0] == ICAL_RECURRENCE_ARRAY_MAX && !rule.rscale;
+}
+
+// The wall time of the last occurrence of a COUNT rule made only of a
+// frequency and an interval (of at most a week): the start and count - 1
+// intervals, as the rule steps. None for other rules, or one that lasts
+// beyond any listing.
+std::optional<icaltimetype> simpleCountEnd(const icalrecurrencetype &rule,
+                                           const icaltimetype &start)
+{
+    if (!hasNoRuleParts(rule))
+        return std::nullopt;
+    qint64 unit = 0;
+    switch (rule.freq) {
+    case ICAL_SECONDLY_RECURRENCE:
+        unit = 1;
+        break;
+    case ICAL_MINUTELY_RECURRENCE:
+        unit = 60;
+        break;
+    case ICAL_HOURLY_RECURRENCE:
+        unit = 3600;
+        break;
+    case ICAL_DAILY_RECURRENCE:
+        unit = 86400;
+        break;
+    case ICAL_WEEKLY_RECURRENCE:
+        unit = 7 * 86400;
+        break;
+    default:
+        return std::nullopt;
+    }
+    const qint64 steps = qint64(rule.count - 1) * std::max<qint64>(rule.interval, 1);
+    // Whole days are wall days, the rest wall hours, minutes and seconds.
+    const qint64 total = steps * unit;
+    const qint64 days = total / 86400;
+    if (days > 3650000)
+        return std::nullopt;
+    const qint64 rest = total % 86400;
+    icaltimetype last = start;
+    ical().icaltime_adjust(&last, int(days), int(rest / 3600), int(rest / 60 % 60),
+                           int(rest % 60));
+    return last;
 }
 
 Component newCalendar(const QString &title, bool readOnly, const QString &colorHex)
@@ -718,10 +1118,204 @@ void CalendarStore::watch()
     }
 }
 
+std::shared_ptr<CalendarStore::FileRead> CalendarStore::readFile(const QString &path,
+                                                                 const QString &id,
+                                                                 const QDateTime &modified,
+                                                                 qint64 size)
+{
+    auto failed = std::make_shared<FileRead>();
+    auto file = std::make_unique<CalendarFile>();
+    file->path = path;
+    file->modified = modified;
+    file->size = size;
+    QByteArray bytes;
+    if (size > maxFileBytes) {
+        failed->why = QStringLiteral("file too large");
+        return failed;
+    }
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly)) {
+        failed->why = in.errorString();
+        return failed;
+    }
+    bytes = in.readAll();
+    failed->why = hostileReason(bytes, maxParametersPerProperty);
+    if (!failed->why.isEmpty())
+        return failed;
+    // Read in the form the store writes: libical writes a value without
+    // the blanks around it or the carriage returns inside it, and any save
+    // rewrites the whole file. Read as written from the start, an event
+    // keeps its identifier and texts across saves, its own and its
+    // neighbours'.
+    if (const Component parsed = parseCalendar(foldedLongLines(bytes)))
+        file->root = parseCalendar(serialize(parsed.get()));
+    if (!file->root) {
+        failed->why = QStringLiteral("not an iCalendar file");
+        return failed;
+    }
+    bytes.clear();
+
+    icalcomponent *root = file->root.get();
+    Zones zones(root);
+    StoreCalendar &calendar = file->calendar;
+    calendar.identifier = id;
+    calendar.title = xProperty(root, "X-WR-CALNAME");
+    if (calendar.title.isEmpty())
+        calendar.title = id;
+    calendar.colorComponents = colorComponents(xProperty(root, "X-VANTOR-COLOR"));
+    calendar.allowsContentModifications =
+            xProperty(root, "X-VANTOR-READ-ONLY").compare(u"TRUE", Qt::CaseInsensitive) != 0;
+    calendar.source = calendar.allowsContentModifications
+            ? StoreSource {QStringLiteral("On this computer"), SourceType::local}
+            : StoreSource {QStringLiteral("Subscriptions"), SourceType::subscribed};
+    QHash<QString, qsizetype> masters;
+    QHash<QString, int> derived;
+    QList<std::tuple<icalcomponent *, qsizetype, StoreEvent>> overrides;
+    int countSteps = maxCountStepsPerFile;
+    qsizetype position = -1;
+    for (icalcomponent *event = ical().icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT);
+         event; event = ical().icalcomponent_get_next_component(root, ICAL_VEVENT_COMPONENT)) {
+        ++position;
+        EventLength length;
+        std::optional<StoreEvent> read = readEvent(event, id, zones, &length);
+        if (!read) {
+            qCWarning(lcCalendarStore).noquote()
+                    << logLine(QStringLiteral("skipping an event without start"))
+                               .kv(u"path", path)
+                               .text();
+            continue;
+        }
+        if (!read->eventIdentifier) {
+            // Stable while the event is unchanged; a save writes it as the
+            // event's UID, so it then stays.
+            QString derivedID = derivedIdentifier(id, event);
+            const int seen = derived[derivedID]++;
+            if (seen > 0)
+                derivedID += u'-' + QString::number(seen + 1);
+            read->eventIdentifier = derivedID;
+        }
+        if (read->isDetached) {
+            overrides.append({event, position, *read});
+            continue;
+        }
+        Series series;
+        series.master = *read;
+        series.position = position;
+        icalproperty *start = ical().icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY);
+        series.dtstart = ical().icalproperty_get_dtstart(start);
+        series.zone = zones.rule(tzidOf(start));
+        series.durationSeconds = length.seconds;
+        series.durationDays = length.days;
+        if (icalproperty *rule = ical().icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY)) {
+            icalrecurrencetype recurrence = ical().icalproperty_get_rrule(rule);
+            // UNTIL is compared here, with each occurrence in its zone:
+            // the parser would hold a UTC end against floating wall time.
+            if (!ical().icaltime_is_null_time(recurrence.until)) {
+                const icaltimetype until = recurrence.until;
+                if (until.is_date)
+                    series.lastDate = QDate(until.year, until.month, until.day);
+                else if (ical().icaltime_is_utc(until))
+                    series.lastStart = toDateTime(until, ZoneRule {});
+                else
+                    series.lastWall = QDateTime(QDate(until.year, until.month, until.day),
+                                                QTime(until.hour, until.minute,
+                                                      std::min(until.second, 59)),
+                                                Qt::UTC);
+                recurrence.until = ical().icaltime_null_time();
+            }
+            if (recurrence.count > 0) {
+                std::optional<icaltimetype> last = simpleCountEnd(recurrence, series.dtstart);
+                if (!last && countSteps > 0) {
+                    if (icalrecur_iterator *it =
+                                ical().icalrecur_iterator_new(recurrence, series.dtstart)) {
+                        icaltimetype previous = ical().icaltime_null_time();
+                        for (;;) {
+                            const icaltimetype next = ical().icalrecur_iterator_next(it);
+                            if (ical().icaltime_is_null_time(next)) {
+                                last = previous;
+                                break;
+                            }
+                            previous = next;
+                            if (--countSteps <= 0)
+                                break;
+                        }
+                        ical().icalrecur_iterator_free(it);
+                    }
+                }
+                if (last && !ical().icaltime_is_null_time(*last)) {
+                    const QDateTime lastStart = toDateTime(*last, series.zone);
+                    if (!series.lastStart || lastStart < *series.lastStart)
+                        series.lastStart = lastStart;
+                    recurrence.count = 0;
+                } else if (last) {
+                    // A COUNT rule without any occurrence.
+                    series.lastStart = series.master.startDate.addSecs(-1);
+                    recurrence.count = 0;
+                }
+            }
+            series.rule = recurrence;
+        }
+        for (icalproperty *rdate = ical().icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY);
+             rdate; rdate = ical().icalcomponent_get_next_property(event, ICAL_RDATE_PROPERTY)) {
+            const icaldatetimeperiodtype value = ical().icalproperty_get_rdate(rdate);
+            const ZoneRule &zone = zones.rule(tzidOf(rdate));
+            QDateTime from;
+            QDateTime to;
+            if (!ical().icaltime_is_null_time(value.period.start)) {
+                from = toDateTime(value.period.start, zone);
+                if (!ical().icaltime_is_null_time(value.period.end))
+                    to = toDateTime(value.period.end, zone);
+                else
+                    to = from.addSecs(ical().icaldurationtype_as_int(value.period.duration));
+            } else {
+                from = toDateTime(value.time, zone);
+                to = addCalendarTime(from, value.time, zone, series.durationDays,
+                                     series.durationSeconds);
+            }
+            if (!from.isValid())
+                continue;
+            if (!to.isValid() || to < from)
+                to = from;
+            series.dates.append({from, to});
+        }
+        std::sort(series.dates.begin(), series.dates.end());
+        for (icalproperty *exdate = ical().icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY);
+             exdate; exdate = ical().icalcomponent_get_next_property(event, ICAL_EXDATE_PROPERTY))
+            series.exceptions << toDateTime(ical().icalproperty_get_exdate(exdate),
+                                            zones.rule(tzidOf(exdate)));
+        // A repeated UID: its overrides belong to the first master, the one
+        // found under that identifier.
+        if (!masters.contains(*read->eventIdentifier))
+            masters.insert(*read->eventIdentifier, qsizetype(file->series.size()));
+        file->series.append(series);
+    }
+    for (const auto &[event, at, read] : overrides) {
+        const auto master = masters.constFind(*read.eventIdentifier);
+        if (master == masters.constEnd()) {
+            // An occurrence whose series is not in the file (a single
+            // invitation): shown as it stands.
+            Series lone;
+            lone.master = read;
+            lone.position = at;
+            file->series.append(lone);
+            continue;
+        }
+        Series &series = file->series[*master];
+        icalproperty *recurrence = ical().icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY);
+        series.overrideStarts << toDateTime(ical().icalproperty_get_recurrenceid(recurrence),
+                                            zones.rule(tzidOf(recurrence)));
+        series.overrides << read;
+    }
+    auto done = std::make_shared<FileRead>();
+    done->file = std::move(file);
+    return done;
+}
+
 void CalendarStore::refresh()
 {
     // Without the library no calendar can be read: the store shows none, and
     // a change is refused with the reason.
+    m_incomplete = false;
     if (!haveIcal()) {
         m_files.clear();
         return;
@@ -741,119 +1335,79 @@ void CalendarStore::refresh()
                                .text();
     }
     std::vector<std::unique_ptr<CalendarFile>> files;
+    std::vector<Skipped> skipped;
+    std::vector<Pending> pending;
+    // Every file, readable or not: one that cannot be opened is reported.
     const QFileInfoList entries =
-            dir.entryInfoList({QStringLiteral("*.ics")}, QDir::Files | QDir::Readable, QDir::Name);
+            dir.entryInfoList({QStringLiteral("*.ics")}, QDir::Files, QDir::Name);
     for (const QFileInfo &entry : entries) {
         const QString id = entry.completeBaseName();
+        const QString path = entry.filePath();
+        const QDateTime modified = entry.lastModified();
+        const qint64 size = entry.size();
         auto existing = std::find_if(m_files.begin(), m_files.end(), [&](const auto &file) {
             return file && file->calendar.identifier == id;
         });
-        if (existing != m_files.end() && (*existing)->modified == entry.lastModified()
-            && (*existing)->size == entry.size()) {
+        if (existing != m_files.end() && (*existing)->modified == modified
+            && (*existing)->size == size) {
             files.push_back(std::move(*existing));
             continue;
         }
-        auto file = std::make_unique<CalendarFile>();
-        file->path = entry.filePath();
-        file->modified = entry.lastModified();
-        file->size = entry.size();
-        QString why;
-        QByteArray bytes;
-        if (entry.size() > maxFileBytes) {
-            why = QStringLiteral("file too large");
-        } else {
-            QFile in(entry.filePath());
-            if (!in.open(QIODevice::ReadOnly))
-                why = in.errorString();
-            else
-                bytes = in.readAll();
-        }
-        if (why.isEmpty()) {
-            // Read in the form the store writes: libical writes a value
-            // without the blanks around it or the carriage returns inside
-            // it, and any save rewrites the whole file. Read as written from
-            // the start, an event keeps its identifier and texts across
-            // saves, its own and its neighbours'.
-            if (const Component parsed = parseCalendar(bytes))
-                file->root = parseCalendar(serialize(parsed.get()));
-            if (!file->root)
-                why = QStringLiteral("not an iCalendar file");
-        }
-        if (!why.isEmpty()) {
-            qCWarning(lcCalendarStore).noquote()
-                    << logLine(QStringLiteral("skipping unreadable calendar file"))
-                               .kv(u"path", entry.filePath())
-                               .kv(u"error", why)
-                               .text();
+        // A file skipped before and unchanged since: reported once.
+        const auto known = std::find_if(m_skipped.begin(), m_skipped.end(), [&](const Skipped &s) {
+            return s.path == path && s.modified == modified && s.size == size;
+        });
+        if (known != m_skipped.end()) {
+            skipped.push_back(*known);
             continue;
         }
-        icalcomponent *root = file->root.get();
-        StoreCalendar &calendar = file->calendar;
-        calendar.identifier = id;
-        calendar.title = xProperty(root, "X-WR-CALNAME");
-        if (calendar.title.isEmpty())
-            calendar.title = id;
-        calendar.colorComponents = colorComponents(xProperty(root, "X-VANTOR-COLOR"));
-        calendar.allowsContentModifications =
-                xProperty(root, "X-VANTOR-READ-ONLY").compare(u"TRUE", Qt::CaseInsensitive) != 0;
-        calendar.source = calendar.allowsContentModifications
-                ? StoreSource {QStringLiteral("On this computer"), SourceType::local}
-                : StoreSource {QStringLiteral("Subscriptions"), SourceType::subscribed};
-        QHash<QString, qsizetype> masters;
-        QList<std::pair<QString, icalcomponent *>> overrides;
-        qsizetype position = -1;
-        for (icalcomponent *event =
-                     ical().icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT);
-             event; event = ical().icalcomponent_get_next_component(root, ICAL_VEVENT_COMPONENT)) {
-            ++position;
-            const std::optional<StoreEvent> read = readEvent(event, id);
-            if (!read || !read->eventIdentifier) {
+        // Read on a worker; a listing waits for it a second at most.
+        std::shared_future<std::shared_ptr<FileRead>> result;
+        const auto running = std::find_if(m_pending.begin(), m_pending.end(), [&](const Pending &p) {
+            return p.path == path && p.modified == modified && p.size == size;
+        });
+        if (running != m_pending.end()) {
+            result = running->result;
+        } else {
+            auto promise = std::make_shared<std::promise<std::shared_ptr<FileRead>>>();
+            result = promise->get_future().share();
+            QThreadPool::globalInstance()->start([promise, path, id, modified, size] {
+                try {
+                    promise->set_value(readFile(path, id, modified, size));
+                } catch (...) {
+                    promise->set_exception(std::current_exception());
+                }
+            });
+        }
+        if (result.wait_for(std::chrono::milliseconds(readWaitMilliseconds))
+            != std::future_status::ready) {
+            if (running == m_pending.end())
                 qCWarning(lcCalendarStore).noquote()
-                        << logLine(QStringLiteral("skipping an event without start or UID"))
-                                   .kv(u"path", entry.filePath())
+                        << logLine(QStringLiteral("calendar file still being read, listed "
+                                                  "without it for now"))
+                                   .kv(u"path", path)
                                    .text();
-                continue;
-            }
-            if (read->isDetached) {
-                overrides.append({*read->eventIdentifier, event});
-                continue;
-            }
-            Series series;
-            series.master = *read;
-            series.position = position;
-            icalproperty *start =
-                    ical().icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY);
-            series.dtstart = ical().icalproperty_get_dtstart(start);
-            series.tzid = tzidOf(start);
-            series.durationSeconds = read->startDate.secsTo(read->endDate);
-            series.durationDays = read->startDate.date().daysTo(read->endDate.date());
-            if (icalproperty *rule =
-                        ical().icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY))
-                series.rule = ical().icalproperty_get_rrule(rule);
-            for (icalproperty *exdate =
-                         ical().icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY);
-                 exdate;
-                 exdate = ical().icalcomponent_get_next_property(event, ICAL_EXDATE_PROPERTY))
-                series.exceptions << toDateTime(ical().icalproperty_get_exdate(exdate),
-                                                tzidOf(exdate));
-            // A repeated UID: its overrides belong to the first master, the
-            // one found under that identifier.
-            if (!masters.contains(*read->eventIdentifier))
-                masters.insert(*read->eventIdentifier, qsizetype(file->series.size()));
-            file->series.append(series);
+            pending.push_back(Pending {path, modified, size, result});
+            m_incomplete = true;
+            continue;
         }
-        for (const auto &[uid, event] : overrides) {
-            const auto master = masters.constFind(uid);
-            if (master == masters.constEnd())
-                continue;
-            Series &series = file->series[*master];
-            icalproperty *recurrence =
-                    ical().icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY);
-            series.overrideStarts << toDateTime(ical().icalproperty_get_recurrenceid(recurrence),
-                                                tzidOf(recurrence));
-            series.overrides << *readEvent(event, id);
+        std::shared_ptr<FileRead> read;
+        try {
+            read = result.get();
+        } catch (const std::exception &error) {
+            read = std::make_shared<FileRead>();
+            read->why = QString::fromLocal8Bit(error.what());
         }
-        files.push_back(std::move(file));
+        if (!read->file) {
+            qCWarning(lcCalendarStore).noquote()
+                    << logLine(QStringLiteral("skipping unreadable calendar file"))
+                               .kv(u"path", path)
+                               .kv(u"error", read->why)
+                               .text();
+            skipped.push_back(Skipped {path, modified, size, read->why});
+            continue;
+        }
+        files.push_back(std::move(read->file));
     }
     std::stable_sort(files.begin(), files.end(), [](const auto &a, const auto &b) {
         const bool aDefault = a->calendar.identifier == defaultCalendarID;
@@ -863,6 +1417,8 @@ void CalendarStore::refresh()
         return a->calendar.identifier < b->calendar.identifier;
     });
     m_files = std::move(files);
+    m_skipped = std::move(skipped);
+    m_pending = std::move(pending);
 }
 
 CalendarStore::CalendarFile *CalendarStore::fileOf(const QString &identifier)
@@ -918,70 +1474,201 @@ std::optional<StoreCalendar> CalendarStore::defaultCalendarForNewEvents()
 QList<StoreEvent> CalendarStore::events(const QDateTime &start, const QDateTime &end,
                                         const std::optional<QStringList> &calendarIDs)
 {
+    return listEvents(start, end, calendarIDs).events;
+}
+
+QList<SkippedCalendarFile> CalendarStore::skippedFiles()
+{
     QMutexLocker lock(&m_mutex);
     refresh();
+    QList<SkippedCalendarFile> result;
+    for (const Skipped &skipped : m_skipped)
+        result << SkippedCalendarFile {skipped.path, skipped.reason};
+    return result;
+}
+
+StoreListing CalendarStore::listEvents(const QDateTime &start, const QDateTime &end,
+                                       const std::optional<QStringList> &calendarIDs)
+{
+    QMutexLocker lock(&m_mutex);
+    refresh();
+    StoreListing listing;
+    listing.cut = m_incomplete;
+    // Single events and moved occurrences are bounded by the files; the
+    // occurrences of rules and dates are bounded here.
+    QList<StoreEvent> singles;
     QList<StoreEvent> result;
     auto overlaps = [&](const QDateTime &from, const QDateTime &to) {
         return from < end && (to > start || from >= start);
     };
-    // Once the budget is spent, series are no longer expanded; single
-    // events and moved occurrences are still listed.
-    int budget = maxOccurrencesPerListing;
+    // Once more than twice the kept number are held, the earliest are kept
+    // and nothing that starts after them is taken any more.
+    std::optional<QDateTime> cutoff;
+    const auto byStart = [](const StoreEvent &a, const StoreEvent &b) {
+        return a.startDate < b.startDate;
+    };
+    const auto keepEarliest = [&] {
+        std::stable_sort(result.begin(), result.end(), byStart);
+        result.resize(maxOccurrencesPerListing);
+        cutoff = result.last().startDate;
+        listing.cut = true;
+    };
+    const auto add = [&](StoreEvent event) {
+        if (cutoff && event.startDate > *cutoff)
+            return;
+        result << std::move(event);
+        if (result.size() > 2 * qsizetype(maxOccurrencesPerListing))
+            keepEarliest();
+    };
+
+    // One series stepped through in rounds: its rule's occurrences from
+    // where the range needs them.
+    struct Cursor
+    {
+        const Series *series = nullptr;
+        icalrecur_iterator *it = nullptr;
+        bool done = false;
+        explicit Cursor(const Series *of)
+            : series(of)
+        {
+        }
+        Cursor(const Cursor &) = delete;
+        Cursor &operator=(const Cursor &) = delete;
+        ~Cursor()
+        {
+            if (it)
+                ical().icalrecur_iterator_free(it);
+        }
+    };
+    std::vector<std::unique_ptr<Cursor>> active;
     for (const auto &file : m_files) {
         if (calendarIDs && !calendarIDs->contains(file->calendar.identifier))
             continue;
         for (const Series &series : file->series) {
             for (const StoreEvent &detached : series.overrides) {
                 if (overlaps(detached.startDate, detached.endDate))
-                    result << detached;
+                    singles << detached;
             }
+            const auto listedAlone = [&](const QDateTime &from) {
+                return series.exceptions.contains(from) || series.overrideStarts.contains(from);
+            };
             if (!series.rule) {
-                if (overlaps(series.master.startDate, series.master.endDate))
-                    result << series.master;
-                continue;
+                // A single event, or one with dates only: its start is the
+                // first occurrence.
+                if (overlaps(series.master.startDate, series.master.endDate)
+                    && (series.dates.isEmpty() || !listedAlone(series.master.startDate)))
+                    singles << series.master;
             }
-            if (budget <= 0)
-                continue;
-            icalrecur_iterator *it = ical().icalrecur_iterator_new(*series.rule, series.dtstart);
-            if (!it)
-                continue;
-            const QDateTime skipTo = start.addSecs(-series.durationSeconds).addDays(-1);
-            if (series.rule->count == 0 && skipTo > series.master.startDate)
-                ical().icalrecur_iterator_set_start(
-                        it, fieldsLike(skipTo, series.dtstart, series.tzid));
-            for (;;) {
-                if (budget-- == 0) {
-                    qCWarning(lcCalendarStore).noquote()
-                            << logLine(QStringLiteral("listing cut short: too many occurrences"))
-                                       .kv(u"path", file->path)
-                                       .kv(u"limit", qint64(maxOccurrencesPerListing))
-                                       .text();
+            for (const auto &[from, to] : series.dates) {
+                if (from >= end)
+                    break;
+                if (listedAlone(from) || !overlaps(from, to)
+                    || (!series.rule && from == series.master.startDate))
+                    continue;
+                StoreEvent occurrence = series.master;
+                occurrence.startDate = from;
+                occurrence.endDate = to;
+                add(std::move(occurrence));
+            }
+            if (series.rule)
+                active.push_back(std::make_unique<Cursor>(&series));
+        }
+    }
+
+    // The steps are shared out in rounds: every unfinished series has an
+    // even share of what is left, so none is left out by another.
+    qint64 remaining = maxStepsPerListing;
+    while (!active.empty() && remaining >= qint64(active.size())) {
+        const qint64 share = remaining / qint64(active.size());
+        for (const auto &cursor : active) {
+            const Series &series = *cursor->series;
+            icalrecur_iterator *&it = cursor->it;
+            if (!it) {
+                it = ical().icalrecur_iterator_new(*series.rule, series.dtstart);
+                if (!it) {
+                    cursor->done = true;
+                    continue;
+                }
+                // Skip ahead to the range (a rule with a COUNT whose end is
+                // not known starts at its beginning).
+                const QDateTime skipTo = start.addSecs(-series.durationSeconds)
+                                                 .addDays(-series.durationDays - 1);
+                if (series.rule->count == 0 && skipTo > series.master.startDate)
+                    ical().icalrecur_iterator_set_start(
+                            it, wallTime(skipTo, series.dtstart, series.zone));
+            }
+            qint64 steps = 0;
+            while (steps < share) {
+                ++steps;
+                const icaltimetype next = ical().icalrecur_iterator_next(it);
+                if (ical().icaltime_is_null_time(next)) {
+                    cursor->done = true;
                     break;
                 }
-                const icaltimetype next = ical().icalrecur_iterator_next(it);
-                if (ical().icaltime_is_null_time(next))
+                if (series.lastDate && QDate(next.year, next.month, next.day) > *series.lastDate) {
+                    cursor->done = true;
                     break;
-                const QDateTime from = toDateTime(next, series.tzid);
-                if (!from.isValid() || from >= end)
+                }
+                if (series.lastWall
+                    && QDateTime(QDate(next.year, next.month, next.day),
+                                 QTime(next.hour, next.minute, std::min(next.second, 59)), Qt::UTC)
+                            > *series.lastWall) {
+                    cursor->done = true;
                     break;
+                }
+                const QDateTime from = toDateTime(next, series.zone);
+                if (!from.isValid() || from >= end || (series.lastStart && from > *series.lastStart)
+                    || (cutoff && from > *cutoff)) {
+                    cursor->done = true;
+                    break;
+                }
                 if (series.exceptions.contains(from) || series.overrideStarts.contains(from))
                     continue;
-                const QDateTime to = series.master.isAllDay ? from.addDays(series.durationDays)
-                                                            : from.addSecs(series.durationSeconds);
+                // An RDATE that is also the rule's occurrence is listed once.
+                if (!series.dates.isEmpty()
+                    && std::binary_search(series.dates.begin(), series.dates.end(),
+                                          std::pair {from, QDateTime()},
+                                          [](const auto &a, const auto &b) {
+                                              return a.first < b.first;
+                                          }))
+                    continue;
+                const QDateTime to = addCalendarTime(from, series.dtstart, series.zone,
+                                                     series.durationDays, series.durationSeconds);
                 if (!overlaps(from, to))
                     continue;
                 StoreEvent occurrence = series.master;
                 occurrence.startDate = from;
                 occurrence.endDate = to;
-                result << occurrence;
+                add(std::move(occurrence));
             }
-            ical().icalrecur_iterator_free(it);
+            remaining -= steps;
         }
+        active.erase(std::remove_if(active.begin(), active.end(),
+                                    [](const auto &cursor) { return cursor->done; }),
+                     active.end());
     }
-    std::stable_sort(result.begin(), result.end(), [](const StoreEvent &a, const StoreEvent &b) {
-        return a.startDate < b.startDate;
-    });
-    return result;
+    if (!active.empty()) {
+        listing.cut = true;
+        QStringList cut;
+        for (const auto &cursor : active)
+            cut << cursor->series->master.eventIdentifier.value_or(QString());
+        qCWarning(lcCalendarStore).noquote()
+                << logLine(QStringLiteral("listing cut short: too many occurrences"))
+                           .kv(u"series", cut.mid(0, 10).join(u", "))
+                           .kv(u"unfinished", qint64(active.size()))
+                           .kv(u"limit", qint64(maxStepsPerListing))
+                           .text();
+    }
+    std::stable_sort(result.begin(), result.end(), byStart);
+    if (result.size() > maxOccurrencesPerListing) {
+        result.resize(maxOccurrencesPerListing);
+        listing.cut = true;
+    }
+    std::stable_sort(singles.begin(), singles.end(), byStart);
+    listing.events.reserve(singles.size() + result.size());
+    std::merge(singles.begin(), singles.end(), result.begin(), result.end(),
+               std::back_inserter(listing.events), byStart);
+    return listing;
 }
 
 std::optional<StoreEvent> CalendarStore::event(const QString &identifier)
@@ -1044,20 +1731,26 @@ QString CalendarStore::save(const StoreEvent &event, StoreSpan span)
     QList<icalcomponent *> components = componentsOf(sourceRoot.get(), series->position);
     if (components.isEmpty())
         throw CalendarStoreError(QStringLiteral("The event %1 does not exist.").arg(uid));
+    // An event read without UID keeps the identifier it was listed under.
+    if (!ical().icalcomponent_get_uid(components.first()))
+        ical().icalcomponent_add_property(components.first(),
+                                          ical().icalproperty_new_uid(uid.toUtf8().constData()));
 
     if (recurring && span == StoreSpan::thisEvent && source == target) {
         // Only the first occurrence changes: it becomes an override of its own.
         icalcomponent *master = components.first();
         icalproperty *start =
                 ical().icalcomponent_get_first_property(master, ICAL_DTSTART_PROPERTY);
-        const QDateTime firstStart =
-                toDateTime(ical().icalproperty_get_dtstart(start), tzidOf(start));
+        const QDateTime firstStart = toDateTime(ical().icalproperty_get_dtstart(start),
+                                                tzidOf(start), sourceRoot.get());
         icalcomponent *detached = nullptr;
         for (icalcomponent *candidate : components.mid(1)) {
             icalproperty *id =
                     ical().icalcomponent_get_first_property(candidate, ICAL_RECURRENCEID_PROPERTY);
             if (id
-                && toDateTime(ical().icalproperty_get_recurrenceid(id), tzidOf(id)) == firstStart)
+                && toDateTime(ical().icalproperty_get_recurrenceid(id), tzidOf(id),
+                              sourceRoot.get())
+                        == firstStart)
                 detached = candidate;
         }
         if (!detached) {
@@ -1116,7 +1809,7 @@ void CalendarStore::remove(const QString &identifier, StoreSpan span)
         icalproperty *start =
                 ical().icalcomponent_get_first_property(master, ICAL_DTSTART_PROPERTY);
         const QDateTime firstStart =
-                toDateTime(ical().icalproperty_get_dtstart(start), tzidOf(start));
+                toDateTime(ical().icalproperty_get_dtstart(start), tzidOf(start), root.get());
         icalproperty *exdate =
                 ical().icalproperty_new_exdate(ical().icalproperty_get_dtstart(start));
         if (const QByteArray tzid = tzidOf(start); !tzid.isEmpty())
@@ -1127,7 +1820,8 @@ void CalendarStore::remove(const QString &identifier, StoreSpan span)
             icalproperty *id =
                     ical().icalcomponent_get_first_property(candidate, ICAL_RECURRENCEID_PROPERTY);
             if (id
-                && toDateTime(ical().icalproperty_get_recurrenceid(id), tzidOf(id)) == firstStart) {
+                && toDateTime(ical().icalproperty_get_recurrenceid(id), tzidOf(id), root.get())
+                        == firstStart) {
                 ical().icalcomponent_remove_component(root.get(), candidate);
                 ical().icalcomponent_free(candidate);
             }

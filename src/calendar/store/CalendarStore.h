@@ -29,6 +29,22 @@ public:
 // one, or the whole series.
 enum class StoreSpan { thisEvent, futureEvents, wholeSeries };
 
+// The events of a range, and whether some were left out: a bound of the
+// listing was reached, or a calendar file was still being read.
+struct StoreListing
+{
+    QList<StoreEvent> events;
+    bool cut = false;
+};
+
+// A calendar file the store does not show, and why.
+struct SkippedCalendarFile
+{
+    QString path;
+    QString reason;
+    bool operator==(const SkippedCalendarFile &) const = default;
+};
+
 // The application's own calendar store: one iCalendar file per calendar in
 // one folder ("<id>.ics"; the file name is the calendar's identifier).
 // "default.ics" is the writable calendar for new events, made on first use.
@@ -53,12 +69,24 @@ public:
     static constexpr QStringView defaultCalendarID = u"default";
     // Files larger than this are skipped as unreadable.
     static constexpr qint64 maxFileBytes = 64 * 1024 * 1024;
-    // Occurrences one listing works through at most, over all its series
-    // (those outside the range included): a file of many series that recur
-    // often from far back, or that each last for centuries, would otherwise
-    // cost minutes and gigabytes. A listing that reaches it is cut short
-    // and says so in the log.
+    // A property with more parameters than this makes its file unreadable:
+    // the parser's cost grows with the square of their number (a megabyte
+    // of ";X=Y" is minutes). Real properties have a handful.
+    static constexpr int maxParametersPerProperty = 100;
+    // How long a listing waits for a calendar file being read; a file not
+    // read by then is left out of that listing (which says it was cut) and
+    // shown once it is read.
+    static constexpr int readWaitMilliseconds = 1000;
+    // Occurrences one listing returns at most, the earliest kept.
     static constexpr int maxOccurrencesPerListing = 100000;
+    // Recurrence steps one listing works through at most (each is a few
+    // microseconds). They are shared out evenly among the series, in
+    // rounds, so that one series that recurs often cannot leave the others
+    // out; a series still unfinished when they are spent cuts the listing.
+    static constexpr int maxStepsPerListing = 200000;
+    // Steps a file's reading spends at most on finding where its series
+    // with COUNT end (so that a listing can start them at its range).
+    static constexpr int maxCountStepsPerFile = 50000;
 
     const QString &folder() const { return m_folder; }
 
@@ -72,6 +100,12 @@ public:
     // (none: all calendars).
     QList<StoreEvent> events(const QDateTime &start, const QDateTime &end,
                              const std::optional<QStringList> &calendarIDs);
+    // The same, and whether the listing was cut.
+    StoreListing listEvents(const QDateTime &start, const QDateTime &end,
+                            const std::optional<QStringList> &calendarIDs);
+    // The calendar files that are not shown, with the reason (each is also
+    // logged once when it is skipped).
+    QList<SkippedCalendarFile> skippedFiles();
     // The event (for a series, its master) with this identifier.
     std::optional<StoreEvent> event(const QString &identifier);
 
@@ -96,6 +130,14 @@ Q_SIGNALS:
 private:
     struct CalendarFile;
     struct Series;
+    struct Skipped;
+    struct Pending;
+    struct FileRead;
+
+    // Reads one calendar file whole (any thread: it touches nothing of the
+    // store's).
+    static std::shared_ptr<FileRead> readFile(const QString &path, const QString &id,
+                                              const QDateTime &modified, qint64 size);
 
     void refresh();
     void watch();
@@ -107,6 +149,10 @@ private:
     QString m_folder;
     QMutex m_mutex;
     std::vector<std::unique_ptr<CalendarFile>> m_files;
+    std::vector<Skipped> m_skipped;
+    std::vector<Pending> m_pending;
+    // The last refresh left out a file still being read.
+    bool m_incomplete = false;
     QFileSystemWatcher m_watcher;
 };
 

@@ -75,11 +75,17 @@ struct StoreRecurrenceRule
     // Weekdays counted from Sunday = 1; absent when the rule names no days.
     std::optional<QList<int>> daysOfTheWeek;
     std::optional<StoreRecurrenceEnd> end;
+    // The rule exactly as a calendar file gives it (RRULE text), for rules
+    // the fields above cannot hold whole (an hourly frequency, months,
+    // days of the month, set positions, numbered weekdays); empty for a
+    // rule made from those fields.
+    QString rruleText;
 
     bool operator==(const StoreRecurrenceRule &other) const
     {
         return frequency == other.frequency && interval == other.interval
-                && daysOfTheWeek == other.daysOfTheWeek && endsEqual(other);
+                && daysOfTheWeek == other.daysOfTheWeek && endsEqual(other)
+                && rruleText == other.rruleText;
     }
 
 private:
@@ -108,6 +114,8 @@ struct StoreEvent
     QList<StoreRecurrenceRule> recurrenceRules;
     // An occurrence of a series that was changed on its own.
     bool isDetached = false;
+    // The series also recurs on dates listed one by one (RDATE).
+    bool hasRecurrenceDates = false;
     std::optional<QList<StoreParticipant>> attendees;
     std::optional<StoreParticipant> organizer;
     std::optional<QList<StoreAlarm>> alarms;
