@@ -14,9 +14,8 @@ struct FieldRange
 
 constexpr std::array<FieldRange, 5> kRanges {{{0, 59}, {0, 23}, {1, 31}, {1, 12}, {0, 7}}};
 
-constexpr std::array<const char16_t *, 12> kMonths {u"jan", u"feb", u"mar", u"apr",
-                                                     u"may", u"jun", u"jul", u"aug",
-                                                     u"sep", u"oct", u"nov", u"dec"};
+constexpr std::array<const char16_t *, 12> kMonths {u"jan", u"feb", u"mar", u"apr", u"may", u"jun",
+                                                    u"jul", u"aug", u"sep", u"oct", u"nov", u"dec"};
 constexpr std::array<const char16_t *, 7> kDays {u"sun", u"mon", u"tue", u"wed",
                                                  u"thu", u"fri", u"sat"};
 
@@ -101,8 +100,7 @@ bool fieldIsValid(QStringView text, int field)
     qsizetype start = 0;
     for (;;) {
         const qsizetype comma = text.indexOf(u',', start);
-        const QStringView item =
-                comma < 0 ? text.mid(start) : text.mid(start, comma - start);
+        const QStringView item = comma < 0 ? text.mid(start) : text.mid(start, comma - start);
         if (!itemIsValid(item, field))
             return false;
         if (comma < 0)
@@ -113,8 +111,7 @@ bool fieldIsValid(QStringView text, int field)
 
 } // namespace
 
-std::optional<CronSyntaxProblem> checkCronSyntax(QStringView expression,
-                                                 QList<QStringView> *fields)
+std::optional<CronSyntaxProblem> checkCronSyntax(QStringView expression, QList<QStringView> *fields)
 {
     qsizetype begin = 0;
     qsizetype end = expression.size();

@@ -322,8 +322,8 @@ private Q_SLOTS:
         QTest::addColumn<QDateTime>("nextDailyAtNine");
         QTest::newRow("Berlin") << QByteArray("Europe/Berlin") << utc("2025-03-30T06:00:00Z")
                                 << utc("2025-03-30T07:00:00Z");
-        QTest::newRow("Santiago") << QByteArray("America/Santiago")
-                                  << utc("2025-09-06T14:00:00Z") << utc("2025-09-07T12:00:00Z");
+        QTest::newRow("Santiago") << QByteArray("America/Santiago") << utc("2025-09-06T14:00:00Z")
+                                  << utc("2025-09-07T12:00:00Z");
         QTest::newRow("Beirut") << QByteArray("Asia/Beirut") << utc("2025-03-29T08:00:00Z")
                                 << utc("2025-03-30T06:00:00Z");
         QTest::newRow("Lord Howe") << QByteArray("Australia/Lord_Howe")

@@ -443,8 +443,8 @@ private Q_SLOTS:
         url.setPath(create ? u"/schedules"_qs : u"/schedules/e1"_qs);
         QNetworkRequest request(url);
         request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_qs);
-        const QByteArray body = create ? R"({"cron":"+5 3 * * *","prompt":"p"})"
-                                       : R"({"cron":"+5 3 * * *"})";
+        const QByteArray body =
+                create ? R"({"cron":"+5 3 * * *","prompt":"p"})" : R"({"cron":"+5 3 * * *"})";
         std::unique_ptr<QNetworkReply> reply(
                 network.sendCustomRequest(request, method.toLatin1(), body));
         QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 30000);

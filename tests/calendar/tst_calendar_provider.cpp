@@ -8,6 +8,7 @@
 
 #include <QCoroSignal>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -249,6 +250,27 @@ private Q_SLOTS:
         QCOMPARE(two.events.size(), 2);
         QVERIFY(two.truncated);
         QVERIFY(!listMarch(std::nullopt, 5000).truncated);
+    }
+
+    // A listing the store had to cut says so, also when what is left after
+    // the search fits the cap.
+    void aCutListingIsTruncated()
+    {
+        QFile file(m_store->folder() + u"/noise.ics"_qs);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n"
+                   "BEGIN:VEVENT\r\nUID:noise\r\nDTSTART:20260301T000000Z\r\nDURATION:PT1M\r\n"
+                   "SUMMARY:Noise\r\nRRULE:FREQ=MINUTELY\r\nEND:VEVENT\r\n"
+                   "BEGIN:VEVENT\r\nUID:lunch\r\nDTSTART:20260302T120000Z\r\nDURATION:PT1H\r\n"
+                   "SUMMARY:Lunch\r\nRRULE:FREQ=WEEKLY\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+        file.close();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"listing cut short"_qs));
+        const CalendarEventList lunches = test::wait(
+                m_provider->listEvents(utc("2026-03-01T00:00:00Z"), utc("2027-03-01T00:00:00Z"),
+                                       std::nullopt, u"lunch"_qs, 500));
+        QVERIFY(!lunches.events.isEmpty());
+        QVERIFY(lunches.events.size() < 500);
+        QVERIFY(lunches.truncated);
     }
 
     void answersWriteFailures()

@@ -315,13 +315,12 @@ icaltimetype wallTime(const QDateTime &instant, const icaltimetype &like, const 
 
 // `instant` moved by whole calendar days in its zone's wall time (a day
 // across a daylight-saving change is 23 or 25 hours), then by exact seconds.
-QDateTime addCalendarTime(const QDateTime &instant, const icaltimetype &like,
-                          const ZoneRule &zone, qint64 days, qint64 seconds)
+QDateTime addCalendarTime(const QDateTime &instant, const icaltimetype &like, const ZoneRule &zone,
+                          qint64 days, qint64 seconds)
 {
     if (days == 0)
         return instant.addSecs(seconds);
-    if (!like.is_date && !ical().icaltime_is_utc(like)
-        && zone.kind == ZoneRule::Kind::vtimezone) {
+    if (!like.is_date && !ical().icaltime_is_utc(like) && zone.kind == ZoneRule::Kind::vtimezone) {
         icaltimetype wall = wallTime(instant, like, zone);
         ical().icaltime_adjust(&wall, int(std::clamp<qint64>(days, -3660000, 3660000)), 0, 0, 0);
         return toDateTime(wall, zone).addSecs(seconds);
@@ -626,7 +625,6 @@ struct CalendarStore::Skipped
     QString reason;
 };
 
-
 namespace {
 
 // How long an event lasts: whole calendar days (an all-day event, or a
@@ -661,8 +659,8 @@ std::optional<StoreEvent> readEvent(icalcomponent *component, const QString &cal
             span.days = event.startDate.date().daysTo(event.endDate.date());
         else
             span.seconds = event.startDate.secsTo(event.endDate);
-    } else if (icalproperty *duration = ical().icalcomponent_get_first_property(
-                       component, ICAL_DURATION_PROPERTY)) {
+    } else if (icalproperty *duration =
+                       ical().icalcomponent_get_first_property(component, ICAL_DURATION_PROPERTY)) {
         // Days and weeks are calendar days: P1D across a daylight-saving
         // change ends at the same time of day.
         const icaldurationtype value = ical().icalproperty_get_duration(duration);
@@ -1045,8 +1043,7 @@ std::optional<icaltimetype> simpleCountEnd(const icalrecurrencetype &rule,
         return std::nullopt;
     const qint64 rest = total % 86400;
     icaltimetype last = start;
-    ical().icaltime_adjust(&last, int(days), int(rest / 3600), int(rest / 60 % 60),
-                           int(rest % 60));
+    ical().icaltime_adjust(&last, int(days), int(rest / 3600), int(rest / 60 % 60), int(rest % 60));
     return last;
 }
 
@@ -1169,11 +1166,18 @@ std::shared_ptr<CalendarStore::FileRead> CalendarStore::readFile(const QString &
             ? StoreSource {QStringLiteral("On this computer"), SourceType::local}
             : StoreSource {QStringLiteral("Subscriptions"), SourceType::subscribed};
     QHash<QString, qsizetype> masters;
-    QHash<QString, int> derived;
     QList<std::tuple<icalcomponent *, qsizetype, StoreEvent>> overrides;
     int countSteps = maxCountStepsPerFile;
+    // The UIDs the file gives: a derived identifier is none of them.
+    QSet<QString> uids;
+    for (icalcomponent *event =
+                 ical().icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT);
+         event; event = ical().icalcomponent_get_next_component(root, ICAL_VEVENT_COMPONENT))
+        if (const char *uid = ical().icalcomponent_get_uid(event))
+            uids << QString::fromUtf8(uid);
     qsizetype position = -1;
-    for (icalcomponent *event = ical().icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT);
+    for (icalcomponent *event =
+                 ical().icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT);
          event; event = ical().icalcomponent_get_next_component(root, ICAL_VEVENT_COMPONENT)) {
         ++position;
         EventLength length;
@@ -1188,10 +1192,11 @@ std::shared_ptr<CalendarStore::FileRead> CalendarStore::readFile(const QString &
         if (!read->eventIdentifier) {
             // Stable while the event is unchanged; a save writes it as the
             // event's UID, so it then stays.
-            QString derivedID = derivedIdentifier(id, event);
-            const int seen = derived[derivedID]++;
-            if (seen > 0)
-                derivedID += u'-' + QString::number(seen + 1);
+            const QString base = derivedIdentifier(id, event);
+            QString derivedID = base;
+            for (int n = 2; uids.contains(derivedID); ++n)
+                derivedID = base + u'-' + QString::number(n);
+            uids << derivedID;
             read->eventIdentifier = derivedID;
         }
         if (read->isDetached) {
@@ -1206,7 +1211,8 @@ std::shared_ptr<CalendarStore::FileRead> CalendarStore::readFile(const QString &
         series.zone = zones.rule(tzidOf(start));
         series.durationSeconds = length.seconds;
         series.durationDays = length.days;
-        if (icalproperty *rule = ical().icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY)) {
+        if (icalproperty *rule =
+                    ical().icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY)) {
             icalrecurrencetype recurrence = ical().icalproperty_get_rrule(rule);
             // UNTIL is compared here, with each occurrence in its zone:
             // the parser would hold a UTC end against floating wall time.
@@ -1217,10 +1223,9 @@ std::shared_ptr<CalendarStore::FileRead> CalendarStore::readFile(const QString &
                 else if (ical().icaltime_is_utc(until))
                     series.lastStart = toDateTime(until, ZoneRule {});
                 else
-                    series.lastWall = QDateTime(QDate(until.year, until.month, until.day),
-                                                QTime(until.hour, until.minute,
-                                                      std::min(until.second, 59)),
-                                                Qt::UTC);
+                    series.lastWall = QDateTime(
+                            QDate(until.year, until.month, until.day),
+                            QTime(until.hour, until.minute, std::min(until.second, 59)), Qt::UTC);
                 recurrence.until = ical().icaltime_null_time();
             }
             if (recurrence.count > 0) {
@@ -1255,7 +1260,8 @@ std::shared_ptr<CalendarStore::FileRead> CalendarStore::readFile(const QString &
             }
             series.rule = recurrence;
         }
-        for (icalproperty *rdate = ical().icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY);
+        for (icalproperty *rdate =
+                     ical().icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY);
              rdate; rdate = ical().icalcomponent_get_next_property(event, ICAL_RDATE_PROPERTY)) {
             const icaldatetimeperiodtype value = ical().icalproperty_get_rdate(rdate);
             const ZoneRule &zone = zones.rule(tzidOf(rdate));
@@ -1279,7 +1285,8 @@ std::shared_ptr<CalendarStore::FileRead> CalendarStore::readFile(const QString &
             series.dates.append({from, to});
         }
         std::sort(series.dates.begin(), series.dates.end());
-        for (icalproperty *exdate = ical().icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY);
+        for (icalproperty *exdate =
+                     ical().icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY);
              exdate; exdate = ical().icalcomponent_get_next_property(event, ICAL_EXDATE_PROPERTY))
             series.exceptions << toDateTime(ical().icalproperty_get_exdate(exdate),
                                             zones.rule(tzidOf(exdate)));
@@ -1301,7 +1308,8 @@ std::shared_ptr<CalendarStore::FileRead> CalendarStore::readFile(const QString &
             continue;
         }
         Series &series = file->series[*master];
-        icalproperty *recurrence = ical().icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY);
+        icalproperty *recurrence =
+                ical().icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY);
         series.overrideStarts << toDateTime(ical().icalproperty_get_recurrenceid(recurrence),
                                             zones.rule(tzidOf(recurrence)));
         series.overrides << read;
@@ -1363,9 +1371,10 @@ void CalendarStore::refresh()
         }
         // Read on a worker; a listing waits for it a second at most.
         std::shared_future<std::shared_ptr<FileRead>> result;
-        const auto running = std::find_if(m_pending.begin(), m_pending.end(), [&](const Pending &p) {
-            return p.path == path && p.modified == modified && p.size == size;
-        });
+        const auto running =
+                std::find_if(m_pending.begin(), m_pending.end(), [&](const Pending &p) {
+                    return p.path == path && p.modified == modified && p.size == size;
+                });
         if (running != m_pending.end()) {
             result = running->result;
         } else {
@@ -1591,8 +1600,8 @@ StoreListing CalendarStore::listEvents(const QDateTime &start, const QDateTime &
                 }
                 // Skip ahead to the range (a rule with a COUNT whose end is
                 // not known starts at its beginning).
-                const QDateTime skipTo = start.addSecs(-series.durationSeconds)
-                                                 .addDays(-series.durationDays - 1);
+                const QDateTime skipTo =
+                        start.addSecs(-series.durationSeconds).addDays(-series.durationDays - 1);
                 if (series.rule->count == 0 && skipTo > series.master.startDate)
                     ical().icalrecur_iterator_set_start(
                             it, wallTime(skipTo, series.dtstart, series.zone));
@@ -1626,11 +1635,9 @@ StoreListing CalendarStore::listEvents(const QDateTime &start, const QDateTime &
                     continue;
                 // An RDATE that is also the rule's occurrence is listed once.
                 if (!series.dates.isEmpty()
-                    && std::binary_search(series.dates.begin(), series.dates.end(),
-                                          std::pair {from, QDateTime()},
-                                          [](const auto &a, const auto &b) {
-                                              return a.first < b.first;
-                                          }))
+                    && std::binary_search(
+                            series.dates.begin(), series.dates.end(), std::pair {from, QDateTime()},
+                            [](const auto &a, const auto &b) { return a.first < b.first; }))
                     continue;
                 const QDateTime to = addCalendarTime(from, series.dtstart, series.zone,
                                                      series.durationDays, series.durationSeconds);
@@ -1741,8 +1748,8 @@ QString CalendarStore::save(const StoreEvent &event, StoreSpan span)
         icalcomponent *master = components.first();
         icalproperty *start =
                 ical().icalcomponent_get_first_property(master, ICAL_DTSTART_PROPERTY);
-        const QDateTime firstStart = toDateTime(ical().icalproperty_get_dtstart(start),
-                                                tzidOf(start), sourceRoot.get());
+        const QDateTime firstStart =
+                toDateTime(ical().icalproperty_get_dtstart(start), tzidOf(start), sourceRoot.get());
         icalcomponent *detached = nullptr;
         for (icalcomponent *candidate : components.mid(1)) {
             icalproperty *id =
