@@ -119,6 +119,17 @@ std::optional<CronSyntaxProblem> checkCronSyntax(QStringView expression, QList<Q
         ++begin;
     while (end > begin && isOuterBlank(expression[end - 1]))
         --end;
+    // The named schedules cron takes in a crontab's time fields (a start at
+    // boot aside); they have no fields of their own.
+    static constexpr std::array<const char16_t *, 7> kNamed {
+            u"@yearly", u"@annually", u"@monthly", u"@weekly", u"@daily", u"@midnight", u"@hourly"};
+    const QStringView whole = expression.mid(begin, end - begin);
+    for (const char16_t *named : kNamed)
+        if (whole == QStringView(named)) {
+            if (fields)
+                fields->clear();
+            return std::nullopt;
+        }
     QList<QStringView> parts;
     bool strangeSeparator = false;
     qsizetype i = begin;

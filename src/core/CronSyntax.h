@@ -40,8 +40,10 @@ struct CronSyntaxProblem
 // in the day of week field, in any letter case. Minute 0-59, hour 0-23,
 // day of month 1-31, month 1-12, day of week 0-7 (0 and 7 Sunday). A step
 // is 1 up to the number of values of its field (`*/60` in the minute
-// field runs at minute 0). None when cron takes it; `fields`, when given,
-// receives the five fields then.
+// field runs at minute 0). The named schedules (@yearly, @annually,
+// @monthly, @weekly, @daily, @midnight, @hourly) are taken too. None when
+// cron takes it; `fields`, when given, receives the five fields then (none
+// for a named schedule).
 std::optional<CronSyntaxProblem> checkCronSyntax(QStringView expression,
                                                  QList<QStringView> *fields = nullptr);
 

@@ -102,6 +102,7 @@ private Q_SLOTS:
         QTest::newRow("line break between fields") << u"30\n9 * * *"_qs << none;
         QTest::newRow("leading line break") << u"\n30 9 * * *"_qs << std::optional(P::daily(9, 30));
         QTest::newRow("valid but not describable") << u"0 9 * * 1,3"_qs << none;
+        QTest::newRow("a named schedule is not describable") << u"@daily"_qs << none;
         QTest::newRow("empty") << QString() << none;
     }
 
@@ -380,6 +381,7 @@ private Q_SLOTS:
         QTest::newRow("a list") << u"0 9 * * 1,3"_qs << QString();
         QTest::newRow("names and ranges") << u"0 9 1-15/2 jan-jun MON-fri"_qs << QString();
         QTest::newRow("every 60 minutes") << u"*/60 * * * *"_qs << QString();
+        QTest::newRow("a named schedule") << u"@daily"_qs << QString();
     }
 
     void syntaxError()

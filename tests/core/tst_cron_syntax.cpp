@@ -36,6 +36,8 @@ private Q_SLOTS:
         QTest::newRow("step of a whole day") << u"0 */24 * * *"_qs << fine;
         QTest::newRow("leading zeros") << u"09 07 * * *"_qs << fine;
         QTest::newRow("words") << u"every day at 9"_qs << count(4);
+        QTest::newRow("a reboot is no schedule") << u"@reboot"_qs << count(1);
+        QTest::newRow("a named schedule in capitals") << u"@DAILY"_qs << count(1);
         QTest::newRow("six fields") << u"0 9 * * * *"_qs << count(6);
         QTest::newRow("empty") << QString() << count(0);
         QTest::newRow("plus sign") << u"+5 3 * * *"_qs << field(0);
@@ -70,6 +72,23 @@ private Q_SLOTS:
         QList<QStringView> fields;
         QCOMPARE(checkCronSyntax(expression, &fields), problem);
         QCOMPARE(fields.size(), problem ? 0 : 5);
+    }
+
+    void namedSchedules_data()
+    {
+        QTest::addColumn<QString>("expression");
+        for (const char *named :
+             {"@yearly", "@annually", "@monthly", "@weekly", "@daily", "@midnight", "@hourly"})
+            QTest::newRow(named) << QString::fromLatin1(named);
+        QTest::newRow("with a trailing line break") << u"@daily\n"_qs;
+    }
+
+    void namedSchedules()
+    {
+        QFETCH(QString, expression);
+        QList<QStringView> fields {u"x"};
+        QCOMPARE(checkCronSyntax(expression, &fields), std::nullopt);
+        QVERIFY(fields.isEmpty());
     }
 
     void descriptions()

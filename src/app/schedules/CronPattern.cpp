@@ -227,7 +227,7 @@ std::optional<CronPattern> CronPattern::parse(QStringView expression)
     // Only what cron itself would run has a sentence: five fields parted by
     // spaces and tabs, each one cron reads.
     QList<QStringView> fields;
-    if (cron::checkCronSyntax(expression, &fields))
+    if (cron::checkCronSyntax(expression, &fields) || fields.size() != 5)
         return std::nullopt;
     const QStringView minute = fields[0];
     const QStringView hour = fields[1];
