@@ -257,6 +257,8 @@ QDateTime toDateTime(const icaltimetype &time, const ZoneRule &zone)
     const QTime clock(time.hour, time.minute, std::min(time.second, 59));
     if (ical().icaltime_is_utc(time))
         return QDateTime(date, clock, Qt::UTC);
+    // Instants in UTC: comparing, hashing, sorting and adding to a time of
+    // a zone asks the zone's rules each time, which costs most of a listing.
     switch (zone.kind) {
     case ZoneRule::Kind::vtimezone: {
         icaltimetype wall = time;
@@ -265,11 +267,11 @@ QDateTime toDateTime(const icaltimetype &time, const ZoneRule &zone)
                 qint64(ical().icaltime_as_timet_with_zone(wall, zone.vtimezone)), Qt::UTC);
     }
     case ZoneRule::Kind::system:
-        return QDateTime(date, clock, zone.zone);
+        return QDateTime(date, clock, zone.zone).toUTC();
     case ZoneRule::Kind::floating:
         break;
     }
-    return QDateTime(date, clock, Qt::LocalTime);
+    return QDateTime(date, clock, Qt::LocalTime).toUTC();
 }
 
 // For the few places that read one time of a calendar on their own.
@@ -348,6 +350,56 @@ icaltimetype dateValue(const QDate &date)
     time.is_date = 1;
     return time;
 }
+
+// A series' occurrences in a system zone, read without asking the zone's
+// rules for each: the offset of the last one holds while the wall times
+// stay three hours inside the same pair of transitions (away from any
+// time a change skips or repeats); outside that the zone is asked again.
+class ZoneClock
+{
+public:
+    explicit ZoneClock(const ZoneRule &zone)
+        : m_zone(zone)
+    {
+    }
+
+    QDateTime instant(const icaltimetype &time)
+    {
+        if (m_zone.kind != ZoneRule::Kind::system || time.is_date || ical().icaltime_is_utc(time)
+            || ical().icaltime_is_null_time(time))
+            return toDateTime(time, m_zone);
+        const QDate date(time.year, time.month, time.day);
+        if (!date.isValid())
+            return {};
+        const qint64 wall = (date.toJulianDay() - kJulianDayOfEpoch) * 86400
+                + qint64(time.hour) * 3600 + qint64(time.minute) * 60 + std::min(time.second, 59);
+        if (m_known && wall >= m_from && wall < m_to)
+            return QDateTime::fromSecsSinceEpoch(wall - m_offset, Qt::UTC);
+        const QDateTime exact = toDateTime(time, m_zone);
+        if (!exact.isValid())
+            return exact;
+        const qint64 at = exact.toSecsSinceEpoch();
+        m_offset = wall - at;
+        constexpr qint64 margin = 3 * 3600;
+        const QDateTime utcAt = QDateTime::fromSecsSinceEpoch(at, Qt::UTC);
+        const QTimeZone::OffsetData previous = m_zone.zone.previousTransition(utcAt);
+        const QTimeZone::OffsetData next = m_zone.zone.nextTransition(utcAt);
+        m_from = previous.atUtc.isValid() ? previous.atUtc.toSecsSinceEpoch() + m_offset + margin
+                                          : std::numeric_limits<qint64>::min();
+        m_to = next.atUtc.isValid() ? next.atUtc.toSecsSinceEpoch() + m_offset - margin
+                                    : std::numeric_limits<qint64>::max();
+        m_known = true;
+        return exact;
+    }
+
+private:
+    static constexpr qint64 kJulianDayOfEpoch = 2440588;
+    const ZoneRule &m_zone;
+    bool m_known = false;
+    qint64 m_from = 0;
+    qint64 m_to = 0;
+    qint64 m_offset = 0;
+};
 
 void removeAll(icalcomponent *component, icalproperty_kind kind)
 {
@@ -1345,6 +1397,8 @@ void CalendarStore::refresh()
     std::vector<std::unique_ptr<CalendarFile>> files;
     std::vector<Skipped> skipped;
     std::vector<Pending> pending;
+    // The reads this refresh waits for, and whether it started them.
+    std::vector<std::pair<Pending, bool>> reads;
     // Every file, readable or not: one that cannot be opened is reported.
     const QFileInfoList entries =
             dir.entryInfoList({QStringLiteral("*.ics")}, QDir::Files, QDir::Name);
@@ -1369,54 +1423,57 @@ void CalendarStore::refresh()
             skipped.push_back(*known);
             continue;
         }
-        // Read on a worker; a listing waits for it a second at most.
-        std::shared_future<std::shared_ptr<FileRead>> result;
+        // Read on a worker: the files to read are read side by side, and a
+        // listing waits for them a second at most.
         const auto running =
                 std::find_if(m_pending.begin(), m_pending.end(), [&](const Pending &p) {
                     return p.path == path && p.modified == modified && p.size == size;
                 });
         if (running != m_pending.end()) {
-            result = running->result;
-        } else {
-            auto promise = std::make_shared<std::promise<std::shared_ptr<FileRead>>>();
-            result = promise->get_future().share();
-            QThreadPool::globalInstance()->start([promise, path, id, modified, size] {
-                try {
-                    promise->set_value(readFile(path, id, modified, size));
-                } catch (...) {
-                    promise->set_exception(std::current_exception());
-                }
-            });
+            reads.push_back({*running, false});
+            continue;
         }
-        if (result.wait_for(std::chrono::milliseconds(readWaitMilliseconds))
-            != std::future_status::ready) {
-            if (running == m_pending.end())
+        auto promise = std::make_shared<std::promise<std::shared_ptr<FileRead>>>();
+        reads.push_back({Pending {path, modified, size, promise->get_future().share()}, true});
+        QThreadPool::globalInstance()->start([promise, path, id, modified, size] {
+            try {
+                promise->set_value(readFile(path, id, modified, size));
+            } catch (...) {
+                promise->set_exception(std::current_exception());
+            }
+        });
+    }
+    const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(readWaitMilliseconds);
+    for (auto &[read, started] : reads) {
+        if (read.result.wait_until(deadline) != std::future_status::ready) {
+            if (started)
                 qCWarning(lcCalendarStore).noquote()
                         << logLine(QStringLiteral("calendar file still being read, listed "
                                                   "without it for now"))
-                                   .kv(u"path", path)
+                                   .kv(u"path", read.path)
                                    .text();
-            pending.push_back(Pending {path, modified, size, result});
+            pending.push_back(read);
             m_incomplete = true;
             continue;
         }
-        std::shared_ptr<FileRead> read;
+        std::shared_ptr<FileRead> done;
         try {
-            read = result.get();
+            done = read.result.get();
         } catch (const std::exception &error) {
-            read = std::make_shared<FileRead>();
-            read->why = QString::fromLocal8Bit(error.what());
+            done = std::make_shared<FileRead>();
+            done->why = QString::fromLocal8Bit(error.what());
         }
-        if (!read->file) {
+        if (!done->file) {
             qCWarning(lcCalendarStore).noquote()
                     << logLine(QStringLiteral("skipping unreadable calendar file"))
-                               .kv(u"path", path)
-                               .kv(u"error", read->why)
+                               .kv(u"path", read.path)
+                               .kv(u"error", done->why)
                                .text();
-            skipped.push_back(Skipped {path, modified, size, read->why});
+            skipped.push_back(Skipped {read.path, read.modified, read.size, done->why});
             continue;
         }
-        files.push_back(std::move(read->file));
+        files.push_back(std::move(done->file));
     }
     std::stable_sort(files.begin(), files.end(), [](const auto &a, const auto &b) {
         const bool aDefault = a->calendar.identifier == defaultCalendarID;
@@ -1536,9 +1593,11 @@ StoreListing CalendarStore::listEvents(const QDateTime &start, const QDateTime &
     {
         const Series *series = nullptr;
         icalrecur_iterator *it = nullptr;
+        ZoneClock clock;
         bool done = false;
         explicit Cursor(const Series *of)
             : series(of)
+            , clock(of->zone)
         {
         }
         Cursor(const Cursor &) = delete;
@@ -1625,7 +1684,7 @@ StoreListing CalendarStore::listEvents(const QDateTime &start, const QDateTime &
                     cursor->done = true;
                     break;
                 }
-                const QDateTime from = toDateTime(next, series.zone);
+                const QDateTime from = cursor->clock.instant(next);
                 if (!from.isValid() || from >= end || (series.lastStart && from > *series.lastStart)
                     || (cutoff && from > *cutoff)) {
                     cursor->done = true;

@@ -73,9 +73,9 @@ public:
     // the parser's cost grows with the square of their number (a megabyte
     // of ";X=Y" is minutes). Real properties have a handful.
     static constexpr int maxParametersPerProperty = 100;
-    // How long a listing waits for a calendar file being read; a file not
-    // read by then is left out of that listing (which says it was cut) and
-    // shown once it is read.
+    // How long a listing waits for the calendar files being read (they are
+    // read side by side); a file not read by then is left out of that
+    // listing (which says it was cut) and shown once it is read.
     static constexpr int readWaitMilliseconds = 1000;
     // Occurrences one listing returns at most, the earliest kept.
     static constexpr int maxOccurrencesPerListing = 100000;
