@@ -1349,12 +1349,12 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <translation>Open Calendar and look at my schedule for this week. Find the free stretches of at least 90 minutes between meetings and suggest where to add up to 5 focus blocks, mornings first. List each suggested block with its day and time, and point out any day that is too packed to fit one.</translation>
     </message>
     <message id="PromptPool.LocalFiles.Dadeziz.Title">
-        <source>What's on my Dadeziz?</source>
-        <translation>What's on my Dadeziz?</translation>
+        <source>What's on my Desktop?</source>
+        <translation>What's on my Desktop?</translation>
     </message>
     <message id="PromptPool.LocalFiles.Dadeziz.Prompt">
-        <source>Look through my `~/Dadeziz` folder and tell me what's in it: the main subfolders and what each one seems to be for, the 10 most recently changed files, and anything that looks unfinished or out of place. Keep it to a short overview I can scan in a minute.</source>
-        <translation>Look through my `~/Dadeziz` folder and tell me what's in it: the main subfolders and what each one seems to be for, the 10 most recently changed files, and anything that looks unfinished or out of place. Keep it to a short overview I can scan in a minute.</translation>
+        <source>Look through my `~/Desktop` folder and tell me what's in it: the main subfolders and what each one seems to be for, the 10 most recently changed files, and anything that looks unfinished or out of place. Keep it to a short overview I can scan in a minute.</source>
+        <translation>Look through my `~/Desktop` folder and tell me what's in it: the main subfolders and what each one seems to be for, the 10 most recently changed files, and anything that looks unfinished or out of place. Keep it to a short overview I can scan in a minute.</translation>
     </message>
     <message id="PromptPool.LocalFiles.Downloads.Title">
         <source>Organize my Downloads folder by file type</source>
@@ -1369,16 +1369,16 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <translation>Find the largest files taking up space on this computer</translation>
     </message>
     <message id="PromptPool.LocalFiles.LargestFiles.Prompt">
-        <source>Find the largest files on this computer — check my home directory, Downloads, Dadeziz, and Documents folders. List the top 10 by size and flag anything that looks safe to delete or archive.</source>
-        <translation>Find the largest files on this computer — check my home directory, Downloads, Dadeziz, and Documents folders. List the top 10 by size and flag anything that looks safe to delete or archive.</translation>
+        <source>Find the largest files on this computer — check my home directory, Downloads, Desktop, and Documents folders. List the top 10 by size and flag anything that looks safe to delete or archive.</source>
+        <translation>Find the largest files on this computer — check my home directory, Downloads, Desktop, and Documents folders. List the top 10 by size and flag anything that looks safe to delete or archive.</translation>
     </message>
     <message id="PromptPool.LocalFiles.RecentWork.Title">
         <source>Show me what I worked on most recently</source>
         <translation>Show me what I worked on most recently</translation>
     </message>
     <message id="PromptPool.LocalFiles.RecentWork.Prompt">
-        <source>Find the files I created or changed in the last 7 days across my home directory, Documents, Downloads, and Dadeziz folders, skipping hidden and system folders. Group them by project or folder, list the 15 most recent with their times, and give me a one-line summary of what I seem to have been working on.</source>
-        <translation>Find the files I created or changed in the last 7 days across my home directory, Documents, Downloads, and Dadeziz folders, skipping hidden and system folders. Group them by project or folder, list the 15 most recent with their times, and give me a one-line summary of what I seem to have been working on.</translation>
+        <source>Find the files I created or changed in the last 7 days across my home directory, Documents, Downloads, and Desktop folders, skipping hidden and system folders. Group them by project or folder, list the 15 most recent with their times, and give me a one-line summary of what I seem to have been working on.</source>
+        <translation>Find the files I created or changed in the last 7 days across my home directory, Documents, Downloads, and Desktop folders, skipping hidden and system folders. Group them by project or folder, list the 15 most recent with their times, and give me a one-line summary of what I seem to have been working on.</translation>
     </message>
     <message id="PromptPool.LocalFiles.Trash.Title">
         <source>What's in my Trash, and how much space is it taking?</source>

@@ -1348,12 +1348,12 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <translation>カレンダーを開いて今週の予定を確認してください。会議の合間にある90分以上の空き時間を探し、午前を優先して最大5つの集中タイムを入れる場所を提案してください。提案するそれぞれの枠を曜日と時刻つきで一覧にし、予定が詰まりすぎて入れられない日があれば指摘してください。</translation>
     </message>
     <message id="PromptPool.LocalFiles.Dadeziz.Title">
-        <source>What's on my Dadeziz?</source>
-        <translation>Dadezizには何が入っている？</translation>
+        <source>What's on my Desktop?</source>
+        <translation>デスクトップには何が入っている？</translation>
     </message>
     <message id="PromptPool.LocalFiles.Dadeziz.Prompt">
-        <source>Look through my `~/Dadeziz` folder and tell me what's in it: the main subfolders and what each one seems to be for, the 10 most recently changed files, and anything that looks unfinished or out of place. Keep it to a short overview I can scan in a minute.</source>
-        <translation>`~/Dadeziz` フォルダの中身を確認して、何が入っているか教えてください：主なサブフォルダとそれぞれの用途の見当、最近変更されたファイル10件、作りかけのものや場違いに見えるもの。1分で目を通せる短い概要にまとめてください。</translation>
+        <source>Look through my `~/Desktop` folder and tell me what's in it: the main subfolders and what each one seems to be for, the 10 most recently changed files, and anything that looks unfinished or out of place. Keep it to a short overview I can scan in a minute.</source>
+        <translation>`~/Desktop` フォルダの中身を確認して、何が入っているか教えてください：主なサブフォルダとそれぞれの用途の見当、最近変更されたファイル10件、作りかけのものや場違いに見えるもの。1分で目を通せる短い概要にまとめてください。</translation>
     </message>
     <message id="PromptPool.LocalFiles.Downloads.Title">
         <source>Organize my Downloads folder by file type</source>
@@ -1368,16 +1368,16 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <translation>このコンピュータで容量を占めている大きなファイルを探す</translation>
     </message>
     <message id="PromptPool.LocalFiles.LargestFiles.Prompt">
-        <source>Find the largest files on this computer — check my home directory, Downloads, Dadeziz, and Documents folders. List the top 10 by size and flag anything that looks safe to delete or archive.</source>
-        <translation>このコンピュータ上の大きなファイルを探してください。ホームディレクトリ、ダウンロード、Dadeziz、書類の各フォルダを確認し、サイズの大きい順に上位10件を一覧にして、削除やアーカイブをしても問題なさそうなものに印をつけてください。</translation>
+        <source>Find the largest files on this computer — check my home directory, Downloads, Desktop, and Documents folders. List the top 10 by size and flag anything that looks safe to delete or archive.</source>
+        <translation>このコンピュータ上の大きなファイルを探してください。ホームディレクトリ、ダウンロード、デスクトップ、書類の各フォルダを確認し、サイズの大きい順に上位10件を一覧にして、削除やアーカイブをしても問題なさそうなものに印をつけてください。</translation>
     </message>
     <message id="PromptPool.LocalFiles.RecentWork.Title">
         <source>Show me what I worked on most recently</source>
         <translation>最近取り組んでいたものを見せて</translation>
     </message>
     <message id="PromptPool.LocalFiles.RecentWork.Prompt">
-        <source>Find the files I created or changed in the last 7 days across my home directory, Documents, Downloads, and Dadeziz folders, skipping hidden and system folders. Group them by project or folder, list the 15 most recent with their times, and give me a one-line summary of what I seem to have been working on.</source>
-        <translation>ホームディレクトリ、書類、ダウンロード、Dadezizの各フォルダから、直近7日間に作成または変更したファイルを探してください（隠しフォルダとシステムフォルダは除きます）。プロジェクトやフォルダごとにまとめ、最新の15件を日時つきで一覧にし、最近何に取り組んでいたようかを1行で要約してください。</translation>
+        <source>Find the files I created or changed in the last 7 days across my home directory, Documents, Downloads, and Desktop folders, skipping hidden and system folders. Group them by project or folder, list the 15 most recent with their times, and give me a one-line summary of what I seem to have been working on.</source>
+        <translation>ホームディレクトリ、書類、ダウンロード、デスクトップの各フォルダから、直近7日間に作成または変更したファイルを探してください（隠しフォルダとシステムフォルダは除きます）。プロジェクトやフォルダごとにまとめ、最新の15件を日時つきで一覧にし、最近何に取り組んでいたようかを1行で要約してください。</translation>
     </message>
     <message id="PromptPool.LocalFiles.Trash.Title">
         <source>What's in my Trash, and how much space is it taking?</source>

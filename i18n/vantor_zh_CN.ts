@@ -1348,12 +1348,12 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <translation>打开日历查看我本周的日程。找出会议之间至少90分钟的空闲时段，优先上午，建议最多5个专注时段的位置。列出每个建议时段的日期和时间，并指出哪天安排得太满、放不下专注时段。</translation>
     </message>
     <message id="PromptPool.LocalFiles.Dadeziz.Title">
-        <source>What's on my Dadeziz?</source>
-        <translation>我的Dadeziz里有什么？</translation>
+        <source>What's on my Desktop?</source>
+        <translation>我的桌面上有什么？</translation>
     </message>
     <message id="PromptPool.LocalFiles.Dadeziz.Prompt">
-        <source>Look through my `~/Dadeziz` folder and tell me what's in it: the main subfolders and what each one seems to be for, the 10 most recently changed files, and anything that looks unfinished or out of place. Keep it to a short overview I can scan in a minute.</source>
-        <translation>查看我的 `~/Dadeziz` 文件夹，告诉我里面有什么：主要的子文件夹以及各自的大致用途、最近修改过的10个文件，以及看起来没完成或放错位置的东西。整理成一份一分钟就能看完的简短概览。</translation>
+        <source>Look through my `~/Desktop` folder and tell me what's in it: the main subfolders and what each one seems to be for, the 10 most recently changed files, and anything that looks unfinished or out of place. Keep it to a short overview I can scan in a minute.</source>
+        <translation>查看我的 `~/Desktop` 文件夹，告诉我里面有什么：主要的子文件夹以及各自的大致用途、最近修改过的10个文件，以及看起来没完成或放错位置的东西。整理成一份一分钟就能看完的简短概览。</translation>
     </message>
     <message id="PromptPool.LocalFiles.Downloads.Title">
         <source>Organize my Downloads folder by file type</source>
@@ -1368,16 +1368,16 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <translation>找出这台电脑上占用空间最多的大文件</translation>
     </message>
     <message id="PromptPool.LocalFiles.LargestFiles.Prompt">
-        <source>Find the largest files on this computer — check my home directory, Downloads, Dadeziz, and Documents folders. List the top 10 by size and flag anything that looks safe to delete or archive.</source>
-        <translation>找出这台电脑上最大的文件——检查我的主目录、下载、Dadeziz和文档文件夹。按大小列出前10个，并标出看起来可以放心删除或归档的文件。</translation>
+        <source>Find the largest files on this computer — check my home directory, Downloads, Desktop, and Documents folders. List the top 10 by size and flag anything that looks safe to delete or archive.</source>
+        <translation>找出这台电脑上最大的文件——检查我的主目录、下载、桌面和文档文件夹。按大小列出前10个，并标出看起来可以放心删除或归档的文件。</translation>
     </message>
     <message id="PromptPool.LocalFiles.RecentWork.Title">
         <source>Show me what I worked on most recently</source>
         <translation>看看我最近在忙什么</translation>
     </message>
     <message id="PromptPool.LocalFiles.RecentWork.Prompt">
-        <source>Find the files I created or changed in the last 7 days across my home directory, Documents, Downloads, and Dadeziz folders, skipping hidden and system folders. Group them by project or folder, list the 15 most recent with their times, and give me a one-line summary of what I seem to have been working on.</source>
-        <translation>在我的主目录、文档、下载和Dadeziz文件夹中，找出过去7天内我创建或修改过的文件（跳过隐藏文件夹和系统文件夹）。按项目或文件夹分组，列出最近的15个文件及其时间，并用一句话总结我最近似乎在忙什么。</translation>
+        <source>Find the files I created or changed in the last 7 days across my home directory, Documents, Downloads, and Desktop folders, skipping hidden and system folders. Group them by project or folder, list the 15 most recent with their times, and give me a one-line summary of what I seem to have been working on.</source>
+        <translation>在我的主目录、文档、下载和桌面文件夹中，找出过去7天内我创建或修改过的文件（跳过隐藏文件夹和系统文件夹）。按项目或文件夹分组，列出最近的15个文件及其时间，并用一句话总结我最近似乎在忙什么。</translation>
     </message>
     <message id="PromptPool.LocalFiles.Trash.Title">
         <source>What's in my Trash, and how much space is it taking?</source>

@@ -2,7 +2,9 @@
 
 #include "platform/Paths.h"
 
+#include <QFileInfo>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 
 namespace vantor {
 
@@ -50,7 +52,12 @@ QString commandWorkingDirectory()
 {
     if (isAutomationEnvironment(processEnvironment()))
         return platform::Paths::tempDir();
-    return platform::Paths::homeDir() + QStringLiteral("/Dadeziz");
+    // The person's desktop folder, where the desktop names one that exists;
+    // nothing is made in their home for it: the home folder stands in.
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (!desktop.isEmpty() && desktop != platform::Paths::homeDir() && QFileInfo(desktop).isDir())
+        return desktop;
+    return platform::Paths::homeDir();
 }
 
 } // namespace vantor

@@ -21,8 +21,8 @@ bool isUnitTestRun();
 bool isOutsideUnitTests();
 
 // The folder the engine supervisor's commands run in: the temporary folder
-// in an automated environment (read at every call), otherwise "Dadeziz" in
-// the home folder (which need not exist).
+// in an automated environment (read at every call), otherwise the person's
+// desktop folder when it exists, else their home folder.
 QString commandWorkingDirectory();
 
 // The process environment as a map.

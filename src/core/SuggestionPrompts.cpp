@@ -326,8 +326,8 @@ const Row kComputerControlRows[] = {
 };
 
 const Row kLocalFilesRows[] = {
-        {"promptpool.localfiles.dadeziz", "PromptPool.LocalFiles.Dadeziz", u"What's on my Dadeziz?",
-         u"Look through my `~/Dadeziz` folder and tell me what's in it: the main "
+        {"promptpool.localfiles.dadeziz", "PromptPool.LocalFiles.Dadeziz", u"What's on my Desktop?",
+         u"Look through my `~/Desktop` folder and tell me what's in it: the main "
          u"subfolders and what each one seems to be for, the 10 most recently changed "
          u"files, and anything that looks unfinished or out of place. Keep it to a short "
          u"overview I can scan in a minute."},
@@ -341,12 +341,12 @@ const Row kLocalFilesRows[] = {
         {"promptpool.localfiles.largestfiles", "PromptPool.LocalFiles.LargestFiles",
          u"Find the largest files taking up space on this computer",
          u"Find the largest files on this computer — check my home directory, Downloads, "
-         u"Dadeziz, and Documents folders. List the top 10 by size and flag anything that "
+         u"Desktop, and Documents folders. List the top 10 by size and flag anything that "
          u"looks safe to delete or archive."},
         {"promptpool.localfiles.recentwork", "PromptPool.LocalFiles.RecentWork",
          u"Show me what I worked on most recently",
          u"Find the files I created or changed in the last 7 days across my home "
-         u"directory, Documents, Downloads, and Dadeziz folders, skipping hidden and "
+         u"directory, Documents, Downloads, and Desktop folders, skipping hidden and "
          u"system folders. Group them by project or folder, list the 15 most recent with "
          u"their times, and give me a one-line summary of what I seem to have been "
          u"working on."},

@@ -388,7 +388,14 @@ private Q_SLOTS:
         QTRY_COMPARE(shownName(), u"Default"_qs);
         QVERIFY(test::visibleItem(view, u"agentsGlobalDefaults"_qs));
         QVERIFY(test::visibleItem(view, u"agentsSearchField"_qs));
-        QVERIFY(test::visibleItem(view, u"agentsEdit"_qs));
+        // Edit is offered when it is drawn and can be pressed.
+        const auto editOffered = [view] {
+            QQuickItem *edit = test::visibleItem(view, u"agentsEdit"_qs);
+            return edit && edit->opacity() > 0 && edit->isEnabled();
+        };
+        QVERIFY(editOffered());
+        QQuickItem *globalDefaults = test::visibleItem(view, u"agentsGlobalDefaults"_qs);
+        const QPointF globalDefaultsAt = globalDefaults->mapToScene({0, 0});
 
         // The list lays its rows out on the next frame.
         QTRY_VERIFY(test::visibleItem(view, u"agentRow_writer"_qs));
@@ -409,7 +416,9 @@ private Q_SLOTS:
         QTRY_VERIFY(test::visibleItem(view, u"agentEditorSlot"_qs));
         QTRY_VERIFY(m_editor->snapshot().has_value() && !m_editor->isLoading());
         m_editor->setPrompt(u"Read carefully"_qs);
-        QVERIFY(!test::visibleItem(view, u"agentsEdit"_qs));
+        QVERIFY(!editOffered());
+        // What sat beside Edit stays where the pointer left it.
+        QCOMPARE(globalDefaults->mapToScene({0, 0}), globalDefaultsAt);
         page->requestSelection(QString());
         QVERIFY(page->showSwitchAlert());
         QTRY_VERIFY(test::visibleItem(&window, u"agentsUnsavedDiscard"_qs));
@@ -431,7 +440,7 @@ private Q_SLOTS:
         view->setProperty("agents", QVariantList());
         QTRY_VERIFY(test::visibleItem(view, u"agentDetailEmpty"_qs));
         QVERIFY(!test::visibleItem(view, u"agentRow_default"_qs));
-        QVERIFY(!test::visibleItem(view, u"agentsEdit"_qs));
+        QVERIFY(!editOffered());
         QCOMPARE(page->selectedID(), std::nullopt);
         delete view;
         test::WarningCollector::uninstall();

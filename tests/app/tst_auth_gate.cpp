@@ -398,6 +398,36 @@ private Q_SLOTS:
         QCOMPARE(describe(m_gate->path()->routes()), QStringList {u"signUp"_qs});
     }
 
+    // Every stacked screen has a way back: its own link or the stack's back
+    // button, and Escape, one screen at a time.
+    void backAndEscapeStepBack()
+    {
+        click(shown("welcomeEmailButton"));
+        QTRY_VERIFY(shown("signInView"));
+        click(shown("authStackBack"));
+        QTRY_VERIFY(shown("welcomeView"));
+        QCOMPARE(m_gate->path()->routes().size(), 0);
+
+        click(shown("welcomeEmailButton"));
+        QTRY_VERIFY(shown("signInView"));
+        click(shown("forgotPasswordLink"));
+        QTRY_VERIFY(shown("forgotPasswordView"));
+        QVERIFY(!shown("authStackBack"));
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QTRY_VERIFY(shown("signInView"));
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QTRY_VERIFY(shown("welcomeView"));
+        QCOMPARE(m_gate->path()->routes().size(), 0);
+
+        click(shown("welcomeCreateAccountButton"));
+        QTRY_VERIFY(signUpView());
+        click(shown("authStackBack"));
+        QTRY_VERIFY(shown("welcomeView"));
+        // On the welcome screen Escape has nothing to leave.
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QVERIFY(shown("welcomeView"));
+    }
+
     // ---- Leaving a pending sign-up.
 
     void verifyBackLeavesThePendingSignUp()

@@ -307,6 +307,54 @@ private Q_SLOTS:
         }
     }
 
+    // What the window draws, not only what the items hold: under the
+    // software renderer (the windows' renderer on a display without a
+    // graphics device, and this test's) each connector's phone shows its
+    // own bubbles and keeps its rounded corners over the page's tint.
+    void thePhoneIsDrawnForEachConnector()
+    {
+        qputenv("VANTOR_ENGINE_PORT", "1");
+        ConnectorsPage connectors;
+        const QString failure = connectors.open();
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QQuickWindow &window = connectors.window;
+        QQuickItem *const view = connectors.view.get();
+        QQuickItem *phone = test::itemNamed(view, u"connectorMobileMock"_qs);
+        QVERIFY(phone);
+        const auto near = [](QColor a, QColor b) {
+            return std::abs(a.red() - b.red()) <= 12 && std::abs(a.green() - b.green()) <= 12
+                    && std::abs(a.blue() - b.blue()) <= 12;
+        };
+        for (const ConnectorProvider provider : allConnectorProviders()) {
+            connectors.page->selectConnector(rawValue(provider));
+            const ConnectorConversationScenario scenario(provider);
+            QTRY_COMPARE(test::itemNamed(view, u"mobileTitle"_qs)->property("text").toString(),
+                         scenario.mobileTitle);
+            // The person's bubble, first on the phone, in the connector's colour.
+            QQuickItem *bubble = nullptr;
+            for (QQuickItem *b : test::itemsNamed(phone, u"mobileBubble"_qs))
+                if (b->isVisible() && (!bubble || b->mapToScene({0, 0}).y()
+                                                          < bubble->mapToScene({0, 0}).y()))
+                    bubble = b;
+            QVERIFY(bubble);
+            // Make sure the picture is one taken after the change.
+            QTest::qWait(50);
+            const QImage picture = window.grabWindow();
+            const QPoint inBubble =
+                    bubble->mapToScene(QPointF(5, bubble->height() / 2)).toPoint()
+                    * picture.devicePixelRatio();
+            QVERIFY2(near(picture.pixelColor(inBubble), scenario.brandColor),
+                     qPrintable(u"%1: %2 where %3 belongs"_qs.arg(
+                             rawValue(provider), picture.pixelColor(inBubble).name(),
+                             scenario.brandColor.name())));
+            const QPoint corner = phone->mapToScene(QPointF(2, 2)).toPoint()
+                    * picture.devicePixelRatio();
+            QVERIFY2(picture.pixelColor(corner).lightness() > 60,
+                     qPrintable(u"%1: the phone's corner is %2"_qs.arg(
+                             rawValue(provider), picture.pixelColor(corner).name())));
+        }
+    }
+
     // The two registration sheets hosted by the page ask for their secrets
     // in masked fields whose placeholders name the keys.
     void theSecretFieldsNameTheirKeys()

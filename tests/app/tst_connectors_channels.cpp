@@ -247,6 +247,15 @@ private Q_SLOTS:
                                            ConnectorStatusTone::inactive}));
             }
         }
+        // LINE with no cloud to ask: the check ends at once, and the row
+        // says not connected instead of checking for ever.
+        {
+            std::unique_ptr<IntegrationsViewModel> offline = makeModel();
+            wait(offline->refreshLineLink(false));
+            QCOMPARE(connectorStatus(ConnectorProvider::line, *offline),
+                     (ConnectorStatus {u"Not connected"_qs, u"Idle"_qs,
+                                       ConnectorStatusTone::inactive}));
+        }
         // Slack: the wait wins over loaded workspaces; counts.
         SlackWorkspace workspace;
         workspace.id = QUuid::createUuid();

@@ -3,6 +3,7 @@
 // cancel confirmation, retries, and Show in File Manager against a file
 // manager on the test's private session bus.
 
+#include "core/Capabilities.h"
 #include "app/meetings/MeetingRecordingStatus.h"
 #include "app/meetings/MeetingsPageModel.h"
 #include "app/shell/AppSetup.h"
@@ -304,7 +305,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("subtitle");
         using Phase = MeetingController::Phase;
         const QString ready = u"Record a meeting and Vantor will create notes in Tasks."_qs;
-        const QString unmet = qtTrId("meeting.start.blocked.capture_unmet");
+        // The reason and what to do, not only that it cannot start.
+        const QString unmet = qtTrId("meeting.start.blocked.capture_unmet") + u' '
+                + *CapabilityGate::status(Capability::meetingCapture, false, QString())
+                           .unavailableReason
+                + u' ' + qtTrId("Once it runs, open this page again.");
         QTest::newRow("idle") << Phase::idle << true << u"ready"_qs << ready;
         QTest::newRow("done") << Phase::done << true << u"ready"_qs << ready;
         QTest::newRow("idle, no capture") << Phase::idle << false << u"ready"_qs << unmet;
@@ -328,7 +333,9 @@ private Q_SLOTS:
         QCOMPARE(model->headerForm(), form);
         QCOMPARE(model->readySubtitle(), subtitle);
         QCOMPARE(model->readyTitle(),
-                 form == u"failure" ? u"Meeting recording failed"_qs : u"Ready to record"_qs);
+                 form == u"failure" ? u"Meeting recording failed"_qs
+                         : available ? u"Ready to record"_qs
+                                     : u"Meeting recording unavailable"_qs);
         QCOMPARE(model->captureAvailable(), available);
         // Start only while capture is available, in the failure form too.
         model->start();

@@ -283,7 +283,7 @@ private Q_SLOTS:
                  u"me 3 concrete examples that fit me to choose from (as A/B/C options). Then "
                  u"break it into automation steps."_qs);
         QVERIFY(onboardingPromptLines(OnboardingPromptTemplate::spreadsheet, Lang::english)
-                        .task.contains(u"read one from my Dadeziz"));
+                        .task.contains(u"read one from my desktop"));
     }
 
     // ---- The first prompt.
@@ -317,7 +317,7 @@ private Q_SLOTS:
                            {},
                            u"My context: Engineering / Technical; I want help with: Research / information synthesis, Data processing / spreadsheets, Coding / technical tasks"_qs,
                            {},
-                           u"You can first ask me to drop in an xlsx or csv; if I don't have a file handy, you can read one from my Dadeziz, or mock up 3 concrete common spreadsheet-task examples for me to choose from (as A/B/C options). Then clean and analyze it and return 3 findings."_qs,
+                           u"You can first ask me to drop in an xlsx or csv; if I don't have a file handy, you can read one from my desktop, or mock up 3 concrete common spreadsheet-task examples for me to choose from (as A/B/C options). Then clean and analyze it and return 3 findings."_qs,
                            u"If spreadsheet handling needs setup, help me check and install or enable it first."_qs,
                            kStyleEn,
                            kLanguageEn};

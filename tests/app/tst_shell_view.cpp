@@ -522,11 +522,12 @@ private Q_SLOTS:
         QVERIFY(m_model->showCreateAgent());
         QObject *sheet = m_view->findChild<QObject *>(u"createAgentSheet"_qs);
         QVERIFY(sheet);
+        // As a creation ends: the sheet asks to close, then reports the name.
+        QMetaObject::invokeMethod(sheet, "dismiss");
         QMetaObject::invokeMethod(sheet, "created", Q_ARG(QString, u"writer"_qs));
         QCOMPARE(shell().editingAgentInAgentsView()->name, u"writer"_qs);
         QVERIFY(item(u"agentEditorSlot"_qs));
-        QMetaObject::invokeMethod(sheet, "dismissed");
-        QVERIFY(!m_model->showCreateAgent());
+        QTRY_VERIFY(!m_model->showCreateAgent());
 
         // A chat from the list, with and without a prompt: the default agent
         // (empty id) opens with the empty name.

@@ -143,6 +143,10 @@ private Q_SLOTS:
         QTest::newRow("smallest, exact") << std::numeric_limits<qint64>::min() << u"JPY"_qs
                                          << u"en_US"_qs << u"-¥9,223,372,036,854,775,808"_qs;
         QTest::newRow("german") << qint64(1299) << u"EUR"_qs << u"de_DE"_qs << u"12,99\u00A0€"_qs;
+        // The C locale (C.UTF-8, a bare container) keeps English conventions,
+        // as everywhere else in the application, not the bare root pattern.
+        QTest::newRow("C locale") << qint64(1299) << u"USD"_qs << u"C"_qs << u"$12.99"_qs;
+        QTest::newRow("POSIX locale") << qint64(1299) << u"USD"_qs << u"POSIX"_qs << u"$12.99"_qs;
         QTest::newRow("unknown code") << qint64(1299) << u"ZZZ"_qs << u"en_US"_qs << u"ZZZ 1299"_qs;
         QTest::newRow("not a code") << qint64(1299) << u"usd"_qs << u"en_US"_qs << u"usd 1299"_qs;
         QTest::newRow("empty") << qint64(5) << QString() << u"en_US"_qs << u" 5"_qs;

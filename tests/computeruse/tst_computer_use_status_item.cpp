@@ -342,6 +342,13 @@ private Q_SLOTS:
         f.tray->click();
         QCOMPARE(f.panelWindow(), w);
         QVERIFY(w->isVisible());
+        // Escape closes it as the second click does.
+        QTRY_VERIFY(w->isActive());
+        QTest::keyClick(w, Qt::Key_Escape);
+        QTRY_VERIFY(!w->isVisible());
+        QVERIFY(!f.item->isHighlighted());
+        f.tray->click();
+        QTRY_VERIFY(w->isVisible());
     }
 
     void controlRules_data()
@@ -407,9 +414,12 @@ private Q_SLOTS:
                     Reply<ComputerUseControlResponse> {0, std::nullopt, nullptr, gate});
         f.tray->click();
         QTRY_VERIFY(f.panelItem("vantor.computer-use.pause-resume"));
+        QVERIFY(!f.panelItem("controlWorking")->isVisible());
         QMetaObject::invokeMethod(f.panelItem("vantor.computer-use.pause-resume"), "clicked");
         settle();
         QVERIFY(f.runtime->isControlInFlight());
+        // The panel says it is waiting for the engine.
+        QVERIFY(f.panelItem("controlWorking")->isVisible());
         QVERIFY(!f.panelItem("vantor.computer-use.pause-resume")->isEnabled());
         QVERIFY(!f.panelItem("vantor.computer-use.take-over")->isEnabled());
         QVERIFY(f.panelItem("vantor.computer-use.stop")->isEnabled());

@@ -307,6 +307,26 @@ private Q_SLOTS:
         QCOMPARE(f.controller->pinnedDisplayID(), quint32(1));
     }
 
+    // The engine's display is wider than the screen the window system has:
+    // the panel stays whole on that screen instead of hanging off its edge.
+    void keptOnTheScreen()
+    {
+        ComputerUseDisplay wide = display(1, 0);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const double width = screen.width() + 600;
+        wide.quartzBounds = {0, 0, width, 600};
+        wide.appkitFrame = {0, 0, width, 600};
+        wide.appkitVisibleFrame = {0, 40, width, 560};
+        Fixture f(topology({wide}));
+        QTRY_VERIFY(f.controller->panel() && f.controller->panel()->isVisible());
+        const QRect placed(f.controller->panel()->position(), f.controller->panel()->size());
+        QVERIFY2(screen.contains(placed), qPrintable(u"%1,%2 %3x%4"_qs.arg(placed.x())
+                                                             .arg(placed.y())
+                                                             .arg(placed.width())
+                                                             .arg(placed.height())));
+        QCOMPARE(placed.right(), screen.right());
+    }
+
     void withoutATopologyThePrimaryScreen()
     {
         Fixture f;
@@ -361,9 +381,13 @@ private Q_SLOTS:
         QTRY_VERIFY(!f.runtime.isControlInFlight());
         QVERIFY(pause->isEnabled());
 
-        // Paused: the first button resumes.
+        // Paused: the first button resumes, on the picture already shown (a
+        // paused engine sends no new one) and on a later one.
         ComputerUseActivity paused = activity();
         paused.leaseState = ComputerUseLeaseState::Case::Paused;
+        run(f.runtime.handleEngineEvent(engineEvent(++f.revision, paused)));
+        QTRY_COMPARE(f.item("previewPauseButton")->property("accessibleName").toString(),
+                     u"Resume"_qs);
         f.show(frame(2), paused);
         QTRY_COMPARE(f.item("previewPauseButton")->property("accessibleName").toString(),
                      u"Resume"_qs);

@@ -1,6 +1,9 @@
 #include "core/AutomatedRun.h"
 #include "platform/Paths.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QTest>
 
 using namespace vantor;
@@ -57,7 +60,15 @@ private Q_SLOTS:
         QVERIFY(isAutomationRun());
         QVERIFY(isUnitTestRun());
         QVERIFY(!isOutsideUnitTests());
-        QCOMPARE(commandWorkingDirectory(), platform::Paths::homeDir() + u"/Dadeziz");
+        // The desktop folder once it exists, else the home folder: nothing
+        // is made in the person's home for the commands.
+        const QString desktop =
+                QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+        QDir(desktop).removeRecursively();
+        QCOMPARE(commandWorkingDirectory(), platform::Paths::homeDir());
+        QVERIFY(!QFileInfo::exists(desktop));
+        QVERIFY(QDir().mkpath(desktop));
+        QCOMPARE(commandWorkingDirectory(), desktop);
         qputenv("VANTOR_AUTOMATION", "1");
         QCOMPARE(commandWorkingDirectory(), platform::Paths::tempDir());
     }

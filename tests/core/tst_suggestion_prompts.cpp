@@ -490,7 +490,7 @@ private Q_SLOTS:
 
         QVERIFY(entry(u"promptpool.localfiles.dadeziz"_qs)
                         .prompt.resolved()
-                        .contains(u"`~/Dadeziz`"));
+                        .contains(u"`~/Desktop`"));
         QVERIFY(entry(u"promptpool.localfiles.downloads"_qs)
                         .prompt.resolved()
                         .contains(u"`~/Downloads`"));
@@ -509,8 +509,11 @@ private Q_SLOTS:
         }
         QCOMPARE(entry(u"promptpool.localfiles.largestfiles"_qs).title.englishDefault,
                  u"Find the largest files taking up space on this computer"_qs);
+        // The desktop folder by its name on this system, in every prompt.
         QCOMPARE(entry(u"promptpool.localfiles.dadeziz"_qs).title.englishDefault,
-                 u"What's on my Dadeziz?"_qs);
+                 u"What's on my Desktop?"_qs);
+        for (const LocalizedText &text : allTexts())
+            QVERIFY2(!text.englishDefault.contains(u"Dadeziz"), text.key.constData());
     }
 
     void resolvesPerLanguage_data()

@@ -127,7 +127,13 @@ FocusScope {
             VdButton {
                 objectName: "agentsEdit"
                 anchors.verticalCenter: parent.verticalCenter
-                visible: pageModel.canEditSelection
+                // Gone from sight while the editor is open, but its place
+                // stays: Global Defaults does not slide under the pointer
+                // that has just pressed Edit.
+                opacity: pageModel.canEditSelection ? 1 : 0
+                enabled: pageModel.canEditSelection
+                activeFocusOnTab: pageModel.canEditSelection
+                Accessible.ignored: !pageModel.canEditSelection
                 text: qsTrId("Edit")
                 onClicked: pageModel.editSelectedAgent()
             }

@@ -24,7 +24,10 @@ Item {
             return
         dismissing = true
         popup.close()
-        root.dismissed()
+        // The host removes the sheet once it is told; a creation reports the
+        // new agent right after asking for the dismissal, and that report
+        // must still find the sheet, so the host hears of it afterwards.
+        Qt.callLater(root.dismissed)
     }
 
     CreateAgentSheetModel {

@@ -15,7 +15,6 @@ Rectangle {
     radius: 10
     color: Theme.vdSurface
     clip: true
-    layer.enabled: true
 
     component ChannelEntry: Rectangle {
         id: entry

@@ -27,7 +27,6 @@ Item {
         radius: 34
         color: Theme.vdSurface
         clip: true
-        layer.enabled: true
 
         ColumnLayout {
             anchors.fill: parent

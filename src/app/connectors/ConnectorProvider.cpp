@@ -204,8 +204,10 @@ ConnectorStatus connectorStatus(ConnectorProvider provider, const IntegrationsVi
     case ConnectorProvider::line:
         if (model.lineUnavailable())
             return {qtTrId("Unavailable"), qtTrId("Unavailable"), ConnectorStatusTone::failed};
-        if (!model.lineLink())
+        if (!model.lineLink() && !model.lineCheckEnded())
             return {qtTrId("Checking status…"), qtTrId("Idle"), ConnectorStatusTone::pending};
+        if (!model.lineLink())
+            return {qtTrId("Not connected"), qtTrId("Idle"), ConnectorStatusTone::inactive};
         if (model.lineLink()->linked)
             return {qtTrId("Connected"), qtTrId("Connected"), ConnectorStatusTone::success};
         return {qtTrId("Not connected"), qtTrId("Idle"), ConnectorStatusTone::inactive};

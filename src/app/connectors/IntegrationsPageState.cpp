@@ -81,6 +81,7 @@ void IntegrationsPageState::setViewModel(IntegrationsViewModel *model)
               &IntegrationsViewModel::workspacesChanged,
               &IntegrationsViewModel::lineUnavailableChanged,
               &IntegrationsViewModel::lineLinkChanged,
+              &IntegrationsViewModel::lineCheckEndedChanged,
               &IntegrationsViewModel::isLoadingFeishuAppChanged,
               &IntegrationsViewModel::feishuAppInstallsChanged,
               &IntegrationsViewModel::feishuInstallsChanged,

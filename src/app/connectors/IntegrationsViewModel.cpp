@@ -518,6 +518,11 @@ void IntegrationsViewModel::setTeamsFormError(std::optional<QString> value)
                     &IntegrationsViewModel::teamsFormErrorChanged);
 }
 
+void IntegrationsViewModel::setLineCheckEnded(bool value)
+{
+    assignIfChanged(this, m_lineCheckEnded, value, &IntegrationsViewModel::lineCheckEndedChanged);
+}
+
 void IntegrationsViewModel::setLineLink(std::optional<LineLinkStatus> value)
 {
     assignIfChanged(this, m_lineLink, std::move(value), &IntegrationsViewModel::lineLinkChanged);
@@ -907,8 +912,12 @@ QCoro::Task<bool> IntegrationsViewModel::refreshFeishuBots(bool showLoading, boo
 QCoro::Task<bool> IntegrationsViewModel::refreshLineLink(bool reportErrors)
 {
     const std::shared_ptr<MorvaneClient> cloud = m_morvaneClient;
-    if (!cloud)
+    if (!cloud) {
+        setLineCheckEnded(true);
         co_return false;
+    }
+    if (!m_lineLink)
+        setLineCheckEnded(false);
     QPointer<IntegrationsViewModel> self(this);
     std::optional<LineLinkStatus> link;
     std::exception_ptr failure;
@@ -934,6 +943,7 @@ QCoro::Task<bool> IntegrationsViewModel::refreshLineLink(bool reportErrors)
         }
     } catch (...) {
     }
+    setLineCheckEnded(true);
     reportChannelFailure(failure, qtTrId("Failed to refresh LINE status"),
                          qtTrId("Failed to refresh LINE status — please try again"), reportErrors);
     co_return false;

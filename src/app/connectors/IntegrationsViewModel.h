@@ -269,6 +269,10 @@ public:
     void setIsPairingLine(bool value);
     const bool &lineUnavailable() const { return m_lineUnavailable; }
     void setLineUnavailable(bool value);
+    // A LINE status check ended without a status (no cloud to ask, or it
+    // failed): the row stops saying it is checking.
+    bool lineCheckEnded() const { return m_lineCheckEnded; }
+    void setLineCheckEnded(bool value);
     const std::optional<QString> &lineConnectError() const { return m_lineConnectError; }
     void setLineConnectError(std::optional<QString> value);
     const QString &lineAgentName() const { return m_lineAgentName; }
@@ -952,6 +956,7 @@ Q_SIGNALS:
     void isShowingLineConnectChanged();
     void isPairingLineChanged();
     void lineUnavailableChanged();
+    void lineCheckEndedChanged();
     void lineConnectErrorChanged();
     void lineAgentNameChanged();
     void mcpServersChanged();
@@ -1327,6 +1332,7 @@ private:
     bool m_isShowingLineConnect = false;
     bool m_isPairingLine = false;
     bool m_lineUnavailable = false;
+    bool m_lineCheckEnded = false;
     std::optional<QString> m_lineConnectError {};
     QString m_lineAgentName {};
     QList<MCPServerItem> m_mcpServers {};

@@ -234,27 +234,39 @@ QString MeetingsPageModel::failureReason() const
 
 QString MeetingsPageModel::readyTitle() const
 {
-    return headerForm() == u"failure" ? qtTrId("Meeting recording failed")
-                                      : qtTrId("Ready to record");
+    if (headerForm() == u"failure")
+        return qtTrId("Meeting recording failed");
+    // Not "Ready" beside the reason it cannot start.
+    if (!m_captureAvailable)
+        return qtTrId("Meeting recording unavailable");
+    return qtTrId("Ready to record");
 }
 
 QString MeetingsPageModel::readySubtitle() const
 {
     if (headerForm() == u"failure")
         return failureReason();
-    if (!m_captureAvailable)
-        return qtTrId("meeting.start.blocked.capture_unmet");
+    if (!m_captureAvailable) {
+        // What is missing, and what the person can do about it.
+        QString text = qtTrId("meeting.start.blocked.capture_unmet");
+        if (!m_captureReason.isEmpty())
+            text += u' ' + m_captureReason;
+        return text + u' ' + qtTrId("Once it runs, open this page again.");
+    }
     return qtTrId("Record a meeting and Vantor will create notes in Tasks.");
 }
 
 void MeetingsPageModel::refresh()
 {
-    const bool available = m_captureProbe
-            ? m_captureProbe()
-            : CapabilityGate::isAvailableHere(Capability::meetingCapture);
-    if (available == m_captureAvailable)
+    const CapabilityStatus status = m_captureProbe
+            ? CapabilityGate::status(Capability::meetingCapture, m_captureProbe(), QString())
+            : CapabilityGate::status(Capability::meetingCapture, CapabilityProbe::system());
+    const bool available = status.isAvailable();
+    const QString reason = status.unavailableReason.value_or(QString());
+    if (available == m_captureAvailable && reason == m_captureReason)
         return;
     m_captureAvailable = available;
+    m_captureReason = reason;
     Q_EMIT headerChanged();
 }
 

@@ -150,6 +150,8 @@ private:
     Actions m_actions;
     std::function<bool()> m_captureProbe;
     bool m_captureAvailable = false;
+    // Why capture is unavailable, as the capability gate words it.
+    QString m_captureReason;
     QVariantList m_rows;
     QString m_candidate;
 };

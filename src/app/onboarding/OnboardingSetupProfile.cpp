@@ -334,7 +334,7 @@ const std::array<TemplateTexts, 10> &templateTexts()
                       "verifiable result from a real file."),
               QStringLiteral(
                       "You can first ask me to drop in an xlsx or csv; if I don't have a file "
-                      "handy, you can read one from my Dadeziz, or mock up 3 concrete common "
+                      "handy, you can read one from my desktop, or mock up 3 concrete common "
                       "spreadsheet-task examples for me to choose from (as A/B/C options). "
                       "Then clean and analyze it and return 3 findings."),
               QStringLiteral("If spreadsheet handling needs setup, help me check and install or "

@@ -94,6 +94,7 @@ Rectangle {
                 }
 
                 Loader {
+                    id: screen
                     anchors.fill: parent
                     sourceComponent: {
                         switch (route.kind) {
@@ -108,7 +109,29 @@ Rectangle {
                         }
                     }
                 }
+
+                // The screens without a back link of their own get the
+                // stack's: the way back to the screen they were opened from.
+                VdButton {
+                    objectName: "authStackBack"
+                    anchors.left: parent.left
+                    anchors.top: parent.top
+                    anchors.margins: 16
+                    visible: route.kind === AuthGatePath.SignIn || route.kind === AuthGatePath.SignUp
+                    variant: VdButton.Ghost
+                    iconName: "chevron.left"
+                    text: qsTrId("Auth.Back")
+                    Accessible.name: text
+                    onClicked: gate.back()
+                }
             }
+        }
+
+        // Escape steps back one screen, as the back links do.
+        Shortcut {
+            sequences: [StandardKey.Cancel]
+            enabled: stack.visible && gate.path.count > 0
+            onActivated: gate.back()
         }
     }
 

@@ -17,6 +17,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <limits>
 
 VANTOR_DEFINE_LOG(lcPreviewPanel, "computeruse.preview")
 
@@ -93,8 +94,6 @@ ComputerUsePreviewPanelView::ComputerUsePreviewPanelView(ComputerUseControlRunti
     , m_image(std::move(image))
     , m_imageSource(std::move(imageSource))
 {
-    if (const std::optional<ComputerUseActivity> a = activity())
-        m_paused = a->leaseState == ComputerUseLeaseState::Case::Paused;
     if (runtime)
         connect(&runtime->activityStore(), &ComputerUseActivityStore::presentationChanged, this,
                 &ComputerUsePreviewPanelView::activityChanged);
@@ -123,6 +122,12 @@ QString ComputerUsePreviewPanelView::appName() const
         return *a->targetAppName;
     //% "Unknown app"
     return qtTrId("Unknown app");
+}
+
+bool ComputerUsePreviewPanelView::isPaused() const
+{
+    const std::optional<ComputerUseActivity> a = activity();
+    return a && a->leaseState == ComputerUseLeaseState::Case::Paused;
 }
 
 bool ComputerUsePreviewPanelView::showsBackground() const
@@ -433,7 +438,45 @@ void ComputerUsePreviewPanelController::positionPanel(const ComputerUseActivity 
                    area.y() + area.height() - height - cornerInset};
     }
     if (m_panel)
-        m_panel->setPosition(topLeft.toPoint());
+        m_panel->setPosition(keptOnScreen(QRect(topLeft.toPoint(), QSize(int(width), int(height)))));
+}
+
+QPoint ComputerUsePreviewPanelController::keptOnScreen(const QRect &frame)
+{
+    // The engine's topology is its picture of the displays, which can be
+    // larger than the screen the window system gives us: the whole panel,
+    // Stop included, stays on the screen that holds its centre (or the
+    // nearest one).
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    if (screens.isEmpty())
+        return frame.topLeft();
+    const QPoint centre = frame.center();
+    QRect area;
+    qint64 nearest = std::numeric_limits<qint64>::max();
+    for (const QScreen *screen : screens) {
+        const QRect geometry = screen->geometry();
+        if (geometry.contains(centre)) {
+            area = screen->availableGeometry();
+            break;
+        }
+        const qint64 dx = centre.x() < geometry.left() ? geometry.left() - centre.x()
+                : centre.x() > geometry.right()        ? centre.x() - geometry.right()
+                                                       : 0;
+        const qint64 dy = centre.y() < geometry.top() ? geometry.top() - centre.y()
+                : centre.y() > geometry.bottom()      ? centre.y() - geometry.bottom()
+                                                      : 0;
+        if (dx * dx + dy * dy < nearest) {
+            nearest = dx * dx + dy * dy;
+            area = screen->availableGeometry();
+        }
+    }
+    if (area.isEmpty())
+        return frame.topLeft();
+    const int x = std::clamp(frame.x(), area.left(),
+                             std::max(area.left(), area.left() + area.width() - frame.width()));
+    const int y = std::clamp(frame.y(), area.top(),
+                             std::max(area.top(), area.top() + area.height() - frame.height()));
+    return {x, y};
 }
 
 } // namespace vantor

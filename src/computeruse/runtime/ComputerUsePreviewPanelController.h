@@ -36,7 +36,7 @@ class ComputerUsePreviewPanelView : public QObject
     Q_PROPERTY(QString appName READ appName NOTIFY activityChanged)
     Q_PROPERTY(bool showsBackground READ showsBackground NOTIFY activityChanged)
     Q_PROPERTY(QString statusText READ statusText NOTIFY activityChanged)
-    Q_PROPERTY(bool isPaused READ isPaused CONSTANT)
+    Q_PROPERTY(bool isPaused READ isPaused NOTIFY activityChanged)
     Q_PROPERTY(QUrl imageSource READ imageSource CONSTANT)
     Q_PROPERTY(double frameWidth READ frameWidth CONSTANT)
     Q_PROPERTY(double frameHeight READ frameHeight CONSTANT)
@@ -57,8 +57,10 @@ public:
     QString appName() const;
     bool showsBackground() const;
     QString statusText() const;
-    // From the activity the view was built with.
-    bool isPaused() const { return m_paused; }
+    // From the activity as it is now: an engine that pauses the lease stops
+    // sending pictures, so the last one's view must still turn Pause into
+    // Resume.
+    bool isPaused() const;
     QUrl imageSource() const { return m_imageSource; }
     double frameWidth() const { return double(m_frame.width()); }
     double frameHeight() const { return double(m_frame.height()); }
@@ -83,7 +85,6 @@ private:
     ComputerUsePreviewFrame m_frame;
     QImage m_image;
     QUrl m_imageSource;
-    bool m_paused = false;
 };
 
 // The live preview panel: a small floating window in the bottom-right
@@ -151,6 +152,7 @@ private:
     std::optional<QImage> decode(const ComputerUsePreviewFrame &frame);
     void install(const ComputerUsePreviewFrame &frame, const QImage &image, bool newHost);
     void positionPanel(const ComputerUseActivity &activity);
+    static QPoint keptOnScreen(const QRect &frame);
 
     QPointer<ComputerUseControlRuntime> m_runtime;
     Environment m_environment;

@@ -79,6 +79,11 @@ bool ComputerUseControlPanelView::takeOverEnabled() const
             && leaseState() == u"active";
 }
 
+bool ComputerUseControlPanelView::isWorking() const
+{
+    return m_runtime && m_runtime->isControlInFlight();
+}
+
 bool ComputerUseControlPanelView::stopEnabled() const
 {
     return m_runtime && !m_runtime->isStopInFlight() && leaseState() != u"stopping";
@@ -177,6 +182,13 @@ ComputerUseControlPanel::ComputerUseControlPanel(QQuickWindow *window, Mode mode
     window->resize(width, 280);
     window->create();
     platform::keepAboveOnEveryDesktop(*window);
+    connect(window, SIGNAL(escapePressed()), this, SLOT(dismissByKey()));
+}
+
+void ComputerUseControlPanel::dismissByKey()
+{
+    orderOut();
+    Q_EMIT dismissed();
 }
 
 ComputerUseControlPanel::~ComputerUseControlPanel()

@@ -42,6 +42,8 @@ class ComputerUseControlPanelView : public QObject
     Q_PROPERTY(bool showsTakeOver READ showsTakeOver CONSTANT)
     Q_PROPERTY(bool takeOverEnabled READ takeOverEnabled NOTIFY runtimeChanged)
     Q_PROPERTY(bool stopEnabled READ stopEnabled NOTIFY runtimeChanged)
+    // A pause, resume or take-over is waiting for the engine's answer.
+    Q_PROPERTY(bool isWorking READ isWorking NOTIFY runtimeChanged)
     Q_PROPERTY(bool showsPreviewButton READ showsPreviewButton NOTIFY runtimeChanged)
 
 public:
@@ -63,6 +65,7 @@ public:
     bool showsTakeOver() const;
     bool takeOverEnabled() const;
     bool stopEnabled() const;
+    bool isWorking() const;
     // A preview is held but not on show (the user hid it).
     bool showsPreviewButton() const;
 
@@ -116,6 +119,13 @@ public:
     // Contents installed so far, for tests.
     int installCount() const { return m_installCount; }
     void orderOut();
+
+Q_SIGNALS:
+    // Escape in the panel: it has ordered itself out.
+    void dismissed();
+
+private Q_SLOTS:
+    void dismissByKey();
 
 private:
     ComputerUseControlPanel(QQuickWindow *window, Mode mode, ComputerUseControlRuntime *runtime,

@@ -253,7 +253,10 @@ QString ComputerUseRiskConfirmationSheet::formattedAmount(qint64 amountMinor,
     const int32_t digits = ucurr_getDefaultFractionDigits(code.data(), &status);
     if (U_FAILURE(status) || digits < 0 || digits > 6)
         return plain;
-    const QByteArray locale = localeName.toLatin1();
+    // Qt's C locale has English conventions; ICU would take "C" for its
+    // root locale, whose pattern puts a space after the symbol.
+    const bool plainC = localeName.isEmpty() || localeName == u"C" || localeName == u"POSIX";
+    const QByteArray locale = plainC ? QByteArrayLiteral("en_US") : localeName.toLatin1();
     status = U_ZERO_ERROR;
     UNumberFormat *format =
             unum_open(UNUM_CURRENCY, nullptr, 0, locale.constData(), nullptr, &status);

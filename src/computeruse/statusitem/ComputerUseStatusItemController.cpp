@@ -363,12 +363,16 @@ void ComputerUseStatusItemController::showPanel(bool automatic)
     if (!m_currentPresentation)
         return;
     m_highlighted = true;
-    if (!m_panel && m_env.engine)
+    if (!m_panel && m_env.engine) {
         m_panel = ComputerUseControlPanel::create(
                 *m_env.engine,
                 m_autoShow ? ComputerUseControlPanel::Mode::integrationValidation
                            : ComputerUseControlPanel::Mode::ordinary,
                 m_runtime, m_env.taskOpener, this);
+        if (m_panel)
+            connect(m_panel, &ComputerUseControlPanel::dismissed, this,
+                    [this] { m_highlighted = false; });
+    }
     if (!m_panel) {
         m_highlighted = false;
         return;

@@ -15,6 +15,8 @@ Window {
     title: qsTrId("Computer Use")
 
     property QtObject view: null
+    // Escape closes the panel, as the status item's second click does.
+    signal escapePressed()
     // A titled window in integration-validation mode: no rounded card edge.
     property bool framed: false
 
@@ -24,6 +26,11 @@ Window {
     }
     function contentHeight() {
         return host.item ? host.item.implicitHeight : 0
+    }
+
+    Shortcut {
+        sequences: [StandardKey.Cancel]
+        onActivated: panel.escapePressed()
     }
 
     Loader {

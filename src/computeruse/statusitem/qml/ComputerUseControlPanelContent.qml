@@ -135,6 +135,14 @@ Item {
                 x: buttons.width - width
                 y: buttons.oneRow ? (buttons.implicitHeight - height) / 2
                                   : secondaryRow.implicitHeight + 8
+                ActivitySpinner {
+                    objectName: "controlWorking"
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: content.view !== null && content.view.isWorking
+                    size: 14
+                    Accessible.role: Accessible.Indicator
+                    Accessible.name: qsTrId("Working")
+                }
                 VdButton {
                     objectName: "vantor.computer-use.pause-resume"
                     variant: VdButton.Secondary
