@@ -175,6 +175,7 @@ Item {
 
         // Header: Back, the title (with the tag for the default agent), Save.
         RowLayout {
+            id: header
             objectName: "agentEditorHeader"
             Layout.fillWidth: true
             Layout.leftMargin: 16
@@ -184,6 +185,7 @@ Item {
             spacing: 8
 
             VdButton {
+                id: backButton
                 objectName: "agentEditorBack"
                 variant: VdButton.Ghost
                 iconName: "chevron.left"
@@ -195,11 +197,19 @@ Item {
                 Layout.fillWidth: true
             }
             Row {
+                id: titleRow
+                // A long name elides: the title keeps to half the screen and
+                // to the room Back and Save leave it.
+                readonly property real room: Math.max(0, Math.min(
+                        root.width / 2,
+                        header.width - backButton.width - saveButton.width - 4 * header.spacing))
                 spacing: 6
-                Layout.maximumWidth: root.width / 2
+                Layout.maximumWidth: room
                 Text {
                     objectName: "agentEditorTitle"
                     anchors.verticalCenter: parent.verticalCenter
+                    width: Math.min(implicitWidth, Math.max(0, titleRow.room
+                            - (defaultTag.visible ? defaultTag.width + titleRow.spacing : 0)))
                     text: root.title
                     textFormat: Text.PlainText
                     font.family: VdFont.vdBody.family
@@ -209,6 +219,7 @@ Item {
                     elide: Text.ElideRight
                 }
                 SubtitleTag {
+                    id: defaultTag
                     objectName: "agentEditorDefaultTag"
                     anchors.verticalCenter: parent.verticalCenter
                     visible: root.isDefaultAgent
@@ -219,6 +230,7 @@ Item {
                 Layout.fillWidth: true
             }
             VdButton {
+                id: saveButton
                 objectName: "agentEditorSave"
                 variant: VdButton.Primary
                 text: root.viewModel && root.viewModel.isSaving ? qsTrId("Saving…") : qsTrId("Save")
