@@ -174,41 +174,57 @@ Item {
         spacing: 0
 
         // Header: Back, the title (with the tag for the default agent), Save.
-        RowLayout {
-            id: header
+        // The title sits in the middle over the row of the two buttons and
+        // elides where it would reach either of them: a long name never runs
+        // under Save or off the card.
+        Item {
             objectName: "agentEditorHeader"
             Layout.fillWidth: true
             Layout.leftMargin: 16
             Layout.rightMargin: 16
             Layout.topMargin: 10
             Layout.bottomMargin: 10
-            spacing: 8
+            implicitHeight: Math.max(header.implicitHeight, titleRow.implicitHeight)
 
-            VdButton {
-                id: backButton
-                objectName: "agentEditorBack"
-                variant: VdButton.Ghost
-                iconName: "chevron.left"
-                spacing: 4
-                text: qsTrId("Back")
-                onClicked: root.goBack()
-            }
-            Item {
-                Layout.fillWidth: true
+            RowLayout {
+                id: header
+                anchors.fill: parent
+                spacing: 8
+
+                VdButton {
+                    id: backButton
+                    objectName: "agentEditorBack"
+                    variant: VdButton.Ghost
+                    iconName: "chevron.left"
+                    spacing: 4
+                    text: qsTrId("Back")
+                    onClicked: root.goBack()
+                }
+                Item {
+                    Layout.fillWidth: true
+                }
+                VdButton {
+                    id: saveButton
+                    objectName: "agentEditorSave"
+                    variant: VdButton.Primary
+                    text: root.viewModel && root.viewModel.isSaving ? qsTrId("Saving…") : qsTrId("Save")
+                    enabled: root.saveEnabled
+                    onClicked: root.save()
+                }
             }
             Row {
                 id: titleRow
-                // A long name elides: the title keeps to half the screen and
-                // to the room Back and Save leave it.
+                // Centred: as wide on each side as the nearer button allows,
+                // and never more than half the screen.
                 readonly property real room: Math.max(0, Math.min(
                         root.width / 2,
-                        header.width - backButton.width - saveButton.width - 4 * header.spacing))
+                        parent.width - 2 * (Math.max(backButton.width, saveButton.width) + 2 * header.spacing)))
+                anchors.centerIn: parent
                 spacing: 6
-                Layout.maximumWidth: room
                 Text {
                     objectName: "agentEditorTitle"
                     anchors.verticalCenter: parent.verticalCenter
-                    width: Math.min(implicitWidth, Math.max(0, titleRow.room
+                    width: Math.max(1, Math.min(implicitWidth, titleRow.room
                             - (defaultTag.visible ? defaultTag.width + titleRow.spacing : 0)))
                     text: root.title
                     textFormat: Text.PlainText
@@ -225,17 +241,6 @@ Item {
                     visible: root.isDefaultAgent
                     text: "General Agent"
                 }
-            }
-            Item {
-                Layout.fillWidth: true
-            }
-            VdButton {
-                id: saveButton
-                objectName: "agentEditorSave"
-                variant: VdButton.Primary
-                text: root.viewModel && root.viewModel.isSaving ? qsTrId("Saving…") : qsTrId("Save")
-                enabled: root.saveEnabled
-                onClicked: root.save()
             }
         }
         Rectangle {
