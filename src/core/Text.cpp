@@ -74,4 +74,41 @@ QList<QStringView> whitespaceFields(QStringView text)
     return fields;
 }
 
+bool isControlCharacter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 0x20 || (u >= 0x7f && u <= 0x9f);
+}
+
+namespace {
+
+QString withoutControls(const QString &text, bool keepLineBreaksAndTabs)
+{
+    const auto dropped = [keepLineBreaksAndTabs](QChar c) {
+        if (!isControlCharacter(c))
+            return false;
+        return !keepLineBreaksAndTabs || (c != u'\n' && c != u'\r' && c != u'\t');
+    };
+    if (std::none_of(text.cbegin(), text.cend(), dropped))
+        return text;
+    QString kept;
+    kept.reserve(text.size());
+    for (const QChar c : text)
+        if (!dropped(c))
+            kept.append(c);
+    return kept;
+}
+
+} // namespace
+
+QString oneLineText(const QString &text)
+{
+    return withoutControls(text, false);
+}
+
+QString multiLineText(const QString &text)
+{
+    return withoutControls(text, true);
+}
+
 } // namespace vantor::text

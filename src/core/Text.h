@@ -32,4 +32,15 @@ std::optional<QString> strictUtf8(const QByteArray &bytes);
 // line breaks included); no empty parts.
 QList<QStringView> whitespaceFields(QStringView text);
 
+// What typed or pasted text keeps. A control character (C0, U+0000 to
+// U+001F; DEL; C1, U+0080 to U+009F) shows as a box or nothing at all and,
+// in a name, ends up in the engine's file names: names and one-line fields
+// drop every one of them; a multi-line field keeps its line breaks (LF, CR)
+// and tabs and drops the rest. Everything else, other Unicode format or
+// separator characters included, stays. A text with nothing to drop comes
+// back as it is, without a copy.
+bool isControlCharacter(QChar c);
+QString oneLineText(const QString &text);
+QString multiLineText(const QString &text);
+
 } // namespace vantor::text

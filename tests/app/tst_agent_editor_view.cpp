@@ -351,6 +351,49 @@ private Q_SLOTS:
         QCOMPARE(save->property("text").toString(), u"Save"_qs);
     }
 
+    // A long name: the header's title elides between Back and Save instead
+    // of running under Save; one longer than the create sheet takes is
+    // refused here too, with its message and Save disabled.
+    void longNameInTheHeader_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("short") << 12 << false;
+        QTest::newRow("200, accepted") << 200 << false;
+        QTest::newRow("256, accepted") << 256 << false;
+        QTest::newRow("257, refused") << 257 << true;
+        QTest::newRow("500, refused") << 500 << true;
+    }
+    void longNameInTheHeader()
+    {
+        QFETCH(int, length);
+        QFETCH(bool, refused);
+        showNamed();
+        const QString name = u"Research assistant "_qs.repeated(30).left(length);
+        m_vm->setDisplayName(name);
+        settle();
+        QQuickItem *title = find(u"agentEditorTitle"_qs);
+        QQuickItem *back = find(u"agentEditorBack"_qs);
+        QQuickItem *save = find(u"agentEditorSave"_qs);
+        QVERIFY(title && back && save);
+        QCOMPARE(title->property("text").toString(), name);
+        const QRectF shown = title->mapRectToScene(QRectF(0, 0, title->width(), title->height()));
+        const QRectF backRect = back->mapRectToScene(QRectF(0, 0, back->width(), back->height()));
+        const QRectF saveRect = save->mapRectToScene(QRectF(0, 0, save->width(), save->height()));
+        QVERIFY2(shown.left() >= backRect.right() && shown.right() <= saveRect.left(),
+                 qPrintable(u"title %1..%2, back ends %3, save starts %4"_qs.arg(shown.left())
+                                    .arg(shown.right())
+                                    .arg(backRect.right())
+                                    .arg(saveRect.left())));
+        QVERIFY(shown.width() > 0);
+        QCOMPARE(title->property("truncated").toBool(), length > 12);
+        QTRY_COMPARE(shows(u"agentEditorNameError"_qs), refused);
+        if (refused)
+            QCOMPARE(textOf(u"agentEditorNameError"_qs), qtTrId("Agent.DisplayName.Error.TooLong"));
+        QTRY_COMPARE(save->isEnabled(), !refused);
+        showNamed();
+    }
+
     // The display name's message under the field, typed by hand.
     void nameMessage()
     {

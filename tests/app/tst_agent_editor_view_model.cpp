@@ -408,6 +408,51 @@ private Q_SLOTS:
         QTest::newRow("heartbeat off: nothing checked")
                 << false << u"A"_qs << QStringList() << false << u""_qs << u"nonsense"_qs
                 << QString() << QString() << QString() << QString();
+        // The create sheet's length rule: at most 256 Unicode scalars, as typed.
+        const QString tooLong = qtTrId("Agent.DisplayName.Error.TooLong");
+        const QString face = u"\U0001F600"_qs; // two code units, one scalar
+        const struct
+        {
+            const char *row;
+            QString name;
+            bool refused;
+        } lengths[] = {
+                {"256 letters", QString(256, u'a'), false},
+                {"257 letters", QString(257, u'a'), true},
+                {"500 letters", QString(500, u'a'), true},
+                {"256 faces", face.repeated(256), false},
+                {"257 faces", face.repeated(257), true},
+                {"trailing blanks count", QString(255, u'a') + u"  "_qs, true},
+                {"control characters go first", QString(256, u'a') + u"\u0007\t"_qs, false},
+        };
+        for (const auto &length : lengths)
+            QTest::newRow(length.row) << false << length.name << QStringList() << false << u""_qs
+                                      << u""_qs << (length.refused ? tooLong : QString())
+                                      << QString() << QString() << QString();
+        QTest::newRow("long name, default agent")
+                << true << QString(500, u'a') << QStringList() << false << u""_qs << u""_qs
+                << QString() << QString() << QString() << QString();
+    }
+
+    // The name is one line: control characters typed or pasted are dropped
+    // before the form holds it, so they reach neither the list nor the engine.
+    void displayNameDropsControlCharacters_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("held");
+        QTest::newRow("bell, escape, tab")
+                << u"Ctrl\u0007Bell\u001bEsc\tTab"_qs << u"CtrlBellEscTab"_qs;
+        QTest::newRow("pasted lines") << u"Two\nlines\r\n"_qs << u"Twolines"_qs;
+        QTest::newRow("c1") << u"a\u009bb"_qs << u"ab"_qs;
+        QTest::newRow("clean") << u"Writer \u00e9"_qs << u"Writer \u00e9"_qs;
+    }
+    void displayNameDropsControlCharacters()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, held);
+        m_vm->setDisplayName(typed);
+        QCOMPARE(m_vm->displayName(), held);
+        QCOMPARE(m_vm->property("displayName").toString(), held);
     }
 
     void validationMessages()

@@ -1123,6 +1123,11 @@ private Q_SLOTS:
         QCOMPARE(sheet.errorLine(), qtTrId("Agent.DisplayName.Error.TooLong"));
         sheet.create();
         QVERIFY(calls.isEmpty());
+        // Control characters pasted into the name are dropped before the
+        // count; what is left is what would be sent.
+        sheet.setDisplayName(name256 + u"\u0007\u001b\t\u0085"_qs);
+        QCOMPARE(sheet.displayName(), name256);
+        QVERIFY(sheet.canCreate());
 
         // Trimmed name, the default prompt; a second press while in flight
         // is ignored.

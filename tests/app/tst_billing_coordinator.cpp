@@ -269,6 +269,13 @@ private Q_SLOTS:
                 << QVariant(u"max"_qs) << QVariant(u"zero"_qs) << false << false;
         QTest::newRow("timestamp abc")
                 << QVariant(u"max"_qs) << QVariant(u"abc"_qs) << false << false;
+        // Too large to be a time, in milliseconds beyond a 64-bit integer.
+        QTest::newRow("timestamp 1e300")
+                << QVariant(u"max"_qs) << QVariant(u"1e300"_qs) << false << false;
+        QTest::newRow("timestamp inf")
+                << QVariant(u"max"_qs) << QVariant(u"inf"_qs) << false << false;
+        QTest::newRow("timestamp 2^53")
+                << QVariant(u"max"_qs) << QVariant(u"9007199254740992"_qs) << false << false;
     }
     void restoredSwitch()
     {

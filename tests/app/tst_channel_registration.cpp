@@ -648,6 +648,50 @@ private Q_SLOTS:
         QCOMPARE(model().lineConnectError(), std::nullopt);
     }
 
+    // A code's validity as the cloud gives it, however large, is held to a
+    // day: the deadline reckoned from it in milliseconds must not overflow
+    // into the past, which would end the wait for the link at once.
+    void hugeCodeValidityKeepsPolling_data()
+    {
+        QTest::addColumn<bool>("line");
+        QTest::addColumn<QByteArray>("seconds");
+        for (const bool line : {true, false}) {
+            const char *channel = line ? "LINE" : "Teams";
+            QTest::addRow("%s: largest integer", channel)
+                    << line << QByteArray("9223372036854775807");
+            QTest::addRow("%s: first to overflow", channel)
+                    << line << QByteArray("9223372036854776");
+            QTest::addRow("%s: 10^15", channel) << line << QByteArray("1000000000000000");
+            QTest::addRow("%s: a day and a second", channel) << line << QByteArray("86401");
+        }
+    }
+    void hugeCodeValidityKeepsPolling()
+    {
+        QFETCH(bool, line);
+        QFETCH(QByteArray, seconds);
+        const QString check = line ? u"/api/v1/channels/line/link"_qs : u"/api/v1/channels"_qs;
+        if (line) {
+            m_cloud.script(u"POST"_qs, u"/api/v1/channels/line/pair"_qs, 200,
+                           R"({"code":"LN-9","expires_in_seconds":)" + seconds + "}");
+            wait(model().presentLineConnect());
+            QCOMPARE(model().linePairing()->code, u"LN-9"_qs);
+        } else {
+            m_cloud.script(u"POST"_qs, u"/api/v1/channels/teams/binding-code"_qs, 200,
+                           R"({"code":"TB-9","expires_in_seconds":)" + seconds + "}");
+            wait(model().presentTeamsConnect());
+            QCOMPARE(model().teamsBindingCode()->code, u"TB-9"_qs);
+        }
+        // Waiting for the first check, not checking once and giving up.
+        QTRY_COMPARE(m_clock->pendingCalls(), 1);
+        const int before = gets(check);
+        for (int round = 1; round <= 3; ++round) {
+            tick(3000);
+            QTRY_COMPARE(gets(check), before + round);
+            QTRY_COMPARE(m_clock->pendingCalls(), 1);
+        }
+        QVERIFY(line ? model().isShowingLineConnect() : model().isShowingTeamsConnect());
+    }
+
     // ---- Teams.
 
     void teamsBinding()

@@ -242,6 +242,95 @@ private Q_SLOTS:
         }
     }
 
+    // The WeCom sheet by keys: Escape is Cancel and empties the form, a
+    // click outside does not close it, Return registers only while Register
+    // is enabled, and the button shows its spinner while the request runs.
+    void weComSheetByKeys()
+    {
+        std::unique_ptr<IntegrationsViewModel> model = makeModel();
+        design::ToastManager toasts(m_clock);
+        Page page;
+        showPage(page, model.get(), &toasts);
+        QQuickWindow &window = page.window;
+        const QString route = u"/api/v1/channels/wecom/installs"_qs;
+        const auto posts = [this, &route] {
+            int n = 0;
+            for (const QJsonValue &request : m_cloud.requests(route))
+                n += request.toObject().value(u"method").toString() == u"POST";
+            return n;
+        };
+        const auto fieldText = [&window](const QString &name) {
+            QQuickItem *group = test::visibleItem(&window, name);
+            QQuickItem *input = group ? group->property("field").value<QQuickItem *>() : nullptr;
+            return input ? input->property("text").toString() : u"<none>"_qs;
+        };
+        const auto open = [&] {
+            page.state->presentSheet(u"wecomRegistration"_qs);
+            QTRY_VERIFY(test::visibleItem(&window, u"weComBotIdField"_qs));
+            QObject *sheet = page.view->findChild<QObject *>(u"sheet_wecomRegistration"_qs);
+            QVERIFY(sheet);
+            QTRY_VERIFY(sheet->property("opened").toBool());
+        };
+
+        // Escape after typing: closed, and the next opening is empty.
+        open();
+        typeInto(window, u"weComBotIdField"_qs, u"bot-esc"_qs);
+        typeInto(window, u"weComBotSecretField"_qs, u"secret"_qs);
+        model->setWeComDisplayName(u"Front desk"_qs);
+        model->setWeComAgentName(u"writer"_qs);
+        model->setWeComFormError(u"WeCom registration failed"_qs);
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QTRY_VERIFY(!model->isShowingWeComRegistration());
+        QCOMPARE(model->weComBotId(), QString());
+        QCOMPARE(model->weComBotSecret(), QString());
+        QCOMPARE(model->weComDisplayName(), QString());
+        QCOMPARE(model->weComAgentName(), QString());
+        QVERIFY(!model->weComFormError());
+        open();
+        QCOMPARE(fieldText(u"weComBotIdField"_qs), QString());
+        QCOMPARE(fieldText(u"weComBotSecretField"_qs), QString());
+        QVERIFY(!test::visibleItem(&window, u"weComFormError"_qs));
+
+        // A click outside the sheet leaves it open.
+        QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(8, 8));
+        QTest::qWait(100);
+        QVERIFY(model->isShowingWeComRegistration());
+        QVERIFY(test::visibleItem(&window, u"weComBotIdField"_qs));
+
+        // Return with Register disabled sends nothing.
+        const int before = posts();
+        typeInto(window, u"weComBotIdField"_qs, u"bot-keys"_qs);
+        QTest::keyClick(&window, Qt::Key_Return);
+        QTest::qWait(100);
+        QCOMPARE(posts(), before);
+        QVERIFY(model->isShowingWeComRegistration());
+
+        // Return registers; while the request runs the button shows the
+        // spinner with "Registering…" and cannot be pressed.
+        typeInto(window, u"weComBotSecretField"_qs, u"secret"_qs);
+        model->setWeComAgentName(u"writer"_qs);
+        QQuickItem *registerButton = test::visibleItem(&window, u"weComRegister"_qs);
+        QTRY_VERIFY(registerButton->isEnabled());
+        m_cloud.script(u"POST"_qs, route, 0, {}, 1500);
+        bool sawBusy = false;
+        connect(model.get(), &IntegrationsViewModel::isRegisteringWeComChanged, this, [&] {
+            if (!model->isRegisteringWeCom())
+                return;
+            QQuickItem *spinner = test::visibleItem(&window, u"weComRegisterSpinner"_qs);
+            sawBusy = spinner && spinner->property("running").toBool()
+                    && registerButton->property("text").toString() == u"Registering…"_qs
+                    && !registerButton->isEnabled();
+        });
+        QTest::keyClick(&window, Qt::Key_Return);
+        QTRY_VERIFY(sawBusy);
+        if (const QByteArray shot = qgetenv("VANTOR_WECOM_BUSY_SCREENSHOT"); !shot.isEmpty())
+            window.grabWindow().save(QString::fromLocal8Bit(shot));
+        QTRY_VERIFY_WITH_TIMEOUT(!model->isShowingWeComRegistration(), 20000);
+        QCOMPARE(posts(), before + 1);
+        QTRY_VERIFY(toasted(toasts, u"WeCom bot registered"_qs));
+        QVERIFY(!test::visibleItem(&window, u"weComRegisterSpinner"_qs));
+    }
+
     // The Teams registration sheet by keys and clicks against the stand-in:
     // validation, the refusals under their fields, the password emptied
     // after each request, Escape and success.

@@ -85,7 +85,7 @@ private Q_SLOTS:
         form.setCommand(QString());
         form.setArgs(u"-y pkg"_qs);
         QVERIFY(!form.isValid());
-        form.setCommand(u" "_qs); // a blank counts as filled in
+        form.setCommand(u"uvx"_qs);
         QVERIFY(form.isValid());
         form.setType(u"sse"_qs); // an unknown transport needs a command too
         QVERIFY(form.isValid());
@@ -95,6 +95,56 @@ private Q_SLOTS:
         // The fields of the transport not shown travel unchanged.
         QCOMPARE(form.server().url, u"https://mcp.example.test"_qs);
         QCOMPARE(form.server().args, u"-y pkg"_qs);
+    }
+
+    // A command or address of blanks alone is refused like an empty one;
+    // blanks around a real one are kept and handed over as typed.
+    void blankTransportIsRefused_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("valid");
+        for (const QString type : {u"stdio"_qs, u"http"_qs}) {
+            const QByteArray t = type.toLatin1();
+            QTest::addRow("%s: empty", t.constData()) << type << QString() << false;
+            QTest::addRow("%s: one blank", t.constData()) << type << u" "_qs << false;
+            QTest::addRow("%s: blanks", t.constData()) << type << u"    "_qs << false;
+            QTest::addRow("%s: tab and line break", t.constData()) << type << u"\t\n "_qs << false;
+            QTest::addRow("%s: no-break space", t.constData()) << type << u"\u00a0"_qs << false;
+            QTest::addRow("%s: padded", t.constData()) << type << u" npx "_qs << true;
+            QTest::addRow("%s: plain", t.constData()) << type << u"x"_qs << true;
+        }
+    }
+    void blankTransportIsRefused()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, value);
+        QFETCH(bool, valid);
+        MCPServerEditorForm form;
+        form.reset(freshServer(), true);
+        form.setName(u"server"_qs);
+        form.setType(type);
+        // The other transport's field is filled in and does not count.
+        if (type == u"http") {
+            form.setCommand(u"npx"_qs);
+            form.setURL(value);
+        } else {
+            form.setURL(u"https://mcp.example.test"_qs);
+            form.setCommand(value);
+        }
+        QCOMPARE(form.isValid(), valid);
+        QCOMPARE(type == u"http" ? form.server().url : form.server().command, value);
+    }
+
+    // Control characters typed or pasted into the name go before the name
+    // rules see it.
+    void nameDropsControlCharacters()
+    {
+        MCPServerEditorForm form;
+        form.reset(freshServer(), true);
+        form.setName(u"git\u0007hub\t\u001b"_qs);
+        QCOMPARE(form.name(), u"github"_qs);
+        QVERIFY(form.isValid());
     }
 
     void title()

@@ -620,6 +620,57 @@ private Q_SLOTS:
         QTRY_COMPARE(pane.page->deleteTargetText(), servers.first().id.toString());
         pane.page->dismissDelete();
     }
+
+    // Last: the server it adds stays in the stand-in's configuration.
+    // A stored name with capitals (imported as "GitHub") opens as it is:
+    // the field shows it with the name message, Save stays disabled and
+    // nothing renames the server. A command of blanks alone keeps Save
+    // disabled too.
+    void editorKeepsAStoredCapitalisedName()
+    {
+        DaemonClient engine(m_engine.port());
+        wait(engine.patchConfig(GlobalConfig::fromJson(json::parseObject(
+                R"({"mcp_servers":{"GitHub":{"command":"npx","args":["-y","@x/github"]}}})"))));
+        IntegrationsViewModel model(
+                std::make_shared<DaemonClient>(m_engine.port()), std::make_shared<NullBrowser>(),
+                std::make_shared<ContinuousIntegrationSleeper>(m_clock), 200, 3000ms);
+        Pane pane;
+        showPane(pane, model);
+        QQuickWindow &window = pane.window;
+        QTRY_VERIFY(test::visibleItem(&window, u"mcpServer_GitHub"_qs));
+        const QList<MCPServerItem> before = model.mcpServers();
+        const auto held = std::find_if(before.cbegin(), before.cend(),
+                                       [](const MCPServerItem &s) { return s.name == u"GitHub"; });
+        QVERIFY(held != before.cend());
+
+        pane.page->editServer(held->id.toString());
+        QTRY_COMPARE(textOf(window, u"mcpEditorTitle"_qs), u"Edit GitHub"_qs);
+        QCOMPARE(textOf(window, u"mcpEditorName"_qs), u"GitHub"_qs);
+        QCOMPARE(pane.page->editor()->name(), u"GitHub"_qs);
+        QTRY_COMPARE(textOf(window, u"mcpEditorNameError"_qs),
+                     u"Lowercase letters, numbers, and hyphens only"_qs);
+        QVERIFY(!test::visibleItem(&window, u"mcpEditorSave"_qs)->isEnabled());
+        QTest::keyClick(&window, Qt::Key_Return);
+        QVERIFY(pane.page->isEditorOpen());
+        shoot(window, "mcp-editor-capitals");
+
+        // One more letter typed lowers the whole name, which may be saved.
+        typeInto(window, u"mcpEditorName"_qs, u"x"_qs);
+        QTRY_COMPARE(textOf(window, u"mcpEditorName"_qs), u"githubx"_qs);
+        QTRY_VERIFY(test::visibleItem(&window, u"mcpEditorSave"_qs)->isEnabled());
+
+        // A command of blanks alone: Save disabled, Return does nothing.
+        test::visibleItem(&window, u"mcpEditorCommand"_qs)->setProperty("text", u"   "_qs);
+        QTRY_VERIFY(!test::visibleItem(&window, u"mcpEditorSave"_qs)->isEnabled());
+        QTest::keyClick(&window, Qt::Key_Return);
+        QVERIFY(pane.page->isEditorOpen());
+        shoot(window, "mcp-editor-blank-command");
+
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QTRY_VERIFY(!pane.page->isEditorOpen());
+        QCOMPARE(model.mcpServers(), before);
+        QVERIFY(wait(engine.getConfig()).mcpServers->contains(u"GitHub"_qs));
+    }
 };
 
 QTEST_MAIN(TestMCPServersView)

@@ -208,16 +208,37 @@ private Q_SLOTS:
         QCOMPARE(m_engine->listCalls, 1);
     }
 
-    // An expiry that is not an instant counts ten minutes from the answer.
-    void unparsedExpiryStillEnds()
+    // An expiry that is not an instant shows ten minutes and stands still:
+    // the code stays live, and its poll goes on, however long it is shown.
+    void unparsedExpiryNeverEnds_data()
     {
-        answerCode(u"123456"_qs, u"in ten minutes"_qs);
+        QTest::addColumn<QString>("expiresAt");
+        QTest::newRow("words") << u"in ten minutes"_qs;
+        QTest::newRow("empty") << QString();
+        QTest::newRow("date only") << u"2024-05-01"_qs;
+        QTest::newRow("blank for T") << u"2024-05-01 12:00:00Z"_qs;
+    }
+    void unparsedExpiryNeverEnds()
+    {
+        QFETCH(QString, expiresAt);
+        answerCode(u"123456"_qs, expiresAt);
+        QSignalSpy ticks(m_model.get(), &RemotePairingViewModel::remainingSecondsChanged);
         wait(m_model->requestCode());
         QCOMPARE(m_model->remainingSeconds(), 600);
+        QVERIFY(!m_model->state().display.expiresAt);
+        for (int i = 0; i < 5; ++i)
+            m_clock->advance(300'000);
+        QCOMPARE(m_model->stateName(), u"code"_qs);
+        QCOMPARE(m_model->remainingSeconds(), 600);
+        QCOMPARE(m_model->countdownText(), u"10:00"_qs);
+        QCOMPARE(ticks.count(), 1);
+        QVERIFY(m_engine->listCalls > 100);
+        // A new code with a readable expiry counts down again.
+        answerCode(u"654321"_qs, iso(m_clock->now().addSecs(90)));
+        wait(m_model->requestCode());
+        QCOMPARE(m_model->remainingSeconds(), 90);
         m_clock->advance(1000);
-        QCOMPARE(m_model->remainingSeconds(), 599);
-        m_clock->advance(599'000);
-        QCOMPARE(m_model->stateName(), u"expired"_qs);
+        QCOMPARE(m_model->remainingSeconds(), 89);
     }
 
     void pollsEveryThreeSecondsWhileLive()

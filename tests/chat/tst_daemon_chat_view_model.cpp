@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include <functional>
+#include <limits>
 
 using namespace vantor;
 using Model = DaemonChatViewModel;
@@ -792,6 +793,19 @@ private Q_SLOTS:
         QCOMPARE(retries, 1);
         f.clock.advance(1000);
         QCOMPARE(retries, 2);
+        // A huge figure waits a day: reckoned in milliseconds it must not
+        // overflow into no wait at all.
+        for (const qint64 seconds :
+             {std::numeric_limits<qint64>::max(), qint64(9223372036854776)}) {
+            const int before = retries;
+            refill.retryAfterSeconds = seconds;
+            QVERIFY(m.scheduleRetryAfterRefill(refill, retry));
+            f.clock.advance(0);
+            f.clock.advance(24 * 3600 * 1000 - 1);
+            QCOMPARE(retries, before);
+            f.clock.advance(1);
+            QCOMPARE(retries, before + 1);
+        }
     }
 
     void runningTasksAndDashboard()

@@ -7,6 +7,7 @@
 
 #include "support/InlineQml.h"
 #include "support/WarningCollector.h"
+#include <QClipboard>
 #include <QDateTime>
 #include <QDir>
 #include <QGuiApplication>
@@ -861,6 +862,38 @@ private Q_SLOTS:
         field->forceActiveFocus();
         QVERIFY(chrome->property("focused").toBool());
         QCOMPARE(field->property("leftPadding").toReal(), 10.0);
+    }
+
+    // A one-line field keeps no control characters, however they come:
+    // pasted, typed or set by a binding. The cursor stays after what was
+    // pasted, and the edit is reported with the kept text.
+    void textFieldDropsControlCharacters_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("bell, escape, tab")
+                << u"Ctrl\u0007Bell\u001bEsc\tTab"_qs << u"CtrlBellEscTab"_qs;
+        QTest::newRow("lines") << u"one\ntwo\r\n"_qs << u"onetwo"_qs;
+        QTest::newRow("c1 and delete") << u"a\u0085b\u007f\u009bc"_qs << u"abc"_qs;
+        QTest::newRow("clean") << u"caf\u00e9 \U0001F600"_qs << u"caf\u00e9 \U0001F600"_qs;
+    }
+    void textFieldDropsControlCharacters()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(QString, kept);
+        QQuickItem *field = create(
+                u"VdTextField { x: 20; y: 20; width: 300; property string edited: \"\"; onTextEdited: edited = text }"_qs);
+        QVERIFY(field);
+        field->forceActiveFocus();
+        QTest::keyClick(m_window.get(), Qt::Key_X);
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keySequence(m_window.get(), QKeySequence::Paste);
+        QTest::keyClick(m_window.get(), Qt::Key_Y);
+        const QString expected = u"x"_qs + kept + u"y"_qs;
+        QCOMPARE(field->property("text").toString(), expected);
+        QCOMPARE(field->property("edited").toString(), expected);
+        field->setProperty("text", u"set\u0007by\tbinding"_qs);
+        QCOMPARE(field->property("text").toString(), u"setbybinding"_qs);
     }
 
     void tabBarSelection()

@@ -204,6 +204,35 @@ private Q_SLOTS:
         QCOMPARE(refused->errorDescription(), description);
     }
 
+    // A refusal always describes itself: blank texts count as none given,
+    // so a person never sees an empty error.
+    void refusalDescriptions_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("empty code") << 400 << QByteArray(R"({"error":"","msegesa":777777})")
+                                    << u"Connect failed with status 400"_qs;
+        QTest::newRow("blank code and message")
+                << 409 << QByteArray(R"({"error":" ","message":"\n\t"})")
+                << u"Connect failed with status 409"_qs;
+        QTest::newRow("empty message, code")
+                << 422 << QByteArray(R"({"error":"bad","message":""})") << u"bad"_qs;
+        QTest::newRow("message kept as sent")
+                << 400 << QByteArray(R"({"error":"x","message":" Try again "})")
+                << u" Try again "_qs;
+        QTest::newRow("empty body") << 500 << QByteArray() << u"Connect failed with status 500"_qs;
+    }
+    void refusalDescriptions()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, description);
+        const IntegrationConnectError error = IntegrationConnectError::fromAnswer(status, body);
+        QCOMPARE(error.status(), status);
+        QCOMPARE(error.errorDescription(), description);
+    }
+
     void stubChecksAddresses()
     {
         const QMap<QString, QString> params {{u"subdomain"_qs, u"bad_name"_qs}};

@@ -174,32 +174,58 @@ Item {
         spacing: 0
 
         // Header: Back, the title (with the tag for the default agent), Save.
-        RowLayout {
+        // The title sits in the middle over the row of the two buttons and
+        // elides where it would reach either of them: a long name never runs
+        // under Save or off the card.
+        Item {
             objectName: "agentEditorHeader"
             Layout.fillWidth: true
             Layout.leftMargin: 16
             Layout.rightMargin: 16
             Layout.topMargin: 10
             Layout.bottomMargin: 10
-            spacing: 8
+            implicitHeight: Math.max(header.implicitHeight, titleRow.implicitHeight)
 
-            VdButton {
-                objectName: "agentEditorBack"
-                variant: VdButton.Ghost
-                iconName: "chevron.left"
-                spacing: 4
-                text: qsTrId("Back")
-                onClicked: root.goBack()
-            }
-            Item {
-                Layout.fillWidth: true
+            RowLayout {
+                id: header
+                anchors.fill: parent
+                spacing: 8
+
+                VdButton {
+                    id: backButton
+                    objectName: "agentEditorBack"
+                    variant: VdButton.Ghost
+                    iconName: "chevron.left"
+                    spacing: 4
+                    text: qsTrId("Back")
+                    onClicked: root.goBack()
+                }
+                Item {
+                    Layout.fillWidth: true
+                }
+                VdButton {
+                    id: saveButton
+                    objectName: "agentEditorSave"
+                    variant: VdButton.Primary
+                    text: root.viewModel && root.viewModel.isSaving ? qsTrId("Saving…") : qsTrId("Save")
+                    enabled: root.saveEnabled
+                    onClicked: root.save()
+                }
             }
             Row {
+                id: titleRow
+                // Centred: as wide on each side as the nearer button allows,
+                // and never more than half the screen.
+                readonly property real room: Math.max(0, Math.min(
+                        root.width / 2,
+                        parent.width - 2 * (Math.max(backButton.width, saveButton.width) + 2 * header.spacing)))
+                anchors.centerIn: parent
                 spacing: 6
-                Layout.maximumWidth: root.width / 2
                 Text {
                     objectName: "agentEditorTitle"
                     anchors.verticalCenter: parent.verticalCenter
+                    width: Math.max(1, Math.min(implicitWidth, titleRow.room
+                            - (defaultTag.visible ? defaultTag.width + titleRow.spacing : 0)))
                     text: root.title
                     textFormat: Text.PlainText
                     font.family: VdFont.vdBody.family
@@ -209,21 +235,12 @@ Item {
                     elide: Text.ElideRight
                 }
                 SubtitleTag {
+                    id: defaultTag
                     objectName: "agentEditorDefaultTag"
                     anchors.verticalCenter: parent.verticalCenter
                     visible: root.isDefaultAgent
                     text: "General Agent"
                 }
-            }
-            Item {
-                Layout.fillWidth: true
-            }
-            VdButton {
-                objectName: "agentEditorSave"
-                variant: VdButton.Primary
-                text: root.viewModel && root.viewModel.isSaving ? qsTrId("Saving…") : qsTrId("Save")
-                enabled: root.saveEnabled
-                onClicked: root.save()
             }
         }
         Rectangle {

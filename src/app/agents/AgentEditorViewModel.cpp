@@ -2,6 +2,7 @@
 
 #include "app/agents/AgentEditorLog.h"
 #include "app/agents/AgentEditorSupport.h"
+#include "chat/model/AgentDisplayNameError.h"
 #include "cloud/client/MorvaneClient.h"
 #include "engine/records/DaemonClientError.h"
 #include "engine/records/EngineCapabilities.h"
@@ -289,9 +290,11 @@ void AgentEditorViewModel::setMCPServerEnabled(const QString &name, bool enabled
 
 std::optional<QString> AgentEditorViewModel::displayNameError() const
 {
-    if (m_isDefaultAgent || !m_displayName.trimmed().isEmpty())
+    if (m_isDefaultAgent)
         return std::nullopt;
-    return qtTrId("Agent.DisplayName.Error.Required");
+    if (m_displayName.trimmed().isEmpty())
+        return qtTrId("Agent.DisplayName.Error.Required");
+    return agentDisplayNameLengthError(m_displayName);
 }
 
 std::optional<QString> AgentEditorViewModel::watchPathsError() const

@@ -3,6 +3,7 @@
 #include "app/agents/AgentEditorFiles.h"
 #include "app/agents/AgentEditorForm.h"
 #include "cloud/records/SignInRecords.h"
+#include "core/Text.h"
 #include "engine/agents/AgentConfigCoordinator.h"
 #include "engine/agents/AgentEditorClient.h"
 #include "engine/agents/AgentRecords.h"
@@ -181,7 +182,16 @@ public:
 
     // ---- Stored properties, in the form's order.
     VD_EDITOR_PROPERTY(QString, agentName, AgentName);
-    VD_EDITOR_PROPERTY(QString, displayName, DisplayName);
+    // The name field is one line: control characters typed or pasted go.
+public:
+    const QString &displayName() const { return m_displayName; }
+    void setDisplayName(const QString &value)
+    {
+        assign(m_displayName, text::oneLineText(value), &Self::displayNameChanged);
+    }
+
+private:
+    QString m_displayName;
     VD_EDITOR_PROPERTY(QString, prompt, Prompt);
     VD_EDITOR_PROPERTY(QString, memory, Memory);
     VD_EDITOR_PROPERTY(std::optional<QString>, cwd, Cwd);

@@ -1,6 +1,7 @@
 #include "app/agents/CreateAgentSheetModel.h"
 
 #include "core/SuggestionPrompts.h"
+#include "core/Text.h"
 
 #include <QPointer>
 
@@ -62,8 +63,9 @@ QVariantList CreateAgentSheetModel::templates()
     return list;
 }
 
-void CreateAgentSheetModel::setDisplayName(const QString &name)
+void CreateAgentSheetModel::setDisplayName(const QString &typed)
 {
+    const QString name = text::oneLineText(typed);
     if (name == m_displayName)
         return;
     m_displayName = name;
@@ -79,10 +81,7 @@ QString CreateAgentSheetModel::pickedTemplateName() const
 
 std::optional<QString> CreateAgentSheetModel::displayNameError() const
 {
-    // Counted as typed, in code points: trailing spaces count too.
-    if (m_displayName.toUcs4().size() > maximumNameScalars)
-        return qtTrId("Agent.DisplayName.Error.TooLong");
-    return std::nullopt;
+    return agentDisplayNameLengthError(m_displayName);
 }
 
 QString CreateAgentSheetModel::errorLine() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chat/model/AgentDisplayNameError.h"
 #include "chat/model/DaemonChatViewModel.h"
 
 #include <QCoroTask>
@@ -41,7 +42,7 @@ public:
     using CreateResult = DaemonChatViewModel::CreateAgentResult;
     using CreateFunction = std::function<QCoro::Task<CreateResult>(QString, QString)>;
 
-    static constexpr qsizetype maximumNameScalars = 256;
+    static constexpr qsizetype maximumNameScalars = maximumAgentDisplayNameScalars;
     static QString defaultAgentPrompt();
 
     explicit CreateAgentSheetModel(QObject *parent = nullptr);

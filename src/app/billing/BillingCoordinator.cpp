@@ -323,7 +323,10 @@ void BillingCoordinator::restorePlanSwitchState()
     if (!target)
         return; // a later version's word: left for it
     const double seconds = m_defaults->number(kSwitchTimestampKey, 0);
-    if (!(seconds > 0)) {
+    // Past the year 9999 (or not a number) the stored time is no time at all,
+    // and reckoned in milliseconds it would overflow.
+    constexpr double latestSeconds = 253402300799.0;
+    if (!(seconds > 0 && seconds <= latestSeconds)) {
         clearPlanSwitchState();
         return;
     }

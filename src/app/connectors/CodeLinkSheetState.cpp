@@ -118,7 +118,7 @@ void CodeLinkSheetState::codeMayHaveChanged()
         return;
     }
     m_expired = false;
-    m_remaining = int(std::clamp<qint64>(currentValidity(), 0, 24 * 3600));
+    m_remaining = int(std::clamp<qint64>(currentValidity(), 0, longestCodeValiditySeconds));
     if (m_remaining <= 0)
         m_expired = true;
     else

@@ -757,8 +757,7 @@ QCoro::Task<> IntegrationsViewModel::startLinePairing()
         // A code that arrives after its sheet closed is dropped: shown later
         // it would look fresh while the cloud counts it down.
         if (m_isShowingLineConnect) {
-            const qint64 deadline =
-                    monotonicNowMs() + std::max<qint64>(answer->expiresInSeconds, 0) * 1000;
+            const qint64 deadline = monotonicNowMs() + codeValidityMs(answer->expiresInSeconds);
             setLinePairing(std::move(answer));
             m_linePairDeadline = deadline;
             restartPollTask(m_lineLinkPollTask, true);
@@ -834,7 +833,7 @@ QCoro::Task<> IntegrationsViewModel::generateTeamsBindingCode()
         co_return;
     }
     m_teamsMappingIDsAtMint = std::move(idsAtMint);
-    m_teamsBindDeadline = monotonicNowMs() + std::max<qint64>(answer->expiresInSeconds, 0) * 1000;
+    m_teamsBindDeadline = monotonicNowMs() + codeValidityMs(answer->expiresInSeconds);
     setTeamsBindingCode(std::move(answer));
     restartPollTask(m_teamsBindPollTask, false);
     setIsGeneratingTeamsCode(false);

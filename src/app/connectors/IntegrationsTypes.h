@@ -14,6 +14,7 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <memory>
@@ -30,6 +31,16 @@ class Clock;
 // operations do not use themselves: the MCP rows, the app-integration and
 // browser-setup states, and the broker, opener and sleeper it is built with.
 namespace vantor::app {
+
+// How long a LINE pairing code or a Teams binding code is held: as long as
+// the cloud says, up to a day, which is also the most its sheet counts
+// down. A huge figure from the cloud must not overflow the deadline
+// reckoned from it in milliseconds.
+inline constexpr qint64 longestCodeValiditySeconds = 24 * 3600;
+constexpr qint64 codeValidityMs(qint64 seconds)
+{
+    return std::clamp<qint64>(seconds, 0, longestCodeValiditySeconds) * 1000;
+}
 
 // One environment-variable row of an MCP server.
 struct IntegrationEnvVar

@@ -89,7 +89,10 @@ Popup {
                     placeholderText: qsTrId("e.g. github, twitter-mcp")
                     text: sheet.form ? sheet.form.name : ""
                     // The setter lowercases; the field then shows what it kept.
-                    onTextChanged: if (sheet.form) sheet.form.name = text
+                    // Only an edit reaches it: the stored name coming into the
+                    // field as the editor opens ("GitHub", imported) is kept as
+                    // it is, with its message, and not renamed.
+                    onTextChanged: if (sheet.form && text !== sheet.form.name) sheet.form.name = text
                 }
                 Text {
                     objectName: "mcpEditorNameError"

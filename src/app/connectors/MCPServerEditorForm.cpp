@@ -1,5 +1,7 @@
 #include "app/connectors/MCPServerEditorForm.h"
 
+#include "core/Text.h"
+
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -29,10 +31,11 @@ void MCPServerEditorForm::reset(const MCPServerItem &server, bool isNew, QSet<QS
     Q_EMIT envChanged();
 }
 
-void MCPServerEditorForm::setName(const QString &text)
+void MCPServerEditorForm::setName(const QString &edited)
 {
-    const QString lowered = text.toLower();
-    const QString stored = lowered == m_server.name ? text : lowered;
+    const QString typed = text::oneLineText(edited);
+    const QString lowered = typed.toLower();
+    const QString stored = lowered == m_server.name ? typed : lowered;
     if (stored == m_server.name)
         return;
     m_server.name = stored;
@@ -148,7 +151,10 @@ bool MCPServerEditorForm::isValid() const
 {
     if (m_server.name.isEmpty() || nameError())
         return false;
-    return m_server.type == u"http" ? !m_server.url.isEmpty() : !m_server.command.isEmpty();
+    // Blanks alone name no program and no address: the engine would be handed
+    // an entry it cannot start or reach.
+    const QString &needed = m_server.type == u"http" ? m_server.url : m_server.command;
+    return !needed.trimmed().isEmpty();
 }
 
 QString MCPServerEditorForm::title() const

@@ -5,8 +5,10 @@ import QtQuick.Layouts
 import Vantor.Design
 
 // Registering a WeCom smart bot: its id and secret, the agent that answers
-// and an optional display name. Everything lives in the shared model;
-// closing by any means runs the page's closing action.
+// and an optional display name. Everything lives in the shared model.
+// Cancel and Escape empty the form and close; success closes the sheet; a
+// failure keeps it open with the secret emptied. A click outside does not
+// close it.
 Popup {
     id: sheet
 
@@ -15,6 +17,23 @@ Popup {
     property bool isShown: false
     readonly property var vm: viewModel
     readonly property var consoleURL: page ? page.weComConsoleURL() : ""
+    readonly property bool canRegister: {
+        if (!vm || !page)
+            return false
+        vm.weComBotId
+        vm.weComBotSecret
+        vm.isRegisteringWeCom
+        return page.canRegisterWeCom()
+    }
+
+    function cancel() {
+        if (vm)
+            vm.dismissWeComRegistration()
+    }
+    function register() {
+        if (canRegister)
+            page.registerWeComBot()
+    }
 
     objectName: "sheet_wecomRegistration"
     parent: Overlay.overlay
@@ -23,14 +42,25 @@ Popup {
     modal: true
     padding: 20
     visible: isShown
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    // Takes the keyboard while open, so that Escape reaches it.
-    focus: true
+    // Escape is Cancel; the sheet has no other way out.
+    closePolicy: Popup.NoAutoClose
     VdFocusReturn { popup: sheet }
     background: Rectangle {
         radius: 14
         color: Theme.vdSurface
         border.color: Theme.faded(Theme.vdBorderColor, 0.45)
+    }
+    onOpened: botIdField.field.forceActiveFocus()
+
+    Shortcut {
+        enabled: sheet.opened
+        sequences: [StandardKey.Cancel]
+        onActivated: sheet.cancel()
+    }
+    Shortcut {
+        enabled: sheet.opened && sheet.canRegister
+        sequences: ["Return", "Enter"]
+        onActivated: sheet.register()
     }
     contentItem: ColumnLayout {
         spacing: 18
@@ -72,6 +102,7 @@ Popup {
             Layout.fillWidth: true
             spacing: 12
             RegistrationFormField {
+                id: botIdField
                 objectName: "weComBotIdField"
                 Layout.fillWidth: true
                 label: qsTrId("Bot ID")
@@ -190,27 +221,26 @@ Popup {
                 objectName: "weComCancel"
                 text: qsTrId("Cancel")
                 variant: VdButton.Ghost
-                onClicked: {
-                    // Cancel empties the form; other ways out keep it.
-                    if (sheet.vm)
-                        sheet.vm.dismissWeComRegistration()
-                    sheet.close()
-                }
+                onClicked: sheet.cancel()
             }
             VdButton {
                 objectName: "weComRegister"
-                text: sheet.vm && sheet.vm.isRegisteringWeCom ? qsTrId("Registering…")
-                                                              : qsTrId("Register Bot")
+                readonly property bool busy: sheet.vm !== null && sheet.vm.isRegisteringWeCom
+                text: busy ? qsTrId("Registering…") : qsTrId("Register Bot")
                 variant: VdButton.Primary
-                enabled: {
-                    if (!sheet.vm || !sheet.page)
-                        return false
-                    sheet.vm.weComBotId
-                    sheet.vm.weComBotSecret
-                    sheet.vm.isRegisteringWeCom
-                    return sheet.page.canRegisterWeCom()
+                enabled: sheet.canRegister
+                leftPadding: busy ? 16 + 14 + 6 : 16
+                onClicked: sheet.register()
+                BusyIndicator {
+                    objectName: "weComRegisterSpinner"
+                    visible: parent.busy
+                    running: visible
+                    x: 16
+                    width: 14
+                    height: 14
+                    padding: 0
+                    anchors.verticalCenter: parent.verticalCenter
                 }
-                onClicked: sheet.page.registerWeComBot()
             }
         }
     }

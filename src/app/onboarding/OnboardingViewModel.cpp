@@ -1,6 +1,7 @@
 #include "app/onboarding/OnboardingViewModel.h"
 
 #include "cloud/client/MorvaneClient.h"
+#include "core/Text.h"
 #include "platform/Log.h"
 
 #include <QPointer>
@@ -72,11 +73,12 @@ void OnboardingViewModel::setSelectedRoleText(const QString &role)
     setSelectedRole(role.isEmpty() ? std::nullopt : std::optional<QString>(role));
 }
 
-void OnboardingViewModel::setRoleCustom(const QString &text)
+void OnboardingViewModel::setRoleCustom(const QString &typed)
 {
-    if (m_roleCustom == text)
+    const QString kept = text::oneLineText(typed);
+    if (m_roleCustom == kept)
         return;
-    m_roleCustom = text;
+    m_roleCustom = kept;
     Q_EMIT roleCustomChanged();
 }
 
@@ -106,11 +108,12 @@ void OnboardingViewModel::setSelectedUseCaseList(const QStringList &keys)
     setSelectedUseCases(QSet<QString>(keys.begin(), keys.end()));
 }
 
-void OnboardingViewModel::setUseCasesCustom(const QString &text)
+void OnboardingViewModel::setUseCasesCustom(const QString &typed)
 {
-    if (m_useCasesCustom == text)
+    const QString kept = text::oneLineText(typed);
+    if (m_useCasesCustom == kept)
         return;
-    m_useCasesCustom = text;
+    m_useCasesCustom = kept;
     Q_EMIT useCasesCustomChanged();
 }
 

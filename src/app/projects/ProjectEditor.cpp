@@ -1,6 +1,7 @@
 #include "app/projects/ProjectEditor.h"
 
 #include "app/projects/ProjectColorPanel.h"
+#include "core/Text.h"
 #include "engine/projects/ProjectAppearanceStore.h"
 #include "engine/projects/ProjectsStore.h"
 
@@ -147,7 +148,7 @@ void ProjectEditor::setForm(const ProjectEditorForm &form)
 
 void ProjectEditor::setName(const QString &v)
 {
-    changeForm([&](ProjectEditorForm &f) { f.name = v; });
+    changeForm([&](ProjectEditorForm &f) { f.name = text::oneLineText(v); });
 }
 
 void ProjectEditor::setDescription(const QString &v)

@@ -217,22 +217,25 @@ QCoro::Task<> RemotePairingViewModel::requestCode()
         co_return;
     }
     RemotePairingDisplay display {trimmed, answer->expiresAt, parseExpiry(answer->expiresAt)};
-    // An expiry that is not an instant still ends: ten minutes from now.
-    const QDateTime deadline =
-            display.expiresAt ? *display.expiresAt : m_clock.now().addSecs(unparsedExpirySeconds);
     setState({RemotePairingState::Kind::code, display, {}});
-    startCountdown(display, deadline);
+    startCountdown(display);
     startPairingsPolling();
 }
 
-void RemotePairingViewModel::startCountdown(RemotePairingDisplay display, QDateTime deadline)
+void RemotePairingViewModel::startCountdown(RemotePairingDisplay display)
 {
-    runCountdown(++m_countdownGeneration, std::move(display), std::move(deadline));
+    runCountdown(++m_countdownGeneration, std::move(display));
 }
 
-QCoro::Task<> RemotePairingViewModel::runCountdown(quint64 generation, RemotePairingDisplay display,
-                                                   QDateTime deadline)
+QCoro::Task<> RemotePairingViewModel::runCountdown(quint64 generation, RemotePairingDisplay display)
 {
+    // Without an instant there is nothing to count down to: the figure
+    // stands at ten minutes and the code never turns expired here.
+    if (!display.expiresAt) {
+        setRemainingSeconds(int(unparsedExpirySeconds));
+        co_return;
+    }
+    const QDateTime deadline = *display.expiresAt;
     QPointer<RemotePairingViewModel> self(this);
     platform::Clock &clock = m_clock;
     while (self && generation == m_countdownGeneration) {

@@ -60,8 +60,9 @@ class RemotePairingViewModel : public QObject
     Q_PROPERTY(QString pairingsError READ pairingsErrorText NOTIFY pairingsErrorChanged)
 
 public:
-    // How long a code whose expiry text is not an instant stays usable,
-    // counted from the answer's arrival.
+    // What the countdown shows for a code whose expiry text is not an
+    // instant: the engine set no time we could read, so the code stays
+    // usable and the figure stands still.
     static constexpr qint64 unparsedExpirySeconds = 600;
     static constexpr qint64 pollIntervalMs = 3000;
 
@@ -125,10 +126,9 @@ private:
     void setPairingsError(std::optional<QString> error);
     void setRevoking(bool revoking);
     void cancelTasks();
-    void startCountdown(RemotePairingDisplay display, QDateTime deadline);
+    void startCountdown(RemotePairingDisplay display);
     void startPairingsPolling();
-    QCoro::Task<> runCountdown(quint64 generation, RemotePairingDisplay display,
-                               QDateTime deadline);
+    QCoro::Task<> runCountdown(quint64 generation, RemotePairingDisplay display);
     QCoro::Task<> runPairingsPoll(quint64 generation);
     QCoro::Task<> sleep(qint64 ms);
 

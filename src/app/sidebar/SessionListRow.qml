@@ -253,6 +253,7 @@ Item {
                 Layout.fillWidth: true
                 text: root.editingText
                 onTextEdited: root.editingText = text
+                validator: OneLineTextValidator {}
                 placeholderText: ""
                 font.pixelSize: 14
                 color: Theme.vdTextPrimary

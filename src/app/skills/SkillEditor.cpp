@@ -1,5 +1,7 @@
 #include "app/skills/SkillEditor.h"
 
+#include "core/Text.h"
+
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QPointer>
@@ -57,8 +59,9 @@ QString SkillEditor::title() const
 
 // ---- Fields.
 
-void SkillEditor::setName(const QString &name)
+void SkillEditor::setName(const QString &typed)
 {
+    const QString name = text::oneLineText(typed);
     if (name == m_name)
         return;
     m_name = name;
@@ -70,7 +73,7 @@ void SkillEditor::setTypedName(const QString &typed)
 {
     // Always the lower case: a typed capital whose lower case is already
     // stored must not slip in; the field redraws from the stored name.
-    const QString lowered = typed.toLower();
+    const QString lowered = text::oneLineText(typed).toLower();
     if (lowered == m_name && typed != lowered)
         Q_EMIT nameChanged();
     setName(lowered);

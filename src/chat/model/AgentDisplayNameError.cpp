@@ -2,6 +2,8 @@
 
 #include "chat/streaming/EventTextHelpers.h"
 
+#include <algorithm>
+
 namespace vantor {
 
 QString localizedAgentDisplayNameError(const QString &code, const QString &fallbackMessage)
@@ -27,6 +29,19 @@ QString localizedAgentDisplayNameError(const QString &code, const QString &fallb
             return EventTextHelpers::localized(entry.id, entry.english);
     }
     return fallbackMessage;
+}
+
+std::optional<QString> agentDisplayNameLengthError(const QString &typed)
+{
+    // Most names are far shorter in code units than the limit: no count.
+    if (typed.size() <= maximumAgentDisplayNameScalars)
+        return std::nullopt;
+    const qsizetype scalars = typed.size()
+            - std::count_if(typed.cbegin(), typed.cend(),
+                            [](QChar c) { return c.isLowSurrogate(); });
+    if (scalars <= maximumAgentDisplayNameScalars)
+        return std::nullopt;
+    return qtTrId("Agent.DisplayName.Error.TooLong");
 }
 
 } // namespace vantor

@@ -14,6 +14,8 @@
 #include <QCoreApplication>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace vantor {
 
 namespace {
@@ -380,7 +382,11 @@ bool DaemonChatViewModel::allToolsFinished(const QList<ToolEntrySnapshot> &entri
 QCoro::Task<> DaemonChatViewModel::waitThenRetryAfterRefill(qint64 delaySeconds, RetryAction retry)
 {
     QPointer<DaemonChatViewModel> self(this);
-    co_await platform::ClockSleep(clock(), std::max<qint64>(1, delaySeconds) * 1000);
+    // The engine's figure, held to a day: a huge one must not overflow the
+    // wait reckoned in milliseconds (and come round as no wait at all).
+    constexpr qint64 longestWaitSeconds = 24 * 3600;
+    co_await platform::ClockSleep(clock(),
+                                  std::clamp<qint64>(delaySeconds, 1, longestWaitSeconds) * 1000);
     if (!self)
         co_return;
     try {

@@ -7,6 +7,7 @@
 #include "chat/model/DaemonChatViewModel.h"
 
 #include "core/DraftStorage.h"
+#include "core/Text.h"
 #include "engine/client/DaemonClient.h"
 #include "platform/Error.h"
 
@@ -58,7 +59,7 @@ void DaemonChatViewModel::applySessionTitleLocally(const QString &title, const Q
 
 QCoro::Task<bool> DaemonChatViewModel::renameSession(DaemonSession row, QString newTitle)
 {
-    const QString title = newTitle.trimmed();
+    const QString title = text::oneLineText(newTitle).trimmed();
     if (title.isEmpty() || title == row.title)
         co_return true;
     const OptionalString agent = sessionAgentRoute(row);

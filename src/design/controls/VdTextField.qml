@@ -18,6 +18,8 @@ T.TextField {
     selectionColor: Theme.faded(Theme.vdAccent, 0.3)
     selectedTextColor: Theme.vdTextPrimary
     verticalAlignment: TextInput.AlignVCenter
+    // One line: pasted tabs, line breaks and other control characters go.
+    validator: OneLineTextValidator {}
 
     Text {
         x: control.leftPadding

@@ -61,11 +61,12 @@ namespace {
 QString connectErrorText(int status, const std::optional<QString> &code,
                          const std::optional<QString> &message)
 {
-    if (message)
+    // A blank text describes nothing: shown, it would be an empty error.
+    if (message && !message->trimmed().isEmpty())
         return *message;
-    if (code)
+    if (code && !code->trimmed().isEmpty())
         return *code;
-    return QStringLiteral("Connect failed with status ") + QString::number(status);
+    return qtTrId("Connect failed with status %1").arg(status);
 }
 
 } // namespace

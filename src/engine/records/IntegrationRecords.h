@@ -61,8 +61,8 @@ public:
     int status() const { return m_status; }
     const std::optional<QString> &code() const { return m_code; }
     const std::optional<QString> &detail() const { return m_detail; }
-    // The message when there is one, else the code, else "Connect failed
-    // with status <status>".
+    // The message when there is one that is not blank, else such a code,
+    // else "Connect failed with status <status>" (translated).
     QString errorDescription() const { return message(); }
 
 private:
