@@ -103,6 +103,13 @@ class TestMCPServersView : public QObject
         std::unique_ptr<QQuickItem> view;
         MCPServersPageState *page = nullptr;
     };
+    // The pane's model over the stand-in engine.
+    std::unique_ptr<IntegrationsViewModel> paneModel()
+    {
+        return std::make_unique<IntegrationsViewModel>(
+                std::make_shared<DaemonClient>(m_engine.port()), std::make_shared<NullBrowser>(),
+                std::make_shared<ContinuousIntegrationSleeper>(m_clock), 200, 3000ms);
+    }
     void showPane(Pane &pane, IntegrationsViewModel &model)
     {
         pane.qml.addImportPath(u"qrc:/"_qs);
@@ -152,9 +159,8 @@ private Q_SLOTS:
         wait(engine.patchConfig(GlobalConfig::fromJson(json::parseObject(
                 R"({"mcp_servers":{"playwright":{"command":"pw"},"github":{"command":"npx","args":["-y","@x/github"],"env":{"GITHUB_TOKEN":""}},"search":{"command":"uvx","args":["search-mcp"]}}})"))));
 
-        IntegrationsViewModel model(
-                std::make_shared<DaemonClient>(m_engine.port()), std::make_shared<NullBrowser>(),
-                std::make_shared<ContinuousIntegrationSleeper>(m_clock), 200, 3000ms);
+        const std::unique_ptr<IntegrationsViewModel> owned = paneModel();
+        IntegrationsViewModel &model = *owned;
         Pane pane;
         showPane(pane, model);
         QQuickWindow &window = pane.window;
@@ -238,9 +244,8 @@ private Q_SLOTS:
         DaemonClient engine(m_engine.port());
         wait(engine.patchConfig(GlobalConfig::fromJson(json::parseObject(
                 R"({"mcp_servers":{"github":{"command":"npx","args":["-y","@x/github"]}}})"))));
-        IntegrationsViewModel model(
-                std::make_shared<DaemonClient>(m_engine.port()), std::make_shared<NullBrowser>(),
-                std::make_shared<ContinuousIntegrationSleeper>(m_clock), 200, 3000ms);
+        const std::unique_ptr<IntegrationsViewModel> owned = paneModel();
+        IntegrationsViewModel &model = *owned;
         Pane pane;
         showPane(pane, model);
         QQuickWindow &window = pane.window;
@@ -320,9 +325,8 @@ private Q_SLOTS:
     // while the engine holds the connect, which stops it.
     void addressSheetInTheWindow()
     {
-        IntegrationsViewModel model(
-                std::make_shared<DaemonClient>(m_engine.port()), std::make_shared<NullBrowser>(),
-                std::make_shared<ContinuousIntegrationSleeper>(m_clock), 200, 3000ms);
+        const std::unique_ptr<IntegrationsViewModel> owned = paneModel();
+        IntegrationsViewModel &model = *owned;
         Pane pane;
         showPane(pane, model);
         QQuickWindow &window = pane.window;
@@ -400,9 +404,8 @@ private Q_SLOTS:
         m_engine.controlCall("POST", u"/control/integrations/connections"_qs,
                              R"({"connections":[{"id":"n1","provider":"notion",)"
                              R"("status":"active","display_name":"Team Notion"}]})");
-        IntegrationsViewModel model(
-                std::make_shared<DaemonClient>(m_engine.port()), std::make_shared<NullBrowser>(),
-                std::make_shared<ContinuousIntegrationSleeper>(m_clock), 200, 3000ms);
+        const std::unique_ptr<IntegrationsViewModel> owned = paneModel();
+        IntegrationsViewModel &model = *owned;
         Pane pane;
         showPane(pane, model);
         QQuickWindow &window = pane.window;
@@ -472,9 +475,8 @@ private Q_SLOTS:
                 R"({"id":"l1","provider":"linear","status":"active"},)"
                 R"({"id":"g1","provider":"github","status":"active","display_name":""},)"
                 R"({"id":"a1","provider":"asana","status":"active"}]})");
-        IntegrationsViewModel model(
-                std::make_shared<DaemonClient>(m_engine.port()), std::make_shared<NullBrowser>(),
-                std::make_shared<ContinuousIntegrationSleeper>(m_clock), 200, 3000ms);
+        const std::unique_ptr<IntegrationsViewModel> owned = paneModel();
+        IntegrationsViewModel &model = *owned;
         Pane pane;
         showPane(pane, model);
         QQuickWindow &window = pane.window;
@@ -541,9 +543,8 @@ private Q_SLOTS:
         DaemonClient engine(m_engine.port());
         wait(engine.patchConfig(GlobalConfig::fromJson(json::parseObject(
                 R"({"mcp_servers":{"github":{"command":"npx","args":["-y","@x/github"],"env":{"GITHUB_TOKEN":""}},"search":{"command":"uvx","args":["search-mcp"]},"remote":{"type":"http","url":""},"intercom":{"command":"npx","args":["intercom-mcp"]}}})"))));
-        IntegrationsViewModel model(
-                std::make_shared<DaemonClient>(m_engine.port()), std::make_shared<NullBrowser>(),
-                std::make_shared<ContinuousIntegrationSleeper>(m_clock), 200, 3000ms);
+        const std::unique_ptr<IntegrationsViewModel> owned = paneModel();
+        IntegrationsViewModel &model = *owned;
         Pane pane;
         showPane(pane, model);
         QQuickWindow &window = pane.window;
@@ -631,9 +632,8 @@ private Q_SLOTS:
         DaemonClient engine(m_engine.port());
         wait(engine.patchConfig(GlobalConfig::fromJson(json::parseObject(
                 R"({"mcp_servers":{"GitHub":{"command":"npx","args":["-y","@x/github"]}}})"))));
-        IntegrationsViewModel model(
-                std::make_shared<DaemonClient>(m_engine.port()), std::make_shared<NullBrowser>(),
-                std::make_shared<ContinuousIntegrationSleeper>(m_clock), 200, 3000ms);
+        const std::unique_ptr<IntegrationsViewModel> owned = paneModel();
+        IntegrationsViewModel &model = *owned;
         Pane pane;
         showPane(pane, model);
         QQuickWindow &window = pane.window;

@@ -5,6 +5,7 @@
 // UID, files skipped). Each case is a small file of its own.
 #include "calendar/mapping/CalendarMappers.h"
 #include "calendar/store/CalendarStore.h"
+#include "support/CalendarFiles.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -21,23 +22,9 @@ using namespace vantor::calendar;
 
 namespace calendar_reading {
 
-QDateTime utc(const char *text)
-{
-    return QDateTime::fromString(QString::fromLatin1(text), Qt::ISODate).toUTC();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using test::readFile;
+using test::utc;
+using test::writeFile;
 
 // One calendar around the given components.
 QByteArray ics(const QByteArray &body)

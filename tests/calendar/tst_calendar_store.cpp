@@ -1,4 +1,5 @@
 #include "calendar/store/CalendarStore.h"
+#include "support/CalendarFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,23 +15,9 @@ using namespace vantor::calendar;
 
 namespace {
 
-QDateTime utc(const char *text)
-{
-    return QDateTime::fromString(QString::fromLatin1(text), Qt::ISODate);
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using test::readFile;
+using test::utc;
+using test::writeFile;
 
 // A weekly series on Mondays from 2026-03-02 09:00 UTC, one hour long,
 // without its second occurrence and with the third moved to 14:00.
