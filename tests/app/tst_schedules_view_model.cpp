@@ -207,7 +207,8 @@ private Q_SLOTS:
     void capabilityFlags()
     {
         auto vm = model();
-        // The stand-in lists the session filter by default, not the gate.
+        // A status with the session filter but not the gate.
+        switchCapabilities({{u"schedule_broadcast_gate"_qs, false}});
         wait(vm->load());
         QVERIFY(!vm->supportsBroadcastGate());
         QVERIFY(vm->supportsScheduleSessionFilter());
