@@ -207,8 +207,7 @@ private Q_SLOTS:
     void capabilityFlags()
     {
         auto vm = model();
-        // A status with the session filter but not the gate.
-        switchCapabilities({{u"schedule_broadcast_gate"_qs, false}});
+        // The stand-in lists the session filter by default, not the gate.
         wait(vm->load());
         QVERIFY(!vm->supportsBroadcastGate());
         QVERIFY(vm->supportsScheduleSessionFilter());

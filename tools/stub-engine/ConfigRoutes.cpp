@@ -90,7 +90,8 @@ void eraseMember(json &config, const std::string &path)
 const char *const kConfigFile = "config.json";
 
 // Why the engine refuses the MCP servers of a configuration change, or
-// nothing. A server set to null is removed and needs nothing.
+// nothing: a server given a command needs one that is not blank (the editor
+// takes a command of blanks as filled in; the engine could not start it).
 std::optional<std::string> mcpRefusal(const json &patch)
 {
     const auto servers = patch.find("mcp_servers");
@@ -103,12 +104,11 @@ std::optional<std::string> mcpRefusal(const json &patch)
             continue;
         if (!entry.is_object())
             return "MCP server \"" + name + "\" must be an object";
-        const bool http = entry.value("type", std::string()) == "http";
-        const char *needed = http ? "url" : "command";
-        const auto value = entry.find(needed);
-        if (value == entry.end() || !value->is_string()
-            || trimmed(value->get<std::string>()).empty())
-            return "MCP server \"" + name + "\" needs a " + needed;
+        const auto command = entry.find("command");
+        if (command == entry.end() || command->is_null())
+            continue;
+        if (!command->is_string() || trimmed(command->get<std::string>()).empty())
+            return "MCP server \"" + name + "\" needs a command to start it";
     }
     return std::nullopt;
 }

@@ -12,8 +12,7 @@ class StubEngine;
 // of sections: a section that is an object is merged into the stored one
 // field by field, any other value replaces it; the answer is
 // {"status":"updated"}. A body that is not a JSON object answers 400, and so
-// does one whose "mcp_servers" hold a server without a command (a url for an
-// "http" server) once blanks are trimmed.
+// does one that gives an MCP server a command that is blank once trimmed.
 void installConfigRoutes(StubEngine &engine);
 
 } // namespace stub

@@ -95,6 +95,7 @@ std::string markedSnippet(const std::string &body, const std::string &query)
 json listForm(const json &session)
 {
     json out = session;
+    out.erase("_from_session_file");
     out.erase("messages");
     out.erase("suggestion");
     out.erase("work_plan");
@@ -116,15 +117,25 @@ void sessionNotFound(httplib::Response &res)
     reply(res, 404, json {{"error", "session not found"}, {"code", "session_not_found"}});
 }
 
-// What a session's list row takes from its file's summary: the file grows
-// with every turn, the stored record only when its attributes change.
+// Marks a record made from a session file's summary: its list row follows
+// the file, which grows with every turn. Never answered.
+const char *const kFromFile = "_from_session_file";
+
+json answered(json session)
+{
+    session.erase(kFromFile);
+    return session;
+}
+
+// What a session's list row takes from its file's summary: what the record
+// lacks, and for a record made from the file its last change and count.
 void takeFileSummary(json &record, const json &summary)
 {
     const auto when = [](const json &session) {
         return text(session, "updated_at").empty() ? text(session, "created_at")
                                                    : text(session, "updated_at");
     };
-    if (when(summary) > when(record)) {
+    if (record.value(kFromFile, false) && when(summary) > when(record)) {
         record["updated_at"] = when(summary);
         if (summary.contains("msg_count"))
             record["msg_count"] = summary["msg_count"];
@@ -158,8 +169,18 @@ std::optional<std::pair<std::string, std::string>> displayNameRefusal(const std:
 
 // What a current engine reports it can do: every token the application
 // asks about, so that a person reaches each feature on the stand-in.
+// ORLO_STUB_CAPABILITIES (tokens separated by commas) reports those instead,
+// for tests written against an engine that offers only some.
 json currentCapabilities()
 {
+    if (const char *listed = std::getenv("ORLO_STUB_CAPABILITIES"); listed) {
+        json tokens = json::array();
+        std::stringstream in(listed);
+        for (std::string token; std::getline(in, token, ',');)
+            if (!trimmed(token).empty())
+                tokens.push_back(trimmed(token));
+        return tokens;
+    }
     return json::array({"agent_default_cwd_v1",
                         "default_agent_skill_denylist",
                         "per_agent_mcp_scope",
@@ -573,9 +594,10 @@ private:
         // A conversation that turns made is one like any other: its record
         // is made from its file's summary when an attribute changes.
         const json summary = sessionFileSummary(engineHome(), segments[1]);
-        if (!session.is_object() && summary.is_object())
+        if (!session.is_object() && summary.is_object()) {
             session = summary;
-        else if (session.is_object() && summary.is_object())
+            session[kFromFile] = true;
+        } else if (session.is_object() && summary.is_object())
             takeFileSummary(session, summary);
         const std::string wantedAgent = agent.empty() ? param(req, "agent") : agent;
         if (!session.is_object()
@@ -584,7 +606,7 @@ private:
             return sessionNotFound(res);
 
         if (segments.size() == 2 && req.method == "GET") {
-            reply(res, 200, session);
+            reply(res, 200, answered(session));
             return;
         }
         if (segments.size() == 2 && req.method == "PATCH")
@@ -663,7 +685,7 @@ private:
         if (body.contains("title"))
             publishEvent("session_title_updated",
                          {{"session_id", text(session, "id")}, {"title", body["title"]}});
-        reply(res, 200, session);
+        reply(res, 200, answered(session));
     }
 
     // The starter prompts of an agent stored without its own.

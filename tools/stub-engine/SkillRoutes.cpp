@@ -45,8 +45,10 @@ public:
     {
         // What earlier runs kept: the skills, the default agent's disabled
         // list and the secrets (their values are never answered).
-        for (json &skill : readKeptRecords(kFolder, isSkill))
-            m_skills[textMember(skill, "name")] = std::move(skill);
+        for (json &skill : readKeptRecords(kFolder, isSkill)) {
+            const std::string name = textMember(skill, "name");
+            m_skills[name] = std::move(skill);
+        }
         const json disabled = readKeptDocument(kDisabled, json::array(), [](const json &value) {
             return value.is_array();
         });

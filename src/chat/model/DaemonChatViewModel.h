@@ -4,6 +4,7 @@
 #include "chat/model/ChatModelTypes.h"
 #include "chat/model/ComposerInjections.h"
 #include "chat/model/SendOutcome.h"
+#include "chat/model/SessionActionFailure.h"
 #include "chat/model/SessionHistoryConversion.h"
 #include "chat/model/SessionScopedStores.h"
 #include "chat/model/TurnContext.h"
@@ -1635,8 +1636,11 @@ private:
                                 QString previousTitle);
     std::optional<qint64> branchPosition(const QString &messageID) const;
     // Awaits the engine request of a user action; its failure goes to
-    // `error` while the model exists. True on success.
-    QCoro::Task<bool> reportingFailure(QCoro::Task<> request);
+    // `error` while the model exists, worded for a person when the call was
+    // a change to a conversation (`action`), else the failure's own text.
+    // True on success.
+    QCoro::Task<bool> reportingFailure(QCoro::Task<> request,
+                                       std::optional<SessionAction> action = std::nullopt);
 
 public:
     // ==== Global engine events: the subscription and its dispatch, live

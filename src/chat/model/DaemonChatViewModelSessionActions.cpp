@@ -6,6 +6,7 @@
 
 #include "chat/model/DaemonChatViewModel.h"
 
+#include "chat/model/SessionActionFailure.h"
 #include "core/DraftStorage.h"
 #include "engine/client/DaemonClient.h"
 #include "platform/Error.h"
@@ -77,7 +78,7 @@ QCoro::Task<bool> DaemonChatViewModel::runRename(QString sessionID, QString titl
     try {
         co_await client.renameSession(sessionID, title, agent);
     } catch (const std::exception &error) {
-        failure = describeError(error);
+        failure = sessionActionFailureText(SessionAction::rename, error);
     }
     if (!self)
         co_return !failure;
@@ -146,7 +147,10 @@ QCoro::Task<bool> DaemonChatViewModel::toggleSessionMark(DaemonSession row, bool
                                        : client.setSessionFlags(row.id, unchanged, mark, agent);
         co_await std::move(request);
     } catch (const std::exception &error) {
-        failure = describeError(error);
+        const SessionAction action = pinned
+                ? (previous ? SessionAction::unpin : SessionAction::pin)
+                : (previous ? SessionAction::unfavorite : SessionAction::favorite);
+        failure = sessionActionFailureText(action, error);
     }
     if (!self)
         co_return !failure;
@@ -184,7 +188,7 @@ QCoro::Task<bool> DaemonChatViewModel::moveSessionToProject(DaemonSession row, Q
     QPointer<DaemonChatViewModel> self(this);
     const DaemonClient client = *m_client;
     QCoro::Task<> call = client.setSessionProject(row.id, projectID, agent);
-    QCoro::Task<bool> request = reportingFailure(std::move(call));
+    QCoro::Task<bool> request = reportingFailure(std::move(call), SessionAction::move);
     if (!co_await std::move(request))
         co_return false;
     if (!self)
@@ -250,7 +254,7 @@ QCoro::Task<bool> DaemonChatViewModel::deleteSession(DaemonSession row)
     QPointer<DaemonChatViewModel> self(this);
     const DaemonClient client = *m_client;
     QCoro::Task<> call = client.deleteSession(row.id, agent);
-    QCoro::Task<bool> request = reportingFailure(std::move(call));
+    QCoro::Task<bool> request = reportingFailure(std::move(call), SessionAction::remove);
     if (!co_await std::move(request))
         co_return false;
     if (!self)
@@ -313,14 +317,15 @@ void DaemonChatViewModel::removeProjectSessionsLocally(const QString &projectID)
     scheduleSidebarHeadReconcile();
 }
 
-QCoro::Task<bool> DaemonChatViewModel::reportingFailure(QCoro::Task<> request)
+QCoro::Task<bool> DaemonChatViewModel::reportingFailure(QCoro::Task<> request,
+                                                        std::optional<SessionAction> action)
 {
     QPointer<DaemonChatViewModel> self(this);
     try {
         co_await std::move(request);
     } catch (const std::exception &error) {
         if (self)
-            setError(describeError(error));
+            setError(action ? sessionActionFailureText(*action, error) : describeError(error));
         co_return false;
     }
     co_return true;
