@@ -624,7 +624,7 @@ private Q_SLOTS:
             u"Choose another one."_qs);
         add("delete gone", SessionAction::remove, 0, 404, u"session not found"_qs,
             u"Couldn't delete this conversation. The engine no longer has this conversation; "
-            u"it may have been deleted already."_qs);
+            u"it may have been deleted."_qs);
         add("engine's reason", SessionAction::unpin, 0, 409, u"session is busy"_qs,
             u"Couldn't unpin this conversation. Session is busy."_qs);
         add("no reason", SessionAction::favorite, 0, 500, QString(),

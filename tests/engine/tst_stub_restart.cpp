@@ -27,6 +27,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUuid>
 
 #include <memory>
 
@@ -87,6 +88,7 @@ private slots:
     void agentsSkillsSchedulesProjects();
     void mcpServersAndSettings();
     void stoppedTurnKeepsItsWords();
+    void meetingNotesSessionIsKept();
     void unreadableFilesAreKeptAndSkipped();
     void reportsACurrentEnginesCapabilities();
 
@@ -130,8 +132,8 @@ void TestStubRestart::restart()
 void TestStubRestart::conversationWithItsCards()
 {
     const QList<ContentBlockPayload> blocks {ContentBlockPayload::image(u"image/png"_qs, kPixel)};
-    const DaemonClient::StreamHandle handle = wait(m_client->streamMessage(
-            u"Plan the garden [approval] [question]"_qs, blocks));
+    const DaemonClient::StreamHandle handle =
+            wait(m_client->streamMessage(u"Plan the garden [approval] [question]"_qs, blocks));
     const QStringList played = playAnswering(*m_client, *handle.stream, u"deny"_qs, u"Blue"_qs);
     QVERIFY2(played.last().startsWith(u"done|"), qPrintable(played.join(u'\n')));
     const QString session = played.first().section(u'|', 1, 1);
@@ -148,7 +150,8 @@ void TestStubRestart::conversationWithItsCards()
     for (const SessionMessage &message : loaded.messages)
         lines << outline(message);
     const QString all = lines.join(u'\n');
-    QVERIFY2(lines.first().startsWith(u"user:Plan the garden [approval] [question] [image image/png]"),
+    QVERIFY2(lines.first().startsWith(
+                     u"user:Plan the garden [approval] [question] [image image/png]"),
              qPrintable(all));
     QVERIFY2(all.contains(u"{bash refused}"), qPrintable(all));
     QVERIFY2(all.contains(u"{ask_user_question ok}"), qPrintable(all));
@@ -192,8 +195,8 @@ void TestStubRestart::conversationAttributes()
     QVERIFY(!QFile::exists(m_home.path() + u"/.morvane/sessions/" + second + u".json"));
 
     // A later turn still lands in the same conversation, which keeps its name.
-    const DaemonClient::StreamHandle more = wait(m_client->streamMessage(
-            u"And the roses?"_qs, std::nullopt, std::nullopt, session));
+    const DaemonClient::StreamHandle more = wait(
+            m_client->streamMessage(u"And the roses?"_qs, std::nullopt, std::nullopt, session));
     playAnswering(*m_client, *more.stream, {}, {});
     const QList<DaemonSession> after = wait(m_client->listSessions());
     QCOMPARE(after.size(), 1);
@@ -343,6 +346,31 @@ void TestStubRestart::stoppedTurnKeepsItsWords()
     QCOMPARE(wait(m_client->listSessions()).size(), 1);
 }
 
+// The meeting hand-off names its session: once the notes are delivered the
+// stand-in keeps it like any conversation, so its task is listed and opens.
+void TestStubRestart::meetingNotesSessionIsKept()
+{
+    const QString job = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString session = u"meeting-"_qs + job;
+    QTemporaryDir notes;
+    const DaemonClient::StreamHandle handle = wait(m_client->streamMessage(
+            u"Write the meeting notes"_qs, std::nullopt, std::nullopt, session, true, notes.path(),
+            std::nullopt, std::nullopt, u"meeting-notes:"_qs + job));
+    const QStringList played = playAnswering(*m_client, *handle.stream, {}, {});
+    QVERIFY2(played.last().startsWith(u"done|"), qPrintable(played.join(u'\n')));
+
+    restart();
+    const QList<DaemonSession> listed = wait(m_client->listSessions());
+    QCOMPARE(listed.size(), 1);
+    QCOMPARE(listed.first().id, session);
+    QCOMPARE(listed.first().cwd, std::optional(notes.path()));
+    const SessionHistory history(m_home.path() + u"/.morvane");
+    QCOMPARE(history.resolveScope(session), std::nullopt); // the default agent's
+    const auto loaded = wait(history.loadMessages(session, std::nullopt, {}));
+    QCOMPARE(loaded.messages.size(), 2);
+    QCOMPARE(loaded.messages.last().content, u"The meeting notes are saved."_qs);
+}
+
 // A home holding files the stand-in cannot read: each is logged and skipped
 // and stays as it was; everything readable is served, and the stand-in
 // starts.
@@ -387,7 +415,8 @@ void TestStubRestart::unreadableFilesAreKeptAndSkipped()
     QFile aside(data + u"/config.json.unreadable"_qs);
     QVERIFY(aside.open(QIODevice::ReadOnly));
     QCOMPARE(aside.readAll(), QByteArray("[]"));
-    for (const char *kept : {"/projects/broken.json", "/schedules/odd.json", "/sessions/no-id.json"})
+    for (const char *kept :
+         {"/projects/broken.json", "/schedules/odd.json", "/sessions/no-id.json"})
         QVERIFY2(QFile::exists(data + QString::fromLatin1(kept)), kept);
 }
 

@@ -172,7 +172,8 @@ void installConfigRoutes(StubEngine &engine)
         state->config = kept["global"];
     if (kept.contains("instructions") && kept["instructions"].is_string())
         state->instructions = kept["instructions"].get<std::string>();
-    if (kept.contains("mcp_default_agent_disabled") && kept["mcp_default_agent_disabled"].is_array())
+    if (kept.contains("mcp_default_agent_disabled")
+        && kept["mcp_default_agent_disabled"].is_array())
         for (const json &server : kept["mcp_default_agent_disabled"])
             if (server.is_string())
                 state->defaultDisabled.insert(server.get<std::string>());

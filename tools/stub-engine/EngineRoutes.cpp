@@ -181,25 +181,14 @@ json currentCapabilities()
                 tokens.push_back(trimmed(token));
         return tokens;
     }
-    return json::array({"agent_default_cwd_v1",
-                        "default_agent_skill_denylist",
-                        "per_agent_mcp_scope",
-                        "agent_response_detail_v1",
-                        "agent_service_tier_v1",
-                        "sessions_scope_all",
-                        "session_projects_v1",
-                        "conversation_context_actions_v1",
-                        "schedule_broadcast_gate",
-                        "schedule_session_filter_v1",
-                        "project_entity_v1",
-                        "computer_use_control_v1",
-                        "computer_use_topology_v1",
-                        "computer_use_risk_confirmation_v1",
-                        "computer_use_preview_v1",
-                        "message_idempotency_receipt_v2",
-                        "integration_connect_body_v1",
-                        "zop_fast_profile_v1",
-                        "zop_realtime_provider_v1"});
+    return json::array(
+            {"agent_default_cwd_v1", "default_agent_skill_denylist", "per_agent_mcp_scope",
+             "agent_response_detail_v1", "agent_service_tier_v1", "sessions_scope_all",
+             "session_projects_v1", "conversation_context_actions_v1", "schedule_broadcast_gate",
+             "schedule_session_filter_v1", "project_entity_v1", "computer_use_control_v1",
+             "computer_use_topology_v1", "computer_use_risk_confirmation_v1",
+             "computer_use_preview_v1", "message_idempotency_receipt_v2",
+             "integration_connect_body_v1", "zop_fast_profile_v1", "zop_realtime_provider_v1"});
 }
 
 class Routes
@@ -241,13 +230,12 @@ public:
             const double uptime =
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - m_started)
                             .count();
-            json status {
-                    {"is_connected", true},
-                    {"active_agent", "main"},
-                    {"uptime", uptime},
-                    {"version", ORLO_STUB_VERSION},
-                    {"memory", {{"provider", "builtin"}}},
-                    {"capabilities", currentCapabilities()}};
+            json status {{"is_connected", true},
+                         {"active_agent", "main"},
+                         {"uptime", uptime},
+                         {"version", ORLO_STUB_VERSION},
+                         {"memory", {{"provider", "builtin"}}},
+                         {"capabilities", currentCapabilities()}};
             std::lock_guard lock(m_mutex);
             for (const auto &[key, value] : m_statusOverride.items()) {
                 if (value.is_object() && value.contains("omit"))

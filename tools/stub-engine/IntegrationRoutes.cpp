@@ -57,8 +57,7 @@ struct State
     // Under the mutex: the connections as they are now, for the next start.
     bool keep() const
     {
-        return writeKeptDocument(kFile, json {{"connections", connections},
-                                              {"next_id", nextID}});
+        return writeKeptDocument(kFile, json {{"connections", connections}, {"next_id", nextID}});
     }
     std::map<std::string, Script> scripts;
     unsigned long long nextID = 1;
@@ -112,7 +111,8 @@ void installIntegrationRoutes(StubEngine &engine)
     auto state = std::make_shared<State>();
     // The connections earlier runs made.
     const json kept = readKeptDocument(kFile, json::object(), [](const json &value) {
-        return value.is_object() && value.contains("connections") && value["connections"].is_array();
+        return value.is_object() && value.contains("connections")
+                && value["connections"].is_array();
     });
     for (const json &connection : kept.value("connections", json::array()))
         if (connection.is_object() && connection.contains("id") && connection["id"].is_string())

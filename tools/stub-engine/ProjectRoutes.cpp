@@ -15,8 +15,8 @@ const char *const kFolder = "projects";
 
 bool isProject(const json &project)
 {
-    return project.is_object() && !textMember(project, "id").empty()
-            && project.contains("name") && project["name"].is_string();
+    return project.is_object() && !textMember(project, "id").empty() && project.contains("name")
+            && project["name"].is_string();
 }
 
 class Projects

@@ -15,9 +15,9 @@ const char *const kFolder = "schedules";
 
 bool isSchedule(const json &schedule)
 {
-    return schedule.is_object() && !textMember(schedule, "id").empty()
-            && schedule.contains("cron") && schedule["cron"].is_string()
-            && schedule.contains("prompt") && schedule["prompt"].is_string();
+    return schedule.is_object() && !textMember(schedule, "id").empty() && schedule.contains("cron")
+            && schedule["cron"].is_string() && schedule.contains("prompt")
+            && schedule["prompt"].is_string();
 }
 
 // The engine's answer to a cron it cannot run: false after answering.
@@ -57,27 +57,26 @@ public:
         api.Get(R"(/schedules/.+)", one);
         api.Patch(R"(/schedules/.+)", one);
         api.Delete(R"(/schedules/.+)", one);
-        engine.control().Post("/control/schedules",
-                              [this](const httplib::Request &req, httplib::Response &res) {
-                                  const json body = jsonBody(req);
-                                  if (!body.is_object()) {
-                                      reply(res, 400, json {{"error", "expected an object"}});
-                                      return;
-                                  }
-                                  std::lock_guard lock(m_mutex);
-                                  if (body.contains("schedules") && body["schedules"].is_array()) {
-                                      for (const json &old : m_schedules)
-                                          removeKeptRecord(kFolder, textMember(old, "id"));
-                                      m_schedules = body["schedules"];
-                                      for (const json &schedule : m_schedules)
-                                          if (isSchedule(schedule))
-                                              writeKeptRecord(kFolder, textMember(schedule, "id"),
-                                                              schedule);
-                                  }
-                                  if (body.contains("last_runs") && body["last_runs"].is_object())
-                                      m_lastRuns = body["last_runs"];
-                                  reply(res, 200, json {{"ok", true}});
-                              });
+        engine.control().Post(
+                "/control/schedules", [this](const httplib::Request &req, httplib::Response &res) {
+                    const json body = jsonBody(req);
+                    if (!body.is_object()) {
+                        reply(res, 400, json {{"error", "expected an object"}});
+                        return;
+                    }
+                    std::lock_guard lock(m_mutex);
+                    if (body.contains("schedules") && body["schedules"].is_array()) {
+                        for (const json &old : m_schedules)
+                            removeKeptRecord(kFolder, textMember(old, "id"));
+                        m_schedules = body["schedules"];
+                        for (const json &schedule : m_schedules)
+                            if (isSchedule(schedule))
+                                writeKeptRecord(kFolder, textMember(schedule, "id"), schedule);
+                    }
+                    if (body.contains("last_runs") && body["last_runs"].is_object())
+                        m_lastRuns = body["last_runs"];
+                    reply(res, 200, json {{"ok", true}});
+                });
     }
 
 private:

@@ -8,8 +8,8 @@
 // the last turns of the seeded run; 404 without one). A request's
 // "broadcast" text is reported back as a flag: true unless it is empty or
 // "off". A cron the engine could not run (stubCronAccepts, CronCheck.h) is
-// refused with 400 on create and update. "/control/schedules" seeds {"schedules": [...], "last_runs": {id:
-// run}} as given.
+// refused with 400 on create and update. "/control/schedules" seeds {"schedules": [...],
+// "last_runs": {id: run}} as given.
 
 #include "StubEngine.h"
 

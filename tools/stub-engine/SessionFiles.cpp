@@ -253,10 +253,9 @@ bool appendTurn(const fs::path &home, const std::string &agent, const std::strin
         meta.push_back(json {{"timestamp", now}});
     }
     if (steps.withTool) {
-        messages.push_back(
-                json {{"role", "user"},
-                      {"content",
-                       json::array({toolResult(steps.toolUseId, steps.toolResult, false)})}});
+        messages.push_back(json {
+                {"role", "user"},
+                {"content", json::array({toolResult(steps.toolUseId, steps.toolResult, false)})}});
         meta.push_back(json {{"timestamp", ended}});
     }
     // Each later call (an approval's, a question's) and what came of it.
@@ -265,10 +264,9 @@ bool appendTurn(const fs::path &home, const std::string &agent, const std::strin
                 json {{"role", "assistant"},
                       {"content", json::array({toolUse(call.toolUseId, call.name, call.input)})}});
         meta.push_back(json {{"timestamp", ended}});
-        messages.push_back(
-                json {{"role", "user"},
-                      {"content",
-                       json::array({toolResult(call.toolUseId, call.result, call.isError)})}});
+        messages.push_back(json {
+                {"role", "user"},
+                {"content", json::array({toolResult(call.toolUseId, call.result, call.isError)})}});
         meta.push_back(json {{"timestamp", ended}});
     }
     const std::string reply =

@@ -49,15 +49,13 @@ public:
             const std::string name = textMember(skill, "name");
             m_skills[name] = std::move(skill);
         }
-        const json disabled = readKeptDocument(kDisabled, json::array(), [](const json &value) {
-            return value.is_array();
-        });
+        const json disabled = readKeptDocument(kDisabled, json::array(),
+                                               [](const json &value) { return value.is_array(); });
         for (const json &name : disabled)
             if (name.is_string())
                 m_disabled.insert(name.get<std::string>());
-        const json secrets = readKeptDocument(kSecrets, json::object(), [](const json &value) {
-            return value.is_object();
-        });
+        const json secrets = readKeptDocument(kSecrets, json::object(),
+                                              [](const json &value) { return value.is_object(); });
         for (const auto &[skill, values] : secrets.items())
             if (values.is_object())
                 for (const auto &[key, value] : values.items())
@@ -144,10 +142,7 @@ private:
         return isSkill(skill) && writeKeptRecord(kFolder, textMember(skill, "name"), skill);
     }
 
-    bool keepDisabled() const
-    {
-        return writeKeptDocument(kDisabled, json(m_disabled));
-    }
+    bool keepDisabled() const { return writeKeptDocument(kDisabled, json(m_disabled)); }
 
     bool keepSecrets() const
     {

@@ -64,8 +64,8 @@ TurnShape defaultTurnShape(const json &body, const std::string &newSessionId)
     // Only the attachments: the text travels in "text".
     if (body.contains("content") && body["content"].is_array())
         for (const json &block : body["content"])
-            if (block.is_object() && (block.value("type", "") == "image"
-                                      || block.value("type", "") == "file_ref"))
+            if (block.is_object()
+                && (block.value("type", "") == "image" || block.value("type", "") == "file_ref"))
                 turn.userBlocks.push_back(block);
     for (const PromptWord &word : promptWords()) {
         if (turn.userText.find(word.word) != std::string::npos)

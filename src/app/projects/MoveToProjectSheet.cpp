@@ -115,8 +115,9 @@ QCoro::Task<> MoveToProjectSheet::runMove(MoveContext context, QString target)
         context.sheet->setMoving(false);
     if (!moved) {
         // The sheet stays open with the reason, for another choice or Close.
-        const QString reason = context.model && context.model->error()
-                ? *context.model->error()
+        // The chat screen may have shown and cleared the model's error by now.
+        const QString reason = context.model && !context.model->sessionActionFailure().isEmpty()
+                ? context.model->sessionActionFailure()
                 //% "Couldn't move this conversation. Try again."
                 : qtTrId("Couldn't move this conversation. Try again.");
         if (context.sheet)

@@ -1576,6 +1576,10 @@ public:
     QCoro::Task<bool> renameSession(DaemonSession row, QString newTitle);
     QCoro::Task<bool> togglePinned(DaemonSession row);
     QCoro::Task<bool> toggleFavorite(DaemonSession row);
+    // Why the last move or delete of a conversation failed, in a person's
+    // words; empty after one that succeeded. Kept apart from `error`, which
+    // the chat screen shows and clears at once, for the sheet that made it.
+    const QString &sessionActionFailure() const { return m_sessionActionFailure; }
     QCoro::Task<bool> moveSessionToProject(DaemonSession row, QString projectID);
     QCoro::Task<bool> deleteSession(DaemonSession row);
     // After the caller deleted the project on the engine.
@@ -1641,6 +1645,7 @@ private:
     // True on success.
     QCoro::Task<bool> reportingFailure(QCoro::Task<> request,
                                        std::optional<SessionAction> action = std::nullopt);
+    QString m_sessionActionFailure;
 
 public:
     // ==== Global engine events: the subscription and its dispatch, live

@@ -324,10 +324,17 @@ QCoro::Task<bool> DaemonChatViewModel::reportingFailure(QCoro::Task<> request,
     try {
         co_await std::move(request);
     } catch (const std::exception &error) {
-        if (self)
-            setError(action ? sessionActionFailureText(*action, error) : describeError(error));
+        if (self) {
+            const QString text =
+                    action ? sessionActionFailureText(*action, error) : describeError(error);
+            if (action)
+                m_sessionActionFailure = text;
+            setError(text);
+        }
         co_return false;
     }
+    if (self && action)
+        m_sessionActionFailure.clear();
     co_return true;
 }
 

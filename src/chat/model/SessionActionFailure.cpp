@@ -48,7 +48,7 @@ QString sentence(QString text)
     return text;
 }
 
-QString why(SessionAction action, const std::exception &error)
+QString why(const std::exception &error)
 {
     if (const auto *transport = dynamic_cast<const DaemonTransportError *>(&error)) {
         if (transport->isTimeout())
@@ -65,13 +65,9 @@ QString why(SessionAction action, const std::exception &error)
         if (engine->status() == 404 && text.contains(u"project"))
             //% "That project no longer exists. Choose another one."
             return qtTrId("That project no longer exists. Choose another one.");
-        if (engine->status() == 404 && action != SessionAction::remove)
+        if (engine->status() == 404)
             //% "The engine no longer has this conversation; it may have been deleted."
             return qtTrId("The engine no longer has this conversation; it may have been deleted.");
-        if (engine->status() == 404)
-            //% "The engine no longer has this conversation; it may have been deleted already."
-            return qtTrId(
-                    "The engine no longer has this conversation; it may have been deleted already.");
         if (engine->status() >= 500 && engine->text().trimmed().isEmpty())
             //% "The engine ran into a problem. Try again."
             return qtTrId("The engine ran into a problem. Try again.");
@@ -84,7 +80,7 @@ QString why(SessionAction action, const std::exception &error)
 
 QString sessionActionFailureText(SessionAction action, const std::exception &error)
 {
-    const QString reason = why(action, error);
+    const QString reason = why(error);
     return reason.isEmpty() ? whatFailed(action) : whatFailed(action) + u' ' + reason;
 }
 
