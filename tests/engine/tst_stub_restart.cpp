@@ -15,7 +15,9 @@
 #include "engine/records/MarketplaceRecords.h"
 #include "engine/records/ProjectRecords.h"
 #include "engine/records/ScheduleRecords.h"
+#include "engine/records/ShareRecords.h"
 #include "engine/records/SkillRecords.h"
+#include "engine/records/UploadRecords.h"
 #include "engine/streams/TurnStream.h"
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
@@ -87,6 +89,7 @@ private slots:
     void conversationAttributes();
     void agentsSkillsSchedulesProjects();
     void mcpServersAndSettings();
+    void sharesAndPublishedFiles();
     void stoppedTurnKeepsItsWords();
     void meetingNotesSessionIsKept();
     void unreadableFilesAreKeptAndSkipped();
@@ -309,6 +312,30 @@ void TestStubRestart::mcpServersAndSettings()
     QCOMPARE(config.agent->promptSuggestion->enabled, std::optional(false));
     const ConfigStatusResponse status = wait(m_client->getConfigStatus());
     QCOMPARE(status.mcpDefaultAgentDisabled, std::optional(QStringList {u"files"_qs}));
+}
+
+// A shared conversation keeps its link and its published page; a deleted
+// published file stays deleted.
+void TestStubRestart::sharesAndPublishedFiles()
+{
+    const DaemonClient::StreamHandle handle = wait(m_client->streamMessage(u"Share me"_qs));
+    const QString session =
+            playAnswering(*m_client, *handle.stream, {}, {}).first().section(u'|', 1, 1);
+    const SessionShareResult shared = wait(m_client->shareSession(session));
+    const PublishedUploadsList before = wait(m_client->listUploads(100, 0));
+    const QString dropped = before.uploads.last().id;
+    wait(m_client->deleteUpload(dropped));
+
+    restart();
+    const QList<SessionShareEntry> shares = wait(m_client->listSessionShares(session));
+    QCOMPARE(shares.size(), 1);
+    QCOMPARE(shares.first().url, shared.url);
+    QStringList ids;
+    for (const PublishedUpload &upload : wait(m_client->listUploads(100, 0)).uploads)
+        ids << upload.id;
+    QCOMPARE(ids.size(), before.uploads.size() - 1);
+    QVERIFY(ids.contains(shared.uploadId));
+    QVERIFY(!ids.contains(dropped));
 }
 
 // A turn stopped before its reply keeps the person's words and the engine's
