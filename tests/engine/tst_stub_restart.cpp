@@ -196,6 +196,11 @@ void TestStubRestart::conversationAttributes()
     QCOMPARE(kept.projectId, std::optional(project.id));
     QCOMPARE(wait(m_client->listProjects()).first().sessionCount, 1);
     QVERIFY(!QFile::exists(m_home.path() + u"/.morvane/sessions/" + second + u".json"));
+    // The session's file carries the new title, as the engine keeps it.
+    QFile file(m_home.path() + u"/.morvane/sessions/" + session + u".json");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QJsonDocument::fromJson(file.readAll()).object().value(u"title").toString(),
+             u"Garden plan"_qs);
 
     // A later turn still lands in the same conversation, which keeps its name.
     const DaemonClient::StreamHandle more = wait(

@@ -671,6 +671,8 @@ private:
             return;
         }
         if (body.contains("title"))
+            setSessionFileTitle(engineHome(), text(session, "id"), text(body, "title"));
+        if (body.contains("title"))
             publishEvent("session_title_updated",
                          {{"session_id", text(session, "id")}, {"title", body["title"]}});
         reply(res, 200, answered(session));

@@ -319,6 +319,27 @@ json sessionFileSummary(const fs::path &engineHome, const std::string &sessionId
     return json();
 }
 
+bool setSessionFileTitle(const fs::path &engineHome, const std::string &sessionId,
+                         const std::string &title)
+{
+    if (!isPlainName(sessionId))
+        return false;
+    std::lock_guard lock(fileMutex);
+    const json index = readIndex(engineHome);
+    for (const auto &[agent, sessions] : index.items()) {
+        if (!sessions.is_object() || !sessions.contains(sessionId)
+            || (!agent.empty() && !isPlainName(agent)))
+            continue;
+        std::ifstream in(sessionPath(engineHome, agent, sessionId));
+        json session = json::parse(in, nullptr, false);
+        if (!session.is_object())
+            return false;
+        session["title"] = title;
+        return writeSession(engineHome, agent, sessionId, session);
+    }
+    return false;
+}
+
 bool removeSessionFile(const fs::path &engineHome, const std::string &sessionId)
 {
     if (!isPlainName(sessionId))

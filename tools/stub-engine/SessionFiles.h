@@ -88,6 +88,11 @@ bool rewriteFromMessage(const std::filesystem::path &engineHome, const std::stri
 nlohmann::json sessionFileSummary(const std::filesystem::path &engineHome,
                                   const std::string &sessionId);
 
+// A rename reaches the session's file too, as the engine keeps its title
+// there; false when the stand-in wrote no file of that id.
+bool setSessionFileTitle(const std::filesystem::path &engineHome, const std::string &sessionId,
+                         const std::string &title);
+
 // Removes a session file this stand-in wrote and its entry in the list;
 // false when it had none of that id.
 bool removeSessionFile(const std::filesystem::path &engineHome, const std::string &sessionId);
