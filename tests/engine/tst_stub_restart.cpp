@@ -12,6 +12,7 @@
 #include "engine/records/DaemonClientError.h"
 #include "engine/records/EngineCapabilities.h"
 #include "engine/records/EngineConfig.h"
+#include "engine/records/EngineControlRecords.h"
 #include "engine/records/MarketplaceRecords.h"
 #include "engine/records/ProjectRecords.h"
 #include "engine/records/ScheduleRecords.h"
@@ -271,7 +272,8 @@ void TestStubRestart::agentsSkillsSchedulesProjects()
 }
 
 // An MCP server, the prompt suggestions of General, the voice provider of
-// Voice and the model tier of Intelligence: the configuration is kept whole.
+// Voice, the model tier of Intelligence and the browser profile: the
+// configuration is kept whole.
 // A server without a command is refused and leaves the configuration alone.
 void TestStubRestart::mcpServersAndSettings()
 {
@@ -294,6 +296,8 @@ void TestStubRestart::mcpServersAndSettings()
     voice.provider = u"qwen"_qs;
     settings.zop = voice;
     wait(m_client->patchConfig(settings));
+    // The automation browser's profile, chosen in the browser pane.
+    wait(m_client->setChromeProfile(u"explicit"_qs, u"Default"_qs));
 
     GlobalConfig blank;
     MCPServerEntry nothing;
@@ -317,6 +321,9 @@ void TestStubRestart::mcpServersAndSettings()
     QCOMPARE(config.agent->promptSuggestion->enabled, std::optional(false));
     const ConfigStatusResponse status = wait(m_client->getConfigStatus());
     QCOMPARE(status.mcpDefaultAgentDisabled, std::optional(QStringList {u"files"_qs}));
+    const ChromeProfileState browser = wait(m_client->chromeProfile());
+    QCOMPARE(browser.mode, u"explicit"_qs);
+    QCOMPARE(browser.configuredProfile, std::optional(u"Default"_qs));
 }
 
 // A shared conversation keeps its link and its published page; a deleted

@@ -167,6 +167,8 @@ std::optional<std::pair<std::string, std::string>> displayNameRefusal(const std:
     return std::nullopt;
 }
 
+const char *const kChromeProfileFile = "chrome-profile.json";
+
 // What a current engine reports it can do: every token the application
 // asks about, so that a person reaches each feature on the stand-in.
 // ORLO_STUB_CAPABILITIES (tokens separated by commas) reports those instead,
@@ -210,11 +212,15 @@ public:
                                 {"command_count", 0},
                                 {"skill_count", 2}});
         fs::create_directories(m_sessions);
-        m_chromeProfile = json {{"mode", "auto"},
-                                {"detected_profile", "Default"},
-                                {"effective_profile", "Default"},
-                                {"refresh_required", false},
-                                {"profiles", json::array({profile("Default", "Person 1")})}};
+        // The automation browser's profile choice as an earlier run left it.
+        m_chromeProfile = readKeptDocument(
+                kChromeProfileFile,
+                json {{"mode", "auto"},
+                      {"detected_profile", "Default"},
+                      {"effective_profile", "Default"},
+                      {"refresh_required", false},
+                      {"profiles", json::array({profile("Default", "Person 1")})}},
+                [](const json &value) { return value.is_object() && value.contains("mode"); });
     }
 
     static json profile(const std::string &name, const std::string &display)
@@ -291,6 +297,7 @@ public:
             else
                 m_chromeProfile.erase("configured_profile");
             m_chromeProfile["refresh_required"] = true;
+            writeKeptDocument(kChromeProfileFile, m_chromeProfile);
             reply(res, 200, m_chromeProfile);
         });
         // The whole profile state the /chrome/profile routes start from
@@ -314,6 +321,7 @@ public:
                      m_chromeProfile["clone_status"] = "ready";
                      m_chromeProfile["last_clone_source"] =
                              m_chromeProfile.value("effective_profile", "Default");
+                     writeKeptDocument(kChromeProfileFile, m_chromeProfile);
                      reply(res, 200, m_chromeProfile);
                  });
         api.Get("/agents", [this](const httplib::Request &, httplib::Response &res) {
