@@ -311,6 +311,9 @@ function(vantor_add_test name)
     if(VANTOR_SANITIZE AND ARG_XVFB)
         set_property(TEST ${name} APPEND PROPERTY RESOURCE_LOCK vantor_web_views)
     endif()
+    # The stand-in engine reports a current engine's capabilities; tests get
+    # the few their cases were written against and switch on what they
+    # exercise themselves.
     set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
-        ENVIRONMENT "ORLO_STUB_BIN=$<TARGET_FILE:orlo-stub>;MORVANE_STUB_BIN=$<TARGET_FILE:morvane-stub>;VANTOR_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+        ENVIRONMENT "ORLO_STUB_BIN=$<TARGET_FILE:orlo-stub>;MORVANE_STUB_BIN=$<TARGET_FILE:morvane-stub>;VANTOR_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;ORLO_STUB_CAPABILITIES=agent_default_cwd_v1,project_entity_v1,schedule_session_filter_v1")
 endfunction()

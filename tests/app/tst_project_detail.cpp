@@ -394,8 +394,11 @@ private Q_SLOTS:
         QCOMPARE(sheet->query(), u"Des"_qs);
         QCOMPARE(h.toasts.items().size(), 1);
         QCOMPARE(h.toasts.items().first().style, design::ToastStyle::error);
-        // A second choice starts a new move.
+        // The sheet itself says why, in words, and can be closed.
+        QCOMPARE(sheet->errorText(), u"Couldn't move this conversation. Disk full."_qs);
+        // A second choice starts a new move, which clears the reason.
         sheet->move(u"P2"_qs);
+        QVERIFY(sheet->errorText().isEmpty());
         QVERIFY(spin([&] { return log.dismissed == 1; }));
         QCOMPARE(log.moved, QStringList {u"P2"_qs});
     }

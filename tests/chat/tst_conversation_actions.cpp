@@ -4,6 +4,7 @@
 #include "chat/ChatModelFixture.h"
 #include "chat/model/AgentDisplayNameError.h"
 #include "chat/model/DaemonChatViewModel.h"
+#include "chat/model/SessionActionFailure.h"
 #include "chat/transcript/ConversationReplyPrompt.h"
 #include "core/DraftStorage.h"
 #include "support/StubEngineProcess.h"
@@ -338,7 +339,7 @@ private Q_SLOTS:
         QVERIFY(test::wait(std::move(second)));
         QVERIFY(!test::wait(std::move(first)));
         QCOMPARE(m.sidebarSessionPager().sessions.first().title, u"Second"_qs);
-        QCOMPARE(m.error(), OptionalString(u"Daemon error (500): late"_qs));
+        QCOMPARE(m.error(), OptionalString(u"Couldn't rename this conversation. Late."_qs));
         QVERIFY(!m.isRenameInFlight(u"s1"_qs));
     }
 
@@ -399,7 +400,7 @@ private Q_SLOTS:
         stub().failNext(u"PATCH"_qs, u"/sessions/s1"_qs, 500, "{\"error\":\"nope\"}");
         QVERIFY(!test::wait(m.togglePinned(bare)));
         QCOMPARE(m.sidebarSessionPager().sessions.first().pinned.value_or(false), false);
-        QCOMPARE(m.error(), OptionalString(u"Daemon error (500): nope"_qs));
+        QCOMPARE(m.error(), OptionalString(u"Couldn't pin this conversation. Nope."_qs));
 
         // Favourites send only their mark, and clear the error on success.
         QVERIFY(test::wait(m.toggleFavorite(bare)));
@@ -439,7 +440,7 @@ private Q_SLOTS:
         m.setError(u"earlier"_qs);
         stub().failNext(u"PATCH"_qs, u"/sessions/s1"_qs, 500, "{\"error\":\"nope\"}");
         QVERIFY(!test::wait(m.moveSessionToProject(one, u"p2"_qs)));
-        QCOMPARE(m.error(), OptionalString(u"Daemon error (500): nope"_qs));
+        QCOMPARE(m.error(), OptionalString(u"Couldn't move this conversation. Nope."_qs));
         QCOMPARE(m.sidebarSessionPager().sessions.first().projectId, OptionalString(u""_qs));
     }
 
@@ -474,7 +475,7 @@ private Q_SLOTS:
         // A failure removes nothing.
         stub().failNext(u"DELETE"_qs, u"/sessions/s1"_qs, 500, "{\"error\":\"locked\"}");
         QVERIFY(!test::wait(m.deleteSession(row(u"s1"_qs, u"One"_qs, u"writer"_qs))));
-        QCOMPARE(m.error(), OptionalString(u"Daemon error (500): locked"_qs));
+        QCOMPARE(m.error(), OptionalString(u"Couldn't delete this conversation. Locked."_qs));
         QCOMPARE(m.sidebarSessionPager().sessions.size(), 1);
 
         // The current one, with a named agent selected: the new-task state.
@@ -597,6 +598,64 @@ private Q_SLOTS:
         const QString text = localizedAgentDisplayNameError(code, u"engine says"_qs);
         QCOMPARE(text == u"engine says", !localized);
         QVERIFY(!text.isEmpty());
+    }
+
+    // A refused change to a conversation reads as what failed and why, in
+    // words; never as a bare status line.
+    void sessionActionFailureTexts_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<int>("kind"); // 0 engine answer, 1 unreachable, 2 timeout
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("engineText");
+        QTest::addColumn<QString>("expected");
+        const auto add = [](const char *name, SessionAction action, int kind, int status,
+                            const QString &engineText, const QString &expected) {
+            QTest::newRow(name) << int(action) << kind << status << engineText << expected;
+        };
+        add("rename gone", SessionAction::rename, 0, 404, u"session not found"_qs,
+            u"Couldn't rename this conversation. The engine no longer has this conversation; "
+            u"it may have been deleted."_qs);
+        add("move gone", SessionAction::move, 0, 404, u"session not found"_qs,
+            u"Couldn't move this conversation. The engine no longer has this conversation; "
+            u"it may have been deleted."_qs);
+        add("move to a gone project", SessionAction::move, 0, 404, u"project not found"_qs,
+            u"Couldn't move this conversation. That project no longer exists. "
+            u"Choose another one."_qs);
+        add("delete gone", SessionAction::remove, 0, 404, u"session not found"_qs,
+            u"Couldn't delete this conversation. The engine no longer has this conversation; "
+            u"it may have been deleted."_qs);
+        add("engine's reason", SessionAction::unpin, 0, 409, u"session is busy"_qs,
+            u"Couldn't unpin this conversation. Session is busy."_qs);
+        add("no reason", SessionAction::favorite, 0, 500, QString(),
+            u"Couldn't add this conversation to favorites. The engine ran into a problem. "
+            u"Try again."_qs);
+        add("engine away", SessionAction::pin, 1, 0, QString(),
+            u"Couldn't pin this conversation. The engine isn't answering. Check that it is "
+            u"running, then try again."_qs);
+        add("engine slow", SessionAction::unfavorite, 2, 0, QString(),
+            u"Couldn't remove this conversation from favorites. The engine took too long to "
+            u"answer. Try again."_qs);
+    }
+    void sessionActionFailureTexts()
+    {
+        QFETCH(int, action);
+        QFETCH(int, kind);
+        QFETCH(int, status);
+        QFETCH(QString, engineText);
+        QFETCH(QString, expected);
+        const auto text = [&](const std::exception &error) {
+            return sessionActionFailureText(SessionAction(action), error);
+        };
+        if (kind == 0)
+            QCOMPARE(text(DaemonClientError::serverError(status, engineText)), expected);
+        else if (kind == 1)
+            QCOMPARE(text(DaemonTransportError(QNetworkReply::ConnectionRefusedError,
+                                               u"Connection refused"_qs)),
+                     expected);
+        else
+            QCOMPARE(text(DaemonTransportError(QNetworkReply::TimeoutError, u"timed out"_qs, true)),
+                     expected);
     }
 
     // ---- Search.

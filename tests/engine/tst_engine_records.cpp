@@ -126,9 +126,23 @@ private Q_SLOTS:
         QCOMPARE(page.hasMore, hasMore);
     }
 
-    void oneBadSessionLosesTheList()
+    // One stored session the list cannot read hides nothing else: it is
+    // left out (and logged), a session without a creation date is dated by
+    // its last change; a reply without its list still fails.
+    void oneBadSessionHidesNothingElse()
     {
-        QVERIFY(!decodes<SessionsResponse>(R"({"sessions":[)" + kSession + R"(,{"id":"x"}]})"));
+        const auto ids = [](const QByteArray &body) {
+            QStringList out;
+            for (const DaemonSession &session : decode<SessionsResponse>(body).sessions)
+                out << session.id + u'@' + session.createdAt.toString(Qt::ISODate);
+            return out;
+        };
+        QCOMPARE(ids(R"({"sessions":[)" + kSession
+                     + R"(,{"id":"x"},42,)"
+                       R"({"id":"d","title":"No date","msg_count":1,)"
+                       R"("updated_at":"2025-02-03T04:05:06Z"},)"
+                       R"({"id":"w","title":"Bad date","created_at":"soon","msg_count":1}]})"),
+                 (QStringList {u"s1@2025-01-02T03:04:05Z"_qs, u"d@2025-02-03T04:05:06Z"_qs}));
         QVERIFY(!decodes<SessionsResponse>(R"({"total":1})"));
     }
 

@@ -1,7 +1,10 @@
 #include "ConfigRoutes.h"
 
+#include "KeptFiles.h"
 #include "StubEngine.h"
+#include "StubRequest.h"
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <memory>
@@ -84,6 +87,32 @@ void eraseMember(json &config, const std::string &path)
     }
 }
 
+const char *const kConfigFile = "config.json";
+
+// Why the engine refuses the MCP servers of a configuration change, or
+// nothing: a server given a command needs one that is not blank (the editor
+// takes a command of blanks as filled in; the engine could not start it).
+std::optional<std::string> mcpRefusal(const json &patch)
+{
+    const auto servers = patch.find("mcp_servers");
+    if (servers == patch.end() || servers->is_null())
+        return std::nullopt;
+    if (!servers->is_object())
+        return std::string("mcp_servers must be an object");
+    for (const auto &[name, entry] : servers->items()) {
+        if (entry.is_null())
+            continue;
+        if (!entry.is_object())
+            return "MCP server \"" + name + "\" must be an object";
+        const auto command = entry.find("command");
+        if (command == entry.end() || command->is_null())
+            continue;
+        if (!command->is_string() || trimmed(command->get<std::string>()).empty())
+            return "MCP server \"" + name + "\" needs a command to start it";
+    }
+    return std::nullopt;
+}
+
 json parseObject(const httplib::Request &req, httplib::Response &res)
 {
     json body = json::parse(req.body, nullptr, false);
@@ -135,6 +164,28 @@ void installConfigRoutes(StubEngine &engine)
         }
     };
     auto state = std::make_shared<State>();
+    // What earlier runs kept: the stored configuration (MCP servers among
+    // it), the instructions and the default agent's disabled servers.
+    const json kept = readKeptDocument(kConfigFile, json::object(),
+                                       [](const json &value) { return value.is_object(); });
+    if (kept.contains("global") && kept["global"].is_object())
+        state->config = kept["global"];
+    if (kept.contains("instructions") && kept["instructions"].is_string())
+        state->instructions = kept["instructions"].get<std::string>();
+    if (kept.contains("mcp_default_agent_disabled")
+        && kept["mcp_default_agent_disabled"].is_array())
+        for (const json &server : kept["mcp_default_agent_disabled"])
+            if (server.is_string())
+                state->defaultDisabled.insert(server.get<std::string>());
+    state->applied = restartPart(state->config);
+    // Under the state's lock.
+    const auto keep = [state]() {
+        json document {{"global", state->config},
+                       {"mcp_default_agent_disabled", state->defaultDisabled}};
+        if (state->instructions)
+            document["instructions"] = *state->instructions;
+        return writeKeptDocument(kConfigFile, document);
+    };
     httplib::Server &api = engine.api();
 
     api.Get("/config", [state](const httplib::Request &, httplib::Response &res) {
@@ -143,10 +194,14 @@ void installConfigRoutes(StubEngine &engine)
               json {{"global", state->config}, {"effective", effectiveOf(state->config)}});
     });
     // A JSON merge patch (RFC 7396): null removes a member.
-    api.Patch("/config", [state](const httplib::Request &req, httplib::Response &res) {
+    api.Patch("/config", [state, keep](const httplib::Request &req, httplib::Response &res) {
         const json body = parseObject(req, res);
         if (body.is_null())
             return;
+        if (const auto refusal = mcpRefusal(body)) {
+            reply(res, 400, json {{"error", *refusal}});
+            return;
+        }
         std::lock_guard lock(state->mutex);
         state->config.merge_patch(body);
         for (const std::string &member : state->droppedMembers)
@@ -157,6 +212,10 @@ void installConfigRoutes(StubEngine &engine)
                 if (c == '.')
                     c = '/';
             state->config[json::json_pointer(pointer)] = value;
+        }
+        if (!keep()) {
+            reply(res, 500, json {{"error", "cannot store the configuration"}});
+            return;
         }
         reply(res, 200, json {{"status", "updated"}});
     });
@@ -204,7 +263,7 @@ void installConfigRoutes(StubEngine &engine)
             answer["content"] = *state->instructions;
         reply(res, 200, answer);
     });
-    api.Put("/instructions", [state](const httplib::Request &req, httplib::Response &res) {
+    api.Put("/instructions", [state, keep](const httplib::Request &req, httplib::Response &res) {
         const json body = parseObject(req, res);
         if (body.is_null())
             return;
@@ -218,10 +277,14 @@ void installConfigRoutes(StubEngine &engine)
             state->instructions = content->get<std::string>();
         else
             state->instructions.reset();
+        if (!keep()) {
+            reply(res, 500, json {{"error", "cannot store the instructions"}});
+            return;
+        }
         reply(res, 200, json {{"status", "updated"}});
     });
-    const auto defaultDisabled = [state](bool add) {
-        return [state, add](const httplib::Request &req, httplib::Response &res) {
+    const auto defaultDisabled = [state, keep](bool add) {
+        return [state, add, keep](const httplib::Request &req, httplib::Response &res) {
             const json body = parseObject(req, res);
             if (body.is_null())
                 return;
@@ -236,6 +299,10 @@ void installConfigRoutes(StubEngine &engine)
                 state->defaultDisabled.insert(server->get<std::string>());
             else
                 state->defaultDisabled.erase(server->get<std::string>());
+            if (!keep()) {
+                reply(res, 500, json {{"error", "cannot store the configuration"}});
+                return;
+            }
             reply(res, 200, json {{"mcp_default_agent_disabled", state->defaultDisabled}});
         };
     };

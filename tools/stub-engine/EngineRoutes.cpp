@@ -1,6 +1,7 @@
 #include "EngineRoutes.h"
 #include "ActionRoutes.h"
 #include "GlobalEvents.h"
+#include "KeptFiles.h"
 #include "SessionFiles.h"
 #include "StubRequest.h"
 
@@ -8,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -30,18 +32,14 @@ json readJsonFile(const fs::path &path)
     return value.is_discarded() ? json() : value;
 }
 
-void writeJsonFile(const fs::path &path, const json &value)
+bool writeJsonFile(const fs::path &path, const json &value)
 {
-    fs::create_directories(path.parent_path());
-    const fs::path temporary = path.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        out << value.dump(2);
-    }
-    fs::rename(temporary, path);
+    return writeJsonAtomically(path, value);
 }
 
-std::vector<json> readFolder(const fs::path &folder)
+// The records of a folder, one a file; a file that is no record with a text
+// `key` ("id", "name") is logged and skipped, and left as it is.
+std::vector<json> readFolder(const fs::path &folder, const char *key)
 {
     std::vector<json> out;
     std::error_code error;
@@ -49,8 +47,14 @@ std::vector<json> readFolder(const fs::path &folder)
         if (entry.path().extension() != ".json")
             continue;
         json value = readJsonFile(entry.path());
-        if (value.is_object())
+        if (value.is_object() && value.contains(key) && value[key].is_string()
+            && !value[key].get<std::string>().empty()) {
             out.push_back(std::move(value));
+            continue;
+        }
+        std::cerr << "orlo-stub: skipping " << entry.path().string() << ": "
+                  << (value.is_object() ? std::string("no \"") + key + "\"" : "not JSON")
+                  << " (the file is left as it is)" << std::endl;
     }
     return out;
 }
@@ -91,6 +95,7 @@ std::string markedSnippet(const std::string &body, const std::string &query)
 json listForm(const json &session)
 {
     json out = session;
+    out.erase("_from_session_file");
     out.erase("messages");
     out.erase("suggestion");
     out.erase("work_plan");
@@ -105,6 +110,87 @@ std::string param(const httplib::Request &req, const char *name)
 void notFound(httplib::Response &res, const std::string &message)
 {
     reply(res, 404, json {{"error", message}});
+}
+
+void sessionNotFound(httplib::Response &res)
+{
+    reply(res, 404, json {{"error", "session not found"}, {"code", "session_not_found"}});
+}
+
+// Marks a record made from a session file's summary: its list row follows
+// the file, which grows with every turn. Never answered.
+const char *const kFromFile = "_from_session_file";
+
+json answered(json session)
+{
+    session.erase(kFromFile);
+    return session;
+}
+
+// What a session's list row takes from its file's summary: what the record
+// lacks, and for a record made from the file its last change and count.
+void takeFileSummary(json &record, const json &summary)
+{
+    const auto when = [](const json &session) {
+        return text(session, "updated_at").empty() ? text(session, "created_at")
+                                                   : text(session, "updated_at");
+    };
+    if (record.value(kFromFile, false) && when(summary) > when(record)) {
+        record["updated_at"] = when(summary);
+        if (summary.contains("msg_count"))
+            record["msg_count"] = summary["msg_count"];
+    }
+    for (const char *key : {"created_at", "msg_count", "agent", "cwd"})
+        if (!record.contains(key) && summary.contains(key))
+            record[key] = summary[key];
+}
+
+// The agent's display name as the engine takes it: a display-name code and
+// its text when it is refused.
+std::optional<std::pair<std::string, std::string>> displayNameRefusal(const std::string &name)
+{
+    const std::string kept = trimmed(name);
+    if (kept.empty())
+        return std::pair {std::string("display_name_required"),
+                          std::string("display name is required")};
+    // Characters, not bytes.
+    size_t characters = 0;
+    for (unsigned char c : kept)
+        characters += (c & 0xC0) != 0x80;
+    if (characters > 64)
+        return std::pair {std::string("display_name_too_long"),
+                          std::string("display name is longer than 64 characters")};
+    for (unsigned char c : kept)
+        if (c < 0x20 || c == 0x7F || c == '/' || c == '\\')
+            return std::pair {std::string("display_name_invalid_chars"),
+                              std::string("display name holds characters it cannot hold")};
+    return std::nullopt;
+}
+
+const char *const kChromeProfileFile = "chrome-profile.json";
+
+// What a current engine reports it can do: every token the application
+// asks about, so that a person reaches each feature on the stand-in.
+// ORLO_STUB_CAPABILITIES (tokens separated by commas) reports those instead,
+// for tests written against an engine that offers only some.
+json currentCapabilities()
+{
+    if (const char *listed = std::getenv("ORLO_STUB_CAPABILITIES"); listed) {
+        json tokens = json::array();
+        std::stringstream in(listed);
+        for (std::string token; std::getline(in, token, ',');)
+            if (!trimmed(token).empty())
+                tokens.push_back(trimmed(token));
+        return tokens;
+    }
+    return json::array(
+            {"agent_default_cwd_v1", "default_agent_skill_denylist", "per_agent_mcp_scope",
+             "agent_response_detail_v1", "agent_service_tier_v1", "sessions_scope_all",
+             "session_projects_v1", "conversation_context_actions_v1", "schedule_broadcast_gate",
+             "schedule_session_filter_v1", "project_entity_v1", "computer_use_control_v1",
+             "computer_use_topology_v1", "computer_use_risk_confirmation_v1",
+             "computer_use_preview_v1", "message_idempotency_receipt_v2",
+             "integration_connect_body_v1", "zop_fast_profile_v1", "zop_realtime_provider_v1"});
 }
 
 class Routes
@@ -126,11 +212,15 @@ public:
                                 {"command_count", 0},
                                 {"skill_count", 2}});
         fs::create_directories(m_sessions);
-        m_chromeProfile = json {{"mode", "auto"},
-                                {"detected_profile", "Default"},
-                                {"effective_profile", "Default"},
-                                {"refresh_required", false},
-                                {"profiles", json::array({profile("Default", "Person 1")})}};
+        // The automation browser's profile choice as an earlier run left it.
+        m_chromeProfile = readKeptDocument(
+                kChromeProfileFile,
+                json {{"mode", "auto"},
+                      {"detected_profile", "Default"},
+                      {"effective_profile", "Default"},
+                      {"refresh_required", false},
+                      {"profiles", json::array({profile("Default", "Person 1")})}},
+                [](const json &value) { return value.is_object() && value.contains("mode"); });
     }
 
     static json profile(const std::string &name, const std::string &display)
@@ -146,14 +236,12 @@ public:
             const double uptime =
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - m_started)
                             .count();
-            json status {
-                    {"is_connected", true},
-                    {"active_agent", "main"},
-                    {"uptime", uptime},
-                    {"version", ORLO_STUB_VERSION},
-                    {"memory", {{"provider", "builtin"}}},
-                    {"capabilities",
-                     {"agent_default_cwd_v1", "project_entity_v1", "schedule_session_filter_v1"}}};
+            json status {{"is_connected", true},
+                         {"active_agent", "main"},
+                         {"uptime", uptime},
+                         {"version", ORLO_STUB_VERSION},
+                         {"memory", {{"provider", "builtin"}}},
+                         {"capabilities", currentCapabilities()}};
             std::lock_guard lock(m_mutex);
             for (const auto &[key, value] : m_statusOverride.items()) {
                 if (value.is_object() && value.contains("omit"))
@@ -209,6 +297,7 @@ public:
             else
                 m_chromeProfile.erase("configured_profile");
             m_chromeProfile["refresh_required"] = true;
+            writeKeptDocument(kChromeProfileFile, m_chromeProfile);
             reply(res, 200, m_chromeProfile);
         });
         // The whole profile state the /chrome/profile routes start from
@@ -232,10 +321,11 @@ public:
                      m_chromeProfile["clone_status"] = "ready";
                      m_chromeProfile["last_clone_source"] =
                              m_chromeProfile.value("effective_profile", "Default");
+                     writeKeptDocument(kChromeProfileFile, m_chromeProfile);
                      reply(res, 200, m_chromeProfile);
                  });
         api.Get("/agents", [this](const httplib::Request &, httplib::Response &res) {
-            auto agents = readFolder(m_agents);
+            auto agents = readFolder(m_agents, "name");
             std::sort(agents.begin(), agents.end(), [](const json &a, const json &b) {
                 return text(a, "name") < text(b, "name");
             });
@@ -381,13 +471,16 @@ private:
         const bool all = param(req, "scope") == "all";
         // The sessions made here, and those that only turns made: their
         // files under the engine home.
-        std::vector<json> sessions = readFolder(m_sessions);
-        std::set<std::string> known;
-        for (const json &session : sessions)
-            known.insert(text(session, "id"));
+        std::vector<json> sessions = readFolder(m_sessions, "id");
+        std::map<std::string, size_t> known;
+        for (size_t i = 0; i < sessions.size(); ++i)
+            known.emplace(text(sessions[i], "id"), i);
         for (json &summary : sessionFileSummaries(engineHome())) {
-            if (!known.count(text(summary, "id")))
+            const auto found = known.find(text(summary, "id"));
+            if (found == known.end())
                 sessions.push_back(std::move(summary));
+            else
+                takeFileSummary(sessions[found->second], summary);
         }
         std::vector<json> out;
         for (auto &session : sessions) {
@@ -483,10 +576,10 @@ private:
         } else if (segments.size() >= 2 && segments[0] == "agents") {
             return agentRoute(req, res);
         } else if (!segments.empty() && segments[0] == "agents") {
-            return notFound(res, "no such route");
+            return unknownRoute(res);
         }
         if (segments.size() < 2 || segments[0] != "sessions")
-            return notFound(res, "no such route");
+            return unknownRoute(res);
         if (!agent.empty() && !fs::exists(m_agents / hexName(agent))) {
             reply(res, 404, json {{"error", "agent not found"}, {"code", "agent_not_found"}});
             return;
@@ -494,20 +587,34 @@ private:
         const fs::path file = m_sessions / hexName(segments[1]);
         std::lock_guard lock(m_mutex);
         json session = fs::exists(file) ? readJsonFile(file) : json();
+        // A conversation that turns made is one like any other: its record
+        // is made from its file's summary when an attribute changes.
+        const json summary = sessionFileSummary(engineHome(), segments[1]);
+        if (!session.is_object() && summary.is_object()) {
+            session = summary;
+            session[kFromFile] = true;
+        } else if (session.is_object() && summary.is_object())
+            takeFileSummary(session, summary);
         const std::string wantedAgent = agent.empty() ? param(req, "agent") : agent;
         if (!session.is_object()
             || (!wantedAgent.empty() && session.contains("agent")
                 && text(session, "agent") != wantedAgent))
-            return notFound(res, "session not found");
+            return sessionNotFound(res);
 
         if (segments.size() == 2 && req.method == "GET") {
-            reply(res, 200, session);
+            reply(res, 200, answered(session));
             return;
         }
         if (segments.size() == 2 && req.method == "PATCH")
             return changeSession(req, res, file, session);
         if (segments.size() == 2 && req.method == "DELETE") {
-            fs::remove(file);
+            std::error_code error;
+            fs::remove(file, error);
+            if (error) {
+                reply(res, 500, json {{"error", "cannot delete the session"}});
+                return;
+            }
+            removeSessionFile(engineHome(), segments[1]);
             reply(res, 200, json {{"status", "deleted"}});
             return;
         }
@@ -540,7 +647,7 @@ private:
                         {"suggested_at_unix", taken.value("suggested_at_unix", 0)}});
             return;
         }
-        notFound(res, "no such route");
+        unknownRoute(res);
     }
 
     // PATCH /sessions/<id>: the title, the project, the pin and the favourite mark.
@@ -559,13 +666,24 @@ private:
                 reply(res, 400, json {{"error", "cannot change " + key}});
                 return;
             }
-            session[key] = value;
         }
-        writeJsonFile(file, session);
+        for (const auto &[key, value] : body.items()) {
+            // An empty project takes the session out of its project.
+            if (key == "project_id" && value.get<std::string>().empty())
+                session.erase(key);
+            else
+                session[key] = value;
+        }
+        if (!writeJsonFile(file, session)) {
+            reply(res, 500, json {{"error", "cannot store the session"}});
+            return;
+        }
+        if (body.contains("title"))
+            setSessionFileTitle(engineHome(), text(session, "id"), text(body, "title"));
         if (body.contains("title"))
             publishEvent("session_title_updated",
                          {{"session_id", text(session, "id")}, {"title", body["title"]}});
-        reply(res, 200, session);
+        reply(res, 200, answered(session));
     }
 
     // The starter prompts of an agent stored without its own.
@@ -598,12 +716,15 @@ private:
     void createAgent(const httplib::Request &req, httplib::Response &res)
     {
         const json body = json::parse(req.body, nullptr, false);
-        if (!body.is_object() || text(body, "display_name").empty() || !body.contains("prompt")
-            || !body["prompt"].is_string()) {
+        if (!body.is_object() || !body.contains("prompt") || !body["prompt"].is_string()) {
             reply(res, 400, json {{"error", "display_name and prompt are required"}});
             return;
         }
-        std::string name = lower(text(body, "display_name"));
+        if (const auto refusal = displayNameRefusal(text(body, "display_name"))) {
+            reply(res, 400, json {{"error", refusal->second}, {"code", refusal->first}});
+            return;
+        }
+        std::string name = lower(trimmed(text(body, "display_name")));
         std::replace(name.begin(), name.end(), ' ', '-');
         std::lock_guard lock(m_mutex);
         const fs::path file = m_agents / hexName(name);
@@ -615,7 +736,10 @@ private:
         json stored = body;
         stored["name"] = name;
         stored["has_config"] = stored.contains("config");
-        writeJsonFile(file, stored);
+        if (!writeJsonFile(file, stored)) {
+            reply(res, 500, json {{"error", "cannot store the agent"}});
+            return;
+        }
         reply(res, 201, agentDetail(stored));
     }
 
@@ -661,7 +785,7 @@ private:
     {
         const std::vector<std::string> segments = rawSegments(req);
         if (segments.size() < 2 || segments[0] != "agents")
-            return notFound(res, "no such route");
+            return unknownRoute(res);
         const fs::path file = m_agents / hexName(segments[1]);
         std::lock_guard lock(m_mutex);
         json stored = fs::exists(file) ? readJsonFile(file) : json();
@@ -686,6 +810,15 @@ private:
                 reply(res, 400, json {{"error", "expected an agent update"}});
                 return;
             }
+            if (body.contains("display_name") && !body["display_name"].is_null()) {
+                const auto refusal = displayNameRefusal(
+                        body["display_name"].is_string() ? body["display_name"].get<std::string>()
+                                                         : std::string());
+                if (refusal) {
+                    reply(res, 400, json {{"error", refusal->second}, {"code", refusal->first}});
+                    return;
+                }
+            }
             for (const char *key :
                  {"display_name", "prompt", "avatar", "memory", "config", "commands", "skills",
                   "category", "description", "guide_prompts", "examples"}) {
@@ -708,7 +841,7 @@ private:
             }
             writeJsonFile(file, stored);
         } else if (req.method != "GET") {
-            return notFound(res, "no such route");
+            return unknownRoute(res);
         }
         reply(res, 200, agentDetail(stored));
     }
@@ -720,7 +853,7 @@ private:
         const std::string &part = segments[2];
         const bool put = req.method == "PUT";
         if (!put && req.method != "DELETE")
-            return notFound(res, "no such route");
+            return unknownRoute(res);
         const json body = put ? json::parse(req.body, nullptr, false) : json();
         if (put && !body.is_object()) {
             reply(res, 400, json {{"error", "expected a JSON object"}});
@@ -764,7 +897,7 @@ private:
                 return notFound(res, "skill not found");
             stored["skill_count"] = skills.size();
         } else {
-            return notFound(res, "no such route");
+            return unknownRoute(res);
         }
         writeJsonFile(file, stored);
         reply(res, 200, json {{"ok", true}});
@@ -799,14 +932,45 @@ private:
     std::chrono::steady_clock::time_point m_started = std::chrono::steady_clock::now();
 };
 
+fs::path sessionRecords;
+
 } // namespace
 
 void installEngineRoutes(StubEngine &engine)
 {
     // Lives as long as the process: the servers' handlers refer to it.
     static auto *routes = new Routes(engine);
+    sessionRecords = engine.options().dataDir / "sessions";
     routes->install();
     routes->installControl();
+}
+
+std::map<std::string, int> projectSessionCounts()
+{
+    std::map<std::string, int> counts;
+    std::error_code error;
+    for (const auto &entry : fs::directory_iterator(sessionRecords, error)) {
+        if (entry.path().extension() != ".json")
+            continue;
+        const json session = readJsonFile(entry.path());
+        if (session.is_object() && !text(session, "project_id").empty())
+            ++counts[text(session, "project_id")];
+    }
+    return counts;
+}
+
+void clearSessionProject(const std::string &projectId)
+{
+    std::error_code error;
+    for (const auto &entry : fs::directory_iterator(sessionRecords, error)) {
+        if (entry.path().extension() != ".json")
+            continue;
+        json session = readJsonFile(entry.path());
+        if (!session.is_object() || text(session, "project_id") != projectId)
+            continue;
+        session.erase("project_id");
+        writeJsonFile(entry.path(), session);
+    }
 }
 
 } // namespace stub

@@ -1,6 +1,8 @@
 #include "IntegrationRoutes.h"
 
+#include "KeptFiles.h"
 #include "StubEngine.h"
+#include "StubRequest.h"
 
 #include <deque>
 #include <map>
@@ -46,10 +48,17 @@ struct Script
     std::string account;
 };
 
+const char *const kFile = "integrations.json";
+
 struct State
 {
     std::mutex mutex;
     std::vector<json> connections;
+    // Under the mutex: the connections as they are now, for the next start.
+    bool keep() const
+    {
+        return writeKeptDocument(kFile, json {{"connections", connections}, {"next_id", nextID}});
+    }
     std::map<std::string, Script> scripts;
     unsigned long long nextID = 1;
     int refreshes = 0;
@@ -78,7 +87,10 @@ struct State
         const std::string status = it->second.statuses.front();
         if (it->second.statuses.size() > 1)
             it->second.statuses.pop_front();
+        if (connection["status"] == status)
+            return;
         connection["status"] = status;
+        keep();
         if (status == "active") {
             connection["connected_at"] = "2026-01-02T03:04:05Z";
             if (!it->second.account.empty())
@@ -97,6 +109,16 @@ void notFound(httplib::Response &res)
 void installIntegrationRoutes(StubEngine &engine)
 {
     auto state = std::make_shared<State>();
+    // The connections earlier runs made.
+    const json kept = readKeptDocument(kFile, json::object(), [](const json &value) {
+        return value.is_object() && value.contains("connections")
+                && value["connections"].is_array();
+    });
+    for (const json &connection : kept.value("connections", json::array()))
+        if (connection.is_object() && connection.contains("id") && connection["id"].is_string())
+            state->connections.push_back(connection);
+    if (kept.contains("next_id") && kept["next_id"].is_number_unsigned())
+        state->nextID = kept["next_id"].get<unsigned long long>();
     httplib::Server &api = engine.api();
 
     api.Get("/integrations", [state](const httplib::Request &, httplib::Response &res) {
@@ -131,6 +153,7 @@ void installIntegrationRoutes(StubEngine &engine)
                        notFound(res);
                        return;
                    }
+                   state->keep();
                    reply(res, 200, json {{"status", "deleted"}});
                });
     api.Post(R"(/integrations/([^/]+)/connect)",
@@ -178,6 +201,11 @@ void installIntegrationRoutes(StubEngine &engine)
                                   {"status", "pending"},
                                   {"created_at", "2026-01-02T03:00:00Z"}};
                  state->connections.insert(state->connections.begin(), connection);
+                 if (!state->keep()) {
+                     state->connections.erase(state->connections.begin());
+                     reply(res, 500, json {{"error", "cannot store the connection"}});
+                     return;
+                 }
                  const std::string host = req.get_header_value("Host");
                  reply(res, 200,
                        json {{"connection_id", id},
@@ -216,6 +244,7 @@ void installIntegrationRoutes(StubEngine &engine)
                      std::lock_guard lock(state->mutex);
                      state->connections.assign(body["connections"].begin(),
                                                body["connections"].end());
+                     state->keep();
                      reply(res, 200, json {{"ok", true}});
                  });
     control.Delete("/control/integrations",
@@ -224,6 +253,7 @@ void installIntegrationRoutes(StubEngine &engine)
                        state->connections.clear();
                        state->scripts.clear();
                        state->refreshes = 0;
+                       state->keep();
                        reply(res, 200, json {{"ok", true}});
                    });
     control.Get("/control/integrations", [state](const httplib::Request &, httplib::Response &res) {

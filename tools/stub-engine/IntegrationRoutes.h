@@ -4,7 +4,8 @@ namespace stub {
 
 class StubEngine;
 
-// The integrations broker, kept in memory (no connections at start).
+// The integrations broker; its connections are kept in the data folder's
+// "integrations.json" and read back at start (none on a first start).
 //
 // GET /integrations lists the connections (a JSON array); GET
 // /integrations/<id> answers one (404 when unknown). POST

@@ -1,5 +1,9 @@
 #include "ProjectRoutes.h"
+#include "EngineRoutes.h"
+#include "KeptFiles.h"
 #include "StubRequest.h"
+
+#include <algorithm>
 
 #include <mutex>
 
@@ -7,15 +11,34 @@ namespace stub {
 
 namespace {
 
+const char *const kFolder = "projects";
+
+bool isProject(const json &project)
+{
+    return project.is_object() && !textMember(project, "id").empty() && project.contains("name")
+            && project["name"].is_string();
+}
+
 class Projects
 {
 public:
     void install(StubEngine &engine)
     {
+        // The projects kept by earlier runs, oldest first.
+        for (json &project : readKeptRecords(kFolder, isProject)) {
+            m_nextID = std::max(m_nextID, idNumber(textMember(project, "id")));
+            m_projects.push_back(std::move(project));
+        }
+        std::stable_sort(m_projects.begin(), m_projects.end(), [](const json &a, const json &b) {
+            return textMember(a, "created_at") < textMember(b, "created_at");
+        });
         auto &api = engine.api();
         api.Get("/projects", [this](const httplib::Request &, httplib::Response &res) {
             std::lock_guard lock(m_mutex);
-            reply(res, 200, json {{"projects", m_projects}});
+            json projects = json::array();
+            for (const json &project : m_projects)
+                projects.push_back(withCount(project));
+            reply(res, 200, json {{"projects", projects}});
         });
         api.Post("/projects",
                  [this](const httplib::Request &req, httplib::Response &res) { create(req, res); });
@@ -34,12 +57,37 @@ public:
                         return;
                     }
                     std::lock_guard lock(m_mutex);
-                    m_projects = body["projects"];
+                    for (const json &project : m_projects)
+                        removeKeptRecord(kFolder, textMember(project, "id"));
+                    m_projects = json::array();
+                    for (const json &project : body["projects"]) {
+                        m_projects.push_back(project);
+                        if (isProject(project))
+                            writeKeptRecord(kFolder, textMember(project, "id"), project);
+                    }
                     reply(res, 200, json {{"ok", true}});
                 });
     }
 
 private:
+    // The project as answered: its count of sessions is the sessions' own.
+    static json withCount(const json &project)
+    {
+        json out = project;
+        const auto counts = projectSessionCounts();
+        const auto found = counts.find(textMember(project, "id"));
+        out["session_count"] = found == counts.end() ? 0 : found->second;
+        return out;
+    }
+
+    static bool keep(httplib::Response &res, const json &project)
+    {
+        if (writeKeptRecord(kFolder, textMember(project, "id"), project))
+            return true;
+        reply(res, 500, json {{"error", "cannot store the project"}});
+        return false;
+    }
+
     static bool optionalText(const json &body, const char *key)
     {
         return !body.contains(key) || body[key].is_string();
@@ -48,7 +96,7 @@ private:
     void create(const httplib::Request &req, httplib::Response &res)
     {
         const json body = jsonBody(req);
-        if (!body.is_object() || textMember(body, "name").empty()) {
+        if (!body.is_object() || trimmed(textMember(body, "name")).empty()) {
             reply(res, 400, json {{"error", "name is required"}});
             return;
         }
@@ -69,6 +117,8 @@ private:
                       {"session_count", 0}};
         if (body.contains("instructions"))
             project["instructions"] = body["instructions"];
+        if (!keep(res, project))
+            return;
         m_projects.push_back(project);
         reply(res, 201, project);
     }
@@ -76,10 +126,8 @@ private:
     void project(const httplib::Request &req, httplib::Response &res)
     {
         const std::vector<std::string> segments = rawSegments(req);
-        if (segments.size() != 2) {
-            reply(res, 404, json {{"error", "no such route"}});
-            return;
-        }
+        if (segments.size() != 2)
+            return unknownRoute(res);
         std::lock_guard lock(m_mutex);
         auto found = m_projects.end();
         for (auto it = m_projects.begin(); it != m_projects.end(); ++it) {
@@ -93,7 +141,7 @@ private:
             return;
         }
         if (req.method == "GET") {
-            reply(res, 200, *found);
+            reply(res, 200, withCount(*found));
             return;
         }
         if (req.method == "DELETE") {
@@ -101,7 +149,14 @@ private:
                 reply(res, 400, json {{"error", "confirm=true is required"}});
                 return;
             }
+            const std::string id = textMember(*found, "id");
+            if (!removeKeptRecord(kFolder, id)) {
+                reply(res, 500, json {{"error", "cannot remove the project"}});
+                return;
+            }
             m_projects.erase(found);
+            // Its sessions stay, in no project.
+            clearSessionProject(id);
             reply(res, 200, json {{"status", "deleted"}});
             return;
         }
@@ -110,6 +165,7 @@ private:
             reply(res, 400, json {{"error", "expected a JSON object"}});
             return;
         }
+        json changed = *found;
         for (const auto &[key, value] : body.items()) {
             const bool known = key == "name" || key == "description" || key == "color"
                     || key == "instructions" || key == "memory";
@@ -117,15 +173,22 @@ private:
                 reply(res, 400, json {{"error", "cannot change " + key}});
                 return;
             }
-            (*found)[key] = value;
+            if (key == "name" && trimmed(value.get<std::string>()).empty()) {
+                reply(res, 400, json {{"error", "name is required"}});
+                return;
+            }
+            changed[key] = value;
         }
-        (*found)["updated_at"] = isoNow();
-        reply(res, 200, *found);
+        changed["updated_at"] = isoNow();
+        if (!keep(res, changed))
+            return;
+        *found = changed;
+        reply(res, 200, withCount(*found));
     }
 
     std::mutex m_mutex;
     json m_projects = json::array();
-    int m_nextID = 0;
+    long long m_nextID = 0;
 };
 
 } // namespace

@@ -1,19 +1,38 @@
 #include "ScheduleRoutes.h"
 
 #include "CronCheck.h"
+#include "KeptFiles.h"
 #include "StubRequest.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace stub {
 
 namespace {
 
+const char *const kFolder = "schedules";
+
+bool isSchedule(const json &schedule)
+{
+    return schedule.is_object() && !textMember(schedule, "id").empty() && schedule.contains("cron")
+            && schedule["cron"].is_string() && schedule.contains("prompt")
+            && schedule["prompt"].is_string();
+}
+
 class Schedules
 {
 public:
     void install(StubEngine &engine)
     {
+        // The schedules kept by earlier runs, in the order they were made.
+        for (json &schedule : readKeptRecords(kFolder, isSchedule)) {
+            m_next = std::max(m_next, idNumber(textMember(schedule, "id")));
+            m_schedules.push_back(std::move(schedule));
+        }
+        std::stable_sort(m_schedules.begin(), m_schedules.end(), [](const json &a, const json &b) {
+            return textMember(a, "created_at") < textMember(b, "created_at");
+        });
         auto &api = engine.api();
         api.Get("/schedules", [this](const httplib::Request &, httplib::Response &res) {
             std::lock_guard lock(m_mutex);
@@ -27,23 +46,37 @@ public:
         api.Get(R"(/schedules/.+)", one);
         api.Patch(R"(/schedules/.+)", one);
         api.Delete(R"(/schedules/.+)", one);
-        engine.control().Post("/control/schedules",
-                              [this](const httplib::Request &req, httplib::Response &res) {
-                                  const json body = jsonBody(req);
-                                  if (!body.is_object()) {
-                                      reply(res, 400, json {{"error", "expected an object"}});
-                                      return;
-                                  }
-                                  std::lock_guard lock(m_mutex);
-                                  if (body.contains("schedules") && body["schedules"].is_array())
-                                      m_schedules = body["schedules"];
-                                  if (body.contains("last_runs") && body["last_runs"].is_object())
-                                      m_lastRuns = body["last_runs"];
-                                  reply(res, 200, json {{"ok", true}});
-                              });
+        engine.control().Post(
+                "/control/schedules", [this](const httplib::Request &req, httplib::Response &res) {
+                    const json body = jsonBody(req);
+                    if (!body.is_object()) {
+                        reply(res, 400, json {{"error", "expected an object"}});
+                        return;
+                    }
+                    std::lock_guard lock(m_mutex);
+                    if (body.contains("schedules") && body["schedules"].is_array()) {
+                        for (const json &old : m_schedules)
+                            removeKeptRecord(kFolder, textMember(old, "id"));
+                        m_schedules = body["schedules"];
+                        for (const json &schedule : m_schedules)
+                            if (isSchedule(schedule))
+                                writeKeptRecord(kFolder, textMember(schedule, "id"), schedule);
+                    }
+                    if (body.contains("last_runs") && body["last_runs"].is_object())
+                        m_lastRuns = body["last_runs"];
+                    reply(res, 200, json {{"ok", true}});
+                });
     }
 
 private:
+    static bool keep(httplib::Response &res, const json &schedule)
+    {
+        if (writeKeptRecord(kFolder, textMember(schedule, "id"), schedule))
+            return true;
+        reply(res, 500, json {{"error", "cannot store the schedule"}});
+        return false;
+    }
+
     static bool broadcastFlag(const json &value) { return value != "" && value != "off"; }
 
     // A cron text the engine would not run: 400 with the engine's error
@@ -96,6 +129,8 @@ private:
             schedule["broadcast"] = broadcastFlag(body["broadcast"]);
         if (body.contains("created_from_source"))
             schedule["created_from_source"] = body["created_from_source"];
+        if (!keep(res, schedule))
+            return;
         m_schedules.push_back(schedule);
         reply(res, 201, schedule);
     }
@@ -118,13 +153,15 @@ private:
         }
         if (segments.size() == 3 && segments[2] == "last-run" && req.method == "GET")
             return lastRun(req, res, segments[1]);
-        if (segments.size() != 2 || req.method == "GET") {
-            reply(res, 404, json {{"error", "no such route"}});
-            return;
-        }
+        if (segments.size() != 2 || req.method == "GET")
+            return unknownRoute(res);
         if (req.method == "DELETE") {
             if (!req.has_param("confirm") || req.get_param_value("confirm") != "true") {
                 reply(res, 400, json {{"error", "confirm=true is required"}});
+                return;
+            }
+            if (!removeKeptRecord(kFolder, segments[1])) {
+                reply(res, 500, json {{"error", "cannot remove the schedule"}});
                 return;
             }
             m_schedules.erase(m_schedules.begin() + static_cast<std::ptrdiff_t>(index));
@@ -139,11 +176,15 @@ private:
         }
         if (refusedCron(body, res))
             return;
+        json changed = *found;
         for (const char *key : {"cron", "prompt", "enabled", "stateful"})
             if (body.contains(key))
-                (*found)[key] = body[key];
+                changed[key] = body[key];
         if (body.contains("broadcast"))
-            (*found)["broadcast"] = broadcastFlag(body["broadcast"]);
+            changed["broadcast"] = broadcastFlag(body["broadcast"]);
+        if (!keep(res, changed))
+            return;
+        *found = changed;
         reply(res, 200, *found);
     }
 
@@ -172,7 +213,7 @@ private:
     std::mutex m_mutex;
     json m_schedules = json::array();
     json m_lastRuns = json::object();
-    int m_next = 0;
+    long long m_next = 0;
 };
 
 } // namespace

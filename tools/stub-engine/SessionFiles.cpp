@@ -1,11 +1,14 @@
 #include "SessionFiles.h"
 
+#include "KeptFiles.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <iostream>
 #include <mutex>
 
 namespace stub {
@@ -59,19 +62,7 @@ std::string titleFrom(const std::string &text)
 
 bool writeAtomically(const fs::path &path, const json &value)
 {
-    std::error_code error;
-    fs::create_directories(path.parent_path(), error);
-    if (error)
-        return false;
-    const fs::path temporary = path.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        out << value.dump(2);
-        if (!out)
-            return false;
-    }
-    fs::rename(temporary, path, error);
-    return !error;
+    return writeJsonAtomically(path, value);
 }
 
 fs::path sessionPath(const fs::path &home, const std::string &agent, const std::string &id)
@@ -95,20 +86,60 @@ fs::path indexPath(const fs::path &home)
     return home / ".stub-session-index.json";
 }
 
-// Writes a session's file and notes it in the index. Under fileMutex.
-bool writeSession(const fs::path &home, const std::string &agent, const std::string &id,
-                  const json &session)
+json summaryOf(const std::string &agent, const std::string &id, const json &session);
+
+// The session files of the engine home, read once when the index of them
+// cannot be read: every file that reads as a session, the others logged and
+// left alone.
+json rebuiltIndex(const fs::path &home)
 {
-    if (!writeAtomically(sessionPath(home, agent, id), session))
-        return false;
-    json index;
-    if (std::ifstream in(indexPath(home)); in) {
-        index = json::parse(in, nullptr, false);
-        if (!index.is_object())
-            index = json::object();
-    } else {
-        index = json::object();
+    json index = json::object();
+    const auto addFolder = [&](const fs::path &folder, const std::string &agent) {
+        std::error_code error;
+        for (const auto &entry : fs::directory_iterator(folder, error)) {
+            if (entry.path().extension() != ".json")
+                continue;
+            std::ifstream in(entry.path());
+            const json session = json::parse(in, nullptr, false);
+            const std::string id = entry.path().stem().string();
+            if (!session.is_object() || !session.contains("messages")
+                || !session["messages"].is_array()) {
+                std::cerr << "orlo-stub: skipping " << entry.path().string()
+                          << ": not a session file (the file is left as it is)" << std::endl;
+                continue;
+            }
+            index[agent][id] = summaryOf(agent, id, session);
+        }
+    };
+    addFolder(home / "sessions", "");
+    std::error_code error;
+    for (const auto &entry : fs::directory_iterator(home / "agents", error)) {
+        const std::string agent = entry.path().filename().string();
+        if (entry.is_directory() && agent != "_builtin")
+            addFolder(entry.path() / "sessions", agent);
     }
+    return index;
+}
+
+// The index; rebuilt from the files when it is there but cannot be read.
+// Under fileMutex.
+json readIndex(const fs::path &home)
+{
+    std::ifstream in(indexPath(home));
+    if (!in)
+        return json::object();
+    json index = json::parse(in, nullptr, false);
+    if (index.is_object())
+        return index;
+    std::cerr << "orlo-stub: cannot read " << indexPath(home).string()
+              << "; listing the session files found instead" << std::endl;
+    index = rebuiltIndex(home);
+    writeAtomically(indexPath(home), index);
+    return index;
+}
+
+json summaryOf(const std::string &agent, const std::string &id, const json &session)
+{
     const std::string created = textOf(session, "created_at");
     const std::string updated = textOf(session, "updated_at");
     const auto messages = session.find("messages");
@@ -121,10 +152,38 @@ bool writeSession(const fs::path &home, const std::string &agent, const std::str
         summary["updated_at"] = updated;
     if (!agent.empty())
         summary["agent"] = agent;
+    if (const std::string cwd = textOf(session, "cwd"); !cwd.empty())
+        summary["cwd"] = cwd;
+    return summary;
+}
+
+// Writes a session's file and notes it in the index. Under fileMutex.
+bool writeSession(const fs::path &home, const std::string &agent, const std::string &id,
+                  const json &session)
+{
+    if (!writeAtomically(sessionPath(home, agent, id), session))
+        return false;
+    json index = readIndex(home);
     if (!index[agent].is_object())
         index[agent] = json::object();
-    index[agent][id] = std::move(summary);
+    index[agent][id] = summaryOf(agent, id, session);
     return writeAtomically(indexPath(home), index);
+}
+
+json toolUse(const std::string &id, const std::string &name, const json &input)
+{
+    return json {{"type", "tool_use"},
+                 {"id", id},
+                 {"name", name},
+                 {"input", input.is_object() ? input : json::object()}};
+}
+
+json toolResult(const std::string &id, const std::string &result, bool isError)
+{
+    json block {{"type", "tool_result"}, {"tool_use_id", id}, {"content", result}};
+    if (isError)
+        block["is_error"] = true;
+    return block;
 }
 
 bool appendTurn(const fs::path &home, const std::string &agent, const std::string &sessionId,
@@ -138,8 +197,12 @@ bool appendTurn(const fs::path &home, const std::string &agent, const std::strin
     json session;
     if (std::ifstream in(path); in) {
         session = json::parse(in, nullptr, false);
-        if (session.is_discarded() || !session.is_object())
-            session = json();
+        if (session.is_discarded() || !session.is_object()) {
+            // Not written over: the person's file stays as it is.
+            std::cerr << "orlo-stub: cannot read " << path.string()
+                      << "; the turn is not kept (the file is left as it is)" << std::endl;
+            return false;
+        }
     }
     const auto began = std::chrono::system_clock::now();
     const std::string now = timeText(began);
@@ -152,9 +215,25 @@ bool appendTurn(const fs::path &home, const std::string &agent, const std::strin
     } else if (!title.empty()) {
         session["title"] = title;
     }
+    if (!steps.cwd.empty())
+        session["cwd"] = steps.cwd;
+    if (!session["messages"].is_array())
+        session["messages"] = json::array();
+    if (!session["message_meta"].is_array())
+        session["message_meta"] = json::array();
     json &messages = session["messages"];
     json &meta = session["message_meta"];
-    messages.push_back(json {{"role", "user"}, {"content", userText}});
+    while (meta.size() < messages.size())
+        meta.push_back(json::object());
+    // A message with attachments is a text block and the attachments' blocks.
+    if (steps.userBlocks.is_array() && !steps.userBlocks.empty()) {
+        json content = json::array({json {{"type", "text"}, {"text", userText}}});
+        for (const json &block : steps.userBlocks)
+            content.push_back(block);
+        messages.push_back(json {{"role", "user"}, {"content", content}});
+    } else {
+        messages.push_back(json {{"role", "user"}, {"content", userText}});
+    }
     meta.push_back(json {{"timestamp", now}});
     // The call's result comes its time later; the reply with it.
     const std::string ended = steps.withTool
@@ -167,26 +246,33 @@ bool appendTurn(const fs::path &home, const std::string &agent, const std::strin
         said.push_back(json {{"type", "text"}, {"text", steps.interimText}});
     if (steps.withTool) {
         json input = json::parse(steps.toolInput, nullptr, false);
-        said.push_back(json {{"type", "tool_use"},
-                             {"id", steps.toolUseId},
-                             {"name", steps.toolName},
-                             {"input", input.is_object() ? input : json::object()}});
+        said.push_back(toolUse(steps.toolUseId, steps.toolName, input));
     }
     if (!said.empty()) {
         messages.push_back(json {{"role", "assistant"}, {"content", said}});
         meta.push_back(json {{"timestamp", now}});
     }
     if (steps.withTool) {
-        messages.push_back(json {{"role", "user"},
-                                 {"content",
-                                  json::array({json {{"type", "tool_result"},
-                                                     {"tool_use_id", steps.toolUseId},
-                                                     {"content", steps.toolResult}}})}});
+        messages.push_back(json {
+                {"role", "user"},
+                {"content", json::array({toolResult(steps.toolUseId, steps.toolResult, false)})}});
         meta.push_back(json {{"timestamp", ended}});
     }
-    messages.push_back(
-            json {{"role", "assistant"},
-                  {"content", json::array({json {{"type", "text"}, {"text", replyText}}})}});
+    // Each later call (an approval's, a question's) and what came of it.
+    for (const KeptCall &call : steps.calls) {
+        messages.push_back(
+                json {{"role", "assistant"},
+                      {"content", json::array({toolUse(call.toolUseId, call.name, call.input)})}});
+        meta.push_back(json {{"timestamp", ended}});
+        messages.push_back(json {
+                {"role", "user"},
+                {"content", json::array({toolResult(call.toolUseId, call.result, call.isError)})}});
+        meta.push_back(json {{"timestamp", ended}});
+    }
+    const std::string reply =
+            steps.stopped && replyText.empty() ? std::string(kCancelledBeforeResponse) : replyText;
+    messages.push_back(json {{"role", "assistant"},
+                             {"content", json::array({json {{"type", "text"}, {"text", reply}}})}});
     meta.push_back(json {{"timestamp", ended}});
     session["updated_at"] = ended;
     return writeSession(home, agent, sessionId, session);
@@ -206,10 +292,7 @@ std::vector<json> sessionFileSummaries(const fs::path &engineHome)
 {
     std::vector<json> out;
     std::lock_guard lock(fileMutex);
-    std::ifstream in(indexPath(engineHome));
-    const json index = json::parse(in, nullptr, false);
-    if (!index.is_object())
-        return out;
+    const json index = readIndex(engineHome);
     for (const auto &[agent, sessions] : index.items()) {
         if (!sessions.is_object())
             continue;
@@ -220,6 +303,63 @@ std::vector<json> sessionFileSummaries(const fs::path &engineHome)
         }
     }
     return out;
+}
+
+json sessionFileSummary(const fs::path &engineHome, const std::string &sessionId)
+{
+    std::lock_guard lock(fileMutex);
+    const json index = readIndex(engineHome);
+    for (const auto &[agent, sessions] : index.items()) {
+        if (!sessions.is_object() || !sessions.contains(sessionId))
+            continue;
+        if (sessions[sessionId].is_object()
+            && fs::exists(sessionPath(engineHome, agent, sessionId)))
+            return sessions[sessionId];
+    }
+    return json();
+}
+
+bool setSessionFileTitle(const fs::path &engineHome, const std::string &sessionId,
+                         const std::string &title)
+{
+    if (!isPlainName(sessionId))
+        return false;
+    std::lock_guard lock(fileMutex);
+    const json index = readIndex(engineHome);
+    for (const auto &[agent, sessions] : index.items()) {
+        if (!sessions.is_object() || !sessions.contains(sessionId)
+            || (!agent.empty() && !isPlainName(agent)))
+            continue;
+        std::ifstream in(sessionPath(engineHome, agent, sessionId));
+        json session = json::parse(in, nullptr, false);
+        if (!session.is_object())
+            return false;
+        session["title"] = title;
+        return writeSession(engineHome, agent, sessionId, session);
+    }
+    return false;
+}
+
+bool removeSessionFile(const fs::path &engineHome, const std::string &sessionId)
+{
+    if (!isPlainName(sessionId))
+        return false;
+    std::lock_guard lock(fileMutex);
+    json index = readIndex(engineHome);
+    bool found = false;
+    for (auto &[agent, sessions] : index.items()) {
+        if (!sessions.is_object() || !sessions.contains(sessionId))
+            continue;
+        if (!agent.empty() && !isPlainName(agent))
+            continue;
+        std::error_code error;
+        fs::remove(sessionPath(engineHome, agent, sessionId), error);
+        sessions.erase(sessionId);
+        found = true;
+    }
+    if (found)
+        writeAtomically(indexPath(engineHome), index);
+    return found;
 }
 
 bool recordTurn(const fs::path &engineHome, const std::string &agent, const std::string &sessionId,

@@ -22,10 +22,25 @@ namespace stub {
 // test with a private HOME reads them where the application looks.
 std::filesystem::path engineHome();
 
-// What a turn did before its reply that the engine keeps in the session's
-// file: the text the agent said first, and one tool call with its result.
+// One more tool call a turn made after its first: an approved or denied
+// call, a question with the person's answer.
+struct KeptCall
+{
+    std::string name;
+    std::string toolUseId;
+    nlohmann::json input = nlohmann::json::object();
+    std::string result;
+    bool isError = false;
+};
+
+// What a turn did that the engine keeps in the session's file: the
+// attachments sent with the user's text, the text the agent said first, one
+// tool call with its result, the calls after it, and whether the turn was
+// stopped (or its client went away) before it ended.
 struct KeptSteps
 {
+    // The image and file_ref blocks the message carried, as sent.
+    nlohmann::json userBlocks = nlohmann::json::array();
     std::string interimText;
     bool withTool = false;
     std::string toolName;
@@ -34,7 +49,16 @@ struct KeptSteps
     std::string toolInput;
     std::string toolResult;
     double toolSeconds = 0;
+    std::vector<KeptCall> calls;
+    // A stopped turn keeps the reply as far as it came, and the engine's
+    // "[cancelled before response]" when nothing of it came.
+    bool stopped = false;
+    // The working folder the message named.
+    std::string cwd;
 };
+
+// The reply a stopped turn leaves when it said nothing.
+inline constexpr const char *kCancelledBeforeResponse = "[cancelled before response]";
 
 // Appends one exchange (the user's text, the kept steps and the reply) to the
 // session's file, creating it on first use with a title taken from the
@@ -58,6 +82,20 @@ bool rewriteFromMessage(const std::filesystem::path &engineHome, const std::stri
                         const std::string &sessionId, long long messageIndex,
                         const std::string &userText, const std::string &replyText,
                         const KeptSteps &steps = {});
+
+// The summary of a session file this stand-in wrote (see above), by id;
+// null when there is none.
+nlohmann::json sessionFileSummary(const std::filesystem::path &engineHome,
+                                  const std::string &sessionId);
+
+// A rename reaches the session's file too, as the engine keeps its title
+// there; false when the stand-in wrote no file of that id.
+bool setSessionFileTitle(const std::filesystem::path &engineHome, const std::string &sessionId,
+                         const std::string &title);
+
+// Removes a session file this stand-in wrote and its entry in the list;
+// false when it had none of that id.
+bool removeSessionFile(const std::filesystem::path &engineHome, const std::string &sessionId);
 
 // "/control/sessions" with "turns": [{"user": ..., "reply": ...}] records those
 // turns for the session's "id" and "agent" (and keeps its "title"). Bodies

@@ -1,5 +1,6 @@
 #include "ShareRoutes.h"
 #include "GlobalEvents.h"
+#include "KeptFiles.h"
 #include "SessionFiles.h"
 #include "StubRequest.h"
 #include "UploadRoutes.h"
@@ -17,12 +18,25 @@ namespace {
 
 namespace fs = std::filesystem;
 
+const char *const kSharesFile = "shares.json";
+
 class Shares
 {
 public:
     explicit Shares(fs::path sessions)
         : m_sessions(std::move(sessions))
     {
+        // The links earlier runs published, by session.
+        const json kept = readKeptDocument(kSharesFile, json::object(),
+                                           [](const json &value) { return value.is_object(); });
+        const json shares = kept.value("shares", json::object());
+        for (const auto &[session, list] : shares.items())
+            if (list.is_array())
+                for (const json &entry : list)
+                    if (entry.is_object())
+                        m_shares[session].push_back(entry);
+        if (kept.contains("uploads") && kept["uploads"].is_number_integer())
+            m_uploads = kept["uploads"].get<int>();
     }
 
     void install(StubEngine &engine)
@@ -105,6 +119,7 @@ private:
                                      {"url", url},
                                      {"filename", session + ".html"},
                                      {"created_at", isoNow()}});
+        keep();
         // The shared page is a published file of its own.
         recordPublishedUpload({{"id", upload},
                                {"url", url},
@@ -207,6 +222,7 @@ private:
         for (auto it = shares.begin(); it != shares.end(); ++it) {
             if (textMember(*it, "upload_id") == upload) {
                 shares.erase(it);
+                keep();
                 forgetPublishedUpload(upload);
                 reply(res, 200,
                       json {{"deleted", true}, {"id", upload}, {"cdn_eviction_seconds", 300}});
@@ -214,6 +230,16 @@ private:
             }
         }
         reply(res, 404, json {{"error", "share not found"}});
+    }
+
+    // Under m_mutex: the published links, for the next start.
+    void keep() const
+    {
+        json shares = json::object();
+        for (const auto &[session, list] : m_shares)
+            if (!list.empty())
+                shares[session] = list;
+        writeKeptDocument(kSharesFile, json {{"shares", shares}, {"uploads", m_uploads}});
     }
 
     fs::path m_sessions;

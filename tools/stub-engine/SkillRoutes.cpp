@@ -1,5 +1,8 @@
 #include "SkillRoutes.h"
+#include "KeptFiles.h"
 #include "StubRequest.h"
+
+#include <openssl/evp.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,12 +16,51 @@ namespace {
 
 namespace fs = std::filesystem;
 
+const char *const kFolder = "skills";
+const char *const kDisabled = "skills-disabled.json";
+const char *const kSecrets = "skill-secrets.json";
+
+bool isSkill(const json &skill)
+{
+    return skill.is_object() && !textMember(skill, "name").empty();
+}
+
+// A secret as the engine keeps it in the keyring: "go-keyring-base64:" and
+// the value's bytes in Base64.
+std::string keyringValue(const std::string &value)
+{
+    std::string out(4 * ((value.size() + 2) / 3) + 1, '\0');
+    const int length = EVP_EncodeBlock(reinterpret_cast<unsigned char *>(out.data()),
+                                       reinterpret_cast<const unsigned char *>(value.data()),
+                                       int(value.size()));
+    out.resize(size_t(std::max(0, length)));
+    return "go-keyring-base64:" + out;
+}
+
 class Skills
 {
 public:
     explicit Skills(fs::path agents)
         : m_agents(std::move(agents))
     {
+        // What earlier runs kept: the skills, the default agent's disabled
+        // list and the secrets (their values are never answered).
+        for (json &skill : readKeptRecords(kFolder, isSkill)) {
+            const std::string name = textMember(skill, "name");
+            m_skills[name] = std::move(skill);
+        }
+        const json disabled = readKeptDocument(kDisabled, json::array(),
+                                               [](const json &value) { return value.is_array(); });
+        for (const json &name : disabled)
+            if (name.is_string())
+                m_disabled.insert(name.get<std::string>());
+        const json secrets = readKeptDocument(kSecrets, json::object(),
+                                              [](const json &value) { return value.is_object(); });
+        for (const auto &[skill, values] : secrets.items())
+            if (values.is_object())
+                for (const auto &[key, value] : values.items())
+                    if (value.is_string())
+                        m_secrets[skill][key] = value.get<std::string>();
     }
 
     void install(StubEngine &engine)
@@ -52,10 +94,15 @@ public:
                                       return;
                                   }
                                   std::lock_guard lock(m_mutex);
-                                  if (body.value("replace", false))
+                                  if (body.value("replace", false)) {
+                                      for (const auto &[name, skill] : m_skills)
+                                          removeKeptRecord(kFolder, name);
                                       m_skills.clear();
-                                  for (const auto &skill : body["skills"])
+                                  }
+                                  for (const auto &skill : body["skills"]) {
                                       m_skills[textMember(skill, "name")] = skill;
+                                      keepSkill(skill);
+                                  }
                                   reply(res, 200, json {{"ok", true}});
                               });
     }
@@ -71,6 +118,7 @@ public:
     {
         std::lock_guard lock(m_mutex);
         m_skills[textMember(skill, "name")] = skill;
+        keepSkill(skill);
     }
 
     bool hasSlug(const std::string &slug)
@@ -89,6 +137,22 @@ public:
     }
 
 private:
+    static bool keepSkill(const json &skill)
+    {
+        return isSkill(skill) && writeKeptRecord(kFolder, textMember(skill, "name"), skill);
+    }
+
+    bool keepDisabled() const { return writeKeptDocument(kDisabled, json(m_disabled)); }
+
+    bool keepSecrets() const
+    {
+        json kept = json::object();
+        for (const auto &[skill, values] : m_secrets)
+            for (const auto &[key, value] : values)
+                kept[skill][key] = value;
+        return writeKeptDocument(kSecrets, kept);
+    }
+
     json summary(const json &skill) const
     {
         json out = skill;
@@ -111,6 +175,10 @@ private:
             m_disabled.insert(name);
         else
             m_disabled.erase(name);
+        if (!keepDisabled()) {
+            reply(res, 500, json {{"error", "cannot store the disabled skills"}});
+            return;
+        }
         res.status = 204;
     }
 
@@ -138,8 +206,10 @@ private:
             // Writing a skill of a new name creates it, as the user's own.
             json created {{"name", segments[1]}, {"source", "user"}, {"install_source", "local"}};
             update(req, res, created);
-            if (res.status == 200)
+            if (res.status == 200) {
                 m_skills[segments[1]] = created;
+                keepSkill(created);
+            }
             return;
         }
         if (found == m_skills.end()) {
@@ -153,10 +223,8 @@ private:
         }
         if (segments.size() >= 3 && segments[2] == "secrets")
             return secrets(req, res, segments, stored);
-        if (segments.size() != 2) {
-            reply(res, 404, json {{"error", "no such route"}});
-            return;
-        }
+        if (segments.size() != 2)
+            return unknownRoute(res);
         if (req.method == "GET") {
             json detail = stored;
             detail.erase("conflict");
@@ -166,10 +234,15 @@ private:
                 reply(res, 400, json {{"error", "confirm=true is required"}});
                 return;
             }
+            removeKeptRecord(kFolder, found->first);
+            m_secrets.erase(found->first);
+            keepSecrets();
             m_skills.erase(found);
             res.status = 204;
         } else {
             update(req, res, stored);
+            if (res.status == 200)
+                keepSkill(stored);
         }
     }
 
@@ -212,7 +285,7 @@ private:
                     reply(res, 400, json {{"error", "secret values are strings"}});
                     return;
                 }
-                values[key] = value.get<std::string>();
+                values[key] = keyringValue(value.get<std::string>());
             }
         } else if (segments.size() == 3 && req.method == "DELETE") {
             values.clear();
@@ -222,13 +295,16 @@ private:
                 return;
             }
         } else {
-            reply(res, 404, json {{"error", "no such route"}});
-            return;
+            return unknownRoute(res);
         }
         json configured = json::array();
         for (const auto &[key, value] : values)
             configured.push_back(key);
         stored["configured_secrets"] = configured;
+        if (!keepSecrets() || !keepSkill(stored)) {
+            reply(res, 500, json {{"error", "cannot store the secrets"}});
+            return;
+        }
         res.status = 204;
     }
 
@@ -236,7 +312,8 @@ private:
     std::mutex m_mutex;
     std::map<std::string, json> m_skills;
     std::set<std::string> m_disabled;
-    // Secret values are kept only to count them; they are never answered.
+    // Secret values, as the keyring holds them, are kept only to count
+    // them; they are never answered.
     std::map<std::string, std::map<std::string, std::string>> m_secrets;
 };
 

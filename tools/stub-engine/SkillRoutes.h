@@ -1,6 +1,8 @@
 #pragma once
 
-// The engine's installed skills, in memory: GET "/skills" (each with
+// The engine's installed skills, kept under the data folder ("skills/", one a
+// file; "skills-disabled.json"; "skill-secrets.json" with each value as the
+// keyring holds it) and read back at start: GET "/skills" (each with
 // "default_agent_disabled" from the default agent's list), GET, PUT
 // (description and prompt; a skill seeded with "conflict": true answers 409
 // with both versions unless force=true) and DELETE (confirm=true)

@@ -11,6 +11,7 @@
 #include "EventRoutes.h"
 #include "GlobalEvents.h"
 #include "IntegrationRoutes.h"
+#include "KeptFiles.h"
 #include "MigrateRoutes.h"
 #include "ProjectRoutes.h"
 #include "RemotePairingRoutes.h"
@@ -36,6 +37,7 @@ StubEngine::StubEngine(Options options)
     : m_options(std::move(options))
 {
     std::filesystem::create_directories(m_options.dataDir);
+    setDataFolder(m_options.dataDir);
 
     prepareServer(m_api);
     prepareServer(m_control);
@@ -100,6 +102,16 @@ StubEngine::StubEngine(Options options)
         }
         return httplib::Server::HandlerResponse::Unhandled;
     });
+    // A path or method without a route answers as the engine does, never
+    // with a made-up success; an error a route answered keeps its body.
+    m_api.set_error_handler(httplib::Server::HandlerWithResponse(
+            [](const httplib::Request &, httplib::Response &res) {
+                if (res.status == 404 && res.body.empty()) {
+                    unknownRoute(res);
+                    return httplib::Server::HandlerResponse::Handled;
+                }
+                return httplib::Server::HandlerResponse::Unhandled;
+            }));
     m_api.set_post_routing_handler([this](const httplib::Request &req, httplib::Response &) {
         m_log.attachBody(req.body);
     });

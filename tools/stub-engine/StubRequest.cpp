@@ -91,6 +91,21 @@ std::string hexFileName(const std::string &id)
     return out + ".json";
 }
 
+std::string trimmed(const std::string &text)
+{
+    const char *blanks = " \t\r\n\v\f";
+    const auto first = text.find_first_not_of(blanks);
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+void unknownRoute(httplib::Response &res)
+{
+    res.status = 404;
+    res.set_content("404 page not found\n", "text/plain; charset=utf-8");
+}
+
 std::string isoNow()
 {
     const auto now = std::chrono::system_clock::now();

@@ -32,6 +32,14 @@ std::string textMember(const nlohmann::json &object, const char *key);
 // ".json", so no id can leave its folder.
 std::string hexFileName(const std::string &id);
 
+// The text without blanks (spaces, tabs, line breaks) at either end.
+std::string trimmed(const std::string &text);
+
+// The engine's answer for a path or method it has no route for: 404 with its
+// plain-text "404 page not found", which clients read as an engine that
+// lacks the route, not as a failure of one.
+void unknownRoute(httplib::Response &res);
+
 // The current time as the engine writes it: "2026-01-02T03:04:05.678Z".
 std::string isoNow();
 

@@ -14,13 +14,15 @@ namespace {
 using json = nlohmann::json;
 
 std::mutex answersMutex;
-std::deque<std::string> answers;
+// Request id and the answer's body.
+std::deque<std::pair<std::string, json>> answers;
 std::atomic<int> nextRequest {1};
 
 bool isAnswered(const std::string &requestId)
 {
     std::lock_guard lock(answersMutex);
-    return std::find(answers.cbegin(), answers.cend(), requestId) != answers.cend();
+    return std::any_of(answers.cbegin(), answers.cend(),
+                       [&](const auto &answer) { return answer.first == requestId; });
 }
 
 json toolStep(const char *name, const char *status, const char *useId)
@@ -41,6 +43,8 @@ void addApprovalSteps(TurnShape &turn)
                                  {"args", "{\"command\":\"ls\"}"},
                                  {"flags", json::array()}}}});
     turn.extraSteps.push_back({{"await_answer", id}, {"timeout_ms", answerWaitMs}});
+    turn.answeredCalls.push_back(
+            {AnsweredCall::approval, id, "bash", "tu-bash", json {{"command", "ls"}}});
     // A real engine answers the decision before the tool it allowed has run;
     // without a pause the stand-in's turn could end before its own reply to
     // the decision left.
@@ -65,6 +69,12 @@ void addQuestion(TurnShape &turn, bool allowOther)
             {{"event", "question"},
              {"data", {{"request_id", id}, {"questions", json::array({question})}}}});
     turn.extraSteps.push_back({{"await_answer", id}, {"timeout_ms", answerWaitMs}});
+    // The question tool's input as the engine keeps it: its texts.
+    turn.answeredCalls.push_back({AnsweredCall::question, id, "ask_user_question",
+                                  "tu-question-" + id.substr(3),
+                                  json {{"header", question["header"]},
+                                        {"question", question["question"]},
+                                        {"options", "Red, Blue"}}});
 }
 
 } // namespace
@@ -107,9 +117,18 @@ void noteRequestAnswered(const json &body)
     if (!body.is_object() || !body.contains("request_id") || !body["request_id"].is_string())
         return;
     std::lock_guard lock(answersMutex);
-    answers.push_back(body["request_id"].get<std::string>());
+    answers.emplace_back(body["request_id"].get<std::string>(), body);
     if (answers.size() > 256)
         answers.pop_front();
+}
+
+json answerOf(const std::string &requestId)
+{
+    std::lock_guard lock(answersMutex);
+    for (auto it = answers.crbegin(); it != answers.crend(); ++it)
+        if (it->first == requestId)
+            return it->second;
+    return json();
 }
 
 void awaitAnswer(const json &step, const std::function<bool()> &keepWaiting)

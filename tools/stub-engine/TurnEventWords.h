@@ -33,8 +33,10 @@ void addQuestionWithOtherSteps(TurnShape &turn);
 void addCloudSteps(TurnShape &turn);
 
 // Answers the desktop posted to /approval and /question: their "request_id"
-// is remembered (the newest 256).
+// and the answer are remembered (the newest 256).
 void noteRequestAnswered(const nlohmann::json &body);
+// The answer posted for a request (the whole body), or null.
+nlohmann::json answerOf(const std::string &requestId);
 
 // The step {"await_answer": "<request id>", "timeout_ms": N}: waits until the
 // request was answered, N ms passed (30000 without N) or `keepWaiting` says

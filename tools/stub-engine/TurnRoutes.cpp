@@ -2,12 +2,14 @@
 
 #include "ActionRoutes.h"
 #include "GlobalEvents.h"
+#include "KeptFiles.h"
 #include "NotesTurn.h"
 #include "SessionFiles.h"
 #include "StubEngine.h"
 #include "TurnEventWords.h"
 #include "TurnScripts.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -103,13 +105,17 @@ std::string sessionOf(const json &body)
     return "stub-session-1";
 }
 
+// Keeps a turn once it is over: `played` the steps played, `stopped` when it
+// was cancelled or its client went away before its end.
+using TurnKeeper = std::function<void(const json &played, bool stopped)>;
+
 // Plays one turn's steps into a chunked answer, one step per call.
 // A default turn (`live` set) also ends on a cancel of its session and passes
 // on the injections made for it. The events of `session` (else of the live
 // session) are announced on /events.
 void streamTurn(const std::shared_ptr<TurnState> &state, json steps, httplib::Response &res,
-                std::optional<std::string> live = std::nullopt,
-                std::function<void()> onComplete = {}, std::string session = {})
+                std::optional<std::string> live = std::nullopt, TurnKeeper onComplete = {},
+                std::string session = {})
 {
     const long long liveSince = state->live.begin();
     {
@@ -121,8 +127,24 @@ void streamTurn(const std::shared_ptr<TurnState> &state, json steps, httplib::Re
     {
         size_t next = 0;
         bool counted = false;
+        bool kept = false;
     };
     auto progress = std::make_shared<Progress>();
+    auto sharedSteps = std::make_shared<const json>(std::move(steps));
+    // Kept once: whole, or as far as it was played.
+    auto keep = [progress, sharedSteps, onComplete](bool stopped) {
+        if (!onComplete || progress->kept)
+            return;
+        progress->kept = true;
+        json played = json::array();
+        for (size_t i = 0; i < progress->next && i < sharedSteps->size(); ++i) {
+            played.push_back((*sharedSteps)[i]);
+            // A client that leaves once it has the done had the whole turn.
+            if ((*sharedSteps)[i].value("event", std::string()) == "done")
+                stopped = false;
+        }
+        onComplete(played, stopped);
+    };
     auto finishWith = [state, progress](int TurnState::*counter) {
         std::lock_guard lock(state->mutex);
         if (!progress->counted) {
@@ -133,9 +155,10 @@ void streamTurn(const std::shared_ptr<TurnState> &state, json steps, httplib::Re
     res.set_header("Cache-Control", "no-cache");
     res.set_chunked_content_provider(
             "text/event-stream",
-            [state, steps = std::move(steps), progress, finishWith, live, liveSince, onComplete,
+            [state, sharedSteps, progress, finishWith, live, liveSince, keep,
              session = session.empty() ? live.value_or(std::string())
                                        : session](size_t, httplib::DataSink &sink) {
+                const json &steps = *sharedSteps;
                 if (live) {
                     std::string out;
                     for (const auto &injection : state->live.takeInjections(*live))
@@ -151,6 +174,7 @@ void streamTurn(const std::shared_ptr<TurnState> &state, json steps, httplib::Re
                         return false;
                     }
                     if (cancelled) {
+                        keep(true);
                         finishWith(&TurnState::completed);
                         sink.done();
                         return true;
@@ -158,8 +182,8 @@ void streamTurn(const std::shared_ptr<TurnState> &state, json steps, httplib::Re
                 }
                 if (progress->next >= steps.size()) {
                     // Kept like the engine keeps a finished turn.
-                    if (onComplete && !progress->counted)
-                        onComplete();
+                    if (!progress->counted)
+                        keep(false);
                     finishWith(&TurnState::completed);
                     sink.done();
                     return true;
@@ -239,12 +263,32 @@ void streamTurn(const std::shared_ptr<TurnState> &state, json steps, httplib::Re
                 }
                 return true;
             },
-            [state, finishWith](bool) {
-                // A provider that never reached its end lost its client.
+            [state, finishWith, keep](bool) {
+                // A provider that never reached its end lost its client; the
+                // engine keeps the turn as far as it went.
+                keep(true);
                 finishWith(&TurnState::clientGone);
                 std::lock_guard lock(state->mutex);
                 --state->open;
             });
+}
+
+// The session a notes turn's steps start.
+std::string notesSessionOf(const json &steps)
+{
+    for (const json &step : steps)
+        if (step.value("event", std::string()) == "session_started")
+            return step.value("data", json::object()).value("session_id", std::string());
+    return {};
+}
+
+// The reply of a played done record; empty when none was played.
+std::string doneReply(const json &played)
+{
+    for (const json &step : played)
+        if (step.value("event", std::string()) == "done")
+            return step.value("data", json::object()).value("reply", std::string());
+    return {};
 }
 
 bool wantsStream(const httplib::Request &req)
@@ -308,6 +352,14 @@ bool fromDesktop(const httplib::Request &req, httplib::Response &res)
 void installTurnRoutes(StubEngine &engine)
 {
     auto state = std::make_shared<TurnState>();
+    // New conversations go on after those kept by earlier runs.
+    int kept = 0;
+    for (const json &summary : sessionFileSummaries(engineHome())) {
+        const std::string id = summary.value("id", std::string());
+        if (id.rfind("stub-session-", 0) == 0)
+            kept = std::max<long long>(kept, idNumber(id));
+    }
+    state->nextSessionId = kept + 1;
     httplib::Server &api = engine.api();
 
     api.Post("/message", [state, &engine](const httplib::Request &req, httplib::Response &res) {
@@ -347,7 +399,20 @@ void installTurnRoutes(StubEngine &engine)
         }
         if (std::optional<json> steps = stub::notesTurnSteps(body, state->notes.knobs())) {
             state->notes.record(body["idempotency_key"].get<std::string>());
-            streamTurn(state, std::move(*steps), res, std::nullopt, {}, sessionOf(body));
+            // The session the hand-off names is kept as any conversation is,
+            // once the notes are delivered.
+            const std::string notesSession = notesSessionOf(*steps);
+            TurnKeeper keepNotes = [agent, notesSession, text,
+                                    cwd = textField(body, "cwd")](const json &played, bool) {
+                const std::string reply = doneReply(played);
+                if (reply.empty())
+                    return;
+                KeptSteps kept;
+                kept.cwd = cwd;
+                stub::recordTurn(stub::engineHome(), agent, notesSession, text, reply, kept);
+            };
+            streamTurn(state, std::move(*steps), res, std::nullopt, std::move(keepNotes),
+                       notesSession);
             return;
         }
         // The default turn is what the engine would keep as the session's history.
@@ -355,11 +420,14 @@ void installTurnRoutes(StubEngine &engine)
         const std::string newId =
                 named ? std::string() : "stub-session-" + std::to_string(state->nextSessionId++);
         const TurnShape shape = defaultTurnShape(body, newId);
-        std::function<void()> record;
+        // Kept when it ends, and as far as it came when it is stopped (a turn
+        // without a done is one the engine broke off: not kept).
+        TurnKeeper record;
         if (shape.sendDone)
-            record = [agent, session = shape.session, text, replyText = shape.reply,
-                      kept = stub::keptSteps(shape)] {
-                stub::recordTurn(stub::engineHome(), agent, session, text, replyText, kept);
+            record = [agent, shape, text](const json &played, bool stopped) {
+                const std::string replyText = stopped ? stub::playedReply(played) : shape.reply;
+                stub::recordTurn(stub::engineHome(), agent, shape.session, text, replyText,
+                                 stub::keptSteps(shape, played, stopped));
             };
         streamTurn(state, turnSteps(shape), res, shape.session, std::move(record));
     });

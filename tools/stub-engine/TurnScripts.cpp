@@ -59,6 +59,14 @@ TurnShape defaultTurnShape(const json &body, const std::string &newSessionId)
         turn.agent = body["agent"].get<std::string>();
     if (body.contains("text") && body["text"].is_string())
         turn.userText = body["text"].get<std::string>();
+    if (body.contains("cwd") && body["cwd"].is_string())
+        turn.cwd = body["cwd"].get<std::string>();
+    // Only the attachments: the text travels in "text".
+    if (body.contains("content") && body["content"].is_array())
+        for (const json &block : body["content"])
+            if (block.is_object()
+                && (block.value("type", "") == "image" || block.value("type", "") == "file_ref"))
+                turn.userBlocks.push_back(block);
     for (const PromptWord &word : promptWords()) {
         if (turn.userText.find(word.word) != std::string::npos)
             word.apply(turn);
@@ -66,19 +74,103 @@ TurnShape defaultTurnShape(const json &body, const std::string &newSessionId)
     return turn;
 }
 
+namespace {
+
+// The first tool call of the default turn.
+void addFirstCall(KeptSteps &kept)
+{
+    kept.withTool = true;
+    kept.toolName = "file_read";
+    kept.toolUseId = "tu-1";
+    kept.toolInput = "{\"path\":\"notes.md\"}";
+    kept.toolResult = "# Notes";
+    kept.toolSeconds = 0.1;
+}
+
+// What came of a call that waited for the person, from their answer.
+KeptCall answered(const AnsweredCall &call)
+{
+    KeptCall kept {call.name, call.toolUseId, call.input, {}, false};
+    const json answer = answerOf(call.requestId);
+    if (!answer.is_object()) {
+        kept.result = "No answer came before the turn ended.";
+        kept.isError = true;
+    } else if (call.kind == AnsweredCall::approval) {
+        const std::string decision = answer.value("decision", std::string());
+        if (decision.rfind("deny", 0) == 0 || decision == "reject") {
+            kept.result = "The person denied this call (" + decision + ").";
+            kept.isError = true;
+        } else {
+            kept.result = "notes.md\n";
+        }
+    } else if (answer.value("action", std::string()) == "decline") {
+        kept.result = "The person declined to answer.";
+        kept.isError = true;
+    } else {
+        // "<question id>: value, value" a question a line.
+        std::string text;
+        for (const json &item : answer.value("answers", json::array())) {
+            if (!item.is_object())
+                continue;
+            std::string values;
+            for (const json &value : item.value("values", json::array()))
+                if (value.is_string())
+                    values += (values.empty() ? "" : ", ") + value.get<std::string>();
+            // The stand-in asks one question: named by its header.
+            const std::string asked = call.input.value("header", item.value("id", std::string()));
+            text += (text.empty() ? "" : "\n") + asked + ": " + values;
+        }
+        kept.result = text;
+    }
+    return kept;
+}
+
+} // namespace
+
 KeptSteps keptSteps(const TurnShape &turn)
 {
     KeptSteps kept;
+    kept.userBlocks = turn.userBlocks;
+    kept.cwd = turn.cwd;
     kept.interimText = turn.interimText;
-    kept.withTool = turn.withTool;
-    if (turn.withTool) {
-        kept.toolName = "file_read";
-        kept.toolUseId = "tu-1";
-        kept.toolInput = "{\"path\":\"notes.md\"}";
-        kept.toolResult = "# Notes";
-        kept.toolSeconds = 0.1;
+    if (turn.withTool)
+        addFirstCall(kept);
+    for (const AnsweredCall &call : turn.answeredCalls)
+        kept.calls.push_back(answered(call));
+    return kept;
+}
+
+KeptSteps keptSteps(const TurnShape &turn, const json &played, bool stopped)
+{
+    if (!stopped)
+        return keptSteps(turn);
+    KeptSteps kept;
+    kept.userBlocks = turn.userBlocks;
+    kept.cwd = turn.cwd;
+    kept.stopped = true;
+    for (const json &step : played) {
+        const std::string event = step.value("event", std::string());
+        const json data = step.value("data", json::object());
+        if (event == "assistant_text")
+            kept.interimText = data.value("text", std::string());
+        if (event == "tool" && data.value("tool_use_id", std::string()) == "tu-1"
+            && data.value("status", std::string()) == "completed")
+            addFirstCall(kept);
+        if (event == "approval" || event == "question")
+            for (const AnsweredCall &call : turn.answeredCalls)
+                if (call.requestId == data.value("request_id", std::string()))
+                    kept.calls.push_back(answered(call));
     }
     return kept;
+}
+
+std::string playedReply(const json &played)
+{
+    std::string reply;
+    for (const json &step : played)
+        if (step.value("event", std::string()) == "delta")
+            reply += step.value("data", json::object()).value("text", std::string());
+    return reply;
 }
 
 json turnSteps(const TurnShape &turn)

@@ -46,6 +46,17 @@ namespace stub {
 // "injected_committed" {"message_id": its "client_message_id", "text"}; and
 // POST /cancel for its session (or without one) ends the turn with an
 // "error" record "context canceled".
+// A call of the turn that waits for the person: kept with what they chose.
+struct AnsweredCall
+{
+    enum Kind { approval, question };
+    Kind kind = approval;
+    std::string requestId;
+    std::string name;
+    std::string toolUseId;
+    nlohmann::json input = nlohmann::json::object();
+};
+
 struct TurnShape
 {
     std::string session;
@@ -64,6 +75,11 @@ struct TurnShape
     // Steps played after the reply, right before the done record (a client
     // may hang up as soon as it has the done).
     nlohmann::json trailingSteps = nlohmann::json::array();
+    // The calls among extraSteps that wait for an answer, in order.
+    std::vector<AnsweredCall> answeredCalls;
+    // The attachments and working folder the message carried.
+    nlohmann::json userBlocks = nlohmann::json::array();
+    std::string cwd;
 };
 
 // One prompt word and what it does to the turn.
@@ -81,8 +97,13 @@ TurnShape defaultTurnShape(const nlohmann::json &body, const std::string &newSes
 // {"hold_for_injection_ms": N}. {"publish": name, "data": {...}} appends one
 // event to the global event stream at that point of the turn.
 nlohmann::json turnSteps(const TurnShape &shape);
-// What of a shape's steps the engine keeps in the session's file.
+// What of a shape's steps the engine keeps in the session's file: of a
+// whole turn everything; of a stopped one (`played` holds the steps that
+// were played, `stopped` set) what was played, the reply as far as it came.
 KeptSteps keptSteps(const TurnShape &shape);
+KeptSteps keptSteps(const TurnShape &shape, const nlohmann::json &played, bool stopped);
+// The reply text of the played steps (their deltas).
+std::string playedReply(const nlohmann::json &played);
 
 // Cancels and injections of the default turns that run now.
 class LiveTurns

@@ -1,4 +1,6 @@
 #include "UploadRoutes.h"
+
+#include "KeptFiles.h"
 #include "StubRequest.h"
 
 #include <algorithm>
@@ -30,9 +32,21 @@ json upload(const std::string &id, const std::string &filename, const std::strin
     return u;
 }
 
+const char *const kUploadsFile = "uploads.json";
+
+// The list as earlier runs left it; the sample list on a first start.
 std::vector<json> &uploads()
 {
     static std::vector<json> list = [] {
+        const json kept = readKeptDocument(kUploadsFile, json(),
+                                           [](const json &value) { return value.is_array(); });
+        if (kept.is_array()) {
+            std::vector<json> out;
+            for (const json &item : kept)
+                if (item.is_object() && !textMember(item, "id").empty())
+                    out.push_back(item);
+            return out;
+        }
         json share = upload("upl-share", "kickoff-notes.html", "text/html; charset=utf-8", 18350,
                             "session_share", "2026-01-06T11:20:00Z");
         share["metadata"] = {
@@ -223,16 +237,24 @@ long long integerParam(const httplib::Request &req, const char *name, long long 
 
 } // namespace
 
+// Under uploadsMutex: the list as it is now, for the next start.
+bool keepUploads()
+{
+    return writeKeptDocument(kUploadsFile, json(uploads()));
+}
+
 void recordPublishedUpload(const json &item)
 {
     std::lock_guard lock(uploadsMutex);
     uploads().insert(uploads().begin(), item);
+    keepUploads();
 }
 
 void forgetPublishedUpload(const std::string &id)
 {
     std::lock_guard lock(uploadsMutex);
     std::erase_if(uploads(), [&](const json &u) { return textMember(u, "id") == id; });
+    keepUploads();
 }
 
 void installUploadRoutes(StubEngine &engine)
@@ -268,6 +290,7 @@ void installUploadRoutes(StubEngine &engine)
                     return;
                 }
                 uploads().erase(found);
+                keepUploads();
                 reply(res, 200,
                       json {{"deleted", true}, {"id", id}, {"cdn_eviction_seconds", 300}});
             });
@@ -324,6 +347,7 @@ void installUploadRoutes(StubEngine &engine)
                               }
                               std::lock_guard lock(uploadsMutex);
                               uploads().assign(body.begin(), body.end());
+                              keepUploads();
                               reply(res, 200, json {{"ok", true}});
                           });
 }

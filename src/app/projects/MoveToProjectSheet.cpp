@@ -98,6 +98,7 @@ void MoveToProjectSheet::move(const QString &targetProjectID)
             m_env.dismiss();
         return;
     }
+    setErrorText(QString());
     setMoving(true);
     runMove(MoveContext {this, m_session, m_model, &store(), m_toast, m_env.onMoved, m_env.dismiss},
             targetProjectID);
@@ -113,7 +114,14 @@ QCoro::Task<> MoveToProjectSheet::runMove(MoveContext context, QString target)
     if (context.sheet)
         context.sheet->setMoving(false);
     if (!moved) {
-        // The sheet stays open for another choice.
+        // The sheet stays open with the reason, for another choice or Close.
+        // The chat screen may have shown and cleared the model's error by now.
+        const QString reason = context.model && !context.model->sessionActionFailure().isEmpty()
+                ? context.model->sessionActionFailure()
+                //% "Couldn't move this conversation. Try again."
+                : qtTrId("Couldn't move this conversation. Try again.");
+        if (context.sheet)
+            context.sheet->setErrorText(reason);
         if (context.model && context.model->error() && context.toast)
             context.toast->showError(*context.model->error());
         co_return;
@@ -153,6 +161,14 @@ void MoveToProjectSheet::close()
         return;
     if (m_env.dismiss)
         m_env.dismiss();
+}
+
+void MoveToProjectSheet::setErrorText(const QString &text)
+{
+    if (text == m_errorText)
+        return;
+    m_errorText = text;
+    Q_EMIT errorTextChanged();
 }
 
 void MoveToProjectSheet::setMoving(bool value)

@@ -33,6 +33,9 @@ class MoveToProjectSheet : public QObject
     Q_PROPERTY(QString sessionTitle READ sessionTitle CONSTANT)
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
     Q_PROPERTY(bool isMoving READ isMoving NOTIFY isMovingChanged)
+    // Why the last move failed, in a person's words; empty after a success
+    // and while a new move runs.
+    Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
     // The list from the top: { id, title, subtitle, tint, isCurrent, isNoProject }.
     Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
     Q_PROPERTY(bool showsNoMatches READ showsNoMatches NOTIFY rowsChanged)
@@ -60,6 +63,7 @@ public:
     const QString &query() const { return m_query; }
     void setQuery(const QString &query);
     bool isMoving() const { return m_isMoving; }
+    const QString &errorText() const { return m_errorText; }
 
     // The projects of the store that the trimmed query finds in the name or
     // the description (ignoring letter case), in the store's order; all of
@@ -82,6 +86,7 @@ public:
 Q_SIGNALS:
     void queryChanged();
     void isMovingChanged();
+    void errorTextChanged();
     void rowsChanged();
 
 private:
@@ -102,12 +107,14 @@ private:
     ProjectAppearanceStore &appearance() const;
     QString currentProjectID() const { return m_session.projectId.value_or(QString()); }
     void setMoving(bool value);
+    void setErrorText(const QString &text);
 
     DaemonSession m_session;
     QPointer<DaemonChatViewModel> m_model;
     Environment m_env;
     QPointer<design::ToastManager> m_toast;
     QString m_query;
+    QString m_errorText;
     bool m_isMoving = false;
 };
 

@@ -56,9 +56,29 @@ Popup {
                 elide: Text.ElideRight
             }
             Item {
+                id: closeButton
                 objectName: "moveSheetClose"
                 implicitWidth: 20
                 implicitHeight: 20
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Button
+                Accessible.name: qsTrId("Close")
+                Accessible.onPressAction: if (popup.sheet) popup.sheet.close()
+                Keys.onPressed: (event) => {
+                    if (event.key === Qt.Key_Space || event.key === Qt.Key_Return
+                            || event.key === Qt.Key_Enter) {
+                        if (popup.sheet) popup.sheet.close()
+                        event.accepted = true
+                    }
+                }
+                Rectangle {
+                    anchors.fill: parent
+                    anchors.margins: -3
+                    radius: 6
+                    color: "transparent"
+                    border.width: closeButton.activeFocus ? 2 : 0
+                    border.color: Theme.vdAccent
+                }
                 VantorIcon {
                     anchors.centerIn: parent
                     name: "xmark"
@@ -80,6 +100,20 @@ Popup {
             color: Theme.vdTextSecondary
             elide: Text.ElideRight
             maximumLineCount: 1
+        }
+        Text {
+            objectName: "moveSheetError"
+            Layout.fillWidth: true
+            Layout.leftMargin: 18
+            Layout.rightMargin: 18
+            visible: text.length > 0
+            text: popup.sheet ? popup.sheet.errorText : ""
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font: VdFont.poppins(13)
+            color: Theme.vdDestructive
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: text
         }
         VdTextField {
             id: search

@@ -4,6 +4,7 @@
 #include "chat/model/ChatModelTypes.h"
 #include "chat/model/ComposerInjections.h"
 #include "chat/model/SendOutcome.h"
+#include "chat/model/SessionActionFailure.h"
 #include "chat/model/SessionHistoryConversion.h"
 #include "chat/model/SessionScopedStores.h"
 #include "chat/model/TurnContext.h"
@@ -1575,6 +1576,10 @@ public:
     QCoro::Task<bool> renameSession(DaemonSession row, QString newTitle);
     QCoro::Task<bool> togglePinned(DaemonSession row);
     QCoro::Task<bool> toggleFavorite(DaemonSession row);
+    // Why the last move or delete of a conversation failed, in a person's
+    // words; empty after one that succeeded. Kept apart from `error`, which
+    // the chat screen shows and clears at once, for the sheet that made it.
+    const QString &sessionActionFailure() const { return m_sessionActionFailure; }
     QCoro::Task<bool> moveSessionToProject(DaemonSession row, QString projectID);
     QCoro::Task<bool> deleteSession(DaemonSession row);
     // After the caller deleted the project on the engine.
@@ -1635,8 +1640,12 @@ private:
                                 QString previousTitle);
     std::optional<qint64> branchPosition(const QString &messageID) const;
     // Awaits the engine request of a user action; its failure goes to
-    // `error` while the model exists. True on success.
-    QCoro::Task<bool> reportingFailure(QCoro::Task<> request);
+    // `error` while the model exists, worded for a person when the call was
+    // a change to a conversation (`action`), else the failure's own text.
+    // True on success.
+    QCoro::Task<bool> reportingFailure(QCoro::Task<> request,
+                                       std::optional<SessionAction> action = std::nullopt);
+    QString m_sessionActionFailure;
 
 public:
     // ==== Global engine events: the subscription and its dispatch, live

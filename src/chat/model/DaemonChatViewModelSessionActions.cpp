@@ -6,6 +6,7 @@
 
 #include "chat/model/DaemonChatViewModel.h"
 
+#include "chat/model/SessionActionFailure.h"
 #include "core/DraftStorage.h"
 #include "core/Text.h"
 #include "engine/client/DaemonClient.h"
@@ -78,7 +79,7 @@ QCoro::Task<bool> DaemonChatViewModel::runRename(QString sessionID, QString titl
     try {
         co_await client.renameSession(sessionID, title, agent);
     } catch (const std::exception &error) {
-        failure = describeError(error);
+        failure = sessionActionFailureText(SessionAction::rename, error);
     }
     if (!self)
         co_return !failure;
@@ -147,7 +148,10 @@ QCoro::Task<bool> DaemonChatViewModel::toggleSessionMark(DaemonSession row, bool
                                        : client.setSessionFlags(row.id, unchanged, mark, agent);
         co_await std::move(request);
     } catch (const std::exception &error) {
-        failure = describeError(error);
+        const SessionAction action = pinned
+                ? (previous ? SessionAction::unpin : SessionAction::pin)
+                : (previous ? SessionAction::unfavorite : SessionAction::favorite);
+        failure = sessionActionFailureText(action, error);
     }
     if (!self)
         co_return !failure;
@@ -185,7 +189,7 @@ QCoro::Task<bool> DaemonChatViewModel::moveSessionToProject(DaemonSession row, Q
     QPointer<DaemonChatViewModel> self(this);
     const DaemonClient client = *m_client;
     QCoro::Task<> call = client.setSessionProject(row.id, projectID, agent);
-    QCoro::Task<bool> request = reportingFailure(std::move(call));
+    QCoro::Task<bool> request = reportingFailure(std::move(call), SessionAction::move);
     if (!co_await std::move(request))
         co_return false;
     if (!self)
@@ -251,7 +255,7 @@ QCoro::Task<bool> DaemonChatViewModel::deleteSession(DaemonSession row)
     QPointer<DaemonChatViewModel> self(this);
     const DaemonClient client = *m_client;
     QCoro::Task<> call = client.deleteSession(row.id, agent);
-    QCoro::Task<bool> request = reportingFailure(std::move(call));
+    QCoro::Task<bool> request = reportingFailure(std::move(call), SessionAction::remove);
     if (!co_await std::move(request))
         co_return false;
     if (!self)
@@ -314,16 +318,24 @@ void DaemonChatViewModel::removeProjectSessionsLocally(const QString &projectID)
     scheduleSidebarHeadReconcile();
 }
 
-QCoro::Task<bool> DaemonChatViewModel::reportingFailure(QCoro::Task<> request)
+QCoro::Task<bool> DaemonChatViewModel::reportingFailure(QCoro::Task<> request,
+                                                        std::optional<SessionAction> action)
 {
     QPointer<DaemonChatViewModel> self(this);
     try {
         co_await std::move(request);
     } catch (const std::exception &error) {
-        if (self)
-            setError(describeError(error));
+        if (self) {
+            const QString text =
+                    action ? sessionActionFailureText(*action, error) : describeError(error);
+            if (action)
+                m_sessionActionFailure = text;
+            setError(text);
+        }
         co_return false;
     }
+    if (self && action)
+        m_sessionActionFailure.clear();
     co_return true;
 }
 

@@ -1,10 +1,46 @@
 #include "engine/records/DaemonSession.h"
 
 #include "engine/records/EngineJson.h"
+#include "platform/Log.h"
 
 #include <QSet>
 
 namespace vantor {
+
+VANTOR_DEFINE_LOG(lcSessionList, "engine.sessions")
+
+namespace {
+
+// One row of the session list. A row the engine stored without a creation
+// date (an older engine's, or a damaged one) is dated by its last change; a
+// row that cannot be read at all is logged and left out, so that it never
+// hides the others.
+std::optional<DaemonSession> listedSession(const json::Array &list, qsizetype index)
+{
+    try {
+        return DaemonSession::fromJson(list.object(index));
+    } catch (const json::DecodeError &error) {
+        try {
+            QJsonObject row = list.object(index).toQJson();
+            const QJsonValue updated = row.value(u"updated_at");
+            if (updated.isString()) {
+                row.insert(u"created_at"_qs, updated);
+                DaemonSession session = DaemonSession::fromJson(json::Reader(row));
+                qCWarning(lcSessionList).noquote()
+                        << "session" << session.id
+                        << "has no readable creation date; listed by its last change:"
+                        << error.message();
+                return session;
+            }
+        } catch (const json::DecodeError &) {
+        }
+        qCWarning(lcSessionList).noquote()
+                << "skipping an unreadable session of the list:" << error.message();
+        return std::nullopt;
+    }
+}
+
+} // namespace
 
 using engine::engineDateValue;
 using engine::engineReader;
@@ -118,7 +154,12 @@ SessionsResponse SessionsResponse::fromJson(const json::Reader &in)
 {
     const json::Reader r = engineReader(in, {{u"has_more", u"hasMore"}});
     SessionsResponse response;
-    response.sessions = r.objectList<DaemonSession>(u"sessions", &DaemonSession::fromJson);
+    const json::Array list = r.array(u"sessions");
+    response.sessions.reserve(list.size());
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (std::optional<DaemonSession> session = listedSession(list, i))
+            response.sessions.append(std::move(*session));
+    }
     response.projects =
             r.optObjectList<DaemonSessionProject>(u"projects", &DaemonSessionProject::fromJson);
     response.total = r.optInt64(u"total");

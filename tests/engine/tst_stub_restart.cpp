@@ -1,0 +1,482 @@
+// What a person makes against the stand-in engine is still there after it
+// stops and starts again: each kind of thing is made through the engine
+// client the application uses, the stand-in is stopped, a new one starts on
+// the same home, and a new client finds the thing as it was made. The
+// conversation is read back the way the application reads the engine's
+// session files.
+
+#include "engine/StreamEventText.h"
+#include "engine/agents/AgentRecords.h"
+#include "engine/client/DaemonClient.h"
+#include "engine/history/SessionHistory.h"
+#include "engine/records/DaemonClientError.h"
+#include "engine/records/EngineCapabilities.h"
+#include "engine/records/EngineConfig.h"
+#include "engine/records/EngineControlRecords.h"
+#include "engine/records/MarketplaceRecords.h"
+#include "engine/records/ProjectRecords.h"
+#include "engine/records/ScheduleRecords.h"
+#include "engine/records/ShareRecords.h"
+#include "engine/records/SkillRecords.h"
+#include "engine/records/UploadRecords.h"
+#include "engine/streams/TurnStream.h"
+#include "support/StubEngineProcess.h"
+#include "support/WaitTask.h"
+
+#include <QCoroTask>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+
+#include <memory>
+
+using namespace vantor;
+using vantor::test::describe;
+using vantor::test::StubEngineProcess;
+using vantor::test::wait;
+
+namespace {
+
+// A 1x1 PNG.
+const QString kPixel = u"iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAE"
+                       u"hQGAhKmMIQAAAABJRU5ErkJggg=="_qs;
+
+// The lines of a stream up to its end, answering its cards on the way: the
+// approval with `decision`, the question with `choice`.
+QStringList playAnswering(const DaemonClient &client, SSEEventStream &stream,
+                          const QString &decision, const QString &choice)
+{
+    QStringList out;
+    auto body = [&]() -> QCoro::Task<> {
+        while (auto event = co_await stream.next()) {
+            const QString line = describe(*event);
+            out.append(line);
+            const QString requestID = line.section(u'|', 1, 1);
+            if (line.startsWith(u"approval|"))
+                co_await client.resolveApproval(requestID, decision);
+            else if (line.startsWith(u"question|"))
+                co_await client.answerQuestion(requestID, u"submit"_qs, {{u"q1"_qs, {choice}}});
+        }
+    };
+    QCoro::waitFor(body());
+    return out;
+}
+
+QString outline(const SessionMessage &message)
+{
+    QString line = message.role + u':' + message.content;
+    for (const Attachment &attachment : message.attachments.value_or(QList<Attachment>()))
+        line += u" [" + attachment.filename + u' ' + attachment.mimeType + u']';
+    if (message.toolBlock)
+        for (const ToolEntrySnapshot &tool : message.toolBlock->tools)
+            line += u" {" + tool.name + u' ' + (tool.isError ? u"refused"_qs : u"ok"_qs) + u'}';
+    return line;
+}
+
+} // namespace
+
+class TestStubRestart : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void conversationWithItsCards();
+    void conversationAttributes();
+    void agentsSkillsSchedulesProjects();
+    void mcpServersAndSettings();
+    void sharesAndPublishedFiles();
+    void stoppedTurnKeepsItsWords();
+    void meetingNotesSessionIsKept();
+    void unreadableFilesAreKeptAndSkipped();
+    void reportsACurrentEnginesCapabilities();
+
+private:
+    // Stops the stand-in and starts a new one on the same home; the client
+    // then talks to the new one.
+    void restart();
+
+    QTemporaryDir m_home;
+    std::unique_ptr<StubEngineProcess> m_stub;
+    std::unique_ptr<DaemonClient> m_client;
+};
+
+void TestStubRestart::init()
+{
+    QVERIFY(m_home.isValid());
+    m_stub = std::make_unique<StubEngineProcess>();
+    QVERIFY(m_stub->startAsEngine(m_home.path() + u"/.morvane"));
+    m_client = std::make_unique<DaemonClient>(m_stub->port());
+}
+
+void TestStubRestart::cleanup()
+{
+    m_client.reset();
+    m_stub.reset();
+    QDir(m_home.path()).removeRecursively();
+    QDir().mkpath(m_home.path());
+}
+
+void TestStubRestart::restart()
+{
+    m_client.reset();
+    m_stub->stop();
+    QVERIFY(m_stub->startAsEngine(m_home.path() + u"/.morvane"));
+    m_client = std::make_unique<DaemonClient>(m_stub->port());
+}
+
+// A first message with a picture, an approval refused and a question
+// answered: after a restart the conversation is listed, and its file reads
+// back with the picture, both calls with what came of them, and the reply.
+void TestStubRestart::conversationWithItsCards()
+{
+    const QList<ContentBlockPayload> blocks {ContentBlockPayload::image(u"image/png"_qs, kPixel)};
+    const DaemonClient::StreamHandle handle =
+            wait(m_client->streamMessage(u"Plan the garden [approval] [question]"_qs, blocks));
+    const QStringList played = playAnswering(*m_client, *handle.stream, u"deny"_qs, u"Blue"_qs);
+    QVERIFY2(played.last().startsWith(u"done|"), qPrintable(played.join(u'\n')));
+    const QString session = played.first().section(u'|', 1, 1);
+
+    restart();
+    const QList<DaemonSession> listed = wait(m_client->listSessions());
+    QCOMPARE(listed.size(), 1);
+    QCOMPARE(listed.first().id, session);
+    QCOMPARE(listed.first().title, u"Plan the garden [approval] [question]"_qs);
+
+    const SessionHistory history(m_home.path() + u"/.morvane");
+    const auto loaded = wait(history.loadMessages(session, std::nullopt, {}));
+    QStringList lines;
+    for (const SessionMessage &message : loaded.messages)
+        lines << outline(message);
+    const QString all = lines.join(u'\n');
+    QVERIFY2(lines.first().startsWith(
+                     u"user:Plan the garden [approval] [question] [image image/png]"),
+             qPrintable(all));
+    QVERIFY2(all.contains(u"{bash refused}"), qPrintable(all));
+    QVERIFY2(all.contains(u"{ask_user_question ok}"), qPrintable(all));
+    QVERIFY2(lines.last().startsWith(u"assistant:Hello, world"), qPrintable(all));
+    // The answer itself is kept with the question.
+    QFile file(m_home.path() + u"/.morvane/sessions/" + session + u".json");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray stored = file.readAll();
+    QVERIFY(stored.contains("Colour: Blue"));
+    QVERIFY(stored.contains("Which colour should the chart use?"));
+}
+
+// A conversation that a first message made is renamed, pinned, marked and
+// moved into a project like any other, and keeps all of it over a restart;
+// deleted, it stays gone.
+void TestStubRestart::conversationAttributes()
+{
+    const DaemonClient::StreamHandle handle = wait(m_client->streamMessage(u"Hello there"_qs));
+    const QStringList played = playAnswering(*m_client, *handle.stream, {}, {});
+    const QString session = played.first().section(u'|', 1, 1);
+    const DaemonClient::StreamHandle other = wait(m_client->streamMessage(u"Second one"_qs));
+    const QString second =
+            playAnswering(*m_client, *other.stream, {}, {}).first().section(u'|', 1, 1);
+    const ProjectEntity project = wait(m_client->createProject(u"Garden"_qs));
+
+    wait(m_client->renameSession(session, u"Garden plan"_qs));
+    wait(m_client->setSessionFlags(session, true, true));
+    wait(m_client->setSessionProject(session, project.id, std::nullopt));
+    wait(m_client->deleteSession(second));
+
+    restart();
+    const QList<DaemonSession> listed = wait(m_client->listSessions());
+    QCOMPARE(listed.size(), 1);
+    const DaemonSession &kept = listed.first();
+    QCOMPARE(kept.id, session);
+    QCOMPARE(kept.title, u"Garden plan"_qs);
+    QCOMPARE(kept.pinned, std::optional(true));
+    QCOMPARE(kept.favorite, std::optional(true));
+    QCOMPARE(kept.projectId, std::optional(project.id));
+    QCOMPARE(wait(m_client->listProjects()).first().sessionCount, 1);
+    QVERIFY(!QFile::exists(m_home.path() + u"/.morvane/sessions/" + second + u".json"));
+    // The session's file carries the new title, as the engine keeps it.
+    QFile file(m_home.path() + u"/.morvane/sessions/" + session + u".json");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QJsonDocument::fromJson(file.readAll()).object().value(u"title").toString(),
+             u"Garden plan"_qs);
+
+    // A later turn still lands in the same conversation, which keeps its name.
+    const DaemonClient::StreamHandle more = wait(
+            m_client->streamMessage(u"And the roses?"_qs, std::nullopt, std::nullopt, session));
+    playAnswering(*m_client, *more.stream, {}, {});
+    const QList<DaemonSession> after = wait(m_client->listSessions());
+    QCOMPARE(after.size(), 1);
+    QCOMPARE(after.first().title, u"Garden plan"_qs);
+    QCOMPARE(after.first().msgCount, 8);
+}
+
+void TestStubRestart::agentsSkillsSchedulesProjects()
+{
+    // An installed skill, switched off for the default agent, with a secret.
+    const SkillSummary installed = wait(m_client->installSkill(u"pdf"_qs));
+    wait(m_client->setSkillDisabledForDefaultAgent(installed.name));
+    wait(m_client->putSkillSecrets(installed.name, {{u"TOKEN"_qs, u"s3cret"_qs}}));
+    // An agent with that skill.
+    CreateAgentRequest agent;
+    agent.displayName = u"Gardener"_qs;
+    agent.prompt = u"You tend gardens."_qs;
+    const AgentDetail made = wait(m_client->createAgent(agent));
+    wait(m_client->putAgentSkill(made.name, AgentSkill {installed.name}));
+    CreateScheduleRequest schedule;
+    schedule.cron = u"0 9 * * 1"_qs;
+    schedule.prompt = u"Water the plants"_qs;
+    const Schedule created = wait(m_client->createSchedule(schedule));
+    UpdateScheduleRequest pause;
+    pause.enabled = false;
+    wait(m_client->updateSchedule(created.id, pause));
+    const ProjectEntity project =
+            wait(m_client->createProject(u"Allotment"_qs, u"Beds and paths"_qs, u"green"_qs));
+
+    restart();
+    const QList<SkillSummary> skills = wait(m_client->listSkills());
+    QCOMPARE(skills.size(), 1);
+    QCOMPARE(skills.first().name, installed.name);
+    QCOMPARE(skills.first().defaultAgentDisabled, std::optional(true));
+    QCOMPARE(wait(m_client->skillDetail(installed.name)).configuredSecrets,
+             std::optional(QStringList {u"TOKEN"_qs}));
+    const AgentDetail agentAfter = wait(m_client->agentDetail(made.name));
+    QCOMPARE(agentAfter.skills.value_or(QList<AgentSkill>()).size(), 1);
+    QCOMPARE(wait(m_client->skillUsage(installed.name)).agents, QStringList {made.name});
+
+    const QList<Schedule> schedules = wait(m_client->listSchedules());
+    QCOMPARE(schedules.size(), 1);
+    QCOMPARE(schedules.first().id, created.id);
+    QCOMPARE(schedules.first().prompt, u"Water the plants"_qs);
+    QCOMPARE(schedules.first().enabled, false);
+    // A new schedule gets an id of its own.
+    QVERIFY(wait(m_client->createSchedule(schedule)).id != created.id);
+
+    const QList<ProjectEntity> projects = wait(m_client->listProjects());
+    QCOMPARE(projects.size(), 1);
+    QCOMPARE(projects.first().name, u"Allotment"_qs);
+    QCOMPARE(projects.first().description, u"Beds and paths"_qs);
+    QCOMPARE(projects.first().color, u"green"_qs);
+    QVERIFY(wait(m_client->createProject(u"Orchard"_qs)).id != project.id);
+
+    // Deleted, they stay gone.
+    wait(m_client->deleteSkill(installed.name));
+    wait(m_client->deleteSchedule(created.id));
+    wait(m_client->deleteProject(project.id));
+    restart();
+    QVERIFY(wait(m_client->listSkills()).isEmpty());
+    QCOMPARE(wait(m_client->listSchedules()).size(), 1);
+    QCOMPARE(wait(m_client->listProjects()).size(), 1);
+}
+
+// An MCP server, the prompt suggestions of General, the voice provider of
+// Voice, the model tier of Intelligence and the browser profile: the
+// configuration is kept whole.
+// A server without a command is refused and leaves the configuration alone.
+void TestStubRestart::mcpServersAndSettings()
+{
+    GlobalConfig patch;
+    MCPServerEntry files;
+    files.command = u"npx"_qs;
+    files.args = QStringList {u"files-mcp"_qs};
+    patch.mcpServers = MCPServerMap {{u"files"_qs, files}};
+    wait(m_client->patchConfig(patch));
+    wait(m_client->addDefaultDisabledMCPServer(u"files"_qs));
+
+    GlobalConfig settings;
+    AgentModelConfig agent;
+    PromptSuggestionConfig suggestion;
+    suggestion.enabled = false;
+    agent.promptSuggestion = suggestion;
+    settings.agent = agent;
+    settings.modelTier = u"high"_qs;
+    ZopConfig voice;
+    voice.provider = u"qwen"_qs;
+    settings.zop = voice;
+    wait(m_client->patchConfig(settings));
+    // The automation browser's profile, chosen in the browser pane.
+    wait(m_client->setChromeProfile(u"explicit"_qs, u"Default"_qs));
+
+    GlobalConfig blank;
+    MCPServerEntry nothing;
+    nothing.command = u"   "_qs;
+    blank.mcpServers = MCPServerMap {{u"empty"_qs, nothing}};
+    try {
+        wait(m_client->patchConfig(blank));
+        QFAIL("a server without a command was taken");
+    } catch (const DaemonClientError &error) {
+        QCOMPARE(error.status(), 400);
+        QVERIFY(error.text().contains(u"command"));
+    }
+
+    restart();
+    const GlobalConfig config = wait(m_client->getConfig());
+    QVERIFY(config.mcpServers);
+    QCOMPARE(config.mcpServers->keys(), QStringList {u"files"_qs});
+    QCOMPARE(config.mcpServers->value(u"files"_qs)->command, std::optional(u"npx"_qs));
+    QCOMPARE(*config.modelTier, u"high"_qs);
+    QCOMPARE(config.zop->provider, std::optional(u"qwen"_qs));
+    QCOMPARE(config.agent->promptSuggestion->enabled, std::optional(false));
+    const ConfigStatusResponse status = wait(m_client->getConfigStatus());
+    QCOMPARE(status.mcpDefaultAgentDisabled, std::optional(QStringList {u"files"_qs}));
+    const ChromeProfileState browser = wait(m_client->chromeProfile());
+    QCOMPARE(browser.mode, u"explicit"_qs);
+    QCOMPARE(browser.configuredProfile, std::optional(u"Default"_qs));
+}
+
+// A shared conversation keeps its link and its published page; a deleted
+// published file stays deleted.
+void TestStubRestart::sharesAndPublishedFiles()
+{
+    const DaemonClient::StreamHandle handle = wait(m_client->streamMessage(u"Share me"_qs));
+    const QString session =
+            playAnswering(*m_client, *handle.stream, {}, {}).first().section(u'|', 1, 1);
+    const SessionShareResult shared = wait(m_client->shareSession(session));
+    const PublishedUploadsList before = wait(m_client->listUploads(100, 0));
+    const QString dropped = before.uploads.last().id;
+    wait(m_client->deleteUpload(dropped));
+
+    restart();
+    const QList<SessionShareEntry> shares = wait(m_client->listSessionShares(session));
+    QCOMPARE(shares.size(), 1);
+    QCOMPARE(shares.first().url, shared.url);
+    QStringList ids;
+    for (const PublishedUpload &upload : wait(m_client->listUploads(100, 0)).uploads)
+        ids << upload.id;
+    QCOMPARE(ids.size(), before.uploads.size() - 1);
+    QVERIFY(ids.contains(shared.uploadId));
+    QVERIFY(!ids.contains(dropped));
+}
+
+// A turn stopped before its reply keeps the person's words and the engine's
+// mark of a turn cancelled before it answered.
+void TestStubRestart::stoppedTurnKeepsItsWords()
+{
+    const DaemonClient::StreamHandle handle =
+            wait(m_client->streamMessage(u"Take your time [long]"_qs));
+    QString session;
+    auto body = [&]() -> QCoro::Task<> {
+        while (auto event = co_await handle.stream->next()) {
+            const QString line = describe(*event);
+            if (line.startsWith(u"session_started|"))
+                session = line.section(u'|', 1, 1);
+            if (line.startsWith(u"tool|file_read|completed"))
+                co_await m_client->cancel(session);
+        }
+    };
+    try {
+        QCoro::waitFor(body());
+    } catch (const std::exception &) {
+        // A stopped turn's stream may end with the engine's cancel error.
+    }
+    QVERIFY(!session.isEmpty());
+
+    restart();
+    QFile file(m_home.path() + u"/.morvane/sessions/" + session + u".json");
+    QTRY_VERIFY_WITH_TIMEOUT(file.exists(), 10000);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonArray messages =
+            QJsonDocument::fromJson(file.readAll()).object().value(u"messages").toArray();
+    QCOMPARE(messages.first()[u"content"_qs].toString(), u"Take your time [long]"_qs);
+    QCOMPARE(messages.last()[u"content"_qs][0][u"text"_qs].toString(),
+             u"[cancelled before response]"_qs);
+    QCOMPARE(wait(m_client->listSessions()).size(), 1);
+}
+
+// The meeting hand-off names its session: once the notes are delivered the
+// stand-in keeps it like any conversation, so its task is listed and opens.
+void TestStubRestart::meetingNotesSessionIsKept()
+{
+    const QString job = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString session = u"meeting-"_qs + job;
+    QTemporaryDir notes;
+    const DaemonClient::StreamHandle handle = wait(m_client->streamMessage(
+            u"Write the meeting notes"_qs, std::nullopt, std::nullopt, session, true, notes.path(),
+            std::nullopt, std::nullopt, u"meeting-notes:"_qs + job));
+    const QStringList played = playAnswering(*m_client, *handle.stream, {}, {});
+    QVERIFY2(played.last().startsWith(u"done|"), qPrintable(played.join(u'\n')));
+
+    restart();
+    const QList<DaemonSession> listed = wait(m_client->listSessions());
+    QCOMPARE(listed.size(), 1);
+    QCOMPARE(listed.first().id, session);
+    QCOMPARE(listed.first().cwd, std::optional(notes.path()));
+    const SessionHistory history(m_home.path() + u"/.morvane");
+    QCOMPARE(history.resolveScope(session), std::nullopt); // the default agent's
+    const auto loaded = wait(history.loadMessages(session, std::nullopt, {}));
+    QCOMPARE(loaded.messages.size(), 2);
+    QCOMPARE(loaded.messages.last().content, u"The meeting notes are saved."_qs);
+}
+
+// A home holding files the stand-in cannot read: each is logged and skipped
+// and stays as it was; everything readable is served, and the stand-in
+// starts.
+void TestStubRestart::unreadableFilesAreKeptAndSkipped()
+{
+    const ProjectEntity project = wait(m_client->createProject(u"Kept"_qs));
+    GlobalConfig patch;
+    patch.modelTier = u"low"_qs;
+    wait(m_client->patchConfig(patch));
+    m_client.reset();
+    m_stub->stop();
+
+    const QString data = m_stub->dataDir();
+    const auto write = [](const QString &path, const QByteArray &bytes) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    };
+    write(data + u"/projects/broken.json"_qs, "{not json");
+    write(data + u"/schedules/odd.json"_qs, R"({"id": 5})");
+    write(data + u"/sessions/no-id.json"_qs, R"({"title": "no id"})");
+    write(data + u"/config.json"_qs, "[]");
+    // A session record without a creation date, as an older engine wrote it.
+    write(data + u"/sessions/old.json"_qs,
+          R"({"id": "old", "title": "Old one", "msg_count": 2,
+              "updated_at": "2025-01-02T03:04:05Z"})");
+
+    QVERIFY(m_stub->startAsEngine(m_home.path() + u"/.morvane"));
+    m_client = std::make_unique<DaemonClient>(m_stub->port());
+    QCOMPARE(wait(m_client->listProjects()).size(), 1);
+    QCOMPARE(wait(m_client->listProjects()).first().id, project.id);
+    QVERIFY(wait(m_client->listSchedules()).isEmpty());
+    // The dateless session is listed by its last change, the others with it.
+    const QList<DaemonSession> sessions = wait(m_client->listSessions());
+    QCOMPARE(sessions.size(), 1);
+    QCOMPARE(sessions.first().title, u"Old one"_qs);
+    // The configuration it could not read is kept aside before a new one is
+    // written.
+    patch.modelTier = u"medium"_qs;
+    wait(m_client->patchConfig(patch));
+    QFile aside(data + u"/config.json.unreadable"_qs);
+    QVERIFY(aside.open(QIODevice::ReadOnly));
+    QCOMPARE(aside.readAll(), QByteArray("[]"));
+    for (const char *kept :
+         {"/projects/broken.json", "/schedules/odd.json", "/sessions/no-id.json"})
+        QVERIFY2(QFile::exists(data + QString::fromLatin1(kept)), kept);
+}
+
+// Without a list of its own the stand-in is a current engine: side chat and
+// the rest need no switch on its control port.
+void TestStubRestart::reportsACurrentEnginesCapabilities()
+{
+    const QByteArray fromTests = qgetenv("ORLO_STUB_CAPABILITIES");
+    qunsetenv("ORLO_STUB_CAPABILITIES");
+    StubEngineProcess current;
+    const bool started = current.start();
+    qputenv("ORLO_STUB_CAPABILITIES", fromTests);
+    QVERIFY(started);
+    const DaemonStatus status = wait(DaemonClient(current.port()).status());
+    for (QStringView token :
+         {EngineCapability::conversationContextActions, EngineCapability::sessionsScopeAll,
+          EngineCapability::sessionProjects, EngineCapability::projectEntity,
+          EngineCapability::scheduleBroadcastGate, EngineCapability::messageIdempotencyReceipt,
+          EngineCapability::integrationConnectBody, EngineCapability::zopRealtimeProvider})
+        QVERIFY2(status.hasCapability(token.toString()), qPrintable(token.toString()));
+}
+
+QTEST_GUILESS_MAIN(TestStubRestart)
+#include "tst_stub_restart.moc"
