@@ -72,7 +72,9 @@
         backlog: [],
         pending: Object.create(null),
         backlogTimer: null,
-        loads: 0
+        loads: 0,
+        // The reply streaming in (see the streamed reply below).
+        live: null
     };
     var list = document.getElementById('messages');
     var scroller = document.scrollingElement || document.documentElement;
@@ -578,6 +580,7 @@
         list.querySelectorAll('.msg.last').forEach(function (n) { n.classList.remove('last'); });
         if (list.lastElementChild) list.lastElementChild.classList.add('last');
         groupSpeakers();
+        groupLive();
     }
 
     function put(message, before) {
@@ -678,6 +681,100 @@
         }, delay);
     }
 
+    // --- the streamed reply -----------------------------------------------------
+    // The reply of the running turn as it streams in, below the last message:
+    // the application sends its first text with the row's header, then each
+    // later piece. The text is drawn once per frame however many pieces came
+    // in it; a long reply whose drawing takes long is drawn less often, so
+    // the page keeps up. Anything that changes the end of the list (a new
+    // message, a load) removes it: the application sends it again, whole,
+    // where it belongs then.
+    var liveBox = document.getElementById('live');
+
+    function liveSpeaker() {
+        return state.live ? state.live.node.getAttribute('data-speaker') : null;
+    }
+
+    // The row continues the last message's speaker as a message of the list would.
+    function groupLive() {
+        if (!state.live) return;
+        var previous = speakerOf(list.lastElementChild);
+        state.live.node.classList.toggle('continued', previous !== null && previous === liveSpeaker());
+    }
+
+    function drawLive() {
+        var live = state.live;
+        if (!live) return;
+        live.frame = null;
+        var stick = isAtBottom();
+        var began = performance.now();
+        var content = renderMarkdown(live.text);
+        content.classList.add('live-content');
+        var old = live.node.querySelector('.live-content');
+        if (old) old.replaceWith(content);
+        else live.body.appendChild(content);
+        live.drawnLength = live.text.length;
+        live.cost = performance.now() - began;
+        live.drawnAt = performance.now();
+        document.body.classList.toggle('live-reply', live.text.length > 0);
+        if (stick) scroller.scrollTop = scroller.scrollHeight;
+        if (state.frameReports) {
+            // The window benchmark's mark: how much of the reply is on screen.
+            var length = live.drawnLength;
+            requestFrame(function () { post({ action: 'painted', length: length, streamed: true }); });
+        }
+        if (live.text.length > live.drawnLength) scheduleLive();
+    }
+
+    function scheduleLive() {
+        var live = state.live;
+        if (!live || live.frame !== null) return;
+        // A drawing that took longer than a frame waits a few of its own
+        // lengths before the next one.
+        var wait = live.cost > 8 ? Math.max(0, live.drawnAt + 3 * live.cost - performance.now()) : 0;
+        live.frame = true;
+        var run = function () { window.requestAnimationFrame(drawLive); };
+        if (wait > 0) setTimeout(run, wait); else run();
+        // Frames stop while the view is hidden; the text is drawn anyway.
+        setTimeout(function () { if (state.live === live && live.frame !== null) drawLive(); }, 250 + wait);
+    }
+
+    function removeLive() {
+        if (!state.live) return;
+        state.live.node.remove();
+        state.live = null;
+        document.body.classList.remove('live-reply');
+    }
+
+    window.beginStreamedReply = function (json) {
+        var message = parse(json, null);
+        removeLive();
+        if (!message || typeof message !== 'object') return;
+        var text = typeof message.content === 'string' ? message.content : '';
+        var shown = Object.assign({}, message, { content: '', canRetry: false, canBranch: false,
+            citations: [], resources: [], agentAction: null, toolBlock: null, attachments: [] });
+        var node = renderMessage(shown);
+        node.classList.add('live');
+        node.removeAttribute('data-id');
+        var body = node.querySelector('.body');
+        state.live = { node: node, body: body, text: text, drawnLength: 0, frame: null, cost: 0, drawnAt: 0 };
+        var stick = isAtBottom();
+        liveBox.appendChild(node);
+        groupLive();
+        if (stick) scroller.scrollTop = scroller.scrollHeight;
+        scheduleLive();
+    };
+
+    window.appendStreamedText = function (text) {
+        if (!state.live || typeof text !== 'string' || !text) return;
+        state.live.text += text;
+        scheduleLive();
+    };
+
+    window.endStreamedReply = function () {
+        removeLive();
+    };
+
     // --- functions the application calls -------------------------------------
 
     // What a replaced conversation held (its nodes, their layout, the
@@ -718,6 +815,7 @@
         var messages = parse(json, []);
         if (!Array.isArray(messages)) messages = [];
         var replaced = list.firstChild !== null;
+        removeLive();
         stopBacklog();
         var load = ++state.loads;
         list.textContent = '';
@@ -765,6 +863,8 @@
         var message = parse(json, null);
         if (!message || typeof message !== 'object') return;
         var stick = isAtBottom();
+        // The new last message holds (or comes after) what streamed so far.
+        removeLive();
         if (state.pending[message.id]) drawAllBacklog();
         if (state.byId[message.id]) {
             window.updateMessage(message.id, json);
@@ -834,6 +934,7 @@
     };
 
     window.deleteMessagesAfter = function (id) {
+        removeLive();
         if (state.pending[id]) drawBacklogTo(id);
         var entry = state.byId[id];
         if (!entry) return;

@@ -913,6 +913,12 @@ public:
     const std::optional<QUuid> &preparseStreamToken() const { return m_preparseStreamToken; }
     const QString &deltaBuffer() const { return m_deltaBuffer; }
     void setDeltaBuffer(QString text) { m_deltaBuffer = std::move(text); }
+    // The row the transcript draws the delta buffer in while the reply
+    // streams: the streaming turn's author (the selected agent's before its
+    // first delta), the buffer's text, now. The buffer itself stays a plain
+    // field; streamedTextChanged tells the transcript that a turn on screen
+    // added to it, and the transcript reads it at its own pace.
+    Message streamedTextRow() const;
     bool pendingNewSession() const { return m_pendingNewSession; }
     void setPendingNewSession(bool value) { m_pendingNewSession = value; }
     const StringSet &submittedPendingSessionIDs() const { return m_submittedPendingSessionIDs; }
@@ -1391,6 +1397,9 @@ public:
     qsizetype &countedDeltaBufferBytes();
     // After an append through countedDeltaBufferBytes.
     void noteDeltaBufferCounted();
+    // A delta of the turn on screen is in the buffer: its author kept, the
+    // transcript told.
+    void noteStreamedText(TurnRowAuthor author);
     void clearDeltaBuffer();
     // The engine cancel of a stop; a failure is only logged.
     static QCoro::Task<> sendCancelQuietly(OptionalString sessionID, DaemonClient client,
@@ -1837,6 +1846,8 @@ Q_SIGNALS:
     void editingAgentChanged();
     void showCreateAgentChanged();
     void streamingStatusChanged();
+    // A delta of the turn on screen went into the delta buffer.
+    void streamedTextChanged();
     void streamingActiveChanged();
     void shareTaskStatesChanged();
     void sessionsWithActiveShareSheetChanged();
@@ -2001,6 +2012,8 @@ private:
     bool m_isLoadingEarlierSessionMessages = false;
     bool m_isRefreshingCurrentSession = false;
     QString m_deltaBuffer;
+    // Who speaks in the delta buffer: the author of its turn's rows.
+    std::optional<TurnRowAuthor> m_deltaBufferAuthor;
     qint64 m_lastStreamingUIUpdate = 0;
     std::optional<qint64> m_lastPreparseTick;
     OptionalString m_preparseStreamKey;

@@ -262,6 +262,7 @@ void DaemonChatViewModel::applyEditEvent(EditStream &edit, const SSEEvent &event
         if (current) {
             appendCappedText(text, m_deltaBuffer, countedDeltaBufferBytes());
             noteDeltaBufferCounted();
+            noteStreamedText(editRowAuthor(edit));
         }
         if (InFlightSessionState *state = savedState())
             appendCappedDelta(*state, text);

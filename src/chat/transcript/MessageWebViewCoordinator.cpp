@@ -101,6 +101,7 @@ void MessageWebViewCoordinator::loadMessages(const std::optional<QString> &scrol
         return;
     ++m_messageReloadGeneration;
     cancelPendingUpdates();
+    m_streamed = {};
     if (!m_isReady)
         return;
     m_viewModel->imageSchemeHandler()->removeAllEntries();
@@ -129,6 +130,7 @@ void MessageWebViewCoordinator::loadMessages(const std::optional<QString> &scrol
 
 void MessageWebViewCoordinator::appendMessages(const QString &payloadJSON)
 {
+    m_streamed = {};
     send(QStringLiteral("appendMessages(%1)").arg(jsStringLiteral(payloadJSON)));
 }
 
@@ -183,7 +185,45 @@ void MessageWebViewCoordinator::updateMessage(const QString &messageID, const QS
 
 void MessageWebViewCoordinator::deleteMessagesAfter(const QString &messageID)
 {
+    m_streamed = {};
     send(QStringLiteral("deleteMessagesAfter(%1)").arg(jsStringLiteral(messageID)));
+}
+
+void MessageWebViewCoordinator::showStreamedText(const QString &text,
+                                                 const std::function<Message()> &row)
+{
+    if (!m_isReady || !m_viewModel || !m_webView || !m_webView->hasView()) {
+        m_streamed = {};
+        return;
+    }
+    constexpr qsizetype tailLength = 32;
+    const auto remember = [&] {
+        m_streamed.shown = true;
+        m_streamed.length = text.size();
+        m_streamed.tail = text.right(tailLength);
+        m_streamed.tail.detach();
+    };
+    if (text.isEmpty()) {
+        if (m_streamed.shown)
+            send(QStringLiteral("endStreamedReply()"));
+        m_streamed = {};
+        return;
+    }
+    const bool continues = m_streamed.shown && text.size() >= m_streamed.length
+            && QStringView(text).first(m_streamed.length).endsWith(m_streamed.tail);
+    if (!continues) {
+        Message message = row();
+        message.content = text;
+        send(QStringLiteral("beginStreamedReply(%1)")
+                     .arg(jsStringLiteral(m_viewModel->messagePayloadJSON(message))));
+        remember();
+        return;
+    }
+    if (text.size() == m_streamed.length)
+        return;
+    send(QStringLiteral("appendStreamedText(%1)")
+                 .arg(jsStringLiteral(text.sliced(m_streamed.length))));
+    remember();
 }
 
 void MessageWebViewCoordinator::syncSelectionState()
@@ -469,7 +509,10 @@ void MessageWebViewCoordinator::handlePageAction(const QString &action, const QJ
     };
 
     if (action == u"painted") {
-        windowprobe::mark("page-painted",
+        // The streamed reply's drawings are told apart: the window benchmark
+        // times each delta to its text on screen.
+        windowprobe::mark(boolean(body, u"streamed").value_or(false) ? "page-streamed"
+                                                                     : "page-painted",
                           QByteArray::number(integer(body, u"length").value_or(-1)));
     } else if (action == u"rendered") {
         windowprobe::mark("page-rendered",
