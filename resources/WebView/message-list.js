@@ -702,17 +702,65 @@
         state.live.node.classList.toggle('continued', previous !== null && previous === liveSpeaker());
     }
 
+    // Where the streamed text's finished blocks end: after its last blank
+    // line outside a fenced code block. What comes before it no longer
+    // changes as the text grows.
+    function settledEnd(text, from) {
+        var fenced = false;
+        var end = from;
+        // A fence at the start of a line, or a blank line.
+        var marks = /^(```|~~~)|\n\n/gm;
+        marks.lastIndex = from;
+        var found;
+        while ((found = marks.exec(text)) !== null) {
+            if (found[1]) fenced = !fenced;
+            else if (!fenced) end = found.index + 2;
+        }
+        // The part before `from` ended on a blank line outside a fence.
+        return end;
+    }
+
+    // Brings `box`'s children in line with `fresh`'s, keeping each node that
+    // is still of its kind: a growing paragraph stays the same paragraph for
+    // the layout and for a screen reader, its text only changes.
+    function morphChildren(box, fresh, keep) {
+        var old = Array.prototype.slice.call(box.childNodes, keep);
+        var next = Array.prototype.slice.call(fresh.childNodes);
+        next.forEach(function (node, i) {
+            var was = old[i];
+            // Buttons and pictures keep their handlers: those nodes are replaced.
+            if (was && was.nodeType === 1 && node.nodeType === 1 && was.tagName === node.tagName
+                && was.className === node.className && !node.querySelector('button, img')) {
+                if (was.innerHTML !== node.innerHTML) was.innerHTML = node.innerHTML;
+            } else if (was) {
+                box.replaceChild(node, was);
+            } else {
+                box.appendChild(node);
+            }
+        });
+        for (var i = next.length; i < old.length; i++) old[i].remove();
+    }
+
     function drawLive() {
         var live = state.live;
         if (!live) return;
         live.frame = null;
         var stick = isAtBottom();
         var began = performance.now();
-        var content = renderMarkdown(live.text);
-        content.classList.add('live-content');
-        var old = live.node.querySelector('.live-content');
-        if (old) old.replaceWith(content);
-        else live.body.appendChild(content);
+        if (!live.content) {
+            live.content = el('div', 'content live-content');
+            live.body.appendChild(live.content);
+        }
+        // The finished blocks are drawn once, the block still growing each time.
+        var end = settledEnd(live.text, live.settled);
+        if (end > live.settled) {
+            // The growing block that just finished keeps its node.
+            morphChildren(live.content, renderMarkdown(live.text.slice(live.settled, end)),
+                          live.settledNodes);
+            live.settled = end;
+            live.settledNodes = live.content.childNodes.length;
+        }
+        morphChildren(live.content, renderMarkdown(live.text.slice(live.settled)), live.settledNodes);
         live.drawnLength = live.text.length;
         live.cost = performance.now() - began;
         live.drawnAt = performance.now();
@@ -757,7 +805,8 @@
         node.classList.add('live');
         node.removeAttribute('data-id');
         var body = node.querySelector('.body');
-        state.live = { node: node, body: body, text: text, drawnLength: 0, frame: null, cost: 0, drawnAt: 0 };
+        state.live = { node: node, body: body, text: text, drawnLength: 0, frame: null, cost: 0,
+            drawnAt: 0, content: null, settled: 0, settledNodes: 0 };
         var stick = isAtBottom();
         liveBox.appendChild(node);
         groupLive();
@@ -864,7 +913,13 @@
         if (!message || typeof message !== 'object') return;
         var stick = isAtBottom();
         // The new last message holds (or comes after) what streamed so far.
+        var tookLive = state.live !== null;
         removeLive();
+        if (tookLive && state.frameReports && !message.isHuman) {
+            // The window benchmark's mark: the reply's text, now drawn by its message.
+            var drawn = typeof message.content === 'string' ? message.content.length : 0;
+            requestFrame(function () { post({ action: 'painted', length: drawn, streamed: true }); });
+        }
         if (state.pending[message.id]) drawAllBacklog();
         if (state.byId[message.id]) {
             window.updateMessage(message.id, json);

@@ -607,6 +607,30 @@ private Q_SLOTS:
         QCOMPARE(calls(), (QStringList {u"appendStreamedText"_qs, u"appendStreamedText"_qs}));
         QTRY_COMPARE_WITH_TIMEOUT(shown(), u"Hello, world"_qs, kLoadTimeoutMs);
 
+        // Finished blocks stay as they were drawn and a growing paragraph
+        // stays one paragraph; a blank line inside fenced code ends no block.
+        const auto blocks = [&] {
+            return page
+                    .eval(u"Array.from(document.querySelectorAll('#live .live-content > *'))"
+                          ".map(function (n) { return n.tagName + (n.__seen ? '*' : ''); })"
+                          ".join(' ')"_qs)
+                    .toString();
+        };
+        const auto markBlocks = [&] {
+            page.eval(u"document.querySelectorAll('#live .live-content > *')"
+                      ".forEach(function (n) { n.__seen = true; }); true"_qs);
+        };
+        coordinator->showStreamedText(u"Hello, world.\n\nA second"_qs, row);
+        QTRY_COMPARE_WITH_TIMEOUT(blocks(), u"P P"_qs, kLoadTimeoutMs);
+        markBlocks();
+        coordinator->showStreamedText(u"Hello, world.\n\nA second paragraph\n\n```\nx\n\ny"_qs,
+                                      row);
+        QTRY_COMPARE_WITH_TIMEOUT(blocks(), u"P* P* DIV"_qs, kLoadTimeoutMs);
+        QCOMPARE(page.eval(u"document.querySelector('#live .codeblock code').textContent"_qs)
+                         .toString(),
+                 u"x\n\ny"_qs);
+        page.log.clear();
+
         coordinator->showStreamedText(u"Another reply, longer"_qs, row);
         QCOMPARE(calls(), QStringList {u"beginStreamedReply"_qs});
         QTRY_COMPARE_WITH_TIMEOUT(shown(), u"Another reply, longer"_qs, kLoadTimeoutMs);
@@ -640,6 +664,30 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(
                 page.eval(u"document.querySelectorAll('.msg.live').length"_qs).toInt(), 0,
                 kLoadTimeoutMs);
+
+        // The reply going into a message already there: its update, though
+        // deferred, reaches the page with the row's end, in one script.
+        coordinator->showStreamedText(u"Merged reply"_qs, row);
+        Message merged = page.fixture.messages.at(1);
+        merged.content = u"Before"_qs;
+        coordinator->updateMessage(merged.id, page.model.messagePayloadJSON(merged));
+        merged.content = u"Merged reply"_qs;
+        coordinator->updateMessage(merged.id, page.model.messagePayloadJSON(merged));
+        QCOMPARE(coordinator->pendingUpdateCount(), 1);
+        page.log.clear();
+        coordinator->showStreamedText(QString(), row);
+        QCOMPARE(coordinator->pendingUpdateCount(), 0);
+        QCOMPARE(page.log.size(), 1);
+        QVERIFY(page.log.constFirst().startsWith(u"call updateMessage("_qs));
+        QVERIFY(page.log.constFirst().contains(u"Merged reply"_qs));
+        QVERIFY(page.log.constFirst().endsWith(u"endStreamedReply()"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(
+                page.eval(u"document.querySelectorAll('.msg.live').length"_qs).toInt(), 0,
+                kLoadTimeoutMs);
+        QCOMPARE(page.eval(u"document.querySelector('[data-id=\""_qs + merged.id
+                           + u"\"] .content').textContent.trim()"_qs)
+                         .toString(),
+                 u"Merged reply"_qs);
     }
 
     void callsBeforeReadyAreDropped()

@@ -1397,9 +1397,10 @@ public:
     qsizetype &countedDeltaBufferBytes();
     // After an append through countedDeltaBufferBytes.
     void noteDeltaBufferCounted();
-    // A delta of the turn on screen is in the buffer: its author kept, the
-    // transcript told.
-    void noteStreamedText(TurnRowAuthor author);
+    // Who speaks in the delta buffer, kept with its first delta (an emptied
+    // buffer forgets it).
+    bool hasDeltaBufferAuthor() const { return m_deltaBufferAuthor.has_value(); }
+    void setDeltaBufferAuthor(TurnRowAuthor author) { m_deltaBufferAuthor = std::move(author); }
     void clearDeltaBuffer();
     // The engine cancel of a stop; a failure is only logged.
     static QCoro::Task<> sendCancelQuietly(OptionalString sessionID, DaemonClient client,

@@ -462,12 +462,6 @@ void DaemonChatViewModel::noteDeltaBufferCounted()
     m_deltaBufferCountedData = m_deltaBuffer.constData();
 }
 
-void DaemonChatViewModel::noteStreamedText(TurnRowAuthor author)
-{
-    m_deltaBufferAuthor = std::move(author);
-    Q_EMIT streamedTextChanged();
-}
-
 Message DaemonChatViewModel::streamedTextRow() const
 {
     TurnRowAuthor author;

@@ -89,6 +89,7 @@ void MessageWebViewCoordinator::cancelPendingUpdates()
     for (auto &[id, work] : m_pendingUpdateWorkByID)
         work.cancel();
     m_pendingUpdateWorkByID.clear();
+    m_pendingUpdateScriptByID.clear();
     m_messageUpdateSerialByID.clear();
     m_lastUpdateTimeByID.clear();
 }
@@ -158,6 +159,7 @@ void MessageWebViewCoordinator::updateMessage(const QString &messageID, const QS
         pending != m_pendingUpdateWorkByID.end()) {
         pending->second.cancel();
         m_pendingUpdateWorkByID.erase(pending);
+        m_pendingUpdateScriptByID.erase(messageID);
     }
     const auto last = m_lastUpdateTimeByID.find(messageID);
     if (last == m_lastUpdateTimeByID.end() || now - last->second >= updateThrottleMs) {
@@ -168,6 +170,7 @@ void MessageWebViewCoordinator::updateMessage(const QString &messageID, const QS
     // One trailing send: the latest content reaches the page at most
     // updateThrottleMs after it was made.
     QPointer<MessageWebViewCoordinator> self(this);
+    m_pendingUpdateScriptByID[messageID] = script;
     m_pendingUpdateWorkByID[messageID] =
             clock.callAfter(updateThrottleMs, this, [self, generation, messageID, serial, script] {
                 if (!self || self->m_messageReloadGeneration != generation)
@@ -179,8 +182,25 @@ void MessageWebViewCoordinator::updateMessage(const QString &messageID, const QS
                     self->m_lastUpdateTimeByID[messageID] =
                             self->m_viewModel->clock().monotonicMs();
                 self->m_pendingUpdateWorkByID.erase(messageID);
+                self->m_pendingUpdateScriptByID.erase(messageID);
                 self->send(script);
             });
+}
+
+void MessageWebViewCoordinator::sendPendingUpdates(const QString &then)
+{
+    const std::map<QString, QString> scripts = std::exchange(m_pendingUpdateScriptByID, {});
+    for (auto &[id, work] : m_pendingUpdateWorkByID)
+        work.cancel();
+    m_pendingUpdateWorkByID.clear();
+    const qint64 now = m_viewModel ? m_viewModel->clock().monotonicMs() : 0;
+    // One script: the page draws no frame between its parts.
+    QString script;
+    for (const auto &[id, update] : scripts) {
+        m_lastUpdateTimeByID[id] = now;
+        script += update + u";\n";
+    }
+    send(script + then);
 }
 
 void MessageWebViewCoordinator::deleteMessagesAfter(const QString &messageID)
@@ -204,8 +224,11 @@ void MessageWebViewCoordinator::showStreamedText(const QString &text,
         m_streamed.tail.detach();
     };
     if (text.isEmpty()) {
+        // The reply usually goes into a message that is there already (the
+        // turn's first words): that update goes first, so that the page
+        // never shows the text twice, or not at all, in between.
         if (m_streamed.shown)
-            send(QStringLiteral("endStreamedReply()"));
+            sendPendingUpdates(QStringLiteral("endStreamedReply()"));
         m_streamed = {};
         return;
     }

@@ -272,6 +272,8 @@ private:
     void readyHandshake();
     void raiseFailure();
     void send(const QString &script);
+    // The deferred message updates, sent now in one script with `then`.
+    void sendPendingUpdates(const QString &then);
     QCoro::Task<std::optional<QByteArray>> loadImageData(QString source);
     QCoro::Task<> copyImage(QString source);
     QCoro::Task<> saveImage(QString source, QString filename);
@@ -283,6 +285,8 @@ private:
     bool m_isReady = false;
     std::map<QString, qint64> m_lastUpdateTimeByID;
     std::map<QString, platform::ScheduledCall> m_pendingUpdateWorkByID;
+    // The deferred update's script of each message, sent when its work runs.
+    std::map<QString, QString> m_pendingUpdateScriptByID;
     std::map<QString, quint64> m_messageUpdateSerialByID;
     platform::ScheduledCall m_readyWatchdog;
     // What the page's streamed row holds: its length, and its last
