@@ -340,24 +340,29 @@ private Q_SLOTS:
             test::wait(m.dispatchTurnEvent(turn, SSEEvent {SSEEvent::Delta {text}}));
         };
 
-        delta(u"Hello"_qs);
-        delta(u", wor"_qs);
-        delta(u"ld"_qs);
-        QCOMPARE(p.page->log, QStringList());
         // Taken once there: the log empties when taken.
         const auto next = [&] {
             return QTest::qWaitFor([&] { return !p.page->log.isEmpty(); }) ? p.page->take()
                                                                            : QStringList();
         };
-        QCOMPARE(next(), QStringList {u"streamed 12 Writer"_qs});
+        // Three deltas at once: the first may go at once, the rest wait for
+        // the frame's end and go together.
+        delta(u"Hello"_qs);
+        delta(u", wor"_qs);
+        delta(u"ld"_qs);
+        QVERIFY(QTest::qWaitFor([&] { return p.page->log.contains(u"streamed 12 Writer"_qs); }));
+        const QStringList first = p.page->take();
+        QCOMPARE(first.constLast(), u"streamed 12 Writer"_qs);
+        QVERIFY(first.size() <= 2);
+        QTest::qWait(2 * DaemonMessagesPane::streamedTextIntervalMs);
         delta(u"!"_qs);
         QCOMPARE(next(), QStringList {u"streamed 13 Writer"_qs});
 
-        // A message appended while the text waits for its frame goes first.
-        delta(u" More"_qs);
+        // A message appended in the same turn as a delta goes to the page first.
         QList<Message> withCard = conversation(2);
         withCard.append(chattest::message(u"b1"_qs, u"tools"_qs));
         m.setMessages(withCard);
+        delta(u" More"_qs);
         QCOMPARE(next(), (QStringList {u"append b1"_qs, u"streamed 18 Writer"_qs}));
 
         // The reply arrives: its message, and no text of its own any more.

@@ -106,8 +106,17 @@ void DaemonMessagesPane::attachModel()
     // Deltas come far more often than frames: the page hears of them once a
     // frame, and the pane's layers do not change with them.
     m_modelConnections.append(connect(m_model, &Model::streamedTextChanged, this, [this] {
-        if (!m_streamedTextTimer.isActive())
-            m_streamedTextTimer.start();
+        if (m_streamedTextTimer.isActive())
+            return;
+        // The first delta after a pause goes at once; a list change waiting
+        // in this turn goes first, with the text after it.
+        const qint64 since = m_streamedTextClock.isValid() ? m_streamedTextClock.elapsed()
+                                                           : streamedTextIntervalMs;
+        if (!m_flushScheduled && since >= streamedTextIntervalMs)
+            flushStreamedText();
+        else
+            m_streamedTextTimer.start(int(
+                    std::clamp<qint64>(streamedTextIntervalMs - since, 0, streamedTextIntervalMs)));
     }));
     for (auto signal : {&Model::isLoadingChanged, &Model::isAwaitingContentRenderChanged,
                         &Model::didWebContentLoadFailChanged, &Model::didDocumentLoadFailChanged,
@@ -208,6 +217,7 @@ void DaemonMessagesPane::flushPendingChanges()
 void DaemonMessagesPane::flushStreamedText()
 {
     m_streamedTextTimer.stop();
+    m_streamedTextClock.start();
     TranscriptPage *page = attachedPage();
     if (!page || !m_model)
         return;

@@ -3,6 +3,7 @@
 #include "chat/model/DaemonChatViewModel.h"
 #include "chat/screen/TranscriptPage.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -185,6 +186,8 @@ private:
     bool m_seenProcessing = false;
     bool m_flushScheduled = false;
     QTimer m_streamedTextTimer;
+    // Since the page last heard of the streamed text.
+    QElapsedTimer m_streamedTextClock;
     // The list was empty at some change since the last flush.
     bool m_emptiedSinceFlush = false;
 };
