@@ -867,6 +867,18 @@ def main():
         finally:
             shutil.rmtree(work, ignore_errors=True)
     build = os.path.abspath(options.build)
+    missing = [tool for tool in ("Xvfb", "openbox", "xdotool", "xprop", "import", "compare")
+               if shutil.which(tool) is None]
+    try:
+        import pyatspi  # noqa: F401  (the accessibility client; imported again where used)
+    except ImportError:
+        missing.append("python3-pyatspi")
+    if not os.path.exists("/usr/libexec/at-spi-bus-launcher"):
+        missing.append("at-spi2-core")
+    if missing:
+        print("journeys: missing " + ", ".join(missing) + " (scripts/setup installs them)",
+              file=sys.stderr)
+        return 1
     if len(names) == 1:
         return 0 if run_one(names[0], build, options.keep, options.dark) else 1
     # One process (and bus) a journey: the accessibility client holds on to the first bus it met.
