@@ -570,6 +570,10 @@ class Run:
             # VANTOR_BENCH_STARTUP_ONLY=1: the starts alone, to look at their phases.
             if os.environ.get("VANTOR_BENCH_STARTUP_ONLY"):
                 return
+            # VANTOR_BENCH_STREAM_ONLY=1: the start and the streamed reply alone.
+            if os.environ.get("VANTOR_BENCH_STREAM_ONLY"):
+                self.streaming(app)
+                return
             time.sleep(3)
             self.add("memory/idle", "ours", tree_pss_bytes(app.proc.pid) / 2**20)
             self.note("memory: idle, application process alone (MiB)",
@@ -643,6 +647,41 @@ class Run:
             app.stop()
             self.stop_engine()
 
+    def measure_drawn(self, app, index, deltas, painted):
+        """What the screen showed while the reply streamed: each delta to the
+        first drawing that holds its text, and how much of the text each
+        drawing added. A stream whose text shows only at its end fails here,
+        whatever its frame times."""
+        drawn = [(m[0], int(m[2])) for m in app.since(index, "page-streamed")]
+        if painted is not None:
+            drawn = [d for d in drawn if d[0] < painted[0]] + [(painted[0], float("inf"))]
+        waits = []
+        offset = 0
+        at = 0
+        for delta in deltas:
+            offset += int(delta[2])
+            while at < len(drawn) and (drawn[at][1] < offset or drawn[at][0] < delta[0]):
+                at += 1
+            if at == len(drawn):
+                waits = None
+                break
+            waits.append((drawn[at][0] - delta[0]) / 1e6)
+        if waits:
+            waits.sort()
+            self.add("stream/delta-drawn", "ours", waits[int(0.95 * (len(waits) - 1))])
+            self.note("stream: a delta to its text drawn, longest (ms)", waits[-1])
+        else:
+            self.note("stream: deltas whose text was never reported drawn (rounds)", 1)
+        # The drawings while deltas came, and the characters each added.
+        during = [d for d in drawn if deltas[0][0] <= d[0] <= deltas[-1][0]]
+        growth = [b[1] - a[1] for a, b in zip(during, during[1:]) if b[1] > a[1]]
+        self.note("stream: drawings of growing text while streaming", len(growth))
+        if growth:
+            self.note("stream: characters a drawing added, median", statistics.median(growth))
+        gaps = [(b[0] - a[0]) / 1e6 for a, b in zip(during, during[1:])]
+        if gaps:
+            self.note("stream: longest time the drawn text stood still (ms)", max(gaps))
+
     def streaming(self, app):
         self.open_session(app, "bench-200")
         time.sleep(1.5)
@@ -663,15 +702,20 @@ class Run:
             raise RuntimeError(f"streaming: {len(deltas)} deltas of 2000 arrived")
         last = deltas[1999]
         length = sum(int(d[2]) for d in deltas[:2000])
-        # The reply's whole text drawn: the first report of its full length.
+        # The reply's whole text drawn: the first report of its full length
+        # (the page reports how much of the streaming reply each of its
+        # drawings holds, "page-streamed", and the length of a message it
+        # drew again, "page-painted": the reply goes into the message of the
+        # turn's first words).
         painted = None
         end = time.monotonic() + 10
         while time.monotonic() < end and painted is None:
-            for m in app.since(index, "page-painted"):
+            for m in sorted(app.since(index, "page-streamed") + app.since(index, "page-painted")):
                 if m[0] >= last[0] and int(m[2]) >= length:
                     painted = m
                     break
             time.sleep(0.01)
+        self.measure_drawn(app, index, deltas[:2000], painted)
         wall = last[0] - first[0]
         cpu = last[3] - first[3]
         self.add("stream/gui-share", "ours", cpu / wall * 100)
@@ -702,6 +746,7 @@ ROWS = [
     ("stream/gui-share", None, "% of one core", 30, "GUI thread CPU / wall"),
     ("stream/longest-frame", None, "ms", 33, "longest frame/stall after the first delta"),
     ("stream/last-visible", None, "ms", 50, "last delta to its text drawn"),
+    ("stream/delta-drawn", None, "ms", 50, "95th percentile, a delta to its text drawn"),
 ]
 
 

@@ -72,7 +72,9 @@
         backlog: [],
         pending: Object.create(null),
         backlogTimer: null,
-        loads: 0
+        loads: 0,
+        // The reply streaming in (see the streamed reply below).
+        live: null
     };
     var list = document.getElementById('messages');
     var scroller = document.scrollingElement || document.documentElement;
@@ -578,6 +580,7 @@
         list.querySelectorAll('.msg.last').forEach(function (n) { n.classList.remove('last'); });
         if (list.lastElementChild) list.lastElementChild.classList.add('last');
         groupSpeakers();
+        groupLive();
     }
 
     function put(message, before) {
@@ -678,6 +681,149 @@
         }, delay);
     }
 
+    // --- the streamed reply -----------------------------------------------------
+    // The reply of the running turn as it streams in, below the last message:
+    // the application sends its first text with the row's header, then each
+    // later piece. The text is drawn once per frame however many pieces came
+    // in it; a long reply whose drawing takes long is drawn less often, so
+    // the page keeps up. Anything that changes the end of the list (a new
+    // message, a load) removes it: the application sends it again, whole,
+    // where it belongs then.
+    var liveBox = document.getElementById('live');
+
+    function liveSpeaker() {
+        return state.live ? state.live.node.getAttribute('data-speaker') : null;
+    }
+
+    // The row continues the last message's speaker as a message of the list would.
+    function groupLive() {
+        if (!state.live) return;
+        var previous = speakerOf(list.lastElementChild);
+        state.live.node.classList.toggle('continued', previous !== null && previous === liveSpeaker());
+    }
+
+    // Where the streamed text's finished blocks end: after its last blank
+    // line outside a fenced code block. What comes before it no longer
+    // changes as the text grows.
+    function settledEnd(text, from) {
+        var fenced = false;
+        var end = from;
+        // A fence at the start of a line, or a blank line.
+        var marks = /^(```|~~~)|\n\n/gm;
+        marks.lastIndex = from;
+        var found;
+        while ((found = marks.exec(text)) !== null) {
+            if (found[1]) fenced = !fenced;
+            else if (!fenced) end = found.index + 2;
+        }
+        // The part before `from` ended on a blank line outside a fence.
+        return end;
+    }
+
+    // Brings `box`'s children in line with `fresh`'s, keeping each node that
+    // is still of its kind: a growing paragraph stays the same paragraph for
+    // the layout and for a screen reader, its text only changes.
+    function morphChildren(box, fresh, keep) {
+        var old = Array.prototype.slice.call(box.childNodes, keep);
+        var next = Array.prototype.slice.call(fresh.childNodes);
+        next.forEach(function (node, i) {
+            var was = old[i];
+            // Buttons and pictures keep their handlers: those nodes are replaced.
+            if (was && was.nodeType === 1 && node.nodeType === 1 && was.tagName === node.tagName
+                && was.className === node.className && !node.querySelector('button, img')) {
+                if (was.innerHTML !== node.innerHTML) was.innerHTML = node.innerHTML;
+            } else if (was) {
+                box.replaceChild(node, was);
+            } else {
+                box.appendChild(node);
+            }
+        });
+        for (var i = next.length; i < old.length; i++) old[i].remove();
+    }
+
+    function drawLive() {
+        var live = state.live;
+        if (!live) return;
+        live.frame = null;
+        var stick = isAtBottom();
+        var began = performance.now();
+        if (!live.content) {
+            live.content = el('div', 'content live-content');
+            live.body.appendChild(live.content);
+        }
+        // The finished blocks are drawn once, the block still growing each time.
+        var end = settledEnd(live.text, live.settled);
+        if (end > live.settled) {
+            // The growing block that just finished keeps its node.
+            morphChildren(live.content, renderMarkdown(live.text.slice(live.settled, end)),
+                          live.settledNodes);
+            live.settled = end;
+            live.settledNodes = live.content.childNodes.length;
+        }
+        morphChildren(live.content, renderMarkdown(live.text.slice(live.settled)), live.settledNodes);
+        live.drawnLength = live.text.length;
+        live.cost = performance.now() - began;
+        live.drawnAt = performance.now();
+        document.body.classList.toggle('live-reply', live.text.length > 0);
+        if (stick) scroller.scrollTop = scroller.scrollHeight;
+        if (state.frameReports) {
+            // The window benchmark's mark: how much of the reply is on screen.
+            var length = live.drawnLength;
+            requestFrame(function () { post({ action: 'painted', length: length, streamed: true }); });
+        }
+        if (live.text.length > live.drawnLength) scheduleLive();
+    }
+
+    function scheduleLive() {
+        var live = state.live;
+        if (!live || live.frame !== null) return;
+        // A drawing that took longer than a frame waits a few of its own
+        // lengths before the next one.
+        var wait = live.cost > 8 ? Math.max(0, live.drawnAt + 3 * live.cost - performance.now()) : 0;
+        live.frame = true;
+        var run = function () { window.requestAnimationFrame(drawLive); };
+        if (wait > 0) setTimeout(run, wait); else run();
+        // Frames stop while the view is hidden; the text is drawn anyway.
+        setTimeout(function () { if (state.live === live && live.frame !== null) drawLive(); }, 250 + wait);
+    }
+
+    function removeLive() {
+        if (!state.live) return;
+        state.live.node.remove();
+        state.live = null;
+        document.body.classList.remove('live-reply');
+    }
+
+    window.beginStreamedReply = function (json) {
+        var message = parse(json, null);
+        removeLive();
+        if (!message || typeof message !== 'object') return;
+        var text = typeof message.content === 'string' ? message.content : '';
+        var shown = Object.assign({}, message, { content: '', canRetry: false, canBranch: false,
+            citations: [], resources: [], agentAction: null, toolBlock: null, attachments: [] });
+        var node = renderMessage(shown);
+        node.classList.add('live');
+        node.removeAttribute('data-id');
+        var body = node.querySelector('.body');
+        state.live = { node: node, body: body, text: text, drawnLength: 0, frame: null, cost: 0,
+            drawnAt: 0, content: null, settled: 0, settledNodes: 0 };
+        var stick = isAtBottom();
+        liveBox.appendChild(node);
+        groupLive();
+        if (stick) scroller.scrollTop = scroller.scrollHeight;
+        scheduleLive();
+    };
+
+    window.appendStreamedText = function (text) {
+        if (!state.live || typeof text !== 'string' || !text) return;
+        state.live.text += text;
+        scheduleLive();
+    };
+
+    window.endStreamedReply = function () {
+        removeLive();
+    };
+
     // --- functions the application calls -------------------------------------
 
     // What a replaced conversation held (its nodes, their layout, the
@@ -718,6 +864,7 @@
         var messages = parse(json, []);
         if (!Array.isArray(messages)) messages = [];
         var replaced = list.firstChild !== null;
+        removeLive();
         stopBacklog();
         var load = ++state.loads;
         list.textContent = '';
@@ -765,6 +912,14 @@
         var message = parse(json, null);
         if (!message || typeof message !== 'object') return;
         var stick = isAtBottom();
+        // The new last message holds (or comes after) what streamed so far.
+        var tookLive = state.live !== null;
+        removeLive();
+        if (tookLive && state.frameReports && !message.isHuman) {
+            // The window benchmark's mark: the reply's text, now drawn by its message.
+            var drawn = typeof message.content === 'string' ? message.content.length : 0;
+            requestFrame(function () { post({ action: 'painted', length: drawn, streamed: true }); });
+        }
         if (state.pending[message.id]) drawAllBacklog();
         if (state.byId[message.id]) {
             window.updateMessage(message.id, json);
@@ -834,6 +989,7 @@
     };
 
     window.deleteMessagesAfter = function (id) {
+        removeLive();
         if (state.pending[id]) drawBacklogTo(id);
         var entry = state.byId[id];
         if (!entry) return;

@@ -1,7 +1,8 @@
 // A transcript page that records every call the chat screen makes, in order,
 // as short lines: "load <target> <anchor> <generation>", "append <id>",
 // "update <id>", "prepend <first id>..<last id> <target>", "js <script>",
-// "selection", "theme", "repaint", "retry", "bottom"; "-" stands for none.
+// "selection", "theme", "repaint", "retry", "bottom", "streamed ..." (below);
+// "-" stands for none.
 #pragma once
 
 #include "chat/screen/TranscriptPage.h"
@@ -53,6 +54,19 @@ public:
                 QStringLiteral("prepend %1 %2").arg(span, targetID.value_or(QStringLiteral("-"))));
     }
     void callJS(const QString &script) override { log.append(QStringLiteral("js ") + script); }
+    // Only changes of the streamed text: "streamed <length> <author name>",
+    // "streamed end".
+    void showStreamedText(const QString &text, const std::function<Message()> &row) override
+    {
+        if (text.size() == streamedLength)
+            return;
+        streamedLength = text.size();
+        log.append(
+                text.isEmpty()
+                        ? QStringLiteral("streamed end")
+                        : QStringLiteral("streamed %1 %2").arg(text.size()).arg(row().author.name));
+    }
+    qsizetype streamedLength = 0;
     void syncSelectionState() override { log.append(QStringLiteral("selection")); }
     void injectTheme() override { log.append(QStringLiteral("theme")); }
     void repaintViewport() override { log.append(QStringLiteral("repaint")); }

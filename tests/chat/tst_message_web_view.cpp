@@ -555,6 +555,141 @@ private Q_SLOTS:
         QCOMPARE(page.log.filter(u"call updateMessage"_qs).size(), 3);
     }
 
+    // The reply streaming in: drawn below the last message under its
+    // speaker, in place of "Thinking"; each later call sends only what was
+    // added; a text that does not continue the shown one is drawn anew; a
+    // new message takes its place, and the empty text ends it.
+    void aStreamedReplyGrowsOnThePage()
+    {
+        PageHarness page;
+        page.start();
+        QVERIFY(page.waitReady());
+        QVERIFY(page.waitPosted(u"rendered"_qs));
+        MessageWebViewCoordinator *coordinator = page.model.coordinator;
+        const User speaker {u"agent-writer"_qs, u"Writer"_qs, std::nullopt, true};
+        const auto row = [&] {
+            Message m;
+            m.id = u"streamed-reply"_qs;
+            m.author = speaker;
+            m.timestamp = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
+            return m;
+        };
+        const auto shown = [&] {
+            return page
+                    .eval(u"(function () { var n = document.querySelector('#live .msg.live "
+                          u".content');"
+                          " return n ? n.textContent.trim() : null; })()"_qs)
+                    .toString();
+        };
+        const auto calls = [&] {
+            QStringList names = page.callNames().filter(u"Streamed"_qs);
+            page.log.clear();
+            return names;
+        };
+        coordinator->setProcessingIndicator(true);
+        page.log.clear();
+
+        coordinator->showStreamedText(u"Hello"_qs, row);
+        QCOMPARE(calls(), QStringList {u"beginStreamedReply"_qs});
+        QTRY_COMPARE_WITH_TIMEOUT(shown(), u"Hello"_qs, kLoadTimeoutMs);
+        QCOMPARE(page.eval(u"document.querySelector('#live .msg.live .author span').textContent"_qs)
+                         .toString(),
+                 u"Writer"_qs);
+        QCOMPARE(page.eval(u"getComputedStyle(document.getElementById('processing')).display"_qs)
+                         .toString(),
+                 u"none"_qs);
+        QVERIFY(coordinator->showsStreamedText());
+
+        coordinator->showStreamedText(u"Hello, wor"_qs, row);
+        QCOMPARE(page.log.filter(u"appendStreamedText(\", wor\")"_qs).size(), 1);
+        coordinator->showStreamedText(u"Hello, wor"_qs, row);
+        coordinator->showStreamedText(u"Hello, world"_qs, row);
+        QCOMPARE(calls(), (QStringList {u"appendStreamedText"_qs, u"appendStreamedText"_qs}));
+        QTRY_COMPARE_WITH_TIMEOUT(shown(), u"Hello, world"_qs, kLoadTimeoutMs);
+
+        // Finished blocks stay as they were drawn and a growing paragraph
+        // stays one paragraph; a blank line inside fenced code ends no block.
+        const auto blocks = [&] {
+            return page
+                    .eval(u"Array.from(document.querySelectorAll('#live .live-content > *'))"
+                          ".map(function (n) { return n.tagName + (n.__seen ? '*' : ''); })"
+                          ".join(' ')"_qs)
+                    .toString();
+        };
+        const auto markBlocks = [&] {
+            page.eval(u"document.querySelectorAll('#live .live-content > *')"
+                      ".forEach(function (n) { n.__seen = true; }); true"_qs);
+        };
+        coordinator->showStreamedText(u"Hello, world.\n\nA second"_qs, row);
+        QTRY_COMPARE_WITH_TIMEOUT(blocks(), u"P P"_qs, kLoadTimeoutMs);
+        markBlocks();
+        coordinator->showStreamedText(u"Hello, world.\n\nA second paragraph\n\n```\nx\n\ny"_qs,
+                                      row);
+        QTRY_COMPARE_WITH_TIMEOUT(blocks(), u"P* P* DIV"_qs, kLoadTimeoutMs);
+        QCOMPARE(page.eval(u"document.querySelector('#live .codeblock code').textContent"_qs)
+                         .toString(),
+                 u"x\n\ny"_qs);
+        page.log.clear();
+
+        coordinator->showStreamedText(u"Another reply, longer"_qs, row);
+        QCOMPARE(calls(), QStringList {u"beginStreamedReply"_qs});
+        QTRY_COMPARE_WITH_TIMEOUT(shown(), u"Another reply, longer"_qs, kLoadTimeoutMs);
+        QCOMPARE(page.eval(u"document.querySelectorAll('.msg.live').length"_qs).toInt(), 1);
+
+        // The reply's message: the streamed row gives way to it.
+        Message reply = row();
+        reply.id = u"r1"_qs;
+        reply.content = u"Another reply, longer"_qs;
+        coordinator->appendMessages(page.model.messagePayloadJSON(reply));
+        QVERIFY(!coordinator->showsStreamedText());
+        QTRY_COMPARE_WITH_TIMEOUT(
+                page.eval(u"document.querySelectorAll('.msg.live').length"_qs).toInt(), 0,
+                kLoadTimeoutMs);
+        QCOMPARE(page.eval(u"getComputedStyle(document.getElementById('processing')).display"_qs)
+                         .toString(),
+                 u"flex"_qs);
+        coordinator->showStreamedText(QString(), row);
+        QCOMPARE(calls(), QStringList());
+
+        // More text after it comes whole, below it; the end takes it away.
+        coordinator->showStreamedText(u"Another reply, longer and more"_qs, row);
+        QCOMPARE(calls(), QStringList {u"beginStreamedReply"_qs});
+        QTRY_COMPARE_WITH_TIMEOUT(shown(), u"Another reply, longer and more"_qs, kLoadTimeoutMs);
+        QCOMPARE(page.eval(u"document.querySelector('#live .msg.live').classList.contains("
+                           "'continued')"_qs)
+                         .toBool(),
+                 true);
+        coordinator->showStreamedText(QString(), row);
+        QCOMPARE(calls(), QStringList {u"endStreamedReply"_qs});
+        QTRY_COMPARE_WITH_TIMEOUT(
+                page.eval(u"document.querySelectorAll('.msg.live').length"_qs).toInt(), 0,
+                kLoadTimeoutMs);
+
+        // The reply going into a message already there: its update, though
+        // deferred, reaches the page with the row's end, in one script.
+        coordinator->showStreamedText(u"Merged reply"_qs, row);
+        Message merged = page.fixture.messages.at(1);
+        merged.content = u"Before"_qs;
+        coordinator->updateMessage(merged.id, page.model.messagePayloadJSON(merged));
+        merged.content = u"Merged reply"_qs;
+        coordinator->updateMessage(merged.id, page.model.messagePayloadJSON(merged));
+        QCOMPARE(coordinator->pendingUpdateCount(), 1);
+        page.log.clear();
+        coordinator->showStreamedText(QString(), row);
+        QCOMPARE(coordinator->pendingUpdateCount(), 0);
+        QCOMPARE(page.log.size(), 1);
+        QVERIFY(page.log.constFirst().startsWith(u"call updateMessage("_qs));
+        QVERIFY(page.log.constFirst().contains(u"Merged reply"_qs));
+        QVERIFY(page.log.constFirst().endsWith(u"endStreamedReply()"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(
+                page.eval(u"document.querySelectorAll('.msg.live').length"_qs).toInt(), 0,
+                kLoadTimeoutMs);
+        QCOMPARE(page.eval(u"document.querySelector('[data-id=\""_qs + merged.id
+                           + u"\"] .content').textContent.trim()"_qs)
+                         .toString(),
+                 u"Merged reply"_qs);
+    }
+
     void callsBeforeReadyAreDropped()
     {
         platform::ManualClock clock;

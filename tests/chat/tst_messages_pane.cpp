@@ -11,6 +11,7 @@
 #include "chat/screen/JumpToMessage.h"
 #include "chat/transcript/MessageNavigation.h"
 #include "chat/transcript/MessageWebViewModel.h"
+#include "engine/streams/StreamEvent.h"
 #include "platform/AppNotifications.h"
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
@@ -312,6 +313,71 @@ private Q_SLOTS:
         f.model.setMessages(conversation(3));
         pane.flushPendingChanges();
         QCOMPARE(page->take(), (QStringList {u"load - - 0"_qs}));
+    }
+
+    // ---- The reply as it streams in.
+
+    // Deltas of the turn on screen reach the page at most once a frame, with
+    // the turn's speaker; a change of the list goes to the page before the
+    // text that follows it, and the buffer's end takes the text away. A
+    // turn of a conversation not on screen sends nothing.
+    void streamedTextReachesThePageOncePerFrame()
+    {
+        PaneFixture p;
+        Model &m = p.model;
+        m.setSelectedAgent(chattest::agent(u"writer"_qs, u"Writer"_qs));
+        m.setCurrentSessionID(u"d"_qs);
+        m.setMessages(conversation(2));
+        p.settle();
+        TurnContext turn;
+        turn.agentAtSend = chattest::agent(u"writer"_qs, u"Writer"_qs);
+        turn.agentName = u"writer"_qs;
+        turn.loopKey = turn.streamKey = u"session:d"_qs;
+        turn.token = QUuid::createUuid();
+        turn.candidateKeys = {turn.loopKey};
+        m.setStreamingToken(turn.loopKey, turn.token);
+        const auto delta = [&](const QString &text) {
+            test::wait(m.dispatchTurnEvent(turn, SSEEvent {SSEEvent::Delta {text}}));
+        };
+
+        // Taken once there: the log empties when taken.
+        const auto next = [&] {
+            return QTest::qWaitFor([&] { return !p.page->log.isEmpty(); }) ? p.page->take()
+                                                                           : QStringList();
+        };
+        // Three deltas at once: the first may go at once, the rest wait for
+        // the frame's end and go together.
+        delta(u"Hello"_qs);
+        delta(u", wor"_qs);
+        delta(u"ld"_qs);
+        QVERIFY(QTest::qWaitFor([&] { return p.page->log.contains(u"streamed 12 Writer"_qs); }));
+        const QStringList first = p.page->take();
+        QCOMPARE(first.constLast(), u"streamed 12 Writer"_qs);
+        QVERIFY(first.size() <= 2);
+        QTest::qWait(2 * DaemonMessagesPane::streamedTextIntervalMs);
+        delta(u"!"_qs);
+        QCOMPARE(next(), QStringList {u"streamed 13 Writer"_qs});
+
+        // A message appended in the same turn as a delta goes to the page first.
+        QList<Message> withCard = conversation(2);
+        withCard.append(chattest::message(u"b1"_qs, u"tools"_qs));
+        m.setMessages(withCard);
+        delta(u" More"_qs);
+        QCOMPARE(next(), (QStringList {u"append b1"_qs, u"streamed 18 Writer"_qs}));
+
+        // The reply arrives: its message, and no text of its own any more.
+        withCard.append(chattest::message(u"r1"_qs, u"Hello, world! More"_qs));
+        m.setMessages(withCard);
+        m.setDeltaBuffer(QString());
+        QCOMPARE(p.settle(), (QStringList {u"append r1"_qs, u"streamed end"_qs}));
+
+        // Another conversation's turn: its text stays with its saved state.
+        m.setCurrentSessionID(u"other"_qs);
+        p.settle();
+        delta(u"elsewhere"_qs);
+        QTest::qWait(3 * DaemonMessagesPane::streamedTextIntervalMs);
+        QCOMPARE(p.settle(), QStringList());
+        m.finalizeStream(turn.token, turn.candidateKeys);
     }
 
     // ---- Appear.

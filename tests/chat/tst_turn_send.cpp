@@ -534,6 +534,32 @@ private Q_SLOTS:
 
     // ---- A whole turn against the stand-in.
 
+    // A reply streamed in pieces: the buffer grows with each piece, each
+    // growth announced, its row spoken by the turn's agent; the reply's
+    // message then holds it all and the buffer is empty.
+    void aStreamedReplyFillsTheBufferPieceByPiece()
+    {
+        SendFixture f(m_engineHome.path());
+        Model &m = f.model;
+        f.selectWriter();
+        m.setPendingNewSession(true);
+        QList<qsizetype> lengths;
+        QString author;
+        connect(&m, &Model::streamedTextChanged, this, [&] {
+            lengths.append(m.deltaBuffer().size());
+            author = m.streamedTextRow().author.name;
+        });
+        test::wait(m.sendMessage(u"Tell me slowly [slow-stream]"_qs));
+        QCOMPARE(lengths.size(), 30);
+        QVERIFY(std::is_sorted(lengths.cbegin(), lengths.cend(), std::less_equal<>()));
+        QCOMPARE(author, u"Writer"_qs);
+        QVERIFY(m.deltaBuffer().isEmpty());
+        const QString reply = m.messages().constLast().content;
+        QVERIFY(reply.contains(u"Piece 1 of the reply, "_qs));
+        QVERIFY(reply.trimmed().endsWith(u"Piece 30 of the reply."_qs));
+        QCOMPARE(lengths.constLast(), qsizetype(reply.size() - reply.indexOf(u"Piece 1 "_qs)));
+    }
+
     void newConversationEndToEnd()
     {
         SendFixture f(m_engineHome.path());

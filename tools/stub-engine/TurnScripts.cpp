@@ -27,6 +27,21 @@ void addBenchStreamSteps(TurnShape &turn)
     }
 }
 
+void addSlowStreamSteps(TurnShape &turn)
+{
+    // A reply a person can watch grow: 30 pieces, 200 ms apart, after the
+    // turn's tool call.
+    turn.deltaDelayMs = 200;
+    turn.pieces.clear();
+    turn.reply.clear();
+    for (int i = 1; i <= 30; ++i) {
+        std::string piece = "Piece " + std::to_string(i)
+                + (i % 10 == 0 ? " of the reply.\n\n" : " of the reply, ");
+        turn.reply += piece;
+        turn.pieces.push_back(std::move(piece));
+    }
+}
+
 } // namespace
 
 const std::vector<PromptWord> &promptWords()
@@ -43,6 +58,7 @@ const std::vector<PromptWord> &promptWords()
             {"[suggest]", addSuggestionSteps},
             {"[long]", addLongTurnSteps},
             {"[bench-stream]", addBenchStreamSteps},
+            {"[slow-stream]", addSlowStreamSteps},
     };
     return words;
 }

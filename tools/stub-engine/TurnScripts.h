@@ -38,6 +38,7 @@ namespace stub {
 //               (LongTurnWord.h)
 //   [bench-stream]  2,000 deltas, one a millisecond, and no tool call (the
 //               window benchmark's streaming workload)
+//   [slow-stream]  30 deltas, 200 ms apart (a reply to watch grow)
 //   [suggest]   after the reply, a "suggestion_ready" global event for the
 //               turn's session (SuggestionWords.h)
 //

@@ -245,6 +245,7 @@ Item {
         ToolTip.visible: isStop && hovered
         ToolTip.delay: 600
         ToolTip.text: composer.isStopDisabled ? qsTrId("Stopping…") : qsTrId("Stop agent")
+        Accessible.name: isStop ? ToolTip.text : qsTrId("Send")
 
         onClicked: isStop ? composer.requestStop() : composer.submit()
     }
@@ -371,6 +372,7 @@ Item {
                         ToolTip.visible: hovered
                         ToolTip.delay: 600
                         ToolTip.text: qsTrId("Attach file")
+                        Accessible.name: ToolTip.text
                         onClicked: attachChooser.open()
                     }
 

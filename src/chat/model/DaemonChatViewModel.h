@@ -914,6 +914,12 @@ public:
     const std::optional<QUuid> &preparseStreamToken() const { return m_preparseStreamToken; }
     const QString &deltaBuffer() const { return m_deltaBuffer; }
     void setDeltaBuffer(QString text) { m_deltaBuffer = std::move(text); }
+    // The row the transcript draws the delta buffer in while the reply
+    // streams: the streaming turn's author (the selected agent's before its
+    // first delta), the buffer's text, now. The buffer itself stays a plain
+    // field; streamedTextChanged tells the transcript that a turn on screen
+    // added to it, and the transcript reads it at its own pace.
+    Message streamedTextRow() const;
     bool pendingNewSession() const { return m_pendingNewSession; }
     void setPendingNewSession(bool value) { m_pendingNewSession = value; }
     const StringSet &submittedPendingSessionIDs() const { return m_submittedPendingSessionIDs; }
@@ -1392,6 +1398,10 @@ public:
     qsizetype &countedDeltaBufferBytes();
     // After an append through countedDeltaBufferBytes.
     void noteDeltaBufferCounted();
+    // Who speaks in the delta buffer, kept with its first delta (an emptied
+    // buffer forgets it).
+    bool hasDeltaBufferAuthor() const { return m_deltaBufferAuthor.has_value(); }
+    void setDeltaBufferAuthor(TurnRowAuthor author) { m_deltaBufferAuthor = std::move(author); }
     void clearDeltaBuffer();
     // The engine cancel of a stop; a failure is only logged.
     static QCoro::Task<> sendCancelQuietly(OptionalString sessionID, DaemonClient client,
@@ -1846,6 +1856,8 @@ Q_SIGNALS:
     void editingAgentChanged();
     void showCreateAgentChanged();
     void streamingStatusChanged();
+    // A delta of the turn on screen went into the delta buffer.
+    void streamedTextChanged();
     void streamingActiveChanged();
     void shareTaskStatesChanged();
     void sessionsWithActiveShareSheetChanged();
@@ -2010,6 +2022,8 @@ private:
     bool m_isLoadingEarlierSessionMessages = false;
     bool m_isRefreshingCurrentSession = false;
     QString m_deltaBuffer;
+    // Who speaks in the delta buffer: the author of its turn's rows.
+    std::optional<TurnRowAuthor> m_deltaBufferAuthor;
     qint64 m_lastStreamingUIUpdate = 0;
     std::optional<qint64> m_lastPreparseTick;
     OptionalString m_preparseStreamKey;

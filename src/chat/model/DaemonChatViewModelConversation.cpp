@@ -90,6 +90,7 @@ void DaemonChatViewModel::restoreInFlightState(const QString &key)
 
     setStreamingStatus(saved.streamingStatus);
     m_deltaBuffer = saved.deltaBuffer;
+    m_deltaBufferAuthor.reset();
     setIsSending(saved.isSending);
     m_isStreamActive = saved.isStreamActive;
 
@@ -114,6 +115,7 @@ void DaemonChatViewModel::resetStreamingPresentation()
     setStreamingStatus(std::nullopt);
     m_backgroundProcessing = false;
     m_deltaBuffer.clear();
+    m_deltaBufferAuthor.reset();
     if (m_currentSessionID)
         m_pendingAssistantUsageBySession.remove(*m_currentSessionID);
 }

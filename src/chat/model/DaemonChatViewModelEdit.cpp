@@ -262,6 +262,9 @@ void DaemonChatViewModel::applyEditEvent(EditStream &edit, const SSEEvent &event
         if (current) {
             appendCappedText(text, m_deltaBuffer, countedDeltaBufferBytes());
             noteDeltaBufferCounted();
+            if (!hasDeltaBufferAuthor())
+                setDeltaBufferAuthor(editRowAuthor(edit));
+            Q_EMIT streamedTextChanged();
         }
         if (InFlightSessionState *state = savedState())
             appendCappedDelta(*state, text);

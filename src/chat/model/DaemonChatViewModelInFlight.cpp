@@ -175,7 +175,7 @@ void DaemonChatViewModel::releaseStream(const QString &key, const QUuid &token)
         setIsSending(false);
         m_isStreamActive = false;
         setStreamingStatus(std::nullopt);
-        m_deltaBuffer.clear();
+        clearDeltaBuffer();
     }
     clearInFlightStreaming(key);
     refreshStreamingState(false);

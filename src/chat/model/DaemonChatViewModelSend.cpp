@@ -462,9 +462,24 @@ void DaemonChatViewModel::noteDeltaBufferCounted()
     m_deltaBufferCountedData = m_deltaBuffer.constData();
 }
 
+Message DaemonChatViewModel::streamedTextRow() const
+{
+    TurnRowAuthor author;
+    if (m_deltaBufferAuthor) {
+        author = *m_deltaBufferAuthor;
+    } else {
+        // A buffer restored with its conversation: the agent on screen speaks.
+        const AgentItem speaker = m_selectedAgent.value_or(AgentItem::defaultAgent());
+        author = turnRowAuthor(assistantDisplayName(std::nullopt, speaker), speaker,
+                               agentAvatarRemoteURL(speaker.avatar));
+    }
+    return agentMessage(QStringLiteral("streamed-reply"), author, m_deltaBuffer, clock().now());
+}
+
 void DaemonChatViewModel::clearDeltaBuffer()
 {
     m_deltaBuffer.clear();
+    m_deltaBufferAuthor.reset();
     m_deltaBufferBytes = 0;
     noteDeltaBufferCounted();
 }

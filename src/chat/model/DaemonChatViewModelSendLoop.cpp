@@ -135,6 +135,10 @@ void DaemonChatViewModel::applyTurnDelta(TurnContext &turn, const QString &text)
     if (turn.visible) {
         appendCappedText(plain, m_deltaBuffer, countedDeltaBufferBytes());
         noteDeltaBufferCounted();
+        if (!hasDeltaBufferAuthor())
+            setDeltaBufferAuthor(
+                    turnRowAuthor(turn.agentDisplayName(), turn.agentAtSend, turn.agentAvatarURL));
+        Q_EMIT streamedTextChanged();
         const qint64 now = clock().monotonicMs();
         if (now - m_lastStreamingUIUpdate > streamingUIUpdateIntervalMs) {
             m_lastStreamingUIUpdate = now;

@@ -145,7 +145,7 @@ void DaemonChatViewModel::refreshStreamingState(bool cancelled)
     if (!active) {
         if (m_streamingStatus)
             setStreamingStatus(std::nullopt);
-        m_deltaBuffer.clear();
+        clearDeltaBuffer();
     }
     refreshIsCancelling();
 }

@@ -18,6 +18,16 @@ constexpr auto kScrollToBottomAnchor = QLatin1StringView("_scroll-to-bottom");
 DaemonMessagesPane::DaemonMessagesPane(QObject *parent)
     : QObject(parent)
 {
+    m_streamedTextTimer.setSingleShot(true);
+    m_streamedTextTimer.setInterval(streamedTextIntervalMs);
+    connect(&m_streamedTextTimer, &QTimer::timeout, this, [this] {
+        // A change of the list waiting in this turn goes first: the page
+        // then never shows the streamed text beside the message that took it.
+        if (m_flushScheduled)
+            flushPendingChanges();
+        else
+            flushStreamedText();
+    });
 }
 
 DaemonMessagesPane::~DaemonMessagesPane() = default;
@@ -93,6 +103,21 @@ void DaemonMessagesPane::attachModel()
     watch(&Model::isSendingChanged, true);
     watch(&Model::streamingStatusChanged, true);
     watch(&Model::currentSessionIDChanged, true);
+    // Deltas come far more often than frames: the page hears of them once a
+    // frame, and the pane's layers do not change with them.
+    m_modelConnections.append(connect(m_model, &Model::streamedTextChanged, this, [this] {
+        if (m_streamedTextTimer.isActive())
+            return;
+        // The first delta after a pause goes at once; a list change waiting
+        // in this turn goes first, with the text after it.
+        const qint64 since = m_streamedTextClock.isValid() ? m_streamedTextClock.elapsed()
+                                                           : streamedTextIntervalMs;
+        if (!m_flushScheduled && since >= streamedTextIntervalMs)
+            flushStreamedText();
+        else
+            m_streamedTextTimer.start(int(
+                    std::clamp<qint64>(streamedTextIntervalMs - since, 0, streamedTextIntervalMs)));
+    }));
     for (auto signal : {&Model::isLoadingChanged, &Model::isAwaitingContentRenderChanged,
                         &Model::didWebContentLoadFailChanged, &Model::didDocumentLoadFailChanged,
                         &Model::isAtBottomChanged, &Model::hasEarlierMessagesChanged,
@@ -186,6 +211,17 @@ void DaemonMessagesPane::flushPendingChanges()
         m_seenProcessing = processing;
         handleProcessingChange(processing);
     }
+    flushStreamedText();
+}
+
+void DaemonMessagesPane::flushStreamedText()
+{
+    m_streamedTextTimer.stop();
+    m_streamedTextClock.start();
+    TranscriptPage *page = attachedPage();
+    if (!page || !m_model)
+        return;
+    page->showStreamedText(m_model->deltaBuffer(), [this] { return m_model->streamedTextRow(); });
 }
 
 void DaemonMessagesPane::syncModel(const QList<Message> &messages)
@@ -215,6 +251,7 @@ void DaemonMessagesPane::handleAppear()
     m_seenProcessing = isProcessing();
     m_flushScheduled = false;
     m_emptiedSinceFlush = false;
+    flushStreamedText();
 }
 
 void DaemonMessagesPane::handleMessagesChange(const QList<Message> &previous,

@@ -3,9 +3,11 @@
 #include "chat/model/DaemonChatViewModel.h"
 #include "chat/screen/TranscriptPage.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -26,7 +28,8 @@ struct TranscriptPublishReloadState
 // The transcript area of the chat screen: keeps the transcript page in step
 // with the chat session model (one full reload or incremental patches on each
 // change of the message list, a resync when it appears, the streaming and
-// processing indicators) and derives what its layers show. GUI thread only.
+// processing indicators, the reply text as it streams in) and derives what
+// its layers show. GUI thread only.
 //
 // The four change reactions (message list, revision, sending, processing)
 // run together once per event-loop turn, in that order and only for values
@@ -102,8 +105,14 @@ public:
     void handleRevisionChange();
     void handleSendingChange(bool sending);
     void handleProcessingChange(bool processing);
-    // Runs the change reactions due now (see the class comment).
+    // Runs the change reactions due now (see the class comment), then
+    // brings the page's streamed reply up to date.
     void flushPendingChanges();
+    // The reply text streamed so far, to the page (at most once a frame
+    // while deltas come; at once after a change of the message list).
+    void flushStreamedText();
+    // How often the page hears of streamed text while a reply streams in.
+    static constexpr int streamedTextIntervalMs = 16;
 
     bool reloadIfRevisionChanged();
     void applyIncrementalUpdate(const QList<Message> &previous, const QList<Message> &current);
@@ -176,6 +185,9 @@ private:
     bool m_seenSending = false;
     bool m_seenProcessing = false;
     bool m_flushScheduled = false;
+    QTimer m_streamedTextTimer;
+    // Since the page last heard of the streamed text.
+    QElapsedTimer m_streamedTextClock;
     // The list was empty at some change since the last flush.
     bool m_emptiedSinceFlush = false;
 };

@@ -80,6 +80,13 @@ void CoordinatorTranscriptPage::callJS(const QString &script)
         m_model->coordinator->evaluateJavaScript(script);
 }
 
+void CoordinatorTranscriptPage::showStreamedText(const QString &text,
+                                                 const std::function<Message()> &row)
+{
+    if (isAttached())
+        m_model->coordinator->showStreamedText(text, row);
+}
+
 void CoordinatorTranscriptPage::syncSelectionState()
 {
     if (isAttached())

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 #include <optional>
 
 namespace vantor {
@@ -40,6 +42,9 @@ public:
     virtual void prependMessages(const QList<Message> &messages,
                                  const std::optional<QString> &targetID) = 0;
     virtual void callJS(const QString &script) = 0;
+    // The reply streamed so far, below the last message (empty: none);
+    // `row` makes the row's message when the page needs it whole.
+    virtual void showStreamedText(const QString &text, const std::function<Message()> &row) = 0;
     // Sends the selection flag, the reply anchors and the branch agents of
     // the web view model.
     virtual void syncSelectionState() = 0;
@@ -66,6 +71,7 @@ public:
     void prependMessages(const QList<Message> &messages,
                          const std::optional<QString> &targetID) override;
     void callJS(const QString &script) override;
+    void showStreamedText(const QString &text, const std::function<Message()> &row) override;
     void syncSelectionState() override;
     void injectTheme() override;
     void repaintViewport() override;

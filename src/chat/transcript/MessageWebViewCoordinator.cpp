@@ -89,6 +89,7 @@ void MessageWebViewCoordinator::cancelPendingUpdates()
     for (auto &[id, work] : m_pendingUpdateWorkByID)
         work.cancel();
     m_pendingUpdateWorkByID.clear();
+    m_pendingUpdateScriptByID.clear();
     m_messageUpdateSerialByID.clear();
     m_lastUpdateTimeByID.clear();
 }
@@ -101,6 +102,7 @@ void MessageWebViewCoordinator::loadMessages(const std::optional<QString> &scrol
         return;
     ++m_messageReloadGeneration;
     cancelPendingUpdates();
+    m_streamed = {};
     if (!m_isReady)
         return;
     m_viewModel->imageSchemeHandler()->removeAllEntries();
@@ -129,6 +131,7 @@ void MessageWebViewCoordinator::loadMessages(const std::optional<QString> &scrol
 
 void MessageWebViewCoordinator::appendMessages(const QString &payloadJSON)
 {
+    m_streamed = {};
     send(QStringLiteral("appendMessages(%1)").arg(jsStringLiteral(payloadJSON)));
 }
 
@@ -156,6 +159,7 @@ void MessageWebViewCoordinator::updateMessage(const QString &messageID, const QS
         pending != m_pendingUpdateWorkByID.end()) {
         pending->second.cancel();
         m_pendingUpdateWorkByID.erase(pending);
+        m_pendingUpdateScriptByID.erase(messageID);
     }
     const auto last = m_lastUpdateTimeByID.find(messageID);
     if (last == m_lastUpdateTimeByID.end() || now - last->second >= updateThrottleMs) {
@@ -166,6 +170,7 @@ void MessageWebViewCoordinator::updateMessage(const QString &messageID, const QS
     // One trailing send: the latest content reaches the page at most
     // updateThrottleMs after it was made.
     QPointer<MessageWebViewCoordinator> self(this);
+    m_pendingUpdateScriptByID[messageID] = script;
     m_pendingUpdateWorkByID[messageID] =
             clock.callAfter(updateThrottleMs, this, [self, generation, messageID, serial, script] {
                 if (!self || self->m_messageReloadGeneration != generation)
@@ -177,13 +182,71 @@ void MessageWebViewCoordinator::updateMessage(const QString &messageID, const QS
                     self->m_lastUpdateTimeByID[messageID] =
                             self->m_viewModel->clock().monotonicMs();
                 self->m_pendingUpdateWorkByID.erase(messageID);
+                self->m_pendingUpdateScriptByID.erase(messageID);
                 self->send(script);
             });
 }
 
+void MessageWebViewCoordinator::sendPendingUpdates(const QString &then)
+{
+    const std::map<QString, QString> scripts = std::exchange(m_pendingUpdateScriptByID, {});
+    for (auto &[id, work] : m_pendingUpdateWorkByID)
+        work.cancel();
+    m_pendingUpdateWorkByID.clear();
+    const qint64 now = m_viewModel ? m_viewModel->clock().monotonicMs() : 0;
+    // One script: the page draws no frame between its parts.
+    QString script;
+    for (const auto &[id, update] : scripts) {
+        m_lastUpdateTimeByID[id] = now;
+        script += update + u";\n";
+    }
+    send(script + then);
+}
+
 void MessageWebViewCoordinator::deleteMessagesAfter(const QString &messageID)
 {
+    m_streamed = {};
     send(QStringLiteral("deleteMessagesAfter(%1)").arg(jsStringLiteral(messageID)));
+}
+
+void MessageWebViewCoordinator::showStreamedText(const QString &text,
+                                                 const std::function<Message()> &row)
+{
+    if (!m_isReady || !m_viewModel || !m_webView || !m_webView->hasView()) {
+        m_streamed = {};
+        return;
+    }
+    constexpr qsizetype tailLength = 32;
+    const auto remember = [&] {
+        m_streamed.shown = true;
+        m_streamed.length = text.size();
+        m_streamed.tail = text.right(tailLength);
+        m_streamed.tail.detach();
+    };
+    if (text.isEmpty()) {
+        // The reply usually goes into a message that is there already (the
+        // turn's first words): that update goes first, so that the page
+        // never shows the text twice, or not at all, in between.
+        if (m_streamed.shown)
+            sendPendingUpdates(QStringLiteral("endStreamedReply()"));
+        m_streamed = {};
+        return;
+    }
+    const bool continues = m_streamed.shown && text.size() >= m_streamed.length
+            && QStringView(text).first(m_streamed.length).endsWith(m_streamed.tail);
+    if (!continues) {
+        Message message = row();
+        message.content = text;
+        send(QStringLiteral("beginStreamedReply(%1)")
+                     .arg(jsStringLiteral(m_viewModel->messagePayloadJSON(message))));
+        remember();
+        return;
+    }
+    if (text.size() == m_streamed.length)
+        return;
+    send(QStringLiteral("appendStreamedText(%1)")
+                 .arg(jsStringLiteral(text.sliced(m_streamed.length))));
+    remember();
 }
 
 void MessageWebViewCoordinator::syncSelectionState()
@@ -469,7 +532,10 @@ void MessageWebViewCoordinator::handlePageAction(const QString &action, const QJ
     };
 
     if (action == u"painted") {
-        windowprobe::mark("page-painted",
+        // The streamed reply's drawings are told apart: the window benchmark
+        // times each delta to its text on screen.
+        windowprobe::mark(boolean(body, u"streamed").value_or(false) ? "page-streamed"
+                                                                     : "page-painted",
                           QByteArray::number(integer(body, u"length").value_or(-1)));
     } else if (action == u"rendered") {
         windowprobe::mark("page-rendered",

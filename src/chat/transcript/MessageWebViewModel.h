@@ -222,6 +222,15 @@ public:
                          const std::optional<QString> &anchorMessageID = std::nullopt);
     void updateMessage(const QString &messageID, const QString &payloadJSON);
     void deleteMessagesAfter(const QString &messageID);
+    // The reply text of the running turn streamed so far (the chat model's
+    // delta buffer), drawn below the last message until a message takes its
+    // place. The page gets the whole row (`row()`, with the text) when it
+    // shows none or shows text that `text` does not continue, and otherwise
+    // only what was added since; an empty text takes the row away. A load,
+    // an appended message or a cut of the list removes the page's row: the
+    // next call sends it again, whole.
+    void showStreamedText(const QString &text, const std::function<Message()> &row);
+    bool showsStreamedText() const { return m_streamed.shown; }
     void syncSelectionState();
     void setLoadingEarlier(bool loading);
     void scrollToBottom();
@@ -263,6 +272,8 @@ private:
     void readyHandshake();
     void raiseFailure();
     void send(const QString &script);
+    // The deferred message updates, sent now in one script with `then`.
+    void sendPendingUpdates(const QString &then);
     QCoro::Task<std::optional<QByteArray>> loadImageData(QString source);
     QCoro::Task<> copyImage(QString source);
     QCoro::Task<> saveImage(QString source, QString filename);
@@ -274,8 +285,21 @@ private:
     bool m_isReady = false;
     std::map<QString, qint64> m_lastUpdateTimeByID;
     std::map<QString, platform::ScheduledCall> m_pendingUpdateWorkByID;
+    // The deferred update's script of each message, sent when its work runs.
+    std::map<QString, QString> m_pendingUpdateScriptByID;
     std::map<QString, quint64> m_messageUpdateSerialByID;
     platform::ScheduledCall m_readyWatchdog;
+    // What the page's streamed row holds: its length, and its last
+    // characters to tell a continued text from another one of that length
+    // or more (a copy of the whole text would make the model's buffer copy
+    // itself on its next append).
+    struct StreamedRow
+    {
+        bool shown = false;
+        qsizetype length = 0;
+        QString tail;
+    };
+    StreamedRow m_streamed;
     int m_readyRecoveryAttempts = 0;
     quint64 m_messageReloadGeneration = 0;
 };

@@ -1,0 +1,895 @@
+#!/usr/bin/python3
+"""Journey tests: the real application used the way a person uses it.
+
+    journeys.py BUILD_DIR [--dark] [--keep DIR] [NAME...]   run the named journeys (all: none named)
+    journeys.py --list                                       the journeys and what each waits for
+
+Each journey starts the checking build's application (BUILD_DIR/src/app/vantor-dadeziz) in a home
+of its own, with the stand-in engine (BUILD_DIR/tools/stub-engine/orlo-stub), which the
+application starts itself through ORLO_BIN, on a free port; on an X server of its own (Xvfb) with
+openbox; on a private session bus where only the accessibility bus can start. Input goes only
+through the X server (xdotool); checks read only what the screen shows (pictures taken with
+ImageMagick's import) or what the accessibility tree says (pyatspi, with Qt's bridge always on and
+the web views' trees exposed). A journey fails when the application crashes or writes a QML
+warning ("qml:" or ".qml:NN" lines), a binding loop or a missing module to its standard error.
+
+CTest runs every journey as a test of its own (tests/journeys/CMakeLists.txt, which also lists
+the journeys that wait for work elsewhere, registered but disabled). --keep DIR keeps each
+journey's pictures and the application's output; --dark starts the application dark.
+
+A journey is a function taking a Journey, registered with @journey("name"); keep it to seconds.
+What a Journey offers:
+
+    j.start(*args) / j.restart() / j.stop()   the application (the home stays across restarts)
+    j.click_node(node) / j.click(x, y)        a click through the X server
+    j.key("ctrl+n") / j.type("text")          keys into the focused window
+    j.node(role, name=None, within=None)      the first accessible node of a role (and name)
+    j.wait_node(...)                          the same, waited for
+    j.transcript_text()                       the text the transcript shows
+    j.wait(check, what, timeout)              polls until check() is true, else fails with `what`
+    j.shot(name)                              a picture of the screen, returned as its path
+    j.send(text)                              types a message into the composer and sends it
+
+Failures raise JourneyFailed; the driver then keeps a last picture and the application's output.
+"""
+import argparse
+import os
+import re
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+SCREEN = "1400x900"
+
+JOURNEYS = {}
+
+
+class JourneyFailed(Exception):
+    pass
+
+
+def journey(name):
+    def register(function):
+        JOURNEYS[name] = function
+        return function
+    return register
+
+
+# What on the application's standard error fails a journey: QML's own warnings and the lines
+# of QML files, binding loops, modules or plugins that could not be loaded, and crashes.
+BAD_LINES = [
+    re.compile(r"(^|[\s:])qml:\s"),
+    re.compile(r"\.qml:\d+"),
+    re.compile(r"[Bb]inding loop"),
+    re.compile(r'module "[^"]+" (is not installed|plugin .* not found)'),
+    re.compile(r"Cannot load library|cannot load plugin|Could not load the Qt platform plugin"),
+    re.compile(r"Segmentation fault|Aborted \(core dumped\)|terminate called"),
+]
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def descendants(pid):
+    """The processes below `pid`, by their parent links."""
+    children = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as f:
+                stat = f.read()
+            parent = int(stat[stat.rindex(")") + 2:].split()[1])
+        except (OSError, ValueError):
+            continue
+        children.setdefault(parent, []).append(int(entry))
+    found, todo = [], [pid]
+    while todo:
+        for child in children.get(todo.pop(), []):
+            found.append(child)
+            todo.append(child)
+    return found
+
+
+class Desktop:
+    """An X server with a window manager and the accessibility bus, on the session bus this
+    driver runs on."""
+
+    def __init__(self, work):
+        self.work = work
+        self.procs = []
+        read, write = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", SCREEN + "x24",
+                                 "-nolisten", "tcp"], pass_fds=(write,),
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        self.procs.append(xvfb)
+        number = b""
+        while not number.endswith(b"\n"):
+            got = os.read(read, 16)
+            if not got:
+                raise JourneyFailed("the X server did not start")
+            number += got
+        os.close(read)
+        self.display = ":" + number.decode().strip()
+        self.env = dict(os.environ, DISPLAY=self.display)
+        self.env.pop("XAUTHORITY", None)
+        self.procs.append(subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        self.wait_for(lambda: b"window id" in subprocess.run(
+            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
+            capture_output=True).stdout, "the window manager", 30)
+        # The accessibility bus, started now rather than on the first request: its address is on
+        # the root window before the application asks for it.
+        self.procs.append(subprocess.Popen(["/usr/libexec/at-spi-bus-launcher",
+                                            "--launch-immediately"], env=self.env,
+                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        self.wait_for(lambda: b"unix:" in subprocess.run(
+            ["xprop", "-root", "AT_SPI_BUS"], env=self.env, capture_output=True).stdout,
+            "the accessibility bus", 30)
+        os.environ["DISPLAY"] = self.display
+        os.environ.pop("XAUTHORITY", None)
+
+    @staticmethod
+    def wait_for(check, what, timeout):
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            if check():
+                return
+            time.sleep(0.05)
+        raise JourneyFailed(f"{what} did not start within {timeout} s")
+
+    def close(self):
+        for proc in reversed(self.procs):
+            if proc.poll() is None:
+                proc.terminate()
+                try:
+                    proc.wait(5)
+                except subprocess.TimeoutExpired:
+                    proc.kill()
+                    proc.wait()
+
+
+class Journey:
+    def __init__(self, name, build, desktop, work, dark):
+        self.name = name
+        self.build = build
+        self.desktop = desktop
+        self.work = work
+        self.dark = dark
+        self.app = None
+        self.log_path = os.path.join(work, "application.log")
+        self.log = None
+        self.shots = 0
+        self.starts = 0
+        home = os.path.join(work, "home")
+        runtime = os.path.join(work, "runtime")
+        os.makedirs(os.path.join(home, ".config", "run.morvane.quillmar"), exist_ok=True)
+        os.makedirs(runtime, exist_ok=True)
+        os.chmod(runtime, 0o700)
+        # The microphone question of a first start, answered as an earlier start would have.
+        with open(os.path.join(home, ".config", "run.morvane.quillmar", "defaults.ini"), "w") as f:
+            f.write("[General]\nmicrophoneConsent=denied\n")
+        self.env = dict(desktop.env)
+        for name_ in ("VANTOR_AUTOMATION", "XCTestConfigurationFilePath", "VANTOR_ENGINE_PORT",
+                      "ORLO_STUB_CONTROL_PORT", "QT_QPA_PLATFORM"):
+            self.env.pop(name_, None)
+        self.env.update({
+            "HOME": home,
+            "XDG_CONFIG_HOME": os.path.join(home, ".config"),
+            "XDG_DATA_HOME": os.path.join(home, ".local", "share"),
+            "XDG_CACHE_HOME": os.path.join(home, ".cache"),
+            "XDG_STATE_HOME": os.path.join(home, ".local", "state"),
+            "XDG_RUNTIME_DIR": runtime,
+            "QT_QPA_PLATFORM": "xcb",
+            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+            # The web views' content in the accessibility tree, as a screen reader needs it.
+            "QTWEBENGINE_CHROMIUM_FLAGS": "--force-renderer-accessibility"
+                                          + (" --no-sandbox" if os.getuid() == 0 else ""),
+            "ORLO_BIN": os.path.join(build, "tools", "stub-engine", "orlo-stub"),
+            "ORLO_STUB_SIGNED_IN": "demo@example.com",
+            "VANTOR_ENGINE_PORT": str(free_port()),
+        })
+
+    # ---- the application
+
+    def start(self, *args):
+        if self.app is not None:
+            raise JourneyFailed("the application is already running")
+        self.starts += 1
+        self.log = open(self.log_path, "a")
+        self.log.write(f"---- start {self.starts}\n")
+        self.log.flush()
+        argv = [os.path.join(self.build, "src", "app", "vantor-dadeziz")]
+        if self.dark:
+            argv.append("--sample-dark")
+        self.app = subprocess.Popen(argv + list(args), env=self.env, stdin=subprocess.DEVNULL,
+                                    stdout=self.log, stderr=subprocess.STDOUT)
+        self.page_node = None
+        # Ready when the window offers its New Task button.
+        self.window = None
+        self.wait_node("push button", "New Task", timeout=90)
+        self.window = next(frame for frame in self.nodes("frame")
+                           if self.nodes("push button", "New Task", within=frame))
+
+    def stop(self):
+        if self.app is None:
+            return
+        self.check_alive()
+        below = descendants(self.app.pid)
+        self.app.terminate()
+        try:
+            code = self.app.wait(30)
+        except subprocess.TimeoutExpired:
+            self.app.kill()
+            self.app.wait()
+            raise JourneyFailed("the application did not quit within 30 s of SIGTERM")
+        finally:
+            self.app = None
+            # What it started (the stand-in engine, the web engine's processes) goes with it.
+            end = time.monotonic() + 10
+            while time.monotonic() < end and any(os.path.exists(f"/proc/{p}") for p in below):
+                time.sleep(0.1)
+            for pid in below:
+                try:
+                    os.kill(pid, signal.SIGKILL)
+                except OSError:
+                    pass
+            self.log.close()
+        if code not in (0, -signal.SIGTERM, 128 + signal.SIGTERM):
+            raise JourneyFailed(f"the application ended with {code} when asked to quit")
+        self.check_output()
+
+    def restart(self, *args):
+        self.stop()
+        self.start(*args)
+
+    def check_alive(self):
+        if self.app is not None and self.app.poll() is not None:
+            code = self.app.returncode
+            self.app = None
+            raise JourneyFailed(f"the application ended by itself with {code}")
+
+    def check_output(self):
+        with open(self.log_path, errors="replace") as f:
+            bad = [line.rstrip() for line in f if any(p.search(line) for p in BAD_LINES)]
+        if bad:
+            raise JourneyFailed("the application's output has warnings:\n  " + "\n  ".join(bad))
+
+    # ---- the accessibility tree
+
+    def root(self):
+        import pyatspi
+        desktop = pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            try:
+                if app and app.get_process_id() == self.app.pid:
+                    return app
+            except Exception:
+                continue
+        return None
+
+    @staticmethod
+    def children(node):
+        try:
+            count = node.childCount
+        except Exception:
+            return []
+        found = []
+        for i in range(count):
+            try:
+                child = node.getChildAtIndex(i)
+            except Exception:
+                continue
+            if child is not None:
+                found.append(child)
+        return found
+
+    def nodes(self, role=None, name=None, within=None, showing=True):
+        """Accessible nodes of the role (and the name, a string or a compiled pattern), in tree
+        order; only those on screen unless showing is False."""
+        start = within if within is not None else self.root()
+        if start is None:
+            return []
+        import pyatspi
+        found, todo = [], [start]
+        while todo:
+            node = todo.pop(0)
+            try:
+                node_role, node_name = node.getRoleName(), node.name or ""
+                states = node.getState()
+            except Exception:
+                continue
+            if showing and node is not start and not states.contains(pyatspi.STATE_SHOWING):
+                continue
+            if (role is None or node_role == role) and (
+                    name is None or (node_name == name if isinstance(name, str)
+                                     else name.search(node_name))):
+                found.append(node)
+            todo[0:0] = self.children(node)
+        return found
+
+    def node(self, role=None, name=None, within=None):
+        got = self.nodes(role, name, within)
+        return got[0] if got else None
+
+    def wait_node(self, role=None, name=None, within=None, timeout=20):
+        found = []
+
+        def present():
+            self.check_alive()
+            found[:] = self.nodes(role, name, within)[:1]
+            return bool(found)
+        self.wait(present, f"a {role} named {name!r}", timeout)
+        return found[0]
+
+    def text_of(self, node):
+        """The text a node and the nodes below it show, one line each."""
+        lines = []
+        # The tree changes under the walk (a reply growing): a node gone meanwhile says nothing.
+        for each in [node] + self.nodes(within=node):
+            value = ""
+            try:
+                text = each.queryText()
+                value = text.getText(0, text.characterCount)
+            except Exception:
+                pass
+            try:
+                if not value and each.getRoleName() in ("label", "static"):
+                    value = each.name or ""
+            except Exception:
+                pass
+            if value and value.strip() != "\ufffc":
+                lines.append(value)
+        return "\n".join(lines)
+
+    def transcript(self):
+        return self.node("document web", "Transcript")
+
+    def transcript_text(self):
+        """The transcript's text, one line a text run. Read often while a reply streams in, so
+        it asks the tree as little as it can: only roles, children and the texts' names."""
+        page = getattr(self, "page_node", None)
+        try:
+            if page is None or page.getRoleName() != "document web":
+                page = None
+        except Exception:
+            page = None
+        if page is None:
+            page = self.page_node = self.transcript()
+        if page is None:
+            return ""
+        lines, todo = [], [page]
+        while todo:
+            node = todo.pop()
+            try:
+                role = node.getRoleName()
+                if role in ("label", "static"):
+                    lines.append(node.name or "")
+                    continue
+                below = [node.getChildAtIndex(i) for i in range(node.childCount)]
+            except Exception:
+                continue
+            todo.extend(child for child in reversed(below) if child is not None)
+        return "\n".join(lines)
+
+    def state(self, node, state):
+        import pyatspi
+        return node.getState().contains(getattr(pyatspi, "STATE_" + state.upper()))
+
+    # ---- input through the X server
+
+    def xdo(self, *args):
+        subprocess.run(["xdotool", *args], env=self.desktop.env, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def click(self, x, y):
+        self.xdo("mousemove", str(int(x)), str(int(y)), "click", "1")
+
+    def hover(self, x, y):
+        self.xdo("mousemove", str(int(x)), str(int(y)))
+
+    def box(self, node):
+        """Where a node is on the screen: (x, y, width, height)."""
+        import pyatspi
+        got = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        x, y = got.x, got.y
+        # The web views place their content as if each view filled its window: the view's own
+        # item, the same size as its document, says where the document really is.
+        document = node
+        for _ in range(100):
+            try:
+                if document is None or document.getRoleName() == "document web":
+                    break
+                document = document.parent
+            except Exception:
+                document = None
+        if document is not None:
+            page = document.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            for item in self.nodes("filler", within=self.window):
+                try:
+                    view = item.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                except Exception:
+                    continue
+                if (view.width, view.height) == (page.width, page.height):
+                    x, y = x - page.x + view.x, y - page.y + view.y
+                    break
+        return x, y, got.width, got.height
+
+    def center(self, node):
+        x, y, width, height = self.box(node)
+        return x + width / 2, y + height / 2
+
+    def click_node(self, node):
+        self.click(*self.center(node))
+
+    def key(self, *keys):
+        self.xdo("key", "--clearmodifiers", *keys)
+
+    def type(self, text):
+        self.xdo("type", "--delay", "12", text)
+
+    def composer(self):
+        """The composer's text field: the last text entry of the window that is not in the
+        transcript or the sidebar's search."""
+        fields = [n for n in self.nodes("text", within=self.window)
+                  if self.state(n, "editable") and self.state(n, "focusable")]
+        return fields[-1] if fields else None
+
+    def send(self, text):
+        field = self.wait(self.composer, "the composer")
+        self.click_node(field)
+        self.type(text)
+        self.key("Return")
+
+    # ---- checks
+
+    def wait(self, check, what, timeout=20):
+        end = time.monotonic() + timeout
+        while True:
+            got = check()
+            if got:
+                return got
+            if time.monotonic() > end:
+                raise JourneyFailed(f"waited {timeout} s for {what}")
+            time.sleep(0.1)
+
+    def shot(self, name):
+        self.shots += 1
+        path = os.path.join(self.work, f"{self.shots:02d}-{name}.png")
+        subprocess.run(["import", "-window", "root", path], env=self.desktop.env,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return path
+
+
+def image_region_differs(first, second, node_box):
+    """Whether the pictures differ inside the box (x, y, width, height)."""
+    x, y, w, h = node_box
+    got = subprocess.run(["compare", "-metric", "AE", "-extract", f"{w}x{h}+{x}+{y}", first,
+                          second, "null:"], capture_output=True, text=True)
+    try:
+        return float(got.stderr.split()[0]) > 0
+    except (IndexError, ValueError):
+        return False
+
+
+# ---- the journeys -------------------------------------------------------------------------------
+
+def new_task(j):
+    j.click_node(j.wait_node("push button", "New Task"))
+    j.wait(j.composer, "the New Task composer")
+
+
+def wait_turn_done(j, timeout=30):
+    """The turn is over when the composer offers Send again, not Stop."""
+    j.wait(lambda: j.node("push button", re.compile(r"^Stop")) is None, "the turn's end", timeout)
+
+
+def pieces(text):
+    """The slow reply's pieces on screen: "Piece 1 ..." to "Piece 30"."""
+    return [int(n) for n in re.findall(r"Piece (\d+) of the reply", text)]
+
+
+@journey("stream_grows")
+def stream_grows(j):
+    """A reply that streams in grows on screen while it comes, not only at its end."""
+    j.start()
+    new_task(j)
+    j.send("Tell me slowly [slow-stream]")
+    seen = []  # (seconds, how many pieces the transcript shows)
+    began = time.monotonic()
+    pictures = []
+    while time.monotonic() - began < 20:
+        count = len(pieces(j.transcript_text()))
+        if seen and count < seen[-1][1]:
+            # Read again: the tree may have been read while the page changed it.
+            time.sleep(0.05)
+            count = len(pieces(j.transcript_text()))
+        if not seen or count != seen[-1][1]:
+            seen.append((time.monotonic() - began, count))
+            if 0 < count < 30 and len(pictures) < 2 and (not pictures or count >= 8):
+                pictures.append(j.shot(f"growing-{count}"))
+        if count >= 30:
+            break
+        time.sleep(0.1)
+    counts = [count for _, count in seen]
+    if not counts or counts[-1] < 30:
+        raise JourneyFailed(f"the whole reply never showed; pieces seen over time: {seen}")
+    growing = [count for count in counts if 0 < count < 30]
+    # 30 pieces over 6 s: the text is seen at several lengths on its way, even when a reading
+    # of the tree takes a second on a busy machine.
+    if len(growing) < 3:
+        raise JourneyFailed(f"the reply did not grow while it streamed: pieces seen {seen}")
+    if growing != sorted(growing):
+        raise JourneyFailed(f"the reply's text went back while it streamed: {seen}")
+    # The screen itself changed between two pictures taken while it grew.
+    if len(pictures) == 2:
+        if not image_region_differs(pictures[0], pictures[1], j.box(j.transcript())):
+            raise JourneyFailed("the transcript's pictures did not change while the reply grew")
+    wait_turn_done(j)
+    j.shot("done")
+    # One reply: its text is not shown twice once it has arrived.
+    text = j.transcript_text()
+    if pieces(text).count(1) != 1:
+        raise JourneyFailed("the reply's text shows twice after it arrived")
+    j.stop()
+
+
+def two_turns(j):
+    j.start()
+    new_task(j)
+    j.send("First question")
+    j.wait(lambda: "Hello, world" in j.transcript_text(), "the first reply")
+    wait_turn_done(j)
+    j.send("Second question")
+    j.wait(lambda: j.transcript_text().count("Hello, world") >= 2, "the second reply")
+    wait_turn_done(j)
+
+
+def open_editor_on_first(j):
+    page = j.transcript()
+    first = j.wait_node("label", "First question", within=page)
+    j.hover(*j.center(first))
+    edit = j.wait(lambda: (j.nodes("push button", "Edit", within=page) or [None])[0],
+                  "the first message's Edit")
+    j.click_node(edit)
+    # The editor: an editable field holding the message's text, on the page or over it.
+    return j.wait(lambda: next((n for n in j.nodes(within=j.window)
+                                if j.state(n, "editable") and "First question" in j.text_of(n)),
+                               None),
+                  "an editor with the message's text", 10)
+
+
+@journey("edit_cancel")
+def edit_cancel(j):
+    """Edit on an earlier message opens an editor; Escape leaves the conversation as it was."""
+    two_turns(j)
+    before = j.transcript_text()
+    open_editor_on_first(j)
+    j.shot("editing")
+    j.key("Escape")
+    time.sleep(1.5)
+    j.shot("cancelled")
+    after = j.transcript_text()
+    if "Second question" not in after or after.count("Hello, world") != before.count("Hello, world"):
+        raise JourneyFailed(f"the conversation changed after a cancelled edit:\n{after}")
+    j.stop()
+
+
+@journey("edit_send")
+def edit_send(j):
+    """Edit on an earlier message, new text sent: the message says it and a new reply follows."""
+    two_turns(j)
+    editor = open_editor_on_first(j)
+    j.click_node(editor)
+    j.key("ctrl+a")
+    j.type("Edited question")
+    # The editor's own Send: the one nearest to it.
+    _, top, _, height = j.box(editor)
+    sends = sorted(j.nodes("push button", "Send", within=j.window),
+                   key=lambda n: abs(j.box(n)[1] - (top + height)))
+    if not sends:
+        raise JourneyFailed("the editor offers no Send")
+    j.click_node(sends[0])
+    j.wait(lambda: "Edited question" in j.transcript_text(), "the edited message")
+    wait_turn_done(j)
+    text = j.transcript_text()
+    j.shot("edited")
+    if "First question" in text or "Second question" in text:
+        raise JourneyFailed(f"the edited conversation still shows the old turns:\n{text}")
+    if "Hello, world" not in text.split("Edited question", 1)[1]:
+        raise JourneyFailed(f"no reply after the edited message:\n{text}")
+    j.stop()
+
+
+@journey("ctrl_n_types")
+def ctrl_n_types(j):
+    """Ctrl+N from a conversation: what the person types next lands in the new composer."""
+    j.start()
+    new_task(j)
+    j.send("A first task")
+    j.wait(lambda: "Hello, world" in j.transcript_text(), "the reply")
+    wait_turn_done(j)
+
+    def typed(words):
+        field = j.composer()
+        return field is not None and words in j.text_of(field)
+    # From the conversation's composer, and with the transcript clicked last.
+    for words, before in (("typed at once", lambda: j.click_node(j.composer())),
+                          ("typed after the page", lambda: j.click_node(
+                              j.wait_node("label", "A first task", within=j.transcript())))):
+        j.click_node(j.wait_node("list item", re.compile(r"A first task")))
+        j.wait(lambda: "Hello, world" in j.transcript_text(), "the conversation")
+        before()
+        j.key("ctrl+n")
+        j.type(words)
+        try:
+            j.wait(lambda: typed(words), f"{words!r} in the new composer", 5)
+        finally:
+            j.shot("after-ctrl-n")
+        j.key("ctrl+a", "BackSpace")
+    # The New Task button while the old composer has the keyboard.
+    j.click_node(j.wait_node("list item", re.compile(r"A first task")))
+    j.wait(lambda: "Hello, world" in j.transcript_text(), "the conversation")
+    j.click_node(j.composer())
+    j.click_node(j.wait_node("push button", "New Task"))
+    j.type("typed after the button")
+    try:
+        j.wait(lambda: typed("typed after the button"), "the typed text in the new composer", 5)
+    finally:
+        j.shot("after-new-task")
+    j.stop()
+
+
+@journey("answer_question")
+def answer_question(j):
+    """A question is answered: Confirm waits for a choice, and the card keeps what was chosen."""
+    j.start()
+    new_task(j)
+    j.send("Ask me [question]")
+    page = j.transcript()
+    confirm = j.wait_node("push button", "Confirm choice", within=page, timeout=30)
+    j.shot("question")
+    if j.state(confirm, "enabled") and j.state(confirm, "sensitive"):
+        raise JourneyFailed("Confirm choice is offered before anything is chosen")
+    options = [n for n in j.nodes("push button", within=page)
+               if n.name not in ("Confirm choice", "Copy", "Edit", "")]
+    if not options:
+        raise JourneyFailed("the question offers no choice")
+    chosen = options[0].name.split("\n")[0]
+    j.click_node(options[0])
+    j.wait(lambda: j.state(j.node("push button", "Confirm choice", within=page), "enabled"),
+           "Confirm choice after a choice")
+    j.click_node(j.node("push button", "Confirm choice", within=page))
+    j.wait(lambda: j.node("push button", "Confirm choice", within=page) is None,
+           "the answered card")
+    wait_turn_done(j)
+    text = j.transcript_text()
+    j.shot("answered")
+    if chosen.split()[0] not in text:
+        raise JourneyFailed(f"the answered card does not say what was chosen ({chosen}):\n{text}")
+    j.stop()
+
+
+@journey("stop_and_reopen")
+def stop_and_reopen(j):
+    """A stopped turn keeps its marker, live and in the conversation reopened after a restart."""
+    j.start()
+    new_task(j)
+    j.send("Take your time [long]")
+    stop = j.wait_node("push button", re.compile(r"^Stop"), timeout=20)
+    j.click_node(stop)
+    j.wait(lambda: "Stopped" in j.transcript_text(), "the stopped turn's marker")
+    j.shot("stopped")
+    j.restart()
+    row = j.wait_node("list item", re.compile(r"Take your time"), timeout=20)
+    j.click_node(row)
+    j.wait(lambda: "Take your time" in j.transcript_text(), "the reopened conversation")
+    try:
+        j.wait(lambda: "Stopped" in j.transcript_text(), "the marker after the restart", 10)
+    finally:
+        j.shot("reopened")
+    j.stop()
+
+
+@journey("attach_picture")
+def attach_picture(j):
+    """A picture sent with a message shows in the sent message, before and after a restart."""
+    picture = os.path.join(j.work, "sunset.png")
+    subprocess.run(["convert", "-size", "64x48", "gradient:orange-purple", picture], check=True)
+    portal = FilePortal(j.work, picture)
+    try:
+        j.start()
+        new_task(j)
+        attach = j.wait_node("push button", re.compile(r"^Attach"), within=j.window)
+        field = j.box(j.composer())
+        card = (field[0] - 20, field[1] - 80, field[2] + 40, field[3] + 80)
+        before = j.shot("before-attach")
+        j.click_node(attach)
+        # The chip: the composer's card changes on the screen.
+        j.wait(lambda: image_region_differs(before, j.shot("attached"), card),
+               "the picture's chip in the composer")
+        j.send("Look at this")
+        j.wait(lambda: "Hello, world" in j.transcript_text(), "the reply")
+        wait_turn_done(j)
+        shown = lambda: j.node("image", re.compile(r"sunset"), within=j.transcript())
+        try:
+            j.wait(shown, "the picture in the sent message", 5)
+            j.restart()
+            j.click_node(j.wait_node("list item", re.compile(r"Look at this")))
+            j.wait(lambda: "Look at this" in j.transcript_text(), "the reopened conversation")
+            j.wait(shown, "the picture after the restart", 10)
+        finally:
+            j.shot("picture")
+        j.stop()
+    finally:
+        portal.close()
+
+
+class FilePortal:
+    """The desktop's file chooser as a portal on the session bus, answering every request with
+    one file: what a person picks in the chooser."""
+
+    SCRIPT = r"""
+import sys, dbus, dbus.service, dbus.mainloop.glib
+from gi.repository import GLib
+dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
+bus = dbus.SessionBus()
+uri = "file://" + sys.argv[1]
+class Request(dbus.service.Object):
+    pass
+class Portal(dbus.service.Object):
+    count = 0
+    @dbus.service.method("org.freedesktop.portal.FileChooser", in_signature="ssa{sv}",
+                         out_signature="o", sender_keyword="sender")
+    def OpenFile(self, parent, title, options, sender=None):
+        Portal.count += 1
+        token = str(options.get("handle_token", "t%d" % Portal.count))
+        who = sender[1:].replace(".", "_")
+        path = "/org/freedesktop/portal/desktop/request/%s/%s" % (who, token)
+        request = Request(bus, path)
+        def answer():
+            bus.get_connection().send_message(self.response(path))
+            return False
+        GLib.timeout_add(200, answer)
+        return dbus.ObjectPath(path)
+    def response(self, path):
+        message = dbus.lowlevel.SignalMessage(path, "org.freedesktop.portal.Request", "Response")
+        message.append(dbus.UInt32(0), dbus.Dictionary({"uris": dbus.Array([uri], signature="s")},
+                                                       signature="sv"), signature="ua{sv}")
+        return message
+    @dbus.service.method("org.freedesktop.DBus.Properties", in_signature="ss", out_signature="v")
+    def Get(self, interface, name):
+        return dbus.UInt32(3)
+name = dbus.service.BusName("org.freedesktop.portal.Desktop", bus)
+Portal(bus, "/org/freedesktop/portal/desktop")
+print("ready", flush=True)
+GLib.MainLoop().run()
+"""
+
+    def __init__(self, work, picture):
+        script = os.path.join(work, "portal.py")
+        with open(script, "w") as f:
+            f.write(self.SCRIPT)
+        self.proc = subprocess.Popen(["/usr/bin/python3", script, picture],
+                                     stdout=subprocess.PIPE, text=True)
+        if self.proc.stdout.readline().strip() != "ready":
+            raise JourneyFailed("the file chooser portal did not start")
+
+    def close(self):
+        self.proc.terminate()
+        self.proc.wait()
+
+
+# ---- the driver ----------------------------------------------------------------------------------
+
+def run_one(name, build, keep, dark):
+    work = tempfile.mkdtemp(prefix=f"journey-{name}-")
+    desktop = None
+    j = None
+    began = time.monotonic()
+    try:
+        desktop = Desktop(work)
+        j = Journey(name, build, desktop, work, dark)
+        JOURNEYS[name](j)
+        print(f"journey {name}: passed in {time.monotonic() - began:.1f} s", flush=True)
+        return True
+    except Exception as error:
+        if j is not None:
+            j.shot("failed")
+        print(f"journey {name}: FAILED after {time.monotonic() - began:.1f} s: "
+              f"{error if isinstance(error, JourneyFailed) else traceback.format_exc()}",
+              flush=True)
+        log = os.path.join(work, "application.log")
+        if os.path.exists(log):
+            with open(log, errors="replace") as f:
+                tail = f.readlines()[-40:]
+            print("the application's last output:\n" + "".join(tail), flush=True)
+        return False
+    finally:
+        if j is not None and j.app is not None:
+            try:
+                j.stop()
+            except Exception:
+                pass
+        if desktop is not None:
+            desktop.close()
+        if keep:
+            target = os.path.join(keep, name)
+            shutil.rmtree(target, ignore_errors=True)
+            shutil.copytree(work, target, ignore=shutil.ignore_patterns("home", "runtime"))
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("build", nargs="?")
+    parser.add_argument("names", nargs="*")
+    parser.add_argument("--list", action="store_true")
+    parser.add_argument("--keep")
+    parser.add_argument("--dark", action="store_true")
+    options = parser.parse_intermixed_args()
+    if options.list:
+        for name, function in JOURNEYS.items():
+            print(f"{name}: {function.__doc__.strip()}")
+        return 0
+    if not options.build:
+        parser.error("the build folder is needed")
+    names = options.names or list(JOURNEYS)
+    unknown = [n for n in names if n not in JOURNEYS]
+    if unknown:
+        parser.error(f"no journey named {', '.join(unknown)}")
+    # A session bus of this run's own on which only the accessibility bus (and what a journey
+    # starts itself) is there: the driver runs itself again inside it.
+    if os.environ.get("JOURNEY_BUS") != "1":
+        work = tempfile.mkdtemp(prefix="journey-bus-")
+        try:
+            os.makedirs(os.path.join(work, "bus"), mode=0o700)
+            with open(os.path.join(ROOT, "scripts", "session-bus.conf.in")) as f:
+                config = f.read().replace("@BUS_DIR@", os.path.join(work, "bus"))
+            with open(os.path.join(work, "bus.conf"), "w") as f:
+                f.write(config)
+            env = dict(os.environ, JOURNEY_BUS="1")
+            return subprocess.call(["dbus-run-session", "--config-file=" + os.path.join(
+                work, "bus.conf"), "--", sys.executable, os.path.abspath(__file__)]
+                + sys.argv[1:], env=env)
+        finally:
+            shutil.rmtree(work, ignore_errors=True)
+    build = os.path.abspath(options.build)
+    missing = [tool for tool in ("Xvfb", "openbox", "xdotool", "xprop", "import", "compare")
+               if shutil.which(tool) is None]
+    try:
+        import pyatspi  # noqa: F401  (the accessibility client; imported again where used)
+    except ImportError:
+        missing.append("python3-pyatspi")
+    if not os.path.exists("/usr/libexec/at-spi-bus-launcher"):
+        missing.append("at-spi2-core")
+    if missing:
+        print("journeys: missing " + ", ".join(missing) + " (scripts/setup installs them)",
+              file=sys.stderr)
+        return 1
+    if len(names) == 1:
+        return 0 if run_one(names[0], build, options.keep, options.dark) else 1
+    # One process (and bus) a journey: the accessibility client holds on to the first bus it met.
+    flags = (["--keep", options.keep] if options.keep else []) + (["--dark"] if options.dark else [])
+    failed = [n for n in names
+              if subprocess.call([sys.executable, os.path.abspath(__file__), build, n] + flags,
+                                 env={k: v for k, v in os.environ.items() if k != "JOURNEY_BUS"})]
+    if failed:
+        print("journeys failed: " + ", ".join(failed), flush=True)
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
