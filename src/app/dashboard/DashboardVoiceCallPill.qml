@@ -197,11 +197,14 @@ Item {
             }
         }
 
+        // While idle with the microphone refused or missing: why a call
+        // cannot start and where to change that.
         Text {
             objectName: "voicePillHint"
             visible: text !== ""
             anchors.horizontalCenter: parent.horizontalCenter
-            text: pill.model.hint
+            text: pill.phase === 0 && MicrophoneConsent.refusal !== "" ? MicrophoneConsent.refusal
+                                                                      : pill.model.hint
             textFormat: Text.PlainText
             font.pixelSize: 9
             color: Theme.vdTextSecondary

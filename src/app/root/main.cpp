@@ -14,6 +14,7 @@
 #include "app/shell/AppDelegate.h"
 #include "app/shell/AppSetup.h"
 #include "app/shell/AppVoiceActions.h"
+#include "app/shell/MicrophoneConsent.h"
 #include "app/shell/CalendarConsentDialog.h"
 #include "app/shell/ChatScreenSample.h"
 #include "app/shell/ComputerUseTaskOpening.h"
@@ -311,7 +312,7 @@ int main(int argc, char *argv[])
     island::IslandSoundPlayer islandSounds;
     island::IslandStateStore islandStore(defaults, platform::Clock::system(), &islandSounds);
     // The voice indicators follow the call on the island; the voice process's
-    // requests and the microphone question reach the window.
+    // requests reach the window.
     static app::AppVoiceActions voiceActions(app::BackgroundModeManager::shared(),
                                              app::MainWindowCoordinator::shared());
     voice::ZopController::shared().setIslandStore(&islandStore);
@@ -325,7 +326,9 @@ int main(int argc, char *argv[])
                                                           &voice::ZopUIState::shared(),
                                                           &voice::ZopController::shared()));
             });
-    platform::MicrophoneAccess::shared().setAsker(&voiceActions);
+    // A call or a recording that first needs the microphone asks in the
+    // main window.
+    platform::MicrophoneAccess::shared().setAsker(&app::MicrophoneConsent::shared());
     AppIslandNavigation islandNavigation;
     app::AppIslandVoiceCall islandVoice(voice::ZopUIState::shared(),
                                         voice::ZopController::shared());

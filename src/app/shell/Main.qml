@@ -16,7 +16,8 @@ import Vantor.Island
 
 // The application's one main window. Closing it hides it: the application
 // keeps running in the tray, and the window comes back through the
-// main-window coordinator, which finds it by its windowIdentifier.
+// main-window coordinator, which finds it by its windowIdentifier. On a
+// desktop without a tray host closing it quits (AppDelegate).
 ApplicationWindow {
     id: window
     objectName: "main"
@@ -371,6 +372,12 @@ ApplicationWindow {
             manager: window.rootView ? window.rootView.toastManager : null
         }
     }
+
+    // The microphone question, asked when a call or a recording first needs
+    // the microphone (never at launch). Enter allows; Escape, closing and
+    // "Don't Allow" refuse. The answer is kept; Settings > Permissions
+    // changes it.
+    MicrophoneConsentDialog {}
 
     // The sheet chain: server setup, permissions, browser setup; and the
     // release notes, loaded the first time one of them is to show.
