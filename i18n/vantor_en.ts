@@ -9534,5 +9534,69 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Automatic (last used profile)</source>
         <translation>Automatic (last used profile)</translation>
     </message>
+    <message id="Permissions.Microphone.Allowed">
+        <source>Allowed. Voice calls and meeting recordings use the microphone.</source>
+        <translation>Allowed. Voice calls and meeting recordings use the microphone.</translation>
+    </message>
+    <message id="Permissions.Microphone.Denied">
+        <source>Turned off. Voice calls and meeting recordings cannot use the microphone until you allow it here.</source>
+        <translation>Turned off. Voice calls and meeting recordings cannot use the microphone until you allow it here.</translation>
+    </message>
+    <message id="Permissions.Microphone.Missing">
+        <source>No microphone found. Connect one, or choose an input in the sound settings.</source>
+        <translation>No microphone found. Connect one, or choose an input in the sound settings.</translation>
+    </message>
+    <message id="Permissions.Microphone.NotAsked">
+        <source>Not decided yet. You are asked the first time a call or a recording needs it.</source>
+        <translation>Not decided yet. You are asked the first time a call or a recording needs it.</translation>
+    </message>
+    <message id="Permissions.Microphone.TurnOff">
+        <source>Turn Off</source>
+        <translation>Turn Off</translation>
+    </message>
+    <message id="Permissions.Microphone.SoundSettings">
+        <source>Open Sound Settings</source>
+        <translation>Open Sound Settings</translation>
+    </message>
+    <message id="zop.mic.consent.deny">
+        <source>Don't Allow</source>
+        <translation>Don't Allow</translation>
+    </message>
+    <message id="zop.mic.consent.allow">
+        <source>Allow</source>
+        <translation>Allow</translation>
+    </message>
+    <message id="[%1] %2">
+        <source>[%1] %2</source>
+        <translation>[%1] %2</translation>
+    </message>
+    <message id="Couldn&#x27;t read the image file">
+        <source>Couldn't read the image file</source>
+        <translation>Couldn't read the image file</translation>
+    </message>
+    <message id="Image must be under 2 MB">
+        <source>Image must be under 2 MB</source>
+        <translation>Image must be under 2 MB</translation>
+    </message>
+    <message id="zop.mic.refusal.denied">
+        <source>Microphone is off for Vantor Dadeziz — turn it on in Settings → Permissions</source>
+        <translation>Microphone is off for Vantor Dadeziz — turn it on in Settings → Permissions</translation>
+    </message>
+    <message id="zop.mic.refusal.missing">
+        <source>No microphone found — connect one or choose it in the sound settings</source>
+        <translation>No microphone found — connect one or choose it in the sound settings</translation>
+    </message>
+    <message id="Credit balance exhausted. Purchase credits to continue.">
+        <source>Credit balance exhausted. Purchase credits to continue.</source>
+        <translation>Credit balance exhausted. Purchase credits to continue.</translation>
+    </message>
+    <message id="The cloud endpoint &quot;%1&quot; is not a valid address.">
+        <source>The cloud endpoint "%1" is not a valid address.</source>
+        <translation>The cloud endpoint "%1" is not a valid address.</translation>
+    </message>
+    <message id="The cloud endpoint &quot;%1&quot; is refused: only https, or http to this computer, keeps the API key from travelling unencrypted.">
+        <source>The cloud endpoint "%1" is refused: only https, or http to this computer, keeps the API key from travelling unencrypted.</source>
+        <translation>The cloud endpoint "%1" is refused: only https, or http to this computer, keeps the API key from travelling unencrypted.</translation>
+    </message>
 </context>
 </TS>
