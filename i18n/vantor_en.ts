@@ -9598,5 +9598,21 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>The cloud endpoint "%1" is refused: only https, or http to this computer, keeps the API key from travelling unencrypted.</source>
         <translation>The cloud endpoint "%1" is refused: only https, or http to this computer, keeps the API key from travelling unencrypted.</translation>
     </message>
+    <message id="Browser.Unavailable.Title">
+        <source>No web browser could be opened</source>
+        <translation>No web browser could be opened</translation>
+    </message>
+    <message id="Browser.Unavailable.Message">
+        <source>Open this address in a browser yourself, on this computer or another device:</source>
+        <translation>Open this address in a browser yourself, on this computer or another device:</translation>
+    </message>
+    <message id="Browser.Unavailable.Address">
+        <source>Address</source>
+        <translation>Address</translation>
+    </message>
+    <message id="Browser.Unavailable.Copy">
+        <source>Copy Address</source>
+        <translation>Copy Address</translation>
+    </message>
 </context>
 </TS>

@@ -9588,5 +9588,21 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>The cloud endpoint "%1" is refused: only https, or http to this computer, keeps the API key from travelling unencrypted.</source>
         <translation>クラウドのエンドポイント「%1」は使用できません。API キーを暗号化せずに送らないよう、https か、このコンピュータへの http だけを使用できます。</translation>
     </message>
+    <message id="Browser.Unavailable.Title">
+        <source>No web browser could be opened</source>
+        <translation>Web ブラウザを開けませんでした</translation>
+    </message>
+    <message id="Browser.Unavailable.Message">
+        <source>Open this address in a browser yourself, on this computer or another device:</source>
+        <translation>このアドレスを、このコンピュータまたは別のデバイスのブラウザで開いてください：</translation>
+    </message>
+    <message id="Browser.Unavailable.Address">
+        <source>Address</source>
+        <translation>アドレス</translation>
+    </message>
+    <message id="Browser.Unavailable.Copy">
+        <source>Copy Address</source>
+        <translation>アドレスをコピー</translation>
+    </message>
 </context>
 </TS>

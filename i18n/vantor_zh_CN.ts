@@ -9588,5 +9588,21 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>The cloud endpoint "%1" is refused: only https, or http to this computer, keeps the API key from travelling unencrypted.</source>
         <translation>云端地址“%1”被拒绝：只有 https，或指向本机的 http，才能避免 API 密钥以未加密的方式传输。</translation>
     </message>
+    <message id="Browser.Unavailable.Title">
+        <source>No web browser could be opened</source>
+        <translation>无法打开网页浏览器</translation>
+    </message>
+    <message id="Browser.Unavailable.Message">
+        <source>Open this address in a browser yourself, on this computer or another device:</source>
+        <translation>请在本机或其他设备的浏览器中自行打开此地址：</translation>
+    </message>
+    <message id="Browser.Unavailable.Address">
+        <source>Address</source>
+        <translation>地址</translation>
+    </message>
+    <message id="Browser.Unavailable.Copy">
+        <source>Copy Address</source>
+        <translation>复制地址</translation>
+    </message>
 </context>
 </TS>

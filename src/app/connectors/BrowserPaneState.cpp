@@ -4,8 +4,8 @@
 #include "app/connectors/BrowserPaneState.h"
 
 #include "platform/Defaults.h"
+#include "platform/WebBrowser.h"
 
-#include <QDesktopServices>
 
 namespace vantor::app {
 
@@ -125,7 +125,7 @@ QUrl browserDownloadUrl(const QString &key, const QString &fallback)
 
 BrowserPaneState::BrowserPaneState(QObject *parent)
     : QObject(parent)
-    , m_openUrl([](const QUrl &url) { QDesktopServices::openUrl(url); })
+    , m_openUrl([](const QUrl &url) { platform::WebBrowser::shared().open(url); })
 {
 }
 

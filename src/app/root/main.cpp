@@ -55,6 +55,7 @@
 #include "platform/LeftoverFiles.h"
 #include "platform/MemoryAllocator.h"
 #include "platform/MicrophoneAccess.h"
+#include "platform/WebBrowser.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
 #include "platform/WebEngine.h"
@@ -221,6 +222,9 @@ int main(int argc, char *argv[])
     }
 
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Vantor Dadeziz"));
+    // Web pages open through the desktop's opener, watched: when no browser
+    // could be opened the window offers the address to copy.
+    platform::WebBrowser::shared().installAsUrlHandler();
     app::applyWindowClosePolicy(QSystemTrayIcon::isSystemTrayAvailable());
 
     // Temporary files of writes killed mid-way in an earlier run, beside the

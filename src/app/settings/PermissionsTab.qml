@@ -139,7 +139,7 @@ Flickable {
                         HoverHandler { id: calendarGuideHover }
                         TapHandler {
                             onTapped: if (calendarRow.calendar)
-                                          Qt.openUrlExternally(calendarRow.calendar.setupGuideURL())
+                                          WebLinks.open(String(calendarRow.calendar.setupGuideURL()))
                         }
                         ToolTip.visible: calendarGuideHover.hovered
                         ToolTip.text: qsTrId("Open the setup guide")

@@ -379,6 +379,9 @@ ApplicationWindow {
     // changes it.
     MicrophoneConsentDialog {}
 
+    // Any address no browser could be opened for, to copy.
+    NoBrowserDialog {}
+
     // The sheet chain: server setup, permissions, browser setup; and the
     // release notes, loaded the first time one of them is to show.
     Loader {
