@@ -9614,5 +9614,93 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Copy Address</source>
         <translation>Copy Address</translation>
     </message>
+    <message id="ClaudeMigrate.Onboarding.Title">
+        <source>Bring your Claude Code workflow?</source>
+        <translation>Bring your Claude Code workflow?</translation>
+    </message>
+    <message id="ClaudeMigrate.Onboarding.Detail">
+        <source>We found Claude Code on this computer. Import your skills, agents, and MCP setup.</source>
+        <translation>We found Claude Code on this computer. Import your skills, agents, and MCP setup.</translation>
+    </message>
+    <message id="QuickStart.Calendar.Title">
+        <source>Calendar access</source>
+        <translation>Calendar access</translation>
+    </message>
+    <message id="QuickStart.Calendar.Subtitle">
+        <source>Let Vantor read your schedule and create, move, or cancel events in your calendars</source>
+        <translation>Let Vantor read your schedule and create, move, or cancel events in your calendars</translation>
+    </message>
+    <message id="QuickStart.Memory.Title">
+        <source>Episodic Memory</source>
+        <translation>Episodic Memory</translation>
+    </message>
+    <message id="QuickStart.Memory.Subtitle">
+        <source>Vantor remembers the people, projects, and decisions that matter across your conversations</source>
+        <translation>Vantor remembers the people, projects, and decisions that matter across your conversations</translation>
+    </message>
+    <message id="QuickStart.Slack.Title">
+        <source>Slack</source>
+        <translation>Slack</translation>
+    </message>
+    <message id="QuickStart.Slack.Subtitle">
+        <source>Mention @Vantor in Slack to trigger tasks anytime; results are pushed back to your channels</source>
+        <translation>Mention @Vantor in Slack to trigger tasks anytime; results are pushed back to your channels</translation>
+    </message>
+    <message id="QuickStart.Browser.Title">
+        <source>Browser Automation</source>
+        <translation>Browser Automation</translation>
+    </message>
+    <message id="QuickStart.Browser.Subtitle">
+        <source>Let Vantor open web pages, run analyses, scrape data, and more</source>
+        <translation>Let Vantor open web pages, run analyses, scrape data, and more</translation>
+    </message>
+    <message id="QuickStart.WeCom.Title">
+        <source>WeCom</source>
+        <translation>WeCom</translation>
+    </message>
+    <message id="QuickStart.WeCom.Subtitle">
+        <source>Register a WeCom bot to receive messages and trigger Vantor tasks from your team</source>
+        <translation>Register a WeCom bot to receive messages and trigger Vantor tasks from your team</translation>
+    </message>
+    <message id="QuickStart.Teams.Title">
+        <source>Microsoft Teams</source>
+        <translation>Microsoft Teams</translation>
+    </message>
+    <message id="QuickStart.Teams.Subtitle">
+        <source>Connect a Teams conversation to trigger Vantor tasks from chats and channels</source>
+        <translation>Connect a Teams conversation to trigger Vantor tasks from chats and channels</translation>
+    </message>
+    <message id="Dashboard.Feature.MeetingRecording.Title">
+        <source>Record a meeting</source>
+        <translation>Record a meeting</translation>
+    </message>
+    <message id="Dashboard.Feature.MeetingRecording.Subtitle">
+        <source>Capture a call and get structured notes — on-device.</source>
+        <translation>Capture a call and get structured notes — on-device.</translation>
+    </message>
+    <message id="Dashboard.Feature.BuildAgent.Title">
+        <source>Build a custom agent</source>
+        <translation>Build a custom agent</translation>
+    </message>
+    <message id="Dashboard.Feature.BuildAgent.Subtitle">
+        <source>Create a specialized agent with a defined role, tools, and instructions.</source>
+        <translation>Create a specialized agent with a defined role, tools, and instructions.</translation>
+    </message>
+    <message id="Dashboard.Feature.ScheduleTask.Title">
+        <source>Schedule a recurring task</source>
+        <translation>Schedule a recurring task</translation>
+    </message>
+    <message id="Dashboard.Feature.ScheduleTask.Subtitle">
+        <source>Let Vantor run a prompt on a cron schedule and notify you with results.</source>
+        <translation>Let Vantor run a prompt on a cron schedule and notify you with results.</translation>
+    </message>
+    <message id="Dashboard.Feature.SkillStore.Title">
+        <source>Browse Public Skills</source>
+        <translation>Browse Public Skills</translation>
+    </message>
+    <message id="Dashboard.Feature.SkillStore.Subtitle">
+        <source>One-click install community-built skills that extend Vantor's capabilities.</source>
+        <translation>One-click install community-built skills that extend Vantor's capabilities.</translation>
+    </message>
 </context>
 </TS>

@@ -9604,5 +9604,93 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Copy Address</source>
         <translation>アドレスをコピー</translation>
     </message>
+    <message id="ClaudeMigrate.Onboarding.Title">
+        <source>Bring your Claude Code workflow?</source>
+        <translation>Claude Code のワークフローを取り込みますか？</translation>
+    </message>
+    <message id="ClaudeMigrate.Onboarding.Detail">
+        <source>We found Claude Code on this computer. Import your skills, agents, and MCP setup.</source>
+        <translation>このコンピュータで Claude Code が見つかりました。スキル、エージェント、MCP の設定を取り込めます。</translation>
+    </message>
+    <message id="QuickStart.Calendar.Title">
+        <source>Calendar access</source>
+        <translation>カレンダーへのアクセス</translation>
+    </message>
+    <message id="QuickStart.Calendar.Subtitle">
+        <source>Let Vantor read your schedule and create, move, or cancel events in your calendars</source>
+        <translation>Vantor が予定を読み取り、カレンダーの予定を作成・移動・キャンセルできるようにします</translation>
+    </message>
+    <message id="QuickStart.Memory.Title">
+        <source>Episodic Memory</source>
+        <translation>エピソード記憶</translation>
+    </message>
+    <message id="QuickStart.Memory.Subtitle">
+        <source>Vantor remembers the people, projects, and decisions that matter across your conversations</source>
+        <translation>Vantor が会話をまたいで、大切な人やプロジェクト、決定事項を覚えておきます</translation>
+    </message>
+    <message id="QuickStart.Slack.Title">
+        <source>Slack</source>
+        <translation>Slack</translation>
+    </message>
+    <message id="QuickStart.Slack.Subtitle">
+        <source>Mention @Vantor in Slack to trigger tasks anytime; results are pushed back to your channels</source>
+        <translation>Slack で @Vantor とメンションすればいつでもタスクを実行でき、結果はチャネルに返されます</translation>
+    </message>
+    <message id="QuickStart.Browser.Title">
+        <source>Browser Automation</source>
+        <translation>ブラウザ自動化</translation>
+    </message>
+    <message id="QuickStart.Browser.Subtitle">
+        <source>Let Vantor open web pages, run analyses, scrape data, and more</source>
+        <translation>Vantor が Web ページを開き、分析やデータの収集などを行えるようにします</translation>
+    </message>
+    <message id="QuickStart.WeCom.Title">
+        <source>WeCom</source>
+        <translation>WeCom</translation>
+    </message>
+    <message id="QuickStart.WeCom.Subtitle">
+        <source>Register a WeCom bot to receive messages and trigger Vantor tasks from your team</source>
+        <translation>WeCom ボットを登録すると、チームからのメッセージを受け取り Vantor のタスクを実行できます</translation>
+    </message>
+    <message id="QuickStart.Teams.Title">
+        <source>Microsoft Teams</source>
+        <translation>Microsoft Teams</translation>
+    </message>
+    <message id="QuickStart.Teams.Subtitle">
+        <source>Connect a Teams conversation to trigger Vantor tasks from chats and channels</source>
+        <translation>Teams の会話を連携すると、チャットやチャネルから Vantor のタスクを実行できます</translation>
+    </message>
+    <message id="Dashboard.Feature.MeetingRecording.Title">
+        <source>Record a meeting</source>
+        <translation>会議を録音する</translation>
+    </message>
+    <message id="Dashboard.Feature.MeetingRecording.Subtitle">
+        <source>Capture a call and get structured notes — on-device.</source>
+        <translation>通話を録音して、整理された議事メモを受け取れます（デバイス上で処理）。</translation>
+    </message>
+    <message id="Dashboard.Feature.BuildAgent.Title">
+        <source>Build a custom agent</source>
+        <translation>カスタムエージェントを作る</translation>
+    </message>
+    <message id="Dashboard.Feature.BuildAgent.Subtitle">
+        <source>Create a specialized agent with a defined role, tools, and instructions.</source>
+        <translation>役割、ツール、指示を決めた専用のエージェントを作成します。</translation>
+    </message>
+    <message id="Dashboard.Feature.ScheduleTask.Title">
+        <source>Schedule a recurring task</source>
+        <translation>定期タスクを設定する</translation>
+    </message>
+    <message id="Dashboard.Feature.ScheduleTask.Subtitle">
+        <source>Let Vantor run a prompt on a cron schedule and notify you with results.</source>
+        <translation>Vantor がスケジュールに沿ってプロンプトを実行し、結果を通知します。</translation>
+    </message>
+    <message id="Dashboard.Feature.SkillStore.Title">
+        <source>Browse Public Skills</source>
+        <translation>公開スキルを見る</translation>
+    </message>
+    <message id="Dashboard.Feature.SkillStore.Subtitle">
+        <source>One-click install community-built skills that extend Vantor's capabilities.</source>
+        <translation>コミュニティが作ったスキルをワンクリックで追加し、Vantor の機能を広げます。</translation>
+    </message>
 </context>
 </TS>

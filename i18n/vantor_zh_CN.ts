@@ -9604,5 +9604,93 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Copy Address</source>
         <translation>复制地址</translation>
     </message>
+    <message id="ClaudeMigrate.Onboarding.Title">
+        <source>Bring your Claude Code workflow?</source>
+        <translation>要导入你的 Claude Code 工作流吗？</translation>
+    </message>
+    <message id="ClaudeMigrate.Onboarding.Detail">
+        <source>We found Claude Code on this computer. Import your skills, agents, and MCP setup.</source>
+        <translation>在这台电脑上发现了 Claude Code。可以导入你的技能、智能体和 MCP 设置。</translation>
+    </message>
+    <message id="QuickStart.Calendar.Title">
+        <source>Calendar access</source>
+        <translation>日历访问</translation>
+    </message>
+    <message id="QuickStart.Calendar.Subtitle">
+        <source>Let Vantor read your schedule and create, move, or cancel events in your calendars</source>
+        <translation>让 Vantor 读取你的日程，并在日历中创建、移动或取消活动</translation>
+    </message>
+    <message id="QuickStart.Memory.Title">
+        <source>Episodic Memory</source>
+        <translation>情景记忆</translation>
+    </message>
+    <message id="QuickStart.Memory.Subtitle">
+        <source>Vantor remembers the people, projects, and decisions that matter across your conversations</source>
+        <translation>Vantor 会在各个对话中记住重要的人、项目和决定</translation>
+    </message>
+    <message id="QuickStart.Slack.Title">
+        <source>Slack</source>
+        <translation>Slack</translation>
+    </message>
+    <message id="QuickStart.Slack.Subtitle">
+        <source>Mention @Vantor in Slack to trigger tasks anytime; results are pushed back to your channels</source>
+        <translation>在 Slack 中 @Vantor 即可随时触发任务，结果会推送回你的频道</translation>
+    </message>
+    <message id="QuickStart.Browser.Title">
+        <source>Browser Automation</source>
+        <translation>浏览器自动化</translation>
+    </message>
+    <message id="QuickStart.Browser.Subtitle">
+        <source>Let Vantor open web pages, run analyses, scrape data, and more</source>
+        <translation>让 Vantor 打开网页、进行分析、抓取数据等</translation>
+    </message>
+    <message id="QuickStart.WeCom.Title">
+        <source>WeCom</source>
+        <translation>企业微信</translation>
+    </message>
+    <message id="QuickStart.WeCom.Subtitle">
+        <source>Register a WeCom bot to receive messages and trigger Vantor tasks from your team</source>
+        <translation>注册企业微信机器人，接收团队消息并触发 Vantor 任务</translation>
+    </message>
+    <message id="QuickStart.Teams.Title">
+        <source>Microsoft Teams</source>
+        <translation>Microsoft Teams</translation>
+    </message>
+    <message id="QuickStart.Teams.Subtitle">
+        <source>Connect a Teams conversation to trigger Vantor tasks from chats and channels</source>
+        <translation>关联 Teams 会话，即可在聊天和频道中触发 Vantor 任务</translation>
+    </message>
+    <message id="Dashboard.Feature.MeetingRecording.Title">
+        <source>Record a meeting</source>
+        <translation>录制会议</translation>
+    </message>
+    <message id="Dashboard.Feature.MeetingRecording.Subtitle">
+        <source>Capture a call and get structured notes — on-device.</source>
+        <translation>录下通话并获得结构化的会议纪要——在本机处理。</translation>
+    </message>
+    <message id="Dashboard.Feature.BuildAgent.Title">
+        <source>Build a custom agent</source>
+        <translation>创建自定义智能体</translation>
+    </message>
+    <message id="Dashboard.Feature.BuildAgent.Subtitle">
+        <source>Create a specialized agent with a defined role, tools, and instructions.</source>
+        <translation>创建一个有明确角色、工具和指令的专用智能体。</translation>
+    </message>
+    <message id="Dashboard.Feature.ScheduleTask.Title">
+        <source>Schedule a recurring task</source>
+        <translation>设置定时任务</translation>
+    </message>
+    <message id="Dashboard.Feature.ScheduleTask.Subtitle">
+        <source>Let Vantor run a prompt on a cron schedule and notify you with results.</source>
+        <translation>让 Vantor 按计划运行提示词，并把结果通知你。</translation>
+    </message>
+    <message id="Dashboard.Feature.SkillStore.Title">
+        <source>Browse Public Skills</source>
+        <translation>浏览公开技能</translation>
+    </message>
+    <message id="Dashboard.Feature.SkillStore.Subtitle">
+        <source>One-click install community-built skills that extend Vantor's capabilities.</source>
+        <translation>一键安装社区构建的技能，扩展 Vantor 的能力。</translation>
+    </message>
 </context>
 </TS>
