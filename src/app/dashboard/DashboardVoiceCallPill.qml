@@ -83,15 +83,24 @@ Item {
                     size: 11
                     color: Theme.vdPrimaryActionForeground
                 }
-                AgentAvatarView {
-                    objectName: "voicePillAvatar"
+                // On a plate of the label's colour: the generated avatar's
+                // tint is the pill's own in the dark appearance.
+                Rectangle {
                     visible: pill.phase === 0
-                    Layout.preferredWidth: 16
-                    Layout.preferredHeight: 16
-                    agent: pill.model.agent
-                    size: 16
-                    cornerRadius: 4
-                    showsGeneratedBackground: true
+                    Layout.preferredWidth: 18
+                    Layout.preferredHeight: 18
+                    radius: 5
+                    color: Theme.vdPrimaryActionForeground
+                    AgentAvatarView {
+                        objectName: "voicePillAvatar"
+                        anchors.centerIn: parent
+                        width: 16
+                        height: 16
+                        agent: pill.model.agent
+                        size: 16
+                        cornerRadius: 4
+                        showsGeneratedBackground: true
+                    }
                 }
                 // The island's own marks, loaded by address: a window that
                 // never shows the island need not import its module.

@@ -45,6 +45,11 @@ ApplicationWindow {
     palette.dark: Theme.vdBorderColor
     palette.highlightedText: "white"
     palette.placeholderText: Theme.vdTextSecondary
+    // Tooltips in the theme's colours, not the plain style's yellow; a modal
+    // popup's backdrop dims the window in both appearances.
+    palette.toolTipBase: Theme.vdSurfaceSecondary
+    palette.toolTipText: Theme.vdTextPrimary
+    palette.shadow: "black"
 
     // The plain style draws a disabled command like an enabled one under the
     // palette above: the menus dim theirs.
