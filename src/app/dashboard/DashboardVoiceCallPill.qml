@@ -26,7 +26,9 @@ Item {
     // No size while switched off, whether or not it is on screen: a holder
     // that hides it while it has no height can tell from its size.
     visible: model.enabled
-    implicitWidth: model.enabled ? column.implicitWidth : 0
+    // The hint under an idle pill (the refusal's may be wider) stands out
+    // past its sides without moving what is beside the pill.
+    implicitWidth: !model.enabled ? 0 : onCall ? column.implicitWidth : capsule.implicitWidth
     implicitHeight: model.enabled ? column.implicitHeight : 0
 
     Behavior on opacity { enabled: !pill.reduceMotion; NumberAnimation { duration: 140; easing.type: Easing.OutQuad } }
