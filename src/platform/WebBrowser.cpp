@@ -37,10 +37,9 @@ WebBrowser::WebBrowser(Seams seams, QObject *parent)
 
 void WebBrowser::fail(const QUrl &url, const QString &reason)
 {
-    qCWarning(lcBrowser).noquote()
-            << LogLine(u"browser"_qs, u"no browser could be opened"_qs)
-                       .kv(u"url", url.toDisplayString())
-                       .kv(u"reason", reason);
+    qCWarning(lcBrowser).noquote() << LogLine(u"browser"_qs, u"no browser could be opened"_qs)
+                                              .kv(u"url", url.toDisplayString())
+                                              .kv(u"reason", reason);
     Q_EMIT openFailed(url, reason);
 }
 
@@ -85,13 +84,15 @@ bool WebBrowser::start(const QUrl &url)
                 process->deleteLater();
                 if (status == QProcess::NormalExit && exitCode == 0)
                     return;
-                const QString output = QString::fromLocal8Bit(
-                        process->readAllStandardError().left(errorOutputLimit)).trimmed();
-                fail(url, QStringLiteral("%1 exited with %2%3")
-                                  .arg(process->program())
-                                  .arg(status == QProcess::NormalExit ? QString::number(exitCode)
-                                                                      : QStringLiteral("a crash"))
-                                  .arg(output.isEmpty() ? QString() : u": "_qs + output));
+                const QString output = QString::fromLocal8Bit(process->readAllStandardError().left(
+                                                                      errorOutputLimit))
+                                               .trimmed();
+                fail(url,
+                     QStringLiteral("%1 exited with %2%3")
+                             .arg(process->program())
+                             .arg(status == QProcess::NormalExit ? QString::number(exitCode)
+                                                                 : QStringLiteral("a crash"))
+                             .arg(output.isEmpty() ? QString() : u": "_qs + output));
             });
     process->start();
     if (!process->waitForStarted()) {

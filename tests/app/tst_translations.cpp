@@ -4,13 +4,13 @@
 #include "platform/Defaults.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
-#include <QFile>
-#include <QRegularExpression>
-#include <QSet>
 #include <QXmlStreamReader>
 
 class TestTranslations : public QObject
@@ -195,15 +195,45 @@ private Q_SLOTS:
         QVERIFY2(ts.open(QIODevice::ReadOnly), qPrintable(ts.fileName()));
         // Names of services, products and samples, and marks, the same in
         // every language.
-        static const QSet<QString> sameEverywhere {
-                u"Vantor"_qs, u"Vantor Dadeziz"_qs, u"Dadeziz"_qs, u"Vantor Voice"_qs,
-                u"English"_qs, u"OK"_qs, u"Slack"_qs, u"LINE"_qs, u"Lark"_qs, u"Feishu"_qs,
-                u"WeCom"_qs, u"WeChat"_qs, u"Microsoft Teams"_qs, u"PDF"_qs, u"URL"_qs,
-                u"Web"_qs, u"Credits"_qs, u"v%1"_qs, u"you@example.com"_qs, u"#general"_qs,
-                u"#launch-room"_qs, u"#project-alpha"_qs, u"vantor-notes"_qs, u"bot_secret"_qs,
-                u"app_secret"_qs, u"acme-marketing"_qs, u"LINE Dadeziz"_qs, u"Growth Ops"_qs,
-                u"WeChat Wrenlet"_qs, u"Zelka"_qs, u"Quon"_qs, u"Ilvo"_qs, u"Tarrin"_qs,
-                u"Pavo"_qs, u"Nesh"_qs, u"Velda"_qs, u"Brisa"_qs, u"Halvy"_qs, u"Tuvia"_qs};
+        static const QSet<QString> sameEverywhere {u"Vantor"_qs,
+                                                   u"Vantor Dadeziz"_qs,
+                                                   u"Dadeziz"_qs,
+                                                   u"Vantor Voice"_qs,
+                                                   u"English"_qs,
+                                                   u"OK"_qs,
+                                                   u"Slack"_qs,
+                                                   u"LINE"_qs,
+                                                   u"Lark"_qs,
+                                                   u"Feishu"_qs,
+                                                   u"WeCom"_qs,
+                                                   u"WeChat"_qs,
+                                                   u"Microsoft Teams"_qs,
+                                                   u"PDF"_qs,
+                                                   u"URL"_qs,
+                                                   u"Web"_qs,
+                                                   u"Credits"_qs,
+                                                   u"v%1"_qs,
+                                                   u"you@example.com"_qs,
+                                                   u"#general"_qs,
+                                                   u"#launch-room"_qs,
+                                                   u"#project-alpha"_qs,
+                                                   u"vantor-notes"_qs,
+                                                   u"bot_secret"_qs,
+                                                   u"app_secret"_qs,
+                                                   u"acme-marketing"_qs,
+                                                   u"LINE Dadeziz"_qs,
+                                                   u"Growth Ops"_qs,
+                                                   u"WeChat Wrenlet"_qs,
+                                                   u"Zelka"_qs,
+                                                   u"Quon"_qs,
+                                                   u"Ilvo"_qs,
+                                                   u"Tarrin"_qs,
+                                                   u"Pavo"_qs,
+                                                   u"Nesh"_qs,
+                                                   u"Velda"_qs,
+                                                   u"Brisa"_qs,
+                                                   u"Halvy"_qs,
+                                                   u"Tuvia"_qs};
         static const QRegularExpression placeholder(u"%(?:L?[0-9]|n|lld|@)"_qs);
         static const QRegularExpression word(u"[A-Za-z]{2,}"_qs);
         // A source already written in Chinese or Japanese (the questionnaire's).
@@ -257,8 +287,7 @@ private Q_SLOTS:
                         && !source.contains(cjk) && !sameEverywhere.contains(source))
                         problems << where + u" is left in English"_qs;
                     if (!numerus && placeholders(text) != placeholders(source))
-                        problems << where + u" changes the placeholders of \""_qs + source
-                                        + u'"';
+                        problems << where + u" changes the placeholders of \""_qs + source + u'"';
                 }
             }
         }

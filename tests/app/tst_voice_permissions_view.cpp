@@ -19,6 +19,7 @@
 #include "voice/call/ZopUIState.h"
 
 #include <QCoreApplication>
+#include <QCoroTask>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -28,7 +29,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QCoroTask>
 #include <QtQml/QQmlExtensionPlugin>
 
 Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
@@ -344,7 +344,8 @@ private Q_SLOTS:
             QSKIP("the sound server here reports no microphone");
 
         std::unique_ptr<QQuickItem> dialogHost(test::createInlineItem(
-                m_engine, u"import QtQuick\nimport Vantor.App\nItem { MicrophoneConsentDialog {} }"_qs,
+                m_engine,
+                u"import QtQuick\nimport Vantor.App\nItem { MicrophoneConsentDialog {} }"_qs,
                 m_window.contentItem()));
         QVERIFY(dialogHost);
         QVERIFY(!test::visibleItem(&m_window, u"microphoneConsentAllow"_qs));
@@ -375,8 +376,7 @@ private Q_SLOTS:
         QTest::mouseClick(&m_window, Qt::LeftButton, {}, test::centreOf(turnOff));
         QTRY_VERIFY(test::visibleItem(view.get(), u"grant_microphone"_qs));
         QCOMPARE(platform::Defaults(defaults.filePath()).value(key), QVariant(u"denied"_qs));
-        QCOMPARE(text(view.get(), u"microphoneStatus"_qs),
-                 qtTrId("Permissions.Microphone.Denied"));
+        QCOMPARE(text(view.get(), u"microphoneStatus"_qs), qtTrId("Permissions.Microphone.Denied"));
         QVERIFY(!consent.refusal().isEmpty());
         // A refusal is kept: nobody is asked.
         answer.reset();

@@ -55,8 +55,9 @@ private Q_SLOTS:
         const std::optional<qint64> running = WhatsNewController::bundleBuildNumber();
         QVERIFY(running);
         const auto &notes = ReleaseNote::catalog();
-        const auto own = std::find_if(notes.cbegin(), notes.cend(),
-                                      [&](const ReleaseNote &note) { return note.build == *running; });
+        const auto own = std::find_if(notes.cbegin(), notes.cend(), [&](const ReleaseNote &note) {
+            return note.build == *running;
+        });
         QVERIFY2(own != notes.cend(), "the running build has release notes");
         QCOMPARE(own->version, QCoreApplication::applicationVersion());
         for (const ReleaseNote &note : notes)

@@ -29,7 +29,8 @@ class TestWebLinks : public QObject
         QFile script(path);
         if (!script.open(QIODevice::WriteOnly))
             return {};
-        script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > \"%1.arg\"\necho 'no method available' >&2\nexit %2\n")
+        script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > \"%1.arg\"\necho 'no method "
+                                    "available' >&2\nexit %2\n")
                              .arg(path)
                              .arg(code)
                              .toUtf8());
@@ -82,8 +83,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("address");
         QTest::addColumn<bool>("notice");
         QTest::newRow("none on the path") << QString() << u"https://example.com/"_qs << true;
-        QTest::newRow("cannot start") << u"/nonexistent/xdg-open"_qs
-                                      << u"http://127.0.0.1:9/billing"_qs << true;
+        QTest::newRow("cannot start")
+                << u"/nonexistent/xdg-open"_qs << u"http://127.0.0.1:9/billing"_qs << true;
         QTest::newRow("mail") << QString() << u"mailto:"_qs << false;
     }
 

@@ -6,7 +6,6 @@
 #include "platform/Defaults.h"
 #include "platform/WebBrowser.h"
 
-
 namespace vantor::app {
 
 namespace {

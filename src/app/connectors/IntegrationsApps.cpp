@@ -638,7 +638,8 @@ void IntegrationsViewModel::cancelIntegrationConnect(const QString &provider)
     // reads off again, as before the attempt.
     const QString pendingID = m_integrationPendingConnectionIDs.value(provider);
     const std::optional<IntegrationConnection> listed = integrationConnection(provider);
-    if (pendingID.isEmpty() || (listed && (listed->id != pendingID || listed->status != u"pending")))
+    if (pendingID.isEmpty()
+        || (listed && (listed->id != pendingID || listed->status != u"pending")))
         return;
     m_integrationPendingConnectionIDs.remove(provider);
     if (listed)

@@ -32,8 +32,8 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
-#include <QTcpSocket>
 #include <QSystemTrayIcon>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QWindow>
 

@@ -115,16 +115,16 @@ QJsonArray inspectorTurn(const QString &chartURL, const QString &report, const Q
 {
     QJsonArray steps;
     steps.append(sampleEvent(QStringLiteral("session_started"),
-                       {{QStringLiteral("session_id"), kInspectorSession}}));
+                             {{QStringLiteral("session_id"), kInspectorSession}}));
     const QJsonArray plan {
             step(QStringLiteral("Read the survey answers"), QStringLiteral("completed")),
             step(QStringLiteral("Chart the monthly signups"), QStringLiteral("complete")),
             step(QStringLiteral("Write the report"), QStringLiteral("in_progress")),
             step(QStringLiteral("Export the figures to a sheet"), QStringLiteral("pending"))};
     steps.append(sampleEvent(QStringLiteral("tool"),
-                       {{QStringLiteral("tool"), QStringLiteral("set_work_plan")},
-                        {QStringLiteral("status"), QStringLiteral("completed")},
-                        {QStringLiteral("tool_use_id"), QStringLiteral("plan-1")}}));
+                             {{QStringLiteral("tool"), QStringLiteral("set_work_plan")},
+                              {QStringLiteral("status"), QStringLiteral("completed")},
+                              {QStringLiteral("tool_use_id"), QStringLiteral("plan-1")}}));
     steps.append(published(QStringLiteral("work_plan.updated"),
                            {{QStringLiteral("session_id"), kInspectorSession},
                             {QStringLiteral("plan_id"), QStringLiteral("survey-plan")},
@@ -145,11 +145,12 @@ QJsonArray inspectorTurn(const QString &chartURL, const QString &report, const Q
                     "[2] Signup dashboard (https://metrics.example.com/signups)\n")
                     .arg(chartURL);
     steps.append(sampleEvent(QStringLiteral("delta"), {{QStringLiteral("text"), reply}}));
-    steps.append(sampleEvent(QStringLiteral("approval"),
-                       {{QStringLiteral("request_id"), QStringLiteral("sheet-write")},
-                        {QStringLiteral("tool"), QStringLiteral("file_write")},
-                        {QStringLiteral("args"), QStringLiteral("{\"path\":\"%1\"}").arg(sheet)},
-                        {QStringLiteral("flags"), QJsonArray()}}));
+    steps.append(
+            sampleEvent(QStringLiteral("approval"),
+                        {{QStringLiteral("request_id"), QStringLiteral("sheet-write")},
+                         {QStringLiteral("tool"), QStringLiteral("file_write")},
+                         {QStringLiteral("args"), QStringLiteral("{\"path\":\"%1\"}").arg(sheet)},
+                         {QStringLiteral("flags"), QJsonArray()}}));
     steps.append(published(
             QStringLiteral("deliverable"),
             deliverable(QStringLiteral("report"), report, QStringLiteral("text/markdown"))));
@@ -160,9 +161,9 @@ QJsonArray inspectorTurn(const QString &chartURL, const QString &report, const Q
                     QStringLiteral(
                             "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"))));
     steps.append(sampleEvent(QStringLiteral("done"),
-                       {{QStringLiteral("reply"), reply},
-                        {QStringLiteral("session_id"), kInspectorSession},
-                        {QStringLiteral("agent"), QStringLiteral("main")}}));
+                             {{QStringLiteral("reply"), reply},
+                              {QStringLiteral("session_id"), kInspectorSession},
+                              {QStringLiteral("agent"), QStringLiteral("main")}}));
     return steps;
 }
 

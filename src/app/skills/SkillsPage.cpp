@@ -7,7 +7,6 @@
 #include "platform/AppNotifications.h"
 #include "platform/WebBrowser.h"
 
-
 namespace vantor::app {
 
 SkillsPage::SkillsPage(QObject *parent)
