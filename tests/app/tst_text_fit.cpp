@@ -1,6 +1,7 @@
 // Nothing clipped at the sizes a person uses: the home page's hero and its
-// overview at the width the window's default and minimum sizes leave it, in
-// English, Japanese and Simplified Chinese. A text that elides, or is cut at
+// overview at the width the window's default and minimum sizes leave it, and
+// the Permissions pane at the minimum's, in English, Japanese and Simplified
+// Chinese. A text that elides, or is cut at
 // its line limit, while it could wrap fails the test with its words.
 
 #include "app/dashboard/DashboardHero.h"
@@ -116,6 +117,41 @@ private Q_SLOTS:
                 delete t;
             }
         }
+    }
+
+    // The Permissions pane at the width the minimum window leaves it: its
+    // rows' titles, details and states wrap (no engine here: its rows read
+    // as unknown, its errors show).
+    void permissionsPaneFits_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const char *language : {"en", "ja", "zh-Hans"})
+            QTest::addRow("%s", language) << QString::fromLatin1(language);
+    }
+
+    void permissionsPaneFits()
+    {
+        QFETCH(QString, language);
+        QCoreApplication &app = *QCoreApplication::instance();
+        const auto before = app.findChildren<QTranslator *>();
+        app::installTranslations(app, {language});
+        const double width = minimumWindowWidth - sidebarWidth;
+        std::unique_ptr<QQuickItem> pane(test::createInlineItem(
+                m_engine,
+                u"import QtQuick\nimport Vantor.App\nPermissionsTab { width: %1; height: 900 }"_qs
+                        .arg(width),
+                m_window.contentItem()));
+        QVERIFY(pane);
+        QTest::qWait(100);
+        const QStringList cut = cutTexts(pane.get());
+        pane.reset();
+        for (QTranslator *t : app.findChildren<QTranslator *>()) {
+            if (!before.contains(t)) {
+                QCoreApplication::removeTranslator(t);
+                delete t;
+            }
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(u"cut at %1 px: "_qs.arg(width) + cut.join(u" | ")));
     }
 };
 
