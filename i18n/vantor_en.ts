@@ -9534,5 +9534,173 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Automatic (last used profile)</source>
         <translation>Automatic (last used profile)</translation>
     </message>
+    <message id="Permissions.Microphone.Allowed">
+        <source>Allowed. Voice calls and meeting recordings use the microphone.</source>
+        <translation>Allowed. Voice calls and meeting recordings use the microphone.</translation>
+    </message>
+    <message id="Permissions.Microphone.Denied">
+        <source>Turned off. Voice calls and meeting recordings cannot use the microphone until you allow it here.</source>
+        <translation>Turned off. Voice calls and meeting recordings cannot use the microphone until you allow it here.</translation>
+    </message>
+    <message id="Permissions.Microphone.Missing">
+        <source>No microphone found. Connect one, or choose an input in the sound settings.</source>
+        <translation>No microphone found. Connect one, or choose an input in the sound settings.</translation>
+    </message>
+    <message id="Permissions.Microphone.NotAsked">
+        <source>Not decided yet. You are asked the first time a call or a recording needs it.</source>
+        <translation>Not decided yet. You are asked the first time a call or a recording needs it.</translation>
+    </message>
+    <message id="Permissions.Microphone.TurnOff">
+        <source>Turn Off</source>
+        <translation>Turn Off</translation>
+    </message>
+    <message id="Permissions.Microphone.SoundSettings">
+        <source>Open Sound Settings</source>
+        <translation>Open Sound Settings</translation>
+    </message>
+    <message id="zop.mic.consent.deny">
+        <source>Don't Allow</source>
+        <translation>Don't Allow</translation>
+    </message>
+    <message id="zop.mic.consent.allow">
+        <source>Allow</source>
+        <translation>Allow</translation>
+    </message>
+    <message id="[%1] %2">
+        <source>[%1] %2</source>
+        <translation>[%1] %2</translation>
+    </message>
+    <message id="Couldn&#x27;t read the image file">
+        <source>Couldn't read the image file</source>
+        <translation>Couldn't read the image file</translation>
+    </message>
+    <message id="Image must be under 2 MB">
+        <source>Image must be under 2 MB</source>
+        <translation>Image must be under 2 MB</translation>
+    </message>
+    <message id="zop.mic.refusal.denied">
+        <source>Microphone is off for Vantor Dadeziz — turn it on in Settings → Permissions</source>
+        <translation>Microphone is off for Vantor Dadeziz — turn it on in Settings → Permissions</translation>
+    </message>
+    <message id="zop.mic.refusal.missing">
+        <source>No microphone found — connect one or choose it in the sound settings</source>
+        <translation>No microphone found — connect one or choose it in the sound settings</translation>
+    </message>
+    <message id="Credit balance exhausted. Purchase credits to continue.">
+        <source>Credit balance exhausted. Purchase credits to continue.</source>
+        <translation>Credit balance exhausted. Purchase credits to continue.</translation>
+    </message>
+    <message id="The cloud endpoint &quot;%1&quot; is not a valid address.">
+        <source>The cloud endpoint "%1" is not a valid address.</source>
+        <translation>The cloud endpoint "%1" is not a valid address.</translation>
+    </message>
+    <message id="The cloud endpoint &quot;%1&quot; is refused: only https, or http to this computer, keeps the API key from travelling unencrypted.">
+        <source>The cloud endpoint "%1" is refused: only https, or http to this computer, keeps the API key from travelling unencrypted.</source>
+        <translation>The cloud endpoint "%1" is refused: only https, or http to this computer, keeps the API key from travelling unencrypted.</translation>
+    </message>
+    <message id="Browser.Unavailable.Title">
+        <source>No web browser could be opened</source>
+        <translation>No web browser could be opened</translation>
+    </message>
+    <message id="Browser.Unavailable.Message">
+        <source>Open this address in a browser yourself, on this computer or another device:</source>
+        <translation>Open this address in a browser yourself, on this computer or another device:</translation>
+    </message>
+    <message id="Browser.Unavailable.Address">
+        <source>Address</source>
+        <translation>Address</translation>
+    </message>
+    <message id="Browser.Unavailable.Copy">
+        <source>Copy Address</source>
+        <translation>Copy Address</translation>
+    </message>
+    <message id="ClaudeMigrate.Onboarding.Title">
+        <source>Bring your Claude Code workflow?</source>
+        <translation>Bring your Claude Code workflow?</translation>
+    </message>
+    <message id="ClaudeMigrate.Onboarding.Detail">
+        <source>We found Claude Code on this computer. Import your skills, agents, and MCP setup.</source>
+        <translation>We found Claude Code on this computer. Import your skills, agents, and MCP setup.</translation>
+    </message>
+    <message id="QuickStart.Calendar.Title">
+        <source>Calendar access</source>
+        <translation>Calendar access</translation>
+    </message>
+    <message id="QuickStart.Calendar.Subtitle">
+        <source>Let Vantor read your schedule and create, move, or cancel events in your calendars</source>
+        <translation>Let Vantor read your schedule and create, move, or cancel events in your calendars</translation>
+    </message>
+    <message id="QuickStart.Memory.Title">
+        <source>Episodic Memory</source>
+        <translation>Episodic Memory</translation>
+    </message>
+    <message id="QuickStart.Memory.Subtitle">
+        <source>Vantor remembers the people, projects, and decisions that matter across your conversations</source>
+        <translation>Vantor remembers the people, projects, and decisions that matter across your conversations</translation>
+    </message>
+    <message id="QuickStart.Slack.Title">
+        <source>Slack</source>
+        <translation>Slack</translation>
+    </message>
+    <message id="QuickStart.Slack.Subtitle">
+        <source>Mention @Vantor in Slack to trigger tasks anytime; results are pushed back to your channels</source>
+        <translation>Mention @Vantor in Slack to trigger tasks anytime; results are pushed back to your channels</translation>
+    </message>
+    <message id="QuickStart.Browser.Title">
+        <source>Browser Automation</source>
+        <translation>Browser Automation</translation>
+    </message>
+    <message id="QuickStart.Browser.Subtitle">
+        <source>Let Vantor open web pages, run analyses, scrape data, and more</source>
+        <translation>Let Vantor open web pages, run analyses, scrape data, and more</translation>
+    </message>
+    <message id="QuickStart.WeCom.Title">
+        <source>WeCom</source>
+        <translation>WeCom</translation>
+    </message>
+    <message id="QuickStart.WeCom.Subtitle">
+        <source>Register a WeCom bot to receive messages and trigger Vantor tasks from your team</source>
+        <translation>Register a WeCom bot to receive messages and trigger Vantor tasks from your team</translation>
+    </message>
+    <message id="QuickStart.Teams.Title">
+        <source>Microsoft Teams</source>
+        <translation>Microsoft Teams</translation>
+    </message>
+    <message id="QuickStart.Teams.Subtitle">
+        <source>Connect a Teams conversation to trigger Vantor tasks from chats and channels</source>
+        <translation>Connect a Teams conversation to trigger Vantor tasks from chats and channels</translation>
+    </message>
+    <message id="Dashboard.Feature.MeetingRecording.Title">
+        <source>Record a meeting</source>
+        <translation>Record a meeting</translation>
+    </message>
+    <message id="Dashboard.Feature.MeetingRecording.Subtitle">
+        <source>Capture a call and get structured notes — on-device.</source>
+        <translation>Capture a call and get structured notes — on-device.</translation>
+    </message>
+    <message id="Dashboard.Feature.BuildAgent.Title">
+        <source>Build a custom agent</source>
+        <translation>Build a custom agent</translation>
+    </message>
+    <message id="Dashboard.Feature.BuildAgent.Subtitle">
+        <source>Create a specialized agent with a defined role, tools, and instructions.</source>
+        <translation>Create a specialized agent with a defined role, tools, and instructions.</translation>
+    </message>
+    <message id="Dashboard.Feature.ScheduleTask.Title">
+        <source>Schedule a recurring task</source>
+        <translation>Schedule a recurring task</translation>
+    </message>
+    <message id="Dashboard.Feature.ScheduleTask.Subtitle">
+        <source>Let Vantor run a prompt on a cron schedule and notify you with results.</source>
+        <translation>Let Vantor run a prompt on a cron schedule and notify you with results.</translation>
+    </message>
+    <message id="Dashboard.Feature.SkillStore.Title">
+        <source>Browse Public Skills</source>
+        <translation>Browse Public Skills</translation>
+    </message>
+    <message id="Dashboard.Feature.SkillStore.Subtitle">
+        <source>One-click install community-built skills that extend Vantor's capabilities.</source>
+        <translation>One-click install community-built skills that extend Vantor's capabilities.</translation>
+    </message>
 </context>
 </TS>

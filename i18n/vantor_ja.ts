@@ -7170,635 +7170,635 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="Connect to LINE">
         <source>Connect to LINE</source>
-        <translation type="unfinished"></translation>
+        <translation>LINE に接続</translation>
     </message>
     <message id="Connect to Microsoft Teams">
         <source>Connect to Microsoft Teams</source>
-        <translation type="unfinished"></translation>
+        <translation>Microsoft Teams に接続</translation>
     </message>
     <message id="Add the Vantor Official Account on LINE, then send the code below to link this account.">
         <source>Add the Vantor Official Account on LINE, then send the code below to link this account.</source>
-        <translation type="unfinished"></translation>
+        <translation>LINE で Vantor 公式アカウントを友だち追加し、下のコードを送信してこのアカウントと連携してください。</translation>
     </message>
     <message id="In a Teams chat or channel where Vantor is installed, send the command below to link that conversation.">
         <source>In a Teams chat or channel where Vantor is installed, send the command below to link that conversation.</source>
-        <translation type="unfinished"></translation>
+        <translation>Vantor をインストールした Teams のチャットまたはチャネルで下のコマンドを送信し、その会話を連携してください。</translation>
     </message>
     <message id="QR code to add Vantor on LINE">
         <source>QR code to add Vantor on LINE</source>
-        <translation type="unfinished"></translation>
+        <translation>LINE で Vantor を追加する QR コード</translation>
     </message>
     <message id="Send this code in the chat:">
         <source>Send this code in the chat:</source>
-        <translation type="unfinished"></translation>
+        <translation>チャットでこのコードを送信してください：</translation>
     </message>
     <message id="Send this command in the Teams conversation:">
         <source>Send this command in the Teams conversation:</source>
-        <translation type="unfinished"></translation>
+        <translation>Teams の会話でこのコマンドを送信してください：</translation>
     </message>
     <message id="Copy command">
         <source>Copy command</source>
-        <translation type="unfinished"></translation>
+        <translation>コマンドをコピー</translation>
     </message>
     <message id="Waiting for you to link…">
         <source>Waiting for you to link…</source>
-        <translation type="unfinished"></translation>
+        <translation>連携を待っています…</translation>
     </message>
     <message id="Waiting for you to bind in Teams…">
         <source>Waiting for you to bind in Teams…</source>
-        <translation type="unfinished"></translation>
+        <translation>Teams での連携を待っています…</translation>
     </message>
     <message id="Connect">
         <source>Connect</source>
-        <translation type="unfinished"></translation>
+        <translation>接続</translation>
     </message>
     <message id="No whitespace allowed">
         <source>No whitespace allowed</source>
-        <translation type="unfinished"></translation>
+        <translation>空白は使用できません</translation>
     </message>
     <message id="Morvane Cloud not configured — check Settings">
         <source>Morvane Cloud not configured — check Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Morvane Cloud が設定されていません。設定を確認してください</translation>
     </message>
     <message id="Invalid value">
         <source>Invalid value</source>
-        <translation type="unfinished"></translation>
+        <translation>無効な値です</translation>
     </message>
     <message id="Choose an agent">
         <source>Choose an agent</source>
-        <translation type="unfinished"></translation>
+        <translation>エージェントを選択</translation>
     </message>
     <message id="Invalid request">
         <source>Invalid request</source>
-        <translation type="unfinished"></translation>
+        <translation>無効なリクエストです</translation>
     </message>
     <message id="This bot is already registered (possibly by another user)">
         <source>This bot is already registered (possibly by another user)</source>
-        <translation type="unfinished"></translation>
+        <translation>このボットは既に登録されています（別のユーザーによる可能性があります）</translation>
     </message>
     <message id="This bot could not be registered">
         <source>This bot could not be registered</source>
-        <translation type="unfinished"></translation>
+        <translation>このボットを登録できませんでした</translation>
     </message>
     <message id="Check the highlighted fields">
         <source>Check the highlighted fields</source>
-        <translation type="unfinished"></translation>
+        <translation>強調表示された項目を確認してください</translation>
     </message>
     <message id="WeCom registration failed — please try again">
         <source>WeCom registration failed — please try again</source>
-        <translation type="unfinished"></translation>
+        <translation>WeCom の登録に失敗しました。もう一度お試しください</translation>
     </message>
     <message id="WeCom registration failed">
         <source>WeCom registration failed</source>
-        <translation type="unfinished"></translation>
+        <translation>WeCom の登録に失敗しました</translation>
     </message>
     <message id="This app is already registered (possibly by another user)">
         <source>This app is already registered (possibly by another user)</source>
-        <translation type="unfinished"></translation>
+        <translation>このアプリは既に登録されています（別のユーザーによる可能性があります）</translation>
     </message>
     <message id="This app could not be registered">
         <source>This app could not be registered</source>
-        <translation type="unfinished"></translation>
+        <translation>このアプリを登録できませんでした</translation>
     </message>
     <message id="Registration failed — please try again">
         <source>Registration failed — please try again</source>
-        <translation type="unfinished"></translation>
+        <translation>登録に失敗しました。もう一度お試しください</translation>
     </message>
     <message id="Registration failed">
         <source>Registration failed</source>
-        <translation type="unfinished"></translation>
+        <translation>登録に失敗しました</translation>
     </message>
     <message id="Couldn't register the bot — please try again">
         <source>Couldn't register the bot — please try again</source>
-        <translation type="unfinished"></translation>
+        <translation>ボットを登録できませんでした。もう一度お試しください</translation>
     </message>
     <message id="WeCom bot registered">
         <source>WeCom bot registered</source>
-        <translation type="unfinished"></translation>
+        <translation>WeCom ボットを登録しました</translation>
     </message>
     <message id="WeCom bot saved, but the subscriber didn't start — the gateway will retry">
         <source>WeCom bot saved, but the subscriber didn't start — the gateway will retry</source>
-        <translation type="unfinished"></translation>
+        <translation>WeCom ボットを保存しましたが、受信処理を開始できませんでした。ゲートウェイが再試行します</translation>
     </message>
     <message id="Lark bot registered">
         <source>Lark bot registered</source>
-        <translation type="unfinished"></translation>
+        <translation>Lark ボットを登録しました</translation>
     </message>
     <message id="Feishu bot registered">
         <source>Feishu bot registered</source>
-        <translation type="unfinished"></translation>
+        <translation>Feishu ボットを登録しました</translation>
     </message>
     <message id="Teams bot registered">
         <source>Teams bot registered</source>
-        <translation type="unfinished"></translation>
+        <translation>Teams ボットを登録しました</translation>
     </message>
     <message id="Couldn't start WeChat connection — please try again">
         <source>Couldn't start WeChat connection — please try again</source>
-        <translation type="unfinished"></translation>
+        <translation>WeChat への接続を開始できませんでした。もう一度お試しください</translation>
     </message>
     <message id="Couldn't reach WeChat — please try again">
         <source>Couldn't reach WeChat — please try again</source>
-        <translation type="unfinished"></translation>
+        <translation>WeChat に接続できませんでした。もう一度お試しください</translation>
     </message>
     <message id="Couldn't start LINE pairing — please try again">
         <source>Couldn't start LINE pairing — please try again</source>
-        <translation type="unfinished"></translation>
+        <translation>LINE との連携を開始できませんでした。もう一度お試しください</translation>
     </message>
     <message id="LINE connected">
         <source>LINE connected</source>
-        <translation type="unfinished"></translation>
+        <translation>LINE に接続しました</translation>
     </message>
     <message id="Couldn't generate a binding code — please try again">
         <source>Couldn't generate a binding code — please try again</source>
-        <translation type="unfinished"></translation>
+        <translation>連携コードを生成できませんでした。もう一度お試しください</translation>
     </message>
     <message id="Teams conversation connected">
         <source>Teams conversation connected</source>
-        <translation type="unfinished"></translation>
+        <translation>Teams の会話を連携しました</translation>
     </message>
     <message id="Expires in %1">
         <source>Expires in %1</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 後に期限切れ</translation>
     </message>
     <message id="Add WeCom Bot">
         <source>Add WeCom Bot</source>
-        <translation type="unfinished"></translation>
+        <translation>WeCom ボットを追加</translation>
     </message>
     <message id="Register a smart bot and choose which agent answers incoming messages.">
         <source>Register a smart bot and choose which agent answers incoming messages.</source>
-        <translation type="unfinished"></translation>
+        <translation>スマートボットを登録し、受信メッセージに応答するエージェントを選択してください。</translation>
     </message>
     <message id="Open WeCom admin console to create a smart bot app">
         <source>Open WeCom admin console to create a smart bot app</source>
-        <translation type="unfinished"></translation>
+        <translation>WeCom 管理コンソールを開いてスマートボットアプリを作成</translation>
     </message>
     <message id="Bot ID">
         <source>Bot ID</source>
-        <translation type="unfinished"></translation>
+        <translation>ボット ID</translation>
     </message>
     <message id="Bot Secret">
         <source>Bot Secret</source>
-        <translation type="unfinished"></translation>
+        <translation>ボットシークレット</translation>
     </message>
     <message id="No agents available">
         <source>No agents available</source>
-        <translation type="unfinished"></translation>
+        <translation>利用できるエージェントがありません</translation>
     </message>
     <message id="Display Name">
         <source>Display Name</source>
-        <translation type="unfinished"></translation>
+        <translation>表示名</translation>
     </message>
     <message id="Optional">
         <source>Optional</source>
-        <translation type="unfinished"></translation>
+        <translation>任意</translation>
     </message>
     <message id="Registering…">
         <source>Registering…</source>
-        <translation type="unfinished"></translation>
+        <translation>登録中…</translation>
     </message>
     <message id="Register Bot">
         <source>Register Bot</source>
-        <translation type="unfinished"></translation>
+        <translation>ボットを登録</translation>
     </message>
     <message id="Lowercase letters, numbers, and hyphens only">
         <source>Lowercase letters, numbers, and hyphens only</source>
-        <translation type="unfinished"></translation>
+        <translation>小文字の英字、数字、ハイフンのみ使用できます</translation>
     </message>
     <message id="This name is reserved">
         <source>This name is reserved</source>
-        <translation type="unfinished"></translation>
+        <translation>この名前は予約されています</translation>
     </message>
     <message id="A server with this name already exists">
         <source>A server with this name already exists</source>
-        <translation type="unfinished"></translation>
+        <translation>この名前のサーバーは既に存在します</translation>
     </message>
     <message id="PublishedFiles.Download.Started">
         <source>Downloading…</source>
-        <translation type="unfinished"></translation>
+        <translation>ダウンロード中…</translation>
     </message>
     <message id="PublishedFiles.Download.SuccessFormat">
         <source>Saved “%1” to Downloads</source>
-        <translation type="unfinished"></translation>
+        <translation>「%1」をダウンロードフォルダに保存しました</translation>
     </message>
     <message id="PublishedFiles.Download.Error.Format">
         <source>Download failed: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>ダウンロードに失敗しました：%1</translation>
     </message>
     <message id="PublishedFiles.Download.Error.InvalidURL">
         <source>This file has no address that can be downloaded.</source>
-        <translation type="unfinished"></translation>
+        <translation>このファイルにはダウンロードできるアドレスがありません。</translation>
     </message>
     <message id="PublishedFiles.Download.Error.BadStatusFormat">
         <source>The server answered with an error (HTTP %1).</source>
-        <translation type="unfinished"></translation>
+        <translation>サーバーがエラーを返しました（HTTP %1）。</translation>
     </message>
     <message id="PublishedFiles.Download.Error.TooLarge">
         <source>The file is larger than 256 MB.</source>
-        <translation type="unfinished"></translation>
+        <translation>ファイルが 256 MB を超えています。</translation>
     </message>
     <message id="PublishedFiles.Download.Error.NoFolder">
         <source>The folder for the file could not be made.</source>
-        <translation type="unfinished"></translation>
+        <translation>ファイルの保存先フォルダを作成できませんでした。</translation>
     </message>
     <message id="PublishedFiles.Row.Copied">
         <source>Link copied</source>
-        <translation type="unfinished"></translation>
+        <translation>リンクをコピーしました</translation>
     </message>
     <message id="PublishedFiles.QuickLook.OpenDefault">
         <source>Open with Default Application</source>
-        <translation type="unfinished"></translation>
+        <translation>既定のアプリケーションで開く</translation>
     </message>
     <message id="Credits.Footer.Format">
         <source>Credits extend your monthly quota at %1 per 1M tokens. Unused credits roll over.</source>
-        <translation type="unfinished"></translation>
+        <translation>クレジットは 100 万トークンあたり %1 で月間枠を延長します。未使用のクレジットは繰り越されます。</translation>
     </message>
     <message id="Credits.TokenEquiv.AmountOnly">
         <source>~%1 tokens</source>
-        <translation type="unfinished"></translation>
+        <translation>約 %1 トークン</translation>
     </message>
     <message id="Credits.TokenEquiv.Format">
         <source>~%1 tokens · %2 per 1M token rate</source>
-        <translation type="unfinished"></translation>
+        <translation>約 %1 トークン · 100 万トークンあたり %2</translation>
     </message>
     <message id="Current">
         <source>Current</source>
-        <translation type="unfinished"></translation>
+        <translation>現在</translation>
     </message>
     <message id="Downgrade to %1?">
         <source>Downgrade to %1?</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 にダウングレードしますか？</translation>
     </message>
     <message id="Upgrade to %1?">
         <source>Upgrade to %1?</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 にアップグレードしますか？</translation>
     </message>
     <message id="Downgrade">
         <source>Downgrade</source>
-        <translation type="unfinished"></translation>
+        <translation>ダウングレード</translation>
     </message>
     <message id="Upgrade">
         <source>Upgrade</source>
-        <translation type="unfinished"></translation>
+        <translation>アップグレード</translation>
     </message>
     <message id="Downgrading to %1 on %2">
         <source>Downgrading to %1 on %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%2 に %1 へダウングレード予定</translation>
     </message>
     <message id="Enterprise plan">
         <source>Enterprise plan</source>
-        <translation type="unfinished"></translation>
+        <translation>エンタープライズプラン</translation>
     </message>
     <message id="For power users and large teams">
         <source>For power users and large teams</source>
-        <translation type="unfinished"></translation>
+        <translation>ヘビーユーザーや大規模チーム向け</translation>
     </message>
     <message id="For professionals and small teams">
         <source>For professionals and small teams</source>
-        <translation type="unfinished"></translation>
+        <translation>プロフェッショナルや小規模チーム向け</translation>
     </message>
     <message id="Get started with basic usage">
         <source>Get started with basic usage</source>
-        <translation type="unfinished"></translation>
+        <translation>基本的な使い方から始める</translation>
     </message>
     <message id="Monthly Tokens">
         <source>Monthly Tokens</source>
-        <translation type="unfinished"></translation>
+        <translation>月間トークン</translation>
     </message>
     <message id="billing.payment.incomplete.title">
         <source>Your payment is incomplete</source>
-        <translation type="unfinished"></translation>
+        <translation>お支払いが完了していません</translation>
     </message>
     <message id="billing.payment.incomplete.message">
         <source>Finish confirming your payment method to activate your plan.</source>
-        <translation type="unfinished"></translation>
+        <translation>プランを有効にするには、お支払い方法の確認を完了してください。</translation>
     </message>
     <message id="billing.payment.pastDue.title">
         <source>Your payment is past due</source>
-        <translation type="unfinished"></translation>
+        <translation>お支払いの期限が過ぎています</translation>
     </message>
     <message id="billing.payment.pastDue.message">
         <source>We couldn't charge your card. Update your payment method to keep your plan.</source>
-        <translation type="unfinished"></translation>
+        <translation>カードに請求できませんでした。プランを継続するにはお支払い方法を更新してください。</translation>
     </message>
     <message id="billing.usage.currentPeriod">
         <source>Current billing period</source>
-        <translation type="unfinished"></translation>
+        <translation>現在の請求期間</translation>
     </message>
     <message id="billing.usage.remaining.format">
         <source>%1 remaining</source>
-        <translation type="unfinished"></translation>
+        <translation>残り %1</translation>
     </message>
     <message id="billing.usage.usedPercent.format">
         <source>%1% used</source>
-        <translation type="unfinished"></translation>
+        <translation>%1% 使用済み</translation>
     </message>
     <message id="Your plan changes to %1 immediately, with a higher monthly token allotment. The prorated difference for the rest of this billing period is charged to your card now.">
         <source>Your plan changes to %1 immediately, with a higher monthly token allotment. The prorated difference for the rest of this billing period is charged to your card now.</source>
-        <translation type="unfinished"></translation>
+        <translation>プランはすぐに %1 に変わり、月間トークン枠が増えます。この請求期間の残りの日割り差額は、今すぐカードに請求されます。</translation>
     </message>
     <message id="Your plan will downgrade to %1 at the end of your current billing period. Until then you stay on your current plan and can keep using it normally; the next period bills at the lower rate with a smaller monthly token allotment.">
         <source>Your plan will downgrade to %1 at the end of your current billing period. Until then you stay on your current plan and can keep using it normally; the next period bills at the lower rate with a smaller monthly token allotment.</source>
-        <translation type="unfinished"></translation>
+        <translation>プランは現在の請求期間の終わりに %1 へダウングレードされます。それまでは現在のプランのまま通常どおり利用できます。次の期間からは低い料金で請求され、月間トークン枠も小さくなります。</translation>
     </message>
     <message id="billing.plan.yourPlan">
         <source>Your plan</source>
-        <translation type="unfinished"></translation>
+        <translation>ご利用中のプラン</translation>
     </message>
     <message id="billing.usage.thisPeriod">
         <source>This period</source>
-        <translation type="unfinished"></translation>
+        <translation>今期</translation>
     </message>
     <message id="Cancel downgrade">
         <source>Cancel downgrade</source>
-        <translation type="unfinished"></translation>
+        <translation>ダウングレードを取り消す</translation>
     </message>
     <message id="Manage Subscription">
         <source>Manage Subscription</source>
-        <translation type="unfinished"></translation>
+        <translation>サブスクリプションを管理</translation>
     </message>
     <message id="Grace Tokens">
         <source>Grace Tokens</source>
-        <translation type="unfinished"></translation>
+        <translation>猶予トークン</translation>
     </message>
     <message id="Overage Tokens">
         <source>Overage Tokens</source>
-        <translation type="unfinished"></translation>
+        <translation>超過トークン</translation>
     </message>
     <message id="Credits">
         <source>Credits</source>
-        <translation type="unfinished"></translation>
+        <translation>クレジット</translation>
     </message>
     <message id="billing.credits.detail">
         <source>Prepaid credits keep you going after your monthly tokens run out.</source>
-        <translation type="unfinished"></translation>
+        <translation>プリペイドのクレジットがあれば、月間トークンを使い切った後も使い続けられます。</translation>
     </message>
     <message id="Credit Balance">
         <source>Credit Balance</source>
-        <translation type="unfinished"></translation>
+        <translation>クレジット残高</translation>
     </message>
     <message id="Buy">
         <source>Buy</source>
-        <translation type="unfinished"></translation>
+        <translation>購入</translation>
     </message>
     <message id="Auto-refill when balance runs out">
         <source>Auto-refill when balance runs out</source>
-        <translation type="unfinished"></translation>
+        <translation>残高がなくなったら自動でチャージ</translation>
     </message>
     <message id="Refill amount:">
         <source>Refill amount:</source>
-        <translation type="unfinished"></translation>
+        <translation>チャージ額：</translation>
     </message>
     <message id="billing.plan.choose">
         <source>Choose a plan</source>
-        <translation type="unfinished"></translation>
+        <translation>プランを選択</translation>
     </message>
     <message id="billing.plan.compareDetail">
         <source>Compare plans and switch whenever you need more.</source>
-        <translation type="unfinished"></translation>
+        <translation>プランを比較し、必要なときにいつでも切り替えられます。</translation>
     </message>
     <message id="billing.plan.current">
         <source>Your current plan</source>
-        <translation type="unfinished"></translation>
+        <translation>現在のプラン</translation>
     </message>
     <message id="billing.plan.viewChange">
         <source>Switch to this plan</source>
-        <translation type="unfinished"></translation>
+        <translation>このプランに切り替える</translation>
     </message>
     <message id="Downgrade scheduled">
         <source>Downgrade scheduled</source>
-        <translation type="unfinished"></translation>
+        <translation>ダウングレード予定</translation>
     </message>
     <message id="Paste your %1 address, then authorize Vantor in the browser page that opens.">
         <source>Paste your %1 address, then authorize Vantor in the browser page that opens.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 のアドレスを貼り付け、開いたブラウザのページで Vantor を承認してください。</translation>
     </message>
     <message id="Details">
         <source>Details</source>
-        <translation type="unfinished"></translation>
+        <translation>詳細</translation>
     </message>
     <message id="Connecting…">
         <source>Connecting…</source>
-        <translation type="unfinished"></translation>
+        <translation>接続中…</translation>
     </message>
     <message id="Edit %1">
         <source>Edit %1</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 を編集</translation>
     </message>
     <message id="e.g. github, twitter-mcp">
         <source>e.g. github, twitter-mcp</source>
-        <translation type="unfinished"></translation>
+        <translation>例：github、twitter-mcp</translation>
     </message>
     <message id="Type">
         <source>Type</source>
-        <translation type="unfinished"></translation>
+        <translation>種類</translation>
     </message>
     <message id="stdio (subprocess)">
         <source>stdio (subprocess)</source>
-        <translation type="unfinished"></translation>
+        <translation>stdio（サブプロセス）</translation>
     </message>
     <message id="http (remote URL)">
         <source>http (remote URL)</source>
-        <translation type="unfinished"></translation>
+        <translation>http（リモート URL）</translation>
     </message>
     <message id="Args">
         <source>Args</source>
-        <translation type="unfinished"></translation>
+        <translation>引数</translation>
     </message>
     <message id="Environment Variables">
         <source>Environment Variables</source>
-        <translation type="unfinished"></translation>
+        <translation>環境変数</translation>
     </message>
     <message id="Add Variable">
         <source>Add Variable</source>
-        <translation type="unfinished"></translation>
+        <translation>変数を追加</translation>
     </message>
     <message id="Context (optional)">
         <source>Context (optional)</source>
-        <translation type="unfinished"></translation>
+        <translation>コンテキスト（任意）</translation>
     </message>
     <message id="Instructions for the LLM on how to use this server">
         <source>Instructions for the LLM on how to use this server</source>
-        <translation type="unfinished"></translation>
+        <translation>このサーバーの使い方についての LLM への指示</translation>
     </message>
     <message id="Save &amp; Connect">
         <source>Save &amp; Connect</source>
-        <translation type="unfinished"></translation>
+        <translation>保存して接続</translation>
     </message>
     <message id="unnamed">
         <source>unnamed</source>
-        <translation type="unfinished"></translation>
+        <translation>名前なし</translation>
     </message>
     <message id="No URL configured">
         <source>No URL configured</source>
-        <translation type="unfinished"></translation>
+        <translation>URL が設定されていません</translation>
     </message>
     <message id="Missing credentials">
         <source>Missing credentials</source>
-        <translation type="unfinished"></translation>
+        <translation>認証情報がありません</translation>
     </message>
     <message id="Open the setup guide">
         <source>Open the setup guide</source>
-        <translation type="unfinished"></translation>
+        <translation>セットアップガイドを開く</translation>
     </message>
     <message id="MCPServers.Applying.Hint">
         <source>Applying…</source>
-        <translation type="unfinished"></translation>
+        <translation>適用中…</translation>
     </message>
     <message id="MCPServers.Enabling.Hint">
         <source>Waiting for sign-in in the browser…</source>
-        <translation type="unfinished"></translation>
+        <translation>ブラウザでのサインインを待っています…</translation>
     </message>
     <message id="MCPServers.Enabling.HintAuthorized">
         <source>Connecting…</source>
-        <translation type="unfinished"></translation>
+        <translation>接続中…</translation>
     </message>
     <message id="MCPServers.Applying.Failed">
         <source>Failed to apply</source>
-        <translation type="unfinished"></translation>
+        <translation>適用に失敗しました</translation>
     </message>
     <message id="MCPServers.Enabling.Timeout">
         <source>Timed out while enabling</source>
-        <translation type="unfinished"></translation>
+        <translation>有効化中にタイムアウトしました</translation>
     </message>
     <message id="MCPServers.Enabling.Retry">
         <source>Retry</source>
-        <translation type="unfinished"></translation>
+        <translation>再試行</translation>
     </message>
     <message id="Add self-built Teams bot">
         <source>Add self-built Teams bot</source>
-        <translation type="unfinished"></translation>
+        <translation>自作の Teams ボットを追加</translation>
     </message>
     <message id="Register your own Bot Framework app so its credentials handle inbound and outbound Teams messages.">
         <source>Register your own Bot Framework app so its credentials handle inbound and outbound Teams messages.</source>
-        <translation type="unfinished"></translation>
+        <translation>独自の Bot Framework アプリを登録すると、その認証情報で Teams メッセージの送受信を処理します。</translation>
     </message>
     <message id="Open Teams Developer Portal to create a bot">
         <source>Open Teams Developer Portal to create a bot</source>
-        <translation type="unfinished"></translation>
+        <translation>Teams 開発者ポータルを開いてボットを作成</translation>
     </message>
     <message id="App ID">
         <source>App ID</source>
-        <translation type="unfinished"></translation>
+        <translation>アプリ ID</translation>
     </message>
     <message id="App Password">
         <source>App Password</source>
-        <translation type="unfinished"></translation>
+        <translation>アプリのパスワード</translation>
     </message>
     <message id="client secret">
         <source>client secret</source>
-        <translation type="unfinished"></translation>
+        <translation>クライアントシークレット</translation>
     </message>
     <message id="Register bot">
         <source>Register bot</source>
-        <translation type="unfinished"></translation>
+        <translation>ボットを登録</translation>
     </message>
     <message id="Connect to WeChat">
         <source>Connect to WeChat</source>
-        <translation type="unfinished"></translation>
+        <translation>WeChat に接続</translation>
     </message>
     <message id="Scan with WeChat on your phone; once linked, DMs wake your agent.">
         <source>Scan with WeChat on your phone; once linked, DMs wake your agent.</source>
-        <translation type="unfinished"></translation>
+        <translation>スマートフォンの WeChat でスキャンしてください。連携後はダイレクトメッセージでエージェントが動き出します。</translation>
     </message>
     <message id="QR code expired">
         <source>QR code expired</source>
-        <translation type="unfinished"></translation>
+        <translation>QR コードの有効期限が切れました</translation>
     </message>
     <message id="The code is only valid for a few minutes. Generate a new one to try again.">
         <source>The code is only valid for a few minutes. Generate a new one to try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>コードの有効期間は数分間だけです。新しいコードを生成してもう一度お試しください。</translation>
     </message>
     <message id="Generate new QR code">
         <source>Generate new QR code</source>
-        <translation type="unfinished"></translation>
+        <translation>新しい QR コードを生成</translation>
     </message>
     <message id="QR code to link WeChat">
         <source>QR code to link WeChat</source>
-        <translation type="unfinished"></translation>
+        <translation>WeChat を連携する QR コード</translation>
     </message>
     <message id="Scanned — confirm on your phone…">
         <source>Scanned — confirm on your phone…</source>
-        <translation type="unfinished"></translation>
+        <translation>スキャンしました。スマートフォンで確認してください…</translation>
     </message>
     <message id="Waiting for scan…">
         <source>Waiting for scan…</source>
-        <translation type="unfinished"></translation>
+        <translation>スキャンを待っています…</translation>
     </message>
     <message id="Open WeChat, tap “+” → “Scan”, and scan the QR code above.">
         <source>Open WeChat, tap “+” → “Scan”, and scan the QR code above.</source>
-        <translation type="unfinished"></translation>
+        <translation>WeChat を開き、「+」→「スキャン」をタップして上の QR コードを読み取ってください。</translation>
     </message>
     <message id="Try again">
         <source>Try again</source>
-        <translation type="unfinished"></translation>
+        <translation>もう一度試す</translation>
     </message>
     <message id="Generating QR code…">
         <source>Generating QR code…</source>
-        <translation type="unfinished"></translation>
+        <translation>QR コードを生成中…</translation>
     </message>
     <message id="Connected &amp; listening">
         <source>Connected &amp; listening</source>
-        <translation type="unfinished"></translation>
+        <translation>接続済み・待機中</translation>
     </message>
     <message id="Direct messages from WeChat will be handled by “%1”.">
         <source>Direct messages from WeChat will be handled by “%1”.</source>
-        <translation type="unfinished"></translation>
+        <translation>WeChat からのダイレクトメッセージは「%1」が対応します。</translation>
     </message>
     <message id="Enable user basic info">
         <source>Enable user basic info</source>
-        <translation type="unfinished"></translation>
+        <translation>ユーザーの基本情報を有効にする</translation>
     </message>
     <message id="Grant the user basic info permission so usernames display correctly in conversation titles.">
         <source>Grant the user basic info permission so usernames display correctly in conversation titles.</source>
-        <translation type="unfinished"></translation>
+        <translation>会話のタイトルにユーザー名が正しく表示されるよう、ユーザーの基本情報の権限を付与してください。</translation>
     </message>
     <message id="Open permissions page">
         <source>Open permissions page</source>
-        <translation type="unfinished"></translation>
+        <translation>権限のページを開く</translation>
     </message>
     <message id="View Lark Bot">
         <source>View Lark Bot</source>
-        <translation type="unfinished"></translation>
+        <translation>Lark ボットを表示</translation>
     </message>
     <message id="View Feishu Bot">
         <source>View Feishu Bot</source>
-        <translation type="unfinished"></translation>
+        <translation>Feishu ボットを表示</translation>
     </message>
     <message id="Add Lark Bot">
         <source>Add Lark Bot</source>
-        <translation type="unfinished"></translation>
+        <translation>Lark ボットを追加</translation>
     </message>
     <message id="Add Feishu Bot">
         <source>Add Feishu Bot</source>
-        <translation type="unfinished"></translation>
+        <translation>Feishu ボットを追加</translation>
     </message>
     <message id="Review the configuration you used when registering this bot.">
         <source>Review the configuration you used when registering this bot.</source>
-        <translation type="unfinished"></translation>
+        <translation>このボットを登録したときの設定を確認できます。</translation>
     </message>
     <message id="Create a Lark bot app and choose which agent answers incoming messages.">
         <source>Create a Lark bot app and choose which agent answers incoming messages.</source>
-        <translation type="unfinished"></translation>
+        <translation>Lark ボットアプリを作成し、受信メッセージに応答するエージェントを選択してください。</translation>
     </message>
     <message id="Create a Feishu bot app and choose which agent answers incoming messages.">
         <source>Create a Feishu bot app and choose which agent answers incoming messages.</source>
-        <translation type="unfinished"></translation>
+        <translation>Feishu ボットアプリを作成し、受信メッセージに応答するエージェントを選択してください。</translation>
     </message>
     <message id="Open developer portal to create a Lark bot app">
         <source>Open developer portal to create a Lark bot app</source>
-        <translation type="unfinished"></translation>
+        <translation>開発者ポータルを開いて Lark ボットアプリを作成</translation>
     </message>
     <message id="Open developer portal to create a Feishu bot app">
         <source>Open developer portal to create a Feishu bot app</source>
-        <translation type="unfinished"></translation>
+        <translation>開発者ポータルを開いて Feishu ボットアプリを作成</translation>
     </message>
     <message id="Registered">
         <source>Registered</source>
-        <translation type="unfinished"></translation>
+        <translation>登録済み</translation>
     </message>
     <message id="App Secret">
         <source>App Secret</source>
-        <translation type="unfinished"></translation>
+        <translation>アプリシークレット</translation>
     </message>
     <message id="Ready to record">
         <source>Ready to record</source>
@@ -9523,6 +9523,174 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <translation>
             <numerusform>%n 件の選択箇所</numerusform>
         </translation>
+    </message>
+    <message id="Permissions.Microphone.Allowed">
+        <source>Allowed. Voice calls and meeting recordings use the microphone.</source>
+        <translation>許可済み。音声通話と会議の録音でマイクを使用します。</translation>
+    </message>
+    <message id="Permissions.Microphone.Denied">
+        <source>Turned off. Voice calls and meeting recordings cannot use the microphone until you allow it here.</source>
+        <translation>オフです。ここで許可するまで、音声通話と会議の録音ではマイクを使用できません。</translation>
+    </message>
+    <message id="Permissions.Microphone.Missing">
+        <source>No microphone found. Connect one, or choose an input in the sound settings.</source>
+        <translation>マイクが見つかりません。マイクを接続するか、サウンド設定で入力を選択してください。</translation>
+    </message>
+    <message id="Permissions.Microphone.NotAsked">
+        <source>Not decided yet. You are asked the first time a call or a recording needs it.</source>
+        <translation>まだ決めていません。通話や録音で初めて必要になったときに確認します。</translation>
+    </message>
+    <message id="Permissions.Microphone.TurnOff">
+        <source>Turn Off</source>
+        <translation>オフにする</translation>
+    </message>
+    <message id="Permissions.Microphone.SoundSettings">
+        <source>Open Sound Settings</source>
+        <translation>サウンド設定を開く</translation>
+    </message>
+    <message id="zop.mic.consent.deny">
+        <source>Don't Allow</source>
+        <translation>許可しない</translation>
+    </message>
+    <message id="zop.mic.consent.allow">
+        <source>Allow</source>
+        <translation>許可</translation>
+    </message>
+    <message id="[%1] %2">
+        <source>[%1] %2</source>
+        <translation>[%1] %2</translation>
+    </message>
+    <message id="Couldn&#x27;t read the image file">
+        <source>Couldn't read the image file</source>
+        <translation>画像ファイルを読み込めませんでした</translation>
+    </message>
+    <message id="Image must be under 2 MB">
+        <source>Image must be under 2 MB</source>
+        <translation>画像は 2 MB 未満にしてください</translation>
+    </message>
+    <message id="zop.mic.refusal.denied">
+        <source>Microphone is off for Vantor Dadeziz — turn it on in Settings → Permissions</source>
+        <translation>Vantor Dadeziz のマイクはオフです。設定 → 権限 でオンにしてください</translation>
+    </message>
+    <message id="zop.mic.refusal.missing">
+        <source>No microphone found — connect one or choose it in the sound settings</source>
+        <translation>マイクが見つかりません。接続するか、サウンド設定で選択してください</translation>
+    </message>
+    <message id="Credit balance exhausted. Purchase credits to continue.">
+        <source>Credit balance exhausted. Purchase credits to continue.</source>
+        <translation>クレジット残高がなくなりました。続けるにはクレジットを購入してください。</translation>
+    </message>
+    <message id="The cloud endpoint &quot;%1&quot; is not a valid address.">
+        <source>The cloud endpoint "%1" is not a valid address.</source>
+        <translation>クラウドのエンドポイント「%1」は有効なアドレスではありません。</translation>
+    </message>
+    <message id="The cloud endpoint &quot;%1&quot; is refused: only https, or http to this computer, keeps the API key from travelling unencrypted.">
+        <source>The cloud endpoint "%1" is refused: only https, or http to this computer, keeps the API key from travelling unencrypted.</source>
+        <translation>クラウドのエンドポイント「%1」は使用できません。API キーを暗号化せずに送らないよう、https か、このコンピュータへの http だけを使用できます。</translation>
+    </message>
+    <message id="Browser.Unavailable.Title">
+        <source>No web browser could be opened</source>
+        <translation>Web ブラウザを開けませんでした</translation>
+    </message>
+    <message id="Browser.Unavailable.Message">
+        <source>Open this address in a browser yourself, on this computer or another device:</source>
+        <translation>このアドレスを、このコンピュータまたは別のデバイスのブラウザで開いてください：</translation>
+    </message>
+    <message id="Browser.Unavailable.Address">
+        <source>Address</source>
+        <translation>アドレス</translation>
+    </message>
+    <message id="Browser.Unavailable.Copy">
+        <source>Copy Address</source>
+        <translation>アドレスをコピー</translation>
+    </message>
+    <message id="ClaudeMigrate.Onboarding.Title">
+        <source>Bring your Claude Code workflow?</source>
+        <translation>Claude Code のワークフローを取り込みますか？</translation>
+    </message>
+    <message id="ClaudeMigrate.Onboarding.Detail">
+        <source>We found Claude Code on this computer. Import your skills, agents, and MCP setup.</source>
+        <translation>このコンピュータで Claude Code が見つかりました。スキル、エージェント、MCP の設定を取り込めます。</translation>
+    </message>
+    <message id="QuickStart.Calendar.Title">
+        <source>Calendar access</source>
+        <translation>カレンダーへのアクセス</translation>
+    </message>
+    <message id="QuickStart.Calendar.Subtitle">
+        <source>Let Vantor read your schedule and create, move, or cancel events in your calendars</source>
+        <translation>Vantor が予定を読み取り、カレンダーの予定を作成・移動・キャンセルできるようにします</translation>
+    </message>
+    <message id="QuickStart.Memory.Title">
+        <source>Episodic Memory</source>
+        <translation>エピソード記憶</translation>
+    </message>
+    <message id="QuickStart.Memory.Subtitle">
+        <source>Vantor remembers the people, projects, and decisions that matter across your conversations</source>
+        <translation>Vantor が会話をまたいで、大切な人やプロジェクト、決定事項を覚えておきます</translation>
+    </message>
+    <message id="QuickStart.Slack.Title">
+        <source>Slack</source>
+        <translation>Slack</translation>
+    </message>
+    <message id="QuickStart.Slack.Subtitle">
+        <source>Mention @Vantor in Slack to trigger tasks anytime; results are pushed back to your channels</source>
+        <translation>Slack で @Vantor とメンションすればいつでもタスクを実行でき、結果はチャネルに返されます</translation>
+    </message>
+    <message id="QuickStart.Browser.Title">
+        <source>Browser Automation</source>
+        <translation>ブラウザ自動化</translation>
+    </message>
+    <message id="QuickStart.Browser.Subtitle">
+        <source>Let Vantor open web pages, run analyses, scrape data, and more</source>
+        <translation>Vantor が Web ページを開き、分析やデータの収集などを行えるようにします</translation>
+    </message>
+    <message id="QuickStart.WeCom.Title">
+        <source>WeCom</source>
+        <translation>WeCom</translation>
+    </message>
+    <message id="QuickStart.WeCom.Subtitle">
+        <source>Register a WeCom bot to receive messages and trigger Vantor tasks from your team</source>
+        <translation>WeCom ボットを登録すると、チームからのメッセージを受け取り Vantor のタスクを実行できます</translation>
+    </message>
+    <message id="QuickStart.Teams.Title">
+        <source>Microsoft Teams</source>
+        <translation>Microsoft Teams</translation>
+    </message>
+    <message id="QuickStart.Teams.Subtitle">
+        <source>Connect a Teams conversation to trigger Vantor tasks from chats and channels</source>
+        <translation>Teams の会話を連携すると、チャットやチャネルから Vantor のタスクを実行できます</translation>
+    </message>
+    <message id="Dashboard.Feature.MeetingRecording.Title">
+        <source>Record a meeting</source>
+        <translation>会議を録音する</translation>
+    </message>
+    <message id="Dashboard.Feature.MeetingRecording.Subtitle">
+        <source>Capture a call and get structured notes — on-device.</source>
+        <translation>通話を録音して、整理された議事メモを受け取れます（デバイス上で処理）。</translation>
+    </message>
+    <message id="Dashboard.Feature.BuildAgent.Title">
+        <source>Build a custom agent</source>
+        <translation>カスタムエージェントを作る</translation>
+    </message>
+    <message id="Dashboard.Feature.BuildAgent.Subtitle">
+        <source>Create a specialized agent with a defined role, tools, and instructions.</source>
+        <translation>役割、ツール、指示を決めた専用のエージェントを作成します。</translation>
+    </message>
+    <message id="Dashboard.Feature.ScheduleTask.Title">
+        <source>Schedule a recurring task</source>
+        <translation>定期タスクを設定する</translation>
+    </message>
+    <message id="Dashboard.Feature.ScheduleTask.Subtitle">
+        <source>Let Vantor run a prompt on a cron schedule and notify you with results.</source>
+        <translation>Vantor がスケジュールに沿ってプロンプトを実行し、結果を通知します。</translation>
+    </message>
+    <message id="Dashboard.Feature.SkillStore.Title">
+        <source>Browse Public Skills</source>
+        <translation>公開スキルを見る</translation>
+    </message>
+    <message id="Dashboard.Feature.SkillStore.Subtitle">
+        <source>One-click install community-built skills that extend Vantor's capabilities.</source>
+        <translation>コミュニティが作ったスキルをワンクリックで追加し、Vantor の機能を広げます。</translation>
     </message>
 </context>
 </TS>

@@ -7170,635 +7170,635 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="Connect to LINE">
         <source>Connect to LINE</source>
-        <translation type="unfinished"></translation>
+        <translation>连接 LINE</translation>
     </message>
     <message id="Connect to Microsoft Teams">
         <source>Connect to Microsoft Teams</source>
-        <translation type="unfinished"></translation>
+        <translation>连接 Microsoft Teams</translation>
     </message>
     <message id="Add the Vantor Official Account on LINE, then send the code below to link this account.">
         <source>Add the Vantor Official Account on LINE, then send the code below to link this account.</source>
-        <translation type="unfinished"></translation>
+        <translation>在 LINE 上添加 Vantor 官方账号，然后发送下面的代码以关联此账号。</translation>
     </message>
     <message id="In a Teams chat or channel where Vantor is installed, send the command below to link that conversation.">
         <source>In a Teams chat or channel where Vantor is installed, send the command below to link that conversation.</source>
-        <translation type="unfinished"></translation>
+        <translation>在已安装 Vantor 的 Teams 聊天或频道中发送下面的命令，以关联该会话。</translation>
     </message>
     <message id="QR code to add Vantor on LINE">
         <source>QR code to add Vantor on LINE</source>
-        <translation type="unfinished"></translation>
+        <translation>在 LINE 上添加 Vantor 的二维码</translation>
     </message>
     <message id="Send this code in the chat:">
         <source>Send this code in the chat:</source>
-        <translation type="unfinished"></translation>
+        <translation>在聊天中发送此代码：</translation>
     </message>
     <message id="Send this command in the Teams conversation:">
         <source>Send this command in the Teams conversation:</source>
-        <translation type="unfinished"></translation>
+        <translation>在 Teams 会话中发送此命令：</translation>
     </message>
     <message id="Copy command">
         <source>Copy command</source>
-        <translation type="unfinished"></translation>
+        <translation>复制命令</translation>
     </message>
     <message id="Waiting for you to link…">
         <source>Waiting for you to link…</source>
-        <translation type="unfinished"></translation>
+        <translation>正在等待你完成关联…</translation>
     </message>
     <message id="Waiting for you to bind in Teams…">
         <source>Waiting for you to bind in Teams…</source>
-        <translation type="unfinished"></translation>
+        <translation>正在等待你在 Teams 中绑定…</translation>
     </message>
     <message id="Connect">
         <source>Connect</source>
-        <translation type="unfinished"></translation>
+        <translation>连接</translation>
     </message>
     <message id="No whitespace allowed">
         <source>No whitespace allowed</source>
-        <translation type="unfinished"></translation>
+        <translation>不能包含空白字符</translation>
     </message>
     <message id="Morvane Cloud not configured — check Settings">
         <source>Morvane Cloud not configured — check Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>尚未配置 Morvane Cloud，请检查设置</translation>
     </message>
     <message id="Invalid value">
         <source>Invalid value</source>
-        <translation type="unfinished"></translation>
+        <translation>值无效</translation>
     </message>
     <message id="Choose an agent">
         <source>Choose an agent</source>
-        <translation type="unfinished"></translation>
+        <translation>选择智能体</translation>
     </message>
     <message id="Invalid request">
         <source>Invalid request</source>
-        <translation type="unfinished"></translation>
+        <translation>请求无效</translation>
     </message>
     <message id="This bot is already registered (possibly by another user)">
         <source>This bot is already registered (possibly by another user)</source>
-        <translation type="unfinished"></translation>
+        <translation>此机器人已被注册（可能是其他用户）</translation>
     </message>
     <message id="This bot could not be registered">
         <source>This bot could not be registered</source>
-        <translation type="unfinished"></translation>
+        <translation>无法注册此机器人</translation>
     </message>
     <message id="Check the highlighted fields">
         <source>Check the highlighted fields</source>
-        <translation type="unfinished"></translation>
+        <translation>请检查标出的字段</translation>
     </message>
     <message id="WeCom registration failed — please try again">
         <source>WeCom registration failed — please try again</source>
-        <translation type="unfinished"></translation>
+        <translation>企业微信注册失败，请重试</translation>
     </message>
     <message id="WeCom registration failed">
         <source>WeCom registration failed</source>
-        <translation type="unfinished"></translation>
+        <translation>企业微信注册失败</translation>
     </message>
     <message id="This app is already registered (possibly by another user)">
         <source>This app is already registered (possibly by another user)</source>
-        <translation type="unfinished"></translation>
+        <translation>此应用已被注册（可能是其他用户）</translation>
     </message>
     <message id="This app could not be registered">
         <source>This app could not be registered</source>
-        <translation type="unfinished"></translation>
+        <translation>无法注册此应用</translation>
     </message>
     <message id="Registration failed — please try again">
         <source>Registration failed — please try again</source>
-        <translation type="unfinished"></translation>
+        <translation>注册失败，请重试</translation>
     </message>
     <message id="Registration failed">
         <source>Registration failed</source>
-        <translation type="unfinished"></translation>
+        <translation>注册失败</translation>
     </message>
     <message id="Couldn't register the bot — please try again">
         <source>Couldn't register the bot — please try again</source>
-        <translation type="unfinished"></translation>
+        <translation>无法注册机器人，请重试</translation>
     </message>
     <message id="WeCom bot registered">
         <source>WeCom bot registered</source>
-        <translation type="unfinished"></translation>
+        <translation>企业微信机器人已注册</translation>
     </message>
     <message id="WeCom bot saved, but the subscriber didn't start — the gateway will retry">
         <source>WeCom bot saved, but the subscriber didn't start — the gateway will retry</source>
-        <translation type="unfinished"></translation>
+        <translation>企业微信机器人已保存，但订阅程序未能启动，网关将自动重试</translation>
     </message>
     <message id="Lark bot registered">
         <source>Lark bot registered</source>
-        <translation type="unfinished"></translation>
+        <translation>Lark 机器人已注册</translation>
     </message>
     <message id="Feishu bot registered">
         <source>Feishu bot registered</source>
-        <translation type="unfinished"></translation>
+        <translation>飞书机器人已注册</translation>
     </message>
     <message id="Teams bot registered">
         <source>Teams bot registered</source>
-        <translation type="unfinished"></translation>
+        <translation>Teams 机器人已注册</translation>
     </message>
     <message id="Couldn't start WeChat connection — please try again">
         <source>Couldn't start WeChat connection — please try again</source>
-        <translation type="unfinished"></translation>
+        <translation>无法开始连接微信，请重试</translation>
     </message>
     <message id="Couldn't reach WeChat — please try again">
         <source>Couldn't reach WeChat — please try again</source>
-        <translation type="unfinished"></translation>
+        <translation>无法连接到微信，请重试</translation>
     </message>
     <message id="Couldn't start LINE pairing — please try again">
         <source>Couldn't start LINE pairing — please try again</source>
-        <translation type="unfinished"></translation>
+        <translation>无法开始 LINE 配对，请重试</translation>
     </message>
     <message id="LINE connected">
         <source>LINE connected</source>
-        <translation type="unfinished"></translation>
+        <translation>LINE 已连接</translation>
     </message>
     <message id="Couldn't generate a binding code — please try again">
         <source>Couldn't generate a binding code — please try again</source>
-        <translation type="unfinished"></translation>
+        <translation>无法生成绑定码，请重试</translation>
     </message>
     <message id="Teams conversation connected">
         <source>Teams conversation connected</source>
-        <translation type="unfinished"></translation>
+        <translation>Teams 会话已连接</translation>
     </message>
     <message id="Expires in %1">
         <source>Expires in %1</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 后过期</translation>
     </message>
     <message id="Add WeCom Bot">
         <source>Add WeCom Bot</source>
-        <translation type="unfinished"></translation>
+        <translation>添加企业微信机器人</translation>
     </message>
     <message id="Register a smart bot and choose which agent answers incoming messages.">
         <source>Register a smart bot and choose which agent answers incoming messages.</source>
-        <translation type="unfinished"></translation>
+        <translation>注册智能机器人，并选择由哪个智能体回复收到的消息。</translation>
     </message>
     <message id="Open WeCom admin console to create a smart bot app">
         <source>Open WeCom admin console to create a smart bot app</source>
-        <translation type="unfinished"></translation>
+        <translation>打开企业微信管理后台创建智能机器人应用</translation>
     </message>
     <message id="Bot ID">
         <source>Bot ID</source>
-        <translation type="unfinished"></translation>
+        <translation>机器人 ID</translation>
     </message>
     <message id="Bot Secret">
         <source>Bot Secret</source>
-        <translation type="unfinished"></translation>
+        <translation>机器人密钥</translation>
     </message>
     <message id="No agents available">
         <source>No agents available</source>
-        <translation type="unfinished"></translation>
+        <translation>没有可用的智能体</translation>
     </message>
     <message id="Display Name">
         <source>Display Name</source>
-        <translation type="unfinished"></translation>
+        <translation>显示名称</translation>
     </message>
     <message id="Optional">
         <source>Optional</source>
-        <translation type="unfinished"></translation>
+        <translation>可选</translation>
     </message>
     <message id="Registering…">
         <source>Registering…</source>
-        <translation type="unfinished"></translation>
+        <translation>正在注册…</translation>
     </message>
     <message id="Register Bot">
         <source>Register Bot</source>
-        <translation type="unfinished"></translation>
+        <translation>注册机器人</translation>
     </message>
     <message id="Lowercase letters, numbers, and hyphens only">
         <source>Lowercase letters, numbers, and hyphens only</source>
-        <translation type="unfinished"></translation>
+        <translation>只能使用小写字母、数字和连字符</translation>
     </message>
     <message id="This name is reserved">
         <source>This name is reserved</source>
-        <translation type="unfinished"></translation>
+        <translation>此名称为保留名称</translation>
     </message>
     <message id="A server with this name already exists">
         <source>A server with this name already exists</source>
-        <translation type="unfinished"></translation>
+        <translation>已存在同名服务器</translation>
     </message>
     <message id="PublishedFiles.Download.Started">
         <source>Downloading…</source>
-        <translation type="unfinished"></translation>
+        <translation>正在下载…</translation>
     </message>
     <message id="PublishedFiles.Download.SuccessFormat">
         <source>Saved “%1” to Downloads</source>
-        <translation type="unfinished"></translation>
+        <translation>已将“%1”保存到“下载”文件夹</translation>
     </message>
     <message id="PublishedFiles.Download.Error.Format">
         <source>Download failed: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>下载失败：%1</translation>
     </message>
     <message id="PublishedFiles.Download.Error.InvalidURL">
         <source>This file has no address that can be downloaded.</source>
-        <translation type="unfinished"></translation>
+        <translation>此文件没有可下载的地址。</translation>
     </message>
     <message id="PublishedFiles.Download.Error.BadStatusFormat">
         <source>The server answered with an error (HTTP %1).</source>
-        <translation type="unfinished"></translation>
+        <translation>服务器返回了错误（HTTP %1）。</translation>
     </message>
     <message id="PublishedFiles.Download.Error.TooLarge">
         <source>The file is larger than 256 MB.</source>
-        <translation type="unfinished"></translation>
+        <translation>文件大于 256 MB。</translation>
     </message>
     <message id="PublishedFiles.Download.Error.NoFolder">
         <source>The folder for the file could not be made.</source>
-        <translation type="unfinished"></translation>
+        <translation>无法创建存放文件的文件夹。</translation>
     </message>
     <message id="PublishedFiles.Row.Copied">
         <source>Link copied</source>
-        <translation type="unfinished"></translation>
+        <translation>链接已复制</translation>
     </message>
     <message id="PublishedFiles.QuickLook.OpenDefault">
         <source>Open with Default Application</source>
-        <translation type="unfinished"></translation>
+        <translation>用默认应用打开</translation>
     </message>
     <message id="Credits.Footer.Format">
         <source>Credits extend your monthly quota at %1 per 1M tokens. Unused credits roll over.</source>
-        <translation type="unfinished"></translation>
+        <translation>Credits 按每 100 万 token %1 的价格扩充你的每月额度，未用完的 Credits 会累计到下期。</translation>
     </message>
     <message id="Credits.TokenEquiv.AmountOnly">
         <source>~%1 tokens</source>
-        <translation type="unfinished"></translation>
+        <translation>约 %1 token</translation>
     </message>
     <message id="Credits.TokenEquiv.Format">
         <source>~%1 tokens · %2 per 1M token rate</source>
-        <translation type="unfinished"></translation>
+        <translation>约 %1 token · 每 100 万 token %2</translation>
     </message>
     <message id="Current">
         <source>Current</source>
-        <translation type="unfinished"></translation>
+        <translation>当前</translation>
     </message>
     <message id="Downgrade to %1?">
         <source>Downgrade to %1?</source>
-        <translation type="unfinished"></translation>
+        <translation>降级到 %1？</translation>
     </message>
     <message id="Upgrade to %1?">
         <source>Upgrade to %1?</source>
-        <translation type="unfinished"></translation>
+        <translation>升级到 %1？</translation>
     </message>
     <message id="Downgrade">
         <source>Downgrade</source>
-        <translation type="unfinished"></translation>
+        <translation>降级</translation>
     </message>
     <message id="Upgrade">
         <source>Upgrade</source>
-        <translation type="unfinished"></translation>
+        <translation>升级</translation>
     </message>
     <message id="Downgrading to %1 on %2">
         <source>Downgrading to %1 on %2</source>
-        <translation type="unfinished"></translation>
+        <translation>将于 %2 降级到 %1</translation>
     </message>
     <message id="Enterprise plan">
         <source>Enterprise plan</source>
-        <translation type="unfinished"></translation>
+        <translation>企业版套餐</translation>
     </message>
     <message id="For power users and large teams">
         <source>For power users and large teams</source>
-        <translation type="unfinished"></translation>
+        <translation>适合重度用户和大型团队</translation>
     </message>
     <message id="For professionals and small teams">
         <source>For professionals and small teams</source>
-        <translation type="unfinished"></translation>
+        <translation>适合专业人士和小型团队</translation>
     </message>
     <message id="Get started with basic usage">
         <source>Get started with basic usage</source>
-        <translation type="unfinished"></translation>
+        <translation>从基础用量开始</translation>
     </message>
     <message id="Monthly Tokens">
         <source>Monthly Tokens</source>
-        <translation type="unfinished"></translation>
+        <translation>每月 Token</translation>
     </message>
     <message id="billing.payment.incomplete.title">
         <source>Your payment is incomplete</source>
-        <translation type="unfinished"></translation>
+        <translation>付款尚未完成</translation>
     </message>
     <message id="billing.payment.incomplete.message">
         <source>Finish confirming your payment method to activate your plan.</source>
-        <translation type="unfinished"></translation>
+        <translation>请完成付款方式的确认以启用你的套餐。</translation>
     </message>
     <message id="billing.payment.pastDue.title">
         <source>Your payment is past due</source>
-        <translation type="unfinished"></translation>
+        <translation>付款已逾期</translation>
     </message>
     <message id="billing.payment.pastDue.message">
         <source>We couldn't charge your card. Update your payment method to keep your plan.</source>
-        <translation type="unfinished"></translation>
+        <translation>我们无法从你的卡扣款。请更新付款方式以保留你的套餐。</translation>
     </message>
     <message id="billing.usage.currentPeriod">
         <source>Current billing period</source>
-        <translation type="unfinished"></translation>
+        <translation>当前计费周期</translation>
     </message>
     <message id="billing.usage.remaining.format">
         <source>%1 remaining</source>
-        <translation type="unfinished"></translation>
+        <translation>剩余 %1</translation>
     </message>
     <message id="billing.usage.usedPercent.format">
         <source>%1% used</source>
-        <translation type="unfinished"></translation>
+        <translation>已使用 %1%</translation>
     </message>
     <message id="Your plan changes to %1 immediately, with a higher monthly token allotment. The prorated difference for the rest of this billing period is charged to your card now.">
         <source>Your plan changes to %1 immediately, with a higher monthly token allotment. The prorated difference for the rest of this billing period is charged to your card now.</source>
-        <translation type="unfinished"></translation>
+        <translation>你的套餐将立即变更为 %1，每月 token 额度随之提高。本计费周期剩余时间按比例计算的差价将立即从你的卡中扣除。</translation>
     </message>
     <message id="Your plan will downgrade to %1 at the end of your current billing period. Until then you stay on your current plan and can keep using it normally; the next period bills at the lower rate with a smaller monthly token allotment.">
         <source>Your plan will downgrade to %1 at the end of your current billing period. Until then you stay on your current plan and can keep using it normally; the next period bills at the lower rate with a smaller monthly token allotment.</source>
-        <translation type="unfinished"></translation>
+        <translation>你的套餐将在当前计费周期结束时降级为 %1。在此之前你仍使用当前套餐，可以照常使用；下一周期将按较低的价格计费，每月 token 额度也会相应减少。</translation>
     </message>
     <message id="billing.plan.yourPlan">
         <source>Your plan</source>
-        <translation type="unfinished"></translation>
+        <translation>你的套餐</translation>
     </message>
     <message id="billing.usage.thisPeriod">
         <source>This period</source>
-        <translation type="unfinished"></translation>
+        <translation>本期</translation>
     </message>
     <message id="Cancel downgrade">
         <source>Cancel downgrade</source>
-        <translation type="unfinished"></translation>
+        <translation>取消降级</translation>
     </message>
     <message id="Manage Subscription">
         <source>Manage Subscription</source>
-        <translation type="unfinished"></translation>
+        <translation>管理订阅</translation>
     </message>
     <message id="Grace Tokens">
         <source>Grace Tokens</source>
-        <translation type="unfinished"></translation>
+        <translation>宽限 Token</translation>
     </message>
     <message id="Overage Tokens">
         <source>Overage Tokens</source>
-        <translation type="unfinished"></translation>
+        <translation>超额 Token</translation>
     </message>
     <message id="Credits">
         <source>Credits</source>
-        <translation type="unfinished"></translation>
+        <translation>Credits</translation>
     </message>
     <message id="billing.credits.detail">
         <source>Prepaid credits keep you going after your monthly tokens run out.</source>
-        <translation type="unfinished"></translation>
+        <translation>预付的 Credits 让你在每月 token 用完后仍可继续使用。</translation>
     </message>
     <message id="Credit Balance">
         <source>Credit Balance</source>
-        <translation type="unfinished"></translation>
+        <translation>Credits 余额</translation>
     </message>
     <message id="Buy">
         <source>Buy</source>
-        <translation type="unfinished"></translation>
+        <translation>购买</translation>
     </message>
     <message id="Auto-refill when balance runs out">
         <source>Auto-refill when balance runs out</source>
-        <translation type="unfinished"></translation>
+        <translation>余额用完时自动充值</translation>
     </message>
     <message id="Refill amount:">
         <source>Refill amount:</source>
-        <translation type="unfinished"></translation>
+        <translation>充值金额：</translation>
     </message>
     <message id="billing.plan.choose">
         <source>Choose a plan</source>
-        <translation type="unfinished"></translation>
+        <translation>选择套餐</translation>
     </message>
     <message id="billing.plan.compareDetail">
         <source>Compare plans and switch whenever you need more.</source>
-        <translation type="unfinished"></translation>
+        <translation>比较各套餐，需要更多时随时切换。</translation>
     </message>
     <message id="billing.plan.current">
         <source>Your current plan</source>
-        <translation type="unfinished"></translation>
+        <translation>当前套餐</translation>
     </message>
     <message id="billing.plan.viewChange">
         <source>Switch to this plan</source>
-        <translation type="unfinished"></translation>
+        <translation>切换到此套餐</translation>
     </message>
     <message id="Downgrade scheduled">
         <source>Downgrade scheduled</source>
-        <translation type="unfinished"></translation>
+        <translation>已安排降级</translation>
     </message>
     <message id="Paste your %1 address, then authorize Vantor in the browser page that opens.">
         <source>Paste your %1 address, then authorize Vantor in the browser page that opens.</source>
-        <translation type="unfinished"></translation>
+        <translation>粘贴你的 %1 地址，然后在打开的浏览器页面中授权 Vantor。</translation>
     </message>
     <message id="Details">
         <source>Details</source>
-        <translation type="unfinished"></translation>
+        <translation>详情</translation>
     </message>
     <message id="Connecting…">
         <source>Connecting…</source>
-        <translation type="unfinished"></translation>
+        <translation>正在连接…</translation>
     </message>
     <message id="Edit %1">
         <source>Edit %1</source>
-        <translation type="unfinished"></translation>
+        <translation>编辑 %1</translation>
     </message>
     <message id="e.g. github, twitter-mcp">
         <source>e.g. github, twitter-mcp</source>
-        <translation type="unfinished"></translation>
+        <translation>例如 github、twitter-mcp</translation>
     </message>
     <message id="Type">
         <source>Type</source>
-        <translation type="unfinished"></translation>
+        <translation>类型</translation>
     </message>
     <message id="stdio (subprocess)">
         <source>stdio (subprocess)</source>
-        <translation type="unfinished"></translation>
+        <translation>stdio（子进程）</translation>
     </message>
     <message id="http (remote URL)">
         <source>http (remote URL)</source>
-        <translation type="unfinished"></translation>
+        <translation>http（远程 URL）</translation>
     </message>
     <message id="Args">
         <source>Args</source>
-        <translation type="unfinished"></translation>
+        <translation>参数</translation>
     </message>
     <message id="Environment Variables">
         <source>Environment Variables</source>
-        <translation type="unfinished"></translation>
+        <translation>环境变量</translation>
     </message>
     <message id="Add Variable">
         <source>Add Variable</source>
-        <translation type="unfinished"></translation>
+        <translation>添加变量</translation>
     </message>
     <message id="Context (optional)">
         <source>Context (optional)</source>
-        <translation type="unfinished"></translation>
+        <translation>上下文（可选）</translation>
     </message>
     <message id="Instructions for the LLM on how to use this server">
         <source>Instructions for the LLM on how to use this server</source>
-        <translation type="unfinished"></translation>
+        <translation>告诉 LLM 如何使用此服务器的说明</translation>
     </message>
     <message id="Save &amp; Connect">
         <source>Save &amp; Connect</source>
-        <translation type="unfinished"></translation>
+        <translation>保存并连接</translation>
     </message>
     <message id="unnamed">
         <source>unnamed</source>
-        <translation type="unfinished"></translation>
+        <translation>未命名</translation>
     </message>
     <message id="No URL configured">
         <source>No URL configured</source>
-        <translation type="unfinished"></translation>
+        <translation>未配置 URL</translation>
     </message>
     <message id="Missing credentials">
         <source>Missing credentials</source>
-        <translation type="unfinished"></translation>
+        <translation>缺少凭据</translation>
     </message>
     <message id="Open the setup guide">
         <source>Open the setup guide</source>
-        <translation type="unfinished"></translation>
+        <translation>打开设置指南</translation>
     </message>
     <message id="MCPServers.Applying.Hint">
         <source>Applying…</source>
-        <translation type="unfinished"></translation>
+        <translation>正在应用…</translation>
     </message>
     <message id="MCPServers.Enabling.Hint">
         <source>Waiting for sign-in in the browser…</source>
-        <translation type="unfinished"></translation>
+        <translation>正在等待在浏览器中登录…</translation>
     </message>
     <message id="MCPServers.Enabling.HintAuthorized">
         <source>Connecting…</source>
-        <translation type="unfinished"></translation>
+        <translation>正在连接…</translation>
     </message>
     <message id="MCPServers.Applying.Failed">
         <source>Failed to apply</source>
-        <translation type="unfinished"></translation>
+        <translation>应用失败</translation>
     </message>
     <message id="MCPServers.Enabling.Timeout">
         <source>Timed out while enabling</source>
-        <translation type="unfinished"></translation>
+        <translation>启用超时</translation>
     </message>
     <message id="MCPServers.Enabling.Retry">
         <source>Retry</source>
-        <translation type="unfinished"></translation>
+        <translation>重试</translation>
     </message>
     <message id="Add self-built Teams bot">
         <source>Add self-built Teams bot</source>
-        <translation type="unfinished"></translation>
+        <translation>添加自建 Teams 机器人</translation>
     </message>
     <message id="Register your own Bot Framework app so its credentials handle inbound and outbound Teams messages.">
         <source>Register your own Bot Framework app so its credentials handle inbound and outbound Teams messages.</source>
-        <translation type="unfinished"></translation>
+        <translation>注册你自己的 Bot Framework 应用，由它的凭据处理 Teams 消息的收发。</translation>
     </message>
     <message id="Open Teams Developer Portal to create a bot">
         <source>Open Teams Developer Portal to create a bot</source>
-        <translation type="unfinished"></translation>
+        <translation>打开 Teams 开发者门户创建机器人</translation>
     </message>
     <message id="App ID">
         <source>App ID</source>
-        <translation type="unfinished"></translation>
+        <translation>应用 ID</translation>
     </message>
     <message id="App Password">
         <source>App Password</source>
-        <translation type="unfinished"></translation>
+        <translation>应用密码</translation>
     </message>
     <message id="client secret">
         <source>client secret</source>
-        <translation type="unfinished"></translation>
+        <translation>客户端密钥</translation>
     </message>
     <message id="Register bot">
         <source>Register bot</source>
-        <translation type="unfinished"></translation>
+        <translation>注册机器人</translation>
     </message>
     <message id="Connect to WeChat">
         <source>Connect to WeChat</source>
-        <translation type="unfinished"></translation>
+        <translation>连接微信</translation>
     </message>
     <message id="Scan with WeChat on your phone; once linked, DMs wake your agent.">
         <source>Scan with WeChat on your phone; once linked, DMs wake your agent.</source>
-        <translation type="unfinished"></translation>
+        <translation>用手机微信扫码；关联后，私信即可唤起你的智能体。</translation>
     </message>
     <message id="QR code expired">
         <source>QR code expired</source>
-        <translation type="unfinished"></translation>
+        <translation>二维码已过期</translation>
     </message>
     <message id="The code is only valid for a few minutes. Generate a new one to try again.">
         <source>The code is only valid for a few minutes. Generate a new one to try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>二维码仅在几分钟内有效。请生成新的二维码后重试。</translation>
     </message>
     <message id="Generate new QR code">
         <source>Generate new QR code</source>
-        <translation type="unfinished"></translation>
+        <translation>生成新的二维码</translation>
     </message>
     <message id="QR code to link WeChat">
         <source>QR code to link WeChat</source>
-        <translation type="unfinished"></translation>
+        <translation>关联微信的二维码</translation>
     </message>
     <message id="Scanned — confirm on your phone…">
         <source>Scanned — confirm on your phone…</source>
-        <translation type="unfinished"></translation>
+        <translation>已扫描，请在手机上确认…</translation>
     </message>
     <message id="Waiting for scan…">
         <source>Waiting for scan…</source>
-        <translation type="unfinished"></translation>
+        <translation>正在等待扫码…</translation>
     </message>
     <message id="Open WeChat, tap “+” → “Scan”, and scan the QR code above.">
         <source>Open WeChat, tap “+” → “Scan”, and scan the QR code above.</source>
-        <translation type="unfinished"></translation>
+        <translation>打开微信，点击“+”→“扫一扫”，扫描上方的二维码。</translation>
     </message>
     <message id="Try again">
         <source>Try again</source>
-        <translation type="unfinished"></translation>
+        <translation>重试</translation>
     </message>
     <message id="Generating QR code…">
         <source>Generating QR code…</source>
-        <translation type="unfinished"></translation>
+        <translation>正在生成二维码…</translation>
     </message>
     <message id="Connected &amp; listening">
         <source>Connected &amp; listening</source>
-        <translation type="unfinished"></translation>
+        <translation>已连接，正在监听</translation>
     </message>
     <message id="Direct messages from WeChat will be handled by “%1”.">
         <source>Direct messages from WeChat will be handled by “%1”.</source>
-        <translation type="unfinished"></translation>
+        <translation>来自微信的私信将由“%1”处理。</translation>
     </message>
     <message id="Enable user basic info">
         <source>Enable user basic info</source>
-        <translation type="unfinished"></translation>
+        <translation>开启用户基本信息</translation>
     </message>
     <message id="Grant the user basic info permission so usernames display correctly in conversation titles.">
         <source>Grant the user basic info permission so usernames display correctly in conversation titles.</source>
-        <translation type="unfinished"></translation>
+        <translation>授予用户基本信息权限，以便在会话标题中正确显示用户名。</translation>
     </message>
     <message id="Open permissions page">
         <source>Open permissions page</source>
-        <translation type="unfinished"></translation>
+        <translation>打开权限页面</translation>
     </message>
     <message id="View Lark Bot">
         <source>View Lark Bot</source>
-        <translation type="unfinished"></translation>
+        <translation>查看 Lark 机器人</translation>
     </message>
     <message id="View Feishu Bot">
         <source>View Feishu Bot</source>
-        <translation type="unfinished"></translation>
+        <translation>查看飞书机器人</translation>
     </message>
     <message id="Add Lark Bot">
         <source>Add Lark Bot</source>
-        <translation type="unfinished"></translation>
+        <translation>添加 Lark 机器人</translation>
     </message>
     <message id="Add Feishu Bot">
         <source>Add Feishu Bot</source>
-        <translation type="unfinished"></translation>
+        <translation>添加飞书机器人</translation>
     </message>
     <message id="Review the configuration you used when registering this bot.">
         <source>Review the configuration you used when registering this bot.</source>
-        <translation type="unfinished"></translation>
+        <translation>查看注册此机器人时使用的配置。</translation>
     </message>
     <message id="Create a Lark bot app and choose which agent answers incoming messages.">
         <source>Create a Lark bot app and choose which agent answers incoming messages.</source>
-        <translation type="unfinished"></translation>
+        <translation>创建 Lark 机器人应用，并选择由哪个智能体回复收到的消息。</translation>
     </message>
     <message id="Create a Feishu bot app and choose which agent answers incoming messages.">
         <source>Create a Feishu bot app and choose which agent answers incoming messages.</source>
-        <translation type="unfinished"></translation>
+        <translation>创建飞书机器人应用，并选择由哪个智能体回复收到的消息。</translation>
     </message>
     <message id="Open developer portal to create a Lark bot app">
         <source>Open developer portal to create a Lark bot app</source>
-        <translation type="unfinished"></translation>
+        <translation>打开开发者后台创建 Lark 机器人应用</translation>
     </message>
     <message id="Open developer portal to create a Feishu bot app">
         <source>Open developer portal to create a Feishu bot app</source>
-        <translation type="unfinished"></translation>
+        <translation>打开开发者后台创建飞书机器人应用</translation>
     </message>
     <message id="Registered">
         <source>Registered</source>
-        <translation type="unfinished"></translation>
+        <translation>已注册</translation>
     </message>
     <message id="App Secret">
         <source>App Secret</source>
-        <translation type="unfinished"></translation>
+        <translation>应用密钥</translation>
     </message>
     <message id="Ready to record">
         <source>Ready to record</source>
@@ -9523,6 +9523,174 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <translation>
             <numerusform>已选 %n 段内容</numerusform>
         </translation>
+    </message>
+    <message id="Permissions.Microphone.Allowed">
+        <source>Allowed. Voice calls and meeting recordings use the microphone.</source>
+        <translation>已允许。语音通话和会议录音会使用麦克风。</translation>
+    </message>
+    <message id="Permissions.Microphone.Denied">
+        <source>Turned off. Voice calls and meeting recordings cannot use the microphone until you allow it here.</source>
+        <translation>已关闭。在此处允许之前，语音通话和会议录音无法使用麦克风。</translation>
+    </message>
+    <message id="Permissions.Microphone.Missing">
+        <source>No microphone found. Connect one, or choose an input in the sound settings.</source>
+        <translation>未找到麦克风。请连接麦克风，或在声音设置中选择输入设备。</translation>
+    </message>
+    <message id="Permissions.Microphone.NotAsked">
+        <source>Not decided yet. You are asked the first time a call or a recording needs it.</source>
+        <translation>尚未决定。通话或录音第一次需要时会询问你。</translation>
+    </message>
+    <message id="Permissions.Microphone.TurnOff">
+        <source>Turn Off</source>
+        <translation>关闭</translation>
+    </message>
+    <message id="Permissions.Microphone.SoundSettings">
+        <source>Open Sound Settings</source>
+        <translation>打开声音设置</translation>
+    </message>
+    <message id="zop.mic.consent.deny">
+        <source>Don't Allow</source>
+        <translation>不允许</translation>
+    </message>
+    <message id="zop.mic.consent.allow">
+        <source>Allow</source>
+        <translation>允许</translation>
+    </message>
+    <message id="[%1] %2">
+        <source>[%1] %2</source>
+        <translation>[%1] %2</translation>
+    </message>
+    <message id="Couldn&#x27;t read the image file">
+        <source>Couldn't read the image file</source>
+        <translation>无法读取图片文件</translation>
+    </message>
+    <message id="Image must be under 2 MB">
+        <source>Image must be under 2 MB</source>
+        <translation>图片必须小于 2 MB</translation>
+    </message>
+    <message id="zop.mic.refusal.denied">
+        <source>Microphone is off for Vantor Dadeziz — turn it on in Settings → Permissions</source>
+        <translation>Vantor Dadeziz 的麦克风已关闭，请在“设置 → 权限”中开启</translation>
+    </message>
+    <message id="zop.mic.refusal.missing">
+        <source>No microphone found — connect one or choose it in the sound settings</source>
+        <translation>未找到麦克风，请连接麦克风或在声音设置中选择</translation>
+    </message>
+    <message id="Credit balance exhausted. Purchase credits to continue.">
+        <source>Credit balance exhausted. Purchase credits to continue.</source>
+        <translation>Credits 余额已用完。请购买 Credits 以继续使用。</translation>
+    </message>
+    <message id="The cloud endpoint &quot;%1&quot; is not a valid address.">
+        <source>The cloud endpoint "%1" is not a valid address.</source>
+        <translation>云端地址“%1”不是有效的地址。</translation>
+    </message>
+    <message id="The cloud endpoint &quot;%1&quot; is refused: only https, or http to this computer, keeps the API key from travelling unencrypted.">
+        <source>The cloud endpoint "%1" is refused: only https, or http to this computer, keeps the API key from travelling unencrypted.</source>
+        <translation>云端地址“%1”被拒绝：只有 https，或指向本机的 http，才能避免 API 密钥以未加密的方式传输。</translation>
+    </message>
+    <message id="Browser.Unavailable.Title">
+        <source>No web browser could be opened</source>
+        <translation>无法打开网页浏览器</translation>
+    </message>
+    <message id="Browser.Unavailable.Message">
+        <source>Open this address in a browser yourself, on this computer or another device:</source>
+        <translation>请在本机或其他设备的浏览器中自行打开此地址：</translation>
+    </message>
+    <message id="Browser.Unavailable.Address">
+        <source>Address</source>
+        <translation>地址</translation>
+    </message>
+    <message id="Browser.Unavailable.Copy">
+        <source>Copy Address</source>
+        <translation>复制地址</translation>
+    </message>
+    <message id="ClaudeMigrate.Onboarding.Title">
+        <source>Bring your Claude Code workflow?</source>
+        <translation>要导入你的 Claude Code 工作流吗？</translation>
+    </message>
+    <message id="ClaudeMigrate.Onboarding.Detail">
+        <source>We found Claude Code on this computer. Import your skills, agents, and MCP setup.</source>
+        <translation>在这台电脑上发现了 Claude Code。可以导入你的技能、智能体和 MCP 设置。</translation>
+    </message>
+    <message id="QuickStart.Calendar.Title">
+        <source>Calendar access</source>
+        <translation>日历访问</translation>
+    </message>
+    <message id="QuickStart.Calendar.Subtitle">
+        <source>Let Vantor read your schedule and create, move, or cancel events in your calendars</source>
+        <translation>让 Vantor 读取你的日程，并在日历中创建、移动或取消活动</translation>
+    </message>
+    <message id="QuickStart.Memory.Title">
+        <source>Episodic Memory</source>
+        <translation>情景记忆</translation>
+    </message>
+    <message id="QuickStart.Memory.Subtitle">
+        <source>Vantor remembers the people, projects, and decisions that matter across your conversations</source>
+        <translation>Vantor 会在各个对话中记住重要的人、项目和决定</translation>
+    </message>
+    <message id="QuickStart.Slack.Title">
+        <source>Slack</source>
+        <translation>Slack</translation>
+    </message>
+    <message id="QuickStart.Slack.Subtitle">
+        <source>Mention @Vantor in Slack to trigger tasks anytime; results are pushed back to your channels</source>
+        <translation>在 Slack 中 @Vantor 即可随时触发任务，结果会推送回你的频道</translation>
+    </message>
+    <message id="QuickStart.Browser.Title">
+        <source>Browser Automation</source>
+        <translation>浏览器自动化</translation>
+    </message>
+    <message id="QuickStart.Browser.Subtitle">
+        <source>Let Vantor open web pages, run analyses, scrape data, and more</source>
+        <translation>让 Vantor 打开网页、进行分析、抓取数据等</translation>
+    </message>
+    <message id="QuickStart.WeCom.Title">
+        <source>WeCom</source>
+        <translation>企业微信</translation>
+    </message>
+    <message id="QuickStart.WeCom.Subtitle">
+        <source>Register a WeCom bot to receive messages and trigger Vantor tasks from your team</source>
+        <translation>注册企业微信机器人，接收团队消息并触发 Vantor 任务</translation>
+    </message>
+    <message id="QuickStart.Teams.Title">
+        <source>Microsoft Teams</source>
+        <translation>Microsoft Teams</translation>
+    </message>
+    <message id="QuickStart.Teams.Subtitle">
+        <source>Connect a Teams conversation to trigger Vantor tasks from chats and channels</source>
+        <translation>关联 Teams 会话，即可在聊天和频道中触发 Vantor 任务</translation>
+    </message>
+    <message id="Dashboard.Feature.MeetingRecording.Title">
+        <source>Record a meeting</source>
+        <translation>录制会议</translation>
+    </message>
+    <message id="Dashboard.Feature.MeetingRecording.Subtitle">
+        <source>Capture a call and get structured notes — on-device.</source>
+        <translation>录下通话并获得结构化的会议纪要——在本机处理。</translation>
+    </message>
+    <message id="Dashboard.Feature.BuildAgent.Title">
+        <source>Build a custom agent</source>
+        <translation>创建自定义智能体</translation>
+    </message>
+    <message id="Dashboard.Feature.BuildAgent.Subtitle">
+        <source>Create a specialized agent with a defined role, tools, and instructions.</source>
+        <translation>创建一个有明确角色、工具和指令的专用智能体。</translation>
+    </message>
+    <message id="Dashboard.Feature.ScheduleTask.Title">
+        <source>Schedule a recurring task</source>
+        <translation>设置定时任务</translation>
+    </message>
+    <message id="Dashboard.Feature.ScheduleTask.Subtitle">
+        <source>Let Vantor run a prompt on a cron schedule and notify you with results.</source>
+        <translation>让 Vantor 按计划运行提示词，并把结果通知你。</translation>
+    </message>
+    <message id="Dashboard.Feature.SkillStore.Title">
+        <source>Browse Public Skills</source>
+        <translation>浏览公开技能</translation>
+    </message>
+    <message id="Dashboard.Feature.SkillStore.Subtitle">
+        <source>One-click install community-built skills that extend Vantor's capabilities.</source>
+        <translation>一键安装社区构建的技能，扩展 Vantor 的能力。</translation>
     </message>
 </context>
 </TS>

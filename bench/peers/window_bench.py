@@ -24,13 +24,11 @@ import urllib.request
 
 ROUNDS = int(os.environ.get("VANTOR_BENCH_ROUNDS", "3"))
 SCREEN = os.environ.get("VANTOR_SCREEN_SIZE", "1400x900")
-# The microphone question of a first start, answered "No" (at 1400x900).
 # The application opens on Home, which has no composer: a user's way to
 # the first composer is the sidebar's New Task button. Both sides get the
 # same click (on the floor's window it lands in its text area) and key.
 START_KEYS = ("x",)
 NEW_TASK_CLICK = (112, 57)
-CONSENT_TITLE = "Use the microphone for voice calls"
 # A click on a sidebar row is a press and, a moment later, a release; the
 # release opens the conversation, and the open is timed from it. A mouse
 # button is held some 60-120 ms in a click: the benchmark holds it 60 ms.
@@ -447,14 +445,6 @@ class Run:
         session_file(os.path.join(self.sessions, "bench-warm.json"), "bench-warm", 200)
         for i in range(20):
             session_file(os.path.join(self.sessions, f"bench-s{i}.json"), f"bench-s{i}", 200)
-        # The microphone question answered "No" beforehand, as a user's
-        # earlier start would have stored it: an Escape into the dialog did
-        # not always store an answer, and a later round then waited behind
-        # the question for its 90 s.
-        settings = os.path.join(self.home, ".config", "run.morvane.quillmar")
-        os.makedirs(settings, exist_ok=True)
-        with open(os.path.join(settings, "defaults.ini"), "w") as f:
-            f.write("[General]\nmicrophoneConsent=denied\n")
         # Two starts fill the caches a user's earlier starts would have
         # filled; the starts measured after them are a user's everyday ones.
         # (One was not enough: the first start measured after it still had
@@ -471,16 +461,6 @@ class Run:
                 # fill the shader cache.
                 type_until(app, self.display, "composer-key", timeout=90, keys=START_KEYS,
                            click=NEW_TASK_CLICK, clicked_mark="new-task")
-                # The question is a dialog of its own; Escape answers it No.
-                end = time.monotonic() + (5 if first else 0)
-                while time.monotonic() < end:
-                    found = subprocess.run(["xdotool", "search", "--name", CONSENT_TITLE],
-                                           env=dict(os.environ, DISPLAY=self.display),
-                                           capture_output=True, text=True).stdout.split()
-                    if found:
-                        xdo(self.display, "windowfocus", found[0], "key", "Escape")
-                        break
-                    time.sleep(0.5)
                 time.sleep(2)  # what the start stores is written
             finally:
                 app.stop()

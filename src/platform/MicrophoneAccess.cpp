@@ -9,7 +9,16 @@ namespace vantor::platform {
 
 MicrophoneAccess &MicrophoneAccess::shared()
 {
-    static auto *access = new MicrophoneAccess(Defaults::standard());
+    static auto *access = [] {
+        auto *made = new MicrophoneAccess(Defaults::standard());
+        // A microphone plugged in or taken away changes "restricted".
+        AudioDeviceService &audio = AudioDeviceService::shared();
+        QObject::connect(&audio, &AudioDeviceService::devicesChanged, made,
+                         &MicrophoneAccess::authorizationChanged, Qt::QueuedConnection);
+        QObject::connect(&audio, &AudioDeviceService::connectedChanged, made,
+                         &MicrophoneAccess::authorizationChanged, Qt::QueuedConnection);
+        return made;
+    }();
     return *access;
 }
 
@@ -30,6 +39,10 @@ MicrophoneAccess::MicrophoneAccess(Defaults &defaults, Seams seams, QObject *par
         m_seams.findProgram = [](const QString &name) {
             return QStandardPaths::findExecutable(name);
         };
+    connect(&m_defaults, &Defaults::changed, this, [this](const QString &key) {
+        if (key == QLatin1String(consentKey))
+            Q_EMIT authorizationChanged();
+    });
 }
 
 std::optional<bool> MicrophoneAccess::hasInputSource(const AudioDeviceService &audio)
@@ -56,6 +69,8 @@ void MicrophoneAccess::setConsent(bool granted)
 {
     m_defaults.setValue(QString::fromLatin1(consentKey),
                         granted ? QStringLiteral("granted") : QStringLiteral("denied"));
+    // On disk at once: an answer lost with the process would be asked again.
+    m_defaults.sync();
 }
 
 QCoro::Task<bool> MicrophoneAccess::requestAccess()
@@ -70,6 +85,12 @@ QCoro::Task<bool> MicrophoneAccess::requestAccess()
     if (self)
         setConsent(granted);
     co_return granted;
+}
+
+bool MicrophoneAccess::hasPrivacySettings() const
+{
+    return !m_seams.findProgram(QStringLiteral("gnome-control-center")).isEmpty()
+            || !m_seams.findProgram(QStringLiteral("pavucontrol")).isEmpty();
 }
 
 bool MicrophoneAccess::openPrivacySettings()

@@ -74,6 +74,13 @@ public:
     // Opens the desktop's sound settings ("gnome-control-center sound", else
     // "pavucontrol"); false when neither exists.
     bool openPrivacySettings();
+    // Whether openPrivacySettings has a program to open.
+    bool hasPrivacySettings() const;
+
+Q_SIGNALS:
+    // The stored answer changed, or the sound server's inputs did (the
+    // shared access follows the shared audio device service).
+    void authorizationChanged();
 
 private:
     Defaults &m_defaults;

@@ -32,6 +32,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 using namespace vantor;
 using namespace vantor::app;
@@ -330,14 +331,55 @@ private Q_SLOTS:
         QList<ActivationPolicy> policies;
         const auto previous = background.setPolicy;
         background.setPolicy = [&](ActivationPolicy policy) { policies.append(policy); };
-        AppDelegate delegate;
+        AppDelegate::Environment env;
+        env.trayHostAvailable = [] { return true; };
+        int quits = 0;
+        env.quit = [&] { ++quits; };
+        AppDelegate delegate(env);
         delegate.handleWindowWillClose();
         QTRY_COMPARE(policies.size(), hide ? 1 : 0);
         QTest::qWait(20);
         QCOMPARE(policies.size(), hide ? 1 : 0);
         if (hide)
             QCOMPARE(policies.constFirst(), ActivationPolicy::accessory);
+        QCOMPARE(quits, 0);
         background.setPolicy = previous;
+    }
+
+    // Without a tray host nothing would bring a closed main window back:
+    // closing it quits, the ordinary way. Another window closing, or the
+    // main window still on the screen, or a tray host, keeps it running.
+    void closingTheMainWindowWithoutATrayQuits_data()
+    {
+        QTest::addColumn<bool>("trayHost");
+        QTest::addColumn<bool>("mainClosing");
+        QTest::addColumn<bool>("mainStillShown");
+        QTest::addColumn<int>("quits");
+        QTest::newRow("no tray, main window closed") << false << true << false << 1;
+        QTest::newRow("no tray, another window closed") << false << false << false << 0;
+        QTest::newRow("no tray, close refused") << false << true << true << 0;
+        QTest::newRow("tray host") << true << true << false << 0;
+    }
+    void closingTheMainWindowWithoutATrayQuits()
+    {
+        QFETCH(bool, trayHost);
+        QFETCH(bool, mainClosing);
+        QFETCH(bool, mainStillShown);
+        QFETCH(int, quits);
+        AppDelegate::Environment env;
+        env.trayHostAvailable = [trayHost] { return trayHost; };
+        int quitted = 0;
+        env.quit = [&] { ++quitted; };
+        AppDelegate delegate(env);
+        QWindow main;
+        main.setProperty("windowIdentifier", u"run.morvane.quillmar.main-window"_qs);
+        QWindow panel;
+        panel.setFlag(Qt::Tool);
+        if (mainStillShown)
+            main.show();
+        delegate.handleWindowWillClose(mainClosing ? &main : &panel);
+        QTest::qWait(20);
+        QCOMPARE(quitted, quits);
     }
 
     // The Services entry: a D-Bus method of the running instance, and the

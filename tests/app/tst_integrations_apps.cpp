@@ -6,6 +6,7 @@
 // and the whole connect against orlo-stub, with the MCP load and refresh.
 
 #include "app/connectors/IntegrationsViewModel.h"
+#include "app/connectors/MCPServersPageState.h"
 
 #include "engine/client/DaemonClient.h"
 #include "engine/records/DaemonClientError.h"
@@ -857,10 +858,35 @@ private Q_SLOTS:
         model().cancelIntegrationConnect(u"gitlab"_qs);
         QCOMPARE(state(u"gitlab"_qs), State::reconnectable(Reason::cancelled));
         QCOMPARE(model().connectingIntegrationProvider(), std::nullopt);
+        // The attempt's connection, never authorized, goes at the engine.
+        const auto remove = next(u"delete"_qs, u"g1"_qs);
+        QVERIFY(remove);
+        remove->succeed();
         m_clock->advance(3000);
         settle();
         QVERIFY(m_broker->open().isEmpty()); // no poll after the cancel
         QCOMPARE(state(u"gitlab"_qs), State::reconnectable(Reason::cancelled));
+    }
+
+    // Cancel puts the switch back: the attempt's pending connection, listed
+    // by a poll, leaves the list (and the engine), so the card reads off.
+    void cancelAfterAPollTurnsTheSwitchOff()
+    {
+        model().startIntegrationConnect(u"clickup"_qs, {}, false);
+        next(u"connect"_qs)->response = {u"k1"_qs, u"https://auth.example.test/k"_qs, std::nullopt};
+        m_broker->open().first()->succeed();
+        QTRY_VERIFY(m_clock->pendingCalls() > 0);
+        m_clock->advance(3000);
+        const auto poll = next(u"get"_qs, u"k1"_qs);
+        QVERIFY(poll);
+        poll->connection = connection(u"k1"_qs, u"clickup"_qs, u"pending"_qs);
+        poll->succeed();
+        QTRY_VERIFY(model().integrationConnection(u"clickup"_qs).has_value());
+        model().cancelIntegrationConnect(u"clickup"_qs);
+        QVERIFY(!model().integrationConnection(u"clickup"_qs).has_value());
+        QVERIFY(!MCPServersOverview::isBrokerEnabled(model().integrationConnection(u"clickup"_qs),
+                                                     model().integrationFlowState(u"clickup"_qs)));
+        QVERIFY(next(u"delete"_qs, u"k1"_qs));
     }
 
     void restartDropsTheOldAttempt()

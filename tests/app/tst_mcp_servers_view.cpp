@@ -25,7 +25,9 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTest>
+#include <QTranslator>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
@@ -323,6 +325,44 @@ private Q_SLOTS:
     // The address sheet over the pane: blank text, the rule's refusal under
     // the field, the form error with and without its details, and Cancel
     // while the engine holds the connect, which stops it.
+    // The page's header at the width the window's minimum size leaves it
+    // (900 less the sidebar), in each language: the subtitle wraps rather
+    // than losing its end, and the title stays whole.
+    void headerFitsAtTheMinimumSize_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("english") << u"en"_qs;
+        QTest::newRow("japanese") << u"ja"_qs;
+        QTest::newRow("simplified chinese") << u"zh-Hans"_qs;
+    }
+    void headerFitsAtTheMinimumSize()
+    {
+        QFETCH(QString, language);
+        QCoreApplication &app = *QCoreApplication::instance();
+        const auto before = app.findChildren<QTranslator *>();
+        installTranslations(app, {language});
+        const auto englishAgain = qScopeGuard([&] {
+            for (QTranslator *t : app.findChildren<QTranslator *>()) {
+                if (!before.contains(t)) {
+                    QCoreApplication::removeTranslator(t);
+                    delete t;
+                }
+            }
+        });
+        IntegrationsViewModel model(
+                std::make_shared<DaemonClient>(m_engine.port()), std::make_shared<NullBrowser>(),
+                std::make_shared<ContinuousIntegrationSleeper>(m_clock), 200, 3000ms);
+        Pane pane;
+        showPane(pane, model);
+        pane.view->setSize(QSizeF(900 - 290, 500 - 30));
+        for (const QString name : {u"mcpTitle"_qs, u"mcpSubtitle"_qs}) {
+            QQuickItem *text = nullptr;
+            QTRY_VERIFY((text = test::visibleItem(&pane.window, name)));
+            QTRY_VERIFY2(!text->property("truncated").toBool(),
+                         qPrintable(text->property("text").toString()));
+        }
+    }
+
     void addressSheetInTheWindow()
     {
         const std::unique_ptr<IntegrationsViewModel> owned = paneModel();

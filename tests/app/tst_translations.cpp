@@ -4,10 +4,14 @@
 #include "platform/Defaults.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
+#include <QXmlStreamReader>
 
 class TestTranslations : public QObject
 {
@@ -167,6 +171,131 @@ private Q_SLOTS:
                 delete t;
             }
         }
+    }
+
+    // Every message of the Japanese and Chinese tables is translated: none
+    // unfinished or empty, none left in English (but for the names and
+    // samples that read the same in every language), and each keeps the
+    // placeholders of its English text. The tables are read from the source
+    // tree (VANTOR_I18N_DIR); scripts/update-translations adds what the code
+    // asks for and this names what is still to translate.
+    void everyMessageIsTranslated_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("japanese") << u"vantor_ja.ts"_qs;
+        QTest::newRow("simplified chinese") << u"vantor_zh_CN.ts"_qs;
+    }
+
+    void everyMessageIsTranslated()
+    {
+        QFETCH(QString, file);
+        const QString folder = qEnvironmentVariable("VANTOR_I18N_DIR");
+        QVERIFY2(!folder.isEmpty(), "VANTOR_I18N_DIR names the translation files' folder");
+        QFile ts(folder + u'/' + file);
+        QVERIFY2(ts.open(QIODevice::ReadOnly), qPrintable(ts.fileName()));
+        // Names of services, products and samples, and marks, the same in
+        // every language.
+        static const QSet<QString> sameEverywhere {u"Vantor"_qs,
+                                                   u"Vantor Dadeziz"_qs,
+                                                   u"Dadeziz"_qs,
+                                                   u"Vantor Voice"_qs,
+                                                   u"English"_qs,
+                                                   u"OK"_qs,
+                                                   u"Slack"_qs,
+                                                   u"LINE"_qs,
+                                                   u"Lark"_qs,
+                                                   u"Feishu"_qs,
+                                                   u"WeCom"_qs,
+                                                   u"WeChat"_qs,
+                                                   u"Microsoft Teams"_qs,
+                                                   u"PDF"_qs,
+                                                   u"URL"_qs,
+                                                   u"Web"_qs,
+                                                   u"Credits"_qs,
+                                                   u"v%1"_qs,
+                                                   u"you@example.com"_qs,
+                                                   u"#general"_qs,
+                                                   u"#launch-room"_qs,
+                                                   u"#project-alpha"_qs,
+                                                   u"vantor-notes"_qs,
+                                                   u"bot_secret"_qs,
+                                                   u"app_secret"_qs,
+                                                   u"acme-marketing"_qs,
+                                                   u"LINE Dadeziz"_qs,
+                                                   u"Growth Ops"_qs,
+                                                   u"WeChat Wrenlet"_qs,
+                                                   u"Zelka"_qs,
+                                                   u"Quon"_qs,
+                                                   u"Ilvo"_qs,
+                                                   u"Tarrin"_qs,
+                                                   u"Pavo"_qs,
+                                                   u"Nesh"_qs,
+                                                   u"Velda"_qs,
+                                                   u"Brisa"_qs,
+                                                   u"Halvy"_qs,
+                                                   u"Tuvia"_qs};
+        static const QRegularExpression placeholder(u"%(?:L?[0-9]|n|lld|@)"_qs);
+        static const QRegularExpression word(u"[A-Za-z]{2,}"_qs);
+        // A source already written in Chinese or Japanese (the questionnaire's).
+        static const QRegularExpression cjk(u"[\\x{3000}-\\x{9fff}\\x{ff00}-\\x{ffef}]"_qs);
+        const auto placeholders = [](const QString &text) {
+            QStringList found;
+            for (const auto &match : placeholder.globalMatch(text))
+                found << match.captured();
+            found.sort();
+            return found;
+        };
+        QStringList problems;
+        int messages = 0;
+        QXmlStreamReader xml(&ts);
+        QString id, source, type, translation;
+        QStringList forms;
+        bool numerus = false;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isStartElement() && xml.name() == u"message") {
+                id = xml.attributes().value(u"id"_qs).toString();
+                numerus = xml.attributes().value(u"numerus"_qs) == u"yes";
+                source.clear();
+                translation.clear();
+                type.clear();
+                forms.clear();
+            } else if (xml.isStartElement() && xml.name() == u"source") {
+                source = xml.readElementText();
+            } else if (xml.isStartElement() && xml.name() == u"translation") {
+                type = xml.attributes().value(u"type"_qs).toString();
+                if (!numerus)
+                    translation = xml.readElementText();
+            } else if (xml.isStartElement() && xml.name() == u"numerusform") {
+                forms << xml.readElementText();
+            } else if (xml.isEndElement() && xml.name() == u"message") {
+                ++messages;
+                if (type == u"vanished" || type == u"obsolete")
+                    continue;
+                const QString where = u"%1: \"%2\""_qs.arg(file, id);
+                const QStringList texts = numerus ? forms : QStringList {translation};
+                if (type == u"unfinished")
+                    problems << where + u" is unfinished"_qs;
+                for (const QString &text : texts) {
+                    if (text.trimmed().isEmpty()) {
+                        problems << where + u" has no translation"_qs;
+                        continue;
+                    }
+                    QString letters = source;
+                    letters.remove(placeholder);
+                    if (!numerus && text == source && letters.contains(word)
+                        && !source.contains(cjk) && !sameEverywhere.contains(source))
+                        problems << where + u" is left in English"_qs;
+                    if (!numerus && placeholders(text) != placeholders(source))
+                        problems << where + u" changes the placeholders of \""_qs + source + u'"';
+                }
+            }
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QVERIFY(messages > 1000);
+        QVERIFY2(problems.isEmpty(),
+                 qPrintable(u"%1 messages to translate:\n"_qs.arg(problems.size())
+                            + problems.mid(0, 40).join(u'\n')));
     }
 };
 

@@ -6,10 +6,12 @@
 // policy with user and built-in entries, and an engine that is down.
 
 #include "app/shell/AppSetup.h"
+#include "app/shell/MicrophoneConsent.h"
 #include "engine/client/DaemonClient.h"
 #include "engine/supervisor/DaemonManager.h"
 #include "platform/AppNotifications.h"
 #include "platform/KeyMonitor.h"
+#include "platform/MicrophoneAccess.h"
 #include "support/InlineQml.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
@@ -17,6 +19,7 @@
 #include "voice/call/ZopUIState.h"
 
 #include <QCoreApplication>
+#include <QCoroTask>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -323,6 +326,68 @@ private Q_SLOTS:
                      u"Computer Use permission unavailable — update or restart the engine"_qs);
         QVERIFY(!test::visibleItem(view.get(), u"savedBlocksRow"_qs));
         QVERIFY(test::visibleItem(view.get(), u"microphoneRow"_qs));
+    }
+
+    // The microphone question in the window: the first need asks, Enter
+    // allows, and the answer is on disk; the Permissions row shows the kept
+    // answer and changes it both ways.
+    void microphoneConsentIsAskedKeptAndChanged()
+    {
+        using platform::MicrophoneAccess;
+        const QString key = QString::fromLatin1(MicrophoneAccess::consentKey);
+        platform::Defaults &defaults = platform::Defaults::standard();
+        defaults.remove(key);
+        MicrophoneAccess &access = MicrophoneAccess::shared();
+        app::MicrophoneConsent &consent = app::MicrophoneConsent::shared();
+        access.setAsker(&consent);
+        if (access.authorization() == platform::MicrophoneAuthorization::restricted)
+            QSKIP("the sound server here reports no microphone");
+
+        std::unique_ptr<QQuickItem> dialogHost(test::createInlineItem(
+                m_engine,
+                u"import QtQuick\nimport Vantor.App\nItem { MicrophoneConsentDialog {} }"_qs,
+                m_window.contentItem()));
+        QVERIFY(dialogHost);
+        QVERIFY(!test::visibleItem(&m_window, u"microphoneConsentAllow"_qs));
+        std::optional<bool> answer;
+        auto asking = [&]() -> QCoro::Task<> { answer = co_await access.requestAccess(); };
+        asking();
+        QTRY_VERIFY(test::visibleItem(&m_window, u"microphoneConsentAllow"_qs));
+        QVERIFY(consent.asking());
+        m_window.requestActivate();
+        QTest::keyClick(&m_window, Qt::Key_Return);
+        QTRY_COMPARE(answer, std::optional<bool>(true));
+        QTRY_VERIFY(!test::visibleItem(&m_window, u"microphoneConsentAllow"_qs));
+        QCOMPARE(platform::Defaults(defaults.filePath()).value(key), QVariant(u"granted"_qs));
+        // Asked no more.
+        answer.reset();
+        asking();
+        QCOMPARE(answer, std::optional<bool>(true));
+        QVERIFY(!consent.asking());
+        dialogHost.reset();
+
+        auto view = open(u"PermissionsTab"_qs);
+        QVERIFY(view);
+        QTRY_VERIFY(test::visibleItem(view.get(), u"granted_microphone"_qs));
+        QCOMPARE(text(view.get(), u"microphoneStatus"_qs),
+                 qtTrId("Permissions.Microphone.Allowed"));
+        QQuickItem *turnOff = test::visibleItem(view.get(), u"revoke_microphone"_qs);
+        QVERIFY(turnOff);
+        QTest::mouseClick(&m_window, Qt::LeftButton, {}, test::centreOf(turnOff));
+        QTRY_VERIFY(test::visibleItem(view.get(), u"grant_microphone"_qs));
+        QCOMPARE(platform::Defaults(defaults.filePath()).value(key), QVariant(u"denied"_qs));
+        QCOMPARE(text(view.get(), u"microphoneStatus"_qs), qtTrId("Permissions.Microphone.Denied"));
+        QVERIFY(!consent.refusal().isEmpty());
+        // A refusal is kept: nobody is asked.
+        answer.reset();
+        asking();
+        QCOMPARE(answer, std::optional<bool>(false));
+        QVERIFY(!consent.asking());
+        QTest::mouseClick(&m_window, Qt::LeftButton, {},
+                          test::centreOf(test::visibleItem(view.get(), u"grant_microphone"_qs)));
+        QTRY_VERIFY(test::visibleItem(view.get(), u"granted_microphone"_qs));
+        QCOMPARE(platform::Defaults(defaults.filePath()).value(key), QVariant(u"granted"_qs));
+        QVERIFY(consent.refusal().isEmpty());
     }
 };
 

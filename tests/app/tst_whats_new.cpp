@@ -1,9 +1,11 @@
 // The release-notes catalogue and the what's-new controller: build-number
 // parsing, which notes an upgrade shows, what is stored and when.
+#include "app/shell/AppSetup.h"
 #include "app/updates/ReleaseNote.h"
 #include "app/updates/WhatsNewController.h"
 #include "platform/Defaults.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
@@ -44,6 +46,30 @@ class TestWhatsNew : public QObject
     }
 
 private Q_SLOTS:
+    // One version everywhere: the build's number has its note, whose
+    // version is the build's own, and no note is of a later build; the full
+    // list of a build stops at that build's notes.
+    void notesBelongToTheRunningBuild()
+    {
+        vantor::app::setApplicationIdentity();
+        const std::optional<qint64> running = WhatsNewController::bundleBuildNumber();
+        QVERIFY(running);
+        const auto &notes = ReleaseNote::catalog();
+        const auto own = std::find_if(notes.cbegin(), notes.cend(), [&](const ReleaseNote &note) {
+            return note.build == *running;
+        });
+        QVERIFY2(own != notes.cend(), "the running build has release notes");
+        QCOMPARE(own->version, QCoreApplication::applicationVersion());
+        for (const ReleaseNote &note : notes)
+            QVERIFY(note.build <= *running);
+
+        auto defaults = freshDefaults();
+        auto older = controller(defaults.get(), 68, true);
+        older->showAll();
+        QCOMPARE(older->pending().first().build, 68);
+        QCOMPARE(older->pending().size(), 9);
+    }
+
     void catalogue()
     {
         const auto &notes = ReleaseNote::catalog();

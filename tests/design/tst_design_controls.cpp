@@ -55,6 +55,8 @@ QColor buttonFill(int variant, Column column)
 {
     const Theme &t = Theme::shared();
     const QColor clear = Qt::transparent;
+    // A disabled filled button's neutral plate.
+    const QColor plate = faded(t.vdTextPrimary(), 0.08);
     switch (variant) {
     case 0: // ghost
     case 6: // icon
@@ -64,17 +66,17 @@ QColor buttonFill(int variant, Column column)
                               clear}[column];
     case 2: { // primary
         const QColor c = t.vdPrimaryActionBackground();
-        return QList<QColor> {c, faded(c, 0.9), faded(c, 0.82), faded(c, 0.3)}[column];
+        return QList<QColor> {c, faded(c, 0.9), faded(c, 0.82), plate}[column];
     }
     case 3: // secondary
         return QList<QColor> {t.vdSurface(), faded(t.vdSurface(), 0.7), t.vdSurfaceSecondary(),
-                              faded(t.vdSurface(), 0.5)}[column];
+                              plate}[column];
     case 4: // destructive
         return QList<QColor> {clear, faded(t.vdDestructive(), 0.08), faded(t.vdDestructive(), 0.14),
                               clear}[column];
     default: { // destructiveFilled
         const QColor c = t.vdDestructive();
-        return QList<QColor> {c, faded(c, 0.88), faded(c, 0.85), faded(c, 0.3)}[column];
+        return QList<QColor> {c, faded(c, 0.88), faded(c, 0.85), plate}[column];
     }
     }
 }
@@ -82,19 +84,20 @@ QColor buttonFill(int variant, Column column)
 QColor buttonForeground(int variant, bool enabled)
 {
     const Theme &t = Theme::shared();
-    const QColor off = faded(t.vdTextSecondary(), 0.4);
+    const QColor off = faded(t.vdTextSecondary(), 0.75);
     switch (variant) {
     case 0:
-    case 3:
         return enabled ? t.vdTextPrimary() : off;
+    case 3:
+        return enabled ? t.vdTextPrimary() : t.vdTextSecondary();
     case 1:
         return enabled ? t.vdAccent() : off;
     case 2:
-        return enabled ? t.vdPrimaryActionForeground() : faded(t.vdPrimaryActionForeground(), 0.5);
+        return enabled ? t.vdPrimaryActionForeground() : t.vdTextSecondary();
     case 4:
         return enabled ? t.vdDestructive() : off;
     case 5:
-        return enabled ? QColor(Qt::white) : faded(Qt::white, 0.5);
+        return enabled ? QColor(Qt::white) : t.vdTextSecondary();
     default:
         return enabled ? t.vdTextSecondary() : off;
     }

@@ -71,6 +71,7 @@ struct Rig
     island::IslandStateStore island {defaults, clock};
     std::optional<bool> hasMicrophone = true;
     QStringList launched;
+    QList<QUrl> deepLinks;
     platform::MicrophoneAccess microphone {
             defaults,
             {[this] { return hasMicrophone; },
@@ -103,6 +104,7 @@ struct Rig
         o.postNotice = [this](const platform::NotificationRequest &r) { posted << r; };
         o.withdrawNotice = [this](const QString &id) { withdrawn << id; };
         o.accessibilityTrusted = [this] { return trusted; };
+        o.openDeepLink = [this](const QUrl &url) { deepLinks << url; };
         controller = std::make_unique<ZopController>(ui, o);
         controller->setIslandStore(&island);
         microphone.setAsker(&asker);
@@ -306,8 +308,27 @@ private Q_SLOTS:
         QVERIFY(!rig.island.zopVoice());
     }
 
-    // An end while the start waits for the microphone answer: no start is
-    // sent. A refusal opens the sound settings and ends the start.
+    // The first call asks; a Yes is kept on disk and the call starts at
+    // once: the start reaches the voice process.
+    void microphoneConsentGrantedIsKept()
+    {
+        Rig rig;
+        QVERIFY(rig.connect());
+        rig.defaults.remove(QString::fromLatin1(platform::MicrophoneAccess::consentKey));
+        rig.asker.answer = true;
+        rig.controller->requestStartCall();
+        QTRY_COMPARE(rig.routes(), QStringList {u"/call/start"_qs});
+        QCOMPARE(rig.asker.asked, 1);
+        platform::Defaults reread(rig.defaults.filePath());
+        QCOMPARE(reread.value(QString::fromLatin1(platform::MicrophoneAccess::consentKey)),
+                 QVariant(u"granted"_qs));
+        QCOMPARE(rig.microphone.authorization(), platform::MicrophoneAuthorization::authorized);
+        QVERIFY(rig.deepLinks.isEmpty());
+    }
+
+    // A refusal ends the start and is kept: the next call opens the
+    // Permissions pane, where it is changed, and nobody is asked again. No
+    // microphone at all opens the sound settings, whatever the consent.
     void microphoneAccess()
     {
         Rig rig;
@@ -319,18 +340,20 @@ private Q_SLOTS:
         QCOMPARE(rig.asker.asked, 1);
         QVERIFY(!rig.controller->pendingStartContext());
         QVERIFY(!rig.island.zopVoice());
-        // Denied now: the sound settings open, nobody is asked again.
+        // Denied now: the Permissions pane opens, nobody is asked again.
         rig.controller->requestStartCall();
         QTRY_COMPARE(rig.controller->callState(), State::idle);
         QCOMPARE(rig.asker.asked, 1);
-        QCOMPARE(rig.launched, QStringList {u"/usr/bin/gnome-control-center sound"_qs});
+        QCOMPARE(rig.deepLinks, QList<QUrl> {QUrl(u"quillmar://settings/permissions"_qs)});
+        QVERIFY(rig.launched.isEmpty());
         // No microphone at all: restricted, whatever the consent.
         rig.microphone.setConsent(true);
         rig.hasMicrophone = false;
         QCOMPARE(rig.microphone.authorization(), platform::MicrophoneAuthorization::restricted);
         rig.controller->requestStartCall();
-        QTRY_COMPARE(rig.launched.size(), 2);
+        QTRY_COMPARE(rig.launched, QStringList {u"/usr/bin/gnome-control-center sound"_qs});
         QCOMPARE(rig.controller->callState(), State::idle);
+        QCOMPARE(rig.deepLinks.size(), 1);
         QVERIFY(rig.routes().isEmpty());
     }
 

@@ -11,6 +11,7 @@ Item {
 
     default property alias content: body.data
     readonly property real radius: 14
+    readonly property real washStrength: Theme.dark ? 0.3 : 1
 
     SoftShadow {
         anchors.fill: parent
@@ -40,9 +41,12 @@ Item {
                 y1: 0
                 x2: card.width
                 y2: card.height
-                GradientStop { position: 0.0; color: Qt.rgba(0.98, 0.90, 0.72, 0.25) }
-                GradientStop { position: 0.5; color: Qt.rgba(1.0, 0.78, 0.62, 0.50) }
-                GradientStop { position: 1.0; color: Qt.rgba(1.0, 0.70, 0.78, 0.72) }
+                // In the dark appearance the wash stays a tint of the dark
+                // ground: at full strength it turned the card's far corner
+                // light pink under light text.
+                GradientStop { position: 0.0; color: Qt.rgba(0.98, 0.90, 0.72, 0.25 * card.washStrength) }
+                GradientStop { position: 0.5; color: Qt.rgba(1.0, 0.78, 0.62, 0.50 * card.washStrength) }
+                GradientStop { position: 1.0; color: Qt.rgba(1.0, 0.70, 0.78, 0.72 * card.washStrength) }
             }
             startX: card.radius
             startY: 0

@@ -7,8 +7,8 @@
 #include "platform/ClockSleep.h"
 #include "platform/Defaults.h"
 #include "platform/Log.h"
+#include "platform/WebBrowser.h"
 
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QHostAddress>
 #include <QPointer>
@@ -72,7 +72,7 @@ BillingCoordinatorError::BillingCoordinatorError(Code code)
 
 void SystemURLOpener::open(const QUrl &url)
 {
-    if (!QDesktopServices::openUrl(url))
+    if (!platform::WebBrowser::shared().open(url))
         qCWarning(billingLog) << "The billing page could not be opened";
 }
 

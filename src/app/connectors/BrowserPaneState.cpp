@@ -4,8 +4,7 @@
 #include "app/connectors/BrowserPaneState.h"
 
 #include "platform/Defaults.h"
-
-#include <QDesktopServices>
+#include "platform/WebBrowser.h"
 
 namespace vantor::app {
 
@@ -125,7 +124,7 @@ QUrl browserDownloadUrl(const QString &key, const QString &fallback)
 
 BrowserPaneState::BrowserPaneState(QObject *parent)
     : QObject(parent)
-    , m_openUrl([](const QUrl &url) { QDesktopServices::openUrl(url); })
+    , m_openUrl([](const QUrl &url) { platform::WebBrowser::shared().open(url); })
 {
 }
 

@@ -28,7 +28,7 @@ Row {
         color: Theme.linkBlue
     }
     TapHandler {
-        onTapped: if (link.visible) Qt.openUrlExternally(link.url)
+        onTapped: if (link.visible) WebLinks.open(String(link.url))
     }
     PointerCursor {}
 }

@@ -612,11 +612,40 @@ bool IntegrationsViewModel::dropIntegrationConnect(const QString &provider)
     return true;
 }
 
+namespace {
+
+// The connection a cancelled attempt left waiting for authorization goes at
+// the engine too; a failure only leaves it listed as pending.
+QCoro::Task<> removeCancelledConnection(std::shared_ptr<IntegrationBrokerClient> broker,
+                                        QString connectionID)
+{
+    try {
+        co_await broker->disconnectIntegration(connectionID);
+    } catch (const std::exception &error) {
+        qCInfo(appsLog) << "the cancelled connection" << connectionID
+                        << "stays at the engine:" << error.what();
+    }
+}
+
+} // namespace
+
 void IntegrationsViewModel::cancelIntegrationConnect(const QString &provider)
 {
     if (!dropIntegrationConnect(provider))
         return;
     setIntegrationFlowState(IntegrationFlowState::reconnectable(Reason::cancelled), provider);
+    // The attempt's connection, never authorized, goes with it: the switch
+    // reads off again, as before the attempt.
+    const QString pendingID = m_integrationPendingConnectionIDs.value(provider);
+    const std::optional<IntegrationConnection> listed = integrationConnection(provider);
+    if (pendingID.isEmpty()
+        || (listed && (listed->id != pendingID || listed->status != u"pending")))
+        return;
+    m_integrationPendingConnectionIDs.remove(provider);
+    if (listed)
+        removeIntegration(pendingID, provider);
+    if (m_integrationClient)
+        removeCancelledConnection(m_integrationClient, pendingID);
 }
 
 // ---- Disconnecting.

@@ -6,8 +6,8 @@
 
 #include "platform/DesktopEntries.h"
 #include "platform/Log.h"
+#include "platform/WebBrowser.h"
 
-#include <QDesktopServices>
 #include <QHash>
 #include <QProcess>
 #include <QStandardPaths>
@@ -108,7 +108,7 @@ bool SystemBrowserLauncher::startDetached(const QString &program, const QStringL
 
 void SystemBrowserLauncher::openWithDefault(const QUrl &url)
 {
-    QDesktopServices::openUrl(url);
+    platform::WebBrowser::shared().open(url);
 }
 
 PreferredBrowserIntegrationURLOpener::PreferredBrowserIntegrationURLOpener()

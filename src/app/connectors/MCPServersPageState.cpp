@@ -2,8 +2,7 @@
 
 #include "app/connectors/ConnectorProvider.h"
 #include "app/connectors/MCPServerCardRules.h"
-
-#include <QDesktopServices>
+#include "platform/WebBrowser.h"
 
 #include <QGuiApplication>
 #include <QLocale>
@@ -621,7 +620,7 @@ void MCPServersPageState::openSetupGuide(const QString &id)
 {
     const QUrl url = setupGuideAddress(id);
     if (url.isValid() && url.scheme() == u"https")
-        QDesktopServices::openUrl(url);
+        platform::WebBrowser::shared().open(url);
 }
 
 void MCPServersPageState::retryServer(const QString &id)

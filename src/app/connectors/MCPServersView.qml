@@ -109,12 +109,24 @@ Rectangle {
                         font.weight: Font.DemiBold
                         elide: Text.ElideRight
                     }
-                    Text {
+                    // Onto more lines before it loses its end: the text
+                    // sits in an item of its wrapped height, as the layout
+                    // would give it one line's.
+                    Item {
                         Layout.fillWidth: true
-                        text: qsTrId("Extend every agent with external tools and services.")
-                        color: Theme.vdTextSecondary
-                        font: VdFont.poppins(13)
-                        elide: Text.ElideRight
+                        implicitWidth: subtitle.implicitWidth
+                        implicitHeight: subtitle.implicitHeight
+                        Text {
+                            id: subtitle
+                            objectName: "mcpSubtitle"
+                            width: parent.width
+                            text: qsTrId("Extend every agent with external tools and services.")
+                            color: Theme.vdTextSecondary
+                            font: VdFont.poppins(13)
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 3
+                            elide: Text.ElideRight
+                        }
                     }
                 }
                 Rectangle {

@@ -94,7 +94,7 @@ Popup {
                 MouseArea {
                     anchors.fill: parent
                     cursorShape: Qt.PointingHandCursor
-                    onClicked: Qt.openUrlExternally(sheet.consoleURL)
+                    onClicked: WebLinks.open(String(sheet.consoleURL))
                 }
             }
         }

@@ -26,29 +26,47 @@ ColumnLayout {
 
     spacing: 18
 
-    RowLayout {
+    // The logo and the greeting, centred. The greeting is set smaller
+    // (down to 16 px) when a long name or a longer language would not fit
+    // beside the logo at 30 px, and elides only below that. Its size is
+    // kept out of the layout's sums, which it would otherwise feed back.
+    Item {
         Layout.fillWidth: true
         Layout.topMargin: 44
         Layout.bottomMargin: 4
-        spacing: 14
-        Item { Layout.fillWidth: true }
-        Image {
-            Layout.preferredHeight: 44
-            Layout.preferredWidth: 44
-            source: "qrc:/Vantor/Design/bundle/AppLogo.svg"
-            sourceSize: Qt.size(88, 88)
-            fillMode: Image.PreserveAspectFit
-        }
-        Text {
-            objectName: "heroGreeting"
+        implicitHeight: 44
+        TextMetrics {
+            id: greetingMetrics
             text: hero.greeting
-            textFormat: Text.PlainText
-            font.pixelSize: 30
-            color: Theme.vdTextPrimary
-            elide: Text.ElideRight
-            Layout.maximumWidth: hero.width - 60
+            font: greetingText.font
         }
-        Item { Layout.fillWidth: true }
+        Row {
+            anchors.centerIn: parent
+            spacing: 14
+            Image {
+                width: 44
+                height: 44
+                source: "qrc:/Vantor/Design/bundle/AppLogo.svg"
+                sourceSize: Qt.size(88, 88)
+                fillMode: Image.PreserveAspectFit
+            }
+            Text {
+                id: greetingText
+                objectName: "heroGreeting"
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(Math.ceil(greetingMetrics.advanceWidth) + 2,
+                                Math.max(0, hero.width - 58))
+                height: 44
+                verticalAlignment: Text.AlignVCenter
+                text: hero.greeting
+                textFormat: Text.PlainText
+                font.pixelSize: 30
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 16
+                color: Theme.vdTextPrimary
+                elide: Text.ElideRight
+            }
+        }
     }
 
     RowLayout {

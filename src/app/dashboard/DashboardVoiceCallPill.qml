@@ -26,7 +26,9 @@ Item {
     // No size while switched off, whether or not it is on screen: a holder
     // that hides it while it has no height can tell from its size.
     visible: model.enabled
-    implicitWidth: model.enabled ? column.implicitWidth : 0
+    // The hint under an idle pill (the refusal's may be wider) stands out
+    // past its sides without moving what is beside the pill.
+    implicitWidth: !model.enabled ? 0 : onCall ? column.implicitWidth : capsule.implicitWidth
     implicitHeight: model.enabled ? column.implicitHeight : 0
 
     Behavior on opacity { enabled: !pill.reduceMotion; NumberAnimation { duration: 140; easing.type: Easing.OutQuad } }
@@ -83,15 +85,24 @@ Item {
                     size: 11
                     color: Theme.vdPrimaryActionForeground
                 }
-                AgentAvatarView {
-                    objectName: "voicePillAvatar"
+                // On a plate of the label's colour: the generated avatar's
+                // tint is the pill's own in the dark appearance.
+                Rectangle {
                     visible: pill.phase === 0
-                    Layout.preferredWidth: 16
-                    Layout.preferredHeight: 16
-                    agent: pill.model.agent
-                    size: 16
-                    cornerRadius: 4
-                    showsGeneratedBackground: true
+                    Layout.preferredWidth: 18
+                    Layout.preferredHeight: 18
+                    radius: 5
+                    color: Theme.vdPrimaryActionForeground
+                    AgentAvatarView {
+                        objectName: "voicePillAvatar"
+                        anchors.centerIn: parent
+                        width: 16
+                        height: 16
+                        agent: pill.model.agent
+                        size: 16
+                        cornerRadius: 4
+                        showsGeneratedBackground: true
+                    }
                 }
                 // The island's own marks, loaded by address: a window that
                 // never shows the island need not import its module.
@@ -197,11 +208,14 @@ Item {
             }
         }
 
+        // While idle with the microphone refused or missing: why a call
+        // cannot start and where to change that.
         Text {
             objectName: "voicePillHint"
             visible: text !== ""
             anchors.horizontalCenter: parent.horizontalCenter
-            text: pill.model.hint
+            text: pill.phase === 0 && MicrophoneConsent.refusal !== "" ? MicrophoneConsent.refusal
+                                                                      : pill.model.hint
             textFormat: Text.PlainText
             font.pixelSize: 9
             color: Theme.vdTextSecondary

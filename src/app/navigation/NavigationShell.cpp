@@ -21,10 +21,10 @@
 #include "meeting/control/MeetingController.h"
 #include "platform/AppNotifications.h"
 #include "platform/Defaults.h"
+#include "platform/WebBrowser.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QLocale>
 
@@ -84,7 +84,7 @@ NavigationShell::NavigationShell(Environment environment, QObject *parent)
     if (!m_env.defaults)
         m_env.defaults = &platform::Defaults::standard();
     if (!m_env.openUrl)
-        m_env.openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
+        m_env.openUrl = [](const QUrl &url) { platform::WebBrowser::shared().open(url); };
     if (!m_env.preferredLanguages)
         m_env.preferredLanguages = [] { return QLocale::system().uiLanguages(); };
     if (!m_env.paletteClient)

@@ -43,6 +43,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         label: row.callRunning ? qsTrId("Dashboard.VoicePill.End")
              : row.callPhase === 3 ? qsTrId("Dashboard.VoicePill.Ending")
+             : MicrophoneConsent.refusal !== "" ? MicrophoneConsent.refusal
              : SidebarSupport.callTitle
         isEnabled: (row.callPhase === 0 && row.voiceEnabled) || row.callRunning
         isDimmed: row.callPhase === 0 && !row.voiceEnabled

@@ -8,12 +8,12 @@
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/TransferSession.h"
+#include "platform/WebBrowser.h"
 #include "platform/WorkerPool.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QCoroNetworkReply>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QFuture>
@@ -388,7 +388,7 @@ PublishedFileActions::PublishedFileActions(Environment env, QObject *parent)
     if (!m_env.reveal)
         m_env.reveal = [](const QString &path) { platform::FileManager().revealFile(path); };
     if (!m_env.openURL)
-        m_env.openURL = [](const QUrl &url) { QDesktopServices::openUrl(url); };
+        m_env.openURL = [](const QUrl &url) { platform::WebBrowser::shared().open(url); };
     if (!m_env.copyText)
         m_env.copyText = [](const QString &text) {
             if (QClipboard *clipboard = QGuiApplication::clipboard()) {

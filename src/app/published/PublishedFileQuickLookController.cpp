@@ -2,9 +2,9 @@
 
 #include "app/published/PublishedFilesPageState.h"
 #include "platform/Thumbnails.h"
+#include "platform/WebBrowser.h"
 #include "platform/WorkerPool.h"
 
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
@@ -97,7 +97,7 @@ void PublishedFileQuickLookController::close()
 void PublishedFileQuickLookController::openWithDefaultApplication() const
 {
     if (m_previewURL.isLocalFile())
-        QDesktopServices::openUrl(m_previewURL);
+        platform::WebBrowser::shared().open(m_previewURL);
 }
 
 QCoro::Task<> PublishedFileQuickLookController::loadContent(QUrl fileURL, quint64 generation)

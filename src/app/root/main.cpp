@@ -18,6 +18,7 @@
 #include "app/shell/ChatScreenSample.h"
 #include "app/shell/ComputerUseTaskOpening.h"
 #include "app/shell/EngineStatus.h"
+#include "app/shell/MicrophoneConsent.h"
 #include "app/shell/NotificationBadgeCenter.h"
 #include "app/shell/ShellCommands.h"
 #include "app/shell/StatusItemController.h"
@@ -56,6 +57,7 @@
 #include "platform/MicrophoneAccess.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
+#include "platform/WebBrowser.h"
 #include "platform/WebEngine.h"
 #include "voice/call/ZopController.h"
 #include "voice/call/ZopUIState.h"
@@ -220,6 +222,9 @@ int main(int argc, char *argv[])
     }
 
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Vantor Dadeziz"));
+    // Web pages open through the desktop's opener, watched: when no browser
+    // could be opened the window offers the address to copy.
+    platform::WebBrowser::shared().installAsUrlHandler();
     app::applyWindowClosePolicy(QSystemTrayIcon::isSystemTrayAvailable());
 
     // Temporary files of writes killed mid-way in an earlier run, beside the
@@ -311,7 +316,7 @@ int main(int argc, char *argv[])
     island::IslandSoundPlayer islandSounds;
     island::IslandStateStore islandStore(defaults, platform::Clock::system(), &islandSounds);
     // The voice indicators follow the call on the island; the voice process's
-    // requests and the microphone question reach the window.
+    // requests reach the window.
     static app::AppVoiceActions voiceActions(app::BackgroundModeManager::shared(),
                                              app::MainWindowCoordinator::shared());
     voice::ZopController::shared().setIslandStore(&islandStore);
@@ -325,7 +330,9 @@ int main(int argc, char *argv[])
                                                           &voice::ZopUIState::shared(),
                                                           &voice::ZopController::shared()));
             });
-    platform::MicrophoneAccess::shared().setAsker(&voiceActions);
+    // A call or a recording that first needs the microphone asks in the
+    // main window.
+    platform::MicrophoneAccess::shared().setAsker(&app::MicrophoneConsent::shared());
     AppIslandNavigation islandNavigation;
     app::AppIslandVoiceCall islandVoice(voice::ZopUIState::shared(),
                                         voice::ZopController::shared());

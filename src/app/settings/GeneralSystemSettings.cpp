@@ -10,10 +10,10 @@
 #include "platform/Defaults.h"
 #include "platform/Error.h"
 #include "platform/KeepAwake.h"
+#include "platform/WebBrowser.h"
 
 #include <QCoroSignal>
 #include <QCoroTimer>
-#include <QDesktopServices>
 #include <QUrl>
 
 #ifndef VANTOR_VERSION
@@ -1061,7 +1061,7 @@ void GeneralSystemSettings::openSourceLink() const
     const QUrl url(sourceUrl());
     // Only a web address from the build, never anything else.
     if (url.isValid() && (url.scheme() == u"https" || url.scheme() == u"http"))
-        QDesktopServices::openUrl(url);
+        platform::WebBrowser::shared().open(url);
 }
 
 } // namespace vantor::app

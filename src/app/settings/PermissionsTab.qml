@@ -36,8 +36,6 @@ Flickable {
         property string detail: ""
         property string status: ""
         property string permission: ""
-        // Rows whose permission this system does not gate.
-        property bool notRequired: false
         Layout.fillWidth: true
         Layout.topMargin: 2
         Layout.bottomMargin: 2
@@ -59,15 +57,9 @@ Flickable {
                 color: Theme.vdTextSecondary
             }
         }
-        Text {
-            visible: row.notRequired
-            text: qsTrId("Not required on this system")
-            font: VdFont.poppins(12)
-            color: Theme.vdTextSecondary
-        }
         VantorIcon {
             objectName: "granted_" + row.permission
-            visible: !row.notRequired && row.status === "granted"
+            visible: row.status === "granted"
             name: "checkmark.circle.fill"
             size: 18
             color: Theme.vdSuccess
@@ -75,7 +67,7 @@ Flickable {
         VdButton {
             readonly property bool running: permissions.requesting.indexOf(row.permission) >= 0
             objectName: "grant_" + row.permission
-            visible: !row.notRequired && row.status !== "granted"
+            visible: row.status !== "granted"
             enabled: !running
             variant: VdButton.Tinted
             text: running ? qsTrId("Requesting…") : qsTrId("Grant")
@@ -147,7 +139,7 @@ Flickable {
                         HoverHandler { id: calendarGuideHover }
                         TapHandler {
                             onTapped: if (calendarRow.calendar)
-                                          Qt.openUrlExternally(calendarRow.calendar.setupGuideURL())
+                                          WebLinks.open(String(calendarRow.calendar.setupGuideURL()))
                         }
                         ToolTip.visible: calendarGuideHover.hovered
                         ToolTip.text: qsTrId("Open the setup guide")
@@ -191,12 +183,77 @@ Flickable {
                 onClicked: calendarRow.calendar.startRequestAccess()
             }
         }
-        PermissionRow {
+        // The microphone: the application's own consent, which voice calls
+        // and meeting recordings ask for the first time they need it; and
+        // whether the sound server has a microphone at all.
+        RowLayout {
+            id: microphoneRow
             objectName: "microphoneRow"
-            title: qsTrId("Microphone")
-            detail: qsTrId("Required for voice conversations and meeting capture")
-            permission: "microphone"
-            notRequired: true
+            readonly property string status: MicrophoneConsent.status
+            Layout.fillWidth: true
+            Layout.topMargin: 2
+            Layout.bottomMargin: 2
+            spacing: 24
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 2
+                Text {
+                    Layout.fillWidth: true
+                    text: qsTrId("Microphone")
+                    font: VdFont.poppins(13)
+                    color: Theme.vdTextPrimary
+                }
+                Text {
+                    Layout.fillWidth: true
+                    text: qsTrId("Required for voice conversations and meeting capture")
+                    wrapMode: Text.Wrap
+                    font: VdFont.poppins(12)
+                    color: Theme.vdTextSecondary
+                }
+                Text {
+                    objectName: "microphoneStatus"
+                    Layout.fillWidth: true
+                    wrapMode: Text.Wrap
+                    text: microphoneRow.status === "granted" ? qsTrId("Permissions.Microphone.Allowed")
+                        : microphoneRow.status === "denied" ? qsTrId("Permissions.Microphone.Denied")
+                        : microphoneRow.status === "restricted" ? qsTrId("Permissions.Microphone.Missing")
+                        : qsTrId("Permissions.Microphone.NotAsked")
+                    font: VdFont.poppins(12)
+                    color: microphoneRow.status === "denied" || microphoneRow.status === "restricted"
+                           ? Theme.vdTextPrimary : Theme.vdTextSecondary
+                }
+            }
+            VantorIcon {
+                objectName: "granted_microphone"
+                visible: microphoneRow.status === "granted"
+                name: "checkmark.circle.fill"
+                size: 18
+                color: Theme.vdSuccess
+            }
+            VdButton {
+                objectName: "revoke_microphone"
+                visible: microphoneRow.status === "granted"
+                variant: VdButton.Ghost
+                text: qsTrId("Permissions.Microphone.TurnOff")
+                font: VdFont.poppins(13)
+                onClicked: MicrophoneConsent.setAllowed(false)
+            }
+            VdButton {
+                objectName: "grant_microphone"
+                visible: microphoneRow.status === "denied" || microphoneRow.status === "not_determined"
+                variant: VdButton.Tinted
+                text: qsTrId("Grant")
+                font: VdFont.poppins(13)
+                onClicked: MicrophoneConsent.setAllowed(true)
+            }
+            VdButton {
+                objectName: "soundSettings_microphone"
+                visible: microphoneRow.status === "restricted" && MicrophoneConsent.canOpenSoundSettings
+                variant: VdButton.Tinted
+                text: qsTrId("Permissions.Microphone.SoundSettings")
+                font: VdFont.poppins(13)
+                onClicked: MicrophoneConsent.openSoundSettings()
+            }
         }
         RowLayout {
             objectName: "systemAudioRow"

@@ -22,8 +22,8 @@ namespace vantor::app {
 // the person to grant and the trust answers true; without an X11 display
 // (a Wayland session, no display) it answers false, the Accessibility row
 // keeps its Grant button and Grant opens the desktop's accessibility
-// settings where there are any. The microphone is not gated on this system
-// at all: its row says so instead of offering Grant.
+// settings where there are any. The microphone row is the application's own
+// consent (MicrophoneConsent), not the engine's.
 class PermissionsTabModel : public QObject
 {
     Q_OBJECT

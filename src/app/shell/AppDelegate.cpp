@@ -32,6 +32,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QSystemTrayIcon>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QWindow>
@@ -61,7 +62,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Close && watched->isWindowType() && m_delegate)
-            m_delegate->handleWindowWillClose();
+            m_delegate->handleWindowWillClose(static_cast<QWindow *>(watched));
         return false;
     }
 
@@ -108,6 +109,10 @@ AppDelegate::AppDelegate(Environment environment, QObject *parent)
         m_env.now = [] { return QDateTime::currentDateTimeUtc(); };
     if (m_env.enginePort <= 0)
         m_env.enginePort = engine::enginePort();
+    if (!m_env.trayHostAvailable)
+        m_env.trayHostAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
+    if (!m_env.quit)
+        m_env.quit = [] { QCoreApplication::quit(); };
 }
 
 AppDelegate::~AppDelegate() = default;
@@ -327,18 +332,32 @@ void AppDelegate::handleSystemSleep()
     lifecycle.apply(lifecycle.reducer.requestStop(meeting::MeetingStopReason::sleep));
 }
 
-void AppDelegate::handleWindowWillClose()
+void AppDelegate::handleWindowWillClose(QWindow *closing)
 {
-    QTimer::singleShot(0, this, [this] {
+    const auto isMain = [](QWindow *window) {
+        return window->property("windowIdentifier").toString() == mainWindowIdentifier
+                || MainWindowCoordinator::canBecomeMain(window);
+    };
+    const auto isTheMainWindow = [](QWindow *window) {
+        return window->property("windowIdentifier").toString() == mainWindowIdentifier;
+    };
+    // Only the main window's close may end the application: a panel closing
+    // while the main window is hidden leaves it running, and the island (a
+    // window of its own) does not keep it running.
+    const bool mainClosing = closing == nullptr || isTheMainWindow(closing);
+    QTimer::singleShot(0, this, [this, isMain, isTheMainWindow, mainClosing] {
         int visibleMainWindows = 0;
+        bool mainWindowShown = false;
         for (QWindow *window : QGuiApplication::topLevelWindows()) {
             if (!window->isVisible())
                 continue;
-            const bool isMain =
-                    window->property("windowIdentifier").toString() == mainWindowIdentifier
-                    || MainWindowCoordinator::canBecomeMain(window);
-            if (isMain)
+            if (isMain(window))
                 ++visibleMainWindows;
+            mainWindowShown = mainWindowShown || isTheMainWindow(window);
+        }
+        if (mainClosing && !mainWindowShown && !m_env.trayHostAvailable()) {
+            m_env.quit();
+            return;
         }
         BackgroundModeManager &background = BackgroundModeManager::shared();
         if (visibleMainWindows == 0 && background.hideDockWhenWindowClosed()

@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 
+class QWindow;
+
 namespace vantor::island {
 class IslandController;
 }
@@ -59,6 +61,12 @@ struct AppDelegateEnvironment
     int enginePort = 0;
     // Termination step 9's wait.
     int shutdownWaitMs = 1000;
+    // Whether the desktop has a tray host (a StatusNotifier watcher or an
+    // X11 tray); QSystemTrayIcon's answer by default, asked at each close.
+    std::function<bool()> trayHostAvailable;
+    // Quits the application the ordinary way (the termination sequence
+    // runs); QCoreApplication::quit by default.
+    std::function<void()> quit;
 };
 
 // The application's launch and termination sequences and the observers
@@ -89,8 +97,11 @@ public:
     // The observers' handlers.
     void handleScreenParametersChanged();
     void handleSystemSleep();
-    // Runs on the next turn of the event loop.
-    void handleWindowWillClose();
+    // Runs on the next turn of the event loop: with no main window left on
+    // the screen, the application quits on a desktop without a tray host
+    // (nothing would bring the window back but the island); with one, it
+    // stays in the tray and may leave the taskbar.
+    void handleWindowWillClose(QWindow *closing = nullptr);
     void bridgeNewSession(const QVariant &object);
     bool isComposerFocused() const { return m_composerFocused; }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/MicrophoneAccess.h"
 #include "voice/call/ZopVoiceHud.h"
 
 namespace vantor::app {
@@ -8,9 +7,9 @@ namespace vantor::app {
 class BackgroundModeManager;
 class MainWindowCoordinator;
 
-// What the voice process may ask of the application, and the in-window
-// question for microphone consent.
-class AppVoiceActions final : public voice::ZopAppActions, public platform::MicrophoneConsentAsker
+// What the voice process may ask of the application. (The microphone
+// question is MicrophoneConsent's.)
+class AppVoiceActions final : public voice::ZopAppActions
 {
 public:
     AppVoiceActions(BackgroundModeManager &background, MainWindowCoordinator &windows);
@@ -19,7 +18,6 @@ public:
     void hideKeyWindow() override;
     void newConversation() override;
     void openSettings() override;
-    QCoro::Task<bool> askMicrophoneConsent() override;
 
 private:
     BackgroundModeManager &m_background;

@@ -86,7 +86,7 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
-QJsonObject event(const QString &name, const QJsonObject &data)
+QJsonObject sampleEvent(const QString &name, const QJsonObject &data)
 {
     return {{QStringLiteral("event"), name}, {QStringLiteral("data"), data}};
 }
@@ -114,17 +114,17 @@ QJsonObject deliverable(const QString &id, const QString &path, const QString &m
 QJsonArray inspectorTurn(const QString &chartURL, const QString &report, const QString &sheet)
 {
     QJsonArray steps;
-    steps.append(event(QStringLiteral("session_started"),
-                       {{QStringLiteral("session_id"), kInspectorSession}}));
+    steps.append(sampleEvent(QStringLiteral("session_started"),
+                             {{QStringLiteral("session_id"), kInspectorSession}}));
     const QJsonArray plan {
             step(QStringLiteral("Read the survey answers"), QStringLiteral("completed")),
             step(QStringLiteral("Chart the monthly signups"), QStringLiteral("complete")),
             step(QStringLiteral("Write the report"), QStringLiteral("in_progress")),
             step(QStringLiteral("Export the figures to a sheet"), QStringLiteral("pending"))};
-    steps.append(event(QStringLiteral("tool"),
-                       {{QStringLiteral("tool"), QStringLiteral("set_work_plan")},
-                        {QStringLiteral("status"), QStringLiteral("completed")},
-                        {QStringLiteral("tool_use_id"), QStringLiteral("plan-1")}}));
+    steps.append(sampleEvent(QStringLiteral("tool"),
+                             {{QStringLiteral("tool"), QStringLiteral("set_work_plan")},
+                              {QStringLiteral("status"), QStringLiteral("completed")},
+                              {QStringLiteral("tool_use_id"), QStringLiteral("plan-1")}}));
     steps.append(published(QStringLiteral("work_plan.updated"),
                            {{QStringLiteral("session_id"), kInspectorSession},
                             {QStringLiteral("plan_id"), QStringLiteral("survey-plan")},
@@ -144,12 +144,13 @@ QJsonArray inspectorTurn(const QString &chartURL, const QString &report, const Q
                     "[1] Survey results 2026 (https://research.example.org/survey-2026)\n"
                     "[2] Signup dashboard (https://metrics.example.com/signups)\n")
                     .arg(chartURL);
-    steps.append(event(QStringLiteral("delta"), {{QStringLiteral("text"), reply}}));
-    steps.append(event(QStringLiteral("approval"),
-                       {{QStringLiteral("request_id"), QStringLiteral("sheet-write")},
-                        {QStringLiteral("tool"), QStringLiteral("file_write")},
-                        {QStringLiteral("args"), QStringLiteral("{\"path\":\"%1\"}").arg(sheet)},
-                        {QStringLiteral("flags"), QJsonArray()}}));
+    steps.append(sampleEvent(QStringLiteral("delta"), {{QStringLiteral("text"), reply}}));
+    steps.append(
+            sampleEvent(QStringLiteral("approval"),
+                        {{QStringLiteral("request_id"), QStringLiteral("sheet-write")},
+                         {QStringLiteral("tool"), QStringLiteral("file_write")},
+                         {QStringLiteral("args"), QStringLiteral("{\"path\":\"%1\"}").arg(sheet)},
+                         {QStringLiteral("flags"), QJsonArray()}}));
     steps.append(published(
             QStringLiteral("deliverable"),
             deliverable(QStringLiteral("report"), report, QStringLiteral("text/markdown"))));
@@ -159,10 +160,10 @@ QJsonArray inspectorTurn(const QString &chartURL, const QString &report, const Q
                     QStringLiteral("sheet"), sheet,
                     QStringLiteral(
                             "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"))));
-    steps.append(event(QStringLiteral("done"),
-                       {{QStringLiteral("reply"), reply},
-                        {QStringLiteral("session_id"), kInspectorSession},
-                        {QStringLiteral("agent"), QStringLiteral("main")}}));
+    steps.append(sampleEvent(QStringLiteral("done"),
+                             {{QStringLiteral("reply"), reply},
+                              {QStringLiteral("session_id"), kInspectorSession},
+                              {QStringLiteral("agent"), QStringLiteral("main")}}));
     return steps;
 }
 

@@ -16,7 +16,8 @@ import Vantor.Island
 
 // The application's one main window. Closing it hides it: the application
 // keeps running in the tray, and the window comes back through the
-// main-window coordinator, which finds it by its windowIdentifier.
+// main-window coordinator, which finds it by its windowIdentifier. On a
+// desktop without a tray host closing it quits (AppDelegate).
 ApplicationWindow {
     id: window
     objectName: "main"
@@ -44,6 +45,11 @@ ApplicationWindow {
     palette.dark: Theme.vdBorderColor
     palette.highlightedText: "white"
     palette.placeholderText: Theme.vdTextSecondary
+    // Tooltips in the theme's colours, not the plain style's yellow; a modal
+    // popup's backdrop dims the window in both appearances.
+    palette.toolTipBase: Theme.vdSurfaceSecondary
+    palette.toolTipText: Theme.vdTextPrimary
+    palette.shadow: "black"
 
     // The plain style draws a disabled command like an enabled one under the
     // palette above: the menus dim theirs.
@@ -371,6 +377,15 @@ ApplicationWindow {
             manager: window.rootView ? window.rootView.toastManager : null
         }
     }
+
+    // The microphone question, asked when a call or a recording first needs
+    // the microphone (never at launch). Enter allows; Escape, closing and
+    // "Don't Allow" refuse. The answer is kept; Settings > Permissions
+    // changes it.
+    MicrophoneConsentDialog {}
+
+    // Any address no browser could be opened for, to copy.
+    NoBrowserDialog {}
 
     // The sheet chain: server setup, permissions, browser setup; and the
     // release notes, loaded the first time one of them is to show.

@@ -12,10 +12,10 @@
 #include "core/UrlPath.h"
 #include "platform/Defaults.h"
 #include "platform/Log.h"
+#include "platform/WebBrowser.h"
 #include "platform/WorkerPool.h"
 
 #include <QCoroFuture>
-#include <QDesktopServices>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUuid>
@@ -68,7 +68,7 @@ AuthViewModelEnvironment completed(AuthViewModelEnvironment env)
     if (!env.session)
         env.session = MorvaneClient::sharedSession().get();
     if (!env.openUrl)
-        env.openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
+        env.openUrl = [](const QUrl &url) { platform::WebBrowser::shared().open(url); };
     if (!env.pushCredentials) {
         env.pushCredentials = &handOffToEngine;
     }

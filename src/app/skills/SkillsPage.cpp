@@ -5,8 +5,7 @@
 #include "design/feedback/ToastManager.h"
 #include "engine/supervisor/DaemonManager.h"
 #include "platform/AppNotifications.h"
-
-#include <QDesktopServices>
+#include "platform/WebBrowser.h"
 
 namespace vantor::app {
 
@@ -21,7 +20,7 @@ SkillsPage::SkillsPage(Environment env, QObject *parent)
     , m_openUrl(std::move(env.openUrl))
 {
     if (!m_openUrl)
-        m_openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
+        m_openUrl = [](const QUrl &url) { platform::WebBrowser::shared().open(url); };
     auto client = [](std::shared_ptr<DaemonClient> given) {
         return given ? std::move(given) : std::make_shared<DaemonClient>();
     };

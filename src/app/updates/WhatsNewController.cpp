@@ -13,12 +13,6 @@
 
 namespace vantor::app {
 
-namespace {
-
-constexpr qint64 kDefaultBuildNumber = 70;
-
-} // namespace
-
 WhatsNewController &WhatsNewController::shared()
 {
     static auto *controller = new WhatsNewController;
@@ -77,9 +71,10 @@ std::optional<qint64> WhatsNewController::parseBuildNumber(const QString &text)
 
 std::optional<qint64> WhatsNewController::bundleBuildNumber()
 {
+    // The build's own number (the release's, or VANTOR_BUILD_NUMBER).
     const QString compiled = QStringLiteral(VANTOR_BUILD_NUMBER);
     if (compiled.isEmpty())
-        return kDefaultBuildNumber;
+        return std::nullopt;
     return parseBuildNumber(compiled);
 }
 
@@ -177,6 +172,12 @@ void WhatsNewController::showAll()
     m_calls.append(QStringLiteral("showAll"));
     m_acknowledgedBuild.reset();
     QList<ReleaseNote> notes = m_catalogProvider ? m_catalogProvider() : QList<ReleaseNote> {};
+    // The running build's notes and the older ones: never a later
+    // release's.
+    const std::optional<qint64> current =
+            m_currentBuildProvider ? m_currentBuildProvider() : std::nullopt;
+    if (current)
+        notes.removeIf([&](const ReleaseNote &note) { return note.build > *current; });
     std::stable_sort(notes.begin(), notes.end(),
                      [](const ReleaseNote &a, const ReleaseNote &b) { return a.build > b.build; });
     m_pending = notes;

@@ -27,6 +27,8 @@ Dialog {
     palette.base: Theme.vdSurface
 
     background: VdAlertCard {}
+    // Dims what lies behind, in the dark appearance too.
+    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, Theme.dark ? 0.55 : 0.3) }
     header: Text {
         height: visible ? implicitHeight : 0
         visible: alert.title.length > 0

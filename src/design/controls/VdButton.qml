@@ -37,14 +37,15 @@ T.AbstractButton {
     function fillFor(isEnabled, hovered, pressed) {
         const clear = "transparent"
         const v = control.variant
+        // A disabled filled button is a neutral plate in both appearances:
+        // its faded colour under faded text fell below 3:1 (dark red under
+        // dark grey in the dark appearance).
         if (!isEnabled) {
             switch (v) {
             case VdButton.Primary:
-                return Theme.faded(Theme.vdPrimaryActionBackground, 0.3)
             case VdButton.Secondary:
-                return Theme.faded(Theme.vdSurface, 0.5)
             case VdButton.DestructiveFilled:
-                return Theme.faded(Theme.vdDestructive, 0.3)
+                return Theme.faded(Theme.vdTextPrimary, 0.08)
             default:
                 return clear
             }
@@ -70,12 +71,15 @@ T.AbstractButton {
 
     function foregroundFor(isEnabled) {
         const v = control.variant
-        if (v === VdButton.Primary)
-            return isEnabled ? Theme.vdPrimaryActionForeground : Theme.faded(Theme.vdPrimaryActionForeground, 0.5)
-        if (v === VdButton.DestructiveFilled)
-            return isEnabled ? "white" : Qt.rgba(1, 1, 1, 0.5)
+        // Disabled text keeps 3:1 against what lies under it.
         if (!isEnabled)
-            return Theme.faded(Theme.vdTextSecondary, 0.4)
+            return v === VdButton.Primary || v === VdButton.DestructiveFilled
+                    || v === VdButton.Secondary ? Theme.vdTextSecondary
+                                                : Theme.faded(Theme.vdTextSecondary, 0.75)
+        if (v === VdButton.Primary)
+            return Theme.vdPrimaryActionForeground
+        if (v === VdButton.DestructiveFilled)
+            return "white"
         switch (v) {
         case VdButton.Tinted:
             return Theme.vdAccent

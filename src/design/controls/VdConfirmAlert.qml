@@ -24,6 +24,8 @@ Popup {
     closePolicy: Popup.CloseOnEscape
     VdFocusReturn { popup: alert }
     background: VdAlertCard {}
+    // Dims what lies behind, in the dark appearance too.
+    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, Theme.dark ? 0.55 : 0.3) }
     contentItem: ColumnLayout {
         spacing: 10
         Text {

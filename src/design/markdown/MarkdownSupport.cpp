@@ -2,9 +2,9 @@
 
 #include "design/markdown/ParsedMarkdown.h"
 #include "design/markdown/TextFitting.h"
+#include "platform/WebBrowser.h"
 
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QGuiApplication>
 
 namespace vantor {
@@ -62,7 +62,7 @@ bool MarkdownSupport::openLink(const QString &url) const
 {
     if (!vantor::isOpenableLink(url))
         return false;
-    return QDesktopServices::openUrl(QUrl(url, QUrl::StrictMode));
+    return platform::WebBrowser::shared().open(QUrl(url, QUrl::StrictMode));
 }
 
 bool MarkdownSupport::isOpenableLink(const QString &url) const

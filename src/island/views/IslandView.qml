@@ -133,9 +133,9 @@ Item {
                 Layout.fillWidth: true
                 text: view.controller?.pillStatusText ?? ""
                 color: Qt.rgba(1, 1, 1, 0.85)
-                font.pixelSize: 12
-                font.weight: Font.Medium
-                font.family: "monospace"
+                // The application's font: this desktop's generic monospace
+                // face reads as a terminal's.
+                font: VdFont.poppinsMedium(12)
                 elide: Text.ElideRight
             }
             Text {

@@ -104,6 +104,9 @@ public:
         // and withdraw; the desktop's notification server by default.
         std::function<void(const platform::NotificationRequest &)> postNotice;
         std::function<void(const QString &identifier)> withdrawNotice;
+        // Opens an address of the application's own (the Permissions pane
+        // when the microphone was refused); vdDeepLink by default.
+        std::function<void(const QUrl &)> openDeepLink;
         // Whether the double tap and Esc work in every application.
         std::function<bool()> accessibilityTrusted;
         // Idle limits of the control clients.
@@ -203,7 +206,6 @@ public:
     // Starts, cancels or clears the mic-off hint.
     void updateMicOffHint(bool taskPending, bool micOff);
     QCoro::Task<bool> ensureMicrophoneAccess();
-    QCoro::Task<> primeMicrophonePermission();
     const std::optional<ZopStartCallContext> &pendingStartContext() const
     {
         return m_pendingStartContext;

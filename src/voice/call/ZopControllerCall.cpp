@@ -3,8 +3,8 @@
 // microphone access.
 #include "voice/call/ZopController.h"
 
-#include "core/AutomatedRun.h"
 #include "island/store/IslandStateStore.h"
+#include "platform/AppNotifications.h"
 #include "platform/ClockSleep.h"
 #include "platform/DesktopNotifications.h"
 #include "platform/KeyMonitor.h"
@@ -500,17 +500,19 @@ QCoro::Task<bool> ZopController::ensureMicrophoneAccess()
     co_return false;
 }
 
-QCoro::Task<> ZopController::primeMicrophonePermission()
-{
-    if (isAutomationRun())
-        co_return;
-    if (microphone().authorization() == platform::MicrophoneAuthorization::notDetermined)
-        co_await microphone().requestAccess();
-}
-
 void ZopController::openMicrophonePrivacySettings()
 {
-    microphone().openPrivacySettings();
+    // A refusal is the application's own answer, changed in its
+    // Permissions pane; a missing microphone is the sound settings' matter,
+    // or the pane's (which says so) where the desktop has none.
+    if (microphone().authorization() == platform::MicrophoneAuthorization::restricted
+        && microphone().openPrivacySettings())
+        return;
+    const QUrl permissions(QStringLiteral("quillmar://settings/permissions"));
+    if (m_options.openDeepLink)
+        m_options.openDeepLink(permissions);
+    else
+        Q_EMIT platform::AppNotifications::shared().vdDeepLink(permissions);
 }
 
 void ZopController::runSetMic(bool off)

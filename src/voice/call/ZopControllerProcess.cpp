@@ -223,7 +223,7 @@ void ZopController::followUpAfterReconcile()
 {
     if (!m_enabled)
         return;
-    primeMicrophonePermission();
+    // The microphone question waits for the first call that needs it.
     retryPendingStartIfNeeded();
 }
 
