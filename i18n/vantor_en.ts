@@ -9702,5 +9702,97 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>One-click install community-built skills that extend Vantor's capabilities.</source>
         <translation>One-click install community-built skills that extend Vantor's capabilities.</translation>
     </message>
+    <message id="Meeting recording unavailable">
+        <source>Meeting recording unavailable</source>
+        <translation>Meeting recording unavailable</translation>
+    </message>
+    <message id="Once it runs, open this page again.">
+        <source>Once it runs, open this page again.</source>
+        <translation>Once it runs, open this page again.</translation>
+    </message>
+    <message id="Couldn&#x27;t move this conversation. Try again.">
+        <source>Couldn't move this conversation. Try again.</source>
+        <translation>Couldn't move this conversation. Try again.</translation>
+    </message>
+    <message id="Invalid cron expression: it needs five fields (minute, hour, day of month, month, day of week), as in 0 9 * * *.">
+        <source>Invalid cron expression: it needs five fields (minute, hour, day of month, month, day of week), as in 0 9 * * *.</source>
+        <translation>Invalid cron expression: it needs five fields (minute, hour, day of month, month, day of week), as in 0 9 * * *.</translation>
+    </message>
+    <message id="Invalid cron expression: separate its five fields with spaces.">
+        <source>Invalid cron expression: separate its five fields with spaces.</source>
+        <translation>Invalid cron expression: separate its five fields with spaces.</translation>
+    </message>
+    <message id="Invalid cron expression: the minute must be 0-59, *, a list, a range or a step such as */5.">
+        <source>Invalid cron expression: the minute must be 0-59, *, a list, a range or a step such as */5.</source>
+        <translation>Invalid cron expression: the minute must be 0-59, *, a list, a range or a step such as */5.</translation>
+    </message>
+    <message id="Invalid cron expression: the hour must be 0-23, *, a list, a range or a step such as */2.">
+        <source>Invalid cron expression: the hour must be 0-23, *, a list, a range or a step such as */2.</source>
+        <translation>Invalid cron expression: the hour must be 0-23, *, a list, a range or a step such as */2.</translation>
+    </message>
+    <message id="Invalid cron expression: the day of month must be 1-31, *, a list, a range or a step.">
+        <source>Invalid cron expression: the day of month must be 1-31, *, a list, a range or a step.</source>
+        <translation>Invalid cron expression: the day of month must be 1-31, *, a list, a range or a step.</translation>
+    </message>
+    <message id="Invalid cron expression: the month must be 1-12 or jan-dec, *, a list, a range or a step.">
+        <source>Invalid cron expression: the month must be 1-12 or jan-dec, *, a list, a range or a step.</source>
+        <translation>Invalid cron expression: the month must be 1-12 or jan-dec, *, a list, a range or a step.</translation>
+    </message>
+    <message id="Invalid cron expression: the day of week must be 0-7 or sun-sat, *, a list, a range or a step.">
+        <source>Invalid cron expression: the day of week must be 0-7 or sun-sat, *, a list, a range or a step.</source>
+        <translation>Invalid cron expression: the day of week must be 0-7 or sun-sat, *, a list, a range or a step.</translation>
+    </message>
+    <message id="Couldn&#x27;t rename this conversation.">
+        <source>Couldn't rename this conversation.</source>
+        <translation>Couldn't rename this conversation.</translation>
+    </message>
+    <message id="Couldn&#x27;t pin this conversation.">
+        <source>Couldn't pin this conversation.</source>
+        <translation>Couldn't pin this conversation.</translation>
+    </message>
+    <message id="Couldn&#x27;t unpin this conversation.">
+        <source>Couldn't unpin this conversation.</source>
+        <translation>Couldn't unpin this conversation.</translation>
+    </message>
+    <message id="Couldn&#x27;t add this conversation to favorites.">
+        <source>Couldn't add this conversation to favorites.</source>
+        <translation>Couldn't add this conversation to favorites.</translation>
+    </message>
+    <message id="Couldn&#x27;t remove this conversation from favorites.">
+        <source>Couldn't remove this conversation from favorites.</source>
+        <translation>Couldn't remove this conversation from favorites.</translation>
+    </message>
+    <message id="Couldn&#x27;t move this conversation.">
+        <source>Couldn't move this conversation.</source>
+        <translation>Couldn't move this conversation.</translation>
+    </message>
+    <message id="Couldn&#x27;t delete this conversation.">
+        <source>Couldn't delete this conversation.</source>
+        <translation>Couldn't delete this conversation.</translation>
+    </message>
+    <message id="The engine took too long to answer. Try again.">
+        <source>The engine took too long to answer. Try again.</source>
+        <translation>The engine took too long to answer. Try again.</translation>
+    </message>
+    <message id="The engine isn&#x27;t answering. Check that it is running, then try again.">
+        <source>The engine isn't answering. Check that it is running, then try again.</source>
+        <translation>The engine isn't answering. Check that it is running, then try again.</translation>
+    </message>
+    <message id="That project no longer exists. Choose another one.">
+        <source>That project no longer exists. Choose another one.</source>
+        <translation>That project no longer exists. Choose another one.</translation>
+    </message>
+    <message id="The engine no longer has this conversation; it may have been deleted.">
+        <source>The engine no longer has this conversation; it may have been deleted.</source>
+        <translation>The engine no longer has this conversation; it may have been deleted.</translation>
+    </message>
+    <message id="The engine ran into a problem. Try again.">
+        <source>The engine ran into a problem. Try again.</source>
+        <translation>The engine ran into a problem. Try again.</translation>
+    </message>
+    <message id="Connect failed with status %1">
+        <source>Connect failed with status %1</source>
+        <translation>Connect failed with status %1</translation>
+    </message>
 </context>
 </TS>

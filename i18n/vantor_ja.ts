@@ -9692,5 +9692,97 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>One-click install community-built skills that extend Vantor's capabilities.</source>
         <translation>コミュニティが作ったスキルをワンクリックで追加し、Vantor の機能を広げます。</translation>
     </message>
+    <message id="Meeting recording unavailable">
+        <source>Meeting recording unavailable</source>
+        <translation>会議の録音は利用できません</translation>
+    </message>
+    <message id="Once it runs, open this page again.">
+        <source>Once it runs, open this page again.</source>
+        <translation>起動したら、このページをもう一度開いてください。</translation>
+    </message>
+    <message id="Couldn&#x27;t move this conversation. Try again.">
+        <source>Couldn't move this conversation. Try again.</source>
+        <translation>この会話を移動できませんでした。もう一度お試しください。</translation>
+    </message>
+    <message id="Invalid cron expression: it needs five fields (minute, hour, day of month, month, day of week), as in 0 9 * * *.">
+        <source>Invalid cron expression: it needs five fields (minute, hour, day of month, month, day of week), as in 0 9 * * *.</source>
+        <translation>cron 式が無効です：0 9 * * * のように 5 つのフィールド（分、時、日、月、曜日）が必要です。</translation>
+    </message>
+    <message id="Invalid cron expression: separate its five fields with spaces.">
+        <source>Invalid cron expression: separate its five fields with spaces.</source>
+        <translation>cron 式が無効です：5 つのフィールドは半角スペースで区切ってください。</translation>
+    </message>
+    <message id="Invalid cron expression: the minute must be 0-59, *, a list, a range or a step such as */5.">
+        <source>Invalid cron expression: the minute must be 0-59, *, a list, a range or a step such as */5.</source>
+        <translation>cron 式が無効です：分は 0-59、*、リスト、範囲、または */5 のようなステップで指定してください。</translation>
+    </message>
+    <message id="Invalid cron expression: the hour must be 0-23, *, a list, a range or a step such as */2.">
+        <source>Invalid cron expression: the hour must be 0-23, *, a list, a range or a step such as */2.</source>
+        <translation>cron 式が無効です：時は 0-23、*、リスト、範囲、または */2 のようなステップで指定してください。</translation>
+    </message>
+    <message id="Invalid cron expression: the day of month must be 1-31, *, a list, a range or a step.">
+        <source>Invalid cron expression: the day of month must be 1-31, *, a list, a range or a step.</source>
+        <translation>cron 式が無効です：日は 1-31、*、リスト、範囲、またはステップで指定してください。</translation>
+    </message>
+    <message id="Invalid cron expression: the month must be 1-12 or jan-dec, *, a list, a range or a step.">
+        <source>Invalid cron expression: the month must be 1-12 or jan-dec, *, a list, a range or a step.</source>
+        <translation>cron 式が無効です：月は 1-12 または jan-dec、*、リスト、範囲、またはステップで指定してください。</translation>
+    </message>
+    <message id="Invalid cron expression: the day of week must be 0-7 or sun-sat, *, a list, a range or a step.">
+        <source>Invalid cron expression: the day of week must be 0-7 or sun-sat, *, a list, a range or a step.</source>
+        <translation>cron 式が無効です：曜日は 0-7 または sun-sat、*、リスト、範囲、またはステップで指定してください。</translation>
+    </message>
+    <message id="Couldn&#x27;t rename this conversation.">
+        <source>Couldn't rename this conversation.</source>
+        <translation>この会話の名前を変更できませんでした。</translation>
+    </message>
+    <message id="Couldn&#x27;t pin this conversation.">
+        <source>Couldn't pin this conversation.</source>
+        <translation>この会話をピン留めできませんでした。</translation>
+    </message>
+    <message id="Couldn&#x27;t unpin this conversation.">
+        <source>Couldn't unpin this conversation.</source>
+        <translation>この会話のピン留めを外せませんでした。</translation>
+    </message>
+    <message id="Couldn&#x27;t add this conversation to favorites.">
+        <source>Couldn't add this conversation to favorites.</source>
+        <translation>この会話をお気に入りに追加できませんでした。</translation>
+    </message>
+    <message id="Couldn&#x27;t remove this conversation from favorites.">
+        <source>Couldn't remove this conversation from favorites.</source>
+        <translation>この会話をお気に入りから外せませんでした。</translation>
+    </message>
+    <message id="Couldn&#x27;t move this conversation.">
+        <source>Couldn't move this conversation.</source>
+        <translation>この会話を移動できませんでした。</translation>
+    </message>
+    <message id="Couldn&#x27;t delete this conversation.">
+        <source>Couldn't delete this conversation.</source>
+        <translation>この会話を削除できませんでした。</translation>
+    </message>
+    <message id="The engine took too long to answer. Try again.">
+        <source>The engine took too long to answer. Try again.</source>
+        <translation>エンジンの応答に時間がかかりすぎました。もう一度お試しください。</translation>
+    </message>
+    <message id="The engine isn&#x27;t answering. Check that it is running, then try again.">
+        <source>The engine isn't answering. Check that it is running, then try again.</source>
+        <translation>エンジンが応答しません。起動していることを確認してから、もう一度お試しください。</translation>
+    </message>
+    <message id="That project no longer exists. Choose another one.">
+        <source>That project no longer exists. Choose another one.</source>
+        <translation>そのプロジェクトはもう存在しません。別のプロジェクトを選んでください。</translation>
+    </message>
+    <message id="The engine no longer has this conversation; it may have been deleted.">
+        <source>The engine no longer has this conversation; it may have been deleted.</source>
+        <translation>エンジンにこの会話がありません。削除された可能性があります。</translation>
+    </message>
+    <message id="The engine ran into a problem. Try again.">
+        <source>The engine ran into a problem. Try again.</source>
+        <translation>エンジンで問題が発生しました。もう一度お試しください。</translation>
+    </message>
+    <message id="Connect failed with status %1">
+        <source>Connect failed with status %1</source>
+        <translation>接続に失敗しました（ステータス %1）</translation>
+    </message>
 </context>
 </TS>

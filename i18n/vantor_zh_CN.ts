@@ -9692,5 +9692,97 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>One-click install community-built skills that extend Vantor's capabilities.</source>
         <translation>一键安装社区构建的技能，扩展 Vantor 的能力。</translation>
     </message>
+    <message id="Meeting recording unavailable">
+        <source>Meeting recording unavailable</source>
+        <translation>无法使用会议录音</translation>
+    </message>
+    <message id="Once it runs, open this page again.">
+        <source>Once it runs, open this page again.</source>
+        <translation>它运行后，请重新打开此页面。</translation>
+    </message>
+    <message id="Couldn&#x27;t move this conversation. Try again.">
+        <source>Couldn't move this conversation. Try again.</source>
+        <translation>无法移动此对话，请重试。</translation>
+    </message>
+    <message id="Invalid cron expression: it needs five fields (minute, hour, day of month, month, day of week), as in 0 9 * * *.">
+        <source>Invalid cron expression: it needs five fields (minute, hour, day of month, month, day of week), as in 0 9 * * *.</source>
+        <translation>cron 表达式无效：需要五个字段（分钟、小时、日、月、星期），例如 0 9 * * *。</translation>
+    </message>
+    <message id="Invalid cron expression: separate its five fields with spaces.">
+        <source>Invalid cron expression: separate its five fields with spaces.</source>
+        <translation>cron 表达式无效：请用空格分隔五个字段。</translation>
+    </message>
+    <message id="Invalid cron expression: the minute must be 0-59, *, a list, a range or a step such as */5.">
+        <source>Invalid cron expression: the minute must be 0-59, *, a list, a range or a step such as */5.</source>
+        <translation>cron 表达式无效：分钟必须是 0-59、*、列表、范围或 */5 这样的步长。</translation>
+    </message>
+    <message id="Invalid cron expression: the hour must be 0-23, *, a list, a range or a step such as */2.">
+        <source>Invalid cron expression: the hour must be 0-23, *, a list, a range or a step such as */2.</source>
+        <translation>cron 表达式无效：小时必须是 0-23、*、列表、范围或 */2 这样的步长。</translation>
+    </message>
+    <message id="Invalid cron expression: the day of month must be 1-31, *, a list, a range or a step.">
+        <source>Invalid cron expression: the day of month must be 1-31, *, a list, a range or a step.</source>
+        <translation>cron 表达式无效：日必须是 1-31、*、列表、范围或步长。</translation>
+    </message>
+    <message id="Invalid cron expression: the month must be 1-12 or jan-dec, *, a list, a range or a step.">
+        <source>Invalid cron expression: the month must be 1-12 or jan-dec, *, a list, a range or a step.</source>
+        <translation>cron 表达式无效：月份必须是 1-12 或 jan-dec、*、列表、范围或步长。</translation>
+    </message>
+    <message id="Invalid cron expression: the day of week must be 0-7 or sun-sat, *, a list, a range or a step.">
+        <source>Invalid cron expression: the day of week must be 0-7 or sun-sat, *, a list, a range or a step.</source>
+        <translation>cron 表达式无效：星期必须是 0-7 或 sun-sat、*、列表、范围或步长。</translation>
+    </message>
+    <message id="Couldn&#x27;t rename this conversation.">
+        <source>Couldn't rename this conversation.</source>
+        <translation>无法重命名此对话。</translation>
+    </message>
+    <message id="Couldn&#x27;t pin this conversation.">
+        <source>Couldn't pin this conversation.</source>
+        <translation>无法置顶此对话。</translation>
+    </message>
+    <message id="Couldn&#x27;t unpin this conversation.">
+        <source>Couldn't unpin this conversation.</source>
+        <translation>无法取消置顶此对话。</translation>
+    </message>
+    <message id="Couldn&#x27;t add this conversation to favorites.">
+        <source>Couldn't add this conversation to favorites.</source>
+        <translation>无法将此对话加入收藏。</translation>
+    </message>
+    <message id="Couldn&#x27;t remove this conversation from favorites.">
+        <source>Couldn't remove this conversation from favorites.</source>
+        <translation>无法将此对话移出收藏。</translation>
+    </message>
+    <message id="Couldn&#x27;t move this conversation.">
+        <source>Couldn't move this conversation.</source>
+        <translation>无法移动此对话。</translation>
+    </message>
+    <message id="Couldn&#x27;t delete this conversation.">
+        <source>Couldn't delete this conversation.</source>
+        <translation>无法删除此对话。</translation>
+    </message>
+    <message id="The engine took too long to answer. Try again.">
+        <source>The engine took too long to answer. Try again.</source>
+        <translation>引擎响应时间过长，请重试。</translation>
+    </message>
+    <message id="The engine isn&#x27;t answering. Check that it is running, then try again.">
+        <source>The engine isn't answering. Check that it is running, then try again.</source>
+        <translation>引擎没有响应。请确认它正在运行，然后重试。</translation>
+    </message>
+    <message id="That project no longer exists. Choose another one.">
+        <source>That project no longer exists. Choose another one.</source>
+        <translation>该项目已不存在，请选择其他项目。</translation>
+    </message>
+    <message id="The engine no longer has this conversation; it may have been deleted.">
+        <source>The engine no longer has this conversation; it may have been deleted.</source>
+        <translation>引擎中已没有此对话，它可能已被删除。</translation>
+    </message>
+    <message id="The engine ran into a problem. Try again.">
+        <source>The engine ran into a problem. Try again.</source>
+        <translation>引擎遇到问题，请重试。</translation>
+    </message>
+    <message id="Connect failed with status %1">
+        <source>Connect failed with status %1</source>
+        <translation>连接失败（状态 %1）</translation>
+    </message>
 </context>
 </TS>
