@@ -362,17 +362,36 @@ private Q_SLOTS:
     void cancelAndReplaceInstalls()
     {
         SkillStoreViewModel model(m_client);
+        QSignalSpy fetched(&model, &SkillStoreViewModel::fetchEnded);
         QSignalSpy ended(&model, &SkillStoreViewModel::installEnded);
+        model.loadPage(1);
+        QTRY_COMPARE(fetched.size(), 1);
         const QString path = u"/skills/marketplace/install/s02"_qs;
         m_stub.hold(u"install"_qs, u"POST"_qs, path);
         model.install(u"s02"_qs);
         QTRY_COMPARE(m_stub.requests(path).size(), 1);
+        // Meanwhile the engine comes to hold the skill (it went on with the
+        // install, or it was there already).
+        m_stub.controlCall(
+                "POST", u"/control/skills"_qs,
+                compact({{u"skills"_qs,
+                          QJsonArray {QJsonObject {{u"name"_qs, u"s02"_qs},
+                                                   {u"description"_qs, u"x"_qs},
+                                                   {u"marketplace_slug"_qs, u"s02"_qs},
+                                                   {u"install_source"_qs, u"marketplace"_qs}}}}}));
         model.cancelInstall(u"s02"_qs);
         QVERIFY(!model.installingSlugs().contains(u"s02"_qs));
         QVERIFY(!model.hasInstallTask(u"s02"_qs));
-        m_stub.release(u"install"_qs);
-        QTRY_COMPARE(ended.size(), 1);
+        // The request is aborted: the run ends while the engine still holds
+        // it, and the page read again shows the engine's state of the skill.
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 10000);
+        QCOMPARE(fetched.size(), 2);
+        const auto entry = std::find_if(model.entries().cbegin(), model.entries().cend(),
+                                        [](const auto &e) { return e.slug == u"s02"; });
+        QVERIFY(entry != model.entries().cend());
+        QVERIFY(entry->installed);
         QVERIFY(!model.lastError());
+        m_stub.release(u"install"_qs);
 
         // A second run replaces the first; the first ending leaves the slug
         // installing while the second goes on.
