@@ -74,7 +74,7 @@ class TestSkillStoreViewModel : public QObject
         m_stub.controlCall("POST", u"/control/skills/store"_qs, compact(body));
     }
 
-    // An answer of `path` scripted with a delay: it arrives after later ones.
+    // An answer of `path` scripted, after `delayMs`.
     void lateAnswer(const QString &path, const QByteArray &body, int delayMs,
                     const QJsonObject &query = {})
     {
@@ -268,20 +268,25 @@ private Q_SLOTS:
         platform::ManualClock clock;
         SkillStoreViewModel model(m_client, clock);
         QSignalSpy fetched(&model, &SkillStoreViewModel::fetchEnded);
-        // The answer for "s0" comes late, after the one for "pdf".
-        lateAnswer(u"/skills/marketplace"_qs,
-                   "{\"total\":1,\"page\":1,\"size\":20,\"skills\":[{\"slug\":\"stale\","
-                   "\"name\":\"n\",\"description\":\"d\",\"author\":\"a\",\"installed\":false}]}",
-                   600, {{u"q"_qs, u"s0"_qs}});
+        // The answer for "s0" comes late, after the one for "pdf": the "s0"
+        // request is held until the "pdf" one (answered by a scripted
+        // answer, which goes before the hold) has been applied.
+        m_stub.hold(u"s0"_qs, u"GET"_qs, u"/skills/marketplace"_qs);
         model.setQuery(u"s0"_qs);
         clock.advance(300);
         QTRY_COMPARE(marketplaceRequests().size(), 1);
+        lateAnswer(u"/skills/marketplace"_qs,
+                   "{\"total\":1,\"page\":1,\"size\":20,\"skills\":[{\"slug\":\"pdf tools\","
+                   "\"name\":\"pdf tools\",\"description\":\"About pdf tools\","
+                   "\"author\":\"someone\",\"installed\":false}]}",
+                   0, {{u"q"_qs, u"pdf"_qs}});
         model.setQuery(u"pdf"_qs);
         clock.advance(300);
         QTRY_COMPARE(fetched.size(), 1); // the "pdf" answer
         QCOMPARE(slugsOf(model.entries()), QStringList {u"pdf tools"_qs});
         QVERIFY(!model.isLoading());
-        QTRY_VERIFY_WITH_TIMEOUT(fetched.size() == 2, 5000); // the late one, dropped
+        m_stub.release(u"s0"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(fetched.size(), 2, 10000); // the late one, dropped
         QCOMPARE(slugsOf(model.entries()), QStringList {u"pdf tools"_qs});
         QVERIFY(!model.isLoading());
     }
@@ -486,15 +491,21 @@ private Q_SLOTS:
         QVERIFY(model.skills().isEmpty());
         QVERIFY(!model.loadFailed());
 
-        // Two loads in a row: the first one's late answer is not applied.
-        lateAnswer(u"/skills/downloadable"_qs,
-                   "{\"skills\":[{\"name\":\"late\",\"description\":\"\",\"installed\":false}]}",
-                   400);
+        // Two loads in a row: the first one's late answer is not applied. The
+        // first is held until the second has been answered (by a scripted
+        // answer, which goes before the hold), whatever the machine's speed.
+        m_stub.hold(u"first"_qs, u"GET"_qs, u"/skills/downloadable"_qs);
         model.load();
         QTRY_COMPARE(m_stub.requests(u"/skills/downloadable"_qs).size(), 5);
+        m_stub.failNext(u"GET"_qs, u"/skills/downloadable"_qs, 200,
+                        "{\"skills\":[{\"name\":\"pdf\",\"description\":\"PDF\",\"installed\":false},"
+                        "{\"name\":\"Docx\",\"description\":\"Word\",\"installed\":false},"
+                        "{\"name\":\"csv\",\"description\":\"Tables\",\"installed\":false}]}");
         model.load();
         QTRY_COMPARE(fetched.size(), 5); // the second load, answered first
         QCOMPARE(namesOf(model.skills()), (QStringList {u"Docx"_qs, u"csv"_qs, u"pdf"_qs}));
+        seedStore({}, {QJsonObject {{u"name"_qs, u"late"_qs}, {u"description"_qs, QString()}}});
+        m_stub.release(u"first"_qs);
         QTRY_COMPARE(fetched.size(), 6); // the first one's late answer, dropped
         QCOMPARE(namesOf(model.skills()), (QStringList {u"Docx"_qs, u"csv"_qs, u"pdf"_qs}));
         QVERIFY(!model.isLoading());
