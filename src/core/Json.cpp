@@ -859,9 +859,11 @@ std::optional<QDateTime> parseInternetDate(Text text, bool allowFraction)
     if (!date.isValid() || hour > 23 || minute > 59 || second > 60)
         return std::nullopt;
     if (second == 60) {
-        // A leap second: the last moment of the second before it.
+        // A leap second: the last moment of the second before it. A date
+        // read to the second stays a whole second, so that it writes back
+        // to the text it reads as.
         second = 59;
-        msecs = 999;
+        msecs = allowFraction ? 999 : 0;
     }
     const qint64 days = date.toJulianDay() - Q_INT64_C(2440588); // days since 1970-01-01
     const qint64 utcMSecs =

@@ -734,12 +734,12 @@ private Q_SLOTS:
             QQuickItem *item = test::visibleItem(view, row);
             QTest::mouseClick(&window, Qt::RightButton, {}, test::centreOf(item));
             QTest::qWaitFor([&] { return test::visibleItem(&window, u"agentRowMenuEdit"_qs); },
-                            3000);
+                            10000);
             // A click during the menu's opening transition, or before its items
             // are laid out, lands beside them: wait until it is open and drawn.
             if (QQuickItem *edit = test::visibleItem(&window, u"agentRowMenuEdit"_qs)) {
                 QObject *menu = edit->property("menu").value<QObject *>();
-                QTest::qWaitFor([&] { return menu && menu->property("opened").toBool(); }, 3000);
+                QTest::qWaitFor([&] { return menu && menu->property("opened").toBool(); }, 10000);
             }
             (void)window.grabWindow();
             return test::visibleItem(&window, u"agentRowMenuRemove"_qs);

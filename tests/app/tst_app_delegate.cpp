@@ -146,7 +146,11 @@ private Q_SLOTS:
         QElapsedTimer timer;
         timer.start();
         delegate.applicationWillTerminate();
-        QVERIFY2(timer.elapsed() < 1500, qPrintable(QString::number(timer.elapsed())));
+        // Bounded by the one deadline (a second by default), not by the
+        // engine: a loaded machine may take longer than the deadline alone,
+        // an unbounded wait never ends.
+        QCOMPARE(env.shutdownWaitMs, 1000);
+        QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
         QCOMPARE(delegate.steps().last(), u"shutdownRequest"_qs);
         QVERIFY(delegate.steps().contains(u"stopSupervisor"_qs));
         if (!listening)

@@ -949,6 +949,39 @@ private Q_SLOTS:
         QCOMPARE(m_defaults->string(u"userPlanTier"_qs), std::nullopt);
     }
 
+    // The cloud server changes while a refresh and a catalogue load wait on
+    // the old one: their answers are dropped, and the refresh runs again
+    // against the new server.
+    void serverChangeDropsTheOldAnswers()
+    {
+        auto billing = connected();
+        m_stub.delayNext(u"GET"_qs, kMe, 300);
+        m_stub.controlCall("POST", u"/control/fail"_qs,
+                           compact({{u"method"_qs, u"GET"_qs},
+                                    {u"path"_qs, kPlans},
+                                    {u"status"_qs, 200},
+                                    {u"delay_ms"_qs, 300},
+                                    {u"count"_qs, 1},
+                                    {u"body"_qs,
+                                     u"{\"plans\":[{\"tier\":\"free\",\"display_name\":"
+                                     u"\"Old server\",\"monthly_tokens\":1,"
+                                     u"\"monthly_price_cents\":0}]}"_qs}}));
+        QCoro::Task<> refresh = billing->refreshBillingInfo();
+        QCoro::Task<> plans = billing->loadPlanCatalog();
+        QTRY_COMPARE(reads(), 1);
+        QTRY_COMPARE(reads(kPlans), 1);
+        const PlanCatalog before = billing->planCatalog();
+        billing->setClient(downClient());
+        test::wait(std::move(refresh));
+        test::wait(std::move(plans));
+        QCOMPARE(billing->billingInfo(), std::nullopt);
+        QCOMPARE(m_defaults->string(u"userPlanTier"_qs), std::nullopt);
+        QCOMPARE(billing->planCatalog(), before);
+        // The new server was asked: it is down.
+        QVERIFY(!billing->loadErrorText().isEmpty());
+        QVERIFY(!billing->isLoading());
+    }
+
     // Destroyed while the reconcile loop and a notice timer wait: nothing
     // is written afterwards.
     void destroyedWhileWaiting()

@@ -2,10 +2,13 @@
 // task-window requests, driven without QML.
 
 #include "app/agents/AgentEditorViewModel.h"
+#include "app/agents/AgentSplitView.h"
 #include "app/billing/BillingCoordinator.h"
 #include "app/connectors/IntegrationsViewModel.h"
 #include "app/navigation/NavigationShell.h"
 #include "app/updates/WhatsNewController.h"
+#include "chat/model/DaemonChatViewModel.h"
+#include "cloud/client/MorvaneClient.h"
 #include "meeting/control/MeetingController.h"
 #include "platform/AppNotifications.h"
 #include "platform/Defaults.h"
@@ -648,6 +651,54 @@ private Q_SLOTS:
         shell().refreshIntegrations();
         QCOMPARE(shell().integrationsVM()->morvaneClient(), nullptr);
         QCOMPARE(shell().integrationsVM()->loadsStarted(), loads + 1);
+    }
+
+    // The update banner's count of sessions at work follows the chat model's
+    // own announcement, not only its running sessions.
+    void runningSessionCountFollowsTheChatModel()
+    {
+        DaemonChatViewModel chat(
+                nullptr, nullptr, nullptr, nullptr,
+                DaemonChatViewModel::Environment {m_defaults.get(), nullptr, {}, {}});
+        NavigationShell::Environment env;
+        env.agentEditor = m_editor.get();
+        env.defaults = m_defaults.get();
+        env.chatModel = &chat;
+        NavigationShell withChat(std::move(env));
+        QSignalSpy changed(&withChat, &NavigationShell::runningSessionCountChanged);
+        QCOMPARE(withChat.runningSessionCount(), 0);
+        chat.setBackgroundActivitySessionIDs({u"bg"_qs});
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(withChat.runningSessionCount(), 1);
+        chat.setAwaitingApprovalRowIDs({u"s2"_qs});
+        QCOMPARE(changed.size(), 2);
+        QCOMPARE(withChat.runningSessionCount(), 2);
+        const int notifier = withChat.metaObject()->indexOfSignal("runningSessionCountChanged()");
+        QCOMPARE(withChat.metaObject()
+                         ->property(withChat.metaObject()->indexOfProperty("runningSessionCount"))
+                         .notifySignalIndex(),
+                 notifier);
+    }
+
+    // The agents page follows the cloud client after it was made: a sign-in
+    // or sign-out while it is shown hands it (and its open editor) the new
+    // client or none.
+    void agentsPageFollowsTheCloudClient()
+    {
+        AgentSplitView page;
+        page.setAgentEditorVM(m_editor.get());
+        const auto signedIn = std::make_shared<MorvaneClient>(QUrl(u"https://127.0.0.1:9"_qs),
+                                                              std::make_shared<AuthManager>());
+        shell().prepareAgentsPage(&page);
+        QCOMPARE(page.morvaneClient(), nullptr);
+        shell().setMorvaneClient(signedIn);
+        QCOMPARE(page.morvaneClient(), signedIn);
+        page.setEditingAgent(AgentSplitView::EditingAgent::named(u"coder"_qs));
+        shell().setMorvaneClient(nullptr);
+        QCOMPARE(page.morvaneClient(), nullptr);
+        QCOMPARE(m_editor->morvaneClient(), nullptr);
+        shell().setMorvaneClient(signedIn);
+        QCOMPARE(m_editor->morvaneClient(), signedIn);
     }
 
     // ---- Account menu.

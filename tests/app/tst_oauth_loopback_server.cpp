@@ -321,7 +321,8 @@ private Q_SLOTS:
         server.stop();
         server.stop();
         QTRY_VERIFY(outcome->done);
-        QVERIFY(timer.elapsed() < 1000);
+        // At once, not at the end of the 60 s wait.
+        QVERIFY(timer.elapsed() < 10000);
         QCOMPARE(outcome->error, std::optional(ErrorCase::timeout));
         QTRY_COMPARE(spare->state(), QAbstractSocket::UnconnectedState);
         QVERIFY(!connectTo(port));

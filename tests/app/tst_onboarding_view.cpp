@@ -146,8 +146,11 @@ private Q_SLOTS:
         QQuickItem *grid = find(u"roleGrid"_qs);
         QQuickItem *other = find(u"roleCard_other"_qs);
         QVERIFY(grid && other);
-        QCOMPARE(other->width(), find(u"roleStep"_qs)->width());
-        QVERIFY(other->mapToScene({0, 0}).y() > grid->mapToScene({0, grid->height()}).y());
+        // Laid out once the grid has its rows, which may take a while on a
+        // loaded machine.
+        QTRY_COMPARE_WITH_TIMEOUT(other->width(), find(u"roleStep"_qs)->width(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+                other->mapToScene({0, 0}).y() > grid->mapToScene({0, grid->height()}).y(), 10000);
         QQuickItem *engineer = find(u"roleCard_engineer"_qs);
         QCOMPARE(engineer->height(), 56.0);
         QCOMPARE(engineer->width(), (find(u"roleStep"_qs)->width() - 12) / 2);

@@ -215,6 +215,27 @@ private Q_SLOTS:
         QCOMPARE(m_script->statusCalls, 3);
     }
 
+    // Kept after it closes, the sheet asks the engine nothing when the
+    // application becomes active; shown again, it does.
+    void activationAsksOnlyWhileShown()
+    {
+        m_script->fallback = status("denied", "denied");
+        m_model->applicationBecameActive();
+        QCOMPARE(m_script->statusCalls, 0);
+        m_model->shown();
+        QCOMPARE(m_script->statusCalls, 1);
+        m_model->hidden();
+        for (int i = 0; i < 3; ++i) {
+            m_model->applicationBecameActive();
+            m_clock->advance(5000);
+        }
+        QCOMPARE(m_script->statusCalls, 1);
+        m_model->shown();
+        QCOMPARE(m_script->statusCalls, 2);
+        m_model->applicationBecameActive();
+        QCOMPARE(m_script->statusCalls, 3);
+    }
+
     // "Grant" pressed twice, then the sheet goes: both tasks end, nothing
     // is written to a model that is gone.
     void grantTwiceThenGone()

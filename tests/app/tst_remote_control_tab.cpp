@@ -134,7 +134,7 @@ private Q_SLOTS:
         m_stub.controlCall(
                 "POST", u"/control/remote/claim"_qs,
                 "{\"display_name\":\"  \",\"platform\":\"iOS\",\"app_version\":\"1.2\"}");
-        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(m_window, u"pairedDeviceTitle"_qs), 3500);
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(m_window, u"pairedDeviceTitle"_qs), 10000);
         QCOMPARE(shownText(m_tab, u"pairedDeviceTitle"_qs), u"iPhone"_qs);
         QCOMPARE(shownText(m_tab, u"pairedDeviceSubtitle"_qs), u"iOS \u00B7 App 1.2"_qs);
         saveShot(u"remote-control-paired"_qs);
@@ -168,7 +168,7 @@ private Q_SLOTS:
                                    + "\"}");
         click(u"pairButton"_qs);
         QTRY_COMPARE(model()->stateName(), u"code"_qs);
-        QTRY_COMPARE_WITH_TIMEOUT(shownText(m_tab, u"expiryLine"_qs), u"Code expired"_qs, 4000);
+        QTRY_COMPARE_WITH_TIMEOUT(shownText(m_tab, u"expiryLine"_qs), u"Code expired"_qs, 10000);
         QVERIFY(!test::visibleItem(m_window, u"copyCodeButton"_qs)->isEnabled());
     }
 

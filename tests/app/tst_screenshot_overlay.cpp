@@ -85,6 +85,30 @@ class TestScreenshotOverlay : public QObject
         return *m_overlay;
     }
 
+    // Keeps every worker of the pool busy until released (or destroyed), so
+    // that a capture is still running when the test looks at it: one that is
+    // already done is delivered at once, as it should be, and on a loaded
+    // machine it can be done before the selection returns.
+    class HeldWorkers
+    {
+    public:
+        HeldWorkers()
+        {
+            for (int i = 0; i < m_workers; ++i)
+                m_pool.start([this] { m_held.acquire(); });
+        }
+        ~HeldWorkers() { release(); }
+        void release()
+        {
+            m_held.release(std::exchange(m_workers, 0));
+        }
+
+    private:
+        QThreadPool &m_pool = platform::workerPool();
+        int m_workers = m_pool.maxThreadCount();
+        QSemaphore m_held;
+    };
+
     static ScreenshotOverlay::Callback into(Result &result)
     {
         return [&result](std::optional<QByteArray> data, std::optional<QRectF> rect) {
@@ -231,10 +255,12 @@ private Q_SLOTS:
         overlay.start(into(second));
         // Bottom-left space: (110, 40, 50, 20) is top-left (110, 40) on the
         // 100-high primary, in its blue half.
+        HeldWorkers workers;
         m_onSelect.first()(QRectF(110, 40, 50, 20));
         QVERIFY(overlay.isCapturing());
         QCOMPARE(m_shown, 0);
         overlay.start(into(second));
+        workers.release();
         QTRY_COMPARE(result.calls, 1);
         QCOMPARE(result.rect, std::optional(QRectF(110, 40, 50, 20)));
         QVERIFY(result.data);
@@ -298,16 +324,12 @@ private Q_SLOTS:
         // The workers held, so the capture is still running when the
         // dismissal comes (a capture that is already done is delivered at
         // once, as it should be).
-        QThreadPool &pool = platform::workerPool();
-        const int workers = pool.maxThreadCount();
-        QSemaphore held;
-        for (int i = 0; i < workers; ++i)
-            pool.start([&held] { held.acquire(); });
+        HeldWorkers workers;
         select(QRectF(10, 10, 50, 50));
         // Dismissed during the capture: no callback ever.
         overlay.dismiss();
         QVERIFY(!overlay.isRunning());
-        held.release(workers);
+        workers.release();
         // A newer selection started meanwhile gets only its own result.
         Result second;
         overlay.start(into(second));

@@ -256,6 +256,37 @@ private Q_SLOTS:
         QCOMPARE(find("commandPaletteField")->property("text").toString(), QString());
     }
 
+    // A page under the palette with an Escape shortcut of its own (the
+    // settings for all agents go back on Escape): Escape closes the palette
+    // and leaves the page alone; with the palette gone, the page has it.
+    void escapeClosesThePaletteOverAPageShortcut()
+    {
+        std::unique_ptr<QQuickItem> page;
+        {
+            QQmlComponent component(m_engine);
+            component.setData("import QtQuick\n"
+                              "Item {\n"
+                              "  id: page\n"
+                              "  property int backs: 0\n"
+                              "  Shortcut { sequence: \"Escape\"; onActivated: page.backs++ }\n"
+                              "}\n",
+                              QUrl(u"qrc:/page.qml"_qs));
+            page.reset(qobject_cast<QQuickItem *>(component.create()));
+            QVERIFY2(page, qPrintable(component.errorString()));
+        }
+        page->setParentItem(m_window->contentItem());
+        page->setZ(-1);
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QCOMPARE(page->property("backs").toInt(), 1);
+        openPalette();
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QVERIFY(!m_shell->showCommandPalette());
+        QCOMPARE(page->property("backs").toInt(), 1);
+        QTRY_VERIFY(!paletteView()->isVisible());
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QCOMPARE(page->property("backs").toInt(), 2);
+    }
+
     // Moving past the visible rows glides (0.1 s, not a jump) until the
     // selected row sits in the list's middle; back at the top, the list is
     // at its start again.

@@ -260,13 +260,13 @@ private Q_SLOTS:
             QVERIFY(more->opacity() < 1 && badge->opacity() < 1);
         }
         QTRY_VERIFY_WITH_TIMEOUT(!dot->isVisible() && !tags->isVisible() && !spinner->isVisible(),
-                                 1000);
-        QTRY_COMPARE_WITH_TIMEOUT(more->opacity(), 1.0, 1000);
-        QTRY_COMPARE_WITH_TIMEOUT(badge->opacity(), 1.0, 1000);
+                                 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(more->opacity(), 1.0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(badge->opacity(), 1.0, 10000);
         // The number stays while the badge fades out.
         row->setProperty("quickSwitchRevealed", false);
         QCOMPARE(child(row.get(), "badgeNumber")->property("text").toString(), u"2"_s);
-        QTRY_VERIFY_WITH_TIMEOUT(!badge->isVisible(), 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(!badge->isVisible(), 10000);
     }
 
     void menus()

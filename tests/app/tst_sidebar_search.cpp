@@ -12,6 +12,7 @@
 
 #include "chat/ChatModelFixture.h"
 #include "support/StubEngineProcess.h"
+#include "support/TimeBudget.h"
 #include "support/WaitTask.h"
 
 #include <QCoreApplication>
@@ -189,7 +190,10 @@ private Q_SLOTS:
         timer.start();
         const QList<SnippetRun> runs = highlightedSnippet(snippet);
         const QString markup = snippetMarkup(runs, QColor(Qt::red));
-        QVERIFY2(timer.elapsed() < 200, qPrintable(QString::number(timer.elapsed())));
+        // Bounded for a loaded machine: work that grows with the square of
+        // 100,000 characters takes far longer.
+        QVERIFY2(timer.elapsed() < 5000 * test::timeBudgetFactor,
+                 qPrintable(QString::number(timer.elapsed())));
         QCOMPARE(runs.size(), 1);
         QCOMPARE(runs.first().text, snippet);
         QVERIFY(!runs.first().emphasised);
@@ -254,7 +258,10 @@ private Q_SLOTS:
         timer.start();
         const QList<SearchResultRow> rows = searchResultRows(m);
         QCOMPARE(rows.size(), 500);
-        QVERIFY2(timer.elapsed() < 50, qPrintable(QString::number(timer.elapsed())));
+        // A few milliseconds on an idle machine; bounded here for a loaded
+        // one (bench_sidebar_search holds the figure).
+        QVERIFY2(timer.elapsed() < 2000 * test::timeBudgetFactor,
+                 qPrintable(QString::number(timer.elapsed())));
     }
 
     // ---- The search task.

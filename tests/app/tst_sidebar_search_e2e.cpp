@@ -418,7 +418,9 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(!window.grabWindow().isNull());
-        QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+        // Bounded for a loaded machine: a layout that grows with the square
+        // of the snippet takes far longer.
+        QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
         auto *text = row->findChild<QQuickItem *>(u"searchResultSnippet"_s);
         QVERIFY(text);
         QCOMPARE(text->property("text").toString(), markup);

@@ -152,8 +152,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("message"); // empty: valid
-        const QString rule = SkillEditor::nameRuleMessage.toString();
-        const QString hyphens = SkillEditor::consecutiveHyphensMessage.toString();
+        const QString rule =
+                u"Lowercase letters, numbers, and hyphens only (cannot end with hyphen)"_qs;
+        const QString hyphens = u"No consecutive hyphens allowed"_qs;
         for (const char *valid : {"a", "123", "a1-b2"})
             QTest::newRow(valid) << QString::fromLatin1(valid) << QString();
         QTest::newRow("empty") << QString() << QString();
@@ -162,6 +163,10 @@ private Q_SLOTS:
         for (const char *doubled : {"a--b", "--", "-a--", "my--skill"})
             QTest::newRow(doubled) << QString::fromLatin1(doubled) << hyphens;
         QTest::newRow("non-ASCII letter") << u"caf\u00e9"_qs << rule;
+        QTest::newRow("trailing line feed") << u"abc\n"_qs << rule;
+        QTest::newRow("leading line feed") << u"\nabc"_qs << rule;
+        QTest::newRow("line feed inside") << u"ab\ncd"_qs << rule;
+        QTest::newRow("trailing carriage return") << u"abc\r"_qs << rule;
     }
 
     void nameRule()
@@ -170,6 +175,34 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QCOMPARE(SkillEditor::nameError(name).value_or(QString()), message);
         QCOMPARE(&SkillEditor::namePattern(), &SkillEditor::namePattern());
+    }
+
+    // The rule's messages follow the application's language.
+    void nameRuleMessagesAreTranslated_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("Japanese, rule")
+                << u"ja"_qs << u"A"_qs
+                << u"小文字、数字、ハイフンのみ使用できます（ハイフンで終わることはできません）"_qs;
+        QTest::newRow("Japanese, hyphens")
+                << u"ja"_qs << u"a--b"_qs << u"ハイフンを連続して使うことはできません"_qs;
+        QTest::newRow("Chinese, rule")
+                << u"zh-Hans"_qs << u"A"_qs << u"仅限小写字母、数字和连字符（不能以连字符结尾）"_qs;
+        QTest::newRow("Chinese, hyphens")
+                << u"zh-Hans"_qs << u"a--b"_qs << u"不允许连续的连字符"_qs;
+    }
+
+    void nameRuleMessagesAreTranslated()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        installTranslations(*QCoreApplication::instance(), {language});
+        const QString shown = SkillEditor::nameError(name).value_or(QString());
+        installTranslations(*QCoreApplication::instance(), {u"en"_qs});
+        QCOMPARE(shown, message);
     }
 
     void canSave()

@@ -74,7 +74,7 @@ class TestSkillStoreViewModel : public QObject
         m_stub.controlCall("POST", u"/control/skills/store"_qs, compact(body));
     }
 
-    // An answer of `path` scripted with a delay: it arrives after later ones.
+    // An answer of `path` scripted, after `delayMs`.
     void lateAnswer(const QString &path, const QByteArray &body, int delayMs,
                     const QJsonObject &query = {})
     {
@@ -268,20 +268,25 @@ private Q_SLOTS:
         platform::ManualClock clock;
         SkillStoreViewModel model(m_client, clock);
         QSignalSpy fetched(&model, &SkillStoreViewModel::fetchEnded);
-        // The answer for "s0" comes late, after the one for "pdf".
-        lateAnswer(u"/skills/marketplace"_qs,
-                   "{\"total\":1,\"page\":1,\"size\":20,\"skills\":[{\"slug\":\"stale\","
-                   "\"name\":\"n\",\"description\":\"d\",\"author\":\"a\",\"installed\":false}]}",
-                   600, {{u"q"_qs, u"s0"_qs}});
+        // The answer for "s0" comes late, after the one for "pdf": the "s0"
+        // request is held until the "pdf" one (answered by a scripted
+        // answer, which goes before the hold) has been applied.
+        m_stub.hold(u"s0"_qs, u"GET"_qs, u"/skills/marketplace"_qs);
         model.setQuery(u"s0"_qs);
         clock.advance(300);
         QTRY_COMPARE(marketplaceRequests().size(), 1);
+        lateAnswer(u"/skills/marketplace"_qs,
+                   "{\"total\":1,\"page\":1,\"size\":20,\"skills\":[{\"slug\":\"pdf tools\","
+                   "\"name\":\"pdf tools\",\"description\":\"About pdf tools\","
+                   "\"author\":\"someone\",\"installed\":false}]}",
+                   0, {{u"q"_qs, u"pdf"_qs}});
         model.setQuery(u"pdf"_qs);
         clock.advance(300);
         QTRY_COMPARE(fetched.size(), 1); // the "pdf" answer
         QCOMPARE(slugsOf(model.entries()), QStringList {u"pdf tools"_qs});
         QVERIFY(!model.isLoading());
-        QTRY_VERIFY_WITH_TIMEOUT(fetched.size() == 2, 5000); // the late one, dropped
+        m_stub.release(u"s0"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(fetched.size(), 2, 10000); // the late one, dropped
         QCOMPARE(slugsOf(model.entries()), QStringList {u"pdf tools"_qs});
         QVERIFY(!model.isLoading());
     }
@@ -362,17 +367,36 @@ private Q_SLOTS:
     void cancelAndReplaceInstalls()
     {
         SkillStoreViewModel model(m_client);
+        QSignalSpy fetched(&model, &SkillStoreViewModel::fetchEnded);
         QSignalSpy ended(&model, &SkillStoreViewModel::installEnded);
+        model.loadPage(1);
+        QTRY_COMPARE(fetched.size(), 1);
         const QString path = u"/skills/marketplace/install/s02"_qs;
         m_stub.hold(u"install"_qs, u"POST"_qs, path);
         model.install(u"s02"_qs);
         QTRY_COMPARE(m_stub.requests(path).size(), 1);
+        // Meanwhile the engine comes to hold the skill (it went on with the
+        // install, or it was there already).
+        m_stub.controlCall(
+                "POST", u"/control/skills"_qs,
+                compact({{u"skills"_qs,
+                          QJsonArray {QJsonObject {{u"name"_qs, u"s02"_qs},
+                                                   {u"description"_qs, u"x"_qs},
+                                                   {u"marketplace_slug"_qs, u"s02"_qs},
+                                                   {u"install_source"_qs, u"marketplace"_qs}}}}}));
         model.cancelInstall(u"s02"_qs);
         QVERIFY(!model.installingSlugs().contains(u"s02"_qs));
         QVERIFY(!model.hasInstallTask(u"s02"_qs));
-        m_stub.release(u"install"_qs);
-        QTRY_COMPARE(ended.size(), 1);
+        // The request is aborted: the run ends while the engine still holds
+        // it, and the page read again shows the engine's state of the skill.
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 10000);
+        QCOMPARE(fetched.size(), 2);
+        const auto entry = std::find_if(model.entries().cbegin(), model.entries().cend(),
+                                        [](const auto &e) { return e.slug == u"s02"; });
+        QVERIFY(entry != model.entries().cend());
+        QVERIFY(entry->installed);
         QVERIFY(!model.lastError());
+        m_stub.release(u"install"_qs);
 
         // A second run replaces the first; the first ending leaves the slug
         // installing while the second goes on.
@@ -467,15 +491,21 @@ private Q_SLOTS:
         QVERIFY(model.skills().isEmpty());
         QVERIFY(!model.loadFailed());
 
-        // Two loads in a row: the first one's late answer is not applied.
-        lateAnswer(u"/skills/downloadable"_qs,
-                   "{\"skills\":[{\"name\":\"late\",\"description\":\"\",\"installed\":false}]}",
-                   400);
+        // Two loads in a row: the first one's late answer is not applied. The
+        // first is held until the second has been answered (by a scripted
+        // answer, which goes before the hold), whatever the machine's speed.
+        m_stub.hold(u"first"_qs, u"GET"_qs, u"/skills/downloadable"_qs);
         model.load();
         QTRY_COMPARE(m_stub.requests(u"/skills/downloadable"_qs).size(), 5);
+        m_stub.failNext(u"GET"_qs, u"/skills/downloadable"_qs, 200,
+                        "{\"skills\":[{\"name\":\"pdf\",\"description\":\"PDF\",\"installed\":false},"
+                        "{\"name\":\"Docx\",\"description\":\"Word\",\"installed\":false},"
+                        "{\"name\":\"csv\",\"description\":\"Tables\",\"installed\":false}]}");
         model.load();
         QTRY_COMPARE(fetched.size(), 5); // the second load, answered first
         QCOMPARE(namesOf(model.skills()), (QStringList {u"Docx"_qs, u"csv"_qs, u"pdf"_qs}));
+        seedStore({}, {QJsonObject {{u"name"_qs, u"late"_qs}, {u"description"_qs, QString()}}});
+        m_stub.release(u"first"_qs);
         QTRY_COMPARE(fetched.size(), 6); // the first one's late answer, dropped
         QCOMPARE(namesOf(model.skills()), (QStringList {u"Docx"_qs, u"csv"_qs, u"pdf"_qs}));
         QVERIFY(!model.isLoading());

@@ -857,6 +857,90 @@ private Q_SLOTS:
         QCOMPARE(snapshots.at(3).source, std::optional(u"schedule"_qs));
     }
 
+    // The count of sessions with work in progress announces every change,
+    // whichever input makes it: the update banner relaunches without asking
+    // while it reads zero.
+    void runningWorkCountFollowsEveryInput_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("after");
+        QTest::newRow("engine reports a session running") << u"running"_qs << 0 << 1;
+        QTest::newRow("pending session running") << u"pending"_qs << 0 << 1;
+        QTest::newRow("reply streams") << u"streaming"_qs << 0 << 1;
+        QTest::newRow("message being sent") << u"sending"_qs << 0 << 1;
+        QTest::newRow("sending, then a new conversation starts") << u"sending-new"_qs << 1 << 1;
+        QTest::newRow("sending in a pending conversation") << u"sending-pending"_qs << 0 << 1;
+        QTest::newRow("background work") << u"background"_qs << 0 << 1;
+        QTest::newRow("sidebar shows a session in progress") << u"sidebar"_qs << 0 << 1;
+        QTest::newRow("approval waits") << u"approval"_qs << 0 << 1;
+        QTest::newRow("sidebar session awaiting approval by its pending id")
+                << u"approval-pending"_qs << 1 << 1;
+        QTest::newRow("pending id bound to a running session") << u"binding"_qs << 2 << 1;
+        QTest::newRow("work ends") << u"ends"_qs << 1 << 0;
+    }
+
+    void runningWorkCountFollowsEveryInput()
+    {
+        QFETCH(QString, input);
+        QFETCH(int, before);
+        QFETCH(int, after);
+        Fixture f;
+        Model &m = f.model;
+        DaemonSession listed = session(u"s1"_qs, u"Listed"_qs);
+        // What stands before the change.
+        if (input == u"sending-new") {
+            m.setCurrentSessionID(u"s1"_qs);
+            m.setIsSending(true);
+        } else if (input == u"approval-pending") {
+            m.replaceSidebarSessions({listed});
+            m.setAwaitingApprovalRowIDs({u"local-1"_qs});
+        } else if (input == u"binding") {
+            m.setRunningPendingSessionIDs({u"local-1"_qs});
+            m.setRunningSessionIDs({u"s1"_qs});
+        } else if (input == u"ends") {
+            m.setBackgroundActivitySessionIDs({u"bg"_qs});
+        }
+        QCOMPARE(m.runningWorkCount(), before);
+        QCOMPARE(m.runningWorkCount(), int(m.runningWorkSessionIDs().size()));
+        QSignalSpy changed(&m, &Model::runningWorkCountChanged);
+
+        if (input == u"running") {
+            m.setRunningSessionIDs({u"s1"_qs});
+        } else if (input == u"pending") {
+            m.updateRunningPendingSessionIDs([](auto &ids) { ids.insert(u"local-1"_qs); });
+        } else if (input == u"streaming") {
+            m.setCurrentSessionID(u"s1"_qs);
+            m.setStreamingStatus(Model::StreamingStatus());
+        } else if (input == u"sending") {
+            m.setCurrentSessionID(u"s1"_qs);
+            m.setIsSending(true);
+        } else if (input == u"sending-new") {
+            m.setCurrentPendingSessionLocalID(u"local-1"_qs);
+            m.setCurrentSessionID(std::nullopt);
+        } else if (input == u"sending-pending") {
+            m.setCurrentPendingSessionLocalID(u"local-1"_qs);
+            m.setIsSending(true);
+        } else if (input == u"background") {
+            m.setBackgroundActivitySessionIDs({u"bg"_qs});
+        } else if (input == u"sidebar") {
+            listed.inProgress = true;
+            m.replaceSidebarSessions({listed});
+        } else if (input == u"approval") {
+            m.setAwaitingApprovalRowIDs({u"s2"_qs});
+        } else if (input == u"approval-pending") {
+            m.sessionIdentityRegistry()->bind(u"local-1"_qs, u"s1"_qs);
+        } else if (input == u"binding") {
+            m.sessionIdentityRegistry()->bind(u"local-1"_qs, u"s1"_qs);
+        } else if (input == u"ends") {
+            m.setBackgroundActivitySessionIDs({});
+        }
+        QCOMPARE(m.runningWorkCount(), after);
+        QCOMPARE(m.runningWorkCount(), int(m.runningWorkSessionIDs().size()));
+        // Announced when it changes, and only then.
+        QCOMPARE(changed.size(), before == after ? 0 : 1);
+    }
+
     void currentTaskTakesTheSelectedAgent()
     {
         Fixture f;

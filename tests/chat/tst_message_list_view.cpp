@@ -5,6 +5,7 @@
 #include "chat/messagelist/MarkdownBlocksView.h"
 #include "chat/messagelist/MessageListViewModel.h"
 #include "chat/messagelist/MessageRowContent.h"
+#include "chat/messagelist/MessageRowState.h"
 #include "chat/transcript/MessageActions.h"
 #include "core/DemoConversation.h"
 #include "platform/Error.h"
@@ -320,6 +321,122 @@ private Q_SLOTS:
         QTRY_VERIFY(shown(u"toolStepsList"_qs));
         QTRY_VERIFY(card->height() > 34 + 20);
         QTRY_COMPARE(row->implicitHeight(), collapsed + card->height() - 34);
+    }
+
+    // Long text stops at its line limit until expanded: the user's bubble at
+    // 10 lines, an agent's plain body at 120; "Show more…" shows it all and
+    // "Show less" folds it again.
+    void collapsedTextStopsAtItsLineLimit_data()
+    {
+        QTest::addColumn<bool>("local");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QString>("expandButton");
+        QTest::newRow("user bubble") << true << 15 << 10 << u"expandButton"_qs;
+        QTest::newRow("agent body") << false << 1600 << 120 << u"agentExpandButton"_qs;
+    }
+
+    void collapsedTextStopsAtItsLineLimit()
+    {
+        QFETCH(bool, local);
+        QFETCH(int, lines);
+        QFETCH(int, limit);
+        QFETCH(QString, expandButton);
+        std::unique_ptr<QQuickItem> host(test::createInlineItem(
+                *m_engine,
+                u"import QtQuick\nimport Vantor.Chat\n"
+                u"Item { width: 800; height: 600\n"
+                u"  property var content\n"
+                u"  MessageRow { objectName: \"row\"; width: parent.width; rowContent: parent.content } }\n"_qs,
+                m_window->contentItem()));
+        QVERIFY(host);
+        MessageRowContent content;
+        content.message.id = u"long"_qs;
+        content.message.author.id = local ? u"local"_qs : u"agent-a"_qs;
+        content.message.author.name = local ? u"You"_qs : u"Writer"_qs;
+        QStringList text;
+        for (int i = 0; i < lines; ++i)
+            text << (local ? u"Line %1"_qs.arg(i) : u"a"_qs);
+        content.message.content = text.join(u'\n');
+        content.message.timestamp = QDateTime::currentDateTime();
+        host->setProperty("content", QVariant::fromValue(content));
+        const QString frameName = local ? u"bubbleTextFrame"_qs : u"agentTextFrame"_qs;
+        const QString textName = local ? u"bubbleText"_qs : u"agentText"_qs;
+        QQuickItem *frame = namedItem(host.get(), frameName);
+        QQuickItem *body = namedItem(host.get(), textName);
+        QVERIFY(frame && body);
+        QTRY_VERIFY(frame->isVisible());
+        QVERIFY(QQuickTest::qWaitForPolish(m_window.get()));
+        // Every line here is one line high: the first one's height.
+        const double lineHeight = MessageRowState::richTextLinesHeight(
+                body->property("text").toString(), body->property("font").value<QFont>(),
+                body->width(), 1);
+        QVERIFY(lineHeight > 0);
+        QVERIFY(qRound(body->implicitHeight() / lineHeight) > limit);
+        QVERIFY(frame->clip());
+        QCOMPARE(qRound(frame->height() / lineHeight), limit);
+        QVERIFY(frame->height() < body->implicitHeight());
+
+        QQuickItem *button = namedItem(host.get(), expandButton);
+        QVERIFY(button && button->isVisible());
+        QCOMPARE(button->property("text").toString(), u"Show more…"_qs);
+        QVERIFY(test::waitForPlacement(button));
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, test::centreOf(button));
+        QTRY_COMPARE(button->property("text").toString(), u"Show less"_qs);
+        QTRY_COMPARE(frame->height(), body->implicitHeight());
+        QVERIFY(qRound(frame->height() / lineHeight) > limit);
+        QVERIFY(test::waitForPlacement(button));
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, test::centreOf(button));
+        QTRY_COMPARE(button->property("text").toString(), u"Show more…"_qs);
+        QTRY_COMPARE(qRound(frame->height() / lineHeight), limit);
+    }
+
+    // A confirm-or-cancel action offers Confirm and Auto-run; other actions
+    // do not.
+    void confirmCancelOffersItsButtons_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("confirm or cancel") << int(AgentAction::ActionType::confirmCancel) << true;
+        QTest::newRow("progress") << int(AgentAction::ActionType::progress) << false;
+        QTest::newRow("tool execution") << int(AgentAction::ActionType::toolExecution) << false;
+    }
+
+    void confirmCancelOffersItsButtons()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, offered);
+        std::unique_ptr<QQuickItem> host(test::createInlineItem(
+                *m_engine,
+                u"import QtQuick\nimport Vantor.Chat\n"
+                u"Item { width: 800; height: 600\n"
+                u"  property var content\n"
+                u"  MessageRow { width: parent.width; rowContent: parent.content } }\n"_qs,
+                m_window->contentItem()));
+        QVERIFY(host);
+        MessageRowContent content;
+        content.message.id = u"act"_qs;
+        content.message.author.id = u"agent-a"_qs;
+        content.message.author.name = u"Writer"_qs;
+        content.message.content = u"Deploy?"_qs;
+        content.message.timestamp = QDateTime::currentDateTime();
+        AgentAction action;
+        action.type = AgentAction::ActionType(type);
+        action.label = u"Deploy to production?"_qs;
+        content.message.agentAction = action;
+        host->setProperty("content", QVariant::fromValue(content));
+        QTRY_VERIFY(namedItem(host.get(), u"agentActionBar"_qs)->isVisible());
+        for (const QString &name : {u"actionConfirm"_qs, u"actionAutoRun"_qs}) {
+            QQuickItem *button = namedItem(host.get(), name);
+            QVERIFY(button);
+            QCOMPARE(button->isVisible(), offered);
+        }
+        if (offered) {
+            QCOMPARE(namedItem(host.get(), u"actionConfirm"_qs)->property("text").toString(),
+                     u"Confirm"_qs);
+            QCOMPARE(namedItem(host.get(), u"actionAutoRun"_qs)->property("text").toString(),
+                     u"Auto-run"_qs);
+        }
     }
 
     // The sample's composer: a sent message shows once the model lists it;

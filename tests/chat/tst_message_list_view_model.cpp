@@ -5,6 +5,7 @@
 #include "core/DemoConversation.h"
 #include "platform/Error.h"
 
+#include <QCoroSignal>
 #include <QCoroTimer>
 #include <QSignalSpy>
 #include <QTest>
@@ -19,12 +20,17 @@ struct ScriptedFetch
     int delayMs = 0;
     QList<Message> messages;
     bool fails = false;
+    // When given, the answer waits for this timer instead (the test starts
+    // it), so that the order of answers does not depend on the machine.
+    QTimer *gate = nullptr;
 };
 
 class ScriptedProvider final : public MessageProvider
 {
 public:
     QList<ScriptedFetch> fetches;
+    // Fetches answered so far.
+    int answered = 0;
     bool sendFails = false;
     QString sentID = u"sent"_qs;
 
@@ -33,8 +39,13 @@ public:
         const ScriptedFetch fetch = fetches.takeFirst();
         QTimer timer;
         timer.setSingleShot(true);
-        timer.start(fetch.delayMs);
-        co_await timer;
+        if (fetch.gate) {
+            co_await qCoro(fetch.gate, &QTimer::timeout);
+        } else {
+            timer.start(fetch.delayMs);
+            co_await timer;
+        }
+        ++answered;
         if (fetch.fails)
             throw Error(u"offline"_qs);
         co_return fetch.messages;
@@ -82,35 +93,44 @@ class TestMessageListViewModel : public QObject
 private Q_SLOTS:
     void newerLoadWinsWhicheverEndsFirst_data()
     {
-        QTest::addColumn<int>("firstDelay");
-        QTest::addColumn<int>("secondDelay");
-        QTest::newRow("first answers last") << 80 << 10;
-        QTest::newRow("second answers last") << 10 << 80;
+        QTest::addColumn<bool>("firstAnswersLast");
+        QTest::newRow("first answers last") << true;
+        QTest::newRow("second answers last") << false;
     }
     void newerLoadWinsWhicheverEndsFirst()
     {
-        QFETCH(int, firstDelay);
-        QFETCH(int, secondDelay);
+        QFETCH(bool, firstAnswersLast);
+        QTimer firstGate;
+        QTimer secondGate;
+        for (QTimer *gate : {&firstGate, &secondGate})
+            gate->setSingleShot(true);
         ScriptedProvider provider;
-        provider.fetches = {{firstDelay, {listMessage(u"one"_qs)}, false},
-                            {secondDelay, {listMessage(u"two"_qs)}, false}};
+        provider.fetches = {{0, {listMessage(u"one"_qs)}, false, &firstGate},
+                            {0, {listMessage(u"two"_qs)}, false, &secondGate}};
         MessageListViewModel model(provider);
         model.startLoad(u"c"_qs);
         model.startLoad(u"c"_qs);
         QCOMPARE(model.loadGeneration(), 2);
         QVERIFY(model.isLoading());
-        // Until the second load ends, the list is not published and the
-        // model keeps loading.
-        QTest::qWait(std::min(firstDelay, secondDelay) + 20);
-        if (firstDelay < secondDelay) {
+        QTimer &earlier = firstAnswersLast ? secondGate : firstGate;
+        QTimer &later = firstAnswersLast ? firstGate : secondGate;
+        earlier.start(0);
+        QTRY_COMPARE(provider.answered, 1);
+        if (!firstAnswersLast) {
+            // Until the second load ends, the list is not published and the
+            // model keeps loading.
             QVERIFY(model.isLoading());
             QVERIFY(model.messages().isEmpty());
+        } else {
+            // The newer one answered first: published (once its markdown is
+            // parsed), and the loading ends.
+            QTRY_VERIFY(!model.isLoading());
+            QCOMPARE(idsOf(model.messages()), QStringList {u"two"_qs});
         }
+        later.start(0);
+        QTRY_COMPARE(provider.answered, 2);
         QTRY_VERIFY(!model.isLoading());
         QCOMPARE(idsOf(model.messages()), QStringList {u"two"_qs});
-        QTest::qWait(std::max(firstDelay, secondDelay));
-        QCOMPARE(idsOf(model.messages()), QStringList {u"two"_qs});
-        QVERIFY(!model.isLoading());
     }
 
     void failures()

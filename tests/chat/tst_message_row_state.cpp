@@ -4,6 +4,7 @@
 #include "chat/messagelist/MessageRowState.h"
 #include "chat/transcript/MessageActions.h"
 #include "chat/transcript/MessageNavigation.h"
+#include "design/markdown/StyledText.h"
 #include "platform/AppNotifications.h"
 
 #include <QClipboard>
@@ -183,11 +184,14 @@ private Q_SLOTS:
         state.copyMessage();
         QVERIFY(state.copied());
         QCOMPARE(QGuiApplication::clipboard()->text(), u"copy me"_qs);
-        QTest::qWait(700);
+        // A second press while the mark shows changes nothing, so the mark's
+        // 1.5 s still count from the first: it goes once, no sooner.
+        QSignalSpy changed(&state, &MessageRowState::stateChanged);
         state.copyMessage();
-        QTRY_VERIFY_WITH_TIMEOUT(!state.copied(), 3000);
-        QVERIFY2(clock.elapsed() < 2100, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(changed.size(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!state.copied(), 10000);
         QVERIFY(clock.elapsed() >= 1450);
+        QCOMPARE(changed.size(), 1);
         // The menu's copy leaves the mark alone.
         state.copyToClipboard();
         QVERIFY(!state.copied());
@@ -225,6 +229,48 @@ private Q_SLOTS:
         state.setContent(content);
         QCOMPARE(state.approvalInfo().value(u"requestID"_qs).toString(), u"r"_qs);
         QVERIFY(!state.offersConfirm());
+        AgentAction confirm;
+        confirm.type = AgentAction::ActionType::confirmCancel;
+        content.message.agentAction = confirm;
+        QSignalSpy changed(&state, &MessageRowState::contentChanged);
+        state.setContent(content);
+        QVERIFY(changed.size() >= 1);
+        QVERIFY(state.offersConfirm());
+    }
+
+    // The height of a rich text's first lines: the line limit the views
+    // show collapsed text at.
+    void richTextLinesHeight_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("more lines than the limit") << 15 << 10 << 10;
+        QTest::newRow("as many as the limit") << 10 << 10 << 10;
+        QTest::newRow("fewer") << 3 << 10 << 3;
+        QTest::newRow("one line of one") << 1 << 1 << 1;
+        QTest::newRow("120 of 200") << 200 << 120 << 120;
+    }
+
+    void richTextLinesHeight()
+    {
+        QFETCH(int, lines);
+        QFETCH(int, limit);
+        QFETCH(int, shown);
+        QStringList text;
+        for (int i = 0; i < lines; ++i)
+            text << u"Line **%1**"_qs.arg(i);
+        const QString markup = styledTextMarkup(parseInlineMarkdown(text.join(u'\n')));
+        QFont font;
+        font.setPixelSize(15);
+        const double whole = MessageRowState::richTextLinesHeight(markup, font, 500, 1'000'000);
+        const double height = MessageRowState::richTextLinesHeight(markup, font, 500, limit);
+        QVERIFY(whole > 0);
+        QCOMPARE(qRound(height / (whole / lines)), shown);
+        // Wrapping counts: at a narrow width one line of text takes several.
+        const QString wide = styledTextMarkup(StyledText::plain(QString(200, u'x')));
+        QVERIFY(MessageRowState::richTextLinesHeight(wide, font, 100, 1)
+                < MessageRowState::richTextLinesHeight(wide, font, 100, 1000));
     }
 
     // The summary line names the running call (the last that runs) while the

@@ -397,7 +397,7 @@ private Q_SLOTS:
             QTRY_COMPARE(m_target.presses, 1);
             QCOMPARE(m_target.lastPress, pointer);
             QCOMPARE(activeWindow(), active);
-            QTRY_VERIFY_WITH_TIMEOUT(!panel->isVisible(), 3000);
+            QTRY_VERIFY_WITH_TIMEOUT(!panel->isVisible(), 10000);
             QCOMPARE(activeWindow(), active);
             caught = m_target.markerShowingAtPress;
         }
@@ -458,7 +458,7 @@ private Q_SLOTS:
         moved.clear();
         runtime.hooks().highlightAuthoritative(pointed(900, 650, "t2", "moving", "move"),
                                                runtime.topologyState());
-        QTRY_COMPARE_WITH_TIMEOUT(moved.count(), 1 + 14, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(moved.count(), 1 + 14, 10000);
         QCOMPARE(moved.first().first().toPoint() + QPoint(1, 1), g.topLeft() + QPoint(400, 300));
         QCOMPARE(moved.last().first().toPoint() + QPoint(1, 1), g.topLeft() + QPoint(900, 650));
         // The glide bows off the straight line on the way.

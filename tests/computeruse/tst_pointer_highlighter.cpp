@@ -175,7 +175,7 @@ private Q_SLOTS:
         QVERIFY(!status->isVisible());
         QVERIFY(panel->isVisible());
         // After the pulse and the hold everything is hidden, the arrow faded.
-        QTRY_VERIFY_WITH_TIMEOUT(!panel->isVisible(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!panel->isVisible(), 10000);
         QCOMPARE(item(panel, "cursorMarker")->opacity(), 0.0);
     }
 
@@ -189,7 +189,7 @@ private Q_SLOTS:
         // The first appears at its point, without a glide.
         highlighter.highlightAuthoritative(activity(200, 300), topology);
         QCOMPARE(moved.count(), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(!highlighter.hasRunningMotion(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!highlighter.hasRunningMotion(), 10000);
         QCOMPARE(moved.count(), 1);
         // The same record again: nothing.
         highlighter.highlightAuthoritative(activity(200, 300), topology);
@@ -199,10 +199,10 @@ private Q_SLOTS:
         highlighter.highlightAuthoritative(activity(700, 600, "moving", "move", "t2"), topology);
         QCOMPARE(moved.count(), 2);
         QCOMPARE(moved.last().first().toPoint(), QPoint(200, 300) - QPoint(1, 1) + g.topLeft());
-        QTRY_COMPARE_WITH_TIMEOUT(moved.count(), 2 + 14, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(moved.count(), 2 + 14, 10000);
         QCOMPARE(moved.last().first().toPoint(), QPoint(700, 600) - QPoint(1, 1) + g.topLeft());
         QVERIFY(highlighter.highlightPanel()->isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(!highlighter.highlightPanel()->isVisible(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!highlighter.highlightPanel()->isVisible(), 10000);
 
         // A pointer the topology cannot place, or an action without a kind:
         // no change at all.
@@ -221,7 +221,7 @@ private Q_SLOTS:
         moved.clear();
         highlighter.highlightAuthoritative(activity(700, 600, "moving", "move", "t2"), topology);
         QCOMPARE(highlighter.shown().size(), shown + 1);
-        QTRY_VERIFY_WITH_TIMEOUT(!highlighter.hasRunningMotion(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!highlighter.hasRunningMotion(), 10000);
         QCOMPARE(moved.count(), 1);
     }
 
@@ -248,7 +248,7 @@ private Q_SLOTS:
                  qPrintable(QString::number(takingNs / 1'000'000)));
         QCOMPARE(highlighter.shown().size(), 64);
         QVERIFY(liveMotions(highlighter) <= 1);
-        QTRY_VERIFY_WITH_TIMEOUT(!highlighter.hasRunningMotion(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!highlighter.hasRunningMotion(), 10000);
         QCOMPARE(liveMotions(highlighter), 0);
         QVERIFY(!highlighter.highlightPanel()->isVisible());
         QVERIFY(!highlighter.statusPanel()->isVisible());
@@ -271,7 +271,7 @@ private Q_SLOTS:
         QTest::qWait(300);
         QVERIFY(highlighter.highlightPanel()->isVisible());
         QVERIFY(highlighter.statusPanel()->isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(!highlighter.highlightPanel()->isVisible(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!highlighter.highlightPanel()->isVisible(), 10000);
     }
 
     void noScreenPointsStayOnScreen()
@@ -284,7 +284,7 @@ private Q_SLOTS:
         // Such a point never starts a glide.
         QSignalSpy moved(&highlighter, &H::markerMoved);
         highlighter.show(K::click, std::nullopt, true, {300, 300});
-        QTRY_VERIFY_WITH_TIMEOUT(!highlighter.hasRunningMotion(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!highlighter.hasRunningMotion(), 10000);
         QCOMPARE(moved.count(), 1);
     }
 };

@@ -284,6 +284,11 @@ private Q_SLOTS:
                 << u"plans.0.monthly_price_cents"_qs << QJsonValue(u"0"_qs) << false;
         QTest::newRow("fractional price")
                 << u"plans.0.monthly_price_cents"_qs << QJsonValue(7.5) << false;
+        QTest::newRow("ends_at at second 60")
+                << u"promo.ends_at"_qs << QJsonValue(u"2025-02-01T00:00:60Z"_qs) << true;
+        QTest::newRow("effective_at at second 60")
+                << u"pending_downgrade.effective_at"_qs << QJsonValue(u"2025-05-01T23:59:60Z"_qs)
+                << true;
         QTest::newRow("ends_at with fraction")
                 << u"promo.ends_at"_qs << QJsonValue(u"2025-04-01T00:00:00.000Z"_qs) << false;
         QTest::newRow("ends_at without zone")

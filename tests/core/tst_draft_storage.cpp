@@ -221,7 +221,7 @@ private slots:
         DraftStorage store(config(200, 30000, 0.3));
         for (int i = 1; i <= 10; ++i)
             store.setDraft(QStringLiteral("draft %1").arg(i), u"session:s"_qs);
-        QTRY_COMPARE_WITH_TIMEOUT(store.writeCount(), quint64(1), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(store.writeCount(), quint64(1), 10000);
         QThread::msleep(500);
         QCOMPARE(store.writeCount(), quint64(1));
         QCOMPARE(parseDrafts(readFile(filePath())), (Drafts {{u"session:s"_qs, u"draft 10"_qs}}));

@@ -78,6 +78,12 @@ private Q_SLOTS:
         QCOMPARE(formatInternetDate(t), u"2025-01-02T03:04:05.678Z"_qs);
         QCOMPARE(formatInternetDate(t, false), u"2025-01-02T03:04:05Z"_qs);
         QCOMPARE(parseEngineDate(formatInternetDate(t)), t);
+        // A leap second read to the second is the whole second before it,
+        // which writes back as a date that reads the same.
+        const std::optional<QDateTime> leap = tryParseInternetDate(u"2016-12-31T23:59:60Z"_qs);
+        QVERIFY(leap);
+        QCOMPARE(leap->toMSecsSinceEpoch(), qint64(1483228799000));
+        QCOMPARE(tryParseInternetDate(formatInternetDate(*leap, false)), leap);
     }
 
     // Dates of every form the writer meets, against Qt's own formatting of

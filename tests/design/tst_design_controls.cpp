@@ -378,8 +378,8 @@ private Q_SLOTS:
             QVERIFY(pill->x() < targetX);
             QVERIFY(pill->x() >= startX);
             QTRY_VERIFY_WITH_TIMEOUT(
-                    sameColour(colour(background, "color"), colour(button, "fill")), 1000);
-            QTRY_COMPARE_WITH_TIMEOUT(pill->x(), targetX, 1000);
+                    sameColour(colour(background, "color"), colour(button, "fill")), 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(pill->x(), targetX, 10000);
         }
         QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, centre(button));
     }

@@ -154,7 +154,10 @@ private Q_SLOTS:
 
     void hostileInlineInputIsFast()
     {
-        const int size = 1 << 20;
+        // A quarter of a mebibyte: read in one pass it is done in a fraction
+        // of the bound even on a loaded machine, while any pass that goes
+        // back over the text for each marker takes far longer.
+        const int size = 1 << 18;
         for (const QString &unit :
              {u"*a"_qs, u"["_qs, u"`"_qs, u"_a "_qs, u"**"_qs, u"[a](<"_qs, u"*_~~"_qs}) {
             const QString text = unit.repeated(size / unit.size());

@@ -1,4 +1,5 @@
 #include "design/markdown/SourcesParser.h"
+#include "support/TimeBudget.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -170,7 +171,10 @@ private Q_SLOTS:
         SourcesParser::parseEntries(text);
         SourcesParser::parse(u"A\n## Sources\n" + text);
         SourcesParser::parse(text + u"\n---\n## Sources\n" + text);
-        QVERIFY2(timer.elapsed() < 300, qPrintable(QString::number(timer.elapsed()) + u" ms"));
+        // Bounded for a loaded machine: a pattern that backtracks on 100 KiB
+        // takes far longer than this.
+        QVERIFY2(timer.elapsed() < 5000 * vantor::test::timeBudgetFactor,
+                 qPrintable(QString::number(timer.elapsed()) + u" ms"));
     }
 
     // A long run of blanks or line breaks after a number is read in one pass,

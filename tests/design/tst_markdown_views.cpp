@@ -13,6 +13,8 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QSignalSpy>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
 
@@ -121,10 +123,17 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(item.get(), "copy");
         QCOMPARE(QGuiApplication::clipboard()->text(), u"line 1\n  line 2"_qs);
         QVERIFY(item->property("copied").toBool());
-        // A second click later does not extend the feedback.
-        QTest::qWait(1000);
+        // A second click while the feedback shows does not extend it: the
+        // feedback does not change (its 1.5 s run starts only on a change),
+        // and it ends once, no sooner than 1.5 s after the first click.
+        QElapsedTimer sinceFirst;
+        sinceFirst.start();
+        QSignalSpy changes(item.get(), SIGNAL(copiedChanged()));
         QMetaObject::invokeMethod(item.get(), "copy");
-        QTRY_VERIFY_WITH_TIMEOUT(!item->property("copied").toBool(), 1000);
+        QCOMPARE(changes.size(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!item->property("copied").toBool(), 10000);
+        QVERIFY(sinceFirst.elapsed() >= 1400);
+        QCOMPARE(changes.size(), 1);
     }
 
     void citationsLabelAndToggle_data()

@@ -222,7 +222,7 @@ private Q_SLOTS:
                                       Q_ARG(qreal, list->property("contentY").toDouble() + 10));
             return index;
         };
-        QTRY_COMPARE_WITH_TIMEOUT(firstRowInView(), 0, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(firstRowInView(), 0, 10000);
         // Scrolling there reports the first user message once it rests.
         QTRY_VERIFY_WITH_TIMEOUT(std::any_of(visible.cbegin(), visible.cend(),
                                              [&](const QList<QVariant> &args) {

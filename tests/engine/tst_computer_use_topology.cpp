@@ -567,7 +567,8 @@ private Q_SLOTS:
         QCOMPARE(*ComputerUsePointerProjection::projectPointer(pointer(10, 10, 9999, "topo-a", 3),
                                                                state),
                  (ComputerUseAppKitGlobalPoint {10, 90}));
-        QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+        // A bound for a hang or a blow-up, with room for a loaded machine.
+        QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
     }
 
     // ---- Projection

@@ -344,10 +344,12 @@ private Q_SLOTS:
         QElapsedTimer timer;
         timer.start();
         DaemonManager::killQztServeProcesses();
-        QVERIFY(server.waitForFinished(2000));
+        QVERIFY(server.waitForFinished(10000));
         QCOMPARE(server.exitStatus(), QProcess::CrashExit);
+        // Killed after its second of grace, not sooner; the upper bound only
+        // catches a kill that never comes, with room for a loaded machine.
         QVERIFY(timer.elapsed() >= 900);
-        QVERIFY(timer.elapsed() < 3000);
+        QVERIFY(timer.elapsed() < 10000);
     }
 
     void browserCleanUpHitsOnlyTheProfile()

@@ -295,7 +295,10 @@ private Q_SLOTS:
         const Seen seen = readToEnd(*total);
         QCOMPARE(seen.error, QNetworkReply::OperationCanceledError);
         QVERIFY(total->property(TransferSession::kTotalTimeoutProperty).toBool());
-        QVERIFY(clock.elapsed() < 1500);
+        // The total limit ended it, not the trickle's end (2 s of chunks);
+        // the property above says so, the time leaves room for a loaded
+        // machine.
+        QVERIFY(clock.elapsed() < 10000);
         QVERIFY(seen.body.startsWith(": tick\n\n"));
     }
 

@@ -402,7 +402,9 @@ private Q_SLOTS:
                 DownloadTransportError,
                 wait(downloader.download(server.baseURL().resolved(QUrl(QStringLiteral("file"))),
                                          dir.filePath(QStringLiteral("file")), {}, nullptr)));
-        QVERIFY(elapsed.elapsed() < 3000);
+        // Well before the other limit (5 s idle, 60 s in all) would end it,
+        // with room for a loaded machine.
+        QVERIFY(elapsed.elapsed() < 4500);
         QVERIFY(QDir(dir.path()).isEmpty());
     }
 

@@ -167,13 +167,14 @@ void TestSessionHistoryStub::keptAliveConnectionAnswersAtOnce()
         return answer.startsWith("HTTP/1.1 200");
     };
     QVERIFY(exchange());
-    // Four more on the same connection (it takes five): well under one
-    // delayed acknowledgement each, even on a loaded machine.
+    // Four more on the same connection (it takes five): a delayed
+    // acknowledgement on each would take at least 160 ms in all; the bound
+    // below it leaves what room it can for a loaded machine.
     QElapsedTimer clock;
     clock.start();
     for (int i = 0; i < 4; ++i)
         QVERIFY(exchange());
-    QVERIFY2(clock.elapsed() < 80, qPrintable(QString::number(clock.elapsed()) + u" ms"_qs));
+    QVERIFY2(clock.elapsed() < 150, qPrintable(QString::number(clock.elapsed()) + u" ms"_qs));
 }
 QTEST_GUILESS_MAIN(TestSessionHistoryStub)
 #include "tst_session_history_stub.moc"

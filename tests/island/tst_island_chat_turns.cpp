@@ -36,6 +36,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
 
@@ -277,16 +278,27 @@ private Q_SLOTS:
         QCOMPARE(m_stub->requests(u"/approval"_qs).size(), 1);
         QCOMPARE(desk.store.state().session(u"tidy"_qs)->spriteState, Sprite::waiting);
 
-        // Again: the decision reaches the engine and the turn goes on.
+        // Again: the decision reaches the engine and the turn goes on. The
+        // states are recorded as they come: on a loaded machine the turn may
+        // have ended by the time the test looks.
+        QList<Sprite> seen;
+        const QMetaObject::Connection recorder =
+                connect(&desk.store, &IslandStateStore::stateChanged, this, [&] {
+                    if (const auto session = desk.store.state().session(u"tidy"_qs);
+                        session && (seen.isEmpty() || seen.last() != session->spriteState))
+                        seen.append(session->spriteState);
+                });
+        const auto stopRecording = qScopeGuard([recorder] { QObject::disconnect(recorder); });
         QVERIFY(desk.click(u"allowButton"_qs));
         QTRY_COMPARE(m_stub->requests(u"/approval"_qs).size(), 2);
         const QJsonObject body = postedBody(m_stub->lastRequest(u"/approval"_qs));
         QCOMPARE(body,
                  (QJsonObject {{u"request_id"_qs, requestID}, {u"decision"_qs, u"allow"_qs}}));
-        QTRY_COMPARE(desk.store.state().session(u"tidy"_qs)->spriteState, Sprite::working);
+        QTRY_VERIFY(seen.contains(Sprite::working));
         QCOMPARE(desk.store.focusedRequestID(), std::nullopt);
         QVERIFY(test::wait(std::move(turn)).succeeded());
         QTRY_COMPARE(desk.store.state().session(u"tidy"_qs)->spriteState, Sprite::done);
+        QVERIFY(seen.indexOf(Sprite::working) < seen.lastIndexOf(Sprite::done));
         QCOMPARE(desk.store.state().session(u"tidy"_qs)->interaction, std::nullopt);
         // The chat's own card went with the engine's settled event.
         QTRY_VERIFY(!desk.chat().awaitingApprovalRowIDs().contains(u"tidy"_qs));

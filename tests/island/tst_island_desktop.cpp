@@ -206,7 +206,7 @@ private Q_SLOTS:
         QTRY_COMPARE(window->width(), 520);
         QCOMPARE(activeWindow(), deskID);
         pointerTo(QPoint(screen.width() / 2, 600));
-        QTRY_COMPARE_WITH_TIMEOUT(controller.presence().phase, Phase::collapsed, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(controller.presence().phase, Phase::collapsed, 10000);
         QTRY_COMPARE(window->geometry(), pill);
 
         // The margin beside the pill lets a click through to the window
@@ -258,7 +258,7 @@ private Q_SLOTS:
         QTRY_VERIFY(controller.panelVisible());
         QTest::qWait(IslandController::clickAwayGuardMs + 100);
         clickAt(QPoint(200, 700));
-        QTRY_COMPARE_WITH_TIMEOUT(controller.presence().phase, Phase::collapsed, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(controller.presence().phase, Phase::collapsed, 10000);
         QVERIFY(store.dismissedRequestIDs().contains(u"req-2"_qs));
         QCOMPARE(activeWindow(), deskID);
     }

@@ -131,7 +131,7 @@ private Q_SLOTS:
         QTRY_COMPARE(window->width(), 520);
         QTRY_VERIFY(controller.panelVisible());
         QCursor::setPos(5, 500);
-        QTRY_COMPARE_WITH_TIMEOUT(controller.presence().phase, Phase::collapsed, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(controller.presence().phase, Phase::collapsed, 10000);
         QTRY_COMPARE(window->geometry(), pill);
 
         // An approval opens it with the pointer away, and stays.

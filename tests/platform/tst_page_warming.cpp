@@ -217,7 +217,9 @@ private Q_SLOTS:
             {
                 const vantor::platform::PageWarmer warmer(pool, mapping.data, bytes, 2);
             }
-            QVERIFY(destroyed.elapsed() < 1000);
+            // Not waiting for the busy pool, which stays busy until this
+            // scope ends: a warmer that waited would never be destroyed.
+            QVERIFY(destroyed.elapsed() < 10000);
         }
         pool.waitForDone();
         QCOMPARE(mapping.residentPages(), std::size_t(0));

@@ -161,7 +161,7 @@ private Q_SLOTS:
         const qint64 before = clock.monotonicMs();
         bool fired = false;
         clock.callAfter(10, this, [&] { fired = true; });
-        QTRY_VERIFY_WITH_TIMEOUT(fired, 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(fired, 10000);
         QVERIFY(clock.monotonicMs() >= before + 10);
     }
 

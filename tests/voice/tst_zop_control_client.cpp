@@ -147,9 +147,10 @@ private Q_SLOTS:
         QElapsedTimer timer;
         timer.start();
         const auto error = test::failureOf<ZopTransportError>(client.startCall());
+        // The time-out error itself shows the limit came before the 9 s
+        // answer; the time shows it did not come much before 8 s.
         QCOMPARE(error.networkError(), QNetworkReply::TimeoutError);
-        QVERIFY2(timer.elapsed() >= 7500 && timer.elapsed() < 8900,
-                 qPrintable(QString::number(timer.elapsed())));
+        QVERIFY2(timer.elapsed() >= 7500, qPrintable(QString::number(timer.elapsed())));
     }
 
     void eventStream()

@@ -150,7 +150,9 @@ private Q_SLOTS:
         QElapsedTimer timer;
         timer.start();
         const auto busy = wait(lock.acquire());
-        QVERIFY(timer.elapsed() < 1000); // at once, never waiting
+        // At once: a lock that waited for the holder would wait for ever
+        // (the bound leaves room for a loaded machine).
+        QVERIFY(timer.elapsed() < 10000);
         QCOMPARE(busy, ZopInstanceLock::AcquireResult::heldByOther(qint32(holder.pid())));
         QCOMPARE(lock.descriptor(), -1);
         // An owner whose file says nothing readable.

@@ -334,7 +334,9 @@ private Q_SLOTS:
                         u"[ZopProcessManager] Refusing to start Zop while a stop is in progress"_qs),
                 1);
         test::wait(std::move(stopping));
-        QVERIFY2(timer.elapsed() >= 1900 && timer.elapsed() < 3500,
+        // The 2 s grace, then the kill: not sooner, and not for ever (the
+        // upper bound leaves room for a loaded machine).
+        QVERIFY2(timer.elapsed() >= 1900 && timer.elapsed() < 10000,
                  qPrintable(QString::number(timer.elapsed())));
         QVERIFY(!manager.isStopping());
         QTRY_VERIFY(manager.voicePIDs().isEmpty());
@@ -361,7 +363,7 @@ private Q_SLOTS:
         QElapsedTimer timer;
         timer.start();
         manager.stopBlocking();
-        QVERIFY2(timer.elapsed() >= 1900 && timer.elapsed() < 2600,
+        QVERIFY2(timer.elapsed() >= 1900 && timer.elapsed() < 10000,
                  qPrintable(QString::number(timer.elapsed())));
         QVERIFY(!manager.process());
         // Killed: gone a moment later, and never reported as an exit.

@@ -99,6 +99,9 @@ void AgentSplitView::setCapabilityState(DaemonCapabilityState state)
 void AgentSplitView::setMorvaneClient(std::shared_ptr<MorvaneClient> client)
 {
     m_morvaneClient = std::move(client);
+    // The open editor too: its save goes through the page's client.
+    if (m_editor && m_editingAgent)
+        m_editor->setMorvaneClient(m_morvaneClient);
 }
 
 void AgentSplitView::setEditingAgent(std::optional<EditingAgent> agent)

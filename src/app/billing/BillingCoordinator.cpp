@@ -234,6 +234,17 @@ QCoro::Task<> BillingCoordinator::refreshBillingInfo(BillingRefreshReason reason
         setIsLoading(false);
         co_return;
     }
+    if (client != m_client) {
+        // The cloud changed meanwhile (another server, or none): the old
+        // server's answer is dropped, and the refresh that the new client's
+        // arrival asked for, refused while this one ran, runs now.
+        setIsLoading(false);
+        if (m_client) {
+            QCoro::Task<> again = refreshBillingInfo(reason, quiet);
+            co_await again;
+        }
+        co_return;
+    }
     if (!fetched) {
         if (!quiet)
             setLoadError(failure);
@@ -281,7 +292,8 @@ QCoro::Task<> BillingCoordinator::loadPlanCatalog()
     } catch (const std::exception &error) {
         qCInfo(billingLog) << "The plan catalogue did not load:" << describe(error);
     }
-    if (!self || !fetched || account != m_accountGeneration)
+    // Neither another account's catalogue nor another server's.
+    if (!self || !fetched || account != m_accountGeneration || client != m_client)
         co_return;
     if (*fetched != m_planCatalog) {
         m_planCatalog = std::move(*fetched);

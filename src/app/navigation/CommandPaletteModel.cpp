@@ -197,6 +197,22 @@ QCoro::Task<> CommandPaletteModel::runTaskSearch()
 
 bool CommandPaletteModel::eventFilter(QObject *watched, QEvent *event)
 {
+    // A shortcut of the page under the palette (Escape goes back on some)
+    // would take the key before it is pressed: the keys the palette answers
+    // are claimed first, so that they arrive as key presses below.
+    if (event->type() == QEvent::ShortcutOverride) {
+        switch (static_cast<QKeyEvent *>(event)->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+        case Qt::Key_Down:
+        case Qt::Key_Up:
+            event->accept();
+            return true;
+        default:
+            break;
+        }
+    }
     // Only window-level events: a key press is also delivered to the items it
     // travels through, and must count once.
     if (event->type() == QEvent::KeyPress && watched->isWindowType()) {

@@ -112,6 +112,8 @@ NavigationShell::NavigationShell(Environment environment, QObject *parent)
              {&DaemonChatViewModel::runningSessionIDsChanged,
               &DaemonChatViewModel::selectedAgentChanged, &DaemonChatViewModel::agentsChanged})
             connect(m_env.chatModel, signal, this, &NavigationShell::chatModelChanged);
+        connect(m_env.chatModel, &DaemonChatViewModel::runningWorkCountChanged, this,
+                &NavigationShell::runningSessionCountChanged);
     }
     m_lastProjectsSupported = projectsSupported();
 }
@@ -234,6 +236,10 @@ void NavigationShell::projectsSupportChanged()
 void NavigationShell::setMorvaneClient(std::shared_ptr<MorvaneClient> client)
 {
     m_morvaneClient = std::move(client);
+    // A sign-in or sign-out while the agents page is shown: it saves and
+    // reads through the new client (or none) from now on.
+    if (m_agentsPage)
+        m_agentsPage->setMorvaneClient(m_morvaneClient);
     Q_EMIT cloudClientChanged();
     if (m_appeared && m_keyedLoadsKey != cloudKey())
         restartKeyedLoads();
@@ -950,10 +956,12 @@ void NavigationShell::agentsListShown()
         m_env.chatModel->loadAgents();
 }
 
-void NavigationShell::prepareAgentsPage(QObject *page) const
+void NavigationShell::prepareAgentsPage(QObject *page)
 {
-    if (auto *agents = qobject_cast<AgentSplitView *>(page))
+    if (auto *agents = qobject_cast<AgentSplitView *>(page)) {
+        m_agentsPage = agents;
         agents->setMorvaneClient(m_morvaneClient);
+    }
 }
 
 void NavigationShell::stopEditingAgent()
@@ -1108,7 +1116,7 @@ bool NavigationShell::isDaemonConnected() const
 
 int NavigationShell::runningSessionCount() const
 {
-    return m_env.chatModel ? int(m_env.chatModel->runningWorkSessionIDs().size()) : 0;
+    return m_env.chatModel ? m_env.chatModel->runningWorkCount() : 0;
 }
 
 bool NavigationShell::hasSelectedAgent() const

@@ -36,6 +36,7 @@ class MeetingController;
 namespace vantor::app {
 
 class AgentEditorViewModel;
+class AgentSplitView;
 class BillingCoordinator;
 class CommandPaletteModel;
 class DashboardViewModel;
@@ -136,7 +137,7 @@ class NavigationShell : public QObject
     Q_PROPERTY(bool projectsSupported READ projectsSupported NOTIFY chatSectionsChanged)
     Q_PROPERTY(bool isDaemonConnected READ isDaemonConnected NOTIFY daemonStateChanged)
     // Sessions whose work runs: the Home row's badge.
-    Q_PROPERTY(int runningSessionCount READ runningSessionCount NOTIFY chatModelChanged)
+    Q_PROPERTY(int runningSessionCount READ runningSessionCount NOTIFY runningSessionCountChanged)
     Q_PROPERTY(bool hasSelectedAgent READ hasSelectedAgent NOTIFY chatModelChanged)
     // The chat model's agents in its order: {"id", "name", "displayName"}.
     Q_PROPERTY(QVariantList agentList READ agentList NOTIFY chatModelChanged)
@@ -296,7 +297,8 @@ public:
     Q_INVOKABLE void agentsListShown();
     // Hands the agents page (AgentSplitModel) the cloud client its editor
     // loads use.
-    Q_INVOKABLE void prepareAgentsPage(QObject *page) const;
+    // Hands the agents page the cloud client, now and whenever it changes.
+    Q_INVOKABLE void prepareAgentsPage(QObject *page);
     // The back action of the agent editor: the agents list again.
     Q_INVOKABLE void stopEditingAgent();
     // Leaving the connectors pane stops its polls.
@@ -379,6 +381,7 @@ Q_SIGNALS:
     void skillsInitialTabChanged();
     void daemonStateChanged();
     void chatModelChanged();
+    void runningSessionCountChanged();
     void appearedChanged();
 
 private:
@@ -426,6 +429,8 @@ private:
     QList<QUuid> m_handledOrder;
     QSet<QUuid> m_handled;
     std::shared_ptr<MorvaneClient> m_morvaneClient;
+    // The agents page on screen, which follows the cloud client.
+    QPointer<AgentSplitView> m_agentsPage;
     IntegrationsViewModel *m_integrations = nullptr;
     BillingCoordinator *m_billing = nullptr;
     DashboardViewModel *m_dashboard = nullptr;

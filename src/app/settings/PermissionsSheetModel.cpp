@@ -162,12 +162,14 @@ QCoro::Task<> PermissionsSheetModel::requestPermission(QString permission)
 void PermissionsSheetModel::shown()
 {
     ++m_shownTask;
+    m_onScreen = true;
     waitForEngine();
 }
 
 void PermissionsSheetModel::hidden()
 {
     ++m_shownTask;
+    m_onScreen = false;
 }
 
 void PermissionsSheetModel::refreshStatus()
@@ -182,7 +184,9 @@ void PermissionsSheetModel::grant(const QString &permission)
 
 void PermissionsSheetModel::applicationBecameActive()
 {
-    if (m_waitingForEngine || m_isProbing)
+    // The sheet stays loaded after it closes: only a sheet on screen asks
+    // the engine again.
+    if (!m_onScreen || m_waitingForEngine || m_isProbing)
         return;
     refresh();
 }

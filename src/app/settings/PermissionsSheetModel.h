@@ -63,7 +63,8 @@ public:
     QCoro::Task<> requestPermission(QString permission);
 
     // The sheet: shown (the wait starts), hidden (the wait stops before its
-    // next attempt), its buttons, and the application becoming active.
+    // next attempt), its buttons, and the application becoming active
+    // (a refresh, only while the sheet is shown).
     Q_INVOKABLE void shown();
     Q_INVOKABLE void hidden();
     Q_INVOKABLE void refreshStatus();
@@ -89,6 +90,8 @@ private:
     // The wait started when the sheet came on screen runs while its number
     // is the current one.
     quint64 m_shownTask = 0;
+    // Between shown() and hidden().
+    bool m_onScreen = false;
 };
 
 } // namespace vantor::app

@@ -97,9 +97,22 @@ void SkillEditor::setPrompt(const QString &text)
     Q_EMIT formChanged();
 }
 
+QString SkillEditor::consecutiveHyphensMessage()
+{
+    return qtTrId("No consecutive hyphens allowed");
+}
+
+QString SkillEditor::nameRuleMessage()
+{
+    return qtTrId("Lowercase letters, numbers, and hyphens only (cannot end with hyphen)");
+}
+
 const QRegularExpression &SkillEditor::namePattern()
 {
-    static const QRegularExpression pattern(u"^[a-z0-9]([a-z0-9-]*[a-z0-9])?$"_qs);
+    // Anchored to the whole text: "$" alone also matches before a final
+    // line feed, which would let "name\n" through.
+    static const QRegularExpression pattern(
+            QRegularExpression::anchoredPattern(u"[a-z0-9]([a-z0-9-]*[a-z0-9])?"_qs));
     return pattern;
 }
 
@@ -109,9 +122,9 @@ std::optional<QString> SkillEditor::nameError(const QString &name)
         return std::nullopt;
     // Checked first: a name ending in two hyphens gets this message.
     if (name.contains(u"--"))
-        return consecutiveHyphensMessage.toString();
+        return consecutiveHyphensMessage();
     if (!namePattern().match(name).hasMatch())
-        return nameRuleMessage.toString();
+        return nameRuleMessage();
     return std::nullopt;
 }
 

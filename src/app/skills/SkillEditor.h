@@ -80,9 +80,9 @@ public:
         std::function<void()> onConflictCancel;
     };
 
-    static constexpr QStringView consecutiveHyphensMessage = u"No consecutive hyphens allowed";
-    static constexpr QStringView nameRuleMessage =
-            u"Lowercase letters, numbers, and hyphens only (cannot end with hyphen)";
+    // The name rule's two messages, in the current language.
+    static QString consecutiveHyphensMessage();
+    static QString nameRuleMessage();
 
     // `conflict` and `saveError` as the page holds them when the sheet opens;
     // the clash alert reacts only to later changes.
@@ -110,7 +110,8 @@ public:
     static std::optional<QString> nameError(const QString &name);
     std::optional<QString> nameError() const { return nameError(m_name); }
     QString nameErrorText() const { return nameError().value_or(QString()); }
-    // The compiled name pattern, built once for the whole program.
+    // The compiled name pattern, built once for the whole program; it
+    // matches the whole name only (no line break after it).
     static const QRegularExpression &namePattern();
     // A name, no rule broken, and a prompt.
     bool canSave() const;

@@ -209,24 +209,33 @@ QCoro::Task<> SkillStoreViewModel::fetchPage(qint64 page, bool silent,
 
 // ---- Installs.
 
+void SkillStoreViewModel::stop(const InstallSlot &slot)
+{
+    slot.token->cancelled = true;
+    if (slot.request)
+        slot.request->cancel();
+}
+
 void SkillStoreViewModel::install(const QString &slug)
 {
     if (const auto found = m_installTasks.constFind(slug); found != m_installTasks.cend())
-        found->token->cancelled = true;
+        stop(*found);
     m_installingSlugs.insert(slug);
     Q_EMIT installingSlugsChanged();
     Q_EMIT entriesChanged();
     const QUuid id = QUuid::createUuid();
     auto token = std::make_shared<StoreTaskToken>();
-    m_installTasks.insert(slug, InstallSlot {token, id});
+    auto request = std::make_shared<DaemonClient::DataTaskCapturingDelegate>();
+    m_installTasks.insert(slug, InstallSlot {token, id, request});
     Q_EMIT installTasksChanged();
-    runInstall(QPointer<SkillStoreViewModel>(this), slug, id, token);
+    runInstall(QPointer<SkillStoreViewModel>(this), slug, id, token, request);
 }
 
 void SkillStoreViewModel::cancelInstall(const QString &slug)
 {
     if (const auto found = m_installTasks.find(slug); found != m_installTasks.end()) {
-        found->token->cancelled = true;
+        found->token->withdrawn = true;
+        stop(*found);
         m_installTasks.erase(found);
         Q_EMIT installTasksChanged();
     }
@@ -249,8 +258,30 @@ void SkillStoreViewModel::finishInstall(const QString &slug, const QUuid &id)
     Q_EMIT entriesChanged();
 }
 
-QCoro::Task<> SkillStoreViewModel::runInstall(QPointer<SkillStoreViewModel> self, QString slug,
-                                              QUuid id, std::shared_ptr<StoreTaskToken> token)
+QCoro::Task<> SkillStoreViewModel::refreshAfterInstall(QString slug)
+{
+    QPointer<SkillStoreViewModel> self(this);
+    const std::shared_ptr<DaemonClient> client = m_client;
+    if (m_selectedDetail && m_selectedDetail->slug == slug) {
+        std::optional<MarketplaceEntryDetail> fresh;
+        try {
+            QCoro::Task<MarketplaceEntryDetail> reading = client->marketplaceEntry(slug);
+            fresh = co_await reading;
+        } catch (...) {
+        }
+        if (!self)
+            co_return;
+        if (fresh)
+            setSelectedDetail(std::move(fresh));
+    }
+    QCoro::Task<> refreshing = fetchPage(m_page, true);
+    co_await refreshing;
+}
+
+QCoro::Task<>
+SkillStoreViewModel::runInstall(QPointer<SkillStoreViewModel> self, QString slug, QUuid id,
+                                std::shared_ptr<StoreTaskToken> token,
+                                std::shared_ptr<DaemonClient::DataTaskCapturingDelegate> request)
 {
     QCoro::Task<> turn = QCoro::sleepFor(std::chrono::milliseconds(0));
     co_await turn;
@@ -262,30 +293,30 @@ QCoro::Task<> SkillStoreViewModel::runInstall(QPointer<SkillStoreViewModel> self
     const std::shared_ptr<DaemonClient> client = self->m_client;
     StoreInstallEnd end {true, std::nullopt};
     try {
-        QCoro::Task<SkillSummary> installing = client->installMarketplaceSkill(slug);
+        QCoro::Task<SkillSummary> installing =
+                client->installMarketplaceSkill(slug, std::move(request));
         co_await installing;
     } catch (...) {
         end = StoreInstallEnd::fromFailure(std::current_exception());
     }
     if (!self)
         co_return;
-    if (token->cancelled) {
-        // Cancelled, by the user or by a newer run: nothing to report.
+    if (token->withdrawn) {
+        // Cancelled by the user: the request is aborted, but the engine may
+        // have installed the skill all the same (before the abort reached
+        // it, or without stopping for it). The row shows what the engine
+        // holds now, and nothing is reported.
+        if (end.installed)
+            self->setInstalled(slug, true);
+        QCoro::Task<> refreshing = self->refreshAfterInstall(slug);
+        co_await refreshing;
+        if (!self)
+            co_return;
+    } else if (token->cancelled) {
+        // Replaced by a newer run of the slug, which reports for both.
     } else if (end.installed) {
         self->setInstalled(slug, true);
-        if (self->m_selectedDetail && self->m_selectedDetail->slug == slug) {
-            std::optional<MarketplaceEntryDetail> fresh;
-            try {
-                QCoro::Task<MarketplaceEntryDetail> reading = client->marketplaceEntry(slug);
-                fresh = co_await reading;
-            } catch (...) {
-            }
-            if (!self)
-                co_return;
-            if (fresh)
-                self->setSelectedDetail(std::move(fresh));
-        }
-        QCoro::Task<> refreshing = self->fetchPage(self->m_page, true);
+        QCoro::Task<> refreshing = self->refreshAfterInstall(slug);
         co_await refreshing;
         if (!self)
             co_return;

@@ -88,7 +88,9 @@ public:
     QCoro::Task<> fetchPage(qint64 page, bool silent, std::shared_ptr<StoreTaskToken> token = {});
     // Starts installing one listing, cancelling the slug's earlier run.
     Q_INVOKABLE void install(const QString &slug);
-    // Stops the slug's run at once; it reports nothing.
+    // Stops the slug's run at once and aborts its request; it reports
+    // nothing. When the run has ended, the page on show is read again, so
+    // that a skill the engine installed all the same shows as installed.
     Q_INVOKABLE void cancelInstall(const QString &slug);
     // The first entry with the slug, and an open detail of it.
     void setInstalled(const QString &slug, bool installed);
@@ -116,9 +118,18 @@ private:
     {
         std::shared_ptr<StoreTaskToken> token;
         QUuid id;
+        // Aborts the run's request.
+        std::shared_ptr<DaemonClient::DataTaskCapturingDelegate> request;
     };
-    static QCoro::Task<> runInstall(QPointer<SkillStoreViewModel> self, QString slug, QUuid id,
-                                    std::shared_ptr<StoreTaskToken> token);
+    // Marks the slot's run cancelled and aborts its request.
+    static void stop(const InstallSlot &slot);
+    static QCoro::Task<>
+    runInstall(QPointer<SkillStoreViewModel> self, QString slug, QUuid id,
+               std::shared_ptr<StoreTaskToken> token,
+               std::shared_ptr<DaemonClient::DataTaskCapturingDelegate> request);
+    // After an install: the open detail of the slug read again, then the
+    // page on show, silently.
+    QCoro::Task<> refreshAfterInstall(QString slug);
     void finishInstall(const QString &slug, const QUuid &id);
     void setEntries(QList<MarketplaceEntry> entries);
     void setTotal(qint64 total);

@@ -15,6 +15,8 @@ namespace vantor::app {
 struct StoreTaskToken
 {
     bool cancelled = false;
+    // Cancelled by the user rather than replaced by a newer task.
+    bool withdrawn = false;
 };
 
 // The one list load a skill store model runs at a time. Starting a load

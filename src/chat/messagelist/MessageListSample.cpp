@@ -58,8 +58,15 @@ QList<Message> SampleProvider::markdownConversation()
                                    "1. Tag the build\n2. Publish the notes\n3. Watch the "
                                    "dashboards\n\n---\n\nThat is all for now.\n\n## Sources\n"
                                    "[1] Release handbook (https://example.org/handbook)\n")),
+            // Longer than a bubble shows folded: "Show more…" under it.
             sampleMessage(QStringLiteral("md-3"), localUser(), 20,
-                          QStringLiteral("And the full checklist, please.")),
+                          QStringLiteral("And the full checklist, please, with for each stage:\n"
+                                         "- who signs it off\n- the dashboards to watch\n"
+                                         "- the error rate that stops it\n- how long it waits\n"
+                                         "- who is told when it starts\n- who is told when it "
+                                         "ends\n- the rollback command\n- the smoke tests\n"
+                                         "- the people on call\n- the notes to publish\n"
+                                         "- the channel for questions")),
             sampleMessage(QStringLiteral("md-4"), agent, 19,
                           QStringLiteral("### Checklist\n\n") + longList),
             sampleMessage(QStringLiteral("md-5"), localUser(), 2,

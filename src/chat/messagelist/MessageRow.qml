@@ -133,18 +133,30 @@ Item {
                         Layout.alignment: Qt.AlignRight
                         Layout.maximumWidth: 300
                     }
-                    Text {
-                        objectName: "bubbleText"
+                    // A Text item ignores its line limit for rich text: the
+                    // collapsed bubble shows the height of its first 10 lines.
+                    Item {
+                        objectName: "bubbleTextFrame"
                         visible: !rowState.isEditing && rowState.showsBubbleText
+                        clip: true
                         Layout.preferredWidth: bubble.contentWidth
-                        text: rowState.bubbleMarkup
-                        textFormat: Text.RichText
-                        font: VdFont.poppins(15)
-                        color: Theme.vdTextPrimary
-                        wrapMode: Text.Wrap
-                        maximumLineCount: rowState.isExpanded ? 100000 : 10
-                        elide: Text.ElideRight
-                        onLinkActivated: (link) => Markdown.openLink(link)
+                        Layout.preferredHeight: rowState.isExpanded
+                                ? bubbleText.implicitHeight
+                                : Math.min(bubbleText.implicitHeight,
+                                           rowState.richTextLinesHeight(bubbleText.text, bubbleText.font,
+                                                                        bubbleText.width,
+                                                                        rowState.bubbleLineLimit))
+                        Text {
+                            id: bubbleText
+                            objectName: "bubbleText"
+                            width: parent.width
+                            text: rowState.bubbleMarkup
+                            textFormat: Text.RichText
+                            font: VdFont.poppins(15)
+                            color: Theme.vdTextPrimary
+                            wrapMode: Text.Wrap
+                            onLinkActivated: (link) => Markdown.openLink(link)
+                        }
                     }
                     VdButton {
                         id: expandButton
@@ -293,17 +305,29 @@ Item {
                     Layout.fillWidth: true
                     Layout.preferredHeight: visible ? implicitHeight : 0
                 }
-                Text {
-                    objectName: "agentText"
+                // As the bubble: at most 120 lines until expanded.
+                Item {
+                    objectName: "agentTextFrame"
                     visible: !rowState.hasRenderedContent
+                    clip: true
                     Layout.fillWidth: true
-                    text: rowState.agentMarkup
-                    textFormat: Text.RichText
-                    font: VdFont.poppins(15)
-                    color: Theme.vdTextPrimary
-                    wrapMode: Text.Wrap
-                    maximumLineCount: rowState.isExpanded ? 100000 : 120
-                    onLinkActivated: (link) => Markdown.openLink(link)
+                    Layout.preferredHeight: rowState.isExpanded
+                            ? agentText.implicitHeight
+                            : Math.min(agentText.implicitHeight,
+                                       rowState.richTextLinesHeight(agentText.text, agentText.font,
+                                                                    agentText.width,
+                                                                    rowState.agentLineLimit))
+                    Text {
+                        id: agentText
+                        objectName: "agentText"
+                        width: parent.width
+                        text: rowState.agentMarkup
+                        textFormat: Text.RichText
+                        font: VdFont.poppins(15)
+                        color: Theme.vdTextPrimary
+                        wrapMode: Text.Wrap
+                        onLinkActivated: (link) => Markdown.openLink(link)
+                    }
                 }
                 VdButton {
                     objectName: "agentExpandButton"
@@ -349,6 +373,7 @@ Item {
             RowLayout {
                 visible: rowState.actionType !== "" && rowState.actionType !== "approval"
                          && rowState.actionType !== "question"
+                Layout.fillWidth: true
                 spacing: 8
                 Row {
                     visible: rowState.actionToolIconCount > 0
@@ -361,6 +386,26 @@ Item {
                             color: Theme.vdAccent
                         }
                     }
+                }
+                // Confirm and Auto-run of a confirm-or-cancel action; the
+                // row acts on neither.
+                Item {
+                    visible: rowState.offersConfirm
+                    Layout.fillWidth: true
+                }
+                VdButton {
+                    objectName: "actionConfirm"
+                    visible: rowState.offersConfirm
+                    variant: VdButton.Primary
+                    text: qsTrId("Confirm")
+                    Accessible.name: text
+                }
+                VdButton {
+                    objectName: "actionAutoRun"
+                    visible: rowState.offersConfirm
+                    variant: VdButton.Ghost
+                    text: qsTrId("Auto-run")
+                    Accessible.name: text
                 }
                 Text {
                     visible: rowState.actionType === "progress" || rowState.actionType === "taskChecklist"

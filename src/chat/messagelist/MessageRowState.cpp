@@ -12,7 +12,10 @@
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTextBlock>
 #include <QTextBoundaryFinder>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -227,6 +230,43 @@ QVariantList MessageRowState::attachments() const
 QVariantList MessageRowState::citations() const
 {
     return citationsForView(m_content.citations);
+}
+
+bool MessageRowState::offersConfirm() const
+{
+    return m_content.message.agentAction
+            && m_content.message.agentAction->type == AgentAction::ActionType::confirmCancel;
+}
+
+double MessageRowState::richTextLinesHeight(const QString &markup, const QFont &font, double width,
+                                            int maxLines)
+{
+    // Laid out as a Text item lays out rich text: no margin, the item's font,
+    // wrapping at word boundaries or anywhere, design metrics.
+    QTextDocument document;
+    document.setDocumentMargin(0);
+    document.setDefaultFont(font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setUseDesignMetrics(true);
+    document.setDefaultTextOption(option);
+    document.setHtml(markup);
+    document.setTextWidth(std::max(1.0, width));
+    const double whole = document.size().height(); // lays every block out
+    int lines = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *text = block.layout();
+        if (!text)
+            continue;
+        const double top = text->position().y();
+        for (int i = 0; i < text->lineCount(); ++i) {
+            if (++lines < maxLines)
+                continue;
+            const QTextLine line = text->lineAt(i);
+            return std::ceil(top + line.y() + line.height());
+        }
+    }
+    return std::ceil(whole);
 }
 
 QString MessageRowState::actionType() const

@@ -62,8 +62,10 @@ class MessageRowState : public QObject
     Q_PROPERTY(QString toolElapsed READ toolElapsed NOTIFY contentChanged)
     Q_PROPERTY(QVariantList toolSteps READ toolSteps NOTIFY contentChanged)
     Q_PROPERTY(bool toolStepsShown READ toolStepsShown NOTIFY stateChanged)
-    // Confirm and Auto-run are offered only with a callback from the owner.
-    Q_PROPERTY(bool offersConfirm READ offersConfirm CONSTANT)
+    // A confirm-or-cancel action: Confirm and Auto-run are shown.
+    Q_PROPERTY(bool offersConfirm READ offersConfirm NOTIFY contentChanged)
+    Q_PROPERTY(int bubbleLineLimit READ bubbleLineLimitValue CONSTANT)
+    Q_PROPERTY(int agentLineLimit READ agentLineLimitValue CONSTANT)
 
     Q_PROPERTY(bool offersEdit READ offersEdit NOTIFY actionsChanged)
     Q_PROPERTY(bool offersRetry READ offersRetry NOTIFY actionsChanged)
@@ -78,6 +80,10 @@ class MessageRowState : public QObject
 public:
     static constexpr int copiedMs = 1500;
     static constexpr qsizetype agentTextLimit = 3000;
+    // The line limits of collapsed text: the user's bubble, an agent's
+    // plain body.
+    static constexpr int bubbleLineLimit = 10;
+    static constexpr int agentLineLimit = 120;
     static constexpr qsizetype maxShownBlocks = 20;
     // Tool arguments: read for their summary up to this many characters, and
     // a summary shown up to the second.
@@ -116,7 +122,9 @@ public:
     QString toolElapsed() const;
     QVariantList toolSteps() const;
     bool toolStepsShown() const;
-    bool offersConfirm() const { return false; }
+    bool offersConfirm() const;
+    int bubbleLineLimitValue() const { return bubbleLineLimit; }
+    int agentLineLimitValue() const { return agentLineLimit; }
     bool offersEdit() const;
     bool offersRetry() const;
     bool isStreaming() const;
@@ -139,6 +147,13 @@ public:
     Q_INVOKABLE void retry();
     // The providers may have changed: ask again.
     Q_INVOKABLE void refreshActions();
+
+    // The height of the first `maxLines` lines of rich-text `markup` laid
+    // out as a wrapping Text item with `font` lays it out at `width` (all of
+    // it when it has fewer lines). A Text item ignores its line limit for
+    // rich text, so the views show this much of it.
+    Q_INVOKABLE static double richTextLinesHeight(const QString &markup, const QFont &font,
+                                                  double width, int maxLines);
 
     // The rules, for any message.
     static QString formattedTime(const QDateTime &timestamp, const QDateTime &now,

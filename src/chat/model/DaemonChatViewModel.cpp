@@ -46,6 +46,29 @@ DaemonChatViewModel::DaemonChatViewModel(AgentConfigCoordinator *agentConfigCoor
     m_agentConfigCoordinator = agentConfigCoordinator;
     m_history = history;
     m_draftStorage = draftStorage;
+    // Every input of the count of sessions with work in progress: the
+    // update banner asks before a relaunch only while it is above zero.
+    for (auto changed :
+         {&DaemonChatViewModel::runningSessionIDsChanged,
+          &DaemonChatViewModel::runningPendingSessionIDsChanged,
+          &DaemonChatViewModel::streamingActiveChanged, &DaemonChatViewModel::isSendingChanged,
+          &DaemonChatViewModel::currentSessionIDChanged,
+          &DaemonChatViewModel::currentPendingSessionLocalIDChanged,
+          &DaemonChatViewModel::backgroundActivitySessionIDsChanged,
+          &DaemonChatViewModel::sidebarSessionPagerChanged,
+          &DaemonChatViewModel::awaitingApprovalRowIDsChanged})
+        connect(this, changed, this, &DaemonChatViewModel::recountRunningWork);
+    connect(m_sessionIdentityRegistry, &SessionIdentityRegistry::mappingChanged, this,
+            &DaemonChatViewModel::recountRunningWork);
+}
+
+void DaemonChatViewModel::recountRunningWork()
+{
+    const int count = int(runningWorkSessionIDs().size());
+    if (count == m_runningWorkCount)
+        return;
+    m_runningWorkCount = count;
+    Q_EMIT runningWorkCountChanged();
 }
 
 DaemonChatViewModel::~DaemonChatViewModel()

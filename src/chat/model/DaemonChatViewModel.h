@@ -698,6 +698,9 @@ public:
     QString canonicalSessionID(const QString &id) const;
     StringSet runningTaskSessionIDs() const;
     StringSet runningWorkSessionIDs() const;
+    // The size of runningWorkSessionIDs, announced by runningWorkCountChanged
+    // whenever a change of any of its inputs changes it.
+    int runningWorkCount() const { return m_runningWorkCount; }
     QList<DashboardActiveTaskSnapshot> dashboardActiveTaskSnapshots() const;
     QString defaultWorkFolderPath() const;
 
@@ -1882,8 +1885,12 @@ Q_SIGNALS:
     void runningSessionIDsChanged();
     void runningPendingSessionIDsChanged();
     void awaitingApprovalRowIDsChanged();
+    void runningWorkCountChanged();
 
 private:
+    // Recounts the sessions with work in progress after one of its inputs
+    // changed.
+    void recountRunningWork();
     template<typename T>
     void assignObserved(T &field, T value, void (DaemonChatViewModel::*changed)())
     {
@@ -1963,6 +1970,7 @@ private:
     SearchResultList m_searchResults;
     OptionalStreamingStatus m_streamingStatus;
     bool m_streamingActive = false;
+    int m_runningWorkCount = 0;
 
     // Plain state: never announced; only the operations read it.
     qint64 m_sidebarLoadGeneration = 0;

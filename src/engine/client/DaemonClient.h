@@ -474,7 +474,11 @@ public:
     // "true" in any letter case; anything else, or none, is not stale.
     static bool isCacheStale(const QList<std::pair<QByteArray, QByteArray>> &headers);
     QCoro::Task<MarketplaceEntryDetail> marketplaceEntry(QString slug) const;
-    QCoro::Task<SkillSummary> installMarketplaceSkill(QString slug) const;
+    // `delegate`'s cancel aborts the request (DaemonTransportError with
+    // OperationCanceledError).
+    QCoro::Task<SkillSummary>
+    installMarketplaceSkill(QString slug,
+                            std::shared_ptr<DataTaskCapturingDelegate> delegate = {}) const;
 
     // ---- Schedules (ScheduleRoutes.cpp). An id is one path segment.
     QCoro::Task<QList<Schedule>> listSchedules() const;

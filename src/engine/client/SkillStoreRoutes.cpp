@@ -97,11 +97,16 @@ QCoro::Task<MarketplaceEntryDetail> DaemonClient::marketplaceEntry(QString slug)
     co_return co_await reading;
 }
 
-QCoro::Task<SkillSummary> DaemonClient::installMarketplaceSkill(QString slug) const
+QCoro::Task<SkillSummary>
+DaemonClient::installMarketplaceSkill(QString slug,
+                                      std::shared_ptr<DataTaskCapturingDelegate> delegate) const
 {
     const EnginePath path = EnginePath(u"/skills/marketplace/install") / slug;
-    QCoro::Task<SkillSummary> installing = postDecoding<SkillSummary>(path);
-    co_return co_await installing;
+    EngineRequest request = writeRequest("POST", makeURL(path), std::nullopt);
+    request.delegate = std::move(delegate);
+    QCoro::Task<EngineAnswer> installing = checked(std::move(request));
+    const EngineAnswer answer = co_await installing;
+    co_return engine::decodeBody<SkillSummary>(answer.body);
 }
 
 } // namespace vantor
