@@ -72,6 +72,11 @@ Item {
         readonly property alias flickable: flickable
         readonly property font textFont: VdFont.poppins(15)
 
+        function takeFocusIfWanted() {
+            if (editorRoot.composer.focused && !editor.activeFocus)
+                editor.forceActiveFocus()
+        }
+
         implicitHeight: sizer.implicitHeight
 
         // The sizing copy: takes space, draws nothing.
@@ -137,7 +142,19 @@ Item {
                     if (text !== editorRoot.composer.text)
                         editorRoot.composer.text = text
                 }
-                Component.onCompleted: text = editorRoot.composer.text
+                Component.onCompleted: {
+                    text = editorRoot.composer.text
+                    cursorPosition = length
+                    // A composer built already focused (it takes over from
+                    // one that had the keyboard) takes it at once, before
+                    // the keys typed meanwhile are delivered; one not yet in
+                    // its window takes it once it is.
+                    if (editorRoot.composer.focused) {
+                        editorRoot.takeFocusIfWanted()
+                        if (!activeFocus)
+                            Qt.callLater(editorRoot.takeFocusIfWanted)
+                    }
+                }
                 onActiveFocusChanged: editorRoot.composer.focused = activeFocus
                 onPreeditTextChanged: {
                     if (editorRoot.composer.focused && activeFocus)
@@ -170,8 +187,11 @@ Item {
             // The model's text reaches the editor by hand, not by a binding:
             // the editor's own changes flow the other way.
             function onTextChanged() {
-                if (editor.text !== editorRoot.composer.text)
+                if (editor.text !== editorRoot.composer.text) {
                     editor.text = editorRoot.composer.text
+                    // A draft put back goes on where it ends.
+                    editor.cursorPosition = editor.length
+                }
             }
             // The focus value set elsewhere (the initial focus, an image
             // injection, the owner) moves the keyboard focus.

@@ -56,6 +56,28 @@ Item {
             compare(testSupport.focusReports, [false, true, false])
         }
 
+        // A composer built focused takes over the keyboard from the one
+        // that had it, at once: the next key is its own.
+        function test_builtFocusedTakesTheKeyboardAtOnce() {
+            const before = focusedComposer()
+            const after = createComposer({ focused: true })
+            verify(after.editor.activeFocus)
+            keyClick(Qt.Key_A)
+            compare(after.text, "a")
+            compare(before.text, "")
+            before.destroy()
+            verify(after.editor.activeFocus)
+        }
+
+        // A draft put back from outside goes on where it ends.
+        function test_textPutBackLeavesTheCaretAtItsEnd() {
+            const composer = focusedComposer()
+            composer.text = "half-written note"
+            compare(composer.editor.cursorPosition, "half-written note".length)
+            keyClick(Qt.Key_S)
+            compare(composer.text, "half-written notes")
+        }
+
         function test_goneWithinTheDelayTakesNoFocus() {
             testSupport.resetReports()
             const composer = createComposer()
