@@ -246,6 +246,7 @@
             card.appendChild(more);
         }
         if (message.approvalResolved) {
+            if (approval.decision === 'deny') card.classList.add('denied');
             card.appendChild(el('div', 'sent', approval.labelDecision || approval.labelResponseSent));
             return card;
         }
@@ -260,7 +261,7 @@
             return button;
         }
         buttons.appendChild(choice(approval.labelDeny, 'deny', 'deny'));
-        buttons.appendChild(choice(approval.labelAllow, 'allow', 'primary'));
+        buttons.appendChild(choice(approval.labelAllow, 'allow', 'allow'));
         var always = choice(approval.labelAlwaysAllow, 'always_allow', 'always');
         if (approval.alwaysAllowDisabled) {
             always.disabled = true;

@@ -212,6 +212,11 @@ private Q_SLOTS:
                             [](const IslandActivityUpdate &update) {
                                 return update.userPrompt == std::optional(u"q1 again"_qs);
                             }));
+        // The island row the edit set working is finished with the reply.
+        QVERIFY(!f->island.finishes.isEmpty());
+        QCOMPARE(f->island.finishes.last().kind, RecordingIsland::Finish::Kind::done);
+        QCOMPARE(f->island.finishes.last().sessionID, u"chat-1"_qs);
+        QCOMPARE(f->island.finishes.last().text, std::optional(u"Hello, world"_qs));
 
         // Reopened, the conversation reads back from the rewritten file, the
         // regenerated turn's steps included.

@@ -1027,16 +1027,26 @@ private Q_SLOTS:
         QCOMPARE(page.eval(typed).toString(), QString());
     }
 
-    // A question is confirmed only once each of its questions has an answer,
-    // chosen or typed; what was taken back or is blank does not count.
-    void aQuestionIsConfirmedOnlyWhenAnswered()
+    // What a person writes on the page goes out only once it says
+    // something. A question is confirmed only when each of its questions has
+    // an answer, chosen or typed; what was taken back or is blank does not
+    // count. Edit opens an editor on the message; only Send with a text that
+    // is not blank hands it on, trimmed, and Cancel and Escape leave it as it
+    // was. One page for both: each page costs seconds to start.
+    void answersAndEditsNeedText()
     {
         PageHarness page;
+        QStringList edits;
         QStringList answers;
         page.model.onQuestion = [&](const QString &id, const QString &qaction,
                                     const QList<PageActions::QuestionAnswer> &given) {
             answers.append(answerText(id, qaction, given));
         };
+        page.model.onEdit = [&](const QString &id, const QString &text) {
+            edits.append(id + u' ' + text);
+        };
+        const QString userID = page.fixture.userMessageID;
+        page.model.canRetryProvider = [&](const QString &id) { return id == userID; };
         page.start();
         QVERIFY(page.waitReady());
         QVERIFY(page.waitPosted(u"rendered"_qs));
@@ -1066,22 +1076,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 1, kLoadTimeoutMs);
         QCOMPARE(answers.first(),
                  page.fixture.questionRequestID + u" answer window=Tonight,later"_qs);
-    }
 
-    // Edit opens an editor on the message; only Send with a text that is not
-    // blank hands it on, trimmed. Cancel and Escape leave it as it was.
-    void editOpensAnEditorOnTheMessage()
-    {
-        PageHarness page;
-        QStringList edits;
-        page.model.onEdit = [&](const QString &id, const QString &text) {
-            edits.append(id + u' ' + text);
-        };
-        const QString userID = page.fixture.userMessageID;
-        page.model.canRetryProvider = [&](const QString &id) { return id == userID; };
-        page.start();
-        QVERIFY(page.waitReady());
-        QVERIFY(page.waitPosted(u"rendered"_qs));
         const QString row =
                 u"document.querySelector('.msg[data-id=\"' + "_qs
                 + MessageWebViewCoordinator::jsStringLiteral(userID) + u" + '\"]')"_qs;
@@ -1152,7 +1147,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(edits, QStringList {userID + u" Plan it for Sunday"_qs},
                                   kLoadTimeoutMs);
         QVERIFY(showsBubble());
-    }
+        }
 
     void savesReportFailures()
     {

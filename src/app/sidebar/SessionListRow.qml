@@ -24,6 +24,10 @@ Item {
     property int style: SessionListRow.Recent
     property bool isSelected: false
     property bool isAwaitingApproval: false
+    // What it waits on is the answer to a question, not an approval.
+    property bool isAwaitingAnswer: false
+    readonly property string awaitingText: isAwaitingAnswer ? qsTrId("TaskStatus.NeedsInput")
+                                                            : qsTrId("TaskStatus.NeedsApproval")
     property bool showsDelete: false
     property bool isEditing: false
     property bool canRename: false
@@ -74,7 +78,7 @@ Item {
     readonly property string accessibilitySummary: {
         const parts = [qsTrId("Sidebar.QuickSwitch.Badge.%lld").replace("%lld", hasSlot ? quickSwitchSlot : 0)]
         if (isAwaitingApproval)
-            parts.push(qsTrId("TaskStatus.NeedsApproval"))
+            parts.push(awaitingText)
         else if (style === SessionListRow.InProgress)
             parts.push(qsTrId("TaskStatus.Running"))
         if (row.hasPartialResult)
@@ -438,7 +442,7 @@ Item {
             Text {
                 id: pillText
                 anchors.centerIn: parent
-                text: qsTrId("TaskStatus.NeedsApproval")
+                text: root.awaitingText
                 textFormat: Text.PlainText
                 font.pixelSize: 10
                 font.weight: Font.DemiBold

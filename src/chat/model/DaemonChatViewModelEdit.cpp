@@ -5,6 +5,7 @@
 
 #include "chat/model/DaemonChatViewModel.h"
 
+#include "chat/streaming/AgentFailureTexts.h"
 #include "chat/transcript/ConversationReplyPrompt.h"
 #include "design/markdown/MarkdownCache.h"
 #include "engine/client/DaemonClient.h"
@@ -434,6 +435,22 @@ QCoro::Task<> DaemonChatViewModel::applyEditDone(EditStream &edit, MessageReply 
         clearInFlightStreaming(edit.streamKey);
     if (!reply.sessionId.isEmpty()) {
         noteStreamDoneSession(reply.sessionId);
+        // The island row the edit set working finishes as a turn's does; left
+        // alone it would stay working, counted as running, for good.
+        if (m_islandAgentSink) {
+            const QString preview = collapsedPreview(reply.reply, islandDonePreviewLimit);
+            if (reply.isPartial())
+                m_islandAgentSink->markSessionPartial(
+                        reply.sessionId, preview,
+                        localizedAgentPartialText(
+                                reply.failureCode,
+                                EventTextHelpers::localized("island.row.partial",
+                                                            u"Partial result")),
+                        edit.agentName, std::nullopt);
+            else
+                m_islandAgentSink->markSessionDone(reply.sessionId, preview, edit.agentName,
+                                                   std::nullopt);
+        }
         recordSessionResult(reply.sessionId, current && m_isMessagesViewVisible, reply.isPartial());
         postReplyNotification(reply);
     }
