@@ -152,7 +152,9 @@
     function renderAttachments(attachments) {
         var box = el('div', 'attachments');
         attachments.forEach(function (a) {
-            if (a.kind === 'image' && (a.fullImageURL || a.thumbnailData)) {
+            // A picture shows as one, whether it went as an image or as a
+            // reference to its file.
+            if (a.fullImageURL || (a.kind === 'image' && a.thumbnailData)) {
                 var img = el('img', 'attachment-image');
                 img.alt = a.filename || '';
                 img.src = a.fullImageURL || ('data:image/png;base64,' + a.thumbnailData);
@@ -705,7 +707,14 @@
         }
         if (message.agentAction) body.appendChild(renderAgentAction(message));
         if (message.citations && message.citations.length) body.appendChild(renderCitations(message.citations));
-        if (message.resources && message.resources.length) body.appendChild(renderResources(message.resources));
+        // A message of one's own shows its attachments once: the resources
+        // made of them are not drawn a second time as cards.
+        var resources = message.resources || [];
+        if (role === 'user' && message.attachments && message.attachments.length) {
+            var attached = message.attachments.map(function (a) { return a.filename; });
+            resources = resources.filter(function (r) { return attached.indexOf(r.name) < 0; });
+        }
+        if (resources.length) body.appendChild(renderResources(resources));
         if (role !== 'system' && !edited && (message.content || message.canRetry)) body.appendChild(renderActions(message, node));
         node.appendChild(body);
         return node;

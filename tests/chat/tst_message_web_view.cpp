@@ -288,6 +288,20 @@ private Q_SLOTS:
                 page.eval(u"document.querySelector('img.attachment-image').naturalWidth"_qs)
                         .toInt(),
                 960, kLoadTimeoutMs);
+        // The picture shows once, as itself: no card under it repeats it, and
+        // sent as a reference to its file it still shows as a picture.
+        const Message user = page.fixture.messages.first();
+        QVERIFY(page.model.messagePayloadJSON(user).contains(u"\"resources\":[{"_qs));
+        QCOMPARE(page.eval(u"document.querySelectorAll('.msg.user .resource').length"_qs).toInt(), 0);
+        Message referenced = user;
+        (*referenced.attachments)[0].kind = Attachment::Kind::fileRef;
+        page.model.coordinator->updateMessage(user.id, page.model.messagePayloadJSON(referenced));
+        QTRY_VERIFY_WITH_TIMEOUT(
+                page.eval(u"!!document.querySelector('.msg.user img.attachment-image') && "
+                          u"!document.querySelector('.msg.user .attachment-file')"_qs)
+                        .toBool(),
+                kLoadTimeoutMs);
+        page.model.coordinator->updateMessage(user.id, page.model.messagePayloadJSON(user));
         // Markdown's raw HTML stays text.
         page.model.coordinator->updateMessage(
                 page.fixture.replyMessageID, page.model.messagePayloadJSON([&] {
