@@ -27,6 +27,11 @@ Dialog {
     palette.base: Theme.vdSurface
 
     background: VdAlertCard {}
+    // What is behind the question is dimmed, as it cannot be used meanwhile.
+    Overlay.modal: Rectangle {
+        objectName: "alertDimmer"
+        color: Qt.rgba(0, 0, 0, Theme.dark ? 0.5 : 0.32)
+    }
     header: Text {
         height: visible ? implicitHeight : 0
         visible: alert.title.length > 0

@@ -24,6 +24,11 @@ Popup {
     closePolicy: Popup.CloseOnEscape
     VdFocusReturn { popup: alert }
     background: VdAlertCard {}
+    // What is behind the question is dimmed, as it cannot be used meanwhile.
+    Overlay.modal: Rectangle {
+        objectName: "alertDimmer"
+        color: Qt.rgba(0, 0, 0, Theme.dark ? 0.5 : 0.32)
+    }
     contentItem: ColumnLayout {
         spacing: 10
         Text {
