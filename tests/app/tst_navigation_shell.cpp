@@ -741,9 +741,9 @@ private Q_SLOTS:
     {
         platform::ManualClock clock;
         SessionHistory history(m_dir.filePath(u"engine"_qs));
-        DaemonChatViewModel chat(nullptr, &history, nullptr, nullptr,
-                                 DaemonChatViewModel::Environment {m_defaults.get(), &clock,
-                                                                   QString(), {}});
+        DaemonChatViewModel chat(
+                nullptr, &history, nullptr, nullptr,
+                DaemonChatViewModel::Environment {m_defaults.get(), &clock, QString(), {}});
         NavigationShell::Environment env;
         env.agentEditor = m_editor.get();
         env.taskSurface = &m_surface;

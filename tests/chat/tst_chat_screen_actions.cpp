@@ -481,9 +481,17 @@ private Q_SLOTS:
         // Two questions: a colour and a time.
         Message card = chattest::questionCard(u"qu-5"_qs);
         card.agentAction->question->questions = {
-                Question {u"colour"_qs, {}, u"Which colour?"_qs, false, false,
+                Question {u"colour"_qs,
+                          {},
+                          u"Which colour?"_qs,
+                          false,
+                          false,
                           {QuestionOption {u"Red"_qs, {}, std::nullopt, false}}},
-                Question {u"time"_qs, {}, u"When?"_qs, false, true,
+                Question {u"time"_qs,
+                          {},
+                          u"When?"_qs,
+                          false,
+                          true,
                           {QuestionOption {u"Now"_qs, {}, std::nullopt, false}}}};
         model().setMessages({card});
         page().onQuestion(u"qu-5"_qs, u"answer"_qs, {});

@@ -230,6 +230,29 @@ private Q_SLOTS:
         QCOMPARE(m.messages()[5].content, u"Hello, world"_qs);
     }
 
+    // The regenerated turn of the default agent is signed with one name, the
+    // reply's: its rows do not show under two headers.
+    void aDefaultAgentTurnKeepsOneName()
+    {
+        QFile::remove(m_engineHome.filePath(u"sessions/chat-d.json"_qs));
+        const QJsonObject session {
+                {u"id"_qs, u"chat-d"_qs},
+                {u"title"_qs, u"Default chat"_qs},
+                {u"turns"_qs, QJsonArray {QJsonObject {{u"user"_qs, u"q0"_qs}, {u"reply"_qs, u"a0"_qs}}}}};
+        m_stub->controlCall("POST", u"/control/sessions"_qs, QJsonDocument(session).toJson());
+        Fixture f(m_engineHome.path());
+        Model &m = f.model;
+        m.setSelectedAgent(Model::AgentItem::defaultAgent());
+        test::wait(m.resumeSession(u"chat-d"_qs, SessionScope::defaultScope()));
+        QCOMPARE(m.messages().size(), 2);
+        test::wait(m.editMessageAndResend(m.messages()[0], u"q0 again"_qs));
+        QStringList names;
+        for (const Message &message : m.messages().mid(1))
+            names.append(message.author.name);
+        QVERIFY(names.size() >= 2);
+        QCOMPARE(names, QStringList(names.size(), names.last()));
+    }
+
     void attachmentsOfAStoredMessageAreReferenced()
     {
         auto f = openStoredSession();

@@ -292,7 +292,8 @@ private Q_SLOTS:
         // sent as a reference to its file it still shows as a picture.
         const Message user = page.fixture.messages.first();
         QVERIFY(page.model.messagePayloadJSON(user).contains(u"\"resources\":[{"_qs));
-        QCOMPARE(page.eval(u"document.querySelectorAll('.msg.user .resource').length"_qs).toInt(), 0);
+        QCOMPARE(page.eval(u"document.querySelectorAll('.msg.user .resource').length"_qs).toInt(),
+                 0);
         Message referenced = user;
         (*referenced.attachments)[0].kind = Attachment::Kind::fileRef;
         page.model.coordinator->updateMessage(user.id, page.model.messagePayloadJSON(referenced));
@@ -1073,7 +1074,8 @@ private Q_SLOTS:
             return u"var i=document.querySelector('.question-card input.other-input');i.value='"_qs
                     + text + u"';i.dispatchEvent(new Event('input'));"_qs;
         };
-        const QString tonight = u"document.querySelectorAll('.question-card .option')[1].click();"_qs;
+        const QString tonight =
+                u"document.querySelectorAll('.question-card .option')[1].click();"_qs;
 
         QVERIFY(!enabledAfter(QString()));
         // Nothing chosen: a press sends nothing.
@@ -1091,8 +1093,7 @@ private Q_SLOTS:
         QCOMPARE(answers.first(),
                  page.fixture.questionRequestID + u" answer window=Tonight,later"_qs);
 
-        const QString row =
-                u"document.querySelector('.msg[data-id=\"' + "_qs
+        const QString row = u"document.querySelector('.msg[data-id=\"' + "_qs
                 + MessageWebViewCoordinator::jsStringLiteral(userID) + u" + '\"]')"_qs;
         const QString editor = row + u".querySelector('textarea.edit-input')"_qs;
         const QString send = row + u".querySelector('.editor .send')"_qs;
@@ -1161,7 +1162,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(edits, QStringList {userID + u" Plan it for Sunday"_qs},
                                   kLoadTimeoutMs);
         QVERIFY(showsBubble());
-        }
+    }
 
     void savesReportFailures()
     {

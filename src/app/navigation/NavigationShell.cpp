@@ -113,8 +113,7 @@ NavigationShell::NavigationShell(Environment environment, QObject *parent)
         for (auto signal :
              {&DaemonChatViewModel::runningSessionIDsChanged,
               &DaemonChatViewModel::runningPendingSessionIDsChanged,
-              &DaemonChatViewModel::streamingActiveChanged,
-              &DaemonChatViewModel::isSendingChanged,
+              &DaemonChatViewModel::streamingActiveChanged, &DaemonChatViewModel::isSendingChanged,
               &DaemonChatViewModel::backgroundActivitySessionIDsChanged,
               &DaemonChatViewModel::awaitingApprovalRowIDsChanged,
               &DaemonChatViewModel::sidebarSessionPagerChanged,

@@ -77,7 +77,20 @@ Item {
                 editor.forceActiveFocus()
         }
 
-        implicitHeight: sizer.implicitHeight
+        // The editor lays its lines out a little taller than the sizing copy
+        // does: sized by the copy alone, a text of a few lines scrolls by that
+        // much and its first line is cut. The editor's own height counts too,
+        // up to six of its lines.
+        readonly property real editorLineHeight: editor.lineCount > 0
+                ? editor.contentHeight / editor.lineCount : 0
+        readonly property int shownLines: editorRoot.composer.fixedLines >= 1
+                ? Math.min(editorRoot.composer.fixedLines, 6) : 6
+        readonly property real editorLinesHeight: editor.topPadding + editor.bottomPadding
+                + shownLines * editorLineHeight
+        implicitHeight: Math.max(sizer.implicitHeight,
+                                 editorRoot.composer.fixedLines >= 1
+                                 ? editorLinesHeight
+                                 : Math.min(editor.implicitHeight, editorLinesHeight))
 
         // The sizing copy: takes space, draws nothing.
         Text {

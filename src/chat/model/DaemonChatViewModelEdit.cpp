@@ -182,8 +182,11 @@ QCoro::Task<bool> DaemonChatViewModel::startEditAndResend(Message message, QStri
         if (const auto live = weakStream.lock())
             live->cancel();
     });
-    edit.agentDisplayName =
-            m_selectedAgent ? m_selectedAgent->displayName : QStringLiteral("Agent");
+    // The name the reply is signed with ("Vantor" for the default agent):
+    // rows of one turn under two names would show two headers until the
+    // conversation is read again.
+    edit.agentDisplayName = m_selectedAgent ? assistantDisplayName(std::nullopt, m_selectedAgent)
+                                            : QStringLiteral("Agent");
     edit.agentAvatar = agentAvatarURL(agentName, edit.agentDisplayName, m_selectedAgent);
 
     while (true) {
@@ -442,10 +445,9 @@ QCoro::Task<> DaemonChatViewModel::applyEditDone(EditStream &edit, MessageReply 
             if (reply.isPartial())
                 m_islandAgentSink->markSessionPartial(
                         reply.sessionId, preview,
-                        localizedAgentPartialText(
-                                reply.failureCode,
-                                EventTextHelpers::localized("island.row.partial",
-                                                            u"Partial result")),
+                        localizedAgentPartialText(reply.failureCode,
+                                                  EventTextHelpers::localized("island.row.partial",
+                                                                              u"Partial result")),
                         edit.agentName, std::nullopt);
             else
                 m_islandAgentSink->markSessionDone(reply.sessionId, preview, edit.agentName,
