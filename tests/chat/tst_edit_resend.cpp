@@ -238,7 +238,8 @@ private Q_SLOTS:
         const QJsonObject session {
                 {u"id"_qs, u"chat-d"_qs},
                 {u"title"_qs, u"Default chat"_qs},
-                {u"turns"_qs, QJsonArray {QJsonObject {{u"user"_qs, u"q0"_qs}, {u"reply"_qs, u"a0"_qs}}}}};
+                {u"turns"_qs,
+                 QJsonArray {QJsonObject {{u"user"_qs, u"q0"_qs}, {u"reply"_qs, u"a0"_qs}}}}};
         m_stub->controlCall("POST", u"/control/sessions"_qs, QJsonDocument(session).toJson());
         Fixture f(m_engineHome.path());
         Model &m = f.model;

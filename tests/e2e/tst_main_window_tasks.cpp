@@ -247,9 +247,9 @@ private Q_SLOTS:
                              QJsonDocument(event).toJson(QJsonDocument::Compact));
         QTRY_VERIFY_WITH_TIMEOUT(model().containsMessage(u"approval-engine-ap-1"_qs), 15000);
         QTRY_VERIFY_WITH_TIMEOUT(m_scripts.contains(u"engine-ap-1"_qs), kPageTimeoutMs);
-        QVERIFY(clickUntilRequested(clickScript(inMessage(u"approval-engine-ap-1"_qs,
-                                                          u".card.approval .btn.allow"_qs)),
-                                    u"/approval"_qs, approvals));
+        QVERIFY(clickUntilRequested(
+                clickScript(inMessage(u"approval-engine-ap-1"_qs, u".card.approval .btn.allow"_qs)),
+                u"/approval"_qs, approvals));
         const QJsonObject sent = bodies(u"/approval"_qs).last();
         QCOMPARE(sent.value(u"request_id"_qs).toString(), u"engine-ap-1"_qs);
         QCOMPARE(sent.value(u"decision"_qs).toString(), u"allow"_qs);
