@@ -1162,6 +1162,12 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(edits, QStringList {userID + u" Plan it for Sunday"_qs},
                                   kLoadTimeoutMs);
         QVERIFY(showsBubble());
+
+        // Copy says it copied.
+        const QString copy = row + u".querySelector('.actions button')"_qs;
+        QCOMPARE(page.eval(copy + u".click(); "_qs + copy + u".textContent"_qs).toString(),
+                 u"Copied"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(page.heard.contains(u"copy "_qs + user.content), kLoadTimeoutMs);
     }
 
     void savesReportFailures()
