@@ -1047,7 +1047,8 @@ private Q_SLOTS:
     // an answer, chosen or typed; what was taken back or is blank does not
     // count. Edit opens an editor on the message; only Send with a text that
     // is not blank hands it on, trimmed, and Cancel and Escape leave it as it
-    // was. One page for both: each page costs seconds to start.
+    // was; Copy says it copied. One page for all: each page costs seconds to
+    // start.
     void answersAndEditsNeedText()
     {
         PageHarness page;
