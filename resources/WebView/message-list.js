@@ -154,7 +154,9 @@
     function renderAttachments(attachments) {
         var box = el('div', 'attachments');
         attachments.forEach(function (a) {
-            if (a.kind === 'image' && (a.fullImageURL || a.thumbnailData)) {
+            // A picture shows as one, whether it went as an image or as a
+            // reference to its file.
+            if (a.fullImageURL || (a.kind === 'image' && a.thumbnailData)) {
                 var img = el('img', 'attachment-image');
                 img.alt = a.filename || '';
                 img.src = a.fullImageURL || ('data:image/png;base64,' + a.thumbnailData);
@@ -248,6 +250,7 @@
             card.appendChild(more);
         }
         if (message.approvalResolved) {
+            if (approval.decision === 'deny') card.classList.add('denied');
             card.appendChild(el('div', 'sent', approval.labelDecision || approval.labelResponseSent));
             return card;
         }
@@ -262,7 +265,7 @@
             return button;
         }
         buttons.appendChild(choice(approval.labelDeny, 'deny', 'deny'));
-        buttons.appendChild(choice(approval.labelAllow, 'allow', 'primary'));
+        buttons.appendChild(choice(approval.labelAllow, 'allow', 'allow'));
         var always = choice(approval.labelAlwaysAllow, 'always_allow', 'always');
         if (approval.alwaysAllowDisabled) {
             always.disabled = true;
@@ -314,6 +317,16 @@
         var draft = questionDraft(question.requestId);
         var chosen = draft.chosen;
         var others = {};
+        var submit = el('button', 'btn primary', question.labelSubmit);
+        // Every question needs an answer, chosen or typed, before the card
+        // can be confirmed.
+        function answered(q) {
+            var other = others[q.id] && others[q.id].value.trim();
+            return (chosen[q.id] || []).length > 0 || !!other;
+        }
+        function refreshSubmit() {
+            if (!submit.classList.contains('sending')) submit.disabled = !question.questions.every(answered);
+        }
         question.questions.forEach(function (q) {
             var labels = q.options.map(function (option) { return option.label; });
             // Only choices the question still offers.
@@ -345,6 +358,7 @@
                         options.querySelectorAll('.option').forEach(function (b) { b.setAttribute('aria-pressed', 'false'); });
                     }
                     button.setAttribute('aria-pressed', values.indexOf(option.label) >= 0 ? 'true' : 'false');
+                    refreshSubmit();
                 });
                 options.appendChild(button);
             });
@@ -354,7 +368,7 @@
                 input.placeholder = question.labelOtherPlaceholder || question.labelOther;
                 input.setAttribute('data-question', q.id);
                 input.value = draft.others[q.id] || '';
-                input.addEventListener('input', function () { draft.others[q.id] = input.value; });
+                input.addEventListener('input', function () { draft.others[q.id] = input.value; refreshSubmit(); });
                 others[q.id] = input;
                 options.appendChild(input);
             }
@@ -362,9 +376,9 @@
             card.appendChild(box);
         });
         var buttons = el('div', 'buttons');
-        var submit = el('button', 'btn primary', question.labelSubmit);
         submit.type = 'button';
         submit.addEventListener('click', function () {
+            if (!question.questions.every(answered)) return;
             var answers = question.questions.map(function (q) {
                 var values = chosen[q.id].slice();
                 var other = others[q.id] && others[q.id].value.trim();
@@ -372,8 +386,10 @@
                 return { id: q.id, values: values };
             });
             submit.disabled = true;
+            submit.classList.add('sending');
             post({ action: 'question', requestId: question.requestId, qaction: 'answer', answers: answers });
         });
+        refreshSubmit();
         buttons.appendChild(submit);
         card.appendChild(buttons);
         return card;
@@ -430,12 +446,23 @@
 
     function renderActions(message, node) {
         var bar = el('div', 'actions');
-        bar.appendChild(actionButton(t('copy', 'Copy'), function () { post({ action: 'copy', content: message.content }); }));
-        if (message.isHuman) {
-            bar.appendChild(actionButton(t('edit', 'Edit'), function () { post({ action: 'edit', messageId: message.id, content: message.content }); }));
+        var copy = actionButton(t('copy', 'Copy'), function () {
+            post({ action: 'copy', content: message.content });
+            copy.textContent = t('copied', 'Copied');
+            setTimeout(function () { copy.textContent = t('copy', 'Copy'); }, 1200);
+        });
+        bar.appendChild(copy);
+        // Editing is offered where retrying is: on a message the engine has
+        // stored, which it can address by its place in the conversation.
+        if (message.isHuman && message.canRetry) {
+            var edit = actionButton(t('edit', 'Edit'), function () { startEditing(message); });
+            edit.classList.add('edit');
+            bar.appendChild(edit);
         }
         if (message.canRetry) {
-            bar.appendChild(actionButton(t('retry', 'Retry'), function () { post({ action: 'retry', messageId: message.id }); }));
+            var retry = actionButton(t('retry', 'Retry'), function () { post({ action: 'retry', messageId: message.id }); });
+            retry.classList.add('retry');
+            bar.appendChild(retry);
         }
         if (message.canBranch) {
             bar.appendChild(actionButton(t('branch', 'Continue in new chat'), function () { post({ action: 'branch', messageId: message.id }); }));
@@ -449,6 +476,128 @@
             }
         }
         return bar;
+    }
+
+    // --- editing a message of one's own ----------------------------------------
+    // Edit opens an editor in place of the message's text; only Send hands
+    // the new text to the application, which then resends from there.
+    // Cancel or Escape leaves the conversation as it was. The text typed so
+    // far survives the message being drawn anew.
+    var editing = null; // { id, text, start, end }
+
+    function isStreaming() { return document.body.classList.contains('streaming'); }
+
+    function isEditorFocused() {
+        var focused = document.activeElement;
+        return !!(focused && focused.matches && focused.matches('textarea.edit-input'));
+    }
+
+    function redrawMessage(id) {
+        var entry = state.byId[id];
+        if (!entry) return null;
+        var node = renderMessage(entry.message);
+        entry.node.replaceWith(node);
+        entry.node = node;
+        markLast();
+        return node;
+    }
+
+    function focusEditor(node, start, end) {
+        var area = node && node.querySelector('textarea.edit-input');
+        if (!area) return;
+        area.focus();
+        var length = area.value.length;
+        area.setSelectionRange(Math.min(start, length), Math.min(end, length));
+    }
+
+    function startEditing(message) {
+        if (isStreaming()) return;
+        var previous = editing;
+        var text = message.content || '';
+        editing = { id: message.id, text: text, start: text.length, end: text.length };
+        if (previous && previous.id !== message.id) redrawMessage(previous.id);
+        focusEditor(redrawMessage(message.id), text.length, text.length);
+    }
+
+    function stopEditing() {
+        if (!editing) return;
+        var id = editing.id;
+        editing = null;
+        redrawMessage(id);
+    }
+
+    function refreshEditorButtons() {
+        document.querySelectorAll('.editor').forEach(function (box) {
+            var area = box.querySelector('textarea.edit-input');
+            var send = box.querySelector('button.send');
+            if (area && send) send.disabled = !area.value.trim() || isStreaming();
+        });
+    }
+
+    function sizeEditor(area) {
+        area.style.height = 'auto';
+        area.style.height = Math.min(area.scrollHeight + 2, 240) + 'px';
+    }
+
+    function renderEditor(message) {
+        var box = el('div', 'editor');
+        var area = el('textarea', 'edit-input');
+        area.value = editing.text;
+        area.rows = 1;
+        area.setAttribute('aria-label', t('editMessage', 'Edit message'));
+        var buttons = el('div', 'editor-buttons');
+        var cancel = el('button', 'btn cancel', t('cancel', 'Cancel'));
+        cancel.type = 'button';
+        var send = el('button', 'btn primary send', t('send', 'Send'));
+        send.type = 'button';
+        function submit() {
+            var text = area.value.trim();
+            if (!text || isStreaming() || !editing) return;
+            var id = editing.id;
+            editing = null;
+            post({ action: 'edit', messageId: id, content: text });
+            redrawMessage(id);
+        }
+        area.addEventListener('input', function () {
+            if (editing) {
+                editing.text = area.value;
+                editing.start = area.selectionStart;
+                editing.end = area.selectionEnd;
+            }
+            sizeEditor(area);
+            refreshEditorButtons();
+        });
+        area.addEventListener('select', function () {
+            if (editing) { editing.start = area.selectionStart; editing.end = area.selectionEnd; }
+        });
+        area.addEventListener('keyup', function () {
+            if (editing) { editing.start = area.selectionStart; editing.end = area.selectionEnd; }
+        });
+        area.addEventListener('keydown', function (e) {
+            if (e.key === 'Escape') {
+                e.preventDefault();
+                e.stopPropagation();
+                stopEditing();
+            } else if (e.key === 'Enter' && !e.shiftKey && !e.isComposing) {
+                e.preventDefault();
+                submit();
+            }
+        });
+        cancel.addEventListener('click', stopEditing);
+        send.addEventListener('click', submit);
+        send.disabled = !area.value.trim() || isStreaming();
+        buttons.appendChild(cancel);
+        buttons.appendChild(send);
+        box.appendChild(area);
+        box.appendChild(buttons);
+        requestFrame(function () { sizeEditor(area); });
+        return box;
+    }
+
+    // The editor goes with its message: another conversation, or the
+    // message cut from this one, closes it.
+    function dropEditorUnlessShown() {
+        if (editing && !state.byId[editing.id] && !state.pending[editing.id]) editing = null;
     }
 
     function openBranchMenu(message, anchor) {
@@ -547,7 +696,11 @@
         }
         if (message.attachments && message.attachments.length) body.appendChild(renderAttachments(message.attachments));
         if (message.toolBlock) body.appendChild(renderToolBlock(message.toolBlock));
-        if (role === 'user') {
+        var edited = role === 'user' && editing && editing.id === message.id;
+        if (edited) {
+            node.classList.add('editing');
+            body.appendChild(renderEditor(message));
+        } else if (role === 'user') {
             if (message.content) body.appendChild(el('div', 'bubble', message.content));
         } else if (message.content) {
             var content = renderMarkdown(message.content);
@@ -556,8 +709,15 @@
         }
         if (message.agentAction) body.appendChild(renderAgentAction(message));
         if (message.citations && message.citations.length) body.appendChild(renderCitations(message.citations));
-        if (message.resources && message.resources.length) body.appendChild(renderResources(message.resources));
-        if (role !== 'system' && (message.content || message.canRetry)) body.appendChild(renderActions(message, node));
+        // A message of one's own shows its attachments once: the resources
+        // made of them are not drawn a second time as cards.
+        var resources = message.resources || [];
+        if (role === 'user' && message.attachments && message.attachments.length) {
+            var attached = message.attachments.map(function (a) { return a.filename; });
+            resources = resources.filter(function (r) { return attached.indexOf(r.name) < 0; });
+        }
+        if (resources.length) body.appendChild(renderResources(resources));
+        if (role !== 'system' && !edited && (message.content || message.canRetry)) body.appendChild(renderActions(message, node));
         node.appendChild(body);
         return node;
     }
@@ -864,6 +1024,7 @@
         var messages = parse(json, []);
         if (!Array.isArray(messages)) messages = [];
         var replaced = list.firstChild !== null;
+        var editorFocused = isEditorFocused();
         removeLive();
         stopBacklog();
         var load = ++state.loads;
@@ -874,6 +1035,7 @@
         messages.slice(start).forEach(function (m) { put(m); });
         state.backlog = messages.slice(0, start);
         state.backlog.forEach(function (m) { state.pending[m.id] = true; });
+        dropEditorUnlessShown();
         markLast();
         scroller.scrollTop = scroller.scrollHeight;
         fillView();
@@ -881,6 +1043,7 @@
         if (target) drawBacklogTo(target);
         if (target && state.byId[target]) scrollToNode(state.byId[target].node, false);
         else scroller.scrollTop = scroller.scrollHeight;
+        if (editorFocused && editing && state.byId[editing.id]) focusEditor(state.byId[editing.id].node, editing.start, editing.end);
         requestFrame(function () {
             post({ action: 'rendered', generation: typeof generation === 'number' ? generation : null, count: messages.length });
             reportScroll();
@@ -957,6 +1120,8 @@
         // Typing in a question's own answer goes on in the card drawn anew.
         var typing = document.activeElement;
         if (!(typing && typing.matches && typing.matches('input.other-input') && entry.node.contains(typing))) typing = null;
+        var editorFocused = isEditorFocused() && entry.node.contains(document.activeElement);
+        if (editing && editing.id === id && message.id !== id) editing.id = message.id;
         var node = renderMessage(message);
         var openTools = entry.node.querySelector('details.tools');
         if (openTools && !openTools.open) {
@@ -974,6 +1139,7 @@
             delete state.byId[id];
             state.byId[message.id] = { message: message, node: node };
         }
+        if (editorFocused && editing) focusEditor(node, editing.start, editing.end);
         markLast();
         if (stick) scroller.scrollTop = scroller.scrollHeight;
         if (state.frameReports) {
@@ -1000,6 +1166,7 @@
             next.remove();
             next = after;
         }
+        dropEditorUnlessShown();
         markLast();
     };
 
@@ -1073,6 +1240,7 @@
 
     window.setStreamingState = function (streaming) {
         document.body.classList.toggle('streaming', !!streaming);
+        refreshEditorButtons();
         collection.streaming = !!streaming;
         scheduleCollection();
     };

@@ -412,6 +412,43 @@ private Q_SLOTS:
         QCOMPARE(model->items().first().kind, ItemKind::taskSearch);
     }
 
+    // Return on the search entry, and the first hit's title holds what was
+    // typed: that conversation opens without a second Return. A first hit
+    // found only in its text, or a search started with the mouse, waits.
+    void returnOpensTheFirstHitByItsTitle_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<bool>("byReturn");
+        QTest::addColumn<QStringList>("opened");
+        QTest::newRow("title, by Return") << u"weekly plan"_qs << true << QStringList {u"s1"_qs};
+        QTest::newRow("text only, by Return") << u"invoices"_qs << true << QStringList {};
+        QTest::newRow("title, by a click") << u"weekly plan"_qs << false << QStringList {};
+    }
+    void returnOpensTheFirstHitByItsTitle()
+    {
+        QFETCH(QString, query);
+        QFETCH(bool, byReturn);
+        QFETCH(QStringList, opened);
+        CommandPaletteModel::Inputs inputs;
+        QStringList chosen;
+        inputs.onSelectSession = [&](const SessionReference &s) { chosen.append(s.id); };
+        inputs.onSearch = [](QString) -> QCoro::Task<QList<SessionReference>> {
+            co_return QList<SessionReference> {
+                    {u"s1"_qs, u"The Weekly Plan"_qs, SessionScope::defaultScope()},
+                    {u"s2"_qs, u"Weekly plan, older"_qs, SessionScope::defaultScope()}};
+        };
+        CommandPaletteModel model(std::move(inputs));
+        model.setQuery(query);
+        QCOMPARE(model.items().first().kind, ItemKind::taskSearch);
+        if (byReturn)
+            QVERIFY(model.handleKey(Qt::Key_Return));
+        else
+            model.select(0);
+        QTRY_VERIFY(model.searchResults().has_value());
+        QCOMPARE(chosen, opened);
+        QCOMPARE(model.items().at(model.selectedIndex()).id(), u"session-s1"_qs);
+    }
+
     void searchWithoutMatchesSelectsTheFirstEntry()
     {
         auto model = palette();

@@ -9,8 +9,10 @@
 #include "app/updates/WhatsNewController.h"
 #include "chat/model/DaemonChatViewModel.h"
 #include "cloud/client/MorvaneClient.h"
+#include "engine/history/SessionHistory.h"
 #include "meeting/control/MeetingController.h"
 #include "platform/AppNotifications.h"
+#include "platform/Clock.h"
 #include "platform/Defaults.h"
 
 #include <QGuiApplication>
@@ -781,6 +783,35 @@ private Q_SLOTS:
                            &platform::AppNotifications::vdSignOut);
         shell().postSignOut();
         QCOMPARE(signOut.size(), 1);
+    }
+
+    // Home's count of running tasks follows all it counts: a turn that has
+    // ended, or an answered approval, takes it down again.
+    void runningCountFollowsTheChatModel()
+    {
+        platform::ManualClock clock;
+        SessionHistory history(m_dir.filePath(u"engine"_qs));
+        DaemonChatViewModel chat(
+                nullptr, &history, nullptr, nullptr,
+                DaemonChatViewModel::Environment {m_defaults.get(), &clock, QString(), {}});
+        NavigationShell::Environment env;
+        env.agentEditor = m_editor.get();
+        env.taskSurface = &m_surface;
+        env.pendingBox = &m_box;
+        env.defaults = m_defaults.get();
+        env.chatModel = &chat;
+        NavigationShell shell(std::move(env));
+        QSignalSpy changed(&shell, &NavigationShell::chatModelChanged);
+        const auto countAfter = [&](const auto &change) {
+            changed.clear();
+            change();
+            return changed.isEmpty() ? -1 : shell.runningSessionCount();
+        };
+        QCOMPARE(countAfter([&] { chat.setCurrentSessionID(u"s1"_qs); }), 0);
+        QCOMPARE(countAfter([&] { chat.setIsSending(true); }), 1);
+        QCOMPARE(countAfter([&] { chat.setIsSending(false); }), 0);
+        QCOMPARE(countAfter([&] { chat.setAwaitingApprovalRowIDs({u"s2"_qs}); }), 1);
+        QCOMPARE(countAfter([&] { chat.setAwaitingApprovalRowIDs({}); }), 0);
     }
 
     void viewPlansIsGuarded()

@@ -17,6 +17,7 @@
 #include "engine/projects/ProjectsStore.h"
 #include "support/WaitTask.h"
 
+#include <QColor>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -371,6 +372,26 @@ private Q_SLOTS:
         QVERIFY(alert);
         QVERIFY(spin([&] { return alert->property("visible").toBool(); }));
         QCOMPARE(alert->property("title").toString(), u"Delete Task"_s);
+        // It names the task it asks about, over a dimmed window.
+        auto *name = w->root->findChild<QObject *>(u"deleteTaskName"_s);
+        QVERIFY(name);
+        QCOMPARE(name->property("text").toString(), u"Morning digest"_s);
+        QVERIFY(spin([&] {
+            // The dimmer is an item of the window's overlay.
+            QQuickItem *dimmer = nullptr;
+            QQuickItem *top = w->window.contentItem();
+            while (top->parentItem())
+                top = top->parentItem();
+            QList<QQuickItem *> pending {top};
+            while (!pending.isEmpty() && !dimmer) {
+                QQuickItem *item = pending.takeFirst();
+                if (item->objectName() == u"alertDimmer")
+                    dimmer = item;
+                pending.append(item->childItems());
+            }
+            return dimmer && dimmer->isVisible()
+                    && dimmer->property("color").value<QColor>().alphaF() > 0.2;
+        }));
         auto *confirm = w->root->findChild<QObject *>(u"deleteTaskConfirm"_s);
         QVERIFY(confirm);
         QMetaObject::invokeMethod(confirm, "clicked");

@@ -85,6 +85,7 @@ private slots:
     void statusFilter();
     void resultMarksAreKeyedByDisplayTarget();
     void awaitingSetHoldsEveryForm();
+    void awaitingAnswerSetHoldsQuestionsOnly();
     void selection();
     void folderGroups();
     void projectGroups();
@@ -346,6 +347,20 @@ void TestSidebarListDerivation::awaitingSetHoldsEveryForm()
     f.model.setAwaitingApprovalRowIDs({u"p2"_s, u"s3"_s}); // a row of the pending id
     const QSet<QString> awaiting = SidebarListDerivation::awaitingApprovalIDs(f.model, &inbox);
     QCOMPARE(awaiting, (QSet<QString> {u"s1"_s, u"p1"_s, u"s2"_s, u"p2"_s, u"s3"_s}));
+}
+
+// A row waiting on a question and no approval shows that it needs an answer.
+void TestSidebarListDerivation::awaitingAnswerSetHoldsQuestionsOnly()
+{
+    Fixture f;
+    f.model.sessionIdentityRegistry()->bind(u"p2"_s, u"s2"_s);
+    f.model.bindApprovalRequestRow(u"ap-1"_s, u"s1"_s);
+    f.model.bindQuestionRequestRow(u"qu-1"_s, u"s2"_s);
+    f.model.bindApprovalRequestRow(u"ap-3"_s, u"s3"_s);
+    f.model.bindQuestionRequestRow(u"qu-3"_s, u"s3"_s);
+    QCOMPARE(SidebarListDerivation::awaitingAnswerIDs(f.model), (QSet<QString> {u"s2"_s, u"p2"_s}));
+    const SidebarDerivation d = SidebarListDerivation::derive(f.model, nullptr, nullptr, {});
+    QCOMPARE(d.rows.awaitingAnswerIDs, (QSet<QString> {u"s2"_s, u"p2"_s}));
 }
 
 void TestSidebarListDerivation::selection()

@@ -302,6 +302,20 @@ private Q_SLOTS:
         row->setProperty("isEditing", false);
     }
 
+    // The row a menu was opened for stays marked while the menu is open.
+    void anOpenMenuMarksItsRow()
+    {
+        std::unique_ptr<QQuickItem> row(
+                create(u"SessionListRow.qml"_s, {{u"row"_s, sampleRow()}, {u"canRename"_s, true}}));
+        QVERIFY(row);
+        QVERIFY(!row->property("isMarked").toBool());
+        click(row.get(), Qt::RightButton);
+        QTRY_VERIFY(row->property("hasMenuOpen").toBool());
+        QVERIFY(row->property("isMarked").toBool());
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!row->property("hasMenuOpen").toBool());
+    }
+
     void renameOpensFocusedWithTheTitleSelected()
     {
         std::unique_ptr<QQuickItem> row(editingRow());
@@ -309,6 +323,12 @@ private Q_SLOTS:
         QQuickItem *field = child(row.get(), "titleField");
         QTRY_VERIFY(field->hasActiveFocus());
         QCOMPARE(field->property("selectedText").toString(), u"Quarterly report"_s);
+        // The caret at the start: a long title shows its beginning; the field
+        // has a frame to be seen by.
+        QCOMPARE(field->property("cursorPosition").toInt(), 0);
+        QQuickItem *frame = child(row.get(), "titleFieldFrame");
+        QVERIFY(frame);
+        QCOMPARE(frame->property("border").value<QObject *>()->property("width").toInt(), 1);
         QTRY_COMPARE(SessionRowClickMonitor::installedCount(), 1);
         // Typing replaces the selection; the text goes out unchanged.
         QSignalSpy commits(row.get(), SIGNAL(renameCommitted(QString)));

@@ -508,6 +508,8 @@ private Q_SLOTS:
         QSignalSpy alert(h.view.get(), &DaemonSidebarView::sessionToDeleteChanged);
         h.view->requestDelete(*h.row(u"s1"_s));
         QVERIFY(h.view->showsDeleteAlert());
+        QCOMPARE(h.view->deleteTitle(), h.row(u"s1"_s)->title);
+        QVERIFY(!h.view->deleteTitle().isEmpty());
         h.view->dismissDeleteAlert();
         QVERIFY(!h.view->showsDeleteAlert());
         QCOMPARE(requestCount(u"/sessions/s1"_s, u"DELETE"_s), 0);

@@ -476,6 +476,41 @@ private Q_SLOTS:
         QVERIFY(page().showsOpenApproval(u"ap-2"_qs));
     }
 
+    void anAnswerThatSkipsAQuestionIsNotSent()
+    {
+        // Two questions: a colour and a time.
+        Message card = chattest::questionCard(u"qu-5"_qs);
+        card.agentAction->question->questions = {
+                Question {u"colour"_qs,
+                          {},
+                          u"Which colour?"_qs,
+                          false,
+                          false,
+                          {QuestionOption {u"Red"_qs, {}, std::nullopt, false}}},
+                Question {u"time"_qs,
+                          {},
+                          u"When?"_qs,
+                          false,
+                          true,
+                          {QuestionOption {u"Now"_qs, {}, std::nullopt, false}}}};
+        model().setMessages({card});
+        page().onQuestion(u"qu-5"_qs, u"answer"_qs, {});
+        page().onQuestion(u"qu-5"_qs, u"answer"_qs, {{u"colour"_qs, {u"Red"_qs}}});
+        page().onQuestion(u"qu-5"_qs, u"answer"_qs,
+                          {{u"colour"_qs, {u"Red"_qs}}, {u"time"_qs, {}}});
+        page().onQuestion(u"qu-5"_qs, u"answer"_qs,
+                          {{u"colour"_qs, {u"Red"_qs}}, {u"time"_qs, {u" \n"_qs}}});
+        QTest::qWait(200);
+        QVERIFY(stub().requests(u"/question"_qs).isEmpty());
+        QVERIFY(m_resolved.isEmpty());
+
+        // Every question answered: the answer goes out.
+        page().onQuestion(u"qu-5"_qs, u"answer"_qs,
+                          {{u"colour"_qs, {u"Red"_qs}}, {u"time"_qs, {u"After lunch"_qs}}});
+        QTRY_COMPARE(m_resolved, QStringList {u"qu-5"_qs});
+        QCOMPARE(stub().requests(u"/question"_qs).size(), 1);
+    }
+
     void refusedQuestionAnswerRedrawsTheCard()
     {
         model().setMessages({chattest::message(u"S-0"_qs), chattest::questionCard(u"qu-2"_qs)});

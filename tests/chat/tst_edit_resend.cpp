@@ -212,6 +212,11 @@ private Q_SLOTS:
                             [](const IslandActivityUpdate &update) {
                                 return update.userPrompt == std::optional(u"q1 again"_qs);
                             }));
+        // The island row the edit set working is finished with the reply.
+        QVERIFY(!f->island.finishes.isEmpty());
+        QCOMPARE(f->island.finishes.last().kind, RecordingIsland::Finish::Kind::done);
+        QCOMPARE(f->island.finishes.last().sessionID, u"chat-1"_qs);
+        QCOMPARE(f->island.finishes.last().text, std::optional(u"Hello, world"_qs));
 
         // Reopened, the conversation reads back from the rewritten file, the
         // regenerated turn's steps included.
@@ -223,6 +228,30 @@ private Q_SLOTS:
         QCOMPARE(m.messages()[3].content, u"Let me check that."_qs);
         QVERIFY(m.messages()[4].toolBlock);
         QCOMPARE(m.messages()[5].content, u"Hello, world"_qs);
+    }
+
+    // The regenerated turn of the default agent is signed with one name, the
+    // reply's: its rows do not show under two headers.
+    void aDefaultAgentTurnKeepsOneName()
+    {
+        QFile::remove(m_engineHome.filePath(u"sessions/chat-d.json"_qs));
+        const QJsonObject session {
+                {u"id"_qs, u"chat-d"_qs},
+                {u"title"_qs, u"Default chat"_qs},
+                {u"turns"_qs,
+                 QJsonArray {QJsonObject {{u"user"_qs, u"q0"_qs}, {u"reply"_qs, u"a0"_qs}}}}};
+        m_stub->controlCall("POST", u"/control/sessions"_qs, QJsonDocument(session).toJson());
+        Fixture f(m_engineHome.path());
+        Model &m = f.model;
+        m.setSelectedAgent(Model::AgentItem::defaultAgent());
+        test::wait(m.resumeSession(u"chat-d"_qs, SessionScope::defaultScope()));
+        QCOMPARE(m.messages().size(), 2);
+        test::wait(m.editMessageAndResend(m.messages()[0], u"q0 again"_qs));
+        QStringList names;
+        for (const Message &message : m.messages().mid(1))
+            names.append(message.author.name);
+        QVERIFY(names.size() >= 2);
+        QCOMPARE(names, QStringList(names.size(), names.last()));
     }
 
     void attachmentsOfAStoredMessageAreReferenced()

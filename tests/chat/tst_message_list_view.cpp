@@ -240,6 +240,16 @@ private Q_SLOTS:
         QTRY_VERIFY(shown(u"bubbleText"_qs));
         QVERIFY(!shown(u"messageEditor"_qs));
 
+        // Opened, the editor has the keyboard with the caret after the text;
+        // Escape leaves the message as it was.
+        click(u"editButton"_qs);
+        QQuickItem *editor = namedItem(host.get(), u"messageEditor"_qs);
+        QTRY_VERIFY(editor->hasActiveFocus());
+        QCOMPARE(editor->property("cursorPosition").toInt(), 11);
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QTRY_VERIFY(shown(u"bubbleText"_qs));
+        QVERIFY(!shown(u"messageEditor"_qs));
+
         // The row's menu: Copy Message and, for the user's own, Edit.
         QObject *menu = host->findChild<QObject *>(u"messageRowMenu"_qs);
         QVERIFY(menu);

@@ -289,6 +289,9 @@ void TestMessagePayloadBuilder::answeredCards()
     Message approval = agentMessage();
     approval.agentAction = action(AgentAction::ActionType::approval, true, false);
     QCOMPARE(builder.messagePayload(approval).agentAction->approval->labelDecision, decisionLine);
+    // The page learns the word too: a refusal is drawn without a success mark.
+    QCOMPARE(builder.messagePayload(approval).agentAction->approval->decision,
+             decisionLine ? decision : std::nullopt);
 
     Message question = agentMessage();
     question.agentAction = action(AgentAction::ActionType::question, false, true);

@@ -288,6 +288,21 @@ private Q_SLOTS:
                 page.eval(u"document.querySelector('img.attachment-image').naturalWidth"_qs)
                         .toInt(),
                 960, kLoadTimeoutMs);
+        // The picture shows once, as itself: no card under it repeats it, and
+        // sent as a reference to its file it still shows as a picture.
+        const Message user = page.fixture.messages.first();
+        QVERIFY(page.model.messagePayloadJSON(user).contains(u"\"resources\":[{"_qs));
+        QCOMPARE(page.eval(u"document.querySelectorAll('.msg.user .resource').length"_qs).toInt(),
+                 0);
+        Message referenced = user;
+        (*referenced.attachments)[0].kind = Attachment::Kind::fileRef;
+        page.model.coordinator->updateMessage(user.id, page.model.messagePayloadJSON(referenced));
+        QTRY_VERIFY_WITH_TIMEOUT(
+                page.eval(u"!!document.querySelector('.msg.user img.attachment-image') && "
+                          u"!document.querySelector('.msg.user .attachment-file')"_qs)
+                        .toBool(),
+                kLoadTimeoutMs);
+        page.model.coordinator->updateMessage(user.id, page.model.messagePayloadJSON(user));
         // Markdown's raw HTML stays text.
         page.model.coordinator->updateMessage(
                 page.fixture.replyMessageID, page.model.messagePayloadJSON([&] {
@@ -1160,6 +1175,135 @@ private Q_SLOTS:
         QVERIFY(redraw());
         QCOMPARE(page.eval(pressed).toString(), u"false,false"_qs);
         QCOMPARE(page.eval(typed).toString(), QString());
+    }
+
+    // What a person writes on the page goes out only once it says
+    // something. A question is confirmed only when each of its questions has
+    // an answer, chosen or typed; what was taken back or is blank does not
+    // count. Edit opens an editor on the message; only Send with a text that
+    // is not blank hands it on, trimmed, and Cancel and Escape leave it as it
+    // was; Copy says it copied. One page for all: each page costs seconds to
+    // start.
+    void answersAndEditsNeedText()
+    {
+        PageHarness page;
+        QStringList edits;
+        QStringList answers;
+        page.model.onQuestion = [&](const QString &id, const QString &qaction,
+                                    const QList<PageActions::QuestionAnswer> &given) {
+            answers.append(answerText(id, qaction, given));
+        };
+        page.model.onEdit = [&](const QString &id, const QString &text) {
+            edits.append(id + u' ' + text);
+        };
+        const QString userID = page.fixture.userMessageID;
+        page.model.canRetryProvider = [&](const QString &id) { return id == userID; };
+        page.start();
+        QVERIFY(page.waitReady());
+        QVERIFY(page.waitPosted(u"rendered"_qs));
+        const QString confirm = u"document.querySelector('.question-card .btn.primary')"_qs;
+        const auto enabledAfter = [&](const QString &step) {
+            page.eval(u"(function(){"_qs + step + u"return true;})()"_qs);
+            return !page.eval(confirm + u".disabled"_qs).toBool();
+        };
+        const auto typed = [](const QString &text) -> QString {
+            return u"var i=document.querySelector('.question-card input.other-input');i.value='"_qs
+                    + text + u"';i.dispatchEvent(new Event('input'));"_qs;
+        };
+        const QString tonight =
+                u"document.querySelectorAll('.question-card .option')[1].click();"_qs;
+
+        QVERIFY(!enabledAfter(QString()));
+        // Nothing chosen: a press sends nothing.
+        page.eval(confirm + u".click(); true"_qs);
+        QVERIFY(!enabledAfter(typed(u"   "_qs)));
+        QVERIFY(enabledAfter(typed(u" later "_qs)));
+        QVERIFY(!enabledAfter(typed(QString())));
+        QVERIFY(enabledAfter(tonight));
+        QVERIFY(!enabledAfter(tonight));
+        QVERIFY(answers.isEmpty());
+
+        QVERIFY(enabledAfter(tonight + typed(u" later "_qs)));
+        page.eval(confirm + u".click(); true"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 1, kLoadTimeoutMs);
+        QCOMPARE(answers.first(),
+                 page.fixture.questionRequestID + u" answer window=Tonight,later"_qs);
+
+        const QString row = u"document.querySelector('.msg[data-id=\"' + "_qs
+                + MessageWebViewCoordinator::jsStringLiteral(userID) + u" + '\"]')"_qs;
+        const QString editor = row + u".querySelector('textarea.edit-input')"_qs;
+        const QString send = row + u".querySelector('.editor .send')"_qs;
+        const auto openEditor = [&] {
+            return page.eval(row + u".querySelector('.actions .edit').click(); !!"_qs + editor)
+                    .toBool();
+        };
+        const auto type = [&](const QString &text) {
+            page.eval(u"(function(){var a="_qs + editor + u";a.value="_qs
+                      + MessageWebViewCoordinator::jsStringLiteral(text)
+                      + u";a.dispatchEvent(new Event('input'));return true;})()"_qs);
+        };
+        const auto key = [&](const QString &name) {
+            page.eval(editor + u".dispatchEvent(new KeyboardEvent('keydown', {key: '"_qs + name
+                      + u"', bubbles: true, cancelable: true})); true"_qs);
+        };
+        const auto showsBubble = [&] {
+            return page.eval(u"!!"_qs + row + u".querySelector('.bubble') && !"_qs + editor)
+                    .toBool();
+        };
+
+        // Only the stored message of one's own offers Edit.
+        QCOMPARE(page.eval(u"document.querySelectorAll('.actions .edit').length"_qs).toInt(), 1);
+
+        // Opened: its text, with the keyboard and the caret at the end.
+        QVERIFY(openEditor());
+        const QString content = page.fixture.messages.first().content;
+        QCOMPARE(page.eval(editor + u".value"_qs).toString(), content);
+        QVERIFY(page.eval(u"document.activeElement === "_qs + editor).toBool());
+        QCOMPARE(page.eval(editor + u".selectionStart"_qs).toInt(), content.size());
+        QVERIFY(edits.isEmpty());
+
+        // Escape and Cancel close it, and nothing is sent.
+        type(u"changed my mind"_qs);
+        key(u"Escape"_qs);
+        QVERIFY(showsBubble());
+        QVERIFY(openEditor());
+        QCOMPARE(page.eval(editor + u".value"_qs).toString(), content);
+        page.eval(row + u".querySelector('.editor .cancel').click(); true"_qs);
+        QVERIFY(showsBubble());
+
+        // Blank: Send is disabled and Enter sends nothing.
+        QVERIFY(openEditor());
+        type(u"  \n  "_qs);
+        QVERIFY(page.eval(send + u".disabled"_qs).toBool());
+        key(u"Enter"_qs);
+        QVERIFY(page.eval(u"!!"_qs + editor).toBool());
+
+        // While a reply streams, Send waits.
+        type(u"  Plan it for Sunday \n"_qs);
+        QVERIFY(!page.eval(send + u".disabled"_qs).toBool());
+        page.eval(u"setStreamingState(true); true"_qs);
+        QVERIFY(page.eval(send + u".disabled"_qs).toBool());
+        page.eval(u"setStreamingState(false); true"_qs);
+
+        // The message drawn anew keeps the editor and what was typed.
+        const Message user = page.fixture.messages.first();
+        page.eval(u"updateMessage("_qs + MessageWebViewCoordinator::jsStringLiteral(userID)
+                  + u", "_qs
+                  + MessageWebViewCoordinator::jsStringLiteral(page.model.messagePayloadJSON(user))
+                  + u"); true"_qs);
+        QCOMPARE(page.eval(editor + u".value"_qs).toString(), u"  Plan it for Sunday \n"_qs);
+        QVERIFY(page.eval(u"document.activeElement === "_qs + editor).toBool());
+
+        page.eval(send + u".click(); true"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(edits, QStringList {userID + u" Plan it for Sunday"_qs},
+                                  kLoadTimeoutMs);
+        QVERIFY(showsBubble());
+
+        // Copy says it copied.
+        const QString copy = row + u".querySelector('.actions button')"_qs;
+        QCOMPARE(page.eval(copy + u".click(); "_qs + copy + u".textContent"_qs).toString(),
+                 u"Copied"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(page.heard.contains(u"copy "_qs + user.content), kLoadTimeoutMs);
     }
 
     void savesReportFailures()

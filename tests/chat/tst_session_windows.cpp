@@ -723,6 +723,12 @@ private slots:
         QCOMPARE(m.takeScrollAnchor(), OptionalString(u"long-3"_qs));
         QVERIFY(!m.cachedSessionWindows().contains(u"writer::long"_qs));
         QVERIFY(!m.pendingSearchText());
+
+        // Another conversation opened without a search ends this one's.
+        test::wait(m.resumeSession(u"chat-1"_qs, SessionScope::named(u"writer"_qs)));
+        QVERIFY(m.searchMatchIDs().isEmpty());
+        QCOMPARE(m.searchMatchIndex(), 0);
+        QVERIFY(!m.activeSearchQuery());
         qunsetenv("VANTOR_ENGINE_PORT");
     }
 

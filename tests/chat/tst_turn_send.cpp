@@ -841,6 +841,13 @@ private Q_SLOTS:
         QVERIFY(!m.error());
         QTRY_COMPARE(m_stub->requests(u"/cancel"_qs).size(), 1);
         verifyNothingHeld(f);
+        // The island does not say the engine failed: the turn was stopped.
+        QVERIFY(!finishKinds(f.island, u"stop-late"_qs).contains(Finish::Kind::failed));
+        if (!forceSend) {
+            QCOMPARE(finishKinds(f.island, u"stop-late"_qs),
+                     QList<Finish::Kind> {Finish::Kind::done});
+            QCOMPARE(f.island.finishes.last().text, std::optional(qtTrId("Stopped")));
+        }
     }
 
     // ---- Failures.

@@ -161,7 +161,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(scriptsContain(approval), kPageTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(
                 [&] {
-                    runInPage(clickScript(u".card.approval .btn.primary"_qs));
+                    runInPage(clickScript(u".card.approval .btn.allow"_qs));
                     QTest::qWait(200);
                     return !stub().requests(u"/approval"_qs).isEmpty();
                 }(),

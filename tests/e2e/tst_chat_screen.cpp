@@ -63,6 +63,12 @@ class TestChatScreen : public QObject
     QString composerText() { return m_screen.composerText(); }
     void type(const QString &text) { m_screen.type(text); }
     void press(Qt::Key key) { QTest::keyClick(m_window, key); }
+    // Keys to the window, wherever its focus is.
+    void keys(const char *text)
+    {
+        for (const char *c = text; *c; ++c)
+            QTest::keyClick(m_window, *c);
+    }
     void click(QQuickItem *item) { test::clickCentre(m_window, item); }
 
     // What the run-status line of the conversation on screen (or of a session
@@ -256,6 +262,28 @@ private Q_SLOTS:
         QTRY_COMPARE(composerText(), QString());
         open(u"draft-a"_qs);
         QTRY_COMPARE(composerText(), u"half-written note"_qs);
+    }
+
+    // The composer that takes over from a focused one (a new task from a
+    // conversation; the conversation after its first message) has the
+    // keyboard at once: what is typed next is not lost.
+    void theComposerTakingOverHasTheKeyboard()
+    {
+        storeSession(u"focus-a"_qs, 1);
+        open(u"focus-a"_qs);
+        QTRY_VERIFY(visibleItem(root(), u"columnComposer"_qs));
+        QTRY_VERIFY(editor() && editor()->hasActiveFocus());
+
+        m_view->startNewTask();
+        QTRY_VERIFY(visibleItem(root(), u"NewSessionComposePane"_qs));
+        keys("next");
+        QCOMPARE(composerText(), u"next"_qs);
+
+        press(Qt::Key_Return);
+        QTRY_VERIFY(visibleItem(root(), u"columnComposer"_qs));
+        keys("more");
+        QCOMPARE(composerText(), u"more"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(!model().isSending(), 15000);
     }
 
     void jumpLoadsEarlierHistoryThenScrolls()

@@ -372,7 +372,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(
                 !(approvalRow = cardRow(AgentAction::ActionType::approval)).isEmpty(),
                 kTurnTimeoutMs);
-        const QString allow = test::inMessage(approvalRow, u".card.approval .btn.primary"_qs);
+        const QString allow = test::inMessage(approvalRow, u".card.approval .btn.allow"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(pageShows(allow), kPageTimeoutMs);
         QVERIFY(clickUntilRequested(allow, u"/approval"_qs, 0));
         QCOMPARE(bodies(u"/approval"_qs).size(), 1);

@@ -198,7 +198,7 @@ private Q_SLOTS:
         const QString approval = requestOf(card(AgentAction::ActionType::approval));
         QTRY_VERIFY_WITH_TIMEOUT(m_scripts.contains(approval), kPageTimeoutMs);
         QVERIFY(clickUntilRequested(
-                clickScript(inMessage(approvalRow, u".card.approval .btn.primary"_qs)),
+                clickScript(inMessage(approvalRow, u".card.approval .btn.allow"_qs)),
                 u"/approval"_qs, 0));
         QCOMPARE(bodies(u"/approval"_qs).size(), 1);
         QCOMPARE(bodies(u"/approval"_qs).first().value(u"request_id"_qs).toString(), approval);
@@ -247,9 +247,9 @@ private Q_SLOTS:
                              QJsonDocument(event).toJson(QJsonDocument::Compact));
         QTRY_VERIFY_WITH_TIMEOUT(model().containsMessage(u"approval-engine-ap-1"_qs), 15000);
         QTRY_VERIFY_WITH_TIMEOUT(m_scripts.contains(u"engine-ap-1"_qs), kPageTimeoutMs);
-        QVERIFY(clickUntilRequested(clickScript(inMessage(u"approval-engine-ap-1"_qs,
-                                                          u".card.approval .btn.primary"_qs)),
-                                    u"/approval"_qs, approvals));
+        QVERIFY(clickUntilRequested(
+                clickScript(inMessage(u"approval-engine-ap-1"_qs, u".card.approval .btn.allow"_qs)),
+                u"/approval"_qs, approvals));
         const QJsonObject sent = bodies(u"/approval"_qs).last();
         QCOMPARE(sent.value(u"request_id"_qs).toString(), u"engine-ap-1"_qs);
         QCOMPARE(sent.value(u"decision"_qs).toString(), u"allow"_qs);

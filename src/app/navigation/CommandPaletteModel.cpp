@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <utility>
+
 namespace vantor::app {
 
 CommandPaletteModel::CommandPaletteModel(Inputs inputs, QObject *parent)
@@ -29,6 +31,7 @@ void CommandPaletteModel::setQuery(const QString &query)
         return;
     m_query = query;
     m_results.reset();
+    m_opensTitleMatch = false;
     m_items.reset();
     Q_EMIT queryChanged();
     Q_EMIT itemsChanged();
@@ -131,8 +134,10 @@ bool CommandPaletteModel::handleKey(int key)
     case Qt::Key_Return:
     case Qt::Key_Enter: {
         const int index = m_selectedIndex;
-        if (index >= 0 && index < items().size())
+        if (index >= 0 && index < items().size()) {
+            m_opensTitleMatch = items().at(index).kind == PaletteItem::Kind::taskSearch;
             select(index);
+        }
         return true;
     }
     case Qt::Key_Escape:
@@ -193,6 +198,10 @@ QCoro::Task<> CommandPaletteModel::runTaskSearch()
     }
     setSelectedIndex(first);
     setSearching(false);
+    const bool opensTitleMatch = std::exchange(m_opensTitleMatch, false);
+    if (opensTitleMatch && first < list.size() && list.at(first).kind == PaletteItem::Kind::session
+        && list.at(first).session.title.contains(t, Qt::CaseInsensitive))
+        select(first);
 }
 
 bool CommandPaletteModel::eventFilter(QObject *watched, QEvent *event)

@@ -108,8 +108,17 @@ NavigationShell::NavigationShell(Environment environment, QObject *parent)
         connect(m_env.daemonManager, &DaemonManager::stateChanged, this,
                 &NavigationShell::daemonStateChanged);
     if (m_env.chatModel) {
+        // Everything the running count reads: a count that misses one of
+        // them stays up after its work has ended.
         for (auto signal :
              {&DaemonChatViewModel::runningSessionIDsChanged,
+              &DaemonChatViewModel::runningPendingSessionIDsChanged,
+              &DaemonChatViewModel::streamingActiveChanged, &DaemonChatViewModel::isSendingChanged,
+              &DaemonChatViewModel::backgroundActivitySessionIDsChanged,
+              &DaemonChatViewModel::awaitingApprovalRowIDsChanged,
+              &DaemonChatViewModel::sidebarSessionPagerChanged,
+              &DaemonChatViewModel::currentSessionIDChanged,
+              &DaemonChatViewModel::currentPendingSessionLocalIDChanged,
               &DaemonChatViewModel::selectedAgentChanged, &DaemonChatViewModel::agentsChanged})
             connect(m_env.chatModel, signal, this, &NavigationShell::chatModelChanged);
         connect(m_env.chatModel, &DaemonChatViewModel::runningWorkCountChanged, this,

@@ -236,6 +236,7 @@ SessionGroupList::Inputs DaemonSidebarView::listInputs()
     in.inProgress = d.rows.inProgress;
     in.recent = d.rows.recent;
     in.awaitingApprovalIDs = d.rows.awaitingApprovalIDs;
+    in.awaitingAnswerIDs = d.rows.awaitingAnswerIDs;
     in.projectGroups = d.folderGroups;
     in.entityGroups = d.projectGroups;
     in.timeGroups = d.timeGroups;

@@ -52,6 +52,8 @@ class DaemonSidebarView : public QObject
     Q_PROPERTY(bool isQuickSwitchEnabled READ isQuickSwitchEnabled WRITE setQuickSwitchEnabled
                        NOTIFY isQuickSwitchEnabledChanged)
     Q_PROPERTY(bool showsDeleteAlert READ showsDeleteAlert NOTIFY sessionToDeleteChanged)
+    // The title of the task the delete question asks about.
+    Q_PROPERTY(QString deleteTitle READ deleteTitle NOTIFY sessionToDeleteChanged)
     Q_PROPERTY(QString sessionToMoveID READ sessionToMoveID NOTIFY sessionToMoveChanged)
     Q_PROPERTY(QString sessionToMoveTitle READ sessionToMoveTitle NOTIFY sessionToMoveChanged)
     // The open move sheet, null while none is.
@@ -155,6 +157,7 @@ public:
     // ---- The delete alert and the move sheet.
     const std::optional<DaemonSession> &sessionToDelete() const { return m_sessionToDelete; }
     bool showsDeleteAlert() const { return m_sessionToDelete.has_value(); }
+    QString deleteTitle() const { return m_sessionToDelete ? m_sessionToDelete->title : QString(); }
     Q_INVOKABLE void confirmDelete();
     // Cancel, or any other way the alert closes.
     Q_INVOKABLE void dismissDeleteAlert();

@@ -169,14 +169,34 @@ Item {
         wanted: root.view !== null && root.view.showsDeleteAlert
         sourceComponent: VdAlertDialog {
             objectName: "deleteTaskAlert"
-            width: Math.max(320, deleteText.implicitWidth + leftPadding + rightPadding)
+            width: Math.max(320, deleteText.width + leftPadding + rightPadding)
             visible: deleteAlert.wanted
             title: qsTrId("Delete Task")
-            Label {
+            Column {
                 id: deleteText
-                width: Math.min(implicitWidth, 420)
-                wrapMode: Text.Wrap
-                text: qsTrId("This task and its activity history will be permanently deleted.")
+                readonly property real implicitTextWidth: Math.max(deleteName.implicitWidth,
+                                                                   deleteMessage.implicitWidth)
+                width: Math.min(implicitTextWidth, 420)
+                spacing: 6
+                // Which task: its title, as the sidebar shows it.
+                Label {
+                    id: deleteName
+                    objectName: "deleteTaskName"
+                    visible: text.length > 0
+                    width: parent.width
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                    textFormat: Text.PlainText
+                    font.weight: Font.DemiBold
+                    text: root.view ? root.view.deleteTitle : ""
+                }
+                Label {
+                    id: deleteMessage
+                    width: parent.width
+                    wrapMode: Text.Wrap
+                    text: qsTrId("This task and its activity history will be permanently deleted.")
+                }
             }
             footer: VdAlertButtons {
                 VdButton {

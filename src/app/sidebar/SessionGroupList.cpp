@@ -134,6 +134,7 @@ public:
             e.style = style;
             e.isSelected = isSelected(row);
             e.isAwaitingApproval = isAwaiting(row);
+            e.isAwaitingAnswer = e.isAwaitingApproval && in.awaitingAnswerIDs.contains(row.id);
             e.showsDelete = style != RowStyle::inProgress && deletable;
             e.isEditing = state.editingRowID && *state.editingRowID == row.id;
             e.canRename = style == RowStyle::recent && deletable;
@@ -943,6 +944,7 @@ QVariantMap SessionGroupList::entryToVariant(const SessionGroupListEntry &e)
         map.insert(QStringLiteral("style"), int(e.style));
         map.insert(QStringLiteral("isSelected"), e.isSelected);
         map.insert(QStringLiteral("isAwaitingApproval"), e.isAwaitingApproval);
+        map.insert(QStringLiteral("isAwaitingAnswer"), e.isAwaitingAnswer);
         map.insert(QStringLiteral("showsDelete"), e.showsDelete);
         map.insert(QStringLiteral("isEditing"), e.isEditing);
         map.insert(QStringLiteral("canRename"), e.canRename);

@@ -70,6 +70,8 @@ struct SessionGroupListEntry
     RowStyle style = RowStyle::recent;
     bool isSelected = false;
     bool isAwaitingApproval = false;
+    // What it waits on is a question's answer.
+    bool isAwaitingAnswer = false;
     bool showsDelete = false;
     bool isEditing = false;
     bool canRename = false;
@@ -140,6 +142,8 @@ public:
         std::optional<QString> selectedSessionID;
         std::optional<QString> selectedDraftID;
         QSet<QString> awaitingApprovalIDs;
+        // Of those, the rows that wait on a question only.
+        QSet<QString> awaitingAnswerIDs;
         std::function<bool(const SessionRow &)> canDelete;
         std::function<void(const SessionRow &)> onSelectDraft;
         std::function<void(const SessionRow &)> onSelect;

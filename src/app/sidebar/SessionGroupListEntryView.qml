@@ -122,6 +122,7 @@ Item {
             style: root.e.style === undefined ? SessionListRow.Recent : root.e.style
             isSelected: root.e.isSelected === true
             isAwaitingApproval: root.e.isAwaitingApproval === true
+            isAwaitingAnswer: root.e.isAwaitingAnswer === true
             showsDelete: root.e.showsDelete === true
             isEditing: root.e.isEditing === true
             canRename: root.e.canRename === true

@@ -24,6 +24,10 @@ Item {
     property int style: SessionListRow.Recent
     property bool isSelected: false
     property bool isAwaitingApproval: false
+    // What it waits on is the answer to a question, not an approval.
+    property bool isAwaitingAnswer: false
+    readonly property string awaitingText: isAwaitingAnswer ? qsTrId("TaskStatus.NeedsInput")
+                                                            : qsTrId("TaskStatus.NeedsApproval")
     property bool showsDelete: false
     property bool isEditing: false
     property bool canRename: false
@@ -74,7 +78,7 @@ Item {
     readonly property string accessibilitySummary: {
         const parts = [qsTrId("Sidebar.QuickSwitch.Badge.%lld").replace("%lld", hasSlot ? quickSwitchSlot : 0)]
         if (isAwaitingApproval)
-            parts.push(qsTrId("TaskStatus.NeedsApproval"))
+            parts.push(awaitingText)
         else if (style === SessionListRow.InProgress)
             parts.push(qsTrId("TaskStatus.Running"))
         if (row.hasPartialResult)
@@ -141,7 +145,9 @@ Item {
         if (!isEditing)
             return
         titleField.forceActiveFocus()
-        titleField.selectAll()
+        // All of it selected, the caret at its start: a long title shows its
+        // beginning, not its end.
+        titleField.select(titleField.length, 0)
     }
     function commitFromOutsideClick(text) {
         // Only while the row is still edited: a commit that came first (focus
@@ -191,11 +197,17 @@ Item {
     Accessible.name: row.title || ""
     Accessible.description: accessibilitySummary
 
+    // A menu open for the row marks it, as the pointer over it does: the
+    // menu's actions are the row's.
+    readonly property bool hasMenuOpen: contextMenu.opened || moreMenu.opened
+    readonly property bool isMarked: isHovered || hasMenuOpen
+
     Rectangle {
+        objectName: "rowBackground"
         anchors.fill: parent
-        radius: root.isSelected || root.isHovered ? 6 : 0
+        radius: root.isSelected || root.isMarked ? 6 : 0
         color: root.isSelected ? Theme.faded(Theme.vdTextPrimary, 0.12)
-             : root.isHovered ? Theme.faded(Theme.vdTextPrimary, 0.06) : "transparent"
+             : root.isMarked ? Theme.faded(Theme.vdTextPrimary, 0.06) : "transparent"
     }
 
     HoverHandler {
@@ -258,10 +270,17 @@ Item {
                 font.pixelSize: 14
                 color: Theme.vdTextPrimary
                 rightPadding: 44
-                leftPadding: 0
-                topPadding: 0
-                bottomPadding: 0
-                background: null
+                leftPadding: 4
+                topPadding: 1
+                bottomPadding: 1
+                // The field shows where it is: a border in the accent tone.
+                background: Rectangle {
+                    objectName: "titleFieldFrame"
+                    color: Theme.vdSurface
+                    radius: 4
+                    border.width: 1
+                    border.color: titleField.activeFocus ? Theme.vdAccent : Theme.vdBorderColor
+                }
                 selectByMouse: true
                 Keys.onReturnPressed: root.commitRename()
                 Keys.onEnterPressed: root.commitRename()
@@ -439,7 +458,7 @@ Item {
             Text {
                 id: pillText
                 anchors.centerIn: parent
-                text: qsTrId("TaskStatus.NeedsApproval")
+                text: root.awaitingText
                 textFormat: Text.PlainText
                 font.pixelSize: 10
                 font.weight: Font.DemiBold

@@ -164,16 +164,11 @@ QList<SessionTimeGroup> timeGroups(const SidebarRows &rows, const SidebarViewInp
 
 } // namespace
 
-QSet<QString> awaitingApprovalIDs(const DaemonChatViewModel &model,
-                                  const MessagesInboxViewModel *inbox)
+namespace {
+
+// Every id in its own, pending-key and resolved forms.
+QSet<QString> inEveryForm(const QSet<QString> &ids, const DaemonChatViewModel &model)
 {
-    QSet<QString> ids = model.awaitingApprovalRowIDs();
-    if (inbox) {
-        for (const TodoItem &todo : inbox->todos()) {
-            if (todo.sessionID)
-                ids.insert(*todo.sessionID);
-        }
-    }
     const SessionIdentityRegistry &registry = *model.sessionIdentityRegistry();
     QSet<QString> all;
     all.reserve(ids.size() * 3);
@@ -185,6 +180,32 @@ QSet<QString> awaitingApprovalIDs(const DaemonChatViewModel &model,
         all.insert(registry.resolvedID(id));
     }
     return all;
+}
+
+} // namespace
+
+QSet<QString> awaitingApprovalIDs(const DaemonChatViewModel &model,
+                                  const MessagesInboxViewModel *inbox)
+{
+    QSet<QString> ids = model.awaitingApprovalRowIDs();
+    if (inbox) {
+        for (const TodoItem &todo : inbox->todos()) {
+            if (todo.sessionID)
+                ids.insert(*todo.sessionID);
+        }
+    }
+    return inEveryForm(ids, model);
+}
+
+QSet<QString> awaitingAnswerIDs(const DaemonChatViewModel &model)
+{
+    QSet<QString> asked;
+    for (const QString &row : model.questionRequestRowIDs())
+        asked.insert(row);
+    for (const QString &row : model.approvalRequestRowIDs())
+        asked.remove(row);
+    asked.intersect(model.awaitingApprovalRowIDs());
+    return inEveryForm(asked, model);
 }
 
 bool isSessionActive(const DaemonSession &session, const DaemonChatViewModel &model)
@@ -315,6 +336,7 @@ SidebarRows sidebarRows(const DaemonChatViewModel &model, const MessagesInboxVie
     for (const DaemonSession &session : sessions)
         result.listedSessionIDs.insert(session.id);
     result.awaitingApprovalIDs = awaitingApprovalIDs(model, inbox);
+    result.awaitingAnswerIDs = awaitingAnswerIDs(model);
 
     QList<SessionRow> inProgress;
     QSet<QString> pendingRowIDs;

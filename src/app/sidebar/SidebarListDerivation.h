@@ -28,6 +28,8 @@ struct SidebarRows
     QSet<QString> listedSessionIDs;
     // Every id in its own, pending-key and resolved forms.
     QSet<QString> awaitingApprovalIDs;
+    // Of those, the ones that wait on a question only, in the same forms.
+    QSet<QString> awaitingAnswerIDs;
     QList<SessionRow> drafts; // the sidebar keeps no drafts of its own
     QList<SessionRow> inProgress;
     QList<SessionRow> recent;
@@ -69,6 +71,9 @@ namespace SidebarListDerivation {
 // carries.
 QSet<QString> awaitingApprovalIDs(const DaemonChatViewModel &model,
                                   const MessagesInboxViewModel *inbox);
+// The model's rows that wait on a question and on no approval, in the same
+// forms.
+QSet<QString> awaitingAnswerIDs(const DaemonChatViewModel &model);
 
 // Whether a listed session counts as running. The engine's own in-progress
 // flag is deliberately not consulted: the model's run sets are fresher.

@@ -72,7 +72,25 @@ Item {
         readonly property alias flickable: flickable
         readonly property font textFont: VdFont.poppins(15)
 
-        implicitHeight: sizer.implicitHeight
+        function takeFocusIfWanted() {
+            if (editorRoot.composer.focused && !editor.activeFocus)
+                editor.forceActiveFocus()
+        }
+
+        // The editor lays its lines out a little taller than the sizing copy
+        // does: sized by the copy alone, a text of a few lines scrolls by that
+        // much and its first line is cut. The editor's own height counts too,
+        // up to six of its lines.
+        readonly property real editorLineHeight: editor.lineCount > 0
+                ? editor.contentHeight / editor.lineCount : 0
+        readonly property int shownLines: editorRoot.composer.fixedLines >= 1
+                ? Math.min(editorRoot.composer.fixedLines, 6) : 6
+        readonly property real editorLinesHeight: editor.topPadding + editor.bottomPadding
+                + shownLines * editorLineHeight
+        implicitHeight: Math.max(sizer.implicitHeight,
+                                 editorRoot.composer.fixedLines >= 1
+                                 ? editorLinesHeight
+                                 : Math.min(editor.implicitHeight, editorLinesHeight))
 
         // The sizing copy: takes space, draws nothing.
         Text {
@@ -137,7 +155,19 @@ Item {
                     if (text !== editorRoot.composer.text)
                         editorRoot.composer.text = text
                 }
-                Component.onCompleted: text = editorRoot.composer.text
+                Component.onCompleted: {
+                    text = editorRoot.composer.text
+                    cursorPosition = length
+                    // A composer built already focused (it takes over from
+                    // one that had the keyboard) takes it at once, before
+                    // the keys typed meanwhile are delivered; one not yet in
+                    // its window takes it once it is.
+                    if (editorRoot.composer.focused) {
+                        editorRoot.takeFocusIfWanted()
+                        if (!activeFocus)
+                            Qt.callLater(editorRoot.takeFocusIfWanted)
+                    }
+                }
                 onActiveFocusChanged: editorRoot.composer.focused = activeFocus
                 onPreeditTextChanged: {
                     if (editorRoot.composer.focused && activeFocus)
@@ -170,8 +200,11 @@ Item {
             // The model's text reaches the editor by hand, not by a binding:
             // the editor's own changes flow the other way.
             function onTextChanged() {
-                if (editor.text !== editorRoot.composer.text)
+                if (editor.text !== editorRoot.composer.text) {
                     editor.text = editorRoot.composer.text
+                    // A draft put back goes on where it ends.
+                    editor.cursorPosition = editor.length
+                }
             }
             // The focus value set elsewhere (the initial focus, an image
             // injection, the owner) moves the keyboard focus.

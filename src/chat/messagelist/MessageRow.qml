@@ -185,6 +185,29 @@ Item {
                             objectName: "messageEditor"
                             text: rowState.editText
                             onTextChanged: rowState.editText = text
+                            Accessible.name: qsTrId("Edit")
+                            // Opened, the editor has the keyboard with the
+                            // caret after the text.
+                            readonly property bool opened: rowState.isEditing
+                            onOpenedChanged: {
+                                if (!opened)
+                                    return;
+                                forceActiveFocus();
+                                cursorPosition = length;
+                            }
+                            Keys.onEscapePressed: rowState.endEditing()
+                            Keys.onReturnPressed: event => {
+                                if (event.modifiers & Qt.ShiftModifier)
+                                    event.accepted = false;
+                                else
+                                    rowState.submitEdit();
+                            }
+                            Keys.onEnterPressed: event => {
+                                if (event.modifiers & Qt.ShiftModifier)
+                                    event.accepted = false;
+                                else
+                                    rowState.submitEdit();
+                            }
                             font: VdFont.poppins(15)
                             color: Theme.vdTextPrimary
                             wrapMode: TextEdit.Wrap

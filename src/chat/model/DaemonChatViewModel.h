@@ -1395,7 +1395,9 @@ public:
     bool cachedWindowEndsWith(const QString &sessionID, const OptionalString &agentName,
                               const QList<SessionMessage> &records) const;
     // The turn's island row failed; used by every failure of an owner turn.
-    void markTurnIslandFailed(const QString &loopKey);
+    // The island row of a turn that ended without its reply: failed, or, for
+    // a turn the person stopped, finished with "Stopped" as its line.
+    void markTurnIslandFailed(const QString &loopKey, bool stopped = false);
     // The UTF-8 length of the delta buffer; recounted when other code
     // replaced the buffer since the last count.
     qsizetype &countedDeltaBufferBytes();

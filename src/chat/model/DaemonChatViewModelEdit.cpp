@@ -5,6 +5,7 @@
 
 #include "chat/model/DaemonChatViewModel.h"
 
+#include "chat/streaming/AgentFailureTexts.h"
 #include "chat/transcript/ConversationReplyPrompt.h"
 #include "design/markdown/MarkdownCache.h"
 #include "engine/client/DaemonClient.h"
@@ -181,8 +182,11 @@ QCoro::Task<bool> DaemonChatViewModel::startEditAndResend(Message message, QStri
         if (const auto live = weakStream.lock())
             live->cancel();
     });
-    edit.agentDisplayName =
-            m_selectedAgent ? m_selectedAgent->displayName : QStringLiteral("Agent");
+    // The name the reply is signed with ("Vantor" for the default agent):
+    // rows of one turn under two names would show two headers until the
+    // conversation is read again.
+    edit.agentDisplayName = m_selectedAgent ? assistantDisplayName(std::nullopt, m_selectedAgent)
+                                            : QStringLiteral("Agent");
     edit.agentAvatar = agentAvatarURL(agentName, edit.agentDisplayName, m_selectedAgent);
 
     while (true) {
@@ -437,6 +441,21 @@ QCoro::Task<> DaemonChatViewModel::applyEditDone(EditStream &edit, MessageReply 
         clearInFlightStreaming(edit.streamKey);
     if (!reply.sessionId.isEmpty()) {
         noteStreamDoneSession(reply.sessionId);
+        // The island row the edit set working finishes as a turn's does; left
+        // alone it would stay working, counted as running, for good.
+        if (m_islandAgentSink) {
+            const QString preview = collapsedPreview(reply.reply, islandDonePreviewLimit);
+            if (reply.isPartial())
+                m_islandAgentSink->markSessionPartial(
+                        reply.sessionId, preview,
+                        localizedAgentPartialText(reply.failureCode,
+                                                  EventTextHelpers::localized("island.row.partial",
+                                                                              u"Partial result")),
+                        edit.agentName, std::nullopt);
+            else
+                m_islandAgentSink->markSessionDone(reply.sessionId, preview, edit.agentName,
+                                                   std::nullopt);
+        }
         recordSessionResult(reply.sessionId, current && m_isMessagesViewVisible, reply.isPartial());
         postReplyNotification(reply);
     }

@@ -18,12 +18,19 @@ QString failedRowText()
 
 } // namespace
 
-void DaemonChatViewModel::markTurnIslandFailed(const QString &loopKey)
+void DaemonChatViewModel::markTurnIslandFailed(const QString &loopKey, bool stopped)
 {
     const OptionalString sessionID = resolveSessionID(loopKey);
     if (!sessionID || sessionID->isEmpty() || !m_islandAgentSink)
         return;
-    m_islandAgentSink->markSessionFailed(*sessionID, failedRowText(), std::nullopt, std::nullopt);
+    // The engine did not stop a turn the person stopped: its row says so,
+    // and it is nothing to attend to.
+    if (stopped)
+        m_islandAgentSink->markSessionDone(*sessionID, qtTrId("Stopped"), std::nullopt,
+                                           std::nullopt);
+    else
+        m_islandAgentSink->markSessionFailed(*sessionID, failedRowText(), std::nullopt,
+                                             std::nullopt);
 }
 
 bool DaemonChatViewModel::cachedWindowEndsWith(const QString &sessionID,
@@ -160,7 +167,7 @@ void DaemonChatViewModel::failTurn(TurnContext &turn, std::exception_ptr error)
     // failed, on screen or not; a stopped one too (its row must not stay
     // working).
     if (currentToken)
-        markTurnIslandFailed(turn.loopKey);
+        markTurnIslandFailed(turn.loopKey, cancelled);
     // A turn cut off (the stream broke, the engine went away) ends with a
     // marker after what it had streamed; a refused turn shows its banner.
     const bool refused = clientError

@@ -203,7 +203,8 @@ void DaemonChatViewModel::applyTurnError(TurnContext &turn, const QString &messa
     if (!cancelled)
         turn.failure = std::make_exception_ptr(TurnErrorRecordError(message));
     if (owner)
-        markTurnIslandFailed(turn.loopKey);
+        markTurnIslandFailed(turn.loopKey,
+                             cancelled || m_streamCancellationTracker.isCancelling(turn.token));
     if (shown) {
         updateMessages([&](MessageList &messages) { endTrailingToolBlock(messages, now); });
         setStreamingStatus(std::nullopt);

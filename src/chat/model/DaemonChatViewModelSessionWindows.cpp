@@ -490,6 +490,12 @@ QCoro::Task<> DaemonChatViewModel::showSessionHistory(QString sessionID, qint64 
         const QString text = *std::exchange(m_pendingSearchText, std::nullopt);
         applyPendingSearch(text, converted.messages);
     } else {
+        // The matches of a search belong to the conversation it ran in: a
+        // conversation opened otherwise ends it, and its bar goes.
+        if (!m_searchMatchIDs.isEmpty())
+            setSearchMatchIDs({});
+        setSearchMatchIndex(0);
+        setActiveSearchQuery(std::nullopt);
         requestScroll(QString::fromLatin1(scrollToBottomAnchor));
     }
     publishTranscript(std::move(converted.messages), generation);

@@ -200,7 +200,14 @@ ColumnLayout {
                 value: composer.pane.editor
             }
             onFocusedChanged: {
-                if (column.view.composerFocused !== focused)
+                // When the pane changes, one of the two composers is on its
+                // way out: the keyboard it lets go of goes to the new one, so
+                // what it reports then is not the screen's composer focus.
+                // Asked here, not bound: a composer being destroyed keeps
+                // its bindings' last values.
+                const current = composer.parent !== null
+                        && (composer.parent === columnComposer) === !column.newSessionMode
+                if (current && column.view.composerFocused !== focused)
                     column.view.composerFocused = focused
             }
             onPendingImageInjectionChanged: column.view.pendingImageInjection = pendingImageInjection

@@ -72,6 +72,20 @@ bool isQuestionAction(const QString &action)
     return action == u"answer" || action == u"decline";
 }
 
+// An answer gives every question of its card at least one value that is not
+// blank: one that skips a question would be sent as answered.
+bool answersEveryQuestion(const QuestionInfo &info,
+                          const QList<PageActions::QuestionAnswer> &answers)
+{
+    return std::all_of(info.questions.cbegin(), info.questions.cend(), [&](const Question &q) {
+        return std::any_of(answers.cbegin(), answers.cend(), [&](const auto &answer) {
+            return answer.id == q.id
+                    && std::any_of(answer.values.cbegin(), answer.values.cend(),
+                                   [](const QString &value) { return !value.trimmed().isEmpty(); });
+        });
+    });
+}
+
 void logDropped(const char *what, const QString &requestID, const QString &value)
 {
     qCWarning(lcChatActions).noquote() << QString(
@@ -268,10 +282,13 @@ void DaemonChatView::installMainPageActions(MessageWebViewModel &model)
     };
     model.onLoadEarlier = [chat] { runLoadEarlier(chat); };
     model.onEdit = [chat](const QString &messageID, const QString &text) {
-        if (!chat)
+        // The page's editor sends its text trimmed and never blank; a blank
+        // one from anywhere else would wipe the message, and is dropped.
+        const QString edited = text.trimmed();
+        if (!chat || edited.isEmpty())
             return;
         if (const Message *message = findMessage(chat->messages(), messageID))
-            runEditAndResend(chat, *message, text);
+            runEditAndResend(chat, *message, edited);
     };
     model.onRetry = [chat](const QString &messageID) {
         if (!chat)
@@ -336,8 +353,10 @@ void DaemonChatView::installMainPageActions(MessageWebViewModel &model)
                                        const QList<PageActions::QuestionAnswer> &answers) {
         if (!chat)
             return;
-        if (!isQuestionAction(action) || !questionMessage(chat->messages(), requestID)
-            || questionSettled(*chat, requestID)) {
+        const Message *asked = questionMessage(chat->messages(), requestID);
+        if (!isQuestionAction(action) || !asked || questionSettled(*chat, requestID)
+            || (action == u"answer"
+                && !answersEveryQuestion(*asked->agentAction->question, answers))) {
             logDropped("question", requestID, action);
             return;
         }

@@ -134,8 +134,11 @@ WebMessagePayload MessagePayloadBuilder::messagePayload(const Message &message) 
     p.approvalResolved = isApprovalResolved(message);
     p.questionResolved = isQuestionResolved(message);
     if (p.agentAction && p.agentAction->approval && p.approvalResolved && approvalDecisionProvider)
-        if (const auto decision = approvalDecisionProvider(p.agentAction->approval->requestID))
+        if (const auto decision = approvalDecisionProvider(p.agentAction->approval->requestID)) {
             p.agentAction->approval->labelDecision = decisionLabel(*decision);
+            if (p.agentAction->approval->labelDecision)
+                p.agentAction->approval->decision = *decision;
+        }
     if (p.agentAction && p.agentAction->question && p.questionResolved && questionAnswersProvider)
         if (const auto answers = questionAnswersProvider(p.agentAction->question->requestID))
             p.agentAction->question->labelAnswer =

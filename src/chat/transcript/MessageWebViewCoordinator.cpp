@@ -327,7 +327,13 @@ QJsonObject MessageWebViewCoordinator::localizedStrings()
     // Keys without a default text are their own English text in the tables.
     return {
             {QStringLiteral("copyURL"), qtTrId("Resources.Action.CopyURL")},
+            {QStringLiteral("copy"), qtTrId("Copy")},
             {QStringLiteral("copied"), qtTrId("Copied")},
+            {QStringLiteral("edit"), qtTrId("Edit")},
+            {QStringLiteral("editMessage"), qtTrId("Edit")},
+            {QStringLiteral("retry"), qtTrId("Retry")},
+            {QStringLiteral("cancel"), qtTrId("Cancel")},
+            {QStringLiteral("send"), qtTrId("Send")},
             {QStringLiteral("openOriginal"), qtTrId("Resources.Action.OpenOriginal")},
             {QStringLiteral("jumpToMessage"), qtTrId("Resources.Action.JumpToMessage")},
             {QStringLiteral("hint"), qtTrId("Lightbox.Hint")},

@@ -62,7 +62,8 @@ void appendApproval(QString &out, const WebApprovalPayload &a)
             .string(u"labelResponseSent", a.labelResponseSent)
             .string(u"labelViewCommand", a.labelViewCommand)
             .string(u"labelViewDetails", a.labelViewDetails)
-            .optString(u"labelDecision", a.labelDecision);
+            .optString(u"labelDecision", a.labelDecision)
+            .optString(u"decision", a.decision);
 }
 
 void appendAgentAction(QString &out, const WebAgentActionPayload &a)

@@ -79,6 +79,9 @@ struct WebApprovalPayload
     // Once decided: the decision ("Allowed once", "Always allowed",
     // "Denied"); absent while open or when the decision is unknown.
     std::optional<QString> labelDecision;
+    // The decision's word ("allow", "always_allow", "deny") beside its label:
+    // a refusal is not marked as a success.
+    std::optional<QString> decision;
 
     bool operator==(const WebApprovalPayload &) const = default;
 };

@@ -27,8 +27,12 @@ Dialog {
     palette.base: Theme.vdSurface
 
     background: VdAlertCard {}
-    // Dims what lies behind, in the dark appearance too.
-    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, Theme.dark ? 0.55 : 0.3) }
+    // Dims what lies behind, in the dark appearance too: what is behind the
+    // question cannot be used meanwhile.
+    Overlay.modal: Rectangle {
+        objectName: "alertDimmer"
+        color: Qt.rgba(0, 0, 0, Theme.dark ? 0.55 : 0.3)
+    }
     header: Text {
         height: visible ? implicitHeight : 0
         visible: alert.title.length > 0

@@ -24,8 +24,12 @@ Popup {
     closePolicy: Popup.CloseOnEscape
     VdFocusReturn { popup: alert }
     background: VdAlertCard {}
-    // Dims what lies behind, in the dark appearance too.
-    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, Theme.dark ? 0.55 : 0.3) }
+    // Dims what lies behind, in the dark appearance too: what is behind the
+    // question cannot be used meanwhile.
+    Overlay.modal: Rectangle {
+        objectName: "alertDimmer"
+        color: Qt.rgba(0, 0, 0, Theme.dark ? 0.55 : 0.3)
+    }
     contentItem: ColumnLayout {
         spacing: 10
         Text {

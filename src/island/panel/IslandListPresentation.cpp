@@ -36,9 +36,9 @@ Summary summary(const IslandState &state)
     const int waiting = state.waitingCount();
     const int attention = state.partialCount() + state.errorCount();
     if (attention >= 1 && running >= 1)
-        return {"island.pill.runningAndAttention", {running, waiting + attention}};
+        return {"island.pill.runningAndAttentionCount", {running, waiting + attention}};
     if (attention >= 1)
-        return {"island.pill.attention", {waiting + attention}};
+        return {"island.pill.attentionCount", {waiting + attention}};
     if (waiting >= 1 && running >= 1)
         return {"island.pill.runningAndWaiting", {running, waiting}};
     if (waiting >= 1)
@@ -48,9 +48,33 @@ Summary summary(const IslandState &state)
     return {};
 }
 
+namespace {
+
+// The rows that need attention are counted with the plural of the language:
+// "%n" is their number. Untranslated, the English forms.
+QString attentionText(const Summary &picked)
+{
+    const int count = picked.arguments.last();
+    const bool withRunning = picked.arguments.size() == 2;
+    QString text = qtTrId(picked.key, count);
+    if (text == QLatin1StringView(picked.key)) {
+        text = count == 1 ? QStringLiteral("%n needs attention")
+                          : QStringLiteral("%n need attention");
+        if (withRunning)
+            text.prepend(u"%1 running · ");
+        text.replace(u"%n"_qs, QString::number(count));
+    }
+    return withRunning ? text.arg(picked.arguments.first()) : text;
+}
+
+} // namespace
+
 QString summaryText(const IslandState &state)
 {
     const Summary picked = summary(state);
+    if (qstrcmp(picked.key, "island.pill.attentionCount") == 0
+        || qstrcmp(picked.key, "island.pill.runningAndAttentionCount") == 0)
+        return attentionText(picked);
     QString text = qtTrId(picked.key);
     // A format without placeholders (a missing translation) stays as it is.
     if (!text.contains(u'%'))

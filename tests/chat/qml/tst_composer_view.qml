@@ -56,6 +56,28 @@ Item {
             compare(testSupport.focusReports, [false, true, false])
         }
 
+        // A composer built focused takes over the keyboard from the one
+        // that had it, at once: the next key is its own.
+        function test_builtFocusedTakesTheKeyboardAtOnce() {
+            const before = focusedComposer()
+            const after = createComposer({ focused: true })
+            verify(after.editor.activeFocus)
+            keyClick(Qt.Key_A)
+            compare(after.text, "a")
+            compare(before.text, "")
+            before.destroy()
+            verify(after.editor.activeFocus)
+        }
+
+        // A draft put back from outside goes on where it ends.
+        function test_textPutBackLeavesTheCaretAtItsEnd() {
+            const composer = focusedComposer()
+            composer.text = "half-written note"
+            compare(composer.editor.cursorPosition, "half-written note".length)
+            keyClick(Qt.Key_S)
+            compare(composer.text, "half-written notes")
+        }
+
         function test_goneWithinTheDelayTakesNoFocus() {
             testSupport.resetReports()
             const composer = createComposer()
@@ -169,17 +191,30 @@ Item {
             const padding = 12
             const one = stack.height - padding
             verify(one > 10)
+            // Lines as the editor lays them out: a little taller than the
+            // sizing copy's once there are several.
+            const line = () => composer.editor.contentHeight / composer.editor.lineCount
             composer.text = "1\n2\n3"
-            fuzzyCompare(stack.height - padding, one * 3, 2)
+            fuzzyCompare(stack.height - padding, composer.editor.contentHeight, 2)
+            verify(stack.height - padding >= one * 3 - 1)
             composer.text = "1\n2\n3\n4\n5\n6\n7\n8\n9\n10"
-            fuzzyCompare(stack.height - padding, one * 6, 3)
+            fuzzyCompare(stack.height - padding, line() * 6, 3)
             const flickable = findChild(composer, "composerFlickable")
             verify(flickable.contentHeight > flickable.height + one * 3)
             composer.fixedLines = 3
-            fuzzyCompare(stack.height - padding, one * 3, 2)
+            fuzzyCompare(stack.height - padding, line() * 3, 2)
             composer.fixedLines = 9
-            fuzzyCompare(stack.height - padding, one * 6, 3)
+            fuzzyCompare(stack.height - padding, line() * 6, 3)
+            // Up to six lines the whole text shows: nothing scrolled, the
+            // first line whole.
             composer.fixedLines = 0
+            for (const text of ["1\n2\n3\n4\n5", "1\n2\n3\n4\n5\n6"]) {
+                composer.text = text
+                composer.editor.cursorPosition = composer.editor.length
+                wait(0)
+                verify(flickable.contentHeight <= flickable.height + 0.5)
+                compare(flickable.contentY, 0)
+            }
             composer.text = ""
             fuzzyCompare(stack.height - padding, one, 1)
             // Text, placeholder and sizing copy start at the same point.
