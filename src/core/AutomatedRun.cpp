@@ -2,9 +2,7 @@
 
 #include "platform/Paths.h"
 
-#include <QFileInfo>
 #include <QProcessEnvironment>
-#include <QStandardPaths>
 
 namespace vantor {
 
@@ -52,12 +50,7 @@ QString commandWorkingDirectory()
 {
     if (isAutomationEnvironment(processEnvironment()))
         return platform::Paths::tempDir();
-    // The person's desktop folder, where the desktop names one that exists;
-    // nothing is made in their home for it: the home folder stands in.
-    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    if (!desktop.isEmpty() && desktop != platform::Paths::homeDir() && QFileInfo(desktop).isDir())
-        return desktop;
-    return platform::Paths::homeDir();
+    return platform::Paths::desktopDir();
 }
 
 } // namespace vantor

@@ -69,6 +69,14 @@ QString Paths::tempDir()
     return path;
 }
 
+QString Paths::desktopDir()
+{
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (!desktop.isEmpty() && QDir::cleanPath(desktop) != homeDir() && QFileInfo(desktop).isDir())
+        return QDir::cleanPath(desktop);
+    return homeDir();
+}
+
 QString Paths::homeDir()
 {
     const QByteArray home = qgetenv("HOME");

@@ -27,6 +27,10 @@ public:
     static QString tempDir();
 
     static QString homeDir();
+    // The person's desktop folder as the desktop names it (XDG_DESKTOP_DIR,
+    // usually ~/Desktop) when it exists, else the home folder: nothing is
+    // made in their home for it.
+    static QString desktopDir();
     // The engine's home, shared with the engine: ~/.morvane (not created here).
     static QString engineHome();
 

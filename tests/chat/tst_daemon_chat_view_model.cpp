@@ -975,7 +975,8 @@ private Q_SLOTS:
         platform::Defaults defaults(dir.filePath(u"d.ini"_qs));
         Model m(nullptr, nullptr, nullptr, nullptr,
                 Model::Environment {&defaults, nullptr, {}, {}});
-        QCOMPARE(m.defaultWorkFolderPath(), QString(platform::Paths::homeDir() + u"/Dadeziz"));
+        // The desktop folder once there is one, else the home folder.
+        QCOMPARE(m.defaultWorkFolderPath(), platform::Paths::desktopDir());
     }
 
     // Against the stand-in engine.

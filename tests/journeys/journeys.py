@@ -604,12 +604,17 @@ def edit_send(j):
     j.click_node(sends[0])
     j.wait(lambda: "Edited question" in j.transcript_text(), "the edited message")
     wait_turn_done(j)
-    text = j.transcript_text()
-    j.shot("edited")
-    if "First question" in text or "Second question" in text:
-        raise JourneyFailed(f"the edited conversation still shows the old turns:\n{text}")
-    if "Hello, world" not in text.split("Edited question", 1)[1]:
-        raise JourneyFailed(f"no reply after the edited message:\n{text}")
+
+    # The page redraws the conversation once the engine has it: read it when it has settled.
+    def edited_and_answered():
+        text = j.transcript_text()
+        return ("Edited question" in text
+                and "Hello, world" in text.split("Edited question", 1)[1]
+                and "First question" not in text and "Second question" not in text)
+    try:
+        j.wait(edited_and_answered, "the edited message with its new reply, without the old turns")
+    finally:
+        j.shot("edited")
     j.stop()
 
 
@@ -663,14 +668,22 @@ def answer_question(j):
     j.shot("question")
     if j.state(confirm, "enabled") and j.state(confirm, "sensitive"):
         raise JourneyFailed("Confirm choice is offered before anything is chosen")
+    # The choices: the card's buttons above Confirm, aligned with it (the steps' button and the
+    # island's copy of the card stand elsewhere).
+    confirm_x, confirm_y, _, _ = j.box(confirm)
     options = [n for n in j.nodes("push button", within=page)
-               if n.name not in ("Confirm choice", "Copy", "Edit", "")]
+               if n.name and n.name != "Confirm choice"
+               and abs(j.box(n)[0] - confirm_x) <= 2 and j.box(n)[1] < confirm_y]
     if not options:
         raise JourneyFailed("the question offers no choice")
     chosen = options[0].name.split("\n")[0]
     j.click_node(options[0])
-    j.wait(lambda: j.state(j.node("push button", "Confirm choice", within=page), "enabled"),
-           "Confirm choice after a choice")
+
+    # The card is drawn anew on a choice: the button may be gone for a moment.
+    def confirm_enabled():
+        confirm = j.node("push button", "Confirm choice", within=page)
+        return confirm is not None and j.state(confirm, "enabled")
+    j.wait(confirm_enabled, "Confirm choice after a choice")
     j.click_node(j.node("push button", "Confirm choice", within=page))
     j.wait(lambda: j.node("push button", "Confirm choice", within=page) is None,
            "the answered card")

@@ -83,7 +83,7 @@ QCoro::Task<> resumeMeetingJobs()
     MeetingTranscriptionJobProcessor *processor = nullptr;
     if (!isAutomationRun())
         processor =
-                &service.makeJobProcessor(platform::Paths::homeDir() + QStringLiteral("/Dadeziz"));
+                &service.makeJobProcessor(platform::Paths::desktopDir());
     meeting::MeetingController::shared().connectMeetingJobPipeline();
     QCoro::Task<> resumed = store.resumeAfterLaunch();
     co_await std::move(resumed);

@@ -162,8 +162,8 @@ QString DaemonChatViewModel::defaultWorkFolderPath() const
 {
     if (!m_environment.defaultWorkFolder.isEmpty())
         return m_environment.defaultWorkFolder;
-    // The same folder the supervisor gives the engine as its working folder.
-    return platform::Paths::homeDir() + QStringLiteral("/Dadeziz");
+    // The person's desktop folder (or home), as the supervisor's commands use.
+    return platform::Paths::desktopDir();
 }
 
 } // namespace vantor
