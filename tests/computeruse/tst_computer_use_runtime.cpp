@@ -251,10 +251,12 @@ private Q_SLOTS:
 
         const quint64 generation = f.runtime.rebind();
         bool done = false;
-        auto probe = [&]() -> QCoro::Task<> {
+        // Named, so that the coroutine's captures outlive its last step.
+        auto probing = [&]() -> QCoro::Task<> {
             co_await f.runtime.refreshCapabilities(generation);
             done = true;
-        }();
+        };
+        QCoro::Task<> probe = probing();
         QTRY_COMPARE(f.client->calls.value(late), 1);
         if (tearDown)
             f.runtime.tearDown();
@@ -264,7 +266,9 @@ private Q_SLOTS:
         const P presentationBefore = f.runtime.activityStore().presentation();
         const bool capabilitiesBefore = f.runtime.hasControlCapability();
         const int drops = f.runtime.count(Call::dropConnectionSnapshot);
-        QTRY_VERIFY(done);
+        // Run to its end before the frame it refers to goes.
+        run(std::move(probe));
+        QVERIFY(done);
         QCOMPARE(f.runtime.topologyState(), topologyBefore);
         QCOMPARE(f.runtime.activityStore().presentation(), presentationBefore);
         QCOMPARE(f.runtime.hasControlCapability(), capabilitiesBefore);
