@@ -1,6 +1,7 @@
 #include "app/quickpanel/ScreenshotOverlay.h"
 
 #include "core/QuickBarRules.h"
+#include "platform/ApplicationTeardown.h"
 #include "platform/Thumbnails.h"
 #include "platform/WorkerPool.h"
 #include "platform/X11Display.h"
@@ -420,8 +421,9 @@ QRectF ScreenshotOverlay::selectionOnDesktop(const QRect &geometry, double prima
 
 ScreenshotOverlay &ScreenshotOverlay::shared()
 {
-    static auto *overlay = new ScreenshotOverlay(Environment {});
-    return *overlay;
+    static QPointer<ScreenshotOverlay> overlay;
+    return platform::applicationInstance(overlay,
+                                         [] { return new ScreenshotOverlay(Environment {}); });
 }
 
 ScreenshotOverlay::ScreenshotOverlay(Environment environment, QObject *parent)
@@ -539,14 +541,16 @@ void ScreenshotOverlay::tearDown()
     m_present.cancel();
     ++m_generation;
     m_state = State::idle;
-    auto *windows = new std::vector<std::unique_ptr<OverlaySurface>>(std::move(m_windows));
+    auto windows =
+            std::make_shared<std::vector<std::unique_ptr<OverlaySurface>>>(std::move(m_windows));
     m_windows.clear();
     for (const std::unique_ptr<OverlaySurface> &window : *windows)
         window->orderOut();
     // Deleted once back in the event loop: the teardown may run inside one
-    // of their own mouse handlers.
+    // of their own mouse handlers. A call that never runs (the overlay or
+    // the application goes first) deletes them as it is dropped.
     QMetaObject::invokeMethod(
-            this, [windows] { delete windows; }, Qt::QueuedConnection);
+            this, [windows]() mutable { windows.reset(); }, Qt::QueuedConnection);
     m_screens.clear();
 }
 
