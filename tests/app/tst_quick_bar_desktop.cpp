@@ -365,7 +365,7 @@ private Q_SLOTS:
         }
         model.attachmentState()->addImage(png, u"Foreign.png"_qs, u"image/png"_qs);
         // In the words the person reads.
-        installTranslations(*qApp, {u"en"_qs});
+        installTranslations(*QCoreApplication::instance(), {u"en"_qs});
         m_engine.retranslate();
         model.setErrorMessage(qtTrId("quickbar.error.windowUnavailable"));
         QTRY_VERIFY(m_panel->window()->height() > 80 + 40);
