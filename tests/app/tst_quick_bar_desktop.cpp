@@ -159,11 +159,15 @@ private Q_SLOTS:
 
         m_foreign.start(QCoreApplication::applicationFilePath(), {u"--foreign-window"_qs});
         QVERIFY(m_foreign.waitForStarted());
-        QTRY_VERIFY(m_foreign.canReadLine());
+        // A second instance of this program: slow to start on a busy or
+        // instrumented machine.
+        QTRY_VERIFY_WITH_TIMEOUT(m_foreign.canReadLine(), 60000);
         m_foreignID = QString::fromUtf8(m_foreign.readLine()).trimmed();
         m_foreignPid = qint32(m_foreign.processId());
-        QTRY_VERIFY(!run(u"xdotool"_qs, {u"search"_qs, u"--pid"_qs, QString::number(m_foreignPid)})
-                             .isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(
+                !run(u"xdotool"_qs, {u"search"_qs, u"--pid"_qs, QString::number(m_foreignPid)})
+                         .isEmpty(),
+                60000);
 
         // Captures time out after a second here, so a slow answer is quick
         // to test.
