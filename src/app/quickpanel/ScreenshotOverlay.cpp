@@ -430,9 +430,10 @@ ScreenshotOverlay::ScreenshotOverlay(Environment environment, QObject *parent)
     : QObject(parent)
 {
     setEnvironment(std::move(environment));
-    if (qGuiApp)
-        // A screen that goes away takes its part of the selection with it.
-        connect(qGuiApp, &QGuiApplication::screenRemoved, this, [this] {
+    // A screen that goes away takes its part of the selection with it (only
+    // a GUI application has screens).
+    if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        connect(application, &QGuiApplication::screenRemoved, this, [this] {
             if (isRunning())
                 finish(std::nullopt, std::nullopt);
         });
