@@ -126,6 +126,14 @@ class TestComputerUseRiskSheet : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // What the runtime still had waiting when the test's fixture went ends
+    // from the event loop: it runs once more, as the application's would.
+    void cleanup()
+    {
+        for (int i = 0; i < 4; ++i)
+            QCoreApplication::processEvents();
+    }
+
     void formattedAmount_data()
     {
         QTest::addColumn<qint64>("minor");

@@ -75,6 +75,14 @@ class TestComputerUseRuntime : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // What the runtime still had waiting when the test's fixture went ends
+    // from the event loop: it runs once more, as the application's would.
+    void cleanup()
+    {
+        for (int i = 0; i < 5; ++i)
+            QTest::qWait(2);
+    }
+
     void construction()
     {
         ComputerUseControlRuntime runtime(std::make_shared<FakeRuntimeClient>());

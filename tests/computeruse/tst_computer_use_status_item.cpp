@@ -196,6 +196,10 @@ class TestComputerUseStatusItem : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // What the runtime still had waiting when the test's fixture went ends
+    // from the event loop: it runs once more, as the application's would.
+    void cleanup() { settle(); }
+
     void appearsAndGoes()
     {
         Fixture f(std::nullopt);
