@@ -108,6 +108,12 @@ struct Fixture
         if (!window)
             qWarning() << component.errorString();
     }
+    ~Fixture()
+    {
+        // A fetch the test left waiting ends, with the model and the sheet
+        // still there to take its answer.
+        service->hold->open();
+    }
     QQuickItem *item(const char *name) const
     {
         return window->findChild<QQuickItem *>(QString::fromLatin1(name));
