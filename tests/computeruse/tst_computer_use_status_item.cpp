@@ -423,6 +423,10 @@ private Q_SLOTS:
         QVERIFY(!f.panelItem("vantor.computer-use.stop")->isEnabled());
         QCOMPARE(f.client->controlRequests.size(), 2);
         QCOMPARE(f.client->controlRequests.last().action, ComputerUseControlAction::Stop);
+        // The held answers come after all: the fake's calls end.
+        gate->open();
+        settle();
+        QVERIFY(!f.runtime->isControlInFlight());
     }
 
     // A preview the user hid: Show Preview brings it back.
