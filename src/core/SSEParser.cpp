@@ -484,7 +484,10 @@ void Stream::consumeLineOf(QByteArrayView line, const EventSink &onEvent, bool k
             // Detached and large enough: the bytes are written and the
             // size set in place, with no call to resize the array.
             QByteArray::DataPointer &d = m_data.data_ptr();
-            std::memcpy(d.data(), value.data(), size_t(value.size()));
+            // An empty value ("data:" alone) may have no bytes behind it at
+            // all, and memcpy is not given a null source even for none.
+            if (!value.isEmpty())
+                std::memcpy(d.data(), value.data(), size_t(value.size()));
             d.data()[value.size()] = '\0';
             d.size = value.size();
         }

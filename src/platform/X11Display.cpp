@@ -9,7 +9,11 @@ namespace vantor::platform::x11 {
 
 xcb_connection_t *applicationConnection()
 {
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    // A program without a GUI (the engine's tools, the tests of the core)
+    // has a plain QCoreApplication, which qGuiApp would only cast.
+    auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    auto *x11 = application ? application->nativeInterface<QNativeInterface::QX11Application>()
+                            : nullptr;
     return x11 ? x11->connection() : nullptr;
 }
 

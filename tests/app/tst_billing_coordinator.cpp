@@ -541,7 +541,8 @@ private Q_SLOTS:
     {
         auto billing = connected();
         billing->beginBillingFlow(Kind::portal);
-        QMetaObject::invokeMethod(qApp, "applicationStateChanged", Qt::DirectConnection,
+        QMetaObject::invokeMethod(QCoreApplication::instance(), "applicationStateChanged",
+                                  Qt::DirectConnection,
                                   Q_ARG(Qt::ApplicationState, Qt::ApplicationActive));
         QTRY_COMPARE(reads(), 1);
     }

@@ -159,11 +159,15 @@ private Q_SLOTS:
 
         m_foreign.start(QCoreApplication::applicationFilePath(), {u"--foreign-window"_qs});
         QVERIFY(m_foreign.waitForStarted());
-        QTRY_VERIFY(m_foreign.canReadLine());
+        // A second instance of this program: slow to start on a busy or
+        // instrumented machine.
+        QTRY_VERIFY_WITH_TIMEOUT(m_foreign.canReadLine(), 60000);
         m_foreignID = QString::fromUtf8(m_foreign.readLine()).trimmed();
         m_foreignPid = qint32(m_foreign.processId());
-        QTRY_VERIFY(!run(u"xdotool"_qs, {u"search"_qs, u"--pid"_qs, QString::number(m_foreignPid)})
-                             .isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(
+                !run(u"xdotool"_qs, {u"search"_qs, u"--pid"_qs, QString::number(m_foreignPid)})
+                         .isEmpty(),
+                60000);
 
         // Captures time out after a second here, so a slow answer is quick
         // to test.
@@ -365,7 +369,7 @@ private Q_SLOTS:
         }
         model.attachmentState()->addImage(png, u"Foreign.png"_qs, u"image/png"_qs);
         // In the words the person reads.
-        installTranslations(*qApp, {u"en"_qs});
+        installTranslations(*QCoreApplication::instance(), {u"en"_qs});
         m_engine.retranslate();
         model.setErrorMessage(qtTrId("quickbar.error.windowUnavailable"));
         QTRY_VERIFY(m_panel->window()->height() > 80 + 40);

@@ -108,6 +108,12 @@ struct Fixture
         if (!window)
             qWarning() << component.errorString();
     }
+    ~Fixture()
+    {
+        // A fetch the test left waiting ends, with the model and the sheet
+        // still there to take its answer.
+        service->hold->open();
+    }
     QQuickItem *item(const char *name) const
     {
         return window->findChild<QQuickItem *>(QString::fromLatin1(name));
@@ -126,6 +132,14 @@ class TestComputerUseRiskSheet : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // What the runtime still had waiting when the test's fixture went ends
+    // from the event loop: it runs once more, as the application's would.
+    void cleanup()
+    {
+        for (int i = 0; i < 4; ++i)
+            QCoreApplication::processEvents();
+    }
+
     void formattedAmount_data()
     {
         QTest::addColumn<qint64>("minor");

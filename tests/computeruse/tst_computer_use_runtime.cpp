@@ -75,6 +75,14 @@ class TestComputerUseRuntime : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // What the runtime still had waiting when the test's fixture went ends
+    // from the event loop: it runs once more, as the application's would.
+    void cleanup()
+    {
+        for (int i = 0; i < 5; ++i)
+            QTest::qWait(2);
+    }
+
     void construction()
     {
         ComputerUseControlRuntime runtime(std::make_shared<FakeRuntimeClient>());
@@ -251,10 +259,12 @@ private Q_SLOTS:
 
         const quint64 generation = f.runtime.rebind();
         bool done = false;
-        auto probe = [&]() -> QCoro::Task<> {
+        // Named, so that the coroutine's captures outlive its last step.
+        auto probing = [&]() -> QCoro::Task<> {
             co_await f.runtime.refreshCapabilities(generation);
             done = true;
-        }();
+        };
+        QCoro::Task<> probe = probing();
         QTRY_COMPARE(f.client->calls.value(late), 1);
         if (tearDown)
             f.runtime.tearDown();
@@ -264,7 +274,9 @@ private Q_SLOTS:
         const P presentationBefore = f.runtime.activityStore().presentation();
         const bool capabilitiesBefore = f.runtime.hasControlCapability();
         const int drops = f.runtime.count(Call::dropConnectionSnapshot);
-        QTRY_VERIFY(done);
+        // Run to its end before the frame it refers to goes.
+        run(std::move(probe));
+        QVERIFY(done);
         QCOMPARE(f.runtime.topologyState(), topologyBefore);
         QCOMPARE(f.runtime.activityStore().presentation(), presentationBefore);
         QCOMPARE(f.runtime.hasControlCapability(), capabilitiesBefore);

@@ -118,6 +118,10 @@ class TestComputerUseRuntimeLoops : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // What the runtime still had waiting when the test's fixture went ends
+    // from the event loop: it runs once more, as the application's would.
+    void cleanup() { settle(); }
+
     // ---- Heartbeat
 
     void heartbeatAtOnceThenEveryFiveSeconds()
@@ -527,6 +531,13 @@ private Q_SLOTS:
         QCOMPARE(paused, false);
         QCOMPARE(f.runtime.controlErrorMessageText(),
                  u"Computer Use command was interrupted. Try again."_qs);
+        // The answer that comes after all changes nothing (and lets the
+        // fake's call end).
+        never->open();
+        settle();
+        QCOMPARE(f.runtime.controlErrorMessageText(),
+                 u"Computer Use command was interrupted. Try again."_qs);
+        QVERIFY(!f.runtime.isControlInFlight());
     }
 
     void refusedBeforeSending()

@@ -196,6 +196,10 @@ class TestComputerUseStatusItem : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // What the runtime still had waiting when the test's fixture went ends
+    // from the event loop: it runs once more, as the application's would.
+    void cleanup() { settle(); }
+
     void appearsAndGoes()
     {
         Fixture f(std::nullopt);
@@ -429,6 +433,10 @@ private Q_SLOTS:
         QVERIFY(!f.panelItem("vantor.computer-use.stop")->isEnabled());
         QCOMPARE(f.client->controlRequests.size(), 2);
         QCOMPARE(f.client->controlRequests.last().action, ComputerUseControlAction::Stop);
+        // The held answers come after all: the fake's calls end.
+        gate->open();
+        settle();
+        QVERIFY(!f.runtime->isControlInFlight());
     }
 
     // A preview the user hid: Show Preview brings it back.

@@ -163,6 +163,10 @@ class TestPreviewPanel : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // What the runtime still had waiting when the test's fixture went ends
+    // from the event loop: it runs once more, as the application's would.
+    void cleanup() { settle(); }
+
     void previewDisplay_data()
     {
         QTest::addColumn<QList<ComputerUseDisplay>>("displays");

@@ -324,8 +324,9 @@ private Q_SLOTS:
 
         const DaemonManager::State limit = DaemonManager::State::failed(
                 QStringLiteral("Engine crashed 5 times, stopped restarting"));
-        // Generous: ten launches take long in a sanitizer build.
-        QTRY_COMPARE_WITH_TIMEOUT(manager.state(), limit, 60000);
+        // Generous: ten launches take long in a sanitizer build, longer still
+        // on a busy machine (over a minute seen).
+        QTRY_COMPARE_WITH_TIMEOUT(manager.state(), limit, 180000);
         // Five launches of two attempts each, then no more.
         QCOMPARE(m_record.launches.size(), 10);
         QCOMPARE(manager.restartCount(), 5);

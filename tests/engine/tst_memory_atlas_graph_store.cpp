@@ -31,7 +31,7 @@ struct FakeMemoryBuild
             if (held)
                 release.acquire();
             // The build must not run on the thread that owns the store.
-            if (QThread::currentThread() == qApp->thread())
+            if (QThread::currentThread() == QCoreApplication::instance()->thread())
                 return BuildResult::invalid();
             return answers.value(directory.toLocalFile(), BuildResult::sparse());
         };

@@ -63,7 +63,8 @@ public:
     // Answers of fetchJob in order; the last one repeats.
     std::deque<MeetingCloudJob> fetched;
     std::exception_ptr fetchFailure;
-    // When set, fetchJob waits for the gate before answering.
+    // When set, createJob or fetchJob waits for the gate before answering.
+    std::shared_ptr<Gate> createGate;
     std::shared_ptr<Gate> fetchGate;
     QStringList lastKeyterms;
     qint64 lastByteCount = 0;
@@ -76,6 +77,8 @@ public:
                      + u' ' + QString::number(byteCount) + u' ' + sha256.left(8));
         lastKeyterms = keyterms;
         lastByteCount = byteCount;
+        if (std::shared_ptr<Gate> gate = createGate)
+            co_await *gate;
         if (createFailure)
             std::rethrow_exception(createFailure);
         co_return created;

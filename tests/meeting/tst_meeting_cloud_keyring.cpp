@@ -8,6 +8,7 @@
 #include "platform/SecretStore.h"
 #include "support/KeyringDaemon.h"
 #include "support/StubCloudProcess.h"
+#include "support/WaitTask.h"
 
 #include <QCryptographicHash>
 #include <QStandardPaths>
@@ -34,19 +35,11 @@ private:
     {
         std::shared_ptr<MeetingTranscriptionCloud> made;
         QString failure;
-        bool finished = false;
-        [&]() -> QCoro::Task<> {
-            try {
-                QCoro::Task<std::shared_ptr<MeetingTranscriptionCloud>> making =
-                        makeMeetingTranscriptionCloud(creds);
-                made = co_await std::move(making);
-            } catch (const std::exception &error) {
-                failure = describeError(error);
-            }
-            finished = true;
-        }();
-        for (int i = 0; i < 500 && !finished; ++i)
-            QTest::qWait(20);
+        try {
+            made = vantor::test::wait(makeMeetingTranscriptionCloud(creds));
+        } catch (const std::exception &error) {
+            failure = describeError(error);
+        }
         return {made, failure};
     }
 
@@ -86,15 +79,8 @@ private slots:
         const QByteArray audio(64, 'a');
         const QString sha = QString::fromLatin1(
                 QCryptographicHash::hash(audio, QCryptographicHash::Sha256).toHex());
-        MeetingCloudUpload upload;
-        bool finished = false;
-        [&]() -> QCoro::Task<> {
-            QCoro::Task<MeetingCloudUpload> creating = made->createJob(
-                    u"keyring-job"_qs, u"combined.m4a"_qs, u"audio/mp4"_qs, 64, sha, {});
-            upload = co_await std::move(creating);
-            finished = true;
-        }();
-        QTRY_VERIFY(finished);
+        const MeetingCloudUpload upload = vantor::test::wait(made->createJob(
+                u"keyring-job"_qs, u"combined.m4a"_qs, u"audio/mp4"_qs, 64, sha, {}));
         QVERIFY(upload.uploadRequired);
         const QJsonObject sent = m_cloud.lastRequest(u"/api/v1/meeting/transcriptions"_qs);
         QString sentKey;

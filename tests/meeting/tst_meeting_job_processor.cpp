@@ -511,6 +511,99 @@ private slots:
         QVERIFY(!QFileInfo::exists(folderOf(id) + u"/transcript.json"_qs));
     }
 
+    // The upload stage's first call against its deadline and the cancel:
+    // whichever comes first decides, and what comes later changes nothing.
+    void uploadStageRace_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::newRow("the call answers") << u"answer"_qs;
+        QTest::newRow("the deadline passes") << u"deadline"_qs;
+        QTest::newRow("the job is cancelled") << u"cancel"_qs;
+    }
+    void uploadStageRace()
+    {
+        QFETCH(QString, first);
+        completedTranscript();
+        auto gate = std::make_shared<Gate>();
+        m_cloud->createGate = gate;
+        const QString id = queuedJob();
+        settle();
+        QCOMPARE(gate->waiting(), 1);
+        QCOMPARE(record(id).state, State::uploading);
+        const QString upload = u"upload combined.m4a "_qs + cloudID.toString(QUuid::WithoutBraces);
+        if (first == u"answer") {
+            gate->open();
+            settle();
+            QVERIFY(m_cloud->calls.contains(upload));
+            QCOMPARE(record(id).state, State::transcribing);
+        } else if (first == u"deadline") {
+            advance(MeetingJobConfiguration::uploadTimeout);
+            QTRY_COMPARE(record(id).state, State::retryableFailed);
+            QCOMPARE(*record(id).lastError,
+                     u"Meeting stage exceeded its product deadline: uploading."_qs);
+            // The late answer is dropped.
+            gate->open();
+            settle();
+            QCOMPARE(record(id).state, State::retryableFailed);
+            QVERIFY(!m_cloud->calls.contains(upload));
+        } else {
+            processor().requestCancel(id);
+            QCOMPARE(record(id).state, State::cancelling);
+            settle();
+            // The cancellation asks the cloud for the job it holds, then
+            // deletes it; the first answer, arriving with it, is dropped.
+            gate->open();
+            settle();
+            QTRY_VERIFY(!QFileInfo::exists(folderOf(id)));
+            QVERIFY(m_cloud->calls.contains(u"delete "_qs
+                                            + cloudID.toString(QUuid::WithoutBraces)));
+            QVERIFY(!m_cloud->calls.contains(upload));
+            QVERIFY2(processorLog().isEmpty(), qPrintable(processorLog().join(u'\n')));
+        }
+    }
+
+    // The processor goes (as it does with the application) while the upload
+    // stage waits on the cloud: whatever ends that wait later, the stage
+    // never reaches the processor or the store again.
+    void processorGoesWhileAStageWaits_data()
+    {
+        QTest::addColumn<QString>("then");
+        QTest::newRow("the call answers at once") << u"answer now"_qs;
+        QTest::newRow("the call answers later") << u"answer"_qs;
+        QTest::newRow("the call fails") << u"fail"_qs;
+        QTest::newRow("the deadline passes") << u"deadline"_qs;
+    }
+    void processorGoesWhileAStageWaits()
+    {
+        QFETCH(QString, then);
+        completedTranscript();
+        auto gate = std::make_shared<Gate>();
+        m_cloud->createGate = gate;
+        const QString id = queuedJob();
+        settle();
+        QCOMPARE(gate->waiting(), 1);
+        const QStringList calls = m_cloud->calls;
+        const qsizetype updates = m_updates.size();
+        m_processor.reset();
+        // Before the event loop runs the cancellation's handlers: the answer
+        // resumes the stage from inside the gate.
+        if (then == u"answer now")
+            gate->open();
+        settle();
+        if (then == u"answer")
+            gate->open();
+        if (then == u"fail")
+            gate->open(std::make_exception_ptr(std::runtime_error("late")));
+        if (then == u"deadline") {
+            advance(MeetingJobConfiguration::uploadTimeout);
+            gate->open();
+        }
+        settle();
+        QCOMPARE(record(id).state, State::uploading);
+        QCOMPARE(m_cloud->calls, calls);
+        QCOMPARE(m_updates.size(), updates);
+    }
+
     void cancelWhileTranscribing()
     {
         completedTranscript();
@@ -689,7 +782,8 @@ private slots:
         int resumed = 0;
         std::optional<int> value;
         QString failure;
-        [&]() -> QCoro::Task<> {
+        // Named: its captures are read when the race resumes it.
+        const auto awaiting = [&]() -> QCoro::Task<> {
             try {
                 QCoro::Task<int> racing = meeting::raceFirstResult<int>(a, b, caller);
                 value = co_await std::move(racing);
@@ -697,7 +791,8 @@ private slots:
                 failure = QString::fromUtf8(error.what());
             }
             ++resumed;
-        }();
+        };
+        awaiting();
         settle();
         gate->open();
         settle();

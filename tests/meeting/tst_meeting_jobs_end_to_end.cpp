@@ -407,16 +407,12 @@ private slots:
             credentials.key = key;
         std::shared_ptr<MeetingTranscriptionCloud> made;
         QString failure;
-        [&]() -> QCoro::Task<> {
-            try {
-                QCoro::Task<std::shared_ptr<MeetingTranscriptionCloud>> making =
-                        makeMeetingTranscriptionCloud(credentials);
-                made = co_await std::move(making);
-            } catch (const std::exception &error) {
-                failure = describeError(error);
-            }
-        }();
-        QTRY_VERIFY(made || !failure.isEmpty());
+        try {
+            made = vantor::test::wait(makeMeetingTranscriptionCloud(credentials));
+        } catch (const std::exception &error) {
+            failure = describeError(error);
+        }
+        QVERIFY(made || !failure.isEmpty());
         QCOMPARE(bool(made), usable);
         if (!usable)
             QCOMPARE(failure,
@@ -425,13 +421,9 @@ private slots:
 
     void uploadContracts()
     {
-        std::shared_ptr<MeetingTranscriptionCloud> made;
-        [&]() -> QCoro::Task<> {
-            QCoro::Task<std::shared_ptr<MeetingTranscriptionCloud>> making =
-                    makeMeetingTranscriptionCloud(m_credentials);
-            made = co_await std::move(making);
-        }();
-        QTRY_VERIFY(made);
+        const std::shared_ptr<MeetingTranscriptionCloud> made =
+                vantor::test::wait(makeMeetingTranscriptionCloud(m_credentials));
+        QVERIFY(made);
         auto *cloud = dynamic_cast<MorvaneMeetingTranscriptionCloud *>(made.get());
         QVERIFY(cloud);
         const QString audio = m_dir->filePath(u"a.m4a"_qs);
@@ -442,28 +434,18 @@ private slots:
         const QString sha = QString::fromLatin1(
                 QCryptographicHash::hash(QByteArray(1000, 'z'), QCryptographicHash::Sha256)
                         .toHex());
-        const auto run = [](auto task) {
-            std::optional<QString> failure;
-            bool finished = false;
-            [&]() -> QCoro::Task<> {
-                try {
-                    co_await std::move(task);
-                } catch (const std::exception &error) {
-                    failure = describeError(error);
-                }
-                finished = true;
-            }();
-            for (int i = 0; i < 500 && !finished; ++i)
-                QTest::qWait(20);
-            return finished ? failure : std::optional<QString>(u"unfinished"_qs);
+        // The call's failure, or none.
+        const auto run = [](auto task) -> std::optional<QString> {
+            try {
+                vantor::test::wait(std::move(task));
+            } catch (const std::exception &error) {
+                return describeError(error);
+            }
+            return std::nullopt;
         };
-        MeetingCloudUpload upload;
-        [&]() -> QCoro::Task<> {
-            QCoro::Task<MeetingCloudUpload> creating = cloud->createJob(
-                    u"client-1"_qs, u"combined.m4a"_qs, u"audio/mp4"_qs, 1000, sha, {});
-            upload = co_await std::move(creating);
-        }();
-        QTRY_VERIFY(!upload.id.isNull());
+        const MeetingCloudUpload upload = vantor::test::wait(cloud->createJob(
+                u"client-1"_qs, u"combined.m4a"_qs, u"audio/mp4"_qs, 1000, sha, {}));
+        QVERIFY(!upload.id.isNull());
         QCOMPARE(upload.state, MeetingCloudState::uploadPending);
         QVERIFY(upload.uploadRequired);
         QVERIFY(cloud->uploadContracts().contains(upload.id));
@@ -473,12 +455,8 @@ private slots:
         QCOMPARE(run(cloud->uploadAudio(audio, upload)),
                  u"Missing direct-upload contract for meeting job "_qs
                          + upload.id.toString(QUuid::WithoutBraces) + u'.');
-        MeetingCloudJob confirmed;
-        [&]() -> QCoro::Task<> {
-            QCoro::Task<MeetingCloudJob> confirming = cloud->confirmUpload(upload);
-            confirmed = co_await std::move(confirming);
-        }();
-        QTRY_COMPARE(confirmed.state, MeetingCloudState::processing);
+        const MeetingCloudJob confirmed = vantor::test::wait(cloud->confirmUpload(upload));
+        QCOMPARE(confirmed.state, MeetingCloudState::processing);
         QCOMPARE(confirmed.id, upload.id);
         QVERIFY(!confirmed.utterances);
         QCOMPARE(run(cloud->deleteJob(upload.id)), std::nullopt);

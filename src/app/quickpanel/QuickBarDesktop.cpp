@@ -20,14 +20,18 @@ public:
     explicit SystemDesktop(QObject *parent)
         : QuickBarDesktop(parent)
     {
-        if (!qGuiApp)
+        // Only a GUI application has screens (qGuiApp would merely cast a
+        // plain QCoreApplication).
+        auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+        if (!application)
             return;
-        connect(qGuiApp, &QGuiApplication::screenAdded, this, [this](QScreen *screen) {
+        connect(application, &QGuiApplication::screenAdded, this, [this](QScreen *screen) {
             watchScreen(screen);
             Q_EMIT screensChanged();
         });
-        connect(qGuiApp, &QGuiApplication::screenRemoved, this, &QuickBarDesktop::screensChanged);
-        connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this,
+        connect(application, &QGuiApplication::screenRemoved, this,
+                &QuickBarDesktop::screensChanged);
+        connect(application, &QGuiApplication::primaryScreenChanged, this,
                 &QuickBarDesktop::screensChanged);
         for (QScreen *screen : QGuiApplication::screens())
             watchScreen(screen);

@@ -1,5 +1,6 @@
 #include "app/quickpanel/QuickBarDropdownController.h"
 
+#include "platform/ApplicationTeardown.h"
 #include "platform/Log.h"
 #include "platform/OverlayWindows.h"
 
@@ -64,7 +65,11 @@ public:
         m_window->removeEventFilter(this);
         QObject::disconnect(m_window, nullptr, this, nullptr);
         m_window->hide();
-        m_window->deleteLater();
+        // Later, unless the application goes: no event loop would delete it.
+        if (platform::isApplicationTearingDown())
+            delete m_window;
+        else
+            m_window->deleteLater();
     }
 
     QRectF frame() const override
@@ -161,8 +166,9 @@ private:
 
 QuickBarDropdownController &QuickBarDropdownController::shared()
 {
-    static auto *controller = new QuickBarDropdownController(Environment {});
-    return *controller;
+    static QPointer<QuickBarDropdownController> controller;
+    return platform::applicationInstance(
+            controller, [] { return new QuickBarDropdownController(Environment {}); });
 }
 
 QuickBarDropdownController *QuickBarDropdownController::create(QQmlEngine *, QJSEngine *)
@@ -350,11 +356,12 @@ void QuickBarDropdownController::close()
     if (std::unique_ptr<QuickBarDropdownSurface> panel = std::move(m_panel)) {
         // Its callbacks see it is no longer the open one, so going away
         // never closes again; it is deleted once back in the event loop,
-        // since this may run inside one of its own handlers.
+        // since this may run inside one of its own handlers (or as the call
+        // is dropped, when the controller or the application goes first).
         panel->orderOut();
-        QuickBarDropdownSurface *retired = panel.release();
+        std::shared_ptr<QuickBarDropdownSurface> retired(std::move(panel));
         QMetaObject::invokeMethod(
-                this, [retired] { delete retired; }, Qt::QueuedConnection);
+                this, [retired]() mutable { retired.reset(); }, Qt::QueuedConnection);
     }
     m_panelShown = false;
     setOpenID(std::nullopt);

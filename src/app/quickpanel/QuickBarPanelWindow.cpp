@@ -1,5 +1,6 @@
 #include "app/quickpanel/QuickBarPanelWindow.h"
 
+#include "platform/ApplicationTeardown.h"
 #include "platform/Log.h"
 #include "platform/OverlayWindows.h"
 
@@ -21,11 +22,12 @@ namespace {
 
 QQmlEngine &ownEngine()
 {
-    static auto *engine = [] {
-        auto *made = new QQmlEngine;
-        made->addImportPath(QStringLiteral("qrc:/"));
-        return made;
-    }();
+    static QPointer<QQmlEngine> engine;
+    if (!engine) {
+        engine = new QQmlEngine;
+        engine->addImportPath(QStringLiteral("qrc:/"));
+        platform::deleteEngineWithApplication(engine);
+    }
     return *engine;
 }
 

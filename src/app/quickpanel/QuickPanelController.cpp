@@ -5,7 +5,7 @@
 #include "app/quickpanel/ScreenshotOverlay.h"
 #include "app/quickpanel/WindowShotController.h"
 #include "core/QuickBarRules.h"
-#include "platform/ClockSleep.h"
+#include "platform/ApplicationTeardown.h"
 #include "platform/Defaults.h"
 #include "platform/GlobalShortcuts.h"
 #include "platform/Log.h"
@@ -19,8 +19,8 @@ VANTOR_DEFINE_LOG(lcQuickPanelController, "quickpanel")
 
 QuickPanelController &QuickPanelController::shared()
 {
-    static auto *controller = new QuickPanelController;
-    return *controller;
+    static QPointer<QuickPanelController> controller;
+    return platform::applicationInstance(controller, [] { return new QuickPanelController; });
 }
 
 namespace {
@@ -82,6 +82,7 @@ QuickPanelController::~QuickPanelController()
 {
     m_followDebounce.cancel();
     m_slide.cancel();
+    m_settleAfterLoad.cancel();
     if (m_following)
         m_desktop->stopWatching();
 }
@@ -123,12 +124,15 @@ QCoro::Task<> QuickPanelController::loadAfterShow()
 {
     QPointer<QuickPanelController> self(this);
     QuickPanelViewModel *viewModel = m_viewModel.get();
-    platform::Clock *clock = m_env.clock;
     co_await viewModel->loadAgents();
     if (!self)
         co_return;
-    co_await platform::ClockSleep(*clock, settleAfterLoadMs, this);
-    self->resizeToFit();
+    // A call on the clock, not a sleep here: a sleep whose controller went
+    // first would never resume, and this coroutine would never be freed.
+    self->m_settleAfterLoad = self->m_env.clock->callAfter(settleAfterLoadMs, self, [self] {
+        if (self)
+            self->resizeToFit();
+    });
 }
 
 void QuickPanelController::toggle()

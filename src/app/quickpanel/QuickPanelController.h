@@ -221,6 +221,7 @@ private:
     bool m_following = false;
     platform::ScheduledCall m_followDebounce;
     platform::ScheduledCall m_slide;
+    platform::ScheduledCall m_settleAfterLoad;
     Placement m_placement = Placement::bottomCenter;
     QRectF m_nearRect;
     // The window that had the keyboard before the bar took it.

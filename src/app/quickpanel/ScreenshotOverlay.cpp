@@ -1,6 +1,7 @@
 #include "app/quickpanel/ScreenshotOverlay.h"
 
 #include "core/QuickBarRules.h"
+#include "platform/ApplicationTeardown.h"
 #include "platform/Thumbnails.h"
 #include "platform/WorkerPool.h"
 #include "platform/X11Display.h"
@@ -420,17 +421,19 @@ QRectF ScreenshotOverlay::selectionOnDesktop(const QRect &geometry, double prima
 
 ScreenshotOverlay &ScreenshotOverlay::shared()
 {
-    static auto *overlay = new ScreenshotOverlay(Environment {});
-    return *overlay;
+    static QPointer<ScreenshotOverlay> overlay;
+    return platform::applicationInstance(overlay,
+                                         [] { return new ScreenshotOverlay(Environment {}); });
 }
 
 ScreenshotOverlay::ScreenshotOverlay(Environment environment, QObject *parent)
     : QObject(parent)
 {
     setEnvironment(std::move(environment));
-    if (qGuiApp)
-        // A screen that goes away takes its part of the selection with it.
-        connect(qGuiApp, &QGuiApplication::screenRemoved, this, [this] {
+    // A screen that goes away takes its part of the selection with it (only
+    // a GUI application has screens).
+    if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        connect(application, &QGuiApplication::screenRemoved, this, [this] {
             if (isRunning())
                 finish(std::nullopt, std::nullopt);
         });
@@ -539,14 +542,16 @@ void ScreenshotOverlay::tearDown()
     m_present.cancel();
     ++m_generation;
     m_state = State::idle;
-    auto *windows = new std::vector<std::unique_ptr<OverlaySurface>>(std::move(m_windows));
+    auto windows =
+            std::make_shared<std::vector<std::unique_ptr<OverlaySurface>>>(std::move(m_windows));
     m_windows.clear();
     for (const std::unique_ptr<OverlaySurface> &window : *windows)
         window->orderOut();
     // Deleted once back in the event loop: the teardown may run inside one
-    // of their own mouse handlers.
+    // of their own mouse handlers. A call that never runs (the overlay or
+    // the application goes first) deletes them as it is dropped.
     QMetaObject::invokeMethod(
-            this, [windows] { delete windows; }, Qt::QueuedConnection);
+            this, [windows]() mutable { windows.reset(); }, Qt::QueuedConnection);
     m_screens.clear();
 }
 

@@ -4,6 +4,7 @@
 #include "engine/client/DaemonClient.h"
 #include "engine/records/DaemonClientError.h"
 #include "platform/AppNotifications.h"
+#include "platform/ApplicationTeardown.h"
 #include "platform/Log.h"
 #include "platform/OverlayWindows.h"
 #include "platform/Thumbnails.h"
@@ -32,11 +33,12 @@ double pillPrimaryHeight()
 
 QQmlEngine &pillEngine()
 {
-    static auto *engine = [] {
-        auto *made = new QQmlEngine;
-        made->addImportPath(QStringLiteral("qrc:/"));
-        return made;
-    }();
+    static QPointer<QQmlEngine> engine;
+    if (!engine) {
+        engine = new QQmlEngine;
+        engine->addImportPath(QStringLiteral("qrc:/"));
+        platform::deleteEngineWithApplication(engine);
+    }
     return *engine;
 }
 
@@ -62,7 +64,11 @@ public:
     {
         QObject::disconnect(m_window, nullptr, this, nullptr);
         m_window->hide();
-        m_window->deleteLater();
+        // Later, unless the application goes: no event loop would delete it.
+        if (platform::isApplicationTearingDown())
+            delete m_window;
+        else
+            m_window->deleteLater();
     }
 
     void setContent(const QString &appName, const QImage &icon) override
@@ -129,8 +135,9 @@ private:
 
 WindowShotController &WindowShotController::shared()
 {
-    static auto *controller = new WindowShotController(Environment {});
-    return *controller;
+    static QPointer<WindowShotController> controller;
+    return platform::applicationInstance(controller,
+                                         [] { return new WindowShotController(Environment {}); });
 }
 
 WindowShotController::WindowShotController(Environment environment, QObject *parent)

@@ -213,7 +213,8 @@ void AppDelegate::applicationDidFinishLaunching()
 
 void AppDelegate::observeScreens()
 {
-    auto *app = qGuiApp;
+    // Only a GUI application has screens (qGuiApp would merely cast).
+    auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
     if (!app)
         return;
     const auto watch = [this](QScreen *screen) {

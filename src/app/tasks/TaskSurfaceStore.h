@@ -229,7 +229,8 @@ private:
     std::unique_ptr<SessionHistory> m_history;
     DaemonChatViewModel *m_daemonViewModel = nullptr;
     ComputerUseControlRuntime *m_computerUseRuntime = nullptr;
-    ComputerUsePointerHighlighter *m_highlighter = nullptr;
+    // The shared one goes with the application, before this store.
+    QPointer<ComputerUsePointerHighlighter> m_highlighter;
     std::function<QPoint()> m_pointerPosition;
 
     TaskSurfaceSubscriptionHandle m_inboxSubscriptionTask;

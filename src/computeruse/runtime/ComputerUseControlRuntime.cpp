@@ -109,7 +109,17 @@ ComputerUseControlRuntime::ComputerUseControlRuntime(
     m_activityStore = new ComputerUseActivityStore(m_hooks.now, this);
 }
 
-ComputerUseControlRuntime::~ComputerUseControlRuntime() = default;
+ComputerUseControlRuntime::~ComputerUseControlRuntime()
+{
+    // The loops and the command still waiting end from the event loop, each
+    // at its next check of the runtime, instead of waiting for ever on a
+    // clock or an answer that may not come: a coroutine never resumed is
+    // never freed.
+    for (ComputerUseTask *task :
+         {&m_controlTask, &m_heartbeatTask, &m_previewTask, &m_riskExpiryTask})
+        if (const ComputerUseTask held = std::exchange(*task, {}))
+            held->cancel();
+}
 
 int ComputerUseControlRuntime::count(Call call) const
 {

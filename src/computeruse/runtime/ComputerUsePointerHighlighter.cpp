@@ -1,6 +1,7 @@
 #include "computeruse/runtime/ComputerUsePointerHighlighter.h"
 
 #include "platform/Appearance.h"
+#include "platform/ApplicationTeardown.h"
 #include "platform/Log.h"
 #include "platform/OverlayWindows.h"
 #include "platform/X11Display.h"
@@ -322,8 +323,9 @@ ComputerUsePointerHighlighter::~ComputerUsePointerHighlighter()
 
 ComputerUsePointerHighlighter &ComputerUsePointerHighlighter::shared()
 {
-    static ComputerUsePointerHighlighter *instance = new ComputerUsePointerHighlighter;
-    return *instance;
+    static QPointer<ComputerUsePointerHighlighter> instance;
+    return platform::applicationInstance(instance,
+                                         [] { return new ComputerUsePointerHighlighter; });
 }
 
 bool ComputerUsePointerHighlighter::reduceMotion() const

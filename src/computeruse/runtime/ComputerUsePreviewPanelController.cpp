@@ -67,8 +67,11 @@ public:
         QImage image;
         if (id == QLatin1StringView(kCursorImageID)) {
             const double side = requested.width() > 0 ? requested.width() : 22;
-            image = computerUseCursorImage(false, side, side, 4,
-                                           qApp ? qApp->devicePixelRatio() : 1.0);
+            image = computerUseCursorImage(
+                    false, side, side, 4,
+                    qobject_cast<QGuiApplication *>(QCoreApplication::instance())
+                            ? qGuiApp->devicePixelRatio()
+                            : 1.0);
         } else if (id == m_id) {
             image = m_image;
         }

@@ -34,6 +34,19 @@ namespace vantor {
 
 namespace {
 
+// The application as a GUI one, if it is (qGuiApp would merely cast a plain
+// QCoreApplication).
+QGuiApplication *guiApplication()
+{
+    return qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+}
+
+qreal guiDevicePixelRatio()
+{
+    QGuiApplication *application = guiApplication();
+    return application ? application->devicePixelRatio() : 1.0;
+}
+
 // The real tray entry: a QSystemTrayIcon, which speaks StatusNotifierItem to
 // a desktop that hosts such items.
 class SystemComputerUseTrayItem final : public ComputerUseTrayItem
@@ -144,10 +157,10 @@ ComputerUseStatusItemController::ComputerUseStatusItemController(
                 &ComputerUseStatusItemController::togglePanel);
         m_tray->setVisible(false);
     }
-    if (qGuiApp) {
-        connect(qGuiApp, &QGuiApplication::screenRemoved, this,
+    if (QGuiApplication *application = guiApplication()) {
+        connect(application, &QGuiApplication::screenRemoved, this,
                 &ComputerUseStatusItemController::screensChanged, Qt::QueuedConnection);
-        connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this,
+        connect(application, &QGuiApplication::primaryScreenChanged, this,
                 &ComputerUseStatusItemController::screensChanged, Qt::QueuedConnection);
     }
     observeRuntime();
@@ -263,7 +276,7 @@ void ComputerUseStatusItemController::updateStatusButton()
         }
         if (indicator.isNull()) {
             const QImage icon = appIcon(p.targetBundleID, p.targetApp);
-            const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+            const qreal ratio = guiDevicePixelRatio();
             indicator = renderIndicator(p.isDegraded, icon, ratio);
             ++m_indicatorDraws;
             m_indicatorCache.prepend({identity, indicator});
@@ -293,7 +306,7 @@ QImage ComputerUseStatusItemController::appIcon(const std::optional<QString> &bu
         }
     }
     // The placeholder, drawn afresh each time and never cached.
-    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    const qreal ratio = guiDevicePixelRatio();
     QImage placeholder(QSize(18, 18) * ratio, QImage::Format_ARGB32_Premultiplied);
     placeholder.setDevicePixelRatio(ratio);
     placeholder.fill(Qt::transparent);

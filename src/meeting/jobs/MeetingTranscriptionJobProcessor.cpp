@@ -103,6 +103,13 @@ MeetingTranscriptionJobProcessor::~MeetingTranscriptionJobProcessor()
 {
     for (const MeetingCancelToken &timer : std::as_const(m_retryTasks))
         timer->cancel();
+    // A job's stage may still wait on a call (a cloud answer, the hand-off)
+    // that ends after the processor: its coroutine, resumed then, must see
+    // the cancellation before it reaches the processor again.
+    if (m_transportWorker)
+        m_transportWorker->cancel();
+    if (m_notesWorker)
+        m_notesWorker->cancel();
 }
 
 MeetingTranscriptionJobProcessor::Configuration
@@ -499,6 +506,7 @@ QCoro::Task<> MeetingTranscriptionJobProcessor::transcribe(QString id, MeetingCa
 
     QCoro::Task<std::shared_ptr<MeetingTranscriptionCloud>> making = m_configuration.makeCloud();
     const std::shared_ptr<MeetingTranscriptionCloud> cloud = co_await std::move(making);
+    throwIfCancelled(cancel);
 
     const bool resume = record.state == State::transcribing
             || (record.state == State::retryableFailed
@@ -696,6 +704,7 @@ QCoro::Task<> MeetingTranscriptionJobProcessor::cancelJob(QString id, MeetingCan
 
     QCoro::Task<std::shared_ptr<MeetingTranscriptionCloud>> making = m_configuration.makeCloud();
     const std::shared_ptr<MeetingTranscriptionCloud> cloud = co_await std::move(making);
+    throwIfCancelled(cancel);
     if (!cloudID) {
         // The cloud answers a repeated creation for this client job id with
         // the job it already holds, which names the one to delete.

@@ -69,8 +69,9 @@ struct MeetingNotesFailureClass
 // is bounded by the job's stage deadline. Waits, timers and deadlines run on
 // the injected sleep, so tests move time by hand.
 //
-// The processor must outlive its work: it is the application's for the
-// whole run (tests let their workers finish before dropping it).
+// The processor may go while a stage still waits on a call (it goes with the
+// application): its workers are cancelled then, and a stage resumed after it
+// ends with the cancellation before it touches the processor again.
 class MeetingTranscriptionJobProcessor : public QObject
 {
     Q_OBJECT
