@@ -179,6 +179,17 @@ private:
                                       utterance(u"1"_qs, 0, 1800, u"Welcome."_qs, u"A"_qs)})};
     }
 
+    // A job whose upload stage waits on the cloud's first call, held by `gate`.
+    QString jobHeldAtUpload(const std::shared_ptr<Gate> &gate)
+    {
+        completedTranscript();
+        m_cloud->createGate = gate;
+        const QString id = queuedJob();
+        settle();
+        [&] { QCOMPARE(gate->waiting(), 1); }();
+        return id;
+    }
+
 private slots:
     void initTestCase() { qInstallMessageHandler(collect); }
 
@@ -523,12 +534,8 @@ private slots:
     void uploadStageRace()
     {
         QFETCH(QString, first);
-        completedTranscript();
         auto gate = std::make_shared<Gate>();
-        m_cloud->createGate = gate;
-        const QString id = queuedJob();
-        settle();
-        QCOMPARE(gate->waiting(), 1);
+        const QString id = jobHeldAtUpload(gate);
         QCOMPARE(record(id).state, State::uploading);
         const QString upload = u"upload combined.m4a "_qs + cloudID.toString(QUuid::WithoutBraces);
         if (first == u"answer") {
@@ -576,12 +583,8 @@ private slots:
     void processorGoesWhileAStageWaits()
     {
         QFETCH(QString, then);
-        completedTranscript();
         auto gate = std::make_shared<Gate>();
-        m_cloud->createGate = gate;
-        const QString id = queuedJob();
-        settle();
-        QCOMPARE(gate->waiting(), 1);
+        const QString id = jobHeldAtUpload(gate);
         const QStringList calls = m_cloud->calls;
         const qsizetype updates = m_updates.size();
         m_processor.reset();
