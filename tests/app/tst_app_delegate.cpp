@@ -21,6 +21,7 @@
 #include "voice/call/ZopProcessManager.h"
 
 #include "../support/ProcNet.h"
+#include "support/QueuedWork.h"
 
 #include <QDBusConnection>
 #include <QDBusInterface>
@@ -342,7 +343,7 @@ private Q_SLOTS:
         AppDelegate delegate(env);
         delegate.handleWindowWillClose();
         QTRY_COMPARE(policies.size(), hide ? 1 : 0);
-        QTest::qWait(20);
+        test::runQueuedWork();
         QCOMPARE(policies.size(), hide ? 1 : 0);
         if (hide)
             QCOMPARE(policies.constFirst(), ActivationPolicy::accessory);
@@ -382,7 +383,7 @@ private Q_SLOTS:
         if (mainStillShown)
             main.show();
         delegate.handleWindowWillClose(mainClosing ? &main : &panel);
-        QTest::qWait(20);
+        test::runQueuedWork();
         QCOMPARE(quitted, quits);
     }
 

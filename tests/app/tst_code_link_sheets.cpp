@@ -13,6 +13,7 @@
 #include "design/theme/Theme.h"
 #include "platform/Clock.h"
 
+#include "support/QueuedWork.h"
 #include "support/StubCloudProcess.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
@@ -293,7 +294,7 @@ private Q_SLOTS:
 
         // A click outside the sheet leaves it open.
         QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(8, 8));
-        QTest::qWait(100);
+        test::runQueuedWork();
         QVERIFY(model->isShowingWeComRegistration());
         QVERIFY(test::visibleItem(&window, u"weComBotIdField"_qs));
 
@@ -301,7 +302,8 @@ private Q_SLOTS:
         const int before = posts();
         typeInto(window, u"weComBotIdField"_qs, u"bot-keys"_qs);
         QTest::keyClick(&window, Qt::Key_Return);
-        QTest::qWait(100);
+        test::runQueuedWork();
+        QVERIFY(!model->isRegisteringWeCom());
         QCOMPARE(posts(), before);
         QVERIFY(model->isShowingWeComRegistration());
 

@@ -337,8 +337,7 @@ private Q_SLOTS:
                                                           < bubble->mapToScene({0, 0}).y()))
                     bubble = b;
             QVERIFY(bubble);
-            // Make sure the picture is one taken after the change.
-            QTest::qWait(50);
+            // The grab lays out and draws the window as it is now.
             const QImage picture = window.grabWindow();
             const QPoint inBubble =
                     bubble->mapToScene(QPointF(5, bubble->height() / 2)).toPoint()

@@ -108,7 +108,8 @@ private Q_SLOTS:
                         .arg(greeting),
                 m_window.contentItem()));
         QVERIFY(hero);
-        QTest::qWait(50);
+        // Laid out and drawn before its texts are measured.
+        (void)m_window.grabWindow();
         const QStringList cut = cutTexts(hero.get());
         QVERIFY2(cut.isEmpty(), qPrintable(u"cut at %1 px: "_qs.arg(width) + cut.join(u" | ")));
         for (QTranslator *t : app.findChildren<QTranslator *>()) {
@@ -142,7 +143,7 @@ private Q_SLOTS:
                         .arg(width),
                 m_window.contentItem()));
         QVERIFY(pane);
-        QTest::qWait(100);
+        (void)m_window.grabWindow();
         const QStringList cut = cutTexts(pane.get());
         pane.reset();
         for (QTranslator *t : app.findChildren<QTranslator *>()) {

@@ -12,6 +12,7 @@
 #include "core/DraftStorage.h"
 #include "design/feedback/ToastManager.h"
 #include "engine/agents/AgentConfigCoordinator.h"
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
 
@@ -500,7 +501,7 @@ private Q_SLOTS:
                           {{u"colour"_qs, {u"Red"_qs}}, {u"time"_qs, {}}});
         page().onQuestion(u"qu-5"_qs, u"answer"_qs,
                           {{u"colour"_qs, {u"Red"_qs}}, {u"time"_qs, {u" \n"_qs}}});
-        QTest::qWait(200);
+        test::runQueuedWork();
         QVERIFY(stub().requests(u"/question"_qs).isEmpty());
         QVERIFY(m_resolved.isEmpty());
 
