@@ -1,5 +1,6 @@
 #include "ActionRoutes.h"
 
+#include "KeptFiles.h"
 #include "SessionFiles.h"
 #include "StubEngine.h"
 
@@ -212,20 +213,7 @@ bool writeForkSessionFile(const json &source, const json &fork, long count)
     }
     file["id"] = id;
     file["title"] = textOf(fork, "title");
-    const fs::path path = sessionFile(agent, id);
-    std::error_code error;
-    fs::create_directories(path.parent_path(), error);
-    const fs::path temporary = path.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        if (!out)
-            return false;
-        out << file.dump();
-        if (!out)
-            return false;
-    }
-    fs::rename(temporary, path, error);
-    return !error;
+    return writeJsonAtomically(sessionFile(agent, id), file);
 }
 
 } // namespace stub

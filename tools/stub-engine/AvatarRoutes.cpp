@@ -1,4 +1,6 @@
 #include "AvatarRoutes.h"
+
+#include "KeptFiles.h"
 #include "StubRequest.h"
 
 #include <algorithm>
@@ -138,13 +140,7 @@ void installAvatarRoutes(StubEngine &engine)
                             {"has_config", false},
                             {"command_count", 0},
                             {"skill_count", 0}};
-                    const fs::path file = agents / hexFileName(name);
-                    const fs::path temporary = file.string() + ".tmp";
-                    {
-                        std::ofstream out(temporary, std::ios::trunc);
-                        out << agent.dump(2);
-                    }
-                    fs::rename(temporary, file);
+                    writeJsonAtomically(agents / hexFileName(name), agent);
                 }
                 reply(res, 200, json {{"ok", true}, {"count", count}});
             });
