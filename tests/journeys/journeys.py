@@ -458,7 +458,13 @@ class Journey:
     def wait(self, check, what, timeout=20):
         end = time.monotonic() + timeout
         while True:
-            got = check()
+            try:
+                got = check()
+            except JourneyFailed:
+                raise
+            except Exception:
+                # A node the page has just redrawn away: look again.
+                got = None
             if got:
                 return got
             if time.monotonic() > end:
@@ -539,9 +545,12 @@ def stream_grows(j):
             raise JourneyFailed("the transcript's pictures did not change while the reply grew")
     wait_turn_done(j)
     j.shot("done")
-    # One reply: its text is not shown twice once it has arrived.
-    text = j.transcript_text()
-    if pieces(text).count(1) != 1:
+    # One reply: its text is not shown twice once it has arrived. The accessibility tree takes
+    # the page's last drawing a moment later, so the tree is read until it has settled on it.
+    try:
+        j.wait(lambda: pieces(j.transcript_text()).count(1) == 1,
+               "the reply's text shown once after it arrived", 10)
+    except JourneyFailed:
         raise JourneyFailed("the reply's text shows twice after it arrived")
     j.stop()
 
@@ -559,8 +568,15 @@ def two_turns(j):
 
 def open_editor_on_first(j):
     page = j.transcript()
-    first = j.wait_node("label", "First question", within=page)
-    j.hover(*j.center(first))
+
+    # The page may redraw the message while it is looked at: its node is found afresh until
+    # its place can be read.
+    def first_place():
+        try:
+            return j.center(j.wait_node("label", "First question", within=page))
+        except Exception:
+            return None
+    j.hover(*j.wait(first_place, "the first message on the page"))
     edit = j.wait(lambda: (j.nodes("push button", "Edit", within=page) or [None])[0],
                   "the first message's Edit")
     j.click_node(edit)
