@@ -566,24 +566,36 @@ def two_turns(j):
     wait_turn_done(j)
 
 
+def editor_holding(j, text):
+    """An editable field holding the text, on the page or over it."""
+    return next((n for n in j.nodes(within=j.window)
+                 if j.state(n, "editable") and text in j.text_of(n)), None)
+
+
+def place_of_editor(j, text):
+    try:
+        editor = editor_holding(j, text)
+        return j.center(editor) if editor is not None else None
+    except Exception:
+        return None
+
+
 def open_editor_on_first(j):
     page = j.transcript()
 
-    # The page may redraw the message while it is looked at: its node is found afresh until
+    # The page may redraw the message while it is looked at: each node is found afresh until
     # its place can be read.
-    def first_place():
-        try:
-            return j.center(j.wait_node("label", "First question", within=page))
-        except Exception:
-            return None
-    j.hover(*j.wait(first_place, "the first message on the page"))
-    edit = j.wait(lambda: (j.nodes("push button", "Edit", within=page) or [None])[0],
-                  "the first message's Edit")
-    j.click_node(edit)
-    # The editor: an editable field holding the message's text, on the page or over it.
-    return j.wait(lambda: next((n for n in j.nodes(within=j.window)
-                                if j.state(n, "editable") and "First question" in j.text_of(n)),
-                               None),
+    def place_of(role, name):
+        def found():
+            try:
+                nodes = j.nodes(role, name, within=page)
+                return j.center(nodes[0]) if nodes else None
+            except Exception:
+                return None
+        return found
+    j.hover(*j.wait(place_of("label", "First question"), "the first message on the page"))
+    j.click(*j.wait(place_of("push button", "Edit"), "the first message's Edit"))
+    return j.wait(lambda: editor_holding(j, "First question"),
                   "an editor with the message's text", 10)
 
 
@@ -608,16 +620,21 @@ def edit_send(j):
     """Edit on an earlier message, new text sent: the message says it and a new reply follows."""
     two_turns(j)
     editor = open_editor_on_first(j)
-    j.click_node(editor)
+    j.click(*j.wait(lambda: place_of_editor(j, "First question"), "the editor's place", 10))
     j.key("ctrl+a")
     j.type("Edited question")
-    # The editor's own Send: the one nearest to it.
-    _, top, _, height = j.box(editor)
-    sends = sorted(j.nodes("push button", "Send", within=j.window),
-                   key=lambda n: abs(j.box(n)[1] - (top + height)))
-    if not sends:
-        raise JourneyFailed("the editor offers no Send")
-    j.click_node(sends[0])
+    # The editor's own Send: the one nearest to it. A node redrawn meanwhile is read again.
+    def nearest_send():
+        try:
+            _, top, _, height = j.box(editor_holding(j, "Edited question") or editor)
+            places = [j.box(n) for n in j.nodes("push button", "Send", within=j.window)]
+        except Exception:
+            return None
+        if not places:
+            return None
+        x, y, width, tall = min(places, key=lambda b: abs(b[1] - (top + height)))
+        return x + width / 2, y + tall / 2
+    j.click(*j.wait(nearest_send, "the editor's Send", 10))
     j.wait(lambda: "Edited question" in j.transcript_text(), "the edited message")
     wait_turn_done(j)
 
