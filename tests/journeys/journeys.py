@@ -22,6 +22,7 @@ What a Journey offers:
 
     j.start(*args) / j.restart() / j.stop()   the application (the home stays across restarts)
     j.click_node(node) / j.click(x, y)        a click through the X server
+    j.click_on(role, name, within=None)       a click on a node, looked up until its place reads
     j.key("ctrl+n") / j.type("text")          keys into the focused window
     j.node(role, name=None, within=None)      the first accessible node of a role (and name)
     j.wait_node(...)                          the same, waited for
@@ -434,6 +435,22 @@ class Journey:
     def click_node(self, node):
         self.click(*self.center(node))
 
+    def place_of(self, role=None, name=None, within=None):
+        """Where the first such node is, or None. A node the page redraws between the lookup
+        and the reading of its place is looked up again at the next call."""
+        try:
+            got = self.nodes(role, name, within)
+            return self.center(got[0]) if got else None
+        except Exception:
+            return None
+
+    def click_on(self, role=None, name=None, within=None, timeout=20):
+        """A click on the first such node, once its place can be read."""
+        def ready():
+            self.check_alive()
+            return self.place_of(role, name, within)
+        self.click(*self.wait(ready, f"a {role} named {name!r}", timeout))
+
     def key(self, *keys):
         self.xdo("key", "--clearmodifiers", *keys)
 
@@ -493,7 +510,7 @@ def image_region_differs(first, second, node_box):
 # ---- the journeys -------------------------------------------------------------------------------
 
 def new_task(j):
-    j.click_node(j.wait_node("push button", "New Task"))
+    j.click_on("push button", "New Task")
     j.wait(j.composer, "the New Task composer")
 
 
@@ -583,18 +600,9 @@ def place_of_editor(j, text):
 def open_editor_on_first(j):
     page = j.transcript()
 
-    # The page may redraw the message while it is looked at: each node is found afresh until
-    # its place can be read.
-    def place_of(role, name):
-        def found():
-            try:
-                nodes = j.nodes(role, name, within=page)
-                return j.center(nodes[0]) if nodes else None
-            except Exception:
-                return None
-        return found
-    j.hover(*j.wait(place_of("label", "First question"), "the first message on the page"))
-    j.click(*j.wait(place_of("push button", "Edit"), "the first message's Edit"))
+    j.hover(*j.wait(lambda: j.place_of("label", "First question", within=page),
+                    "the first message on the page"))
+    j.click_on("push button", "Edit", within=page)
     return j.wait(lambda: editor_holding(j, "First question"),
                   "an editor with the message's text", 10)
 
@@ -667,7 +675,7 @@ def ctrl_n_types(j):
     for words, before in (("typed at once", lambda: j.click_node(j.composer())),
                           ("typed after the page", lambda: j.click_node(
                               j.wait_node("label", "A first task", within=j.transcript())))):
-        j.click_node(j.wait_node("list item", re.compile(r"A first task")))
+        j.click_on("list item", re.compile(r"A first task"))
         j.wait(lambda: "Hello, world" in j.transcript_text(), "the conversation")
         before()
         j.key("ctrl+n")
@@ -678,10 +686,10 @@ def ctrl_n_types(j):
             j.shot("after-ctrl-n")
         j.key("ctrl+a", "BackSpace")
     # The New Task button while the old composer has the keyboard.
-    j.click_node(j.wait_node("list item", re.compile(r"A first task")))
+    j.click_on("list item", re.compile(r"A first task"))
     j.wait(lambda: "Hello, world" in j.transcript_text(), "the conversation")
     j.click_node(j.composer())
-    j.click_node(j.wait_node("push button", "New Task"))
+    j.click_on("push button", "New Task")
     j.type("typed after the button")
     try:
         j.wait(lambda: typed("typed after the button"), "the typed text in the new composer", 5)
@@ -717,7 +725,7 @@ def answer_question(j):
         confirm = j.node("push button", "Confirm choice", within=page)
         return confirm is not None and j.state(confirm, "enabled")
     j.wait(confirm_enabled, "Confirm choice after a choice")
-    j.click_node(j.node("push button", "Confirm choice", within=page))
+    j.click_on("push button", "Confirm choice", within=page)
     j.wait(lambda: j.node("push button", "Confirm choice", within=page) is None,
            "the answered card")
     wait_turn_done(j)
@@ -773,7 +781,7 @@ def attach_picture(j):
         try:
             j.wait(shown, "the picture in the sent message", 5)
             j.restart()
-            j.click_node(j.wait_node("list item", re.compile(r"Look at this")))
+            j.click_on("list item", re.compile(r"Look at this"))
             j.wait(lambda: "Look at this" in j.transcript_text(), "the reopened conversation")
             j.wait(shown, "the picture after the restart", 10)
         finally:
