@@ -106,7 +106,9 @@ class TestSessionWindows : public QObject
 private slots:
     // ---- The conversion.
 
-    void conversionKeepsIdsAndDropsCancellations()
+    // A stopped turn's mark reads as the "Stopped" line, with the reply as far
+    // as it came before it; the numbering of the others is unchanged.
+    void conversionKeepsIdsAndStoppedTurns()
     {
         struct Case
         {
@@ -115,37 +117,57 @@ private slots:
             QList<SessionMessage> window;
             qint64 start;
             QStringList ids;
+            // "author: content" of each converted message; unchecked when empty.
+            QStringList shown;
         };
+        const QString mark = u"[cancelled before response]"_qs;
         const QList<Case> cases = {
-                {"empty window", u"S"_qs, {}, 0, {}},
-                {"positions from the start index, gaps kept",
+                {"empty window", u"S"_qs, {}, 0, {}, {}},
+                {"positions from the start index, a stop among them",
                  u"S"_qs,
                  {stored(u"user"_qs, u"a"_qs),
                   stored(u"assistant"_qs, u" \n[cancelled before response] \n"_qs),
                   stored(u"assistant"_qs, u"c"_qs)},
                  40,
-                 {u"S-40"_qs, u"S-42"_qs}},
+                 {u"S-40"_qs, u"S-41"_qs, u"S-42"_qs},
+                 {u"local: a"_qs, u"system: Stopped"_qs, u"agent-Writer: c"_qs}},
+                {"reply as far as it came, then the mark",
+                 u"S"_qs,
+                 {stored(u"user"_qs, u"a"_qs, 0),
+                  stored(u"assistant"_qs, u"Half a rep\n\n"_qs + mark + u"\n"_qs, 1, 2)},
+                 0,
+                 {u"S-0"_qs, u"S-2"_qs, u"S-2-stopped"_qs},
+                 {u"local: a"_qs, u"agent-Writer: Half a rep"_qs, u"system: Stopped"_qs}},
+                {"the mark inside a sentence is the reply's own",
+                 u"S"_qs,
+                 {stored(u"assistant"_qs, u"It said "_qs + mark, 1)},
+                 0,
+                 {u"S-1"_qs},
+                 {u"agent-Writer: It said "_qs + mark}},
                 {"raw index end, then raw index",
                  u"S"_qs,
                  {stored(u"assistant"_qs, u"a"_qs, 3, 5), stored(u"user"_qs, u"b"_qs, 7)},
                  0,
-                 {u"S-5"_qs, u"S-7"_qs}},
+                 {u"S-5"_qs, u"S-7"_qs},
+                 {}},
                 {"tool block id wins",
                  u"S"_qs,
                  {stored(u"assistant"_qs, u"x"_qs, 3, 5, u"session-toolblock-2"_qs)},
                  0,
-                 {u"S-session-toolblock-2"_qs}},
-                {"cancellation kept with a tool block or from the user",
+                 {u"S-session-toolblock-2"_qs},
+                 {}},
+                {"the mark is text with a tool block or from the user",
                  u"S"_qs,
-                 {stored(u"assistant"_qs, u"[cancelled before response]"_qs, 1, {}, u"B"_qs),
-                  stored(u"user"_qs, u"[cancelled before response]"_qs, 2)},
+                 {stored(u"assistant"_qs, mark, 1, {}, u"B"_qs), stored(u"user"_qs, mark, 2)},
                  0,
-                 {u"S-B"_qs, u"S-2"_qs}},
+                 {u"S-B"_qs, u"S-2"_qs},
+                 {u"agent-Writer: "_qs + mark, u"local: "_qs + mark}},
                 {"other roles count as the assistant's",
                  u"S"_qs,
-                 {stored(u"system"_qs, u"[cancelled before response]"_qs, 4)},
+                 {stored(u"system"_qs, mark, 4)},
                  0,
-                 {u"S-4"_qs}},
+                 {u"S-4"_qs},
+                 {u"agent-Writer: "_qs + mark}},
         };
         SessionHistoryPresentation presentation;
         presentation.assistantName = u"Writer"_qs;
@@ -154,8 +176,14 @@ private slots:
                     c.window, c.session, presentation, kCreated, c.start, kNow);
             QVERIFY2(ids(out.messages) == c.ids,
                      qPrintable(c.name + u": "_qs + ids(out.messages).join(u',')));
-            for (const Message &m : out.messages)
+            QStringList shown;
+            for (const Message &m : out.messages) {
                 QVERIFY2(m.channelID == u"Writer", c.name);
+                QVERIFY2(m.timestamp == kCreated, c.name);
+                shown.append(m.author.id + u": " + m.content);
+            }
+            if (!c.shown.isEmpty())
+                QVERIFY2(shown == c.shown, qPrintable(c.name + u": "_qs + shown.join(u" | ")));
         }
     }
 

@@ -4,6 +4,7 @@
 #include "chat/transcript/ConversationReplyPrompt.h"
 #include "core/ExternalQueuedMessages.h"
 
+#include <QCoreApplication>
 #include <QUuid>
 
 namespace vantor {
@@ -12,10 +13,35 @@ namespace {
 
 const QString kCancelledBeforeResponse = QStringLiteral("[cancelled before response]");
 
-bool isDroppedCancellation(const SessionMessage &message)
+// What the engine keeps of a turn the person stopped: its mark alone when
+// nothing of the reply came, or the mark as the last paragraph after the
+// reply as far as it came (two stored replies read as one). Returns the reply
+// before the mark (empty for the mark alone); none for a message without it.
+std::optional<QString> replyBeforeStop(const SessionMessage &message)
 {
-    return message.role == u"assistant" && !message.toolBlock
-            && message.content.trimmed() == kCancelledBeforeResponse;
+    if (message.role != u"assistant" || message.toolBlock)
+        return std::nullopt;
+    const QString text = message.content.trimmed();
+    if (text == kCancelledBeforeResponse)
+        return QString();
+    if (!text.endsWith(kCancelledBeforeResponse))
+        return std::nullopt;
+    const QString before = text.chopped(kCancelledBeforeResponse.size());
+    if (!before.endsWith(u"\n\n"))
+        return std::nullopt;
+    return before.trimmed();
+}
+
+// The line a stopped turn ends with, as the turn showed it when it stopped.
+Message stoppedLine(const QString &id, const QString &channel, const QDateTime &timestamp)
+{
+    Message line;
+    line.id = id;
+    line.channelID = channel;
+    line.author = User {QStringLiteral("system"), QStringLiteral("system"), std::nullopt, true};
+    line.content = qtTrId("Stopped");
+    line.timestamp = timestamp;
+    return line;
 }
 
 // "meeting-" followed by a UUID in its plain 36-character form.
@@ -77,11 +103,17 @@ ConvertedSessionHistory messagesFromSessionHistory(const QList<SessionMessage> &
     const bool meeting = isMeetingSession(sessionID);
     for (qsizetype i = 0; i < stored.size(); ++i) {
         const SessionMessage &source = stored.at(i);
-        if (isDroppedCancellation(source))
+        const QDateTime timestamp = source.timestamp.value_or(createdAt.value_or(now));
+        const QString id = sessionMessageID(sessionID, source, startIndex + i);
+        // A stopped turn keeps its mark: the reply it had, then the line.
+        const std::optional<QString> stopped = replyBeforeStop(source);
+        if (stopped && stopped->isEmpty()) {
+            out.messages.append(stoppedLine(id, presentation.assistantName, timestamp));
             continue;
+        }
         const bool fromUser = source.role == u"user";
         Message &message = out.messages.emplaceBack();
-        message.id = sessionMessageID(sessionID, source, startIndex + i);
+        message.id = id;
         message.channelID = presentation.assistantName;
         message.author = fromUser ? user : assistant;
         if (fromUser && meeting && source.rawIndex == 0) {
@@ -94,9 +126,9 @@ ConvertedSessionHistory messagesFromSessionHistory(const QList<SessionMessage> &
             message.content = ConversationReplyPrompt::stripReplies(
                     InjectedMessagePrefix::strip(source.content));
         } else {
-            message.content = source.content;
+            message.content = stopped.value_or(source.content);
         }
-        message.timestamp = source.timestamp.value_or(createdAt.value_or(now));
+        message.timestamp = timestamp;
         message.attachments = source.attachments;
         message.conversationAnnotations = source.conversationAnnotations;
         message.toolBlock = source.toolBlock;
@@ -106,6 +138,9 @@ ConvertedSessionHistory messagesFromSessionHistory(const QList<SessionMessage> &
             out.citations.insert(message.id, std::move(split.citations));
         if (split.body != message.content)
             message.content = std::move(split.body);
+        if (stopped)
+            out.messages.append(stoppedLine(id + u"-stopped", presentation.assistantName,
+                                            timestamp));
     }
     return out;
 }

@@ -41,8 +41,10 @@ QString sessionMessageID(const QString &sessionID, const SessionMessage &message
 // Turns a window of stored messages into transcript messages. `startIndex` is
 // the number of stored messages before the window; `now` stands in for a
 // message without any date when the session has no creation date either.
-// An assistant message that only says "[cancelled before response]" (and has
-// no tool block) is left out without renumbering the others. Pure apart from
+// The engine's "[cancelled before response]" of a stopped turn (an assistant
+// message without a tool block that says only that, or ends with it as its
+// last paragraph) becomes the "Stopped" line the turn ended with live, after
+// the reply as far as it came; the others keep their numbers. Pure apart from
 // the current locale (one localized text).
 ConvertedSessionHistory messagesFromSessionHistory(const QList<SessionMessage> &stored,
                                                    const QString &sessionID,
