@@ -26,8 +26,7 @@ void DaemonChatViewModel::markTurnIslandFailed(const QString &loopKey, bool stop
     // The engine did not stop a turn the person stopped: its row says so,
     // and it is nothing to attend to.
     if (stopped)
-        m_islandAgentSink->markSessionDone(*sessionID, qtTrId("Stopped"), std::nullopt,
-                                           std::nullopt);
+        m_islandAgentSink->markSessionStopped(*sessionID, qtTrId("Stopped"));
     else
         m_islandAgentSink->markSessionFailed(*sessionID, failedRowText(), std::nullopt,
                                              std::nullopt);
