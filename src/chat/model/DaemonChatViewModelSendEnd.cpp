@@ -260,6 +260,11 @@ void DaemonChatViewModel::failTurn(TurnContext &turn, std::exception_ptr error)
     }
     releaseMovedPendingBinding(turn);
     finalizeStream(turn.token, turn.candidateKeys);
+    // The engine keeps a stopped turn as far as it came: reading it back
+    // gives its messages the ids the engine addresses them by (Edit and
+    // Retry need them) in place of the local ones.
+    if (cancelled && shown)
+        scheduleCurrentSessionRefresh();
 }
 
 QCoro::Task<> DaemonChatViewModel::retryIntoConversation(QPointer<DaemonChatViewModel> model,

@@ -800,15 +800,7 @@ QCoro::Task<> DaemonChatViewModel::refreshCurrentSession()
     }
     m_optimisticLoadedMessageCount = 0;
 
-    // Rows that only live in memory (cloud progress) do not count.
-    const qsizetype cloudRows =
-            std::count_if(m_messages.cbegin(), m_messages.cend(), carriesCloudProgress);
     const qsizetype windowCount = result->messages.size();
-    if (windowCount < m_messages.size() - cloudRows) {
-        end();
-        co_return;
-    }
-
     const std::optional<UsageInfo> pendingUsage =
             m_pendingAssistantUsageBySession.contains(sessionID)
             ? std::optional(m_pendingAssistantUsageBySession.value(sessionID))
@@ -824,6 +816,15 @@ QCoro::Task<> DaemonChatViewModel::refreshCurrentSession()
     ConvertedSessionHistory converted =
             messagesFromSessionHistory(result->messages, sessionID, historyPresentation(),
                                        result->createdAt, startIndex, clock().now());
+    // A window that shows less than the screen does is older than it. Rows
+    // that only live in memory (cloud progress) do not count; a stored
+    // message can show as two (a stopped reply and its line).
+    const qsizetype cloudRows =
+            std::count_if(m_messages.cbegin(), m_messages.cend(), carriesCloudProgress);
+    if (converted.messages.size() < m_messages.size() - cloudRows) {
+        end();
+        co_return;
+    }
     if (usage) {
         const auto last = std::find_if(converted.messages.rbegin(), converted.messages.rend(),
                                        isAgentMessage);
