@@ -187,6 +187,71 @@ private slots:
         }
     }
 
+    // The questions the person answered leave their tool block as answered
+    // cards, with what was asked and chosen; other calls stay in the block.
+    void conversionAnsweredQuestions()
+    {
+        const auto entry = [](const QString &name, const QString &useID, ToolRunStatus status,
+                              const QString &args, OptionalString preview, bool isError = false) {
+            ToolEntrySnapshot e;
+            e.id = useID + u"#0"_qs;
+            e.name = name;
+            e.status = status;
+            e.args = args;
+            e.preview = std::move(preview);
+            e.isError = isError;
+            e.toolUseId = useID;
+            return e;
+        };
+        const QString asked = u"Which colour should the chart use?"_qs;
+        SessionMessage mixed = stored(u"assistant"_qs, QString(), {}, {}, u"session-toolblock-1"_qs);
+        mixed.toolBlock->tools = {
+                entry(u"file_read"_qs, u"tu-1"_qs, ToolRunStatus::completed, u"notes.md"_qs,
+                      u"# Notes"_qs),
+                entry(u"ask_user_question"_qs, u"tu-q1"_qs, ToolRunStatus::completed, asked,
+                      u"Colour: Red, Blue"_qs)};
+        SessionMessage declined =
+                stored(u"assistant"_qs, QString(), {}, {}, u"session-toolblock-2"_qs);
+        declined.toolBlock->tools = {entry(u"ask_user_question"_qs, u"tu-q2"_qs,
+                                           ToolRunStatus::denied, u"Which size?"_qs,
+                                           u"The person declined to answer."_qs, true)};
+        SessionMessage waiting =
+                stored(u"assistant"_qs, QString(), {}, {}, u"session-toolblock-3"_qs);
+        waiting.toolBlock->tools = {entry(u"ask_user_question"_qs, u"tu-q3"_qs,
+                                          ToolRunStatus::running, u"Which font?"_qs, {})};
+        SessionHistoryPresentation presentation;
+        presentation.assistantName = u"Writer"_qs;
+        const ConvertedSessionHistory out = messagesFromSessionHistory(
+                {stored(u"user"_qs, u"Draw it"_qs, 0), mixed, declined, waiting,
+                 stored(u"assistant"_qs, u"Done"_qs, 9)},
+                u"S"_qs, presentation, kCreated, 0, kNow);
+        QCOMPARE(ids(out.messages),
+                 (QStringList {u"S-0"_qs, u"S-session-toolblock-1"_qs, u"question-tu-q1"_qs,
+                               u"question-tu-q2"_qs, u"S-session-toolblock-3"_qs, u"S-9"_qs}));
+        // The block keeps its other call; the waiting question stays a step.
+        QCOMPARE(out.messages.at(1).toolBlock->tools.size(), 1);
+        QCOMPARE(out.messages.at(1).toolBlock->tools.first().name, u"file_read"_qs);
+        QCOMPARE(out.messages.at(4).toolBlock->tools.first().name, u"ask_user_question"_qs);
+
+        const Message &card = out.messages.at(2);
+        QCOMPARE(card.author.id, u"agent-Writer"_qs);
+        QVERIFY(card.agentAction && card.agentAction->question);
+        const QuestionInfo &question = *card.agentAction->question;
+        QCOMPARE(question.requestID, u"tu-q1"_qs);
+        QCOMPARE(question.questions.size(), 1);
+        QCOMPARE(question.questions.first().header, u"Colour"_qs);
+        QCOMPARE(question.questions.first().question, asked);
+        using Answers = QList<std::pair<QString, QStringList>>;
+        QCOMPARE(out.answeredQuestions.value(u"tu-q1"_qs),
+                 (Answers {{question.questions.first().id, {u"Red"_qs, u"Blue"_qs}}}));
+        // Declined: answered, with nothing chosen.
+        QVERIFY(out.answeredQuestions.contains(u"tu-q2"_qs));
+        QVERIFY(out.answeredQuestions.value(u"tu-q2"_qs).isEmpty());
+        QCOMPARE(out.messages.at(3).agentAction->question->questions.first().question,
+                 u"Which size?"_qs);
+        QVERIFY(!out.answeredQuestions.contains(u"tu-q3"_qs));
+    }
+
     void conversionAuthorsAndContent()
     {
         struct Case

@@ -725,6 +725,19 @@ def answer_question(j):
     j.shot("answered")
     if chosen.split()[0] not in text:
         raise JourneyFailed(f"the answered card does not say what was chosen ({chosen}):\n{text}")
+    # After a restart the card still says what was asked and chosen, not only a step.
+    asked = "Which colour should the chart use?"
+    j.restart()
+    j.click_node(j.wait_node("list item", re.compile(r"Ask me")))
+    j.wait(lambda: "Ask me" in j.transcript_text(), "the reopened conversation")
+
+    def card_kept():
+        text = j.transcript_text()
+        return asked in text and chosen.split()[0] in text.split(asked, 1)[1]
+    try:
+        j.wait(card_kept, "the answered card after the restart", 10)
+    finally:
+        j.shot("answered-reopened")
     j.stop()
 
 

@@ -79,6 +79,52 @@ User assistantAuthor(const SessionHistoryPresentation &presentation)
     return user;
 }
 
+const QString kQuestionTool = QStringLiteral("ask_user_question");
+
+bool isAnsweredQuestion(const ToolEntrySnapshot &entry)
+{
+    return entry.name == kQuestionTool && entry.status != ToolRunStatus::running
+            && entry.toolUseId && !entry.toolUseId->isEmpty();
+}
+
+// The card of a question the person answered, with its request id the call's
+// id; `answers` gets what was chosen.
+Message answeredQuestionCard(const ToolEntrySnapshot &entry, const Message &block,
+                             QList<std::pair<QString, QStringList>> &answers)
+{
+    Question question;
+    question.id = QStringLiteral("q1");
+    question.question = entry.args.value_or(QString());
+    // "<header>: <value>, <value>" (a declined question has no result to read).
+    const QString result = entry.isError ? QString() : entry.preview.value_or(QString()).trimmed();
+    QString chosen = result;
+    const qsizetype colon = result.indexOf(u": ");
+    if (colon > 0) {
+        question.header = result.left(colon).trimmed();
+        chosen = result.mid(colon + 2);
+    }
+    QStringList values;
+    for (const QString &value : chosen.split(QStringLiteral(", "), Qt::SkipEmptyParts))
+        if (!value.trimmed().isEmpty())
+            values.append(value.trimmed());
+    if (!values.isEmpty())
+        answers.append({question.id, values});
+
+    QuestionInfo info;
+    info.requestID = *entry.toolUseId;
+    info.questions = {question};
+    AgentAction action;
+    action.type = AgentAction::ActionType::question;
+    action.question = info;
+    Message card;
+    card.id = u"question-" + info.requestID;
+    card.channelID = block.channelID;
+    card.author = block.author;
+    card.timestamp = block.timestamp;
+    card.agentAction = action;
+    return card;
+}
+
 } // namespace
 
 QString sessionMessageID(const QString &sessionID, const SessionMessage &message,
@@ -132,6 +178,26 @@ ConvertedSessionHistory messagesFromSessionHistory(const QList<SessionMessage> &
         message.attachments = source.attachments;
         message.conversationAnnotations = source.conversationAnnotations;
         message.toolBlock = source.toolBlock;
+        // Questions the person answered come out of the block as cards.
+        QList<Message> cards;
+        if (message.toolBlock) {
+            QList<ToolEntrySnapshot> &tools = message.toolBlock->tools;
+            for (const ToolEntrySnapshot &entry : std::as_const(tools)) {
+                if (!isAnsweredQuestion(entry))
+                    continue;
+                QList<std::pair<QString, QStringList>> answers;
+                cards.append(answeredQuestionCard(entry, message, answers));
+                out.answeredQuestions.insert(*entry.toolUseId, answers);
+            }
+            tools.removeIf(isAnsweredQuestion);
+        }
+        if (!cards.isEmpty()) {
+            // A block that held only questions leaves nothing of its own.
+            if (message.toolBlock->tools.isEmpty())
+                out.messages.removeLast();
+            out.messages.append(cards);
+            continue;
+        }
 
         SourcesParser::Result split = SourcesParser::parse(message.content);
         if (!split.citations.isEmpty())
