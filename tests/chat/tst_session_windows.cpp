@@ -204,12 +204,12 @@ private slots:
             return e;
         };
         const QString asked = u"Which colour should the chart use?"_qs;
-        SessionMessage mixed = stored(u"assistant"_qs, QString(), {}, {}, u"session-toolblock-1"_qs);
-        mixed.toolBlock->tools = {
-                entry(u"file_read"_qs, u"tu-1"_qs, ToolRunStatus::completed, u"notes.md"_qs,
-                      u"# Notes"_qs),
-                entry(u"ask_user_question"_qs, u"tu-q1"_qs, ToolRunStatus::completed, asked,
-                      u"Colour: Red, Blue"_qs)};
+        SessionMessage mixed =
+                stored(u"assistant"_qs, QString(), {}, {}, u"session-toolblock-1"_qs);
+        mixed.toolBlock->tools = {entry(u"file_read"_qs, u"tu-1"_qs, ToolRunStatus::completed,
+                                        u"notes.md"_qs, u"# Notes"_qs),
+                                  entry(u"ask_user_question"_qs, u"tu-q1"_qs,
+                                        ToolRunStatus::completed, asked, u"Colour: Red, Blue"_qs)};
         SessionMessage declined =
                 stored(u"assistant"_qs, QString(), {}, {}, u"session-toolblock-2"_qs);
         declined.toolBlock->tools = {entry(u"ask_user_question"_qs, u"tu-q2"_qs,
@@ -221,10 +221,10 @@ private slots:
                                           ToolRunStatus::running, u"Which font?"_qs, {})};
         SessionHistoryPresentation presentation;
         presentation.assistantName = u"Writer"_qs;
-        const ConvertedSessionHistory out = messagesFromSessionHistory(
-                {stored(u"user"_qs, u"Draw it"_qs, 0), mixed, declined, waiting,
-                 stored(u"assistant"_qs, u"Done"_qs, 9)},
-                u"S"_qs, presentation, kCreated, 0, kNow);
+        const ConvertedSessionHistory out =
+                messagesFromSessionHistory({stored(u"user"_qs, u"Draw it"_qs, 0), mixed, declined,
+                                            waiting, stored(u"assistant"_qs, u"Done"_qs, 9)},
+                                           u"S"_qs, presentation, kCreated, 0, kNow);
         QCOMPARE(ids(out.messages),
                  (QStringList {u"S-0"_qs, u"S-session-toolblock-1"_qs, u"question-tu-q1"_qs,
                                u"question-tu-q2"_qs, u"S-session-toolblock-3"_qs, u"S-9"_qs}));

@@ -360,8 +360,8 @@ void TestStubRestart::stoppedTurnKeepsItsWords_data()
     QTest::addColumn<QString>("stopAt");
     // Whether some of the reply came before the stop.
     QTest::addColumn<bool>("replied");
-    QTest::newRow("before the reply") << u"Take your time [long]"_qs
-                                      << u"tool|file_read|completed"_qs << false;
+    QTest::newRow("before the reply")
+            << u"Take your time [long]"_qs << u"tool|file_read|completed"_qs << false;
     QTest::newRow("in the reply") << u"Tell me slowly [slow-stream]"_qs << u"delta|"_qs << true;
 }
 

@@ -270,8 +270,9 @@ bool appendTurn(const fs::path &home, const std::string &agent, const std::strin
         meta.push_back(json {{"timestamp", ended}});
     }
     const auto reply = [&](const std::string &text) {
-        messages.push_back(json {{"role", "assistant"},
-                                 {"content", json::array({json {{"type", "text"}, {"text", text}}})}});
+        messages.push_back(
+                json {{"role", "assistant"},
+                      {"content", json::array({json {{"type", "text"}, {"text", text}}})}});
         meta.push_back(json {{"timestamp", ended}});
     };
     // A stopped turn ends with the engine's mark, after the reply as far as

@@ -83,8 +83,8 @@ const QString kQuestionTool = QStringLiteral("ask_user_question");
 
 bool isAnsweredQuestion(const ToolEntrySnapshot &entry)
 {
-    return entry.name == kQuestionTool && entry.status != ToolRunStatus::running
-            && entry.toolUseId && !entry.toolUseId->isEmpty();
+    return entry.name == kQuestionTool && entry.status != ToolRunStatus::running && entry.toolUseId
+            && !entry.toolUseId->isEmpty();
 }
 
 // The card of a question the person answered, with its request id the call's
@@ -205,8 +205,8 @@ ConvertedSessionHistory messagesFromSessionHistory(const QList<SessionMessage> &
         if (split.body != message.content)
             message.content = std::move(split.body);
         if (stopped)
-            out.messages.append(stoppedLine(id + u"-stopped", presentation.assistantName,
-                                            timestamp));
+            out.messages.append(
+                    stoppedLine(id + u"-stopped", presentation.assistantName, timestamp));
     }
     return out;
 }

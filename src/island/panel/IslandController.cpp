@@ -899,9 +899,8 @@ QString IslandController::pillStatusText() const
     if (ordered.first().spriteState == IslandSpriteState::done) {
         const IslandSession &row = ordered.first();
         if (row.stopped)
-            return islandPlainText(row.activityLine.isEmpty() ? qtTrId("Stopped")
-                                                              : row.activityLine,
-                                   140);
+            return islandPlainText(
+                    row.activityLine.isEmpty() ? qtTrId("Stopped") : row.activityLine, 140);
         return qtTrId("island.row.finished");
     }
     return islandPlainText(statusLine(ordered.first()), 140);
