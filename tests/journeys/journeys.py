@@ -733,12 +733,47 @@ def answer_question(j):
     j.shot("answered")
     if chosen.split()[0] not in text:
         raise JourneyFailed(f"the answered card does not say what was chosen ({chosen}):\n{text}")
+    # After a restart the card still says what was asked and chosen, not only a step.
+    asked = "Which colour should the chart use?"
+    j.restart()
+    j.click_node(j.wait_node("list item", re.compile(r"Ask me")))
+    j.wait(lambda: "Ask me" in j.transcript_text(), "the reopened conversation")
+
+    def card_kept():
+        text = j.transcript_text()
+        return asked in text and chosen.split()[0] in text.split(asked, 1)[1]
+    try:
+        j.wait(card_kept, "the answered card after the restart", 10)
+    finally:
+        j.shot("answered-reopened")
     j.stop()
+
+
+def place_on_page(j, role, name):
+    """Where the first node of the role and name on the page is, looked up afresh each time
+    (the page may redraw it while it is looked at); None while there is none."""
+    def found():
+        try:
+            nodes = j.nodes(role, name, within=j.transcript())
+            return j.center(nodes[0]) if nodes else None
+        except Exception:
+            return None
+    return found
+
+
+def offers_edit(j, text, what):
+    """Edit on the message with the text opens an editor holding it; Escape closes it."""
+    j.hover(*j.wait(place_on_page(j, "label", text), f"the message {what}"))
+    j.click(*j.wait(place_on_page(j, "push button", "Edit"), f"the message's Edit {what}"))
+    j.wait(lambda: editor_holding(j, text), f"an editor with the message's text {what}", 10)
+    j.key("Escape")
+    j.wait(lambda: editor_holding(j, text) is None, f"the editor closed {what}", 10)
 
 
 @journey("stop_and_reopen")
 def stop_and_reopen(j):
-    """A stopped turn keeps its marker, live and in the conversation reopened after a restart."""
+    """A stopped turn keeps its marker, live and in the conversation reopened after a restart,
+    and its message can be edited in both."""
     j.start()
     new_task(j)
     j.send("Take your time [long]")
@@ -746,6 +781,7 @@ def stop_and_reopen(j):
     j.click_node(stop)
     j.wait(lambda: "Stopped" in j.transcript_text(), "the stopped turn's marker")
     j.shot("stopped")
+    offers_edit(j, "Take your time [long]", "after the stop")
     j.restart()
     row = j.wait_node("list item", re.compile(r"Take your time"), timeout=20)
     j.click_node(row)
@@ -754,6 +790,7 @@ def stop_and_reopen(j):
         j.wait(lambda: "Stopped" in j.transcript_text(), "the marker after the restart", 10)
     finally:
         j.shot("reopened")
+    offers_edit(j, "Take your time [long]", "after the restart")
     j.stop()
 
 

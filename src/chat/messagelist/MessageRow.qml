@@ -265,6 +265,8 @@ Item {
                     objectName: "copyButton"
                     iconName: rowState.copied ? "checkmark" : "doc.on.doc"
                     iconColor: rowState.copied ? Theme.vdSuccess : Theme.vdTextSecondary
+                    // Says it copied, as the page's Copy does.
+                    text: rowState.copied ? qsTrId("Copied") : ""
                     toolTipText: qsTrId("Copy message")
                     onClicked: rowState.copyMessage()
                 }
@@ -448,6 +450,8 @@ Item {
                     visible: rowState.hasText || !rowState.hasToolSteps
                     iconName: rowState.copied ? "checkmark" : "doc.on.doc"
                     iconColor: rowState.copied ? Theme.vdSuccess : Theme.vdTextSecondary
+                    // Says it copied, as the page's Copy does.
+                    text: rowState.copied ? qsTrId("Copied") : ""
                     toolTipText: qsTrId("Copy message")
                     onClicked: rowState.copyMessage()
                 }

@@ -119,6 +119,15 @@ void DaemonChatViewModel::keepAnsweredQuestionCard(const QString &requestID,
     republishIfShown(u"question-" + requestID);
 }
 
+void DaemonChatViewModel::adoptAnsweredQuestions(const ConvertedSessionHistory &history)
+{
+    for (auto it = history.answeredQuestions.cbegin(); it != history.answeredQuestions.cend();
+         ++it) {
+        noteResolvedQuestionRequestID(it.key());
+        m_questionAnswers.insert(it.key(), it.value());
+    }
+}
+
 void DaemonChatViewModel::republishIfShown(const QString &cardID)
 {
     // The card's text does not change, only its answered state: the page
