@@ -116,6 +116,7 @@ Item {
                                 onEdit: view.split.editSkill(modelData.name)
                                 onUninstall: view.split.startUninstall(modelData.name)
                                 onConfigureSecrets: view.split.configureSecrets(modelData.name)
+                                onEnabledToggled: (enabled) => view.split.setSkillEnabled(modelData.name, enabled)
                             }
                             Rectangle {
                                 visible: index < (view.split ? view.split.installedRows.length : 0) - 1
