@@ -739,7 +739,8 @@ private Q_SLOTS:
         m_engine.controlCall("POST", u"/control/agents"_qs,
                              R"({"name":"tuned","display_name":"Tuned","prompt":"t",
                                  "builtin":true,"override":true,
-                                 "skill_count":3,"command_count":2,"has_memory":true})");
+                                 "skills":[{"name":"web"},{"name":"pdf"},{"name":"Notes"}],
+                                 "commands":{"a":"A","b":"B"},"has_memory":true})");
         wait(m_chat->loadAgents());
         test::WarningCollector::install();
         QQmlEngine engine;

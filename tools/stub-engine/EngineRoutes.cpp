@@ -326,13 +326,14 @@ public:
                  });
         api.Get("/agents", [this](const httplib::Request &, httplib::Response &res) {
             auto agents = readFolder(m_agents, "name");
-            // The counts are those of what each agent holds; a record seeded
-            // with counts alone keeps them.
+            // The counts are those of what each agent holds.
             for (json &agent : agents) {
-                if (agent.contains("skills") && agent["skills"].is_array())
-                    agent["skill_count"] = agent["skills"].size();
-                if (agent.contains("commands") && agent["commands"].is_object())
-                    agent["command_count"] = agent["commands"].size();
+                agent["skill_count"] = agent.contains("skills") && agent["skills"].is_array()
+                        ? agent["skills"].size()
+                        : 0;
+                agent["command_count"] = agent.contains("commands") && agent["commands"].is_object()
+                        ? agent["commands"].size()
+                        : 0;
             }
             std::sort(agents.begin(), agents.end(), [](const json &a, const json &b) {
                 return text(a, "name") < text(b, "name");
