@@ -102,11 +102,10 @@ Item {
             objectName: "skillEnabledSwitch"
             checked: row.skill.enabled !== false
             enabled: !row.isUninstalling
-            Accessible.name: qsTrId("Use “%1” with the General Agent").arg(row.skill.name || "")
+            Accessible.name: (row.skill.name || "") + " — " + qsTrId("Use with the General Agent")
             ToolTip.visible: hovered
             ToolTip.delay: 600
-            ToolTip.text: checked ? qsTrId("The General Agent uses this skill")
-                                  : qsTrId("The General Agent does not use this skill")
+            ToolTip.text: qsTrId("Use with the General Agent")
             onToggled: {
                 const wanted = checked
                 // The model answers with the state it holds; the switch

@@ -387,9 +387,7 @@ QCoro::Task<bool> SkillsViewModel::setEnabledForDefaultAgent(QString name, bool 
         co_return !failure;
     if (failure) {
         markAll(wasDisabled);
-        setError((enabled ? qtTrId("Couldn't turn on “%1”: %2")
-                          : qtTrId("Couldn't turn off “%1”: %2"))
-                         .arg(name, *failure));
+        setError(qtTrId("Couldn't switch “%1” for the General Agent: %2").arg(name, *failure));
         co_return false;
     }
     QCoro::Task<> reloading = load();
