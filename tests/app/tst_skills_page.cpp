@@ -1091,6 +1091,39 @@ private Q_SLOTS:
         QQuickItem *prompt = test::itemNamed(view.get(), u"skillDetailPromptText"_qs);
         QCOMPARE(prompt->property("text").toString(), u"Do alpha"_qs);
         QVERIFY(prompt->isVisible());
+        // Each row's switch: a click turns the skill off for the General
+        // Agent, the keyboard turns it on again. The rows are drawn afresh
+        // from the list, so the switch is looked up each time.
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const auto betaSwitch = [&view] {
+            return test::itemNamed(test::itemNamed(view.get(), u"installedSkillRow-beta"_qs),
+                                   u"skillEnabledSwitch"_qs);
+        };
+        QVERIFY(betaSwitch() && betaSwitch()->isVisible());
+        QVERIFY(betaSwitch()->property("checked").toBool());
+        QTest::mouseClick(&window, Qt::LeftButton, {}, test::centreOf(betaSwitch()));
+        QTRY_VERIFY(m_stub.lastRequest(u"/skills/disabled"_qs)[u"method"_qs].toString()
+                    == u"POST"_qs);
+        QTRY_VERIFY(betaSwitch() && !betaSwitch()->property("checked").toBool());
+        QTRY_VERIFY(!page->viewModel()->isLoading());
+        betaSwitch()->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&window, Qt::Key_Space);
+        QTRY_VERIFY(m_stub.lastRequest(u"/skills/disabled"_qs)[u"method"_qs].toString()
+                    == u"DELETE"_qs);
+        QTRY_VERIFY(betaSwitch() && betaSwitch()->property("checked").toBool());
+        // The keyboard stays on the switch through the list's redraw, and
+        // only until the person does something else with the list: then a
+        // redraw leaves the keyboard where it is.
+        QTRY_VERIFY(betaSwitch() && betaSwitch()->hasActiveFocus());
+        QQuickItem *search = test::itemNamed(view.get(), u"skillsSearchField"_qs);
+        QVERIFY(search);
+        search->forceActiveFocus(Qt::TabFocusReason);
+        page->setSearchText(u"a"_qs);
+        page->setSearchText(QString());
+        QTRY_VERIFY(betaSwitch());
+        QVERIFY(!betaSwitch()->hasActiveFocus());
         // The creation menu belongs to the Installed tab only.
         QQuickItem *create = test::itemNamed(view.get(), u"skillsCreateMenuButton"_qs);
         QVERIFY(create->isVisible());

@@ -25,6 +25,11 @@ Item {
     signal configureSecrets()
     signal enabledToggled(bool enabled)
 
+    readonly property bool switchHasFocus: enabledSwitch.activeFocus
+    function focusSwitch() {
+        enabledSwitch.forceActiveFocus(Qt.TabFocusReason)
+    }
+
     function openMenu(x, y) {
         if ((row.skill.menu || []).length > 0)
             menu.popup(row, x, y)
