@@ -1117,6 +1117,12 @@ private Q_SLOTS:
         // only until the person does something else with the list: then a
         // redraw leaves the keyboard where it is.
         QTRY_VERIFY(betaSwitch() && betaSwitch()->hasActiveFocus());
+        // The menu key opens the row's menu from its switch.
+        QTest::keyClick(&window, Qt::Key_Menu);
+        QTRY_VERIFY(test::visibleItem(&window, u"skillMenu-uninstall"_qs));
+        QVERIFY(test::visibleItem(&window, u"skillMenu-edit"_qs));
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QTRY_VERIFY(!test::visibleItem(&window, u"skillMenu-uninstall"_qs));
         QQuickItem *search = test::itemNamed(view.get(), u"skillsSearchField"_qs);
         QVERIFY(search);
         search->forceActiveFocus(Qt::TabFocusReason);
