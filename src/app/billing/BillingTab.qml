@@ -722,7 +722,7 @@ Flickable {
     }
 
     // ---- The plan change confirmation.
-    Popup {
+    VdSheet {
         id: confirmation
         objectName: "billingConfirmation"
         parent: Overlay.overlay

@@ -10,7 +10,7 @@ import Vantor.App
 // (the no-project row first while the search is blank), the current one
 // marked. While a move is in flight the whole sheet takes no input.
 // Shown while `sheet` is set; closing it in any way asks the sheet to close.
-Popup {
+VdSheet {
     id: popup
 
     property MoveToProjectSheet sheet: null

@@ -248,7 +248,7 @@ Rectangle {
 
     // ---- The new-schedule sheet: it stays up until the engine took the
     // schedule, with Create disabled while the model saves.
-    Popup {
+    VdSheet {
         id: newSheet
         objectName: "scheduleNewSheet"
         parent: Overlay.overlay
