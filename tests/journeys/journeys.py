@@ -611,15 +611,25 @@ def open_editor_on_first(j):
 def edit_cancel(j):
     """Edit on an earlier message opens an editor; Escape leaves the conversation as it was."""
     two_turns(j)
-    before = j.transcript_text()
+
+    def whole(text):
+        return ("First question" in text and "Second question" in text
+                and text.count("Hello, world") == 2)
+    # Read once the streamed reply's copy has given way to the stored message.
+    j.wait(lambda: whole(j.transcript_text()), "both turns once, as the engine keeps them")
     open_editor_on_first(j)
     j.shot("editing")
     j.key("Escape")
-    time.sleep(1.5)
+    j.wait(lambda: editor_holding(j, "First question") is None, "the editor closed", 10)
+    # Nothing may follow a cancel: the conversation is watched for a while after it.
+    end = time.monotonic() + 1.5
+    while time.monotonic() < end:
+        after = j.transcript_text()
+        if not whole(after):
+            j.shot("cancelled")
+            raise JourneyFailed(f"the conversation changed after a cancelled edit:\n{after}")
+        time.sleep(0.1)
     j.shot("cancelled")
-    after = j.transcript_text()
-    if "Second question" not in after or after.count("Hello, world") != before.count("Hello, world"):
-        raise JourneyFailed(f"the conversation changed after a cancelled edit:\n{after}")
     j.stop()
 
 
