@@ -1,13 +1,20 @@
 // Nothing clipped at the sizes a person uses: the home page's hero and its
-// overview at the width the window's default and minimum sizes leave it, and
-// the Permissions pane at the minimum's, in English, Japanese and Simplified
-// Chinese. A text that elides, or is cut at
-// its line limit, while it could wrap fails the test with its words.
+// overview at the width the window's default and minimum sizes leave it, the
+// Permissions pane at the minimum's, and the Artifacts page with its preview
+// open (against the stand-in engine's files) at both, in English, Japanese
+// and Simplified Chinese. A text that elides, or is cut at its line limit,
+// while it could wrap fails the test with its words; so does a text pushed
+// past its own box, or a layout's item pushed past the layout, where it is
+// clipped or drawn under its neighbours.
 
 #include "app/dashboard/DashboardHero.h"
+#include "app/published/PublishedFilesPageState.h"
 #include "app/shell/AppSetup.h"
+#include "e2e/WebViewTestMain.h"
 #include "platform/Defaults.h"
 #include "support/InlineQml.h"
+#include "support/StubEngineProcess.h"
+#include "support/VisibleItem.h"
 #include "support/WarningCollector.h"
 
 #include <QCoreApplication>
@@ -57,6 +64,53 @@ QStringList cutTexts(QQuickItem *item)
     return cut;
 }
 
+QString describe(QQuickItem *item)
+{
+    const QString text = item->property("text").toString();
+    if (!text.isEmpty())
+        return text;
+    const QString name = item->objectName();
+    return name.isEmpty() ? QString::fromLatin1(item->metaObject()->className()) : name;
+}
+
+// Every visible text under `item` wider than its own box (so clipped, or
+// drawn over what lies beside it), and every item a layout placed past the
+// layout's own edges, with their words or names.
+QStringList overflowing(QQuickItem *item)
+{
+    QStringList out;
+    if (!item->isVisible() || item->opacity() == 0)
+        return out;
+    const bool text = item->inherits("QQuickText") || item->inherits("QQuickTextEdit");
+    if (text && item->property("elide").toInt() == 0 && item->property("fontSizeMode").toInt() == 0
+        && item->property("contentWidth").toDouble() > item->width() + 1)
+        out << u"%1 (%2 px in %3)"_qs.arg(describe(item))
+                        .arg(item->property("contentWidth").toDouble())
+                        .arg(item->width());
+    if (QQuickItem *parent = item->parentItem(); parent && parent->inherits("QQuickLayout")) {
+        const QRectF box = item->mapRectToItem(parent, QRectF(0, 0, item->width(), item->height()));
+        if (box.left() < -1 || box.right() > parent->width() + 1)
+            out << u"%1 (at %2 to %3 in a layout %4 px wide)"_qs.arg(describe(item))
+                            .arg(box.left())
+                            .arg(box.right())
+                            .arg(parent->width());
+    }
+    for (QQuickItem *child : item->childItems())
+        out << overflowing(child);
+    return out;
+}
+
+// Removes the translators installed since `before` was taken.
+void removeTranslatorsSince(const QList<QTranslator *> &before)
+{
+    for (QTranslator *t : QCoreApplication::instance()->findChildren<QTranslator *>()) {
+        if (!before.contains(t)) {
+            QCoreApplication::removeTranslator(t);
+            delete t;
+        }
+    }
+}
+
 } // namespace
 
 class TestTextFit : public QObject
@@ -66,10 +120,13 @@ class TestTextFit : public QObject
     QQmlEngine m_engine;
     QQuickWindow m_window;
     QTemporaryDir m_dir;
+    test::StubEngineProcess m_stub;
 
 private Q_SLOTS:
     void initTestCase()
     {
+        // The Artifacts page lists the stand-in engine's published files.
+        QVERIFY(m_stub.startAsEngine(m_dir.filePath(u"engine"_qs)));
         m_engine.addImportPath(u"qrc:/"_qs);
         m_window.resize(1400, 900);
         m_window.show();
@@ -111,13 +168,9 @@ private Q_SLOTS:
         // Laid out and drawn before its texts are measured.
         (void)m_window.grabWindow();
         const QStringList cut = cutTexts(hero.get());
+        hero.reset();
+        removeTranslatorsSince(before);
         QVERIFY2(cut.isEmpty(), qPrintable(u"cut at %1 px: "_qs.arg(width) + cut.join(u" | ")));
-        for (QTranslator *t : app.findChildren<QTranslator *>()) {
-            if (!before.contains(t)) {
-                QCoreApplication::removeTranslator(t);
-                delete t;
-            }
-        }
     }
 
     // The Permissions pane at the width the minimum window leaves it: its
@@ -144,17 +197,73 @@ private Q_SLOTS:
                 m_window.contentItem()));
         QVERIFY(pane);
         (void)m_window.grabWindow();
-        const QStringList cut = cutTexts(pane.get());
+        const QStringList cut = cutTexts(pane.get()) + overflowing(pane.get());
         pane.reset();
-        for (QTranslator *t : app.findChildren<QTranslator *>()) {
-            if (!before.contains(t)) {
-                QCoreApplication::removeTranslator(t);
-                delete t;
-            }
-        }
+        removeTranslatorsSince(before);
         QVERIFY2(cut.isEmpty(), qPrintable(u"cut at %1 px: "_qs.arg(width) + cut.join(u" | ")));
+    }
+
+    // The Artifacts page as the window's default and minimum sizes leave it,
+    // with the first file's preview open beside the list: the rows' titles,
+    // facts and buttons, the header, the paging bar and the preview's header.
+    void artifactsPageFits_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<double>("windowWidth");
+        QTest::addColumn<double>("windowHeight");
+        for (const char *language : {"en", "ja", "zh-Hans"}) {
+            QTest::addRow("%s, default size", language)
+                    << QString::fromLatin1(language) << defaultWindowWidth << 700.0;
+            QTest::addRow("%s, minimum size", language)
+                    << QString::fromLatin1(language) << minimumWindowWidth << 500.0;
+        }
+    }
+
+    void artifactsPageFits()
+    {
+        QFETCH(QString, language);
+        QFETCH(double, windowWidth);
+        QFETCH(double, windowHeight);
+        const auto before = QCoreApplication::instance()->findChildren<QTranslator *>();
+        app::installTranslations(*QCoreApplication::instance(), {language});
+        const double width = windowWidth - sidebarWidth;
+        // The window's menu bar and the page's own top edge.
+        const double height = windowHeight - 30;
+        std::unique_ptr<QQuickItem> page(test::createInlineItem(
+                m_engine,
+                u"import QtQuick\nimport Vantor.App\nPublishedFilesView { width: %1; height: %2; title: \"Artifacts\" }"_qs
+                        .arg(width)
+                        .arg(height),
+                m_window.contentItem()));
+        QVERIFY(page);
+        // The files are listed and the first one's preview has slid in.
+        QTRY_VERIFY_WITH_TIMEOUT(
+                test::itemNamed(page.get(), u"publishedPreviewTitle"_qs)
+                        && !test::itemNamed(page.get(), u"publishedPreviewTitle"_qs)
+                                    ->property("text")
+                                    .toString()
+                                    .isEmpty(),
+                20000);
+        QQuickItem *panel = test::itemNamed(page.get(), u"publishedPreviewContainer"_qs);
+        QVERIFY(panel);
+        QTRY_COMPARE_WITH_TIMEOUT(panel->x() + panel->width(), width, 10000);
+        (void)m_window.grabWindow();
+        const QStringList cut = cutTexts(page.get());
+        const QStringList over = overflowing(page.get());
+        // The list column ends where the panel begins.
+        QQuickItem *list = test::itemNamed(page.get(), u"publishedListColumn"_qs);
+        QVERIFY(list);
+        const double listWidth = list->width();
+        page.reset();
+        removeTranslatorsSince(before);
+        QVERIFY2(cut.isEmpty(),
+                 qPrintable(u"cut in a list %1 px wide: "_qs.arg(listWidth) + cut.join(u" | ")));
+        QVERIFY2(over.isEmpty(),
+                 qPrintable(u"overflowing in a list %1 px wide: "_qs.arg(listWidth)
+                            + over.join(u" | ")));
     }
 };
 
-QTEST_MAIN(TestTextFit)
+// The preview panel shows the file in a web view.
+VANTOR_WEB_VIEW_TEST_MAIN(TestTextFit)
 #include "tst_text_fit.moc"
