@@ -8,6 +8,7 @@
 // clipped or drawn under its neighbours.
 
 #include "app/dashboard/DashboardHero.h"
+#include "app/onboarding/OnboardingViewModel.h"
 #include "app/published/PublishedFilesPageState.h"
 #include "app/shell/AppSetup.h"
 #include "e2e/WebViewTestMain.h"
@@ -261,6 +262,52 @@ private Q_SLOTS:
         QVERIFY2(over.isEmpty(),
                  qPrintable(u"overflowing in a list %1 px wide: "_qs.arg(listWidth)
                             + over.join(u" | ")));
+    }
+
+    // The first-run questionnaire fills the window: both steps' choices at
+    // the window's default and minimum sizes (under the menu bar).
+    void questionnaireFits_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<double>("windowWidth");
+        QTest::addColumn<double>("windowHeight");
+        for (const char *language : {"en", "ja", "zh-Hans"}) {
+            QTest::addRow("%s, default size", language)
+                    << QString::fromLatin1(language) << defaultWindowWidth << 700.0;
+            QTest::addRow("%s, minimum size", language)
+                    << QString::fromLatin1(language) << minimumWindowWidth << 500.0;
+        }
+    }
+
+    void questionnaireFits()
+    {
+        QFETCH(QString, language);
+        QFETCH(double, windowWidth);
+        QFETCH(double, windowHeight);
+        const auto before = QCoreApplication::instance()->findChildren<QTranslator *>();
+        app::installTranslations(*QCoreApplication::instance(), {language});
+        // The choices' labels follow the application's language setting.
+        platform::Defaults::standard().setValue(u"AppleLanguages"_qs, QStringList {language});
+        app::OnboardingViewModel model;
+        std::unique_ptr<QQuickItem> view(test::createInlineItem(
+                m_engine,
+                u"import QtQuick\nimport Vantor.App\nOnboardingView { width: %1; height: %2 }"_qs
+                        .arg(windowWidth)
+                        .arg(windowHeight - 28),
+                m_window.contentItem(), nullptr, {{u"viewModel"_qs, QVariant::fromValue(&model)}}));
+        QVERIFY(view);
+        QStringList cut;
+        model.chooseRole(u"other"_qs);
+        (void)m_window.grabWindow();
+        cut << cutTexts(view.get()) << overflowing(view.get());
+        model.setStep(app::OnboardingViewModel::Step::useCases);
+        model.setSelectedUseCases({u"coding"_qs, u"research"_qs});
+        (void)m_window.grabWindow();
+        cut << cutTexts(view.get()) << overflowing(view.get());
+        view.reset();
+        platform::Defaults::standard().remove(u"AppleLanguages"_qs);
+        removeTranslatorsSince(before);
+        QVERIFY2(cut.isEmpty(), qPrintable(u"cut: "_qs + cut.join(u" | ")));
     }
 };
 

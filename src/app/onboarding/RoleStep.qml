@@ -24,6 +24,15 @@ Column {
     }
     readonly property string selectedRole: viewModel ? viewModel.selectedRole : ""
     readonly property real cellWidth: Math.max(10, (width - columnSpacing) / 2)
+    readonly property real cardHeight: {
+        let highest = 0
+        for (let i = 0; i < cards.count; ++i) {
+            const card = cards.itemAt(i)
+            if (card)
+                highest = Math.max(highest, card.implicitHeight)
+        }
+        return highest
+    }
     readonly property int fade: VdMotion.duration(180)
 
     spacing: compact ? 20 : 28
@@ -49,9 +58,13 @@ Column {
             rowSpacing: step.partSpacing
 
             Repeater {
+                id: cards
                 model: step.regularOptions
                 SelectionCard {
                     required property var modelData
+                    // As high as the highest card, so that a label on two
+                    // lines keeps the rows even.
+                    height: Math.max(implicitHeight, step.cardHeight)
                     objectName: "roleCard_" + modelData.key
                     width: step.cellWidth
                     compact: step.compact

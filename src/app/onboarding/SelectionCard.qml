@@ -2,8 +2,8 @@ import QtQuick
 import QtQuick.Templates as T
 import Vantor.Design
 
-// One option of a step: an optional icon badge, the label on one line and
-// the check circle. Selected cards carry a faint tint and a stronger edge;
+// One option of a step: an optional icon badge, the label (on a second line
+// where one is too short for it) and the check circle. Selected cards carry a faint tint and a stronger edge;
 // hovered ones a fainter tint. Colour changes ease out over 0.18 s.
 T.AbstractButton {
     id: card
@@ -17,7 +17,7 @@ T.AbstractButton {
     readonly property int fade: VdMotion.duration(180)
 
     implicitWidth: 240
-    implicitHeight: compact ? 46 : 56
+    implicitHeight: Math.max(compact ? 46 : 56, labelText.implicitHeight + (compact ? 14 : 20))
     hoverEnabled: true
     focusPolicy: Qt.NoFocus
     Accessible.name: label
@@ -73,6 +73,7 @@ T.AbstractButton {
                 }
             }
             Text {
+                id: labelText
                 objectName: "cardLabel"
                 anchors.verticalCenter: parent.verticalCenter
                 // Up to the flexible gap of 8 before the state mark.
@@ -80,11 +81,24 @@ T.AbstractButton {
                                 - (card.iconName !== "" ? 30 + leading.spacing : 0))
                 text: card.label
                 textFormat: Text.PlainText
+                // A label too long for the card is set smaller, down to
+                // 12 px; one that does not fit even then takes two lines.
+                readonly property bool oneLine: narrowest.advanceWidth <= width
+                fontSizeMode: oneLine ? Text.HorizontalFit : Text.FixedSize
+                minimumPixelSize: 12
+                wrapMode: oneLine ? Text.NoWrap : Text.Wrap
                 elide: Text.ElideRight
-                maximumLineCount: 1
-                font.pixelSize: 15
+                maximumLineCount: oneLine ? 1 : 2
+                font.pixelSize: oneLine ? 15 : 13
                 font.weight: Font.Medium
                 color: Theme.vdTextPrimary
+                TextMetrics {
+                    id: narrowest
+                    text: card.label
+                    font.pixelSize: 12
+                    font.weight: Font.Medium
+                    font.family: labelText.font.family
+                }
             }
         }
 
