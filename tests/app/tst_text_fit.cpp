@@ -1,8 +1,9 @@
 // Nothing clipped at the sizes a person uses: the home page's hero and its
 // overview at the width the window's default and minimum sizes leave it, the
-// Permissions pane at the minimum's, and the Artifacts page with its preview
-// open (against the stand-in engine's files) at both, in English, Japanese
-// and Simplified Chinese. A text that elides, or is cut at its line limit,
+// Permissions pane at the minimum's, and at both the Artifacts page with its
+// preview open (against the stand-in engine's files), the first-run
+// questionnaire's two steps and the new-schedule sheet with its templates,
+// in English, Japanese and Simplified Chinese. A text that elides, or is cut at its line limit,
 // while it could wrap fails the test with its words; so does a text pushed
 // past its own box, or a layout's item pushed past the layout, where it is
 // clipped or drawn under its neighbours.
@@ -22,6 +23,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QQmlEngine>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -98,6 +100,14 @@ QStringList overflowing(QQuickItem *item)
     }
     for (QQuickItem *child : item->childItems())
         out << overflowing(child);
+    return out;
+}
+
+QList<QQuickItem *> visualDescendants(QQuickItem *item)
+{
+    QList<QQuickItem *> out;
+    for (QQuickItem *child : item->childItems())
+        out << child << visualDescendants(child);
     return out;
 }
 
@@ -306,6 +316,78 @@ private Q_SLOTS:
         cut << cutTexts(view.get()) << overflowing(view.get());
         view.reset();
         platform::Defaults::standard().remove(u"AppleLanguages"_qs);
+        removeTranslatorsSince(before);
+        QVERIFY2(cut.isEmpty(), qPrintable(u"cut: "_qs + cut.join(u" | ")));
+    }
+
+    // The new-schedule sheet over the Schedules page in a window of the
+    // default and the minimum size: every template chip within the sheet,
+    // the sheet within the window (a low window scrolls it), nothing cut.
+    void scheduleSheetFits_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QSize>("windowSize");
+        for (const char *language : {"en", "ja", "zh-Hans"}) {
+            QTest::addRow("%s, default size", language)
+                    << QString::fromLatin1(language) << QSize(int(defaultWindowWidth), 700);
+            QTest::addRow("%s, minimum size", language)
+                    << QString::fromLatin1(language) << QSize(int(minimumWindowWidth), 500);
+        }
+    }
+
+    void scheduleSheetFits()
+    {
+        QFETCH(QString, language);
+        QFETCH(QSize, windowSize);
+        const auto before = QCoreApplication::instance()->findChildren<QTranslator *>();
+        app::installTranslations(*QCoreApplication::instance(), {language});
+        m_window.resize(windowSize);
+        QTRY_COMPARE(m_window.size(), windowSize);
+        std::unique_ptr<QQuickItem> page(test::createInlineItem(
+                m_engine,
+                u"import QtQuick\nimport Vantor.App\nSchedulesView { anchors.fill: parent }"_qs,
+                m_window.contentItem()));
+        QVERIFY(page);
+        QQmlProperty(page.get(), u"page.isAddingNew"_qs).write(true);
+        QQuickItem *editor = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+                (editor = test::itemNamed(m_window.contentItem(), u"scheduleNewEditor"_qs)), 10000);
+        QQuickItem *create = test::itemNamed(editor, u"scheduleEditorSave"_qs);
+        QVERIFY(create);
+        // Opened and settled in its place.
+        QTRY_VERIFY(editor->height() > 0 && editor->isVisible());
+        (void)m_window.grabWindow();
+        QStringList cut = cutTexts(editor) + overflowing(editor);
+        const QRectF sheet =
+                editor->mapRectToScene(QRectF(0, 0, editor->width(), editor->height()));
+        if (sheet.top() < -0.5 || sheet.bottom() > windowSize.height() + 0.5)
+            cut << u"the sheet (%1 to %2 in a window %3 px high)"_qs.arg(sheet.top())
+                            .arg(sheet.bottom())
+                            .arg(windowSize.height());
+        for (QQuickItem *chip : visualDescendants(editor)) {
+            if (!chip->objectName().startsWith(u"scheduleTemplate_"_qs))
+                continue;
+            const QRectF box =
+                    chip->mapRectToItem(editor, QRectF(0, 0, chip->width(), chip->height()));
+            if (box.right() > editor->width() - 20 + 0.5)
+                cut << u"%1 (ends at %2 in a sheet %3 px wide)"_qs.arg(chip->objectName())
+                                .arg(box.right())
+                                .arg(editor->width());
+        }
+        // Whatever does not fit is reached by scrolling.
+        QQuickItem *scroll = test::itemNamed(editor, u"scheduleEditorSheetScroll"_qs);
+        QQuickItem *frame = scroll ? scroll : editor;
+        const QRectF button =
+                create->mapRectToItem(frame, QRectF(0, 0, create->width(), create->height()));
+        const double reach = scroll && scroll->property("interactive").toBool()
+                ? scroll->property("contentHeight").toDouble() - scroll->height()
+                : 0;
+        if (button.bottom() - std::max(0.0, reach) > frame->height() + 0.5)
+            cut << u"Create (%1 px below the sheet's end)"_qs.arg(
+                    button.bottom() - std::max(0.0, reach) - frame->height());
+        QQmlProperty(page.get(), u"page.isAddingNew"_qs).write(false);
+        page.reset();
+        m_window.resize(1400, 900);
         removeTranslatorsSince(before);
         QVERIFY2(cut.isEmpty(), qPrintable(u"cut: "_qs + cut.join(u" | ")));
     }
