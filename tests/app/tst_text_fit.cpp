@@ -2,8 +2,9 @@
 // overview at the width the window's default and minimum sizes leave it, the
 // Permissions pane at the minimum's, and at both the Artifacts page with its
 // preview open (against the stand-in engine's files), the first-run
-// questionnaire's two steps and the new-schedule sheet with its templates,
-// in English, Japanese and Simplified Chinese. A text that elides, or is cut at its line limit,
+// questionnaire's two steps, the new-schedule sheet with its templates and
+// the new task's composer with its controls, in English, Japanese and
+// Simplified Chinese. A text that elides, or is cut at its line limit,
 // while it could wrap fails the test with its words; so does a text pushed
 // past its own box, or a layout's item pushed past the layout, where it is
 // clipped or drawn under its neighbours.
@@ -390,6 +391,60 @@ private Q_SLOTS:
         m_window.resize(1400, 900);
         removeTranslatorsSince(before);
         QVERIFY2(cut.isEmpty(), qPrintable(u"cut: "_qs + cut.join(u" | ")));
+    }
+
+    // The new task's composer as wide as the window's default and minimum
+    // sizes leave it, with the chat screen's controls under the text: the
+    // working folder and the project, the agent, and the send button kept
+    // inside the card by its padding.
+    void composerFits_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<double>("windowWidth");
+        for (const char *language : {"en", "ja", "zh-Hans"}) {
+            QTest::addRow("%s, default size", language)
+                    << QString::fromLatin1(language) << defaultWindowWidth;
+            QTest::addRow("%s, minimum size", language)
+                    << QString::fromLatin1(language) << minimumWindowWidth;
+        }
+    }
+
+    void composerFits()
+    {
+        QFETCH(QString, language);
+        QFETCH(double, windowWidth);
+        const auto before = QCoreApplication::instance()->findChildren<QTranslator *>();
+        app::installTranslations(*QCoreApplication::instance(), {language});
+        // The new task's column keeps 36 each side and is at most 820 wide.
+        const double width = std::min(windowWidth - sidebarWidth - 72, 820.0);
+        std::unique_ptr<QQuickItem> view(test::createInlineItem(m_engine, uR"(import QtQuick
+import QtQuick.Layouts
+import Vantor.Chat
+ComposerView {
+    width: %1
+    bottomLeadingAccessory: Component {
+        RowLayout {
+            spacing: 8
+            ComposerWorkFolderControl { Layout.alignment: Qt.AlignVCenter }
+            ComposerProjectPickerControl { Layout.alignment: Qt.AlignVCenter }
+        }
+    }
+    bottomTrailingAccessory: Component { ComposerAgentPickerControl {} }
+})"_qs.arg(width),
+                                                                m_window.contentItem()));
+        QVERIFY(view);
+        (void)m_window.grabWindow();
+        QStringList cut = cutTexts(view.get()) + overflowing(view.get());
+        QQuickItem *card = test::itemNamed(view.get(), u"composerCard"_qs);
+        QQuickItem *send = test::itemNamed(view.get(), u"composerSendButton"_qs);
+        QVERIFY(card && send);
+        const QRectF box = send->mapRectToItem(card, QRectF(0, 0, send->width(), send->height()));
+        if (box.right() > card->width() - 12 + 0.5)
+            cut << u"the send button (ends at %1 in a card %2 px wide)"_qs.arg(box.right())
+                            .arg(card->width());
+        view.reset();
+        removeTranslatorsSince(before);
+        QVERIFY2(cut.isEmpty(), qPrintable(u"cut at %1 px: "_qs.arg(width) + cut.join(u" | ")));
     }
 };
 
