@@ -253,6 +253,8 @@ Rectangle {
         objectName: "scheduleNewSheet"
         parent: Overlay.overlay
         anchors.centerIn: parent
+        // Kept inside the window: a lower window makes the sheet scroll.
+        margins: 16
         modal: true
         padding: 0
         visible: pageState.isAddingNew
