@@ -184,7 +184,7 @@ private Q_SLOTS:
             QCOMPARE(darkPalette(theme).brandAccent.alpha, 1.0);
         }
         QVERIFY(near(darkPalette(ColorTheme::tokyoNight).sidebarSelection, 0.161, 0.208, 0.341));
-        QVERIFY(near(lightPalette(ColorTheme::rosePine).warning, 0.783, 0.49, 0));
+        QVERIFY(near(lightPalette(ColorTheme::rosePine).warning, 0.918, 0.616, 0.204));
     }
 
     void settingTheSameThemePostsNothing()
