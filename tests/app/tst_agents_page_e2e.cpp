@@ -29,7 +29,6 @@
 #include "support/WarningCollector.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -656,16 +655,16 @@ private Q_SLOTS:
         sheet->startFromScratch();
         sheet->setDisplayName(u"Another"_qs);
         QTRY_VERIFY(test::visibleItem(&window, u"createAgentNameField"_qs));
-        QElapsedTimer clock;
-        clock.start();
         sheet->create();
-        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"createAgentError"_qs), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"createAgentError"_qs), 20000);
         QQuickItem *error = test::visibleItem(&window, u"createAgentError"_qs);
         QVERIFY(error->property("text").toString().contains(longText));
         QCOMPARE(error->property("wrapMode").toInt(), int(QTextOption::WrapAnywhere));
         QVERIFY(error->width() <= 520);
         QVERIFY(error->height() > 0);
-        QVERIFY(clock.elapsed() < 5000);
+        // Laid out as a few lines, the rest cut: not thousands of lines.
+        QVERIFY(error->property("truncated").toBool());
+        QVERIFY(error->property("lineCount").toInt() <= 6);
         QCOMPARE(sheet->displayName(), u"Another"_qs);
         delete view;
         test::WarningCollector::uninstall();

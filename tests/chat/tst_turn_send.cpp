@@ -16,7 +16,6 @@
 #include "support/StubEngineProcess.h"
 
 #include "support/WaitTask.h"
-#include <QElapsedTimer>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -243,12 +242,21 @@ private Q_SLOTS:
     {
         Model::InFlightSessionState state;
         const QString delta(100, u'x');
-        QElapsedTimer timer;
-        timer.start();
         for (int i = 0; i < 20000; ++i) // 2 MB in 20,000 deltas
             Model::appendCappedDelta(state, delta);
         QCOMPARE(state.deltaBuffer.size(), qsizetype(2000000));
-        QVERIFY2(timer.elapsed() < 10000, "each delta counted the whole reply again");
+        QCOMPARE(state.deltaBufferBytes, qsizetype(2000000));
+        // A delta adds its own bytes to the count it keeps: with the
+        // buffer untouched it does not read the whole reply again (a count
+        // set off by 1000 stays off by 1000).
+        state.deltaBufferBytes -= 1000;
+        Model::appendCappedDelta(state, delta);
+        QCOMPARE(state.deltaBufferBytes, qsizetype(2000000 + 100 - 1000));
+        QCOMPARE(state.deltaBuffer.size(), qsizetype(2000100));
+        // Replaced by other code, the buffer is counted again.
+        state.deltaBuffer = QString(10, u'y');
+        Model::appendCappedDelta(state, delta);
+        QCOMPARE(state.deltaBufferBytes, qsizetype(110));
 
         state.deltaBuffer = QString(Model::deltaBufferLimit - 1, u'a');
         Model::appendCappedDelta(state, u"€"_qs); // three bytes, one left

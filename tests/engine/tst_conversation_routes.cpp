@@ -9,7 +9,6 @@
 #include "support/StubEngineProcess.h"
 
 #include <QCoroTask>
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -646,24 +645,23 @@ private Q_SLOTS:
         QFETCH(bool, sideChat);
         const QString path = sideChat ? u"/sessions/s1/side-chat"_qs
                                       : u"/skill-recommendations/rec1/continue"_qs;
-        // The engine takes its time before it answers at all.
+        // The engine takes its time before it answers at all (and then
+        // answers as usual): only the cancel ends the call as a transport
+        // failure.
         m_stub.controlCall("POST", u"/control/fail"_qs,
                            compact({{u"method"_qs, u"POST"_qs},
                                     {u"path"_qs, path},
-                                    {u"delay_ms"_qs, 3000},
+                                    {u"delay_ms"_qs, 30000},
                                     {u"count"_qs, 1}}));
         auto delegate = std::make_shared<DaemonClient::DataTaskCapturingDelegate>();
         QTimer::singleShot(100, [delegate] {
             delegate->cancel();
             delegate->cancel();
         });
-        QElapsedTimer timer;
-        timer.start();
         const QString outcome = sideChat
                 ? outcomeOf(m_client->streamSideChat(u"s1"_qs, 0, u"q"_qs, {}, {}, delegate))
                 : outcomeOf(m_client->continueSkillRecommendation(offer(u"rec1"_qs), delegate));
         QCOMPARE(outcome, u"transport"_qs);
-        QVERIFY(timer.elapsed() < 2500);
         QVERIFY(delegate->cancelRequested());
     }
 };
