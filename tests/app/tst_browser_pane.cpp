@@ -20,6 +20,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -530,19 +531,42 @@ private Q_SLOTS:
         settleEvents();
     }
 
+    // A sheet closed while its first read is held: the sheet and its model
+    // go at once, the load ends with them (it lets go of the engine client)
+    // and takes no further step when the answer comes.
     void sheetGoneDuringItsLoad()
     {
         m_engine.hold(u"load"_qs, u"GET"_qs, u"/config"_qs);
-        BrowserSetupSheetState::setModelFactory(
-                [this](QObject *parent) { return makeModel(parent); });
+        std::weak_ptr<DaemonClient> client;
+        BrowserSetupSheetState::setModelFactory([this, &client](QObject *parent) {
+            auto engine = std::make_shared<DaemonClient>(m_engine.port());
+            client = engine;
+            return new IntegrationsViewModel(
+                    engine, std::make_shared<NoOpener>(),
+                    std::make_shared<ContinuousIntegrationSleeper>(*m_clock), 200, 3000ms,
+                    parent);
+        });
+        const int configReads = requestCount(u"GET"_qs, u"/config"_qs);
+        const int agentReads = requestCount(u"GET"_qs, u"/agents"_qs);
         auto sheet = std::make_unique<BrowserSetupSheetState>();
+        const QPointer<IntegrationsViewModel> model = sheet->viewModel();
+        QVERIFY(model);
+        int emitted = 0;
+        connect(sheet.get(), &BrowserSetupSheetState::changed, this, [&emitted] { ++emitted; });
+        connect(sheet.get(), &BrowserSetupSheetState::completed, this, [&emitted] { ++emitted; });
         sheet->appear();
-        settleEvents();
+        QTRY_COMPARE_WITH_TIMEOUT(requestCount(u"GET"_qs, u"/config"_qs), configReads + 1, 20000);
+        const int emittedBefore = emitted;
         sheet.reset();
+        QVERIFY(!model);
+        // The load ends with it: the last hold on the engine client goes.
+        QTRY_VERIFY_WITH_TIMEOUT(client.expired(), 20000);
+
         m_engine.release(u"load"_qs);
         settleEvents();
-        QTest::qWait(100);
-        settleEvents();
+        QCOMPARE(requestCount(u"GET"_qs, u"/agents"_qs), agentReads);
+        QCOMPARE(requestCount(u"GET"_qs, u"/config"_qs), configReads + 1);
+        QCOMPARE(emitted, emittedBefore);
     }
 };
 
