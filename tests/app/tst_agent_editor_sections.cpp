@@ -16,6 +16,7 @@
 #include "engine/agents/AgentEditorClient.h"
 
 #include "support/InlineQml.h"
+#include "support/QueuedWork.h"
 #include "support/RequestBodies.h"
 #include "support/StubCloudProcess.h"
 #include "support/StubEngineProcess.h"
@@ -636,7 +637,7 @@ private Q_SLOTS:
         QVERIFY(QMetaObject::invokeMethod(remove, "clicked"));
         QCOMPARE(m_vm->commands().size(), 2);
         QTRY_COMPARE(m_vm->commands().size(), 1);
-        QTest::qWait(50);
+        test::runQueuedWork();
         QCOMPARE(m_vm->commands().size(), 1);
         QCOMPARE(m_vm->commands().first().name, QString());
     }
@@ -714,7 +715,7 @@ private Q_SLOTS:
         QVERIFY(QMetaObject::invokeMethod(remove, "clicked"));
         QCOMPARE(m_vm->watchEntries().size(), 4);
         QTRY_COMPARE(m_vm->watchEntries().size(), 3);
-        QTest::qWait(50);
+        test::runQueuedWork();
         QCOMPARE(m_vm->watchEntries().size(), 3);
         QCOMPARE(m_vm->watchEntries()[0].id(), before[0].id());
         QCOMPARE(m_vm->watchEntries()[1].id(), before[2].id());

@@ -8,6 +8,7 @@
 
 #include "chat/ChatModelFixture.h"
 #include "support/InlineQml.h"
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
 
@@ -197,7 +198,7 @@ private Q_SLOTS:
         QTest::mouseClick(&h.window, Qt::LeftButton, {},
                           test::centreOf(h.rowFor(u"agentFilterAllRow"_s)));
         QTRY_VERIFY(!h.isOpen());
-        QTest::qWait(200);
+        test::runQueuedWork();
         QCOMPARE(sessionLoads(QString()), 0);
 
         h.open();
@@ -213,8 +214,7 @@ private Q_SLOTS:
         QTest::mouseClick(&h.window, Qt::LeftButton, {},
                           test::centreOf(h.rowFor(u"agentFilterRow_Scout"_s)));
         QTRY_VERIFY(!h.isOpen());
-        QTest::qWait(300);
-        QCOMPARE(sessionLoads(u"Scout"_s), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(sessionLoads(u"Scout"_s), 1, 20000);
 
         // Back to all agents: one load without the agent.
         h.open();

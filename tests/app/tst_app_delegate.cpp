@@ -176,7 +176,7 @@ private Q_SLOTS:
         guard.setProcNet(tables.path());
         const auto restore = qScopeGuard([&] { guard.setProcNet(system); });
         AppDelegate::sendShutdownRequest(server.serverPort(), 300);
-        QTest::qWait(200);
+        test::runQueuedWork();
         QVERIFY(!server.hasPendingConnections());
     }
 

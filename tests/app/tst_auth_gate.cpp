@@ -20,6 +20,7 @@
 #include "platform/SecretStore.h"
 
 #include "support/InlineQml.h"
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
 #include "support/WaitTask.h"
@@ -464,7 +465,7 @@ private Q_SLOTS:
         click(shown("checkEmailBack"));
         QCOMPARE(m_gate->path()->count(), 0);
         QTRY_COMPARE(m_stub.requests(u"/local/auth/sign-out"_qs).size(), 1);
-        QTest::qWait(100);
+        test::runQueuedWork();
         QCOMPARE(m_session->snapshot(), before);
         QVERIFY(shown("checkEmailVerifyView"));
     }

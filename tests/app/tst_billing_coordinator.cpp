@@ -12,6 +12,7 @@
 #include "platform/AppNotifications.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "support/QueuedWork.h"
 #include "support/RequestBodies.h"
 #include "support/StubCloudProcess.h"
 #include "support/WaitTask.h"
@@ -523,7 +524,7 @@ private Q_SLOTS:
         QTRY_COMPARE(reads(), before + 2);
         QTRY_VERIFY(!billing->billingFlowPending());
         billing->applicationDidBecomeActive();
-        QTest::qWait(50);
+        test::runQueuedWork();
         QCOMPARE(reads(), before + 2);
 
         // A normal checkout flow keeps refreshing on activation.
@@ -847,7 +848,7 @@ private Q_SLOTS:
         setAccount("pro", 1500);
         billing->handleDeepLink(QUrl(link));
         if (reading == u"ignored") {
-            QTest::qWait(50);
+            test::runQueuedWork();
             QCOMPARE(reads(), before);
             QVERIFY(billing->billingFlowPending());
             QCOMPARE(billing->prePurchaseBalanceCents(), std::optional<qint64>(1000));

@@ -11,6 +11,7 @@
 #include "engine/client/DaemonClient.h"
 #include "platform/Defaults.h"
 #include "platform/SecretStore.h"
+#include "support/QueuedWork.h"
 #include "support/RequestBodies.h"
 #include "support/StubCloudProcess.h"
 #include "support/StubEngineProcess.h"
@@ -392,7 +393,7 @@ private Q_SLOTS:
         const quint64 attempt = model.attemptGeneration();
         model.startGoogleSignIn();
         QCOMPARE(model.attemptGeneration(), attempt);
-        QTest::qWait(200);
+        test::runQueuedWork();
         QCOMPARE(m_browser->opened.size(), 1);
         QCOMPARE(m_cloud.requests(u"/api/v1/auth/config"_qs).size(), 1);
         model.cancel();

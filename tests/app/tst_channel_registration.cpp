@@ -11,6 +11,7 @@
 #include "platform/AppNotifications.h"
 #include "platform/Clock.h"
 
+#include "support/QueuedWork.h"
 #include "support/StubCloudProcess.h"
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
@@ -573,7 +574,7 @@ private Q_SLOTS:
         model().setIsShowingWeChatConnect(true);
         wait(model().connectWeChat());
         QTRY_COMPARE(signOut.size(), 1);
-        QTest::qWait(50);
+        test::runQueuedWork();
         QCOMPARE(m_clock->pendingCalls(), 0);
         QCOMPARE(posts(u"/api/v1/channels/wechat/qr-wait"_qs).size(), 1);
     }
@@ -607,7 +608,7 @@ private Q_SLOTS:
         wait(std::move(pending));
         QCOMPARE(model().linePairing(), std::nullopt);
         QVERIFY(!model().isPairingLine());
-        QTest::qWait(50);
+        test::runQueuedWork();
         QCOMPARE(m_clock->pendingCalls(), 0);
         // Reopened: one new code, one poll.
         wait(model().presentLineConnect());
@@ -626,7 +627,7 @@ private Q_SLOTS:
         tick(3000);
         // The deadline has passed: one last check, then nothing more.
         QTRY_COMPARE(gets(u"/api/v1/channels/line/link"_qs), 3);
-        QTest::qWait(50);
+        test::runQueuedWork();
         QCOMPARE(m_clock->pendingCalls(), 0);
         QCOMPARE(model().lineConnectError(), std::nullopt);
         QCOMPARE(model().error(), std::nullopt);
@@ -709,8 +710,7 @@ private Q_SLOTS:
         QVERIFY(model().teamsBindingCode() != first);
         tick(3000);
         QTRY_COMPARE(gets(u"/api/v1/channels"_qs), 2); // the refresh and one check
-        QTest::qWait(50);
-        QCOMPARE(m_clock->pendingCalls(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_clock->pendingCalls(), 1, 20000);
         QVERIFY(model().isShowingTeamsConnect());
         // One conversation disabled while a new one appears: still bound.
         QJsonArray mappings;

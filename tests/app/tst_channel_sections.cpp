@@ -13,6 +13,7 @@
 #include "design/feedback/ToastManager.h"
 #include "platform/Clock.h"
 
+#include "support/QueuedWork.h"
 #include "support/StubCloudProcess.h"
 #include "support/WaitTask.h"
 
@@ -520,7 +521,7 @@ private Q_SLOTS:
         page.refreshWeCom();
         page.refreshWeChat();
         page.refreshFeishu(u"lark"_qs);
-        QTest::qWait(100);
+        test::runQueuedWork();
         QCOMPARE(toasts.rowCount(), 0);
         QCOMPARE(m_model->isLoadingWeCom(), false);
     }

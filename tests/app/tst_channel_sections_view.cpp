@@ -15,6 +15,7 @@
 #include "design/theme/Theme.h"
 #include "platform/Clock.h"
 
+#include "support/QueuedWork.h"
 #include "support/StubCloudProcess.h"
 #include "support/VisibleItem.h"
 #include "support/WaitTask.h"
@@ -269,7 +270,7 @@ private Q_SLOTS:
         QVERIFY(!mentions->isEnabled());
         const qsizetype savesBefore = m_cloud.requests(u"/api/v1/channels"_qs).size();
         click(window, mentions);
-        QTest::qWait(200);
+        test::runQueuedWork();
         QCOMPARE(m_cloud.requests(u"/api/v1/channels"_qs).size(), savesBefore);
         QCOMPARE(model->replyModeForFeishuChat(u"oc_1"_qs), u"all"_qs);
         QTest::keyClick(&window, Qt::Key_Escape);

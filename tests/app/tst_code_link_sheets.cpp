@@ -578,8 +578,7 @@ private Q_SLOTS:
         };
         page.state->presentSheet(u"feishuAppRegistration"_qs);
         QTRY_VERIFY(shown(u"feishuAppIdField"_qs));
-        QTest::qWait(100);
-        QCOMPARE(text(u"feishuTitle"_qs), u"Add Feishu Bot"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(text(u"feishuTitle"_qs), u"Add Feishu Bot"_qs, 20000);
         QVERIFY(shown(u"feishuConsoleLink"_qs));
         QVERIFY(!shown(u"feishuRegisteredBadge"_qs));
         QQuickItem *registerButton = test::visibleItem(&page.window, u"feishuRegister"_qs);
@@ -654,7 +653,7 @@ private Q_SLOTS:
         QVERIFY(!shown(u"feishuReviewDisplayName"_qs));
         QVERIFY(!shown(u"feishuAppSecretField"_qs));
         QTest::keyClick(&page.window, Qt::Key_Return);
-        QTest::qWait(100);
+        test::runQueuedWork();
         QVERIFY(shown(u"feishuReview"_qs)); // Return is not Done here
         QTest::keyClick(&page.window, Qt::Key_Escape);
         QTRY_COMPARE(page.state->feishuAppRegistrationChannel(), QString());

@@ -19,6 +19,7 @@
 #include "platform/Clock.h"
 #include "platform/DesktopEntries.h"
 
+#include "support/QueuedWork.h"
 #include "support/StubCloudProcess.h"
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
@@ -966,7 +967,7 @@ private Q_SLOTS:
         QTRY_VERIFY(m_clock->pendingCalls() > 0);
         model().cancelEnableWatch(u"c"_qs);
         m_clock->advance(3000 * 41);
-        QTest::qWait(50);
+        test::runQueuedWork();
         QCOMPARE(int(m_engine.requests(u"/config/status"_qs).size()), 1);
         QVERIFY(model().enablingServers().contains(u"c"_qs));
         QVERIFY(model().enablingTimedOutServers().isEmpty());
@@ -1196,7 +1197,7 @@ private Q_SLOTS:
         m_cloud.clearRequests();
         page.dismissConfirmation(u"deleteWeCom"_qs);
         QVERIFY(!page.isConfirmationOpen(IntegrationsPageState::Confirmation::deleteWeCom));
-        QTest::qWait(100);
+        test::runQueuedWork();
         QVERIFY(m_cloud.requests().isEmpty());
         QCOMPARE(model().weComInstalls().size(), 1);
 
@@ -1246,7 +1247,7 @@ private Q_SLOTS:
         page.confirm(u"deleteTeamsInstall"_qs);
         page.setUnbindTeamsTarget(u"not an id"_qs);
         QVERIFY(page.unbindTeamsTarget().isEmpty());
-        QTest::qWait(100);
+        test::runQueuedWork();
         QVERIFY(m_cloud.requests().isEmpty());
     }
 
@@ -1293,7 +1294,7 @@ private Q_SLOTS:
             page.setViewModel(&model());
             page.connectorsPaneAppeared();
             QVERIFY(!model().weComPollingTask() && !model().weChatPollingTask());
-            QTest::qWait(50);
+            test::runQueuedWork();
             QVERIFY(m_cloud.requests().isEmpty());
         }
         model().setMorvaneClient(client());
@@ -1306,7 +1307,7 @@ private Q_SLOTS:
             page.scenePhaseChanged(Qt::ApplicationActive);
             QVERIFY(!model().weComPollingTask());
         }
-        QTest::qWait(50);
+        test::runQueuedWork();
         QVERIFY(m_cloud.requests().isEmpty());
 
         IntegrationsPageState page;
@@ -1339,14 +1340,14 @@ private Q_SLOTS:
         m_clock->advance(12000);
         QTRY_COMPARE(count(u"GET"_qs, wecom), 12);
         QTRY_COMPARE(count(u"GET"_qs, wechat), 12);
-        QTest::qWait(100);
+        test::runQueuedWork();
         QCOMPARE(count(u"GET"_qs, wecom), 12);
 
         // Activation: six refreshes; other phases nothing.
         m_cloud.clearRequests();
         page.scenePhaseChanged(Qt::ApplicationInactive);
         page.scenePhaseChanged(Qt::ApplicationHidden);
-        QTest::qWait(50);
+        test::runQueuedWork();
         QVERIFY(m_cloud.requests().isEmpty());
         page.scenePhaseChanged(Qt::ApplicationActive);
         for (const char *path :

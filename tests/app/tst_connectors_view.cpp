@@ -16,6 +16,7 @@
 #include "design/theme/Theme.h"
 #include "platform/Clock.h"
 
+#include "support/QueuedWork.h"
 #include "support/StubCloudProcess.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
@@ -286,7 +287,7 @@ private Q_SLOTS:
         click(window, test::visibleItem(&window, u"confirmCancel_disconnectSlack"_qs));
         QTRY_VERIFY(
                 !page->isConfirmationOpen(IntegrationsPageState::Confirmation::disconnectSlack));
-        QTest::qWait(100);
+        test::runQueuedWork();
         QCOMPARE(listed("slack_installs"), 1);
         // Confirmed: the workspace goes, the mappings reload.
         const int mappingLoads = count(u"GET"_qs, u"/api/v1/channels"_qs);
@@ -375,7 +376,7 @@ private Q_SLOTS:
         QVERIFY(!model->weComPollingTask() && !model->weChatPollingTask());
         const int polls = count(u"GET"_qs, u"/api/v1/channels/wecom/installs"_qs);
         m_clock.advance(12000);
-        QTest::qWait(200);
+        test::runQueuedWork();
         QCOMPARE(count(u"GET"_qs, u"/api/v1/channels/wecom/installs"_qs), polls);
     }
 };

@@ -5,6 +5,7 @@
 #include "app/dashboard/DashboardViewModel.h"
 #include "engine/streams/EventStreamClient.h"
 #include "platform/Clock.h"
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 
 #include <QJsonArray>
@@ -185,7 +186,7 @@ private Q_SLOTS:
         QVERIFY(opened.wait(10000));
         emitEvents(*m_stub, {reply(u"after the restart"_qs)});
         QTRY_COMPARE_WITH_TIMEOUT(model.recentActivity().size(), 2, 10000);
-        QTest::qWait(200);
+        test::runQueuedWork();
         QCOMPARE(model.recentActivity().size(), 2);
         QCOMPARE(client->subscriberCount(), 1);
 

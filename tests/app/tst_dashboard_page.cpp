@@ -15,6 +15,7 @@
 #include "platform/Defaults.h"
 
 #include "support/FreePort.h"
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 
 #include <QJsonArray>
@@ -223,7 +224,7 @@ private Q_SLOTS:
             QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(u"/schedules"_qs).size(), 1, 5000);
             state->disappear();
             m_stub.release(u"schedules"_qs);
-            QTest::qWait(300);
+            test::runQueuedWork();
             QCOMPARE(state->scheduleCount(), 0);
             QVERIFY(!state->engine());
             QCOMPARE(ended.size(), 0);
@@ -261,13 +262,13 @@ private Q_SLOTS:
         // before the release returns: count it, not wait for it.
         m_stub.release(u"first"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(rechecks.size(), 1, 5000);
-        QTest::qWait(200);
+        test::runQueuedWork();
         QCOMPARE(rechecks.size(), 1);
         QCOMPARE(cards.size(), 1);
         QVERIFY(state->memoryEnabled());
         // The same key again is no change.
         state->reactToMemoryStatus(u"enabled|starting"_qs);
-        QTest::qWait(200);
+        test::runQueuedWork();
         QCOMPARE(rechecks.size(), 1);
     }
 
@@ -306,7 +307,7 @@ private Q_SLOTS:
         state->disappear();
         setConfig(false, u"disabled"_qs, {});
         Q_EMIT m_notifications.vdComputerUsePermissionChanged(false);
-        QTest::qWait(300);
+        test::runQueuedWork();
         QCOMPARE(state->computerUseAlwaysAllowedValue(), 1);
     }
 

@@ -27,6 +27,7 @@
 #include "platform/ProcessScan.h"
 #include "support/DBusMock.h"
 #include "support/FreePort.h"
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
 #include "voice/call/ZopConfigApply.h"
@@ -935,11 +936,13 @@ private Q_SLOTS:
         const qint64 second = manager.process()->processId();
         settings->startRestartEngine();
         settings->startRestartEngine();
-        QTest::qWait(800);
-        QTRY_COMPARE_WITH_TIMEOUT(manager.state(), DaemonManager::State::running(true), 20000);
-        QTest::qWait(1500);
+        // Running again on a new process, launched once for both presses.
+        QTRY_VERIFY_WITH_TIMEOUT(launches.count() >= 1
+                                         && manager.state() == DaemonManager::State::running(true)
+                                         && !platform::processIsAlive(second),
+                                 30000);
+        test::runQueuedWork();
         QCOMPARE(manager.state(), DaemonManager::State::running(true));
-        QVERIFY(!platform::processIsAlive(second));
         QVERIFY(manager.processIsRunning());
         QCOMPARE(launches.count(), 1);
         manager.stop();
@@ -1065,7 +1068,7 @@ private Q_SLOTS:
         hooks.keepAwake = [&keepAwake](bool on) { keepAwake.setEnabled(on); };
         GeneralSystemSettings settings(hooks);
         settings.setPreventComputerSleep(true);
-        QTest::qWait(300);
+        test::runQueuedWork();
         QVERIFY(!keepAwake.isHeld());
         QVERIFY(settings.preventComputerSleep());
     }

@@ -9,6 +9,7 @@
 #include "platform/AppNotifications.h"
 #include "platform/Defaults.h"
 #include "support/InlineQml.h"
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
 #include "support/WarningCollector.h"
@@ -90,7 +91,7 @@ private Q_SLOTS:
         };
         QTRY_COMPARE(count(u"GET"_qs, u"/config"_qs), 3);
         QTRY_COMPARE(count(u"GET"_qs, u"/status"_qs), 1);
-        QTest::qWait(300);
+        test::runQueuedWork();
         QCOMPARE(count(u"GET"_qs, u"/config"_qs), 3);
         QCOMPARE(count(u"GET"_qs, u"/status"_qs), 1);
         QVERIFY(count(u"PATCH"_qs, u"/config"_qs) == 0);

@@ -11,6 +11,7 @@
 #include "design/theme/Theme.h"
 #include "platform/AppNotifications.h"
 #include "support/InlineQml.h"
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
 #include "support/WaitTask.h"
@@ -279,7 +280,7 @@ private Q_SLOTS:
         overlay->setModifierSource([] { return Qt::KeyboardModifiers(Qt::AltModifier); });
         // Alt held while tested, but not on the click: swallowed.
         QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, largeSegment());
-        QTest::qWait(100);
+        test::runQueuedWork();
         QCOMPARE(page()->model(), u"medium"_qs);
         QVERIFY(!block->property("showDeveloperRouting").toBool());
         QTest::mouseClick(m_window.get(), Qt::LeftButton, Qt::AltModifier, largeSegment());

@@ -12,6 +12,7 @@
 #include "platform/AppNotifications.h"
 #include "platform/Clock.h"
 
+#include "support/QueuedWork.h"
 #include "support/StubCloudProcess.h"
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
@@ -594,7 +595,7 @@ private Q_SLOTS:
         QCOMPARE(model().error(), std::nullopt);
         // The wait is over: the clock moves on without polls.
         m_clock->advance(30000);
-        QTest::qWait(50);
+        test::runQueuedWork();
         QCOMPARE(polls(installs), before + 3);
         Q_UNUSED(existing);
     }
@@ -664,7 +665,7 @@ private Q_SLOTS:
         QCOMPARE(model().connectingFeishuPlatform(), std::nullopt);
         QCOMPARE(polls(installs), 40);
         m_clock->advance(30000);
-        QTest::qWait(50);
+        test::runQueuedWork();
         QCOMPARE(polls(installs), 40);
     }
 
@@ -683,7 +684,7 @@ private Q_SLOTS:
         QVERIFY(!model().slackPollingTask()->isCancelled());
         for (int poll = 0; poll < 39; ++poll)
             pollOnce(installs);
-        QTest::qWait(30);
+        test::runQueuedWork();
         QCOMPARE(model().error(), std::nullopt);
         QVERIFY(model().isConnecting());
         QCOMPARE(polls(installs), 59);
@@ -767,7 +768,7 @@ private Q_SLOTS:
         // The wait has stopped.
         const int after = polls(installs);
         m_clock->advance(60000);
-        QTest::qWait(50);
+        test::runQueuedWork();
         QCOMPARE(polls(installs), after);
     }
 

@@ -11,6 +11,7 @@
 #include "engine/client/DaemonClient.h"
 #include "platform/Clock.h"
 
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
 
@@ -674,7 +675,7 @@ private Q_SLOTS:
         m_engine.release(u"config"_qs);
         QTRY_VERIFY(!model().isLoading());
         settleEvents();
-        QTest::qWait(100);
+        test::runQueuedWork();
         QCOMPARE(requestCount(u"POST"_qs, u"/config/reload"_qs), 0);
     }
 
@@ -1204,7 +1205,7 @@ private Q_SLOTS:
             m_clock->advance(3000);
             settleEvents();
         }
-        QTest::qWait(100);
+        test::runQueuedWork();
         QCOMPARE(requestCount(u"GET"_qs, u"/config/status"_qs), 1);
         QCOMPARE(requestCount(u"PATCH"_qs, u"/config"_qs), patches);
         QCOMPARE(model().enablingTimedOutServers(), QSet<QString>());
@@ -1221,7 +1222,7 @@ private Q_SLOTS:
             m_clock->advance(3000);
             settleEvents();
         }
-        QTest::qWait(100);
+        test::runQueuedWork();
         QCOMPARE(requestCount(u"GET"_qs, u"/config/status"_qs), 1);
         QCOMPARE(requestCount(u"PATCH"_qs, u"/config"_qs), 1);
         makeModel();

@@ -13,6 +13,7 @@
 #include "engine/client/DaemonClient.h"
 #include "platform/Clock.h"
 
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
 #include "support/WaitTask.h"
@@ -373,8 +374,7 @@ private Q_SLOTS:
 
         pane.page->toggleIntegration(u"shopify"_qs, true);
         QTRY_VERIFY(test::visibleItem(&window, u"integrationAddressField"_qs));
-        QTest::qWait(100);
-        QCOMPARE(textOf(window, u"integrationAddressTitle"_qs), u"Connect Shopify"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, u"integrationAddressTitle"_qs), u"Connect Shopify"_qs, 20000);
         QQuickItem *proceed = test::visibleItem(&window, u"integrationAddressContinue"_qs);
         QVERIFY(!proceed->isEnabled());
         typeInto(window, u"integrationAddressField"_qs, u"   "_qs);
@@ -643,7 +643,7 @@ private Q_SLOTS:
         QVERIFY(recorder.opened.first().path().endsWith(u"/help/intercom/"));
         QQuickItem *intercom = test::visibleItem(&window, u"mcpServer_intercom"_qs);
         QTest::mouseDClick(&window, Qt::LeftButton, {}, test::centreOf(intercom));
-        QTest::qWait(100);
+        test::runQueuedWork();
         QVERIFY(!pane.page->isEditorOpen());
         shoot(window, "mcp-cards");
 

@@ -14,6 +14,7 @@
 #include "meeting/jobs/MeetingTranscriptionJobStore.h"
 #include "platform/Clock.h"
 #include "support/InlineQml.h"
+#include "support/QueuedWork.h"
 #include "support/VisibleItem.h"
 
 #include <QCoreApplication>
@@ -404,7 +405,7 @@ private Q_SLOTS:
         QVERIFY(QDir(folderOf(id)).removeRecursively());
         model.showInFileManager(id);
         model.showInFileManager(done);
-        QTest::qWait(200);
+        test::runQueuedWork();
         QCOMPARE(mock.shown.size(), 2);
         service.unregisterService(u"org.freedesktop.FileManager1"_qs);
         QDBusConnection::disconnectFromBus(u"mock-files"_qs);

@@ -9,6 +9,7 @@
 #include "platform/AsyncGate.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 
 #include <QApplication>
@@ -263,7 +264,7 @@ private Q_SLOTS:
         QSignalSpy sessions(&model, &ProjectSessionListModel::sessionsChanged);
         // The older answer changes nothing, not even isLoading.
         listing->answer(page({u"a1"_qs}, 1, false), 0);
-        QTest::qWait(30);
+        test::runQueuedWork();
         QVERIFY(model.isLoading());
         QCOMPARE(loading.size(), 0);
         QCOMPARE(sessions.size(), 0);
@@ -279,7 +280,7 @@ private Q_SLOTS:
         model.loadMore();
         model.load(u"B"_qs);
         listing->answer(std::nullopt, 0);
-        QTest::qWait(30);
+        test::runQueuedWork();
         QVERIFY(!model.loadError());
         QVERIFY(model.isLoading());
         listing->answer(page({u"x"_qs}, 1, false), 0);

@@ -14,6 +14,7 @@
 #include "engine/projects/ProjectsStore.h"
 
 #include "design/theme/Theme.h"
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
 #include "support/WaitTask.h"
@@ -170,7 +171,7 @@ private Q_SLOTS:
         show(u"ProjectsView.qml"_qs, {{u"title"_qs, u"Projects"_qs}}, {1000, 700});
         auto *page = m_view->property("page").value<ProjectsPageState *>();
         QVERIFY(page);
-        QTest::qWait(100);
+        test::runQueuedWork();
         QCOMPARE(page->contentState(), 0);
         QVERIFY(!find("projectsToolbar")->isVisible());
         QVERIFY(!find("projectsSplit")->isVisible());

@@ -13,6 +13,7 @@
 #include "platform/Defaults.h"
 #include "platform/FileManager.h"
 #include "platform/Paths.h"
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
 
@@ -440,7 +441,7 @@ private Q_SLOTS:
         actions->startQuickLook(upload);
         actions->startQuickLook(upload);
         QVERIFY(ended.wait(5000));
-        QTest::qWait(200);
+        test::runQueuedWork();
         QCOMPARE(ended.count(), 1);
         QCOMPARE(fileRequests(), 1);
         QVERIFY(!actions->hasQuickLookRun(u"u1"_qs));

@@ -7,6 +7,7 @@
 #include "app/shell/AppSetup.h"
 #include "design/feedback/ToastManager.h"
 #include "platform/Defaults.h"
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
 
@@ -190,7 +191,7 @@ private Q_SLOTS:
         m_stub.clearRequests();
         page->chooseFilter(u"pdf"_qs);
         page->setSearchText(u"FILE-2"_qs);
-        QTest::qWait(100);
+        test::runQueuedWork();
         QCOMPARE(listTargets(), QStringList());
         QCOMPARE(rowIDs(*page), (QStringList {u"u22"_qs, u"u25"_qs, u"u28"_qs}));
         QVERIFY(page->showsPagination());

@@ -3,6 +3,7 @@
 #include "app/schedules/CronPattern.h"
 #include "app/shell/AppSetup.h"
 #include "engine/streams/EventStreamClient.h"
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 
 #include <QJsonArray>
@@ -310,7 +311,7 @@ private Q_SLOTS:
         bool secondDone = false;
         QCoro::Task<> second = loadAndMark(vm.get(), &secondDone);
         // The second call sends nothing while the first runs.
-        QTest::qWait(100);
+        test::runQueuedWork();
         QCOMPARE(m_stub.requests(u"/schedules"_qs).size(), 1);
         seed({scheduleJson(u"new"_qs, u"2025-01-01T00:00:00Z"_qs)});
         m_stub.release(u"list"_qs);
@@ -649,7 +650,7 @@ private Q_SLOTS:
                                     {u"phase"_qs, u"succeeded"_qs}}));
         QTRY_COMPARE_WITH_TIMEOUT(m_clock.pendingCalls(), 1, 10000);
         m_clock.advance(199);
-        QTest::qWait(50);
+        test::runQueuedWork();
         QCOMPARE(sessionRequests(), 0);
         m_clock.advance(1);
         QTRY_VERIFY_WITH_TIMEOUT(handled.size() >= 1, 10000);
@@ -719,7 +720,7 @@ private Q_SLOTS:
         QVERIFY(task->isCancelled());
         m_clock.advance(200);
         QTRY_VERIFY(task->isFinished());
-        QTest::qWait(100);
+        test::runQueuedWork();
         QCOMPARE(sessionRequests(), 0);
         QCOMPARE(stream->subscriberCount(), 0);
     }

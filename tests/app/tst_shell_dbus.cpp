@@ -11,6 +11,8 @@
 #include "platform/KeepAwake.h"
 #include "platform/LauncherBadge.h"
 #include "support/DBusMock.h"
+#include "support/QueuedWork.h"
+#include "support/WarningCollector.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -19,6 +21,7 @@
 #include <QDBusReply>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -116,8 +119,14 @@ private Q_SLOTS:
         platform::KeepAwakeManager keepAwake(QDBusConnection::sessionBus());
         QSignalSpy held(&keepAwake, &platform::KeepAwakeManager::heldChanged);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"keep-awake: inhibit failed"_qs));
+        // The refusal comes back from the bus later: wait for its log line.
+        test::WarningCollector::clear();
+        test::WarningCollector::install();
+        const auto uninstall = qScopeGuard([] { test::WarningCollector::uninstall(); });
         keepAwake.setEnabled(true);
-        QTest::qWait(1000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+                test::WarningCollector::text().contains(u"keep-awake: inhibit failed"_qs), 20000);
+        test::runQueuedWork();
         QCOMPARE(held.count(), 0);
         QVERIFY(!keepAwake.isHeld());
     }
@@ -166,7 +175,7 @@ private Q_SLOTS:
         QVERIFY(emitNotificationSignal(u"NotificationClosed"_qs, u"uu"_qs, {id, 2u}));
         QTRY_COMPARE(notifications.rememberedCount(), 0);
         QVERIFY(emitNotificationSignal(u"ActionInvoked"_qs, u"us"_qs, {id, u"default"_qs}));
-        QTest::qWait(200);
+        test::runQueuedWork();
         QCOMPARE(activated.count(), 1);
     }
 

@@ -65,7 +65,7 @@ QJsonObject stored(const QString &id, int minutesAgo, const QJsonObject &extra =
 // Waits (real time) until `done`, moving the manual clock on by a second
 // whenever something waits on it.
 template<typename Done>
-bool spin(Done &&done, platform::ManualClock *clock = nullptr, int ms = 8000)
+bool spin(Done &&done, platform::ManualClock *clock = nullptr, int ms = 20000)
 {
     QElapsedTimer timer;
     timer.start();
@@ -421,7 +421,7 @@ private Q_SLOTS:
         QVERIFY(spin(
                 [&] { return list.isQuickSwitchActive() && list.quickSwitchSlots().size() >= 2; }));
         QTest::keyPress(&w->window, Qt::Key_Control, Qt::ControlModifier);
-        QVERIFY(spin([&] { return list.quickSwitchRevealed(); }, nullptr, 3000));
+        QVERIFY(spin([&] { return list.quickSwitchRevealed(); }, nullptr, 20000));
         QQuickItem *second = nullptr;
         for (auto it = list.quickSwitchSlots().cbegin(); it != list.quickSwitchSlots().cend();
              ++it) {

@@ -12,6 +12,7 @@
 #include "voice/call/ZopController.h"
 #include "voice/call/ZopUIState.h"
 
+#include "support/QueuedWork.h"
 #include "support/WarningCollector.h"
 #include <QColor>
 #include <QDateTime>
@@ -489,7 +490,7 @@ private Q_SLOTS:
         QVERIFY(title->width() <= title->implicitWidth());
         const qreal settled = title->width();
         const qreal implicit = button->implicitWidth();
-        QTest::qWait(50);
+        test::runQueuedWork();
         QCOMPARE(title->width(), settled);
         QCOMPARE(button->implicitWidth(), implicit);
     }

@@ -8,6 +8,7 @@
 #include "app/skills/SkillEditor.h"
 #include "design/theme/Theme.h"
 
+#include "support/QueuedWork.h"
 #include "support/VisibleItem.h"
 #include "support/WarningCollector.h"
 #include <QDir>
@@ -389,7 +390,7 @@ private Q_SLOTS:
                                       QUrl::fromLocalFile(u"/tmp/b.zip"_qs)}));
         // A remote address is no local archive, whatever its ending.
         QVERIFY(editor.handleZipDrop({QUrl(u"https://files.example/skill.zip"_qs)}));
-        QTest::qWait(10);
+        test::runQueuedWork();
         QVERIFY(calls.log.isEmpty());
         QVERIFY(editor.handleZipDrop({QUrl::fromLocalFile(u"/tmp/Report.ZIP"_qs),
                                       QUrl::fromLocalFile(u"/tmp/b.zip"_qs)}));
@@ -540,7 +541,7 @@ private Q_SLOTS:
                 {QUrl(u"https://files.example/skill.zip"_qs)}};
         for (const QList<QUrl> &urls : ignored) {
             drag(urls, true);
-            QTest::qWait(20);
+            test::runQueuedWork();
             QVERIFY(calls.log.isEmpty());
         }
         drag({QUrl::fromLocalFile(u"/tmp/a.zip"_qs), QUrl::fromLocalFile(u"/tmp/b.zip"_qs)}, true);

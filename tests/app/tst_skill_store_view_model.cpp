@@ -2,6 +2,7 @@
 #include "app/skills/OfficialSkillsViewModel.h"
 #include "app/skills/SkillStoreViewModel.h"
 #include "support/FreePort.h"
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 
 #include <QCoroTimer>
@@ -183,7 +184,7 @@ private Q_SLOTS:
         clock.advance(100);
         model.setQuery(u"pdf"_qs);
         clock.advance(299);
-        QTest::qWait(20);
+        test::runQueuedWork();
         QCOMPARE(marketplaceRequests().size(), 0);
         clock.advance(1);
         QTRY_COMPARE(fetched.size(), 1);
@@ -197,7 +198,7 @@ private Q_SLOTS:
         clock.advance(200);
         model.setQuery(u"pdf"_qs);
         clock.advance(200);
-        QTest::qWait(20);
+        test::runQueuedWork();
         QCOMPARE(marketplaceRequests().size(), 1);
         clock.advance(100);
         QTRY_COMPARE(fetched.size(), 2);
@@ -439,7 +440,7 @@ private Q_SLOTS:
         model->install(u"s04"_qs);
         model->loadPage(1);
         model.reset();
-        QTest::qWait(50);
+        test::runQueuedWork();
         QCOMPARE(m_stub.requests().size(), 0);
         // Mid-request: the answers find no model and change nothing.
         m_stub.hold(u"list"_qs, u"GET"_qs, u"/skills/marketplace"_qs);
@@ -585,7 +586,7 @@ private Q_SLOTS:
         auto brief = std::make_unique<OfficialSkillsViewModel>(m_client);
         brief->install(u"csv"_qs);
         brief.reset();
-        QTest::qWait(50);
+        test::runQueuedWork();
         QCOMPARE(m_stub.requests(briefPath).size(), before);
     }
 };

@@ -13,6 +13,7 @@
 #include "platform/AppNotifications.h"
 #include "platform/Clock.h"
 #include "support/FreePort.h"
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
 #include "support/WaitTask.h"
@@ -783,7 +784,7 @@ private Q_SLOTS:
         page->confirmUninstall();
         QVERIFY(ended.wait(5000));
         QVERIFY(!ended.first().first().toBool());
-        QTest::qWait(50);
+        test::runQueuedWork();
         QCOMPARE(m_stub.requests(u"/skills/marketplace"_qs).size(), 0);
         QCOMPARE(m_stub.requests(u"/skills/downloadable"_qs).size(), 0);
     }
@@ -819,7 +820,7 @@ private Q_SLOTS:
         m_stub.release(u"secrets"_qs);
         m_stub.release(u"entry"_qs);
         m_stub.release(u"delete"_qs);
-        QTest::qWait(300);
+        test::runQueuedWork();
         QCOMPARE(m_stub.requests(u"/skills/mailer/secrets"_qs).size(), 1);
     }
 

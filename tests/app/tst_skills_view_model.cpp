@@ -1,6 +1,7 @@
 #include "app/shell/AppSetup.h"
 #include "app/skills/SkillsViewModel.h"
 #include "support/FreePort.h"
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 #include "support/ZipBuilder.h"
 
@@ -366,7 +367,7 @@ private Q_SLOTS:
         // With nothing pending it does nothing.
         const int before = m_stub.requests().size();
         model.overwritePendingConflict();
-        QTest::qWait(20);
+        test::runQueuedWork();
         QCOMPARE(m_stub.requests().size(), before);
     }
 
@@ -585,7 +586,7 @@ private Q_SLOTS:
         auto brief = std::make_unique<SkillsViewModel>(m_client);
         brief->startUpload(writeFile(u"e.zip"_qs, test::skillZip(u"never"_qs, u"d"_qs)));
         brief.reset();
-        QTest::qWait(50);
+        test::runQueuedWork();
         QCOMPARE(uploadRequests(), 1);
     }
 };

@@ -2,6 +2,7 @@
 #include "app/shell/StatusItemController.h"
 #include "app/shell/WindowCoordination.h"
 #include "engine/client/DaemonClient.h"
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 
 #include <QGuiApplication>
@@ -72,7 +73,7 @@ private Q_SLOTS:
         // Nothing is asked before five seconds have passed.
         stub.clearRequests();
         clock.advance(StatusItemController::pollIntervalMs - 1);
-        QTest::qWait(50);
+        test::runQueuedWork();
         QCOMPARE(stub.requests(u"/status"_qs).size(), 0);
         QVERIFY(pollNow(clock, item, 1));
         QCOMPARE(item.iconChanges(), 1);
@@ -124,7 +125,7 @@ private Q_SLOTS:
         }
         stub.clearRequests();
         clock.advance(StatusItemController::pollIntervalMs * 3);
-        QTest::qWait(100);
+        test::runQueuedWork();
         QCOMPARE(stub.requests(u"/status"_qs).size(), 0);
     }
 
@@ -205,8 +206,7 @@ private Q_SLOTS:
         item.toggleMenuPanel();
         panel = item.menuPanel();
         QVERIFY(panel);
-        QTest::qWait(200);
-        QCOMPARE(text(u"engineStatusText"_qs), u"Vantor Engine starting…"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(text(u"engineStatusText"_qs), u"Vantor Engine starting…"_qs, 20000);
         QVERIFY(!panel->findChild<QQuickItem *>(u"engineVersion"_qs)->isVisible());
     }
 

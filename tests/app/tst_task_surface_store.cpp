@@ -4,6 +4,7 @@
 // model's visibility flag.
 
 #include "app/TaskSurfaceFixture.h"
+#include "support/QueuedWork.h"
 #include "support/WaitTask.h"
 
 #include <QGuiApplication>
@@ -136,7 +137,7 @@ private Q_SLOTS:
         emitEvents(*m_stub, {approvalRequest(u"old"_qs)});
         emitEvents(*m_other, {approvalRequest(u"new"_qs)});
         QTRY_COMPARE(todoIDs(*f->store.inboxVM()), QStringList {u"new"_qs});
-        QTest::qWait(100);
+        test::runQueuedWork();
         QCOMPARE(todoIDs(*f->store.inboxVM()), QStringList {u"new"_qs});
         // Superseded, not ended: the runtime is left to the new binding.
         QCOMPARE(f->runtime().count(Call::tearDown), 0);
@@ -193,7 +194,7 @@ private Q_SLOTS:
         emitEvents(*m_stub, {approvalRequest(u"a"_qs), approvalRequest(u"b"_qs)});
         QTRY_VERIFY(inbox->isFinished());
         QVERIFY(rebound);
-        QTest::qWait(100);
+        test::runQueuedWork();
         QCOMPARE(todoIDs(*f->store.inboxVM()), QStringList {u"a"_qs});
     }
 
@@ -255,7 +256,7 @@ private Q_SLOTS:
         QTRY_VERIFY(inbox->isFinished() && computerUse->isFinished());
         QVERIFY(inbox->streamEnded() && computerUse->streamEnded());
         QTRY_COMPARE(f->runtime().count(Call::tearDown), 1);
-        QTest::qWait(100);
+        test::runQueuedWork();
         QCOMPARE(f->runtime().count(Call::tearDown), 1);
         // The binding record stays.
         QCOMPARE(f->store.boundEventStream(), client.get());

@@ -8,6 +8,7 @@
 #include "platform/AppNotifications.h"
 #include "support/FakeUpdateBackend.h"
 #include "support/Placement.h"
+#include "support/QueuedWork.h"
 #include "support/VisibleItem.h"
 
 #include <QDir>
@@ -156,7 +157,7 @@ private Q_SLOTS:
         click(u"updateBannerLater"_qs);
         QTRY_VERIFY(!find(u"updateBannerCard"_qs));
         updater.offerUpdate(u"1.6"_qs, [] {});
-        QTest::qWait(100);
+        test::runQueuedWork();
         QVERIFY(!find(u"updateBannerCard"_qs));
     }
 

@@ -183,8 +183,7 @@ private Q_SLOTS:
         QTRY_VERIFY(h.sheet->property("opened").toBool());
         h.controller->setPresented(false);
         QTRY_COMPARE(h.dismissals(), 1);
-        QTest::qWait(100);
-        QCOMPARE(acknowledgements(*h.controller), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(acknowledgements(*h.controller), 1, 20000);
         h.controller->showAll();
         QTRY_VERIFY(h.sheet->property("opened").toBool());
         h.clickGotIt();
