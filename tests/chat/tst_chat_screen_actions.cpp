@@ -312,7 +312,7 @@ private Q_SLOTS:
         const quint64 trigger = model().scrollTrigger();
         stub().clearRequests();
         page().onReplyAnchorSend(anchor(u"a1"_qs));
-        QTest::qWait(100);
+        test::runQueuedWork();
         QCOMPARE(model().scrollTrigger(), trigger);
         QVERIFY(stub().requests(u"/message"_qs).isEmpty());
     }
@@ -349,7 +349,7 @@ private Q_SLOTS:
         page().onReplyAnchorSend(anchor(u"a1"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(!stub().requests(u"/message"_qs).isEmpty(), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!model().isSending(), 5000);
-        QTest::qWait(200);
+        test::runQueuedWork();
         QCOMPARE(m_view->replyAnchors().size(), 2);
         QCOMPARE(injections.size(), 0);
         // Whatever the send itself did with the draft, the composer still
@@ -384,7 +384,7 @@ private Q_SLOTS:
         const Message first = model().messages().first();
         page().onRetry(u"nothing-here"_qs);
         page().onEdit(u"nothing-here"_qs, u"x"_qs);
-        QTest::qWait(100);
+        test::runQueuedWork();
         QVERIFY(stub().requests(u"/sessions/S/edit"_qs).isEmpty());
         page().onRetry(first.id);
         // The stand-in lists a request as it arrives and adds its body once
@@ -412,14 +412,14 @@ private Q_SLOTS:
         QTRY_VERIFY(model().error().has_value());
         // The error toast's clearing of `error` does not make it a success.
         model().setError(std::nullopt);
-        QTest::qWait(200);
+        test::runQueuedWork();
         QVERIFY(!toastTexts(*m_toast).contains(branchToast()));
         QCOMPARE(model().currentSessionID(), OptionalString(u"S"_qs));
 
         // Not offered at a message that cannot be branched: nothing is asked.
         stub().clearRequests();
         page().onBranch(u"S-0"_qs);
-        QTest::qWait(100);
+        test::runQueuedWork();
         QVERIFY(stub().requests(u"/sessions/S/fork"_qs).isEmpty());
 
         page().onBranchToAgent(answer, u""_qs);
@@ -444,7 +444,7 @@ private Q_SLOTS:
         page().onApproval(u"qu-1"_qs, u"allow"_qs);
         page().onQuestion(u"qu-1"_qs, u"answer_all"_qs, {});
         page().onQuestion(u"ap-1"_qs, u"answer"_qs, {});
-        QTest::qWait(200);
+        test::runQueuedWork();
         QVERIFY(stub().requests(u"/approval"_qs).isEmpty());
         QVERIFY(stub().requests(u"/question"_qs).isEmpty());
         QVERIFY(m_resolved.isEmpty());
@@ -455,7 +455,7 @@ private Q_SLOTS:
                  QJsonValue(u"always_allow"_qs));
         // Answered once: a second post for it is dropped.
         page().onApproval(u"ap-1"_qs, u"deny"_qs);
-        QTest::qWait(200);
+        test::runQueuedWork();
         QCOMPARE(stub().requests(u"/approval"_qs).size(), 1);
 
         page().onQuestion(u"qu-1"_qs, u"answer"_qs, {{u"q1"_qs, {u"A"_qs, u"C"_qs}}});
@@ -471,7 +471,7 @@ private Q_SLOTS:
         stub().failNext(u"POST"_qs, u"/approval"_qs, 500, "{\"error\":\"no\"}");
         page().onApproval(u"ap-2"_qs, u"deny"_qs);
         QTRY_COMPARE(stub().requests(u"/approval"_qs).size(), 1);
-        QTest::qWait(200);
+        test::runQueuedWork();
         QVERIFY(m_resolved.isEmpty());
         QVERIFY(m_recorder->take().isEmpty());
         QVERIFY(page().showsOpenApproval(u"ap-2"_qs));

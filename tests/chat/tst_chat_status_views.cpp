@@ -10,6 +10,7 @@
 #include "chat/status/WorkPlanCard.h"
 #include "core/RelativeDate.h"
 #include "platform/AppNotifications.h"
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
 
@@ -117,11 +118,11 @@ private Q_SLOTS:
         pill->setViewModel(&f.model);
         QVERIFY(pill->isPolling());
         QTRY_COMPARE(stub.requests(u"/chrome/status"_qs).size(), 1);
-        QTest::qWait(50);
+        test::runQueuedWork();
         QCOMPARE(stub.requests(u"/chrome/status"_qs).size(), 1);
         QVERIFY(!pill->isChromeRunning());
         f.clock.advance(BrowserPill::pollIntervalMs - 1);
-        QTest::qWait(50);
+        test::runQueuedWork();
         QCOMPARE(stub.requests(u"/chrome/status"_qs).size(), 1);
         f.clock.advance(1);
         QTRY_COMPARE(stub.requests(u"/chrome/status"_qs).size(), 2);
@@ -132,7 +133,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!pill->isPolling());
         QVERIFY(pill->isBrowserVisible());
         f.clock.advance(BrowserPill::pollIntervalMs * 3);
-        QTest::qWait(50);
+        test::runQueuedWork();
         QCOMPARE(stub.requests(u"/chrome/status"_qs).size(), 3);
 
         stub.failNext(u"POST"_qs, u"/chrome/hide"_qs, 500, "{\"error\":\"window is busy\"}");
@@ -155,7 +156,7 @@ private Q_SLOTS:
         second.reset();
         QTest::qWait(100);
         f.clock.advance(BrowserPill::pollIntervalMs * 2);
-        QTest::qWait(50);
+        test::runQueuedWork();
         QCOMPARE(stub.requests(u"/chrome/status"_qs).size(), 1);
         stub.controlCall("POST", u"/control/chrome"_qs, "{\"running\":false}");
         qunsetenv("VANTOR_ENGINE_PORT");

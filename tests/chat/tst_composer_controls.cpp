@@ -11,6 +11,7 @@
 #include "chat/composer/FlowLayout.h"
 #include "platform/FileManager.h"
 #include "support/InlineQml.h"
+#include "support/QueuedWork.h"
 
 #include <QBuffer>
 #include <QDBusAbstractAdaptor>
@@ -481,7 +482,7 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(folder));
         platform::FileManager manager;
         manager.revealFile(u"/nonexistent-folder/report.pdf"_qs);
-        QTest::qWait(50);
+        test::runQueuedWork();
         QVERIFY(urls.opened.isEmpty());
         manager.revealFile(folder + u"/report #1.pdf"_qs);
         QTRY_COMPARE(urls.opened.size(), 1);
@@ -508,7 +509,7 @@ private Q_SLOTS:
         ComposerPickerSupport support;
         support.revealInFileManager(QString());
         support.openFolder(QVariant());
-        QTest::qWait(50);
+        test::runQueuedWork();
         QCOMPARE(mock.shown.size(), 1);
         QCOMPARE(urls.opened.size(), 2);
         service.unregisterService(u"org.freedesktop.FileManager1"_qs);

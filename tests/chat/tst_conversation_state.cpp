@@ -11,6 +11,7 @@
 #include "engine/history/SessionIdentityRegistry.h"
 #include "platform/AppNotifications.h"
 #include "platform/WorkerPool.h"
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
 
@@ -483,7 +484,7 @@ private Q_SLOTS:
         // Not on screen: marked, sent when shown again.
         queue(m, u"session:s2"_qs, {u"later"_qs});
         m.evaluateQueuedDraftDrain(u"session:s2"_qs);
-        QTest::qWait(50);
+        test::runQueuedWork();
         QCOMPARE(m_stub->requests(u"/message"_qs).size(), 1);
         m.setCurrentSessionID(u"s2"_qs);
         m.resumeQueuedDraftDrainIfReady();

@@ -1,5 +1,6 @@
 #include "chat/transcript/VantorImageSchemeHandler.h"
 #include "platform/WebEngine.h"
+#include "support/QueuedWork.h"
 #include "support/WaitTask.h"
 
 #include <QDir>
@@ -333,7 +334,7 @@ void TestImageSchemeHandler::readsOneChunkAhead()
     heard->takeAtOnce = false;
     handler.startTask(std::make_shared<FakeRequest>(QUrl(url), heard));
     QTRY_COMPARE(heard->chunks.size(), 1);
-    QTest::qWait(100);
+    test::runQueuedWork();
     QCOMPARE(heard->chunks.size(), 1);
     for (int i = 1; i <= 3; ++i) {
         QTRY_COMPARE(heard->untaken.size(), i);

@@ -3,6 +3,7 @@
 // changes.
 #include "chat/messagelist/MarkdownBlocksView.h"
 #include "platform/AppNotifications.h"
+#include "support/QueuedWork.h"
 
 #include <QHoverEvent>
 #include <QMouseEvent>
@@ -200,7 +201,7 @@ private Q_SLOTS:
         const qsizetype repaints = view.repaintRequests();
         Q_EMIT platform::AppNotifications::shared().vdThemeDidChange();
         QTRY_VERIFY(view.repaintRequests() > repaints);
-        QTest::qWait(10);
+        test::runQueuedWork();
         QCOMPARE(view.cachedTextCount(), 0);
         view.fittingHeight(200);
         QCOMPARE(view.layoutsCreated(), made + 1);

@@ -154,7 +154,7 @@ private Q_SLOTS:
         model.startLoad(u"c"_qs);
         QTRY_COMPARE(model.messageCount(), 1);
         QVERIFY(!model.loadFailed());
-        QTest::qWait(80);
+        test::runQueuedWork();
         QCOMPARE(model.messageCount(), 1);
         QVERIFY(!model.loadFailed());
     }

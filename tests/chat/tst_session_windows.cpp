@@ -6,6 +6,7 @@
 #include "chat/SessionFileWriter.h"
 #include "chat/model/DaemonChatViewModel.h"
 #include "chat/model/SessionHistoryConversion.h"
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
 
@@ -515,7 +516,7 @@ private slots:
         test::wait(std::move(running));
         QCOMPARE(reads.load(), 1);
         f.clock.advance(499);
-        QTest::qWait(20);
+        test::runQueuedWork();
         QCOMPARE(reads.load(), 1);
         f.clock.advance(1);
         QTRY_COMPARE(reads.load(), 2);
@@ -880,7 +881,7 @@ private slots:
         QCOMPARE(reads.load(), 2);
         // Ids that name no file of the engine's are never read.
         m.readSessionHistoryAhead(u"../P"_qs, SessionScope::defaultScope());
-        QTest::qWait(20);
+        test::runQueuedWork();
         QCOMPARE(reads.load(), 2);
     }
 
@@ -931,7 +932,7 @@ private slots:
         m.prefetchSessionHistory(u"D"_qs, SessionScope::defaultScope());
         cAsked.release();
         QTRY_VERIFY(m.cachedSessionWindows().contains(u"_default::D"_qs));
-        QTest::qWait(50);
+        test::runQueuedWork();
         QVERIFY(!m.cachedSessionWindows().contains(u"_default::C"_qs));
     }
 

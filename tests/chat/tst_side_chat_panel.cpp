@@ -7,6 +7,7 @@
 #include "chat/sidechat/ConversationSideChatPanelModel.h"
 #include "chat/sidechat/ConversationSideChatState.h"
 #include "chat/transcript/MessageWebViewModel.h"
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
 
@@ -179,12 +180,12 @@ private Q_SLOTS:
         stub().failNext("POST", u"/approval"_qs, 500, R"({"error":"no"})");
         panel().answerApproval(u"side-ap-8"_qs, u"bash"_qs, QString(), u"deny"_qs);
         QTRY_COMPARE(stub().requests(u"/approval"_qs).size(), 1);
-        QTest::qWait(100);
+        test::runQueuedWork();
         QVERIFY(state().pendingApproval());
         // An answer about an older request leaves the current one.
         panel().answerApproval(u"older"_qs, u"bash"_qs, QString(), u"allow"_qs);
         QTRY_COMPARE(stub().requests(u"/approval"_qs).size(), 2);
-        QTest::qWait(100);
+        test::runQueuedWork();
         QVERIFY(state().pendingApproval());
         panel().answerApproval(u"side-ap-8"_qs, u"bash"_qs, QString(), u"deny"_qs);
         QTRY_VERIFY(!state().pendingApproval());
@@ -201,7 +202,7 @@ private Q_SLOTS:
         QVERIFY(!state().isSending());
         QVERIFY(!state().pendingApproval());
         QVERIFY(!m_web->isStreaming);
-        QTest::qWait(200);
+        test::runQueuedWork();
         QVERIFY(!state().isSending());
     }
     void panelClosedMidStream()

@@ -3,6 +3,7 @@
 // refresh, the organisation and filter operations and the agent refresh.
 #include "chat/ChatModelFixture.h"
 #include "chat/model/DaemonChatViewModel.h"
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
 
@@ -325,7 +326,7 @@ private Q_SLOTS:
         QTRY_COMPARE(f.clock.pendingCalls(), 1); // the first attempt failed and waits
         QCOMPARE(stub().requests(u"/sessions"_qs).size(), 1);
         f.clock.advance(999);
-        QTest::qWait(50);
+        test::runQueuedWork();
         QCOMPARE(stub().requests(u"/sessions"_qs).size(), 1);
         f.clock.advance(1);
         QTRY_COMPARE(stub().requests(u"/sessions"_qs).size(), 2);
@@ -451,7 +452,7 @@ private Q_SLOTS:
         QCOMPARE(idsOf(m.sidebarSessionPager().sessions).first(), u"s10"_qs);
         seed(storedSession(-1));
         f.clock.advance(199);
-        QTest::qWait(100);
+        test::runQueuedWork();
         QVERIFY(sessionTargets().isEmpty());
         f.clock.advance(1);
         QTRY_COMPARE(sessionTargets(), QStringList {u"/sessions?scope=all&limit=20&offset=0"_qs});
@@ -469,7 +470,7 @@ private Q_SLOTS:
         // A reload meanwhile drops the refresh of the older generation.
         m.bumpSidebarLoadGeneration();
         f.clock.advance(200);
-        QTest::qWait(100);
+        test::runQueuedWork();
         QVERIFY(sessionTargets().isEmpty());
 
         // Under an agent filter an unlisted session of another agent does
@@ -480,7 +481,7 @@ private Q_SLOTS:
         m.promoteSessionInSidebar(u"elsewhere"_qs, u"coder"_qs);
         f.clock.advance(200);
         QTRY_COMPARE(sessionTargets(), QStringList {u"/sessions?agent=coder"_qs});
-        QTest::qWait(50);
+        test::runQueuedWork();
         QVERIFY(!m.sidebarSessionPager().globalCursor.hasMore);
 
         // A failed refresh is quiet.
@@ -488,7 +489,7 @@ private Q_SLOTS:
         m.promoteSessionInSidebar(u"elsewhere"_qs, u"coder"_qs);
         f.clock.advance(200);
         QTRY_COMPARE(sessionTargets().size(), 2);
-        QTest::qWait(50);
+        test::runQueuedWork();
         QVERIFY(!m.error());
     }
 

@@ -278,8 +278,7 @@ private Q_SLOTS:
         environment.taskOpener = &opener;
         environment.engine = &engine;
         ComputerUseStatusItemController item(&s.runtime(), false, 0.25, std::move(environment));
-        QTest::qWait(300);
-        QCOMPARE(trayItems().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(trayItems().size(), 1, 20000);
 
         // A lease: the second item registers, named after the operated app.
         publish(*m_stub, activityJson());

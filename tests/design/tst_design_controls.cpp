@@ -370,8 +370,7 @@ private Q_SLOTS:
         QCOMPARE(segmented->property("selection").toInt(), 2);
         const double targetX = segmented->width() - 2 - pill->width();
         if (reduce) {
-            QTest::qWait(20);
-            QVERIFY(sameColour(colour(background, "color"), colour(button, "fill")));
+            QTRY_VERIFY_WITH_TIMEOUT(sameColour(colour(background, "color"), colour(button, "fill")), 20000);
             QCOMPARE(pill->x(), targetX);
         } else {
             QVERIFY(!sameColour(colour(background, "color"), colour(button, "fill")));

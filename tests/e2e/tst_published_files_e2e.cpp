@@ -14,6 +14,7 @@
 #include "chat/model/DaemonChatViewModel.h"
 #include "design/feedback/ToastManager.h"
 #include "platform/Defaults.h"
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
 
@@ -163,7 +164,7 @@ private Q_SLOTS:
         m_engine.clearRequests();
         page()->chooseFilter(u"pdf"_qs);
         QTRY_COMPARE(page()->rows().size(), 5);
-        QTest::qWait(300);
+        test::runQueuedWork();
         QCOMPARE(listTargets(), QStringList());
         page()->chooseFilter(u"all"_qs);
         click(item(u"publishedPrevious"_qs));

@@ -7,6 +7,7 @@
 #include "platform/TcpListeners.h"
 #include "support/FreePort.h"
 #include "support/ProcNet.h"
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 
 #include <QCoroTask>
@@ -298,7 +299,7 @@ private Q_SLOTS:
             QCOMPARE(manager.startFailure().errorLines,
                      QStringList {u"orlo-stub: refusing argument start"_qs});
         }
-        QTest::qWait(50);
+        test::runQueuedWork();
         QCOMPARE(m_record.rpcStarts, rpcStarts);
         manager.stop();
     }
@@ -492,12 +493,12 @@ private Q_SLOTS:
         QCOMPARE(lookups, 1);
         QCOMPARE(manager.state(), DaemonManager::State::notInstalled());
         clock.advance(4999);
-        QTest::qWait(20);
+        test::runQueuedWork();
         QCOMPARE(clock.pendingCalls(), 1);
         clock.advance(1); // the 5 s pause ends; the first health check fails
         settle();
         clock.advance(1999);
-        QTest::qWait(20);
+        test::runQueuedWork();
         QCOMPARE(lookups, 1);
         clock.advance(1); // the 2 s re-check fails too: look up again
         settle();

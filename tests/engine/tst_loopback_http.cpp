@@ -2,6 +2,7 @@
 #include "platform/TransferSession.h"
 
 #include "CannedHttpServer.h"
+#include "support/QueuedWork.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -270,7 +271,7 @@ private Q_SLOTS:
         injected.setRawHeader("X-Token", "t\r\nX-Evil: 1");
         LoopbackHttpReply refused(injected, "GET", std::nullopt, 5000ms, 0ms);
         QCOMPARE(readToEnd(refused).error, QNetworkReply::ProtocolUnknownError);
-        QTest::qWait(50);
+        test::runQueuedWork();
         QCOMPARE(server.requests().size(), 1);
     }
 

@@ -3,6 +3,7 @@
 #include "engine/records/EngineCapabilities.h"
 #include "platform/AsyncGate.h"
 #include "platform/Clock.h"
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 
 #include <QCoroTask>
@@ -305,7 +306,7 @@ private Q_SLOTS:
         QCOMPARE(store.catalogPhase(), ProjectsCatalogPhase::loading());
         // Statuses while loading start nothing more.
         store.applyDaemonStatus(status(supported, u"1.0"_qs, 11));
-        QTest::qWait(20);
+        test::runQueuedWork();
         QCOMPARE(f->lister->count, 1);
         f->lister->answer(QList {project(u"a"_qs, u"A"_qs, 2), project(u"b"_qs, u"B"_qs, 1),
                                  project(u"a"_qs, u"A again"_qs, 3)});
@@ -316,7 +317,7 @@ private Q_SLOTS:
         QVERIFY(!store.projectName(QString()));
         QVERIFY(!store.projectName(u"zzz"_qs));
         store.applyDaemonStatus(status(supported, u"1.0"_qs, 12));
-        QTest::qWait(20);
+        test::runQueuedWork();
         QCOMPARE(f->lister->count, 1);
     }
 
@@ -327,7 +328,7 @@ private Q_SLOTS:
         store.applyDaemonStatus(status({u"project_entity_v2"_qs}, u"1.0"_qs, 10));
         QVERIFY(!store.isSupported());
         wait(store.refresh());
-        QTest::qWait(20);
+        test::runQueuedWork();
         QCOMPARE(f->lister->count, 0);
         QCOMPARE(store.catalogPhase(), ProjectsCatalogPhase::idle());
         QVERIFY(store.projects().isEmpty());
@@ -349,7 +350,7 @@ private Q_SLOTS:
         QVERIFY(store.projects().isEmpty());
         QCOMPARE(store.catalogPhase(), ProjectsCatalogPhase::idle());
         f->lister->answer(QList {project(u"b"_qs, u"B"_qs, 1)});
-        QTest::qWait(20);
+        test::runQueuedWork();
         QVERIFY(store.projects().isEmpty());
         QCOMPARE(store.catalogPhase(), ProjectsCatalogPhase::idle());
     }
@@ -391,7 +392,7 @@ private Q_SLOTS:
         QCOMPARE(store.catalogGeneration(), restarted ? 2 : 1);
         // A restart keeps the list while it reloads.
         QCOMPARE(ids(store.projects()), QStringList {u"a"_qs});
-        QTest::qWait(20);
+        test::runQueuedWork();
         QCOMPARE(f->lister->count, restarted ? 2 : 1);
     }
 
@@ -418,7 +419,7 @@ private Q_SLOTS:
             // Not yet due: nothing.
             f->clock.advance((delay - 1) * 1000);
             store.applyDaemonStatus(status(supported, u"1.0"_qs, uptime++));
-            QTest::qWait(20);
+            test::runQueuedWork();
             QCOMPARE(f->lister->count, before);
             // Due: the next status reloads.
             f->clock.advance(1000);
@@ -430,7 +431,7 @@ private Q_SLOTS:
         QVERIFY(!store.nextAutomaticRetryAt());
         f->clock.advance(3600 * 1000);
         store.applyDaemonStatus(status(supported, u"1.0"_qs, uptime++));
-        QTest::qWait(20);
+        test::runQueuedWork();
         QCOMPARE(f->lister->count, 5);
         QCOMPARE(store.catalogPhase().kind(), ProjectsCatalogPhase::Kind::failed);
         // An explicit refresh still loads, and a success clears the count.
@@ -533,7 +534,7 @@ private Q_SLOTS:
         QCOMPARE(store.catalogGeneration(), 2);
         QTRY_COMPARE(f->lister->count, 2);
         f->lister->answer(QList<ProjectEntity>()); // the stale answer
-        QTest::qWait(20);
+        test::runQueuedWork();
         QCOMPARE(ids(store.projects()), QStringList {made->id});
         f->lister->answer(QList {*made});
         QTRY_COMPARE(store.catalogPhase(), ProjectsCatalogPhase::loaded());

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/QueuedWork.h"
 #include "support/WaitTask.h"
 
 using namespace vantor;
@@ -373,7 +374,7 @@ private Q_SLOTS:
                 OperationCancelledError,
                 wait(downloader.download(server.baseURL().resolved(QUrl(QStringLiteral("file"))),
                                          dir.filePath(QStringLiteral("file")), {}, &cancel)));
-        QTest::qWait(50);
+        test::runQueuedWork();
         QVERIFY(server.requests().isEmpty());
         QVERIFY(QDir(dir.path()).isEmpty());
     }

@@ -8,6 +8,7 @@
 #include "meeting/jobs/MeetingTranscriptionJobStore.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
+#include "support/QueuedWork.h"
 
 #include <QDir>
 #include <QFile>
@@ -616,7 +617,7 @@ private slots:
 
         first.addResult(MeetingCaptureFinalizationOutcome::queued());
         first.finish();
-        QTest::qWait(20);
+        vantor::test::runQueuedWork();
         QVERIFY(store().finalizationTokens().contains(id));
         QVERIFY(store().adoptedFinalizations().contains(id));
 

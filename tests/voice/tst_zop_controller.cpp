@@ -10,6 +10,7 @@
 #include "platform/AppNotifications.h"
 #include "platform/ClockSleep.h"
 #include "platform/GlobalShortcuts.h"
+#include "support/QueuedWork.h"
 #include "support/WaitTask.h"
 #include "voice/call/ZopController.h"
 #include "voice/call/ZopInstanceLock.h"
@@ -251,7 +252,7 @@ private Q_SLOTS:
         int attempts = 1;
         for (const qint64 waitMs : {2000, 4000, 8000, 16000, 30000, 30000}) {
             clock.advance(waitMs - 1);
-            QTest::qWait(20);
+            test::runQueuedWork();
             QCOMPARE(controller.ownershipAttempts(), attempts);
             clock.advance(1);
             ++attempts;
@@ -313,7 +314,7 @@ private Q_SLOTS:
                         u"[ZopController] Voice ownership unavailable; not starting Zop: Could not create lock directory: "_qs),
                 1);
         clock.advance(120000);
-        QTest::qWait(20);
+        test::runQueuedWork();
         QCOMPARE(controller.ownershipAttempts(), 1);
     }
 
@@ -383,26 +384,26 @@ private Q_SLOTS:
         QTRY_COMPARE(bodies, 1);
         QTRY_VERIFY(clock.pendingCalls() == 1);
         clock.advance(499);
-        QTest::qWait(20);
+        test::runQueuedWork();
         QCOMPARE(bodies, 1);
         clock.advance(1);
         QTRY_COMPARE(bodies, 2);
         for (int expected = 3; expected <= 4; ++expected) {
             QTRY_VERIFY(clock.pendingCalls() == 1);
             clock.advance(1999);
-            QTest::qWait(20);
+            test::runQueuedWork();
             QCOMPARE(bodies, expected - 1);
             clock.advance(1);
             QTRY_COMPARE(bodies, expected);
         }
         // It completed: no more tries.
-        QTest::qWait(20);
+        test::runQueuedWork();
         QCOMPARE(clock.pendingCalls(), 0);
         // A reconcile asked by a configuration change is not retried.
         answers = {false};
         Q_EMIT platform::AppNotifications::shared().vdZopConfigChanged();
         QTRY_COMPARE(bodies, 5);
-        QTest::qWait(20);
+        test::runQueuedWork();
         QCOMPARE(clock.pendingCalls(), 0);
     }
 
@@ -538,7 +539,7 @@ private Q_SLOTS:
         controller.setMicOff(true);
         controller.setCallState(ZopController::CallToggleState::onCall);
         controller.setMicOff(true);
-        QTest::qWait(50);
+        test::runQueuedWork();
         QCOMPARE(linesContaining(rejected), 0);
         // Nothing listens on port 1: the switch is sent, and refused.
         controller.setControl(std::make_unique<ZopControlClient>(1, u"t"_qs));

@@ -14,6 +14,7 @@
 #include "platform/GlobalShortcuts.h"
 #include "platform/MicrophoneAccess.h"
 #include "platform/NotificationRequest.h"
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
 #include "voice/call/ZopController.h"
@@ -364,7 +365,7 @@ private Q_SLOTS:
             QTRY_COMPARE(rig.clock.pendingCalls(), 1);
             rig.clock.advance(1000);
         }
-        QTest::qWait(100);
+        test::runQueuedWork();
         QCOMPARE(rig.launches.size(), 3);
     }
 
