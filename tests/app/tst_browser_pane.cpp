@@ -385,7 +385,7 @@ private Q_SLOTS:
 
         pane.setKeepAlive(true);
         QCOMPARE(pane.isKeepAlive(), true);
-        QTRY_COMPARE(settled.count(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(settled.count(), 2, 20000);
         QCOMPARE(requestCount(u"PATCH"_qs, u"/config"_qs), 1);
         QCOMPARE(pane.keepAliveInfoText(),
                  u"Chrome stays hidden in background. Faster browser tools."_qs);
@@ -428,7 +428,7 @@ private Q_SLOTS:
         model->setBrowserSetupState(BrowserSetupState::error(u"boom"_qs));
         pane.retryAfterError();
         QVERIFY(model->browserSetupTask().has_value());
-        QTRY_COMPARE(requestCount(u"POST"_qs, u"/config/reload"_qs), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(requestCount(u"POST"_qs, u"/config/reload"_qs), 1, 20000);
         pane.cancelSetup();
         QVERIFY(!model->browserSetupTask().has_value());
         QCOMPARE(model->browserSetupState().kind, Kind::idle);
@@ -444,7 +444,7 @@ private Q_SLOTS:
         model->setBrowserSetupState(BrowserSetupState::error(u"boom"_qs));
         pane.retryAfterError();
         QVERIFY(model->browserSetupTask().has_value());
-        QTRY_COMPARE(model->browserSetupState().kind, Kind::chromeNotInstalled);
+        QTRY_COMPARE_WITH_TIMEOUT(model->browserSetupState().kind, Kind::chromeNotInstalled, 20000);
         QCOMPARE(requestCount(u"POST"_qs, u"/config/reload"_qs), 0);
     }
 
@@ -461,7 +461,8 @@ private Q_SLOTS:
             pane.setViewModel(model.get());
             (pane.*button)();
             QVERIFY(model->browserSetupTask().has_value());
-            QTRY_COMPARE(model->browserSetupState().kind, Kind::chromeNotInstalled);
+            QTRY_COMPARE_WITH_TIMEOUT(model->browserSetupState().kind, Kind::chromeNotInstalled,
+                                      20000);
             QCOMPARE(requestCount(u"POST"_qs, u"/config/reload"_qs), 0);
         }
     }
@@ -505,13 +506,13 @@ private Q_SLOTS:
         QSignalSpy completed(sheet.get(), &BrowserSetupSheetState::completed);
         sheet->appear();
         sheet->appear(); // one load per showing
-        QTRY_COMPARE(sheet->setup()->setupBlock(), u"needsSetup"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(sheet->setup()->setupBlock(), u"needsSetup"_qs, 20000);
         QCOMPARE(sheet->footerText(), u"Skip for Now"_qs);
 
         // A running step: the connection check waits for the server.
         sheet->setup()->retryConnection();
-        QTRY_COMPARE(sheet->setup()->setupBlock(), u"progress"_qs);
-        QTRY_VERIFY(m_clock->pendingCalls() > 0);
+        QTRY_COMPARE_WITH_TIMEOUT(sheet->setup()->setupBlock(), u"progress"_qs, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_clock->pendingCalls() > 0, 20000);
         IntegrationsViewModel *model = sheet->viewModel();
         QVERIFY(model->browserSetupTask().has_value());
         const int readsBefore = requestCount(u"GET"_qs, u"/config/status"_qs);

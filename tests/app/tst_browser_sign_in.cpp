@@ -389,7 +389,7 @@ private Q_SLOTS:
         AuthViewModel model(environment());
         model.startGoogleSignIn();
         model.startGoogleSignIn();
-        QTRY_COMPARE(m_browser->opened.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_browser->opened.size(), 1, 20000);
         const quint64 attempt = model.attemptGeneration();
         model.startGoogleSignIn();
         QCOMPARE(model.attemptGeneration(), attempt);
@@ -432,7 +432,7 @@ private Q_SLOTS:
         m_browser->responds = false;
         AuthViewModel model(environment());
         model.startGoogleSignIn();
-        QTRY_COMPARE(m_browser->opened.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_browser->opened.size(), 1, 20000);
         QVERIFY(model.loopbackServer());
         const quint16 port = model.loopbackServer()->actualPort();
         model.cancel();

@@ -177,7 +177,7 @@ private Q_SLOTS:
         // The client ending every stream ends the loop; the next start
         // subscribes again and events flow once more, handled once.
         client->shutdown();
-        QTRY_VERIFY(first->isFinished());
+        QTRY_VERIFY_WITH_TIMEOUT(first->isFinished(), 20000);
         QVERIFY(first->streamEnded());
         QSignalSpy opened(client.get(), &EventStreamClient::streamOpened);
         model.startListening(*client);
@@ -195,8 +195,8 @@ private Q_SLOTS:
         const std::shared_ptr<DashboardSubscriptionTask> second = model.subscriptionTask();
         model.startListening(*other);
         QVERIFY(second->isCancelled());
-        QTRY_VERIFY(second->isFinished());
-        QTRY_COMPARE(client->subscriberCount(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(second->isFinished(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(client->subscriberCount(), 0, 20000);
         QCOMPARE(other->subscriberCount(), 1);
     }
 

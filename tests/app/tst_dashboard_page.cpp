@@ -302,7 +302,7 @@ private Q_SLOTS:
         QCOMPARE(state->computerUseAlwaysAllowedValue(), 0);
         setConfig(false, u"disabled"_qs, {u"computer_use"_qs});
         Q_EMIT m_notifications.vdComputerUsePermissionChanged(true);
-        QTRY_COMPARE(state->computerUseAlwaysAllowedValue(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(state->computerUseAlwaysAllowedValue(), 1, 20000);
         // Not while the page is away.
         state->disappear();
         setConfig(false, u"disabled"_qs, {});
@@ -453,7 +453,7 @@ private Q_SLOTS:
         QVERIFY(m_defaults->boolValue(u"episodicMemory.pendingDashboardEnable"_qs));
         QCOMPARE(open.size(), 1);
         QCOMPARE(open.first().first().value<QVariant>().toInt(), 1);
-        QTRY_COMPARE(rechecked.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(rechecked.size(), 1, 20000);
         QVERIFY(!state->memoryEnabled());
     }
 

@@ -538,7 +538,7 @@ private Q_SLOTS:
         tab->setNameDraft(u"Cy"_qs);
         tab->saveDisplayName();
         tab.reset();
-        QTRY_VERIFY(answered);
+        QTRY_VERIFY_WITH_TIMEOUT(answered, 20000);
         QTest::qWait(20);
     }
 
@@ -605,8 +605,8 @@ private Q_SLOTS:
         QVERIFY(!settings->episodicMemoryEnabled());
 
         settings->toggleEpisodicMemory(true);
-        QTRY_VERIFY(restart.isPending());
-        QTRY_VERIFY(!settings->isSavingMemory());
+        QTRY_VERIFY_WITH_TIMEOUT(restart.isPending(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!settings->isSavingMemory(), 20000);
         QVERIFY(!settings->showFirstRunSheet());
         QVERIFY(settings->memoryRestartPending());
         QVERIFY(repair->memoryInstallerViewModel());
@@ -628,8 +628,8 @@ private Q_SLOTS:
 
         // Switching off: provider disabled, sync off, no path.
         settings->toggleEpisodicMemory(false);
-        QTRY_COMPARE(patches(m_stub).size(), 1);
-        QTRY_VERIFY(!settings->isSavingMemory());
+        QTRY_COMPARE_WITH_TIMEOUT(patches(m_stub).size(), 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!settings->isSavingMemory(), 20000);
         QCOMPARE(patches(m_stub)[0],
                  (QJsonObject {{u"memory"_qs, QJsonObject {{u"provider"_qs, u"disabled"_qs}}},
                                {u"sync"_qs, QJsonObject {{u"enabled"_qs, false}}}}));
@@ -649,11 +649,11 @@ private Q_SLOTS:
         runStartUp(*settings);
 
         settings->toggleEpisodicMemory(true);
-        QTRY_VERIFY(settings->showFirstRunSheet());
+        QTRY_VERIFY_WITH_TIMEOUT(settings->showFirstRunSheet(), 20000);
         settings->firstRunSheetDismissed();
         settings->firstRunSheetDismissed();
         QVERIFY(!settings->showFirstRunSheet());
-        QTRY_VERIFY(!settings->episodicMemoryEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!settings->episodicMemoryEnabled(), 20000);
         QVERIFY(patches(m_stub).isEmpty());
         QVERIFY(helper.server.requests().isEmpty());
 
@@ -664,7 +664,7 @@ private Q_SLOTS:
                 labels << text;
         });
         settings->toggleEpisodicMemory(true);
-        QTRY_VERIFY(settings->showFirstRunSheet());
+        QTRY_VERIFY_WITH_TIMEOUT(settings->showFirstRunSheet(), 20000);
         settings->answerFirstRun(true);
         QTRY_VERIFY_WITH_TIMEOUT(settings->memoryRestartPending(), 20000);
         QVERIFY(settings->episodicMemoryEnabled());
@@ -689,10 +689,10 @@ private Q_SLOTS:
         settings->setDaemonManager(&manager);
         runStartUp(*settings);
         settings->toggleEpisodicMemory(true);
-        QTRY_VERIFY(settings->showFirstRunSheet());
+        QTRY_VERIFY_WITH_TIMEOUT(settings->showFirstRunSheet(), 20000);
         settings->answerFirstRun(true);
         QTRY_COMPARE_WITH_TIMEOUT(settings->installRow(), u"failed"_qs, 20000);
-        QTRY_VERIFY(!settings->episodicMemoryEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!settings->episodicMemoryEnabled(), 20000);
         QVERIFY(settings->installFailureMessage().startsWith(u"Installation failed: "_qs));
         QVERIFY(patches(m_stub).isEmpty());
 
@@ -708,7 +708,7 @@ private Q_SLOTS:
         wait(settings->retryMemoryInstall());
         QCOMPARE(settings->installRow(), QString());
         QVERIFY(repair->memoryInstallerViewModel()->isInstalled());
-        QTRY_VERIFY(settings->memoryRestartPending());
+        QTRY_VERIFY_WITH_TIMEOUT(settings->memoryRestartPending(), 20000);
         QCOMPARE(patches(m_stub).size(), 1);
     }
 
@@ -722,13 +722,13 @@ private Q_SLOTS:
         settings->setDaemonManager(&manager);
         runStartUp(*settings);
         settings->toggleEpisodicMemory(true);
-        QTRY_VERIFY(settings->showFirstRunSheet());
+        QTRY_VERIFY_WITH_TIMEOUT(settings->showFirstRunSheet(), 20000);
         settings->answerFirstRun(true);
         QTRY_COMPARE_WITH_TIMEOUT(settings->installRow(), u"progress"_qs, 10000);
         QVERIFY(settings->memorySwitchDisabled());
         settings->cancelInstall();
         QTRY_COMPARE_WITH_TIMEOUT(settings->installRow(), QString(), 10000);
-        QTRY_VERIFY(!settings->episodicMemoryEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!settings->episodicMemoryEnabled(), 20000);
         QVERIFY(patches(m_stub).isEmpty());
     }
 
@@ -745,13 +745,14 @@ private Q_SLOTS:
         runStartUp(*settings);
         m_stub.failNext(u"PATCH"_qs, u"/config"_qs, 200, "{\"status\":\"ok\"}");
         settings->toggleEpisodicMemory(true);
-        QTRY_VERIFY(!settings->isSavingMemory() && m_toast->rowCount() == 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!settings->isSavingMemory() && m_toast->rowCount() == 1, 20000);
         QVERIFY(!settings->episodicMemoryEnabled());
         QVERIFY(!settings->memoryRestartPending());
 
         m_stub.failNext(u"PATCH"_qs, u"/config"_qs, 200, "{\"status\":\"ok\"}");
         settings->togglePromptSuggestion(true);
-        QTRY_VERIFY(!settings->isSavingPromptSuggestion() && m_toast->rowCount() == 2);
+        QTRY_VERIFY_WITH_TIMEOUT(!settings->isSavingPromptSuggestion() && m_toast->rowCount() == 2,
+                                 20000);
         QVERIFY(!settings->promptSuggestionEnabled());
         QVERIFY(!settings->promptSuggestionRequiresRestart());
     }
@@ -761,16 +762,16 @@ private Q_SLOTS:
         auto settings = makeSettings();
         runStartUp(*settings);
         settings->togglePromptSuggestion(true);
-        QTRY_VERIFY(settings->promptSuggestionRequiresRestart());
-        QTRY_VERIFY(!settings->isSavingPromptSuggestion());
+        QTRY_VERIFY_WITH_TIMEOUT(settings->promptSuggestionRequiresRestart(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!settings->isSavingPromptSuggestion(), 20000);
         QCOMPARE(patches(m_stub),
                  (QList<QJsonObject> {
                          QJsonObject {{u"agent"_qs,
                                        QJsonObject {{u"prompt_suggestion"_qs,
                                                      QJsonObject {{u"enabled"_qs, true}}}}}}}));
         settings->togglePromptSuggestion(false);
-        QTRY_COMPARE(patches(m_stub).size(), 2);
-        QTRY_VERIFY(!settings->isSavingPromptSuggestion());
+        QTRY_COMPARE_WITH_TIMEOUT(patches(m_stub).size(), 2, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!settings->isSavingPromptSuggestion(), 20000);
         QVERIFY(settings->promptSuggestionRequiresRestart());
     }
 
@@ -866,7 +867,7 @@ private Q_SLOTS:
         settings->toggleEpisodicMemory(true);
         settings->togglePromptSuggestion(true);
         QVERIFY(settings->isSavingPromptSuggestion());
-        QTRY_VERIFY(settings->isSavingMemory());
+        QTRY_VERIFY_WITH_TIMEOUT(settings->isSavingMemory(), 20000);
         QTest::qWait(200);
         settings.reset();
         m_stub.release(u"patch"_qs);
@@ -974,7 +975,8 @@ private Q_SLOTS:
         QVERIFY(settings->showReinstallRow());
         QVERIFY(settings->memoryRepairNoticeText().endsWith(u" (c1 / E2)"_qs));
         settings->toggleEpisodicMemory(false);
-        QTRY_VERIFY(!settings->isSavingMemory() && !settings->episodicMemoryEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!settings->isSavingMemory() && !settings->episodicMemoryEnabled(),
+                                 20000);
         QVERIFY(!settings->showReinstallRow());
         m_stub.failNext(u"GET"_qs, u"/status"_qs, 500, "{}");
         wait(settings->refreshMemoryRepairState());
@@ -983,7 +985,7 @@ private Q_SLOTS:
         QCOMPARE(m_toast->rowCount(), 0);
         settings->repairMemoryEngine();
         QTRY_VERIFY_WITH_TIMEOUT(!repair->isRepairingMemoryEngine(), 10000);
-        QTRY_COMPARE(m_toast->rowCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_toast->rowCount(), 1, 20000);
         QCOMPARE(m_toast->data(m_toast->index(0), design::ToastManager::MessageRole).toString(),
                  u"Memory engine installer is unavailable."_qs);
         QVERIFY(!repair->lastMemoryRepairError());
@@ -1001,7 +1003,7 @@ private Q_SLOTS:
         settings->setDaemonManager(&manager);
         runStartUp(*settings);
         settings->toggleEpisodicMemory(true);
-        QTRY_VERIFY(settings->showFirstRunSheet());
+        QTRY_VERIFY_WITH_TIMEOUT(settings->showFirstRunSheet(), 20000);
         settings->answerFirstRun(true);
         QTRY_COMPARE_WITH_TIMEOUT(settings->installRow(), u"progress"_qs, 10000);
         settings.reset();

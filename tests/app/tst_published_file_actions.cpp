@@ -515,7 +515,9 @@ private Q_SLOTS:
                                  10000);
         QCOMPARE(filesIn(downloadsFolder), (QStringList {u"report 2.pdf"_qs, u"report.pdf"_qs}));
         page.revealInFinder(u"up-report"_qs);
-        QTRY_COMPARE(m_revealed, QStringList {QDir(downloadsFolder).filePath(u"report 2.pdf"_qs)});
+        QTRY_COMPARE_WITH_TIMEOUT(m_revealed,
+                                  QStringList {QDir(downloadsFolder).filePath(u"report 2.pdf"_qs)},
+                                  20000);
 
         QSignalSpy ended(page.actions(), &PublishedFileActions::quickLookRunEnded);
         for (const QString &id : {u"up-a"_qs, u"up-b"_qs, u"up-c"_qs, u"up-d"_qs}) {

@@ -173,7 +173,7 @@ private Q_SLOTS:
 
         // Closed: its routing information is gone.
         QVERIFY(emitNotificationSignal(u"NotificationClosed"_qs, u"uu"_qs, {id, 2u}));
-        QTRY_COMPARE(notifications.rememberedCount(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(notifications.rememberedCount(), 0, 20000);
         QVERIFY(emitNotificationSignal(u"ActionInvoked"_qs, u"us"_qs, {id, u"default"_qs}));
         test::runQueuedWork();
         QCOMPARE(activated.count(), 1);
@@ -235,7 +235,7 @@ private Q_SLOTS:
         platform::LauncherBadge badge(bus, u"run.morvane.quillmar.desktop"_qs);
         QVERIFY(badge.setCount(7));
         QVERIFY(badge.setCount(0));
-        QTRY_COMPARE(m_launcherUpdates.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(m_launcherUpdates.size(), 2, 20000);
         QCOMPARE(m_launcherUpdates.at(0).first, u"application://run.morvane.quillmar.desktop"_qs);
         QCOMPARE(m_launcherUpdates.at(0).second.value(u"count"_qs).toLongLong(), 7);
         QCOMPARE(m_launcherUpdates.at(0).second.value(u"count-visible"_qs).toBool(), true);

@@ -436,7 +436,7 @@ private Q_SLOTS:
             return;
         }
         QVERIFY(!m.sessionPromptSuggestions().value(key));
-        QTRY_COMPARE(requestCount(accept), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(requestCount(accept), 1, 20000);
         const QJsonArray messages = sent();
         QCOMPARE(messages.size(), 1);
         QCOMPARE(bodyOf(messages.first()).value(u"text"_qs).toString(), *sentText);

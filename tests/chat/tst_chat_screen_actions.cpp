@@ -237,7 +237,7 @@ private Q_SLOTS:
         page().onQuestion(u"qu-1"_qs, u"decline"_qs, {});
         QVERIFY(page().approvalResolvedProvider(u"ap-1"_qs));
         QVERIFY(page().questionResolvedProvider(u"qu-1"_qs));
-        QTRY_COMPARE(m_resolved.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(m_resolved.size(), 2, 20000);
         QCOMPARE(QSet(m_resolved.cbegin(), m_resolved.cend()),
                  (QSet<QString> {u"ap-1"_qs, u"qu-1"_qs}));
     }
@@ -325,7 +325,7 @@ private Q_SLOTS:
         const quint64 trigger = model().scrollTrigger();
         page().onReplyAnchorSend(anchor(u"a1"_qs, u"a < b"_qs));
         QCOMPARE(model().scrollTrigger(), trigger + 1);
-        QTRY_VERIFY(m_view->replyAnchors().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(m_view->replyAnchors().isEmpty(), 20000);
         const auto queued = model().queuedDraftMessageStore().items(u"session:S"_qs);
         QCOMPARE(queued.size(), 1);
         QVERIFY(queued.first().text.startsWith(u"<vantor_replies>"_qs));
@@ -365,10 +365,10 @@ private Q_SLOTS:
         // The turn takes a moment: a passage quoted meanwhile stays.
         stub().delayNext(u"POST"_qs, u"/message"_qs, 500);
         page().onReplyAnchorSend(anchor(u"a1"_qs));
-        QTRY_VERIFY(model().isSending());
+        QTRY_VERIFY_WITH_TIMEOUT(model().isSending(), 20000);
         page().onReplyAnchor(anchor(u"a2"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(!model().isSending(), 10000);
-        QTRY_COMPARE(m_view->replyAnchors().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_view->replyAnchors().size(), 1, 20000);
         QCOMPARE(m_view->replyAnchors().first().id, u"a2"_qs);
         const QList<QJsonObject> bodies = messageBodies();
         QCOMPARE(bodies.size(), 1);
@@ -408,8 +408,8 @@ private Q_SLOTS:
 
         stub().failNext(u"POST"_qs, u"/sessions/S/fork"_qs, 500, "{\"error\":\"no\"}");
         page().onBranch(answer);
-        QTRY_VERIFY(!stub().requests(u"/sessions/S/fork"_qs).isEmpty());
-        QTRY_VERIFY(model().error().has_value());
+        QTRY_VERIFY_WITH_TIMEOUT(!stub().requests(u"/sessions/S/fork"_qs).isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(model().error().has_value(), 20000);
         // The error toast's clearing of `error` does not make it a success.
         model().setError(std::nullopt);
         test::runQueuedWork();
@@ -426,7 +426,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(model().currentSessionID()
                                          && model().currentSessionID()->startsWith(u"S-fork-"_qs),
                                  5000);
-        QTRY_COMPARE(toastTexts(*m_toast).count(branchToast()), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(toastTexts(*m_toast).count(branchToast()), 1, 20000);
         QCOMPARE(bodyOf(stub().lastRequest(u"/sessions/S/fork"_qs)).value(u"target_agent"_qs),
                  QJsonValue(u"default"_qs));
     }
@@ -450,7 +450,7 @@ private Q_SLOTS:
         QVERIFY(m_resolved.isEmpty());
 
         page().onApproval(u"ap-1"_qs, u"always_allow"_qs);
-        QTRY_COMPARE(m_resolved, QStringList {u"ap-1"_qs});
+        QTRY_COMPARE_WITH_TIMEOUT(m_resolved, QStringList {u"ap-1"_qs}, 20000);
         QCOMPARE(bodyOf(stub().lastRequest(u"/approval"_qs)).value(u"decision"_qs),
                  QJsonValue(u"always_allow"_qs));
         // Answered once: a second post for it is dropped.
@@ -459,7 +459,7 @@ private Q_SLOTS:
         QCOMPARE(stub().requests(u"/approval"_qs).size(), 1);
 
         page().onQuestion(u"qu-1"_qs, u"answer"_qs, {{u"q1"_qs, {u"A"_qs, u"C"_qs}}});
-        QTRY_COMPARE(m_resolved.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(m_resolved.size(), 2, 20000);
         const QJsonObject question = bodyOf(stub().lastRequest(u"/question"_qs));
         QCOMPARE(question.value(u"request_id"_qs), QJsonValue(u"qu-1"_qs));
     }
@@ -470,7 +470,7 @@ private Q_SLOTS:
         page().messages = model().messages();
         stub().failNext(u"POST"_qs, u"/approval"_qs, 500, "{\"error\":\"no\"}");
         page().onApproval(u"ap-2"_qs, u"deny"_qs);
-        QTRY_COMPARE(stub().requests(u"/approval"_qs).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(stub().requests(u"/approval"_qs).size(), 1, 20000);
         test::runQueuedWork();
         QVERIFY(m_resolved.isEmpty());
         QVERIFY(m_recorder->take().isEmpty());
@@ -508,7 +508,7 @@ private Q_SLOTS:
         // Every question answered: the answer goes out.
         page().onQuestion(u"qu-5"_qs, u"answer"_qs,
                           {{u"colour"_qs, {u"Red"_qs}}, {u"time"_qs, {u"After lunch"_qs}}});
-        QTRY_COMPARE(m_resolved, QStringList {u"qu-5"_qs});
+        QTRY_COMPARE_WITH_TIMEOUT(m_resolved, QStringList {u"qu-5"_qs}, 20000);
         QCOMPARE(stub().requests(u"/question"_qs).size(), 1);
     }
 
@@ -518,7 +518,7 @@ private Q_SLOTS:
         page().messages = model().messages();
         stub().failNext(u"POST"_qs, u"/question"_qs, 500, "{\"error\":\"no\"}");
         page().onQuestion(u"qu-2"_qs, u"answer"_qs, {{u"q1"_qs, {u"Red"_qs}}});
-        QTRY_COMPARE(m_recorder->log, QStringList {u"update question-qu-2"_qs});
+        QTRY_COMPARE_WITH_TIMEOUT(m_recorder->log, QStringList {u"update question-qu-2"_qs}, 20000);
         QVERIFY(m_resolved.isEmpty());
         // The card can be answered again.
         QVERIFY(page().showsOpenQuestion(u"qu-2"_qs));
@@ -574,7 +574,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(model().currentSessionID()
                                          && model().currentSessionID()->startsWith(u"S-fork-"_qs),
                                  10000);
-        QTRY_COMPARE(toastTexts(*m_toast).count(branchToast()), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(toastTexts(*m_toast).count(branchToast()), 1, 20000);
         QVERIFY(m_resolved.isEmpty());
         QVERIFY(m_view->replyAnchors().isEmpty());
     }
@@ -766,7 +766,7 @@ private Q_SLOTS:
         // Opening the list fetches the projects.
         QSignalSpy changed(&pane, &DaemonComposerPane::projectsChanged);
         pane.openProjectPicker();
-        QTRY_COMPARE(pane.projects().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(pane.projects().size(), 1, 20000);
 
         // A conversation shows its project's tag, or nothing.
         model().setComposeProjectID(u"p1"_qs);

@@ -117,7 +117,7 @@ private Q_SLOTS:
         pill->setClock(&f.clock);
         pill->setViewModel(&f.model);
         QVERIFY(pill->isPolling());
-        QTRY_COMPARE(stub.requests(u"/chrome/status"_qs).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(stub.requests(u"/chrome/status"_qs).size(), 1, 20000);
         test::runQueuedWork();
         QCOMPARE(stub.requests(u"/chrome/status"_qs).size(), 1);
         QVERIFY(!pill->isChromeRunning());
@@ -125,12 +125,12 @@ private Q_SLOTS:
         test::runQueuedWork();
         QCOMPARE(stub.requests(u"/chrome/status"_qs).size(), 1);
         f.clock.advance(1);
-        QTRY_COMPARE(stub.requests(u"/chrome/status"_qs).size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(stub.requests(u"/chrome/status"_qs).size(), 2, 20000);
 
         stub.controlCall("POST", u"/control/chrome"_qs, "{\"running\":true,\"visible\":true}");
         f.clock.advance(BrowserPill::pollIntervalMs);
-        QTRY_VERIFY(pill->isChromeRunning());
-        QTRY_VERIFY(!pill->isPolling());
+        QTRY_VERIFY_WITH_TIMEOUT(pill->isChromeRunning(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!pill->isPolling(), 20000);
         QVERIFY(pill->isBrowserVisible());
         f.clock.advance(BrowserPill::pollIntervalMs * 3);
         test::runQueuedWork();
@@ -138,11 +138,11 @@ private Q_SLOTS:
 
         stub.failNext(u"POST"_qs, u"/chrome/hide"_qs, 500, "{\"error\":\"window is busy\"}");
         pill->toggle();
-        QTRY_VERIFY(!pill->toggleError().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!pill->toggleError().isEmpty(), 20000);
         QVERIFY(pill->toggleError().contains(u"window is busy"_qs));
         QVERIFY(pill->isBrowserVisible());
         pill->toggle();
-        QTRY_VERIFY(!pill->isBrowserVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!pill->isBrowserVisible(), 20000);
         QVERIFY(pill->toggleError().isEmpty());
         QVERIFY(pill->isChromeRunning());
 

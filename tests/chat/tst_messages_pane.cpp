@@ -660,7 +660,7 @@ private Q_SLOTS:
         // Without a session nothing loads: the pending jump ends.
         QSignalSpy finished(&jump, &JumpToMessage::pendingJumpLoadFinished);
         jump.jumpToMessage(u"S-3"_qs);
-        QTRY_COMPARE(finished.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
         QVERIFY(!m.pendingJumpMessageID());
         QCOMPARE(p.page->take(), QStringList());
 

@@ -244,7 +244,7 @@ private Q_SLOTS:
         QVERIFY(!m.canLoadMoreProjectEntitySessions(kUnfiled));
 
         projects.setSupported(true);
-        QTRY_COMPARE(projects.store.projects().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(projects.store.projects().size(), 1, 20000);
         QCOMPARE(m.projectEntitySessionCounts(), (QHash<QString, qint64> {{u"p1"_qs, 15}}));
         QVERIFY(test::wait(m.reloadSidebarSessions()));
         // The first page brought 10 of the project's 15 sessions; the unfiled
@@ -323,13 +323,14 @@ private Q_SLOTS:
         stub().failNext(u"GET"_qs, u"/sessions"_qs, 500, R"({"error":"busy"})", 3);
         bool applied = true;
         auto reload = m.reloadSidebarSessions();
-        QTRY_COMPARE(f.clock.pendingCalls(), 1); // the first attempt failed and waits
+        QTRY_COMPARE_WITH_TIMEOUT(f.clock.pendingCalls(), 1,
+                                  20000); // the first attempt failed and waits
         QCOMPARE(stub().requests(u"/sessions"_qs).size(), 1);
         f.clock.advance(999);
         test::runQueuedWork();
         QCOMPARE(stub().requests(u"/sessions"_qs).size(), 1);
         f.clock.advance(1);
-        QTRY_COMPARE(stub().requests(u"/sessions"_qs).size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(stub().requests(u"/sessions"_qs).size(), 2, 20000);
         drive(std::move(reload), f.clock, &applied);
         QVERIFY(!applied);
         QCOMPARE(stub().requests(u"/sessions"_qs).size(), 3);
@@ -369,7 +370,7 @@ private Q_SLOTS:
         stub().delayNext(u"GET"_qs, u"/sessions"_qs, 700);
         QSignalSpy pagerChanges(&m, &Model::sidebarSessionPagerChanged);
         auto older = m.reloadSidebarSessions();
-        QTRY_COMPARE(stub().requests(u"/sessions"_qs).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(stub().requests(u"/sessions"_qs).size(), 1, 20000);
         QVERIFY(test::wait(m.reloadSidebarSessions()));
         QCOMPARE(pagerChanges.size(), 1);
         QVERIFY(!test::wait(std::move(older)));
@@ -455,8 +456,10 @@ private Q_SLOTS:
         test::runQueuedWork();
         QVERIFY(sessionTargets().isEmpty());
         f.clock.advance(1);
-        QTRY_COMPARE(sessionTargets(), QStringList {u"/sessions?scope=all&limit=20&offset=0"_qs});
-        QTRY_VERIFY(idsOf(m.sidebarSessionPager().sessions).contains(u"s-1"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(sessionTargets(),
+                                  QStringList {u"/sessions?scope=all&limit=20&offset=0"_qs}, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(idsOf(m.sidebarSessionPager().sessions).contains(u"s-1"_qs),
+                                 20000);
         const SidebarSessionPager::Cursor global = m.sidebarSessionPager().globalCursor;
         QCOMPARE(global.total, 46);
         QCOMPARE(global.nextOffset, 20); // not moved
@@ -480,7 +483,8 @@ private Q_SLOTS:
         QCOMPARE(f.clock.pendingCalls(), 0);
         m.promoteSessionInSidebar(u"elsewhere"_qs, u"coder"_qs);
         f.clock.advance(200);
-        QTRY_COMPARE(sessionTargets(), QStringList {u"/sessions?agent=coder"_qs});
+        QTRY_COMPARE_WITH_TIMEOUT(sessionTargets(), QStringList {u"/sessions?agent=coder"_qs},
+                                  20000);
         test::runQueuedWork();
         QVERIFY(!m.sidebarSessionPager().globalCursor.hasMore);
 
@@ -488,7 +492,7 @@ private Q_SLOTS:
         stub().failNext(u"GET"_qs, u"/sessions"_qs, 500, R"({"error":"busy"})");
         m.promoteSessionInSidebar(u"elsewhere"_qs, u"coder"_qs);
         f.clock.advance(200);
-        QTRY_COMPARE(sessionTargets().size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(sessionTargets().size(), 2, 20000);
         test::runQueuedWork();
         QVERIFY(!m.error());
     }

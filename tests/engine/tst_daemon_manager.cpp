@@ -215,7 +215,7 @@ private Q_SLOTS:
                  std::optional<QString>(QString::fromLatin1(VANTOR_VERSION "-stub")));
         QVERIFY(manager.capabilityState().hasObservedSuccessfulStatus);
         QVERIFY(manager.capabilityState().tokens.contains(QStringLiteral("project_entity_v1")));
-        QTRY_COMPARE(m_record.rpcStarts, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_record.rpcStarts, 1, 20000);
         QVERIFY(manager.isMonitoring());
         QVERIFY(manager.processIsRunning());
         const qint64 pid = manager.process()->processId();

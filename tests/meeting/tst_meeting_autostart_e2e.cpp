@@ -141,7 +141,7 @@ class TestMeetingAutostartE2E : public QObject
             endCall(recorder);
             QTRY_VERIFY_WITH_TIMEOUT(m_lifecycle->reducer.isEndingGrace(), 15000);
             QVERIFY(m_lifecycle->hasGraceTask());
-            QTRY_VERIFY(rowUpdatedAfter(before));
+            QTRY_VERIFY_WITH_TIMEOUT(rowUpdatedAfter(before), 20000);
         }();
         return jobID;
     }

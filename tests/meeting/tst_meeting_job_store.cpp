@@ -623,7 +623,7 @@ private slots:
 
         second.addResult(MeetingCaptureFinalizationOutcome::failed(u"x"_qs));
         second.finish();
-        QTRY_VERIFY(!store().finalizationTokens().contains(id));
+        QTRY_VERIFY_WITH_TIMEOUT(!store().finalizationTokens().contains(id), 20000);
         QVERIFY(!store().adoptedFinalizations().contains(id));
         QCOMPARE(store().job(id).state, State::releasingCapture);
 

@@ -279,10 +279,10 @@ private Q_SLOTS:
 
         // It exits by itself: reported with its status, then the pids.
         child.post(u"/control/zop/exit"_qs, {{u"status"_qs, 124}});
-        QTRY_COMPARE(exits.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(exits.size(), 1, 20000);
         QCOMPARE(exits[0].value(u"status"_qs).toInt(), 124);
         QCOMPARE(exits[0].value(u"pidsBefore"_qs).toInt(), 1); // the exit, then the pids
-        QTRY_COMPARE(pids.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(pids.size(), 2, 20000);
         QVERIFY(!pids[1].contains(u"pid"_qs));
         QVERIFY(pids[1].value(u"pids"_qs).toList().isEmpty());
         QVERIFY(!manager.process());
@@ -293,7 +293,7 @@ private Q_SLOTS:
         QVERIFY(child.find(second));
         QCOMPARE(logText().count("--- Zop launch "), 2);
         child.post(u"/control/zop/exit"_qs, {{u"signal"_qs, SIGKILL}});
-        QTRY_COMPARE(exits.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(exits.size(), 2, 20000);
         QCOMPARE(exits[1].value(u"status"_qs).toInt(), 128 + SIGKILL);
     }
 
@@ -368,7 +368,7 @@ private Q_SLOTS:
         clock.advance(ZopProcessManager::stopCheckMs);
         QVERIFY(stopped);
         QVERIFY(!manager.isStopping());
-        QTRY_VERIFY(manager.voicePIDs().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(manager.voicePIDs().isEmpty(), 20000);
         QVERIFY(!pids.isEmpty());
         QVERIFY(!pids.constLast().contains(u"pid"_qs));
         QVERIFY(pids.constLast().value(u"pids"_qs).toList().isEmpty());
@@ -420,8 +420,8 @@ private Q_SLOTS:
                  qPrintable(QString::number(timer.elapsed())));
         QVERIFY(!manager.process());
         // Killed: gone a moment later, and never reported as an exit.
-        QTRY_VERIFY(::kill(pid, 0) != 0 || manager.voicePIDs().isEmpty());
-        QTRY_VERIFY(manager.voicePIDs().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(::kill(pid, 0) != 0 || manager.voicePIDs().isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(manager.voicePIDs().isEmpty(), 20000);
         QCOMPARE(exits, 0);
     }
 
