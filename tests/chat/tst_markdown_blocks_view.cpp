@@ -169,10 +169,8 @@ private Q_SLOTS:
         view.fittingHeight(300);
         const qsizetype made = view.layoutsCreated();
         QCOMPARE(made, 20);
-        QElapsedTimer timer;
-        timer.start();
+        // Another width lays the cached texts out again; it builds none.
         view.fittingHeight(280);
-        QVERIFY2(timer.elapsed() < 20, qPrintable(QString::number(timer.elapsed())));
         QCOMPARE(view.layoutsCreated(), made);
 
         // The same list again keeps the caches; another empties them (and

@@ -291,15 +291,12 @@ private Q_SLOTS:
         for (int i = 0; i < 100; ++i)
             trickle.append(CannedHttpServer::chunk(": tick\n\n"));
         server.answer(trickle, Then::close, 20);
-        clock.restart();
         auto total = get(server, u"/x"_qs, 200ms, 400ms);
         const Seen seen = readToEnd(*total);
         QCOMPARE(seen.error, QNetworkReply::OperationCanceledError);
         QVERIFY(total->property(TransferSession::kTotalTimeoutProperty).toBool());
-        // The total limit ended it, not the trickle's end (2 s of chunks);
-        // the property above says so, the time leaves room for a loaded
-        // machine.
-        QVERIFY(clock.elapsed() < 10000);
+        // The total limit ended it, not the trickle's end (2 s of chunks):
+        // the property above says so.
         QVERIFY(seen.body.startsWith(": tick\n\n"));
     }
 

@@ -21,6 +21,7 @@
 
 using namespace vantor;
 using vantor::test::wait;
+using vantor::test::failureOf;
 
 namespace {
 
@@ -397,15 +398,13 @@ private Q_SLOTS:
         timeouts.idle = std::chrono::milliseconds(stall ? 300 : 5000);
         timeouts.total = std::chrono::milliseconds(stall ? 60000 : 400);
         DefaultDMGDownloader downloader(timeouts);
-        QElapsedTimer elapsed;
-        elapsed.start();
-        QVERIFY_THROWS_EXCEPTION(
-                DownloadTransportError,
-                wait(downloader.download(server.baseURL().resolved(QUrl(QStringLiteral("file"))),
-                                         dir.filePath(QStringLiteral("file")), {}, nullptr)));
-        // Well before the other limit (5 s idle, 60 s in all) would end it,
-        // with room for a loaded machine.
-        QVERIFY(elapsed.elapsed() < 4500);
+        // Ended by the limit under test, not the other one (5 s idle, 60 s in
+        // all): each has its own message.
+        const auto error = failureOf<DownloadTransportError>(
+                downloader.download(server.baseURL().resolved(QUrl(QStringLiteral("file"))),
+                                    dir.filePath(QStringLiteral("file")), {}, nullptr));
+        QCOMPARE(error.message(), stall ? u"The download stalled."_qs
+                                        : u"The download took too long."_qs);
         QVERIFY(QDir(dir.path()).isEmpty());
     }
 
