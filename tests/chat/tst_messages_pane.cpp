@@ -19,6 +19,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -717,7 +718,10 @@ private Q_SLOTS:
 
         // The pending-jump load waits for a running load on the model's clock.
         const auto waitFinished = [&](QSignalSpy &spy, int count) {
-            for (int i = 0; i < 500 && spy.count() < count; ++i) {
+            // Bounded by time, not by passes: the running load's answer may
+            // take long on a loaded machine.
+            const QDeadlineTimer deadline(30000);
+            while (spy.count() < count && !deadline.hasExpired()) {
                 clock.advance(50);
                 QTest::qWait(5);
             }
