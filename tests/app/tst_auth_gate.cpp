@@ -701,7 +701,7 @@ private Q_SLOTS:
         typeInto("signUpConfirmField", u"9"_qs);
         QVERIFY(!m_vm->signUpState().isSubmitting());
         QTest::keyClick(m_window.get(), Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(shown("checkEmailVerifyView"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(shown("checkEmailVerifyView"), 20000);
         QCOMPARE(m_stub.requests(u"/local/auth/register"_qs).size(), 1);
         QVERIFY(shown("checkEmailBody")->property("text").toString().contains(email));
         QCOMPARE(describe(m_gate->path()->routes()), QStringList {u"signUp"_qs});

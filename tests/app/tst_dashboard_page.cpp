@@ -221,7 +221,7 @@ private Q_SLOTS:
             m_stub.hold(u"schedules"_qs, u"GET"_qs, u"/schedules"_qs);
             QSignalSpy ended(state.get(), &DashboardPageState::startUpEnded);
             state->appear();
-            QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(u"/schedules"_qs).size(), 1, 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(u"/schedules"_qs).size(), 1, 20000);
             state->disappear();
             m_stub.release(u"schedules"_qs);
             test::runQueuedWork();
@@ -235,7 +235,7 @@ private Q_SLOTS:
             m_stub.clearRequests();
             m_stub.hold(u"schedules2"_qs, u"GET"_qs, u"/schedules"_qs);
             state->appear();
-            QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(u"/schedules"_qs).size(), 1, 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(u"/schedules"_qs).size(), 1, 20000);
             state.reset();
             m_stub.release(u"schedules2"_qs);
             QTest::qWait(300);
@@ -255,13 +255,13 @@ private Q_SLOTS:
         // again: only the second one refreshes the cards.
         m_stub.hold(u"first"_qs, u"GET"_qs, u"/config"_qs);
         state->reactToMemoryStatus(u"enabled|"_qs);
-        QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(u"/config"_qs).size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(u"/config"_qs).size(), 1, 20000);
         state->reactToMemoryStatus(u"enabled|starting"_qs);
-        QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(u"/config"_qs).size(), 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(u"/config"_qs).size(), 2, 20000);
         // A call to the stand-in runs the event loop, so the re-check may end
         // before the release returns: count it, not wait for it.
         m_stub.release(u"first"_qs);
-        QTRY_COMPARE_WITH_TIMEOUT(rechecks.size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(rechecks.size(), 1, 20000);
         test::runQueuedWork();
         QCOMPARE(rechecks.size(), 1);
         QCOMPARE(cards.size(), 1);

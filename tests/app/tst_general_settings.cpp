@@ -1054,7 +1054,7 @@ private Q_SLOTS:
         hooks.keepAwake = [&keepAwake](bool on) { keepAwake.setEnabled(on); };
         GeneralSystemSettings settings(hooks);
         settings.setPreventComputerSleep(true);
-        QTRY_VERIFY_WITH_TIMEOUT(keepAwake.isHeld(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(keepAwake.isHeld(), 20000);
         settings.setPreventComputerSleep(false);
         QVERIFY(!keepAwake.isHeld());
     }

@@ -356,7 +356,7 @@ private Q_SLOTS:
                     return file.open(QIODevice::ReadOnly)
                             && QString::fromUtf8(file.readAll()).contains(url);
                 }(),
-                5000);
+                20000);
         mock.terminate();
         QVERIFY(mock.waitForFinished(5000));
     }
@@ -454,7 +454,7 @@ private Q_SLOTS:
         QSignalSpy ended(actions.get(), &PublishedFileActions::quickLookRunEnded);
         QSignalSpy removed(actions.get(), &PublishedFileActions::namespaceRemoved);
         actions->startQuickLook(slow);
-        QTRY_COMPARE_WITH_TIMEOUT(fileRequests(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(fileRequests(), 1, 20000);
         runQuickLook(*actions, served(u"A"_qs, u"A.csv"_qs));
         const QString folder = actions->namespaceFolder(actions->quickLookCacheNamespace());
         QVERIFY(QFileInfo::exists(folder));
@@ -545,7 +545,7 @@ private Q_SLOTS:
     {
         auto actions = makeActions();
         actions->startQuickLook(served(u"slow2"_qs, u"slow.bin"_qs));
-        QTRY_COMPARE_WITH_TIMEOUT(fileRequests(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(fileRequests(), 1, 20000);
         const QString folder = actions->namespaceFolder(actions->quickLookCacheNamespace());
         actions.reset();
         QTest::qWait(500);

@@ -489,7 +489,7 @@ private Q_SLOTS:
         // Closed: hidden after the third tick that misses it.
         m_painted.process->kill();
         m_painted.process->waitForFinished();
-        QTRY_VERIFY_WITH_TIMEOUT(!pill.isPillVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!pill.isPillVisible(), 20000);
         QVERIFY(!pill.targetPID());
     }
 

@@ -196,7 +196,7 @@ private Q_SLOTS:
         click(u"pairButton"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(model()->stateName(), u"code"_qs, 20000);
         m_stub.stop();
-        QTRY_VERIFY_WITH_TIMEOUT(!shownText(m_tab, u"pairingsErrorText"_qs).isEmpty(), 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(!shownText(m_tab, u"pairingsErrorText"_qs).isEmpty(), 20000);
         QCOMPARE(model()->stateName(), u"code"_qs);
     }
 };

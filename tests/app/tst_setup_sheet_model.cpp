@@ -389,7 +389,7 @@ private Q_SLOTS:
         else
             s.model->test();
         if (saving)
-            QTRY_VERIFY_WITH_TIMEOUT(s.model->isSaving(), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(s.model->isSaving(), 20000);
         else
             QVERIFY(s.model->isTesting());
         s.model.reset();

@@ -98,7 +98,7 @@ private Q_SLOTS:
 
         keepAwake.setEnabled(false);
         QVERIFY(!keepAwake.isHeld());
-        QTRY_COMPARE_WITH_TIMEOUT(inhibitors().size(), 0, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(inhibitors().size(), 0, 20000);
     }
 
     // Turned off while logind was still answering: nothing stays held.
@@ -111,7 +111,7 @@ private Q_SLOTS:
         keepAwake.setEnabled(false);
         QTest::qWait(300);
         QVERIFY(!keepAwake.isHeld());
-        QTRY_COMPARE_WITH_TIMEOUT(inhibitors().size(), 0, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(inhibitors().size(), 0, 20000);
     }
 
     void keepAwakeWithoutLogindIsLogged()

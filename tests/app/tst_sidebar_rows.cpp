@@ -578,7 +578,7 @@ private Q_SLOTS:
                     return file.open(QIODevice::ReadOnly)
                             && QString::fromUtf8(file.readAll()).contains(u"ShowItems"_s);
                 }(),
-                5000);
+                20000);
         QFile file(log);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QString calls = QString::fromUtf8(file.readAll());

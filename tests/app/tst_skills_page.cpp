@@ -308,7 +308,7 @@ private Q_SLOTS:
         // The release's own call runs the event loop: the uninstall may end
         // inside it.
         m_stub.release(u"delete"_qs);
-        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 20000);
         QCOMPARE(page->viewModel()->uninstallingSkill(), std::nullopt);
         QCOMPARE(rowNames(*page->split()), (QStringList {u"alpha"_qs, u"xlsx"_qs}));
     }

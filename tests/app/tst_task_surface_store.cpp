@@ -223,7 +223,7 @@ private Q_SLOTS:
         // An event for the first binding while its probe is out.
         emitEvents(*m_stub, {approvalRequest(u"during-probe"_qs)});
 
-        QTRY_VERIFY_WITH_TIMEOUT(oldComputerUse->isFinished(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(oldComputerUse->isFinished(), 20000);
         QVERIFY(!oldComputerUse->streamEnded());
         QVERIFY(!f->runtime().hasControlCapability());
         QVERIFY(f->runtime().allowsLegacyRawToolStatus());

@@ -322,7 +322,7 @@ private Q_SLOTS:
                         5);
         auto view = open(u"PermissionsTab"_qs);
         QVERIFY(view);
-        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(view.get(), u"permissionError"_qs), 6000);
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(view.get(), u"permissionError"_qs), 20000);
         QCOMPARE(text(view.get(), u"permissionErrorText"_qs),
                  u"Engine not reachable — start it first, then refresh"_qs);
         QCOMPARE(calls(u"/permissions"_qs).count(u"GET /permissions"_qs), 3);

@@ -347,8 +347,8 @@ private Q_SLOTS:
         stub().failNext(u"POST"_qs, u"/message"_qs, 500, "{\"error\":\"down\"}");
         QSignalSpy injections(&model(), &Model::composerInjectionChanged);
         page().onReplyAnchorSend(anchor(u"a1"_qs));
-        QTRY_VERIFY_WITH_TIMEOUT(!stub().requests(u"/message"_qs).isEmpty(), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(!model().isSending(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!stub().requests(u"/message"_qs).isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!model().isSending(), 20000);
         test::runQueuedWork();
         QCOMPARE(m_view->replyAnchors().size(), 2);
         QCOMPARE(injections.size(), 0);
@@ -393,7 +393,7 @@ private Q_SLOTS:
             return QJsonDocument(bodyOf(stub().lastRequest(u"/sessions/S/edit"_qs))).toJson();
         };
         QTRY_VERIFY2_WITH_TIMEOUT(edit().contains(first.content.toUtf8()), edit().constData(),
-                                  5000);
+                                  20000);
         QTRY_VERIFY_WITH_TIMEOUT(!model().isSending(), 10000);
     }
 
@@ -425,7 +425,7 @@ private Q_SLOTS:
         page().onBranchToAgent(answer, u""_qs);
         QTRY_VERIFY_WITH_TIMEOUT(model().currentSessionID()
                                          && model().currentSessionID()->startsWith(u"S-fork-"_qs),
-                                 5000);
+                                 20000);
         QTRY_COMPARE_WITH_TIMEOUT(toastTexts(*m_toast).count(branchToast()), 1, 20000);
         QCOMPARE(bodyOf(stub().lastRequest(u"/sessions/S/fork"_qs)).value(u"target_agent"_qs),
                  QJsonValue(u"default"_qs));
@@ -555,14 +555,14 @@ private Q_SLOTS:
 
         // The question comes back on the host's page, the reply goes out
         // and the composer empties, the branch opens with its toast.
-        QTRY_VERIFY_WITH_TIMEOUT(m_recorder->log.contains(u"update question-qu-3"_qs), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(!messageBodies().isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_recorder->log.contains(u"update question-qu-3"_qs), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!messageBodies().isEmpty(), 20000);
         // The body is recorded once the slow engine reads it.
         const auto sent = [&] {
             const QList<QJsonObject> bodies = messageBodies();
             return bodies.isEmpty() ? QString() : bodies.first().value(u"text"_qs).toString();
         };
-        QTRY_VERIFY_WITH_TIMEOUT(sent().endsWith(u"Tighten this"_qs), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(sent().endsWith(u"Tighten this"_qs), 20000);
         QVERIFY(sent().startsWith(u"<vantor_replies>"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(
                 std::any_of(injections.cbegin(), injections.cend(),

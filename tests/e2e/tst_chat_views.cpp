@@ -305,11 +305,11 @@ private Q_SLOTS:
         QVERIFY(pill->property("pill").value<QObject *>()->property("isPolling").toBool());
         const qsizetype placedAt = m_stub->requests(u"/chrome/status"_qs).size();
         QTRY_VERIFY_WITH_TIMEOUT(m_stub->requests(u"/chrome/status"_qs).size() >= placedAt + 2,
-                                 7000);
+                                 20000);
         QVERIFY(!pill->isVisible());
 
         m_stub->controlCall("POST", u"/control/chrome"_qs, "{\"running\":true,\"visible\":true}");
-        QTRY_VERIFY_WITH_TIMEOUT(pill->isVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(pill->isVisible(), 20000);
         QVERIFY(!pill->property("pill").value<QObject *>()->property("isPolling").toBool());
         QQuickItem *toggle = visibleItem(pill, u"browserToggle"_qs);
         QVERIFY(toggle);

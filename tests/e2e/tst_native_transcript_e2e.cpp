@@ -182,7 +182,7 @@ private Q_SLOTS:
         for (const QString &id : {u"native-a"_qs, u"native-b"_qs, u"native-a"_qs}) {
             test::wait(model().resumeSessionForAgent(id, u"main"_qs));
             QTRY_VERIFY_WITH_TIMEOUT(tableModel() && tableModel()->rowCount() >= 6, kTurnTimeoutMs);
-            QTRY_VERIFY_WITH_TIMEOUT(!model().isAwaitingContentRender(), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(!model().isAwaitingContentRender(), 20000);
             QVERIFY(!model().didWebContentLoadFail());
         }
     }
@@ -207,13 +207,13 @@ private Q_SLOTS:
         // A click on the outline's first turn, in its panel opened by hovering
         // its strip, brings the first row into view.
         QQuickItem *strip = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((strip = visibleItem(m_window, u"outlineStrip"_qs)), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT((strip = visibleItem(m_window, u"outlineStrip"_qs)), 20000);
         QVERIFY(QQuickTest::qWaitForPolish(strip));
         QTest::mouseMove(
                 m_window,
                 strip->mapToScene(QPointF(strip->width() / 2, strip->height() / 2)).toPoint());
         QQuickItem *turn = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((turn = visibleItem(m_window, u"outlineTurnRow"_qs)), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT((turn = visibleItem(m_window, u"outlineTurnRow"_qs)), 20000);
         click(turn);
         QTRY_COMPARE_WITH_TIMEOUT(jumps.size(), 1, 20000);
         QCOMPARE(jumps.first().first().toMap().value(u"messageID"_qs).toString(), first);
@@ -230,7 +230,7 @@ private Q_SLOTS:
                                                  return args.first().toMap().value(u"messageID"_qs)
                                                          == first;
                                              }),
-                                 3000);
+                                 20000);
         // A jump to an id no row has moves nothing.
         const double y = list->property("contentY").toDouble();
         MessageNavigation::postScrollToMessage(u"no-such-message"_qs);

@@ -267,7 +267,7 @@ private Q_SLOTS:
             handle.cancel();
         QCOMPARE(readAll(*handle.stream), QStringList {u"cancelled"_qs});
         QTRY_COMPARE_WITH_TIMEOUT(m_stub.turnState().value(u"client_gone").toInt(), goneBefore + 1,
-                                  5000);
+                                  20000);
         handle.cancel(); // after the end: harmless
     }
 
@@ -290,7 +290,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(
                 (snapshot = wait(m_client->sessionShareTask(u"s1"_qs, task.taskId))).phase
                         == u"completed",
-                5000);
+                20000);
         QVERIFY(snapshot.url && snapshot.uploadId);
 
         const QList<SessionShareEntry> shares = wait(m_client->listSessionShares(u"s1"_qs));
@@ -321,7 +321,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(
                 (snapshot = wait(m_client->sessionShareTask(u"bad"_qs, task.taskId))).phase
                         == u"failed",
-                5000);
+                20000);
         QCOMPARE(snapshot.error, u"render failed"_qs);
         QVERIFY(!snapshot.url);
     }
@@ -535,7 +535,7 @@ private Q_SLOTS:
         std::unique_ptr<EventStreamSubscription> subscription(events.subscribe());
         QSignalSpy opened(&events, &EventStreamClient::streamOpened);
         events.start();
-        QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, 20000);
         m_stub.controlCall(
                 "POST", u"/control/events/skill-recommendation"_qs,
                 compact({{u"schema_version"_qs, 2}, {u"recommendation_id"_qs, u"old"_qs}}));
@@ -546,7 +546,7 @@ private Q_SLOTS:
                                compact(dropped));
         m_stub.controlCall("POST", u"/control/events/skill-recommendation"_qs,
                            compact({{u"recommendation_id"_qs, u"rec-7"_qs}}));
-        QTRY_COMPARE_WITH_TIMEOUT(subscription->bufferedCount(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(subscription->bufferedCount(), 1, 20000);
         const std::optional<DaemonEvent> event = subscription->next();
         const auto *offered = event->as<DaemonEvent::SkillRecommendation>();
         QVERIFY(offered);

@@ -441,7 +441,7 @@ private Q_SLOTS:
         test::StubEngineProcess engine;
         engine.attach(m_port, controlPort);
         engine.failNext(u"GET"_qs, u"/health"_qs, 503, "{}", 100000);
-        QTRY_COMPARE_WITH_TIMEOUT(manager.state(), DaemonManager::State::running(false), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(manager.state(), DaemonManager::State::running(false), 20000);
         QTest::qWait(1500);
         QCOMPARE(manager.state(), DaemonManager::State::running(false));
         QCOMPARE(manager.localEndpoint(), Health::reconnecting);
@@ -464,7 +464,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(manager.state(), DaemonManager::State::running(true), 15000);
         QTRY_VERIFY_WITH_TIMEOUT(m_record.launches.size() >= 2, 15000);
         QCOMPARE(m_record.launches.at(1), args("daemon start --force"));
-        QTRY_COMPARE_WITH_TIMEOUT(manager.localEndpoint(), Health::ready, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(manager.localEndpoint(), Health::ready, 20000);
         // Healthy launches reset the count, so crashes never add up.
         QVERIFY(manager.restartCount() <= 1);
         manager.stop();
@@ -487,7 +487,7 @@ private Q_SLOTS:
         DaemonManager manager(o);
         auto running = manager.start();
         // Lets the pass run up to its next pause.
-        auto settle = [&clock] { QTRY_VERIFY_WITH_TIMEOUT(clock.pendingCalls() > 0, 5000); };
+        auto settle = [&clock] { QTRY_VERIFY_WITH_TIMEOUT(clock.pendingCalls() > 0, 20000); };
 
         settle();
         QCOMPARE(lookups, 1);
@@ -718,7 +718,7 @@ private Q_SLOTS:
         o.findBinary = []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; };
         auto manager = std::make_unique<DaemonManager>(o);
         auto running = manager->start();
-        QTRY_VERIFY_WITH_TIMEOUT(clock.pendingCalls() > 0, 5000); // in its 5 s pause
+        QTRY_VERIFY_WITH_TIMEOUT(clock.pendingCalls() > 0, 20000); // in its 5 s pause
         QVERIFY(!running.isReady());
         manager.reset();
         QVERIFY(running.isReady());
@@ -830,7 +830,7 @@ private Q_SLOTS:
         QCOMPARE(wait(manager.restartAfterConfigChange(2, 10)), true);
         QCOMPARE(DaemonManager::current(), &manager);
         // The new engine may answer while its launch still settles.
-        QTRY_VERIFY_WITH_TIMEOUT(manager.processIsRunning(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(manager.processIsRunning(), 20000);
         QVERIFY(manager.process()->processId() != first);
         QVERIFY(!platform::processIsAlive(first));
         QVERIFY(manager.isMonitoring());

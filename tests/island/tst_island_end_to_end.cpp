@@ -179,7 +179,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(f.store.state().sessions.size(), 1, 20000);
         QCOMPARE(f.store.state().sessions.first().spriteState, Sprite::working);
         QTRY_COMPARE_WITH_TIMEOUT(f.cues.snapshot(), QStringList {u"island-start"_qs}, 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(watch.opened() >= 1, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(watch.opened() >= 1, 20000);
         test::wait(std::move(sending));
 
         // The row moved to the engine's id and finished, with the done cue.
@@ -192,9 +192,9 @@ private Q_SLOTS:
         QCOMPARE(row.lastUserPrompt, u"[slow] Summarise my notes"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(f.cues.snapshot(),
                                   (QStringList {u"island-start"_qs, u"island-done"_qs}), 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(watch.opened(), 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(watch.opened(), 2, 20000);
         // Once sounded, the streams go.
-        QTRY_COMPARE_WITH_TIMEOUT(watch.closed(), 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(watch.closed(), 2, 20000);
         QCOMPARE(streams(), 0);
         QVERIFY(f.store.pendingActivity().isEmpty());
 

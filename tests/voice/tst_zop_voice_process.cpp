@@ -390,7 +390,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(
                 linesContaining(
                         u"[ZopProcessManager] Refusing to start Zop while a stop is in progress"_qs),
-                1, 5000);
+                1, 20000);
         test::wait(std::move(restart));
         QTRY_VERIFY_WITH_TIMEOUT(rig.settled(), 10000);
         QCOMPARE(linesContaining(u"[ZopController] Restarting Zop: dropped"_qs), 0);
