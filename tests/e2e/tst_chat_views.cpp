@@ -59,9 +59,12 @@ QJsonObject done(const QString &reply, const QString &session)
                 {{u"reply"_qs, reply}, {u"session_id"_qs, session}, {u"agent"_qs, u"main"_qs}});
 }
 
-QJsonObject pause(int ms)
+// A step that keeps the turn open until the test lets it go (see
+// letTurnGoOn), however long a loaded machine takes over the checks in
+// between.
+QJsonObject holdUntilLetGo(const QString &name)
 {
-    return {{u"delay_ms"_qs, ms}};
+    return {{u"await_answer"_qs, name}, {u"timeout_ms"_qs, 300000}};
 }
 
 QByteArray compact(const QJsonObject &object)
@@ -96,6 +99,14 @@ class TestChatViews : public QObject
         QTRY_VERIFY_WITH_TIMEOUT(!sending.isEmpty(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!sent || sent->property("text").toString().isEmpty(), 20000);
     }
+    // Ends the hold of holdUntilLetGo(name): the stand-in's turn goes on as
+    // if a request of that id had been answered.
+    void letTurnGoOn(const QString &name)
+    {
+        m_stub->apiCall("POST", u"/approval"_qs,
+                        compact({{u"request_id"_qs, name}, {u"decision"_qs, u"allow"_qs}}));
+    }
+
     void waitForTurnEnd()
     {
         QTRY_VERIFY_WITH_TIMEOUT(!model().isSending(), 20000 * test::timeBudgetFactor);
@@ -243,7 +254,7 @@ private Q_SLOTS:
                                                 {u"revision"_qs, 1},
                                                 {u"lifecycle"_qs, u"active"_qs},
                                                 {u"steps"_qs, planSteps}}}});
-        steps.append(pause(4000));
+        steps.append(holdUntilLetGo(u"plan-hold"_qs));
         steps.append(step(u"delta"_qs, {{u"text"_qs, u"Done."_qs}}));
         steps.append(done(u"Done."_qs, u"plan-session"_qs));
         m_stub->scriptTurns(steps);
@@ -271,6 +282,7 @@ private Q_SLOTS:
         QQuickItem *scrollButton = scrollButtons.first();
         QVERIFY(scrollButton->mapToScene(QPointF(0, scrollButton->height())).y()
                 <= card->mapToScene(QPointF(0, 0)).y());
+        letTurnGoOn(u"plan-hold"_qs);
         waitForTurnEnd();
     }
 
@@ -287,9 +299,9 @@ private Q_SLOTS:
         // The agent's interim text closes the tool's block in the transcript,
         // and the run-status line takes over from it.
         steps.append(step(u"assistant_text"_qs, {{u"text"_qs, u"The site is open."_qs}}));
-        // The pill is the turn's: the turn outlasts every step below, or the
-        // pill (and the items held here) would go with it.
-        steps.append(pause(18000 * test::timeBudgetFactor));
+        // The pill is the turn's: the turn is held open through every step
+        // below, or the pill (and the items held here) would go with it.
+        steps.append(holdUntilLetGo(u"browser-hold"_qs));
         steps.append(done(u"The site is open."_qs, u"browser-session"_qs));
         m_stub->scriptTurns(steps);
         send(u"Open the site"_qs);
@@ -350,6 +362,7 @@ private Q_SLOTS:
                                   20000);
         QVERIFY(!visibleItem(pill, u"browserToggleError"_qs));
 
+        letTurnGoOn(u"browser-hold"_qs);
         waitForTurnEnd();
     }
 
