@@ -482,7 +482,7 @@ private Q_SLOTS:
         Model &m = f->model;
         m_stub->scriptTurns(QJsonArray {
                 turnEvent(u"assistant_text"_qs, {{u"text"_qs, u"Working"_qs}}),
-                QJsonObject {{u"hold_ms"_qs, 10000}},
+                QJsonObject {{u"hold_ms"_qs, 300000}},
                 doneEvent(u"never"_qs, u"chat-1"_qs),
         });
         auto editing = m.editMessageAndResend(m.messages()[2], u"changed"_qs);

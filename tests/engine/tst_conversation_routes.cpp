@@ -258,7 +258,7 @@ private Q_SLOTS:
     void sideChatCancel()
     {
         QFETCH(bool, twice);
-        m_stub.scriptTurns({QJsonObject {{u"hold_ms"_qs, 20000}}, delta(u"never"_qs)});
+        m_stub.scriptTurns({QJsonObject {{u"hold_ms"_qs, 300000}}, delta(u"never"_qs)});
         const int goneBefore = m_stub.turnState().value(u"client_gone").toInt();
         const DaemonClient::StreamHandle handle =
                 wait(m_client->streamSideChat(u"s1"_qs, 0, u"q"_qs, {}));

@@ -398,7 +398,7 @@ private Q_SLOTS:
     void stoppingEndsTheTransfer()
     {
         QFETCH(QString, how);
-        m_stub.scriptTurns({deltaRecord(u"first"_qs), QJsonObject {{u"hold_ms"_qs, 20000}},
+        m_stub.scriptTurns({deltaRecord(u"first"_qs), QJsonObject {{u"hold_ms"_qs, 300000}},
                             deltaRecord(u"never"_qs)});
         const int goneBefore = m_stub.turnState().value(u"client_gone").toInt();
         DaemonClient::StreamHandle handle = wait(m_client->streamMessage(u"hi"_qs));
@@ -417,9 +417,9 @@ private Q_SLOTS:
         } else {
             handle.stream.reset();
         }
-        // Seen gone by the engine while it still holds its 20 s pause.
+        // Seen gone by the engine, which holds the turn until it leaves.
         QTRY_COMPARE_WITH_TIMEOUT(m_stub.turnState().value(u"client_gone").toInt(), goneBefore + 1,
-                                  15000);
+                                  20000);
         handle.cancel(); // after the end: harmless
     }
 
@@ -664,7 +664,7 @@ private Q_SLOTS:
 
     void editConsumerStopsEarly()
     {
-        m_stub.scriptTurns({deltaRecord(u"first"_qs), QJsonObject {{u"hold_ms"_qs, 20000}},
+        m_stub.scriptTurns({deltaRecord(u"first"_qs), QJsonObject {{u"hold_ms"_qs, 300000}},
                             deltaRecord(u"never"_qs)});
         const int goneBefore = m_stub.turnState().value(u"client_gone").toInt();
         auto stream = wait(m_client->editMessageStream(u"s1"_qs, 0, u"x"_qs));
@@ -677,7 +677,7 @@ private Q_SLOTS:
         stream.reset();
         QCOMPARE(seen, QStringList {u"delta|first"_qs});
         QTRY_COMPARE_WITH_TIMEOUT(m_stub.turnState().value(u"client_gone").toInt(), goneBefore + 1,
-                                  15000);
+                                  20000);
     }
 
     // ---- Injection and retraction.
