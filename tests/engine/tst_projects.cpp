@@ -404,6 +404,9 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(f->lister->count, 1, 20000);
         f->lister->answer(QList {project(u"keep"_qs, u"K"_qs, 1)});
         QTRY_COMPARE_WITH_TIMEOUT(store.catalogPhase(), ProjectsCatalogPhase::loaded(), 20000);
+        // The first load has ended, not only published: the refresh below
+        // starts a load of its own instead of joining that one.
+        test::runQueuedWork();
         wait([&]() -> QCoro::Task<> {
             QCoro::Task<> refreshing = store.refresh();
             f->lister->answer(std::nullopt);
@@ -456,6 +459,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(f->lister->count, 1, 20000);
         f->lister->answer(QList<ProjectEntity>());
         QTRY_COMPARE_WITH_TIMEOUT(store.catalogPhase(), ProjectsCatalogPhase::loaded(), 20000);
+        test::runQueuedWork(); // the first load has ended, not only published
         int finished = 0;
         auto one = [&]() -> QCoro::Task<> {
             co_await store.refresh();
