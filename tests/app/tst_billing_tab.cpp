@@ -13,6 +13,7 @@
 #include "core/CompactCount.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "support/QueuedWork.h"
 #include "support/StubCloudProcess.h"
 #include "support/WaitTask.h"
 
@@ -483,7 +484,7 @@ private Q_SLOTS:
         const QString refill = u"/api/v1/billing/credits/auto-refill"_qs;
         page.refillRowAppeared();
         QCOMPARE(page.refillSelectedPack(), 2500);
-        QTest::qWait(100);
+        test::runQueuedWork();
         QCOMPARE(requestsTo(refill), 0);
 
         page.chooseRefillPack(5000);
@@ -514,7 +515,7 @@ private Q_SLOTS:
         test::wait(page.appearTask());
         page.refillRowAppeared();
         QCOMPARE(page.refillSelectedPack(), 2500);
-        QTest::qWait(200);
+        test::runQueuedWork();
         QCOMPARE(requestsTo(u"/api/v1/billing/credits/auto-refill"_qs), 0);
     }
 
@@ -545,7 +546,7 @@ private Q_SLOTS:
         QCOMPARE(page.selectedPack(), 0);
         QCOMPARE(page.credits()[u"buyEnabled"_qs].toBool(), false);
         page.buy();
-        QTest::qWait(100);
+        test::runQueuedWork();
         QCOMPARE(requestsTo(u"/api/v1/billing/credits/checkout"_qs), 0);
     }
 
@@ -613,7 +614,7 @@ private Q_SLOTS:
         QVERIFY(page->showsLoadingCard());
         page->leave();
         QTRY_VERIFY_WITH_TIMEOUT(!billing->isLoading(), 10000);
-        QTest::qWait(100);
+        test::runQueuedWork();
         QCOMPARE(ended.count(), 0);
         page->appear();
         page.reset();

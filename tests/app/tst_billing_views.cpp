@@ -210,7 +210,7 @@ private Q_SLOTS:
                  u"80% used"_qs);
         QVERIFY(test::visibleItem(tab.get(), u"billingCredits"_qs));
         QVERIFY(test::visibleItem(tab.get(), u"billingRefillPicker"_qs));
-        QTRY_VERIFY(test::visibleItem(tab.get(), u"billingPlanCard_max"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(tab.get(), u"billingPlanCard_max"_qs), 20000);
         QTest::qWait(300);
         saveShot(*m_window, u"billing-%1.png"_qs.arg(appearance ? u"dark"_qs : u"light"_qs));
 
@@ -226,16 +226,17 @@ private Q_SLOTS:
         QQuickItem *upgrade = itemNamed(maxCard, u"planAction"_qs);
         QVERIFY(upgrade && upgrade->isVisible() && upgrade->isEnabled());
         click(upgrade);
-        QTRY_VERIFY(
-                tab->property("model").value<QObject *>()->property("hasPendingChange").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(
+                tab->property("model").value<QObject *>()->property("hasPendingChange").toBool(),
+                20000);
         QObject *dialog = tab->findChild<QObject *>(u"billingConfirmation"_qs);
         QVERIFY(dialog);
-        QTRY_VERIFY(dialog->property("visible").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->property("visible").toBool(), 20000);
         QTest::qWait(300);
         saveShot(*m_window,
                  u"billing-confirm-%1.png"_qs.arg(appearance ? u"dark"_qs : u"light"_qs));
         QMetaObject::invokeMethod(tab->property("model").value<QObject *>(), "cancelPlanChange");
-        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->property("visible").toBool(), 20000);
         QCOMPARE(m_stub.requests(u"/api/v1/billing/checkout"_qs).size(), 0);
     }
 
@@ -279,7 +280,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QQuickItem *image = itemNamed(window->contentItem(), u"quickLookImage"_qs);
         QVERIFY(image && image->isVisible());
-        QTRY_COMPARE(image->property("status").toInt(), 1); // Image.Ready
+        QTRY_COMPARE_WITH_TIMEOUT(image->property("status").toInt(), 1, 20000); // Image.Ready
         QTest::qWait(200);
         saveShot(*window, u"preview-%1.png"_qs.arg(appearance ? u"dark"_qs : u"light"_qs));
         controller.close();

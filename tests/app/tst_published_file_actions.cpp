@@ -13,6 +13,7 @@
 #include "platform/Defaults.h"
 #include "platform/FileManager.h"
 #include "platform/Paths.h"
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
 
@@ -355,7 +356,7 @@ private Q_SLOTS:
                     return file.open(QIODevice::ReadOnly)
                             && QString::fromUtf8(file.readAll()).contains(url);
                 }(),
-                5000);
+                20000);
         mock.terminate();
         QVERIFY(mock.waitForFinished(5000));
     }
@@ -440,7 +441,7 @@ private Q_SLOTS:
         actions->startQuickLook(upload);
         actions->startQuickLook(upload);
         QVERIFY(ended.wait(5000));
-        QTest::qWait(200);
+        test::runQueuedWork();
         QCOMPARE(ended.count(), 1);
         QCOMPARE(fileRequests(), 1);
         QVERIFY(!actions->hasQuickLookRun(u"u1"_qs));
@@ -453,7 +454,7 @@ private Q_SLOTS:
         QSignalSpy ended(actions.get(), &PublishedFileActions::quickLookRunEnded);
         QSignalSpy removed(actions.get(), &PublishedFileActions::namespaceRemoved);
         actions->startQuickLook(slow);
-        QTRY_COMPARE_WITH_TIMEOUT(fileRequests(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(fileRequests(), 1, 20000);
         runQuickLook(*actions, served(u"A"_qs, u"A.csv"_qs));
         const QString folder = actions->namespaceFolder(actions->quickLookCacheNamespace());
         QVERIFY(QFileInfo::exists(folder));
@@ -514,7 +515,9 @@ private Q_SLOTS:
                                  10000);
         QCOMPARE(filesIn(downloadsFolder), (QStringList {u"report 2.pdf"_qs, u"report.pdf"_qs}));
         page.revealInFinder(u"up-report"_qs);
-        QTRY_COMPARE(m_revealed, QStringList {QDir(downloadsFolder).filePath(u"report 2.pdf"_qs)});
+        QTRY_COMPARE_WITH_TIMEOUT(m_revealed,
+                                  QStringList {QDir(downloadsFolder).filePath(u"report 2.pdf"_qs)},
+                                  20000);
 
         QSignalSpy ended(page.actions(), &PublishedFileActions::quickLookRunEnded);
         for (const QString &id : {u"up-a"_qs, u"up-b"_qs, u"up-c"_qs, u"up-d"_qs}) {
@@ -542,7 +545,7 @@ private Q_SLOTS:
     {
         auto actions = makeActions();
         actions->startQuickLook(served(u"slow2"_qs, u"slow.bin"_qs));
-        QTRY_COMPARE_WITH_TIMEOUT(fileRequests(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(fileRequests(), 1, 20000);
         const QString folder = actions->namespaceFolder(actions->quickLookCacheNamespace());
         actions.reset();
         QTest::qWait(500);

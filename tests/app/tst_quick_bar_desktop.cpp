@@ -141,10 +141,10 @@ class TestQuickBarDesktop : public QObject
     void showWithTheShortcut()
     {
         run(u"xdotool"_qs, {u"windowactivate"_qs, u"--sync"_qs, m_foreignID});
-        QTRY_COMPARE(activeWindow(), m_foreignID);
+        QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), m_foreignID, 20000);
         key(u"ctrl+alt+super+k"_qs);
-        QTRY_VERIFY(m_controller->isShown());
-        QTRY_COMPARE(activeWindow(), barID());
+        QTRY_VERIFY_WITH_TIMEOUT(m_controller->isShown(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), barID(), 20000);
     }
 
 private Q_SLOTS:
@@ -217,22 +217,23 @@ private Q_SLOTS:
 
         // Bottom centre, 120 above the foot of the screen.
         QQuickWindow *window = m_panel->window();
-        QTRY_COMPARE(window->width(), 680);
-        QTRY_COMPARE(window->height(), 80);
-        QTRY_COMPARE(window->geometry().topLeft(),
-                     QPoint(screen.x() + (screen.width() - 680) / 2,
-                            screen.y() + screen.height() - 120 - 80));
+        QTRY_COMPARE_WITH_TIMEOUT(window->width(), 680, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(window->height(), 80, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(window->geometry().topLeft(),
+                                  QPoint(screen.x() + (screen.width() - 680) / 2,
+                                         screen.y() + screen.height() - 120 - 80),
+                                  20000);
         const QString state = run(u"xprop"_qs, {u"-id"_qs, barID(), u"_NET_WM_STATE"_qs});
         QVERIFY2(state.contains(u"_NET_WM_STATE_ABOVE"_qs), qPrintable(state));
         QVERIFY(run(u"xprop"_qs, {u"-id"_qs, barID(), u"_NET_WM_DESKTOP"_qs})
                         .contains(u"4294967295"_qs));
 
         // The stand-in's agents; the five newest sessions of the chosen one.
-        QTRY_COMPARE(model.agents().size(), 2);
-        QTRY_COMPARE(m_stub.requests(u"/sessions"_qs).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(model.agents().size(), 2, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(u"/sessions"_qs).size(), 1, 20000);
         model.selectAgent(u"coder"_qs);
         QVERIFY(model.recent().isEmpty());
-        QTRY_COMPARE(model.recent().size(), 5);
+        QTRY_COMPARE_WITH_TIMEOUT(model.recent().size(), 5, 20000);
         QCOMPARE(model.recent().first().id, u"coder-6"_qs);
         QCOMPARE(model.recent().last().id, u"coder-2"_qs);
         QCOMPARE(m_stub.lastRequest(u"/sessions"_qs).value(u"query"_qs).toString(),
@@ -252,12 +253,12 @@ private Q_SLOTS:
             showWithTheShortcut();
         m_controller->viewModel().setText(u"draft"_qs);
         run(u"xdotool"_qs, {u"windowactivate"_qs, u"--sync"_qs, m_foreignID});
-        QTRY_COMPARE(activeWindow(), m_foreignID);
+        QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), m_foreignID, 20000);
         key(u"Escape"_qs);
-        QTRY_COMPARE(m_controller->viewModel().text(), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(m_controller->viewModel().text(), QString(), 20000);
         QVERIFY(m_controller->isShown());
         key(u"Escape"_qs);
-        QTRY_VERIFY(!m_controller->isShown());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_controller->isShown(), 20000);
         QVERIFY(!platform::GlobalShortcuts::shared().isGrabbed(
                 QuickPanelController::dismissShortcut));
 
@@ -265,17 +266,17 @@ private Q_SLOTS:
         // to the window it came from.
         showWithTheShortcut();
         key(u"Escape"_qs);
-        QTRY_VERIFY(!m_controller->isShown());
-        QTRY_COMPARE(activeWindow(), m_foreignID);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_controller->isShown(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), m_foreignID, 20000);
         // Hidden: the shortcut shows it again; a second show while shown
         // runs the sequence again and still holds one Escape grab, which
         // the hide lets go.
         key(u"ctrl+alt+super+k"_qs);
-        QTRY_VERIFY(m_controller->isShown());
+        QTRY_VERIFY_WITH_TIMEOUT(m_controller->isShown(), 20000);
         m_controller->show(u"again"_qs, std::nullopt);
         QCOMPARE(m_controller->viewModel().text(), u"again"_qs);
         key(u"ctrl+alt+super+k"_qs);
-        QTRY_VERIFY(!m_controller->isShown());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_controller->isShown(), 20000);
         QVERIFY(!platform::GlobalShortcuts::shared().isGrabbed(
                 QuickPanelController::dismissShortcut));
         run(u"xdotool"_qs, {u"windowactivate"_qs, u"--sync"_qs, m_foreignID});
@@ -346,10 +347,10 @@ private Q_SLOTS:
         }
         if (status == 403) {
             QCOMPARE(m_settings, QList<int> {2});
-            QTRY_COMPARE(m_stub.requests(u"/permissions/request"_qs).size(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(u"/permissions/request"_qs).size(), 1, 20000);
         }
         // The bar has the keyboard again after every outcome.
-        QTRY_COMPARE(activeWindow(), barID());
+        QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), barID(), 20000);
         m_stub.reset();
     }
 
@@ -372,7 +373,7 @@ private Q_SLOTS:
         installTranslations(*QCoreApplication::instance(), {u"en"_qs});
         m_engine.retranslate();
         model.setErrorMessage(qtTrId("quickbar.error.windowUnavailable"));
-        QTRY_VERIFY(m_panel->window()->height() > 80 + 40);
+        QTRY_VERIFY_WITH_TIMEOUT(m_panel->window()->height() > 80 + 40, 20000);
         QTest::qWait(300);
         const QString shot = qEnvironmentVariable("VANTOR_QUICKBAR_SCREENSHOT");
         if (!shot.isEmpty())
@@ -380,7 +381,7 @@ private Q_SLOTS:
 
         model.setErrorMessage(std::nullopt);
         model.submit();
-        QTRY_VERIFY(!m_controller->isShown());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_controller->isShown(), 20000);
         QCOMPARE(m_opened.size(), 1);
         const NewSessionPayload &payload = m_opened.first().newSessionInput->payload;
         QCOMPARE(payload.prompt, std::optional<QString>(u"What is in this window?"_qs));

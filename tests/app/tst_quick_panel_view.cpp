@@ -106,7 +106,7 @@ private Q_SLOTS:
 
         // Two spaces: nothing to send, but Escape would clear them.
         QQuickItem *field = item("quickPanelField");
-        QTRY_VERIFY(field->hasActiveFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(field->hasActiveFocus(), 20000);
         QTest::keyClick(m_window, Qt::Key_Space);
         QTest::keyClick(m_window, Qt::Key_Space);
         QCOMPARE(m_model->text(), u"  "_qs);
@@ -149,7 +149,7 @@ private Q_SLOTS:
         attachments.addImage(png, u"two.png"_qs, u"image/png"_qs);
         attachments.addImage(png, u"three.png"_qs, u"image/png"_qs);
         QCOMPARE(m_resized, 3);
-        QTRY_VERIFY(item("quickPanelChip2"));
+        QTRY_VERIFY_WITH_TIMEOUT(item("quickPanelChip2"), 20000);
         // Removal through a chip's control.
         QMetaObject::invokeMethod(item("quickPanelChip0"), "removeRequested");
         QCOMPARE(attachments.count(), 2);

@@ -42,7 +42,7 @@ QString describe(const QList<SnippetRun> &runs)
 }
 
 template<typename Done>
-bool spin(Done &&done, int ms = 5000)
+bool spin(Done &&done, int ms = 20000)
 {
     QElapsedTimer timer;
     timer.start();

@@ -9,6 +9,7 @@
 #include "chat/screen/DaemonChatView.h"
 #include "design/feedback/ToastManager.h"
 #include "platform/AppNotifications.h"
+#include "support/QueuedWork.h"
 #include "support/WaitTask.h"
 
 #include <QSignalSpy>
@@ -558,7 +559,7 @@ private Q_SLOTS:
         t.view.handleAppear();
         QVERIFY(!t.model().isRefreshingCurrentSession());
         QCOMPARE(t.web().messages, t.model().messages());
-        QTest::qWait(50);
+        test::runQueuedWork();
         QCOMPARE(otherReads.load(), 0);
 
         // Coming back for an open of the conversation on screen: the open's
@@ -571,7 +572,7 @@ private Q_SLOTS:
         u.view.handleAppear();
         QVERIFY(!u.model().isRefreshingCurrentSession());
         test::wait(u.model().resumeSession(u"S"_qs, SessionScope::named(u"writer"_qs)));
-        QTest::qWait(50);
+        test::runQueuedWork();
         QCOMPARE(sameReads.load(), 1);
         QCOMPARE(u.model().messages().size(), 3);
         QVERIFY(!u.model().isOpeningASession());
@@ -651,7 +652,7 @@ private Q_SLOTS:
         Screen other(false, false);
         other.queue(u"d1"_qs);
         Q_EMIT platform::AppNotifications::shared().vdComposerPopQueue();
-        QTest::qWait(20);
+        test::runQueuedWork();
         QCOMPARE(other.model()
                          .queuedDraftMessageStore()
                          .items(other.model().currentSessionScopeKey())

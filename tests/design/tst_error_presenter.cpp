@@ -5,6 +5,8 @@
 #include "platform/Error.h"
 
 #include <QLocale>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
 #include <stdexcept>
@@ -138,9 +140,66 @@ private Q_SLOTS:
     void lookupFallsBack()
     {
         QCOMPARE(ErrorPresenter::localized(u"Errors.No.Such"_qs), u"Errors.No.Such"_qs);
-        QCOMPARE(ErrorPresenter::messageKeys().size(), 37);
+        QCOMPARE(ErrorPresenter::localized(u"Errors.No.Such"_qs, u"ja"_qs), u"Errors.No.Such"_qs);
         QCOMPARE(ErrorPresenter::localized(u"Errors.Permission.Automation"_qs, u"zh-Hans"_qs),
                  u"需要\"自动化\"权限"_qs);
+        // A language the table does not have reads English.
+        QCOMPARE(ErrorPresenter::localized(u"Errors.Network.Offline"_qs, u"fr"_qs),
+                 u"No internet connection"_qs);
+    }
+
+    // Each area of the table reads in all three languages.
+    void messagesOfEachArea_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("en");
+        QTest::addColumn<QString>("zh");
+        QTest::addColumn<QString>("ja");
+        QTest::newRow("network") << u"Errors.Network.Offline"_qs << u"No internet connection"_qs
+                                 << u"当前没有网络连接"_qs << u"インターネットに接続されていません"_qs;
+        QTest::newRow("network timeout")
+                << u"Errors.Network.Timeout"_qs << u"Request timed out"_qs
+                << u"请求超时,请稍后重试"_qs << u"リクエストがタイムアウトしました"_qs;
+        QTest::newRow("http") << u"Errors.HTTP.BadRequest"_qs
+                              << u"Couldn't complete this request"_qs << u"请求有误,请稍后重试"_qs
+                              << u"リクエストに問題がありました"_qs;
+    }
+    void messagesOfEachArea()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, en);
+        QFETCH(QString, zh);
+        QFETCH(QString, ja);
+        QCOMPARE(ErrorPresenter::localized(key, u"en"_qs), en);
+        QCOMPARE(ErrorPresenter::localized(key, u"zh-Hans"_qs), zh);
+        QCOMPARE(ErrorPresenter::localized(key, u"ja"_qs), ja);
+    }
+
+    // Whatever key the table holds is found, once, and has a text of its
+    // own in every language; the areas the presenter names are all there.
+    void everyKeyReadsInEveryLanguage()
+    {
+        const QStringList keys = ErrorPresenter::messageKeys();
+        QCOMPARE(QSet<QString>(keys.cbegin(), keys.cend()).size(), keys.size());
+        static const QRegularExpression shape(u"^Errors\\.[A-Za-z]+\\.[A-Za-z]+$"_qs);
+        QSet<QString> areas;
+        for (const QString &key : keys) {
+            QVERIFY2(shape.match(key).hasMatch(), qPrintable(key));
+            areas.insert(key.section(u'.', 1, 1));
+            QSet<QString> texts;
+            for (const QString &language : {u"en"_qs, u"zh-Hans"_qs, u"ja"_qs}) {
+                const QString text = ErrorPresenter::localized(key, language);
+                QVERIFY2(!text.trimmed().isEmpty() && text != key,
+                         qPrintable(key + u" "_qs + language));
+                texts.insert(text);
+            }
+            // Translated, not English copied into the other languages.
+            QVERIFY2(texts.size() == 3, qPrintable(key));
+        }
+        for (const QString &area : {u"Network"_qs, u"HTTP"_qs, u"Daemon"_qs, u"SSE"_qs,
+                                    u"Auth"_qs, u"Billing"_qs, u"QZT"_qs, u"Permission"_qs,
+                                    u"File"_qs, u"Fallback"_qs})
+            QVERIFY2(areas.contains(area), qPrintable(area));
     }
 
     void recoveryActions_data()
