@@ -63,6 +63,10 @@ Item {
         bottomPadding: root.plainTrigger ? 0 : 6
         background.visible: !root.plainTrigger
         onClicked: root.isPresented = !root.isPresented
+        // The dropdown's own name (an icon's or a custom label's) is the
+        // trigger's: assistive technology reads it on the button.
+        Accessible.name: root.Accessible.name !== "" ? root.Accessible.name : root.text
+        Accessible.role: Accessible.ButtonMenu
         Loader {
             id: customTrigger
             active: root.triggerContent !== null
@@ -118,6 +122,8 @@ Item {
             }
             root.placeMenu()
         }
+        // The keyboard starts on the first row; the arrow keys walk the rows.
+        onOpened: menuColumn.focusRow(0, 1, Qt.PopupFocusReason)
         onClosed: {
             root.isPresented = false
             root.menuRoom = Infinity
@@ -174,6 +180,36 @@ Item {
             onWidthChanged: layoutRows()
             onChildrenChanged: layoutRows()
             Component.onCompleted: layoutRows()
+            Keys.onUpPressed: menuColumn.stepFocus(-1)
+            Keys.onDownPressed: menuColumn.stepFocus(1)
+            Keys.onTabPressed: menuColumn.stepFocus(1)
+            Keys.onBacktabPressed: menuColumn.stepFocus(-1)
+            function rowTakesFocus(row) {
+                return row.visible && row.enabled && row.activeFocusOnTab !== undefined
+                        && (row.activeFocusOnTab || row.focusPolicy !== undefined)
+            }
+            // Gives the focus to the first row from `start` on in `step`'s
+            // direction that can take it, wrapping round.
+            function focusRow(start, step, reason) {
+                const count = children.length
+                for (let n = 0; n < count; ++n) {
+                    const i = ((start + n * step) % count + count) % count
+                    if (rowTakesFocus(children[i])) {
+                        children[i].forceActiveFocus(reason)
+                        return
+                    }
+                }
+                forceActiveFocus(reason)
+            }
+            function stepFocus(step) {
+                let current = -1
+                for (let i = 0; i < children.length; ++i) {
+                    if (children[i].activeFocus)
+                        current = i
+                }
+                focusRow(current < 0 ? (step > 0 ? 0 : children.length - 1) : current + step,
+                         step, Qt.TabFocusReason)
+            }
             function layoutRows() {
                 for (let i = 0; i < children.length; ++i)
                     children[i].width = width

@@ -50,6 +50,17 @@ T.AbstractButton {
         control.dismiss()
     }
 
+    Accessible.role: Accessible.MenuItem
+    Accessible.checkable: isSelected
+    Accessible.checked: isSelected
+    Keys.onReturnPressed: (event) => control.pressFromKeyboard(event)
+    Keys.onEnterPressed: (event) => control.pressFromKeyboard(event)
+    function pressFromKeyboard(event) {
+        event.accepted = true
+        if (!event.isAutoRepeat && enabled)
+            clicked()
+    }
+
     contentItem: Item {
         implicitWidth: labelSlot.implicitWidth + 20 + (check.visible ? check.width : 0)
         implicitHeight: Math.max(labelSlot.implicitHeight, check.visible ? check.height : 0)
@@ -89,5 +100,12 @@ T.AbstractButton {
 
     background: Rectangle {
         color: control.fill
+        // Inside the row: the menu clips what lies outside it.
+        VdFocusRing {
+            target: control
+            shown: control.visualFocus
+            targetRadius: 4
+            gap: -3
+        }
     }
 }
