@@ -63,6 +63,16 @@ Item {
             activate()
     }
 
+    // A row of a list: the arrow keys go on to the rows beside it.
+    Keys.onUpPressed: (event) => {
+        event.accepted = accessibleRole === Accessible.ListItem
+                && VdKeyboard.stepAmongRows(control, false)
+    }
+    Keys.onDownPressed: (event) => {
+        event.accepted = accessibleRole === Accessible.ListItem
+                && VdKeyboard.stepAmongRows(control, true)
+    }
+
     TapHandler {
         id: tap
         enabled: control.tapEnabled && control.actionable
