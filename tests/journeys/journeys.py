@@ -1021,6 +1021,31 @@ def tab_reaches(j):
     j.stop()
 
 
+
+@journey("menu_bar_keys")
+def menu_bar_keys(j):
+    """F10 and Alt with a title's letter open the menu bar's menus; the arrow keys go along the
+    bar, and Escape gives the keyboard back to the composer."""
+    j.start()
+    new_task(j)
+    menu_items = lambda: {n.name for n in j.nodes("menu item")}
+    j.key("F10")
+    j.wait(lambda: "Quit Vantor Dadeziz" in menu_items(), "the File menu after F10", 10)
+    j.key("Right")
+    j.wait(lambda: "Tasks" in menu_items() and "Quit Vantor Dadeziz" not in menu_items(),
+           "the Window menu after the right arrow", 10)
+    j.key("Escape")
+    j.wait(lambda: not menu_items(), "the menus closed by Escape", 10)
+    j.type("typed after the menu")
+    j.wait(lambda: "typed after the menu" in j.text_of(j.composer()),
+           "what is typed next in the composer", 10)
+    j.key("alt+w")
+    j.wait(lambda: "Tasks" in menu_items(), "the Window menu after Alt+W", 10)
+    j.key("Escape")
+    j.wait(lambda: not menu_items(), "the menus closed by Escape", 10)
+    j.stop()
+
+
 # ---- the driver ----------------------------------------------------------------------------------
 
 def run_one(name, build, keep, dark):
