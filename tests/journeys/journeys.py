@@ -9,9 +9,10 @@ of its own, with the stand-in engine (BUILD_DIR/tools/stub-engine/orlo-stub), wh
 application starts itself through ORLO_BIN, on a free port; on an X server of its own (Xvfb) with
 openbox; on a private session bus where only the accessibility bus can start. Input goes only
 through the X server (xdotool); checks read only what the screen shows (pictures taken with
-ImageMagick's import) or what the accessibility tree says (pyatspi, with Qt's bridge always on and
-the web views' trees exposed). A journey fails when the application crashes or writes a QML
-warning ("qml:" or ".qml:NN" lines), a binding loop or a missing module to its standard error.
+ImageMagick's import) or what the accessibility tree says (pyatspi, with Qt's bridge always on;
+the web views' trees are there by the application's own doing, as for a screen reader). A journey
+fails when the application crashes or writes a QML warning ("qml:" or ".qml:NN" lines), a binding
+loop or a missing module to its standard error.
 
 CTest runs every journey as a test of its own (tests/journeys/CMakeLists.txt, which also lists
 the journeys that wait for work elsewhere, registered but disabled). --keep DIR keeps each
@@ -193,9 +194,9 @@ class Journey:
             "XDG_RUNTIME_DIR": runtime,
             "QT_QPA_PLATFORM": "xcb",
             "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
-            # The web views' content in the accessibility tree, as a screen reader needs it.
-            "QTWEBENGINE_CHROMIUM_FLAGS": "--force-renderer-accessibility"
-                                          + (" --no-sandbox" if os.getuid() == 0 else ""),
+            # The web views' content reaches the accessibility tree by the application's own
+            # doing, as it does for a screen reader.
+            "QTWEBENGINE_CHROMIUM_FLAGS": "--no-sandbox" if os.getuid() == 0 else "",
             "ORLO_BIN": os.path.join(build, "tools", "stub-engine", "orlo-stub"),
             "ORLO_STUB_SIGNED_IN": "demo@example.com",
             "VANTOR_ENGINE_PORT": str(free_port()),
