@@ -842,10 +842,10 @@ GLib.MainLoop().run()
 # ---- keyboard and assistive technology ------------------------------------------------------------
 
 # The roles of what a person operates; a text is one only when it can be edited.
-OPERABLE_ROLES = {"push button", "push button menu", "toggle button", "check box", "radio button", "menu item",
-                  "check menu item", "radio menu item", "list item", "page tab", "link",
-                  "combo box", "slider", "spin button", "password text", "entry", "tree item",
-                  "text"}
+OPERABLE_ROLES = {"push button", "push button menu", "toggle button", "check box", "radio button",
+                  "menu item", "check menu item", "radio menu item", "list item", "page tab",
+                  "link", "combo box", "slider", "spin button", "password text", "entry",
+                  "tree item", "text"}
 
 
 def operable(j, within):
