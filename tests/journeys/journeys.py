@@ -839,7 +839,7 @@ GLib.MainLoop().run()
         self.proc.wait()
 
 
-# ---- keyboard and assistive technology ------------------------------------------------------------
+# ---- keyboard and assistive technology -----------------------------------------------------------
 
 # The roles of what a person operates; a text is one only when it can be edited.
 OPERABLE_ROLES = {"push button", "push button menu", "toggle button", "check box", "radio button",
@@ -1004,7 +1004,8 @@ def tab_reaches(j):
         backwards = watch.walk(["shift+Tab"], 80)
     finally:
         watch.close()
-    rows = [("list item", r) for r in ("Home", "Schedules", "Customize")] + [("push button", "More")]
+    rows = [("list item", r) for r in ("Home", "Schedules", "Customize")]
+    rows.append(("push button", "More"))
     chat_wanted = [("push button", "New Task"), ("push button", "Send"), ("text", "Message"),
                    ("list item", "Hello there")] + rows
     missing = [f"{screen}: the {role} {name!r}"
