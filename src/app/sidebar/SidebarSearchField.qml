@@ -72,8 +72,11 @@ Rectangle {
                 color: Theme.vdTextSecondary
             }
             PointerCursor {}
-            TapHandler {
-                onTapped: if (field.view) field.view.searchQuery = ""
+            VdClickable {
+                anchors.fill: parent
+                anchors.margins: -3
+                accessibleName: qsTrId("Clear")
+                onClicked: if (field.view) field.view.searchQuery = ""
             }
         }
     }
