@@ -989,6 +989,17 @@ def tab_reaches(j):
         home = watch.walk(["Tab"], 80)
         j.shot("home-focus")
         print(f"Home: Tab reaches {len(home)}", flush=True)
+        # The sidebar's rows are a list: Tab enters it, the arrow keys walk it.
+        arrows = []
+        for _ in range(len(home) + 1):
+            node = watch.next_focus(["Tab"])
+            if node is not None and node.getRoleName() == "list item" and node.name == "Home":
+                arrows = [watch.next_focus([key]) for key in ("Down", "Down", "Up")]
+                break
+        walked = [n.name if n is not None else None for n in arrows]
+        if (len(walked) != 3 or walked[0] != "Meetings" or walked[2] != "Meetings"
+                or walked[1] in (None, "Home", "Meetings")):
+            raise JourneyFailed(f"the arrow keys from Home walked {walked}")
         new_task(j)
         j.send("Hello there")
         j.wait(lambda: "Hello, world" in j.transcript_text(), "the reply")
