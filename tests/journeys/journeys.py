@@ -1037,8 +1037,8 @@ def tab_reaches(j):
 
 @journey("menu_bar_keys")
 def menu_bar_keys(j):
-    """F10 and Alt with a title's letter open the menu bar's menus; the arrow keys go along the
-    bar, and Escape gives the keyboard back to the composer."""
+    """F10 and Alt with a title's letter open the menu bar's menus, a dropdown opens with Space;
+    the arrow keys walk them, and Escape gives the keyboard back to what had it."""
     j.start()
     new_task(j)
     menu_items = lambda: {n.name for n in j.nodes("menu item")}
@@ -1056,6 +1056,32 @@ def menu_bar_keys(j):
     j.wait(lambda: "Tasks" in menu_items(), "the Window menu after Alt+W", 10)
     j.key("Escape")
     j.wait(lambda: not menu_items(), "the menus closed by Escape", 10)
+    # A dropdown of the composer: Tab reaches it, Space opens it, the arrow keys walk its rows
+    # and Escape gives the keyboard back to it.
+    watch = FocusWatch(j)
+    try:
+        picker = None
+        for _ in range(8):
+            node = watch.next_focus(["Tab"])
+            # The picker names the task's agent: the default one here.
+            if node is not None and node.name == "Default":
+                picker = (node.getRoleName(), node.name)
+                break
+        if picker is None:
+            raise JourneyFailed("Tab from the composer never reaches its agent picker")
+        chosen = watch.next_focus(["space"])
+        if chosen is None or chosen.name != "Default":
+            raise JourneyFailed("Space on the agent picker does not give its chosen row the "
+                                "keyboard")
+        row = watch.next_focus(["Down"])
+        if row is None or row.name == "Default":
+            raise JourneyFailed("the arrow keys do not walk the agent picker's rows")
+        back = watch.next_focus(["Escape"])
+        if back is None or (back.getRoleName(), back.name) != picker:
+            raise JourneyFailed(f"Escape left the keyboard on {back and back.name!r}, "
+                                f"not on the picker {picker[1]!r}")
+    finally:
+        watch.close()
     j.stop()
 
 

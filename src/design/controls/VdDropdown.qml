@@ -66,7 +66,6 @@ Item {
         // The dropdown's own name (an icon's or a custom label's) is the
         // trigger's: assistive technology reads it on the button.
         Accessible.name: root.Accessible.name !== "" ? root.Accessible.name : root.text
-        Accessible.role: Accessible.ButtonMenu
         Loader {
             id: customTrigger
             active: root.triggerContent !== null
@@ -122,8 +121,9 @@ Item {
             }
             root.placeMenu()
         }
-        // The keyboard starts on the first row; the arrow keys walk the rows.
-        onOpened: menuColumn.focusRow(0, 1, Qt.PopupFocusReason)
+        // The keyboard starts on the chosen row, else the first; the arrow
+        // keys walk the rows.
+        onOpened: menuColumn.focusFirst()
         onClosed: {
             root.isPresented = false
             root.menuRoom = Infinity
@@ -180,35 +180,49 @@ Item {
             onWidthChanged: layoutRows()
             onChildrenChanged: layoutRows()
             Component.onCompleted: layoutRows()
-            Keys.onUpPressed: menuColumn.stepFocus(-1)
-            Keys.onDownPressed: menuColumn.stepFocus(1)
-            Keys.onTabPressed: menuColumn.stepFocus(1)
-            Keys.onBacktabPressed: menuColumn.stepFocus(-1)
-            function rowTakesFocus(row) {
-                return row.visible && row.enabled && row.activeFocusOnTab !== undefined
-                        && (row.activeFocusOnTab || row.focusPolicy !== undefined)
-            }
-            // Gives the focus to the first row from `start` on in `step`'s
-            // direction that can take it, wrapping round.
-            function focusRow(start, step, reason) {
-                const count = children.length
-                for (let n = 0; n < count; ++n) {
-                    const i = ((start + n * step) % count + count) % count
-                    if (rowTakesFocus(children[i])) {
-                        children[i].forceActiveFocus(reason)
-                        return
+            Keys.onUpPressed: vdStepFocus(null, -1)
+            Keys.onDownPressed: vdStepFocus(null, 1)
+            Keys.onTabPressed: vdStepFocus(null, 1)
+            Keys.onBacktabPressed: vdStepFocus(null, -1)
+            // The rows that take the keyboard, top to bottom, however deep
+            // they stand (a picker's rows are in a list of their own).
+            function keyboardRows() {
+                const rows = []
+                const visit = (item) => {
+                    for (let i = 0; i < item.children.length; ++i) {
+                        const child = item.children[i]
+                        if (!child.visible || !child.enabled)
+                            continue
+                        if (child.activeFocusOnTab && typeof child.stepInMenu === "function")
+                            rows.push(child)
+                        else
+                            visit(child)
                     }
                 }
-                forceActiveFocus(reason)
+                visit(menuColumn)
+                const top = (row) => row.mapToItem(menuColumn, 0, 0).y
+                rows.sort((a, b) => top(a) - top(b))
+                return rows
             }
-            function stepFocus(step) {
-                let current = -1
-                for (let i = 0; i < children.length; ++i) {
-                    if (children[i].activeFocus)
-                        current = i
-                }
-                focusRow(current < 0 ? (step > 0 ? 0 : children.length - 1) : current + step,
-                         step, Qt.TabFocusReason)
+            function focusFirst() {
+                const rows = keyboardRows()
+                const chosen = rows.find(row => row.isSelected)
+                const first = chosen || rows[0]
+                if (first)
+                    first.forceActiveFocus(Qt.PopupFocusReason)
+                else
+                    forceActiveFocus(Qt.PopupFocusReason)
+            }
+            // Moves the keyboard from `row` (null: none yet) to the next row
+            // in `step`'s direction, wrapping round.
+            function vdStepFocus(row, step) {
+                const rows = keyboardRows()
+                if (rows.length === 0)
+                    return
+                const at = row ? rows.indexOf(row) : -1
+                const next = at < 0 ? (step > 0 ? 0 : rows.length - 1)
+                                    : (at + step + rows.length) % rows.length
+                rows[next].forceActiveFocus(Qt.TabFocusReason)
             }
             function layoutRows() {
                 for (let i = 0; i < children.length; ++i)

@@ -50,11 +50,22 @@ T.AbstractButton {
         control.dismiss()
     }
 
-    Accessible.role: Accessible.MenuItem
     Accessible.checkable: isSelected
     Accessible.checked: isSelected
     Keys.onReturnPressed: (event) => control.pressFromKeyboard(event)
     Keys.onEnterPressed: (event) => control.pressFromKeyboard(event)
+    // The arrow keys go to the row above or below, in whatever list of the
+    // menu the row stands.
+    Keys.onUpPressed: control.stepInMenu(-1)
+    Keys.onDownPressed: control.stepInMenu(1)
+    function stepInMenu(step) {
+        for (let p = control.parent; p; p = p.parent) {
+            if (typeof p.vdStepFocus === "function") {
+                p.vdStepFocus(control, step)
+                return
+            }
+        }
+    }
     function pressFromKeyboard(event) {
         event.accepted = true
         if (!event.isAutoRepeat && enabled)
