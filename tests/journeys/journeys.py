@@ -1085,6 +1085,35 @@ def menu_bar_keys(j):
     j.stop()
 
 
+
+@journey("native_transcript_reads")
+def native_transcript_reads(j):
+    """The native transcript is read by a screen reader: the author, the time and the reply's
+    text are in the accessibility tree."""
+    j.start("--native-transcript")
+    new_task(j)
+    j.send("Hello there")
+
+    def readable():
+        texts = []
+        for node in j.nodes(within=j.window):
+            try:
+                if node.getRoleName() in ("label", "static"):
+                    texts.append(node.name or "")
+            except Exception:
+                continue
+        return texts if any("Hello, world" in t for t in texts) else None
+    try:
+        texts = j.wait(readable, "the reply's text in the accessibility tree", 30)
+    finally:
+        j.shot("native")
+    if not any("Hello there" in t for t in texts):
+        raise JourneyFailed(f"the sent message is not in the accessibility tree: {texts}")
+    if not any(re.search(r"\d:\d\d", t) for t in texts):
+        raise JourneyFailed(f"no message time in the accessibility tree: {texts}")
+    j.stop()
+
+
 # ---- the driver ----------------------------------------------------------------------------------
 
 def run_one(name, build, keep, dark):

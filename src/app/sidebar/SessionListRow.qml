@@ -209,8 +209,8 @@ Item {
     Keys.onSpacePressed: (event) => root.openFromKeyboard(event)
     Keys.onReturnPressed: (event) => root.openFromKeyboard(event)
     Keys.onEnterPressed: (event) => root.openFromKeyboard(event)
-    Keys.onUpPressed: VdKeyboard.stepAmongRows(root, false)
-    Keys.onDownPressed: VdKeyboard.stepAmongRows(root, true)
+    Keys.onUpPressed: focusRing.stepAmongRows(root, false)
+    Keys.onDownPressed: focusRing.stepAmongRows(root, true)
     Keys.onMenuPressed: root.openContextMenu()
     function openFromKeyboard(event) {
         event.accepted = true
@@ -224,6 +224,7 @@ Item {
         }
     }
     VdFocusRing {
+        id: focusRing
         shown: root.activeFocus && !root.isEditing
         gap: -1
     }

@@ -217,7 +217,7 @@ Item {
                                 anchors.fill: parent
                                 tapEnabled: false
                                 accessibleRole: Accessible.CheckBox
-                                accessibleName: qsTrId("Show password")
+                                accessibleName: qsTrId("Auth.SignUp.Password")
                                 checkable: true
                                 checked: view.showPassword
                                 onClicked: view.showPassword = !view.showPassword

@@ -155,6 +155,8 @@ Item {
                             font: VdFont.poppins(15)
                             color: Theme.vdTextPrimary
                             wrapMode: Text.Wrap
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: rowState.readableText
                             onLinkActivated: (link) => Markdown.openLink(link)
                         }
                     }
@@ -272,6 +274,8 @@ Item {
                     Layout.preferredHeight: 22
                     verticalAlignment: Text.AlignVCenter
                     text: rowState.formattedTime
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     font: VdFont.poppins(12)
                     color: Theme.vdTextSecondary
                 }
@@ -306,6 +310,8 @@ Item {
 
             Text {
                 text: rowState.authorName
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 font.pixelSize: 18
                 font.weight: Font.Medium
                 color: Theme.vdTextPrimary
@@ -324,6 +330,9 @@ Item {
                 MarkdownBlocksView {
                     objectName: "markdownBlocks"
                     visible: rowState.hasRenderedContent
+                    // Drawn as one picture: its text reaches a screen reader this way.
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: readableText
                     blocks: rowState.shownBlocks
                     Layout.fillWidth: true
                     Layout.preferredHeight: visible ? implicitHeight : 0
@@ -455,6 +464,8 @@ Item {
                     Layout.preferredHeight: 22
                     verticalAlignment: Text.AlignVCenter
                     text: rowState.formattedTime
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     font: VdFont.poppins(12)
                     color: Theme.vdTextSecondary
                 }

@@ -66,11 +66,11 @@ Item {
     // A row of a list: the arrow keys go on to the rows beside it.
     Keys.onUpPressed: (event) => {
         event.accepted = accessibleRole === Accessible.ListItem
-                && VdKeyboard.stepAmongRows(control, false)
+                && ring.stepAmongRows(control, false)
     }
     Keys.onDownPressed: (event) => {
         event.accepted = accessibleRole === Accessible.ListItem
-                && VdKeyboard.stepAmongRows(control, true)
+                && ring.stepAmongRows(control, true)
     }
 
     TapHandler {

@@ -8,7 +8,8 @@ import Vantor.Design
 // `shown` says when the control has the keyboard; a control that takes the
 // focus on a click passes its `visualFocus` (keyboard focus only). The ring
 // lies over its parent, which is the target or an item covering it (a
-// control's background).
+// control's background). The ring also knows the way through a list: the
+// arrow keys go from a row to the row before or after it in the same list.
 Rectangle {
     id: ring
 
@@ -62,5 +63,40 @@ Rectangle {
             }
             inner = p
         }
+    }
+
+    // The nearest scrolling list around `item`, else its parent.
+    function listAround(item) {
+        for (let p = item.parent; p; p = p.parent) {
+            if (p.contentItem !== undefined && p.contentY !== undefined
+                    && p.flickableDirection !== undefined)
+                return p
+        }
+        return item.parent
+    }
+
+    function isWithin(ancestor, item) {
+        for (let p = item; p; p = p.parent) {
+            if (p === ancestor)
+                return true
+        }
+        return false
+    }
+
+    // Moves the focus from the row `item` to the next (`forward`) or the
+    // previous row of its list; stays at either end.
+    function stepAmongRows(item, forward) {
+        const list = listAround(item)
+        let next = item
+        for (let n = 0; n < 40; ++n) {
+            next = next.nextItemInFocusChain(forward)
+            if (!next || next === item || !isWithin(list, next))
+                return false
+            if (next.accessibleRole === Accessible.ListItem) {
+                next.forceActiveFocus(Qt.TabFocusReason)
+                return true
+            }
+        }
+        return false
     }
 }
