@@ -208,8 +208,14 @@ VdSheet {
                             }
                         }
                         HoverHandler { cursorShape: Qt.PointingHandCursor }
-                        TapHandler {
-                            onTapped: if (popup.sheet) popup.sheet.move(row.modelData.id)
+                        VdClickable {
+                            anchors.fill: parent
+                            accessibleRole: Accessible.ListItem
+                            accessibleName: row.modelData.title
+                            accessibleDescription: row.modelData.subtitle || ""
+                            selected: row.isCurrent
+                            focusRadius: row.radius
+                            onClicked: if (popup.sheet) popup.sheet.move(row.modelData.id)
                         }
                     }
                 }

@@ -164,7 +164,15 @@ Rectangle {
                                     color: chip.selected ? Theme.vdAccent : Theme.vdTextSecondary
                                 }
                                 HoverHandler { cursorShape: Qt.PointingHandCursor }
-                                TapHandler { onTapped: pageState.filter = chip.index }
+                                VdClickable {
+                                    anchors.fill: parent
+                                    accessibleRole: Accessible.RadioButton
+                                    accessibleName: chip.modelData
+                                    checkable: true
+                                    checked: chip.selected
+                                    focusRadius: parent.radius
+                                    onClicked: pageState.filter = chip.index
+                                }
                             }
                         }
                     }

@@ -136,6 +136,8 @@ Item {
             TextArea.flickable: TextArea {
                 id: editor
                 objectName: "composerEditor"
+                Accessible.name: qsTrId("Message")
+                Accessible.description: editorRoot.composer.placeholderText
                 font: editorRoot.textFont
                 color: Theme.vdTextPrimary
                 selectionColor: Theme.faded(Theme.vdAccent, 0.3)
@@ -186,8 +188,20 @@ Item {
                 Keys.onEnterPressed: (event) => {
                     event.accepted = !event.isAutoRepeat && editorRoot.composer.handleReturn(event.modifiers)
                 }
+                // Tab takes a shown suggestion; otherwise it moves on to the
+                // next control, as everywhere else in the window, rather than
+                // typing a tab into the message.
                 Keys.onTabPressed: (event) => {
-                    event.accepted = !event.isAutoRepeat && editorRoot.composer.handleTab(event.modifiers)
+                    event.accepted = true
+                    if (event.isAutoRepeat || editorRoot.composer.handleTab(event.modifiers))
+                        return
+                    if (event.modifiers & Qt.ControlModifier) {
+                        event.accepted = false
+                        return
+                    }
+                    const next = editor.nextItemInFocusChain(true)
+                    if (next && next !== editor)
+                        next.forceActiveFocus(Qt.TabFocusReason)
                 }
                 Keys.onEscapePressed: (event) => {
                     event.accepted = !event.isAutoRepeat && editorRoot.composer.handleEscape(event.modifiers)
