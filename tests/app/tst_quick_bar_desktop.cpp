@@ -250,10 +250,13 @@ private Q_SLOTS:
                  u"agent=coder"_qs);
         model.selectAgent(std::nullopt);
 
-        // The other application appears among the running ones.
+        // The other application appears among the running ones, by its
+        // window's title; this process's own windows (the bar) never do.
         bool listed = false;
-        for (const PickableApp &app : model.runningApps())
-            listed = listed || app.id == m_foreignPid;
+        for (const PickableApp &app : model.runningApps()) {
+            listed = listed || (app.id == m_foreignPid && app.title == u"Foreign"_qs);
+            QVERIFY(app.id != qint32(QCoreApplication::applicationPid()));
+        }
         QVERIFY(listed);
     }
 
