@@ -245,8 +245,14 @@ void DaemonChatView::showPendingError()
     if (!m_viewModel || !m_viewModel->error() || !m_viewModel->isInitialAgentLoadComplete())
         return;
     const QString text = *m_viewModel->error();
-    if (m_toast)
-        m_toast->showError(text);
+    if (m_toast) {
+        // A failure the model kept with its class is shown by its class.
+        if (const std::optional<design::PresentedError> presented =
+                    m_viewModel->errorPresentation())
+            m_toast->showError(*presented);
+        else
+            m_toast->showError(text);
+    }
     m_viewModel->setError(std::nullopt);
 }
 
