@@ -151,8 +151,8 @@ std::optional<qint32> serverPidOf(xcb_connection_t *connection, quint32 window)
     struct iovec parts[3];
     parts[2].iov_base = &request;
     parts[2].iov_len = sizeof(request);
-    const unsigned int sequence = xcb_send_request(connection, XCB_REQUEST_CHECKED, parts + 2,
-                                                   &protocol);
+    const unsigned int sequence =
+            xcb_send_request(connection, XCB_REQUEST_CHECKED, parts + 2, &protocol);
     xcb_generic_error_t *error = nullptr;
     void *reply = xcb_wait_for_reply(connection, sequence, &error);
     std::free(error);
@@ -192,7 +192,8 @@ QString titleOf(xcb_connection_t *connection, const Atoms &atoms, quint32 window
     const QByteArray utf8 = property(connection, window, atoms.name, atoms.utf8, 1024);
     if (!utf8.isEmpty())
         return QString::fromUtf8(utf8).trimmed();
-    return QString::fromLatin1(property(connection, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 1024))
+    return QString::fromLatin1(
+                   property(connection, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 1024))
             .trimmed();
 }
 
@@ -212,8 +213,8 @@ void describeApplication(xcb_connection_t *connection, const Atoms &atoms, quint
     else if (!className.isEmpty())
         app.name = className;
     if (entry)
-        app.bundleID = entry->id.endsWith(QStringLiteral(".desktop")) ? entry->id.chopped(8)
-                                                                      : entry->id;
+        app.bundleID =
+                entry->id.endsWith(QStringLiteral(".desktop")) ? entry->id.chopped(8) : entry->id;
     else
         app.bundleID = instance;
     app.icon = imageFromNetWmIcon(

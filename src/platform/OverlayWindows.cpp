@@ -91,8 +91,8 @@ void resetInputShape(QWindow &window)
     xcb_connection_t *connection = x11::applicationConnection();
     if (!connection)
         return;
-    xcb_shape_mask(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT,
-                   xcb_window_t(window.winId()), 0, 0, XCB_PIXMAP_NONE);
+    xcb_shape_mask(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, xcb_window_t(window.winId()),
+                   0, 0, XCB_PIXMAP_NONE);
     xcb_flush(connection);
 }
 

@@ -244,8 +244,7 @@ private Q_SLOTS:
                               "Window { width: 400; height: 120; property alias pill: pill\n"
                               "  DashboardVoiceCallPill { id: pill } }",
                               QUrl(u"qrc:/test/PillWindow.qml"_qs));
-            std::unique_ptr<QObject> made(
-                    component.createWithInitialProperties({}));
+            std::unique_ptr<QObject> made(component.createWithInitialProperties({}));
             auto *window = qobject_cast<QQuickWindow *>(made.get());
             QVERIFY2(window, qPrintable(component.errorString()));
             auto *pill = window->property("pill").value<QQuickItem *>();

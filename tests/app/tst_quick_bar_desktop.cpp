@@ -388,9 +388,8 @@ private Q_SLOTS:
         const QRect region(300, 200, 240, 160);
         QTest::qWait(100);
         pointer({u"mousemove"_qs, at(region.left()), at(region.top()), u"mousedown"_qs, u"1"_qs,
-                 u"mousemove"_qs, at(region.center().x()), at(region.center().y()),
-                 u"mousemove"_qs, at(region.right()), at(region.bottom()), u"mouseup"_qs,
-                 u"1"_qs});
+                 u"mousemove"_qs, at(region.center().x()), at(region.center().y()), u"mousemove"_qs,
+                 at(region.right()), at(region.bottom()), u"mouseup"_qs, u"1"_qs});
         QTRY_COMPARE(model.attachmentState()->count(), 1);
         QTRY_VERIFY(!ScreenshotOverlay::shared().isRunning());
         QVERIFY(m_controller->isShown());
@@ -405,8 +404,8 @@ private Q_SLOTS:
         // The send arrow, in the input row under the chip row.
         QTRY_VERIFY(window->height() > 80);
         const QRect grown = window->geometry();
-        pointer({u"mousemove"_qs, at(grown.right() - 14 - 20), at(grown.bottom() - 40),
-                 u"click"_qs, u"1"_qs});
+        pointer({u"mousemove"_qs, at(grown.right() - 14 - 20), at(grown.bottom() - 40), u"click"_qs,
+                 u"1"_qs});
         QTRY_VERIFY(!m_controller->isShown());
         QCOMPARE(m_opened.size(), 1);
         const NewSessionInput &input = *m_opened.first().newSessionInput;

@@ -211,14 +211,14 @@ private Q_SLOTS:
     {
         auto model = make();
         const qint32 own = qint32(QCoreApplication::applicationPid());
-        platform::DesktopApplication ours {own, u"run.morvane.quillmar"_qs, QString(), {}, 9,
-                                           u"Home — Vantor Dadeziz"_qs};
-        platform::DesktopApplication second {30, u"Text Editor"_qs, u"gedit"_qs, {}, 2,
-                                             u"notes.txt"_qs};
-        platform::DesktopApplication first {30, u"Text Editor"_qs, u"gedit"_qs, {}, 1,
-                                            u"draft.txt"_qs};
-        platform::DesktopApplication unnamed {0, u"Xmessage"_qs, u"xmessage"_qs, {}, 3,
-                                              u"xmessage"_qs};
+        platform::DesktopApplication ours {own, u"run.morvane.quillmar"_qs, QString(), {},
+                                           9,   u"Home — Vantor Dadeziz"_qs};
+        platform::DesktopApplication second {30, u"Text Editor"_qs, u"gedit"_qs, {},
+                                             2,  u"notes.txt"_qs};
+        platform::DesktopApplication first {30, u"Text Editor"_qs, u"gedit"_qs, {},
+                                            1,  u"draft.txt"_qs};
+        platform::DesktopApplication unnamed {0, u"Xmessage"_qs, u"xmessage"_qs, {},
+                                              3, u"xmessage"_qs};
         m_apps = {ours, second, unnamed, first};
         QSignalSpy published(model.get(), &QuickPanelViewModel::runningAppsChanged);
         model->refreshRunningApps();
@@ -229,8 +229,9 @@ private Q_SLOTS:
             rows.append(map.value(u"name"_qs).toString() + u'|' + map.value(u"title"_qs).toString()
                         + u'|' + map.value(u"window"_qs).toString());
         }
-        QCOMPARE(rows, (QStringList {u"Text Editor|draft.txt|1"_qs, u"Text Editor|notes.txt|2"_qs,
-                                     u"Xmessage|xmessage|3"_qs}));
+        QCOMPARE(rows,
+                 (QStringList {u"Text Editor|draft.txt|1"_qs, u"Text Editor|notes.txt|2"_qs,
+                               u"Xmessage|xmessage|3"_qs}));
         // A window's new title is a new list.
         m_apps[1].title = u"notes.txt (saved)"_qs;
         model->refreshRunningApps();

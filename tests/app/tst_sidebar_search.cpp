@@ -179,8 +179,8 @@ private Q_SLOTS:
                 << u"See the |[guide]| and chart"_s;
         QTest::newRow("bullets, quote and code")
                 << u"- one\n> two `>>>x<<<`\n* three"_s << u"one two |[x]| three"_s;
-        QTest::newRow("snake_case stays") << u"run >>>make_plan<<< now"_s
-                                          << u"run |[make_plan]| now"_s;
+        QTest::newRow("snake_case stays")
+                << u"run >>>make_plan<<< now"_s << u"run |[make_plan]| now"_s;
         QTest::newRow("only marks") << u"**  **"_s << QString();
     }
     void snippetWithoutMarkdown()

@@ -222,8 +222,7 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<> loadRecentFor(std::optional<quint64> task);
-    QCoro::Task<> runWindowCapture(qint32 pid, QString appName,
-                                   std::optional<QString> windowTitle);
+    QCoro::Task<> runWindowCapture(qint32 pid, QString appName, std::optional<QString> windowTitle);
     QCoro::Task<QByteArray> captureWithRetry(qint32 pid, QString appName,
                                              std::optional<QString> windowTitle);
     void finishWindowCapture();
