@@ -296,6 +296,13 @@ private Q_SLOTS:
         popup.show(ZopVoiceState::listening, true, false, 0);
         QTRY_COMPARE(mic->opacity(), 1.0);
         QTRY_VERIFY(hint->isVisible());
+        // The window takes the hint whole at once, not at the next show.
+        const auto hintFits = [&] {
+            const QPointF corner =
+                    hint->mapToItem(window->contentItem(), QPointF(hint->width(), hint->height()));
+            return corner.x() <= window->width() && corner.y() <= window->height();
+        };
+        QTRY_VERIFY(hintFits());
         QCOMPARE(child(window, "voicePopupHintText")->property("text").toString(),
                  QStringLiteral("Mic off · click to restore"));
         popup.show(ZopVoiceState::listening, true, false, 0);
