@@ -120,7 +120,6 @@ Item {
                         item.side = 24
                         item.animated = true
                         item.reduceMotion = Qt.binding(() => pill.reduceMotion)
-                        item.color = Qt.binding(() => pill.tint.accent)
                     }
                 }
                 Text {
