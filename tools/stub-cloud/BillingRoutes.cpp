@@ -42,6 +42,18 @@ void badRequest(httplib::Response &res, const std::string &message)
 
 } // namespace
 
+json monthlyTokensOf(StubCloud &cloud, const std::string &tier)
+{
+    const json &catalogue =
+            cloud.billing.catalogue.is_null() ? defaultCatalogue() : cloud.billing.catalogue;
+    if (catalogue.contains("plans") && catalogue["plans"].is_array())
+        for (const json &plan : catalogue["plans"])
+            if (plan.is_object() && plan.value("tier", json()) == tier
+                && plan.contains("monthly_tokens"))
+                return plan["monthly_tokens"];
+    return nullptr;
+}
+
 void installBillingRoutes(StubCloud &cloud)
 {
     auto &api = cloud.api();

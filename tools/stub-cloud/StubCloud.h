@@ -193,6 +193,10 @@ std::string newUuid();
 std::string nowIso(bool fraction, long long offsetSeconds = 0);
 std::string lower(std::string text);
 
+// The monthly token allotment of `tier` in the plans answer (null when the
+// plan is not listed). Call with the lock held.
+json monthlyTokensOf(StubCloud &cloud, const std::string &tier);
+
 void installAccountRoutes(StubCloud &cloud);
 void installCatalogueRoutes(StubCloud &cloud);
 void installUploadRoutes(StubCloud &cloud);
