@@ -18,7 +18,10 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QSignalSpy>
+#include <QSslConfiguration>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -631,6 +634,72 @@ private Q_SLOTS:
             QCOMPARE(cardOf(page, tier)[u"isCurrent"_qs].toBool(), false);
             QCOMPARE(cardOf(page, tier)[u"enabled"_qs].toBool(), true);
         }
+    }
+
+    // The stand-in's hosted checkout, as the person's browser goes through
+    // it: Pay moves the account to Pro and sends the browser to the success
+    // link, whose return shows the new plan on the page.
+    void upgradePaidOnTheHostedCheckout()
+    {
+        control({{u"tier"_qs, u"free"_qs},
+                 {u"balance_cents"_qs, QJsonValue()},
+                 {u"profile"_qs, QJsonObject {{u"quotas"_qs, QJsonValue()}}}});
+        auto billing = connected();
+        BillingTabModel page;
+        page.setDefaults(m_defaults.get());
+        page.setCoordinator(billing.get());
+        test::wait(page.appearTask());
+        page.startPlanChange(u"pro"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_opener->opened.size(), 1, 10000);
+        const QUrl checkout = m_opener->opened.constFirst();
+        QCOMPARE(checkout.host(), u"127.0.0.1"_qs);
+
+        QNetworkAccessManager network;
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.addCaCertificates(m_stub.caFile());
+        const auto send = [&](const QByteArray &verb, const QByteArray &body) {
+            QNetworkRequest request(checkout);
+            request.setSslConfiguration(tls);
+            request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                                 QNetworkRequest::ManualRedirectPolicy);
+            request.setHeader(QNetworkRequest::ContentTypeHeader,
+                              QByteArray("application/x-www-form-urlencoded"));
+            QNetworkReply *reply = network.sendCustomRequest(request, verb, body);
+            QSignalSpy done(reply, &QNetworkReply::finished);
+            if (!reply->isFinished())
+                done.wait(10000);
+            reply->deleteLater();
+            return std::pair(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+                             reply->header(QNetworkRequest::LocationHeader).toUrl());
+        };
+        QCOMPARE(send("GET", {}).first, 200);
+        const auto [status, link] = send("POST", "choice=pay");
+        QCOMPARE(status, 303);
+        QCOMPARE(link.scheme(), u"quillmar"_qs);
+        // A checkout is paid once.
+        QCOMPARE(send("POST", "choice=pay").first, 404);
+
+        billing->handleDeepLink(link);
+        QTRY_COMPARE_WITH_TIMEOUT(page.planCard()[u"name"_qs].toString(), u"Pro"_qs, 10000);
+        QCOMPARE(page.planCard()[u"monthlyValue"_qs].toString(), u"0 / 20.0M"_qs);
+        QCOMPARE(cardOf(page, u"pro"_qs)[u"isCurrent"_qs].toBool(), true);
+        QCOMPARE(page.successToast(), u"Upgraded to Pro"_qs);
+        control({{u"tier"_qs, u"free"_qs}});
+    }
+
+    // The stand-in refuses a pack its catalogue does not offer, as the cloud
+    // does, and the page says so.
+    void unofferedPackIsRefused()
+    {
+        proAccount();
+        auto billing = connected();
+        BillingTabModel page;
+        page.setDefaults(m_defaults.get());
+        page.setCoordinator(billing.get());
+        test::wait(page.appearTask());
+        test::wait(billing->buyCredits(1234));
+        QVERIFY(m_opener->opened.isEmpty());
+        QVERIFY(page.loadError().contains(u"pack_cents is not an offered pack"));
     }
 
     // A plan button that cannot be pressed says why: no cloud client yet,

@@ -92,6 +92,9 @@ struct BillingOptions
 {
     std::deque<json> checkoutAnswers;
     json catalogue; // null: the built-in catalogue
+    // The hosted checkout pages handed out, by session id: {"user_id",
+    // "plan" or "pack_cents", "success_url", "cancel_url"}.
+    std::map<std::string, json> sessions;
 };
 
 class StubCloud;
