@@ -684,7 +684,10 @@ private Q_SLOTS:
         QCOMPARE(page.planCard()[u"monthlyValue"_qs].toString(), u"0 / 20.0M"_qs);
         QCOMPARE(cardOf(page, u"pro"_qs)[u"isCurrent"_qs].toBool(), true);
         QCOMPARE(page.successToast(), u"Upgraded to Pro"_qs);
-        control({{u"tier"_qs, u"free"_qs}});
+        // Pro comes with a credit balance, which the page offers to top up.
+        QVERIFY(page.showsCredits());
+        QCOMPARE(page.credits()[u"balanceText"_qs].toString(), u"$0.00"_qs);
+        control({{u"tier"_qs, u"free"_qs}, {u"balance_cents"_qs, QJsonValue()}});
     }
 
     // The stand-in refuses a pack its catalogue does not offer, as the cloud

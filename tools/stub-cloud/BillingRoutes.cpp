@@ -233,6 +233,11 @@ void installBillingRoutes(StubCloud &cloud)
                              continue;
                          if (what.contains("plan")) {
                              account->tier = what["plan"].get<std::string>();
+                             // A paid plan comes with a credit balance to top up.
+                             json &credits = account->profile["credits"];
+                             if (account->tier != "free" && !credits.is_object())
+                                 credits = json {{"balance_cents", 0},
+                                                 {"auto_refill_enabled", false}};
                          } else {
                              json &credits = account->profile["credits"];
                              if (!credits.is_object())
