@@ -690,6 +690,35 @@ private Q_SLOTS:
         control({{u"tier"_qs, u"free"_qs}, {u"balance_cents"_qs, QJsonValue()}});
     }
 
+    // The stand-in answers a move down as the cloud does, without a
+    // checkout: scheduled for the period's end and listed with the plans;
+    // asking for the plan in force withdraws it.
+    void downgradeScheduledThenCancelled()
+    {
+        control({{u"tier"_qs, u"max"_qs},
+                 {u"balance_cents"_qs, 0},
+                 {u"profile"_qs, QJsonObject {{u"quotas"_qs, QJsonValue()}}}});
+        auto billing = connected();
+        BillingTabModel page;
+        page.setDefaults(m_defaults.get());
+        page.setCoordinator(billing.get());
+        test::wait(page.appearTask());
+        page.startPlanChange(u"pro"_qs);
+        page.confirmPlanChange();
+        QTRY_COMPARE_WITH_TIMEOUT(cardOf(page, u"pro"_qs)[u"action"_qs].toString(),
+                                  u"downgradeScheduled"_qs, 10000);
+        QVERIFY(m_opener->opened.isEmpty());
+        QVERIFY(page.successToast().startsWith(u"Downgrade to Pro scheduled"));
+        QVERIFY(page.planCard()[u"showsDowngradeNotice"_qs].toBool());
+        QCOMPARE(page.planCard()[u"name"_qs].toString(), u"Max"_qs);
+
+        page.cancelDowngrade();
+        QTRY_VERIFY_WITH_TIMEOUT(!page.planCard()[u"showsDowngradeNotice"_qs].toBool(), 10000);
+        QCOMPARE(page.successToast(), u"Downgrade cancelled — staying on Max"_qs);
+        QCOMPARE(cardOf(page, u"pro"_qs)[u"action"_qs].toString(), u"change"_qs);
+        control({{u"tier"_qs, u"free"_qs}, {u"balance_cents"_qs, QJsonValue()}});
+    }
+
     // The stand-in refuses a pack its catalogue does not offer, as the cloud
     // does, and the page says so.
     void unofferedPackIsRefused()

@@ -6,6 +6,16 @@ namespace stubcloud {
 
 namespace {
 
+// The plans' order: free < pro < max < enterprise.
+int rank(const std::string &plan)
+{
+    const char *const order[] = {"free", "pro", "max", "enterprise"};
+    for (int i = 0; i < 4; ++i)
+        if (plan == order[i])
+            return i;
+    return -1;
+}
+
 bool isPlan(const json &value)
 {
     if (!value.is_string())
@@ -128,7 +138,7 @@ void installBillingRoutes(StubCloud &cloud)
                      || !isPlan(body.value("plan", json())))
                      return badRequest(res, "plan is required");
                  std::lock_guard lock(cloud.mutex());
-                 const Account *account = cloud.requireAccount(req, res);
+                 Account *account = cloud.requireAccount(req, res);
                  if (!account)
                      return;
                  if (!cloud.billing.checkoutAnswers.empty()) {
@@ -136,6 +146,31 @@ void installBillingRoutes(StubCloud &cloud)
                      cloud.billing.checkoutAnswers.pop_front();
                      reply(res, 200, answer);
                      return;
+                 }
+                 // A move down takes effect at the period's end, without a
+                 // checkout; asking for the plan in force withdraws a
+                 // scheduled downgrade. A move up goes through the checkout
+                 // page.
+                 const std::string wanted = body["plan"].get<std::string>();
+                 const auto downgrade = cloud.billing.pendingDowngrades.find(account->userId);
+                 if (wanted == account->tier) {
+                     if (downgrade != cloud.billing.pendingDowngrades.end()) {
+                         cloud.billing.pendingDowngrades.erase(downgrade);
+                         return reply(res, 200,
+                                      json {{"status", "downgrade_cancelled"}, {"plan", wanted}});
+                     }
+                     return reply(res, 200,
+                                  json {{"status", "already_subscribed"}, {"plan", wanted}});
+                 }
+                 if (rank(wanted) < rank(account->tier)) {
+                     const std::string at = nowIso(false, 30LL * 24 * 3600);
+                     cloud.billing.pendingDowngrades[account->userId] =
+                             json {{"plan", wanted}, {"effective_at", at}};
+                     return reply(res, 200,
+                                  json {{"status", "downgrade_scheduled"},
+                                        {"scheduled_plan", wanted},
+                                        {"current_plan", account->tier},
+                                        {"effective_at", at}});
                  }
                  const std::string session =
                          newSession(cloud, *account, json {{"plan", body["plan"]}}, body);
@@ -163,10 +198,16 @@ void installBillingRoutes(StubCloud &cloud)
 
     api.Get("/api/v1/billing/plans", [&cloud](const httplib::Request &req, httplib::Response &res) {
         std::lock_guard lock(cloud.mutex());
-        if (!cloud.requireAccount(req, res))
+        const Account *account = cloud.requireAccount(req, res);
+        if (!account)
             return;
-        reply(res, 200,
-              cloud.billing.catalogue.is_null() ? defaultCatalogue() : cloud.billing.catalogue);
+        json answer =
+                cloud.billing.catalogue.is_null() ? defaultCatalogue() : cloud.billing.catalogue;
+        const auto downgrade = cloud.billing.pendingDowngrades.find(account->userId);
+        if (downgrade != cloud.billing.pendingDowngrades.end() && answer.is_object()
+            && !answer.contains("pending_downgrade"))
+            answer["pending_downgrade"] = downgrade->second;
+        reply(res, 200, answer);
     });
 
     // {"pack_cents"} with optional "success_url" and "cancel_url".
@@ -233,6 +274,7 @@ void installBillingRoutes(StubCloud &cloud)
                              continue;
                          if (what.contains("plan")) {
                              account->tier = what["plan"].get<std::string>();
+                             cloud.billing.pendingDowngrades.erase(account->userId);
                              // A paid plan comes with a credit balance to top up.
                              json &credits = account->profile["credits"];
                              if (account->tier != "free" && !credits.is_object())

@@ -95,6 +95,9 @@ struct BillingOptions
     // The hosted checkout pages handed out, by session id: {"user_id",
     // "plan" or "pack_cents", "success_url", "cancel_url"}.
     std::map<std::string, json> sessions;
+    // A downgrade scheduled for the end of the period, by user id:
+    // {"plan", "effective_at"}; the plans answer lists it.
+    std::map<std::string, json> pendingDowngrades;
 };
 
 class StubCloud;
