@@ -16,12 +16,15 @@ loop or a missing module to its standard error.
 
 CTest runs every journey as a test of its own (tests/journeys/CMakeLists.txt, which also lists
 the journeys that wait for work elsewhere, registered but disabled). --keep DIR keeps each
-journey's pictures and the application's output; --dark starts the application dark.
+journey's pictures and the application's output; --dark starts the application dark. Runs side
+by side keep to X displays and ports of their own with JOURNEY_DISPLAYS and JOURNEY_PORTS
+("160-169"); without them the X server and the ports are any free ones.
 
 A journey is a function taking a Journey, registered with @journey("name"); keep it to seconds.
 What a Journey offers:
 
-    j.start(*args) / j.restart() / j.stop()   the application (the home stays across restarts)
+    j.start(*args) / j.restart() / j.stop()   the application (the home stays across restarts);
+                                              keys="ctrl+q" quits it as a person does
     j.click_node(node) / j.click(x, y)        a click through the X server
     j.click_on(role, name, within=None)       a click on a node, looked up until its place reads
     j.key("ctrl+n") / j.type("text")          keys into the focused window
@@ -76,10 +79,45 @@ BAD_LINES = [
 ]
 
 
+def number_range(variable):
+    """The numbers of an environment variable such as "160-169", or None when it is not set:
+    runs side by side on one machine keep to X displays and ports of their own that way."""
+    value = os.environ.get(variable, "").strip()
+    if not value:
+        return None
+    first, _, last = value.partition("-")
+    return range(int(first), int(last or first) + 1)
+
+
+GIVEN_PORTS = set()
+
+
 def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
+    """A port no one listens on, and not one this run has given out already."""
+    ports = list(number_range("JOURNEY_PORTS") or [0])
+    # Journeys run side by side start at different places of the range.
+    start = os.getpid() % len(ports)
+    for port in ports[start:] + ports[:start]:
+        if port in GIVEN_PORTS:
+            continue
+        with socket.socket() as s:
+            try:
+                s.bind(("127.0.0.1", port))
+            except OSError:
+                continue
+            GIVEN_PORTS.add(s.getsockname()[1])
+            return s.getsockname()[1]
+    raise JourneyFailed("no free port in JOURNEY_PORTS")
+
+
+def displays():
+    """The displays an X server may take: those of JOURNEY_DISPLAYS not in use, else one the
+    server picks itself (an empty list)."""
+    numbers = number_range("JOURNEY_DISPLAYS")
+    if numbers is None:
+        return [[]]
+    return [[f":{n}"] for n in numbers if not (os.path.exists(f"/tmp/.X{n}-lock")
+                                              or os.path.exists(f"/tmp/.X11-unix/X{n}"))]
 
 
 def descendants(pid):
@@ -110,18 +148,26 @@ class Desktop:
     def __init__(self, work):
         self.work = work
         self.procs = []
-        read, write = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", SCREEN + "x24",
-                                 "-nolisten", "tcp"], pass_fds=(write,),
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write)
+        # A display taken by another run meanwhile ends the server at once: the next is tried.
+        for display in displays():
+            read, write = os.pipe()
+            xvfb = subprocess.Popen(["Xvfb", *display, "-displayfd", str(write), "-screen", "0",
+                                     SCREEN + "x24", "-nolisten", "tcp"], pass_fds=(write,),
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            os.close(write)
+            number = b""
+            while not number.endswith(b"\n"):
+                got = os.read(read, 16)
+                if not got:
+                    break
+                number += got
+            if number.endswith(b"\n"):
+                break
+            os.close(read)
+            xvfb.wait()
+        else:
+            raise JourneyFailed("the X server did not start")
         self.procs.append(xvfb)
-        number = b""
-        while not number.endswith(b"\n"):
-            got = os.read(read, 16)
-            if not got:
-                raise JourneyFailed("the X server did not start")
-            number += got
         os.close(read)
         self.display = ":" + number.decode().strip()
         self.env = dict(os.environ, DISPLAY=self.display)
@@ -202,6 +248,8 @@ class Journey:
             "ORLO_STUB_SIGNED_IN": "demo@example.com",
             "VANTOR_ENGINE_PORT": str(free_port()),
         })
+        if number_range("JOURNEY_PORTS"):
+            self.env["ORLO_STUB_CONTROL_PORT"] = str(free_port())
 
     # ---- the application
 
@@ -224,18 +272,22 @@ class Journey:
         self.window = next(frame for frame in self.nodes("frame")
                            if self.nodes("push button", "New Task", within=frame))
 
-    def stop(self):
+    def stop(self, keys=None):
+        """Ends the application: with SIGTERM, or with the keys a person quits with."""
         if self.app is None:
             return
         self.check_alive()
         below = descendants(self.app.pid)
-        self.app.terminate()
+        if keys:
+            self.key(keys)
+        else:
+            self.app.terminate()
         try:
             code = self.app.wait(30)
         except subprocess.TimeoutExpired:
             self.app.kill()
             self.app.wait()
-            raise JourneyFailed("the application did not quit within 30 s of SIGTERM")
+            raise JourneyFailed(f"the application did not quit within 30 s of {keys or 'SIGTERM'}")
         finally:
             self.app = None
             # What it started (the stand-in engine, the web engine's processes) goes with it.
@@ -252,8 +304,8 @@ class Journey:
             raise JourneyFailed(f"the application ended with {code} when asked to quit")
         self.check_output()
 
-    def restart(self, *args):
-        self.stop()
+    def restart(self, *args, keys=None):
+        self.stop(keys)
         self.start(*args)
 
     def check_alive(self):
@@ -456,7 +508,7 @@ class Journey:
         self.xdo("key", "--clearmodifiers", *keys)
 
     def type(self, text):
-        self.xdo("type", "--delay", "12", text)
+        self.xdo("type", "--delay", "12", "--", text)
 
     def composer(self):
         """The composer's text field: the last text entry of the window that is not in the
@@ -802,6 +854,140 @@ def stop_and_reopen(j):
     finally:
         j.shot("reopened")
     offers_edit(j, "Take your time [long]", "after the restart")
+    j.stop()
+
+
+def row_menu(j, title):
+    """The context menu of the sidebar's row with the title, opened with a right click."""
+    def opened():
+        place = j.place_of("list item", re.compile("^" + re.escape(title)), within=j.window)
+        if place is None:
+            return False
+        j.xdo("mousemove", str(int(place[0])), str(int(place[1])), "click", "3")
+        return j.wait(lambda: j.node("menu item", "Rename"), "the row's menu", 3)
+    try:
+        j.wait(opened, f"the menu of the row {title!r}")
+    except JourneyFailed:
+        raise JourneyFailed(f"the row {title!r} offers no menu")
+
+
+def unnamed_fields(j):
+    """The editable text fields of the window without a name of their own, in tree order: a
+    sheet's fields come after the page's."""
+    return [n for n in j.nodes("text", within=j.window)
+            if not n.name and j.state(n, "editable")]
+
+
+def fill(j, field, text):
+    j.click_node(field)
+    j.key("ctrl+a")
+    j.type(text)
+
+
+def names_show(j, *texts):
+    """Whether the window's nodes name each of the texts (a row's name or a label's)."""
+    names = [n.name or "" for n in j.nodes(within=j.window)]
+    return all(any(text in name for name in names) for text in texts)
+
+
+def last_node(j, role, name):
+    """The last such node on screen: on a sheet, not on the page under it."""
+    def found():
+        got = j.nodes(role, name)
+        return got[-1] if got else None
+    return j.wait(found, f"a {role} named {name!r}")
+
+
+@journey("kept_after_quit")
+def kept_after_quit(j):
+    """What a person makes is there as it was after Ctrl+Q and a new start: a conversation
+    renamed, pinned and moved into a project made for it, a schedule (an unreadable cron
+    refused first, in words), an MCP server and an official skill switched off."""
+    j.start()
+    new_task(j)
+    j.send("Plan the garden")
+    j.wait(lambda: "Hello, world" in j.transcript_text(), "the reply")
+    wait_turn_done(j)
+
+    open_section(j, "Projects")
+    j.click_on("push button", "New Project")
+    fill(j, j.wait(lambda: unnamed_fields(j)[:1], "the project's name field")[0], "Allotment")
+    j.click_on("push button", "Save")
+    j.wait_node("list item", "Allotment", within=j.window)
+
+    row_menu(j, "Plan the garden")
+    j.click_on("menu item", "Rename")
+    j.key("ctrl+a")
+    j.type("Garden plan")
+    j.key("Return")
+    j.wait_node("list item", "Garden plan", within=j.window)
+    row_menu(j, "Garden plan")
+    j.click_on("menu item", "Pin")
+    j.wait_node("heading", "Pinned (1)", within=j.window)
+    row_menu(j, "Garden plan")
+    j.click_on("menu item", "Move to Project…")
+    j.wait_node("list item", "No project")
+    j.click_node(last_node(j, "list item", "Allotment"))
+    j.wait(lambda: j.node("list item", "No project") is None, "the move sheet closed")
+
+    open_section(j, "Schedules")
+    j.click_on("push button", "Create manually")
+    fill(j, j.wait_node("text", "Schedule (cron)"), "every day at 9")
+    fill(j, unnamed_fields(j)[-1], "Water the plants")
+    j.click_on("push button", "Create")
+    refusal = j.wait_node("alert", re.compile(r"^Invalid cron expression"))
+    j.shot("cron-refused")
+    if "five fields" not in refusal.name:
+        raise JourneyFailed(f"the refusal does not say what is wrong: {refusal.name!r}")
+    fill(j, j.wait_node("text", "Schedule (cron)"), "0 9 * * 1")
+    j.click_on("push button", "Create")
+    j.wait(lambda: names_show(j, "Water the plants"), "the schedule listed")
+
+    open_section(j, "Customize")
+    open_section(j, "MCP Servers")
+    j.click_on("push button", "Add Server")
+    name, _command, args = j.wait(lambda: unnamed_fields(j)[-4:-1], "the server's fields")
+    fill(j, name, "garden-files")
+    fill(j, args, "-y garden-files-mcp")
+    j.click_on("push button", "Save & Connect")
+    # Its switch is named after it.
+    j.wait(lambda: j.nodes("check box", "garden-files", within=j.window, showing=False),
+           "the server listed")
+
+    # An official skill installed and kept from the General Agent.
+    open_section(j, "Skills")
+    j.click_on("page tab", "Official", within=j.window)
+    j.click_on("list item", "pdf", within=j.window)
+    j.click_on("push button", "Install", within=j.window)
+    switch = "pdf — Use with the General Agent"
+    j.click_on("page tab", "Installed", within=j.window)
+    j.click_node(j.wait_node("check box", switch, within=j.window))
+    j.wait(lambda: not j.state(j.node("check box", switch, within=j.window), "checked"),
+           "the skill switched off")
+    j.shot("made")
+
+    j.restart(keys="ctrl+q")
+    j.wait_node("heading", "Pinned (1)", within=j.window)
+    j.wait_node("list item", "Garden plan", within=j.window)
+    open_section(j, "Projects")
+    j.click_on("list item", "Allotment", within=j.window)
+    sidebar_end = sum(j.box(j.wait_node("list item", "Home", within=j.window))[::2])
+    # The project's own list of chats, beside the sidebar.
+    j.wait(lambda: [n for n in j.nodes("list item", "Garden plan", within=j.window)
+                    if j.box(n)[0] > sidebar_end], "the conversation in its project")
+    open_section(j, "Schedules")
+    j.wait(lambda: names_show(j, "Water the plants"),
+           "the schedule after the restart")
+    open_section(j, "Customize")
+    open_section(j, "MCP Servers")
+    j.wait(lambda: j.nodes("check box", "garden-files", within=j.window, showing=False),
+           "the server after the restart")
+    open_section(j, "Skills")
+    try:
+        j.wait(lambda: not j.state(j.node("check box", switch, within=j.window), "checked"),
+               "the installed skill, still off, after the restart")
+    finally:
+        j.shot("kept")
     j.stop()
 
 
