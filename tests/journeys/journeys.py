@@ -798,7 +798,7 @@ def answer_question(j):
         raise JourneyFailed(f"the answered card does not say what was chosen ({chosen}):\n{text}")
     # After a restart the card still says what was asked and chosen, not only a step.
     asked = "Which colour should the chart use?"
-    j.restart()
+    j.restart(keys="ctrl+q")
     j.click_node(j.wait_node("list item", re.compile(r"Ask me")))
     j.wait(lambda: "Ask me" in j.transcript_text(), "the reopened conversation")
 
@@ -845,7 +845,7 @@ def stop_and_reopen(j):
     j.wait(lambda: "Stopped" in j.transcript_text(), "the stopped turn's marker")
     j.shot("stopped")
     offers_edit(j, "Take your time [long]", "after the stop")
-    j.restart()
+    j.restart(keys="ctrl+q")
     row = j.wait_node("list item", re.compile(r"Take your time"), timeout=20)
     j.click_node(row)
     j.wait(lambda: "Take your time" in j.transcript_text(), "the reopened conversation")
@@ -869,13 +869,6 @@ def row_menu(j, title):
         j.wait(opened, f"the menu of the row {title!r}")
     except JourneyFailed:
         raise JourneyFailed(f"the row {title!r} offers no menu")
-
-
-def unnamed_fields(j):
-    """The editable text fields of the window without a name of their own, in tree order: a
-    sheet's fields come after the page's."""
-    return [n for n in j.nodes("text", within=j.window)
-            if not n.name and j.state(n, "editable")]
 
 
 def fill(j, field, text):
@@ -911,12 +904,13 @@ def kept_after_quit(j):
 
     open_section(j, "Projects")
     j.click_on("push button", "New Project")
-    fill(j, j.wait(lambda: unnamed_fields(j)[:1], "the project's name field")[0], "Allotment")
+    fill(j, j.wait_node("text", "Project name", within=j.window), "Allotment")
     j.click_on("push button", "Save")
     j.wait_node("list item", "Allotment", within=j.window)
 
     row_menu(j, "Plan the garden")
     j.click_on("menu item", "Rename")
+    j.wait_node("text", "Rename", within=j.window)
     j.key("ctrl+a")
     j.type("Garden plan")
     j.key("Return")
@@ -933,7 +927,7 @@ def kept_after_quit(j):
     open_section(j, "Schedules")
     j.click_on("push button", "Create manually")
     fill(j, j.wait_node("text", "Schedule (cron)"), "every day at 9")
-    fill(j, unnamed_fields(j)[-1], "Water the plants")
+    fill(j, j.wait_node("text", "Prompt", within=j.window), "Water the plants")
     j.click_on("push button", "Create")
     refusal = j.wait_node("alert", re.compile(r"^Invalid cron expression"))
     j.shot("cron-refused")
@@ -946,19 +940,15 @@ def kept_after_quit(j):
     open_section(j, "Customize")
     open_section(j, "MCP Servers")
     j.click_on("push button", "Add Server")
-    name, _command, args = j.wait(lambda: unnamed_fields(j)[-4:-1], "the server's fields")
-    fill(j, name, "garden-files")
-    fill(j, args, "-y garden-files-mcp")
+    fill(j, j.wait_node("text", "e.g. github, twitter-mcp", within=j.window), "garden-files")
+    fill(j, j.wait_node("text", "-y @scope/package-name", within=j.window), "-y garden-files-mcp")
     j.click_on("push button", "Save & Connect")
     # Its switch is named after it.
     j.wait(lambda: j.nodes("check box", "garden-files", within=j.window, showing=False),
            "the server listed")
 
     # An official skill installed and kept from the General Agent.
-    open_section(j, "Skills")
-    j.click_on("page tab", "Official", within=j.window)
-    j.click_on("list item", "pdf", within=j.window)
-    j.click_on("push button", "Install", within=j.window)
+    install_official(j, "pdf")
     switch = "pdf — Use with the General Agent"
     j.click_on("page tab", "Installed", within=j.window)
     j.click_node(j.wait_node("check box", switch, within=j.window))
@@ -991,6 +981,107 @@ def kept_after_quit(j):
     j.stop()
 
 
+def flip(j, role, name):
+    """Clicks the switch or choice and waits until it shows the other state: the model's answer,
+    as the controls show what is stored, not the click."""
+    was = j.state(j.wait_node(role, name, within=j.window), "checked")
+    j.click_on(role, name, within=j.window)
+    j.wait(lambda: j.state(j.node(role, name, within=j.window), "checked") != was,
+           f"the {role} {name!r} changed")
+    return not was
+
+
+@journey("settings_kept")
+def settings_kept(j):
+    """Settings of General, Intelligence and Voice are as the person left them after Ctrl+Q and
+    a new start."""
+    j.start()
+    j.key("ctrl+comma")
+    j.wait_node("list item", "General", within=j.window)
+    wanted = {("check box", "Island sounds"): None, ("check box", "Next-Prompt Suggestion"): None}
+    for key in wanted:
+        wanted[key] = flip(j, *key)
+    j.click_on("list item", "Voice", within=j.window)
+    voice = ("check box", "Fast responses on calls")
+    wanted[voice] = flip(j, *voice)
+    j.shot("changed")
+
+    j.restart(keys="ctrl+q")
+    j.key("ctrl+comma")
+    j.wait_node("list item", "General", within=j.window)
+
+    def as_left(keys):
+        return all(j.state(j.node(*key, within=j.window), "checked") == wanted[key]
+                   for key in keys)
+    try:
+        j.wait(lambda: as_left([k for k in wanted if k != voice]),
+               f"General and Intelligence as they were left: {wanted}")
+        j.click_on("list item", "Voice", within=j.window)
+        j.wait(lambda: as_left([voice]), "Voice as it was left")
+    finally:
+        j.shot("kept")
+    j.stop()
+
+
+def install_official(j, name):
+    open_section(j, "Skills")
+    j.click_on("page tab", "Official", within=j.window)
+    j.click_on("list item", name, within=j.window)
+    j.click_on("push button", "Install", within=j.window)
+    j.wait(lambda: j.node("push button", "Install", within=j.window) is None,
+           f"the skill {name} installed")
+
+
+def agent_skill_switch(j, skill):
+    """The switch of the skill in the agent editor's skill picker, the picker opened."""
+    # The editor's skills section is below its fields: the wheel over them brings it up.
+    save_x, save_y = j.center(j.wait_node("push button", "Save", within=j.window))
+    j.hover(save_x - 150, save_y + 350)
+    _, top, _, height = j.box(j.window)
+
+    def button():
+        node = j.node("push button", "Select Skills…", within=j.window)
+        # Whole in the window, not under the edge its pane is cut at.
+        if node is not None and sum(j.box(node)[1::2]) < top + height - 40:
+            return node
+        j.xdo("click", "5")
+        return None
+    j.click_node(j.wait(button, "the agent editor's Select Skills…"))
+    return j.wait_node("check box", skill)
+
+
+@journey("agent_skill_kept")
+def agent_skill_kept(j):
+    """An agent made with an installed skill still holds it after Ctrl+Q and a new start."""
+    j.start()
+    open_section(j, "Customize")
+    install_official(j, "csv")
+    open_section(j, "Agents")
+    j.click_on("push button", "Create agent", within=j.window)
+    j.click_on("menu item", "Create manually")
+    j.click_on("push button", "Start from scratch")
+    fill(j, j.wait_node("text", "Agent name"), "Gardener")
+    j.click_on("push button", "Create")
+    j.click_node(agent_skill_switch(j, "csv"))
+    j.wait(lambda: j.state(j.node("check box", "csv"), "checked"), "the skill chosen")
+    j.click_on("push button", "Done")
+    j.click_on("push button", "Save", within=j.window)
+    j.wait(lambda: j.node("push button", "Save", within=j.window) is None, "the agent saved")
+    j.shot("made")
+
+    j.restart(keys="ctrl+q")
+    open_section(j, "Customize")
+    j.click_on("list item", "Gardener", within=j.window)
+    j.click_on("push button", "Edit", within=j.window)
+    agent_skill_switch(j, "csv")
+    try:
+        j.wait(lambda: j.state(j.node("check box", "csv"), "checked"),
+               "the agent's skill after the restart")
+    finally:
+        j.shot("kept")
+    j.stop()
+
+
 @journey("attach_picture")
 def attach_picture(j):
     """A picture sent with a message shows in the sent message, before and after a restart."""
@@ -1014,7 +1105,7 @@ def attach_picture(j):
         shown = lambda: j.node("image", re.compile(r"sunset"), within=j.transcript())
         try:
             j.wait(shown, "the picture in the sent message", 20)
-            j.restart()
+            j.restart(keys="ctrl+q")
             j.click_on("list item", re.compile(r"Look at this"))
             j.wait(lambda: "Look at this" in j.transcript_text(), "the reopened conversation")
             j.wait(shown, "the picture after the restart", 10)
