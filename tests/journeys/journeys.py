@@ -1082,6 +1082,24 @@ def agent_skill_kept(j):
     j.stop()
 
 
+@journey("quit_mid_turn")
+def quit_mid_turn(j):
+    """A conversation whose turn is still running when the person quits is there after a new
+    start, with what they wrote."""
+    j.start()
+    new_task(j)
+    j.send("Take your time [long]")
+    j.wait_node("push button", re.compile(r"^Stop"), timeout=20)
+    j.restart(keys="ctrl+q")
+    j.click_on("list item", re.compile(r"^Take your time"), within=j.window)
+    try:
+        j.wait(lambda: "Take your time [long]" in j.transcript_text(),
+               "the conversation's first message after the restart")
+    finally:
+        j.shot("reopened")
+    j.stop()
+
+
 @journey("attach_picture")
 def attach_picture(j):
     """A picture sent with a message shows in the sent message, before and after a restart."""
