@@ -29,6 +29,8 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
@@ -98,6 +100,8 @@ private slots:
     void aTurnCutByTheEnginesStopKeepsItsWords();
     void meetingNotesSessionIsKept();
     void unreadableFilesAreKeptAndSkipped();
+    void answersUnknownRoutesAsTheEngineDoes_data();
+    void answersUnknownRoutesAsTheEngineDoes();
     void reportsACurrentEnginesCapabilities();
 
 private:
@@ -543,6 +547,31 @@ void TestStubRestart::unreadableFilesAreKeptAndSkipped()
     for (const char *kept :
          {"/projects/broken.json", "/schedules/odd.json", "/sessions/no-id.json"})
         QVERIFY2(QFile::exists(data + QString::fromLatin1(kept)), kept);
+}
+
+// A path or method the stand-in has no route for is answered as the engine
+// answers it, never with a made-up success.
+void TestStubRestart::answersUnknownRoutesAsTheEngineDoes_data()
+{
+    QTest::addColumn<QByteArray>("verb");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("a path of no route") << QByteArray("GET") << u"/no-such-route"_qs;
+    QTest::newRow("a method the configuration does not take")
+            << QByteArray("DELETE") << u"/config"_qs;
+    QTest::newRow("a method the route does not take") << QByteArray("PUT") << u"/projects"_qs;
+}
+
+void TestStubRestart::answersUnknownRoutesAsTheEngineDoes()
+{
+    QFETCH(QByteArray, verb);
+    QFETCH(QString, path);
+    QNetworkAccessManager network;
+    QNetworkRequest request(QUrl(u"http://127.0.0.1:%1%2"_qs.arg(m_stub->port()).arg(path)));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_qs);
+    std::unique_ptr<QNetworkReply> reply(network.sendCustomRequest(request, verb, "{}"));
+    QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 20000);
+    QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 404);
+    QCOMPARE(reply->readAll(), QByteArray("404 page not found\n"));
 }
 
 // Without a list of its own the stand-in is a current engine: side chat and
