@@ -100,6 +100,8 @@ private slots:
     void aTurnCutByTheEnginesStopKeepsItsWords();
     void meetingNotesSessionIsKept();
     void unreadableFilesAreKeptAndSkipped();
+    void refusesWhatTheEngineRefuses_data();
+    void refusesWhatTheEngineRefuses();
     void answersUnknownRoutesAsTheEngineDoes_data();
     void answersUnknownRoutesAsTheEngineDoes();
     void reportsACurrentEnginesCapabilities();
@@ -547,6 +549,73 @@ void TestStubRestart::unreadableFilesAreKeptAndSkipped()
     for (const char *kept :
          {"/projects/broken.json", "/schedules/odd.json", "/sessions/no-id.json"})
         QVERIFY2(QFile::exists(data + QString::fromLatin1(kept)), kept);
+}
+
+// What the engine refuses the stand-in refuses, with the engine's status and
+// code, so the application shows its own words for it; nothing refused is
+// kept.
+void TestStubRestart::refusesWhatTheEngineRefuses_data()
+{
+    QTest::addColumn<QString>("what");
+    // A display-name refusal reads as a validation error with its code; the
+    // others as the engine's status with its text.
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("an agent without a name")
+            << u"agent:   "_qs << 0 << u"display_name_required"_qs << u"display name"_qs;
+    QTest::newRow("an agent name of 65 characters")
+            << u"agent:"_qs + QString(65, u'a') << 0 << u"display_name_too_long"_qs
+            << u"display name"_qs;
+    QTest::newRow("an agent name with a slash")
+            << u"agent:Garden/Shed"_qs << 0 << u"display_name_invalid_chars"_qs
+            << u"display name"_qs;
+    QTest::newRow("an agent name taken")
+            << u"agent:Gardener"_qs << 0 << u"display_name_taken"_qs << u"display name"_qs;
+    QTest::newRow("a project without a name")
+            << u"project:  "_qs << 400 << QString() << u"name is required"_qs;
+    QTest::newRow("a schedule cron does not run")
+            << u"schedule:every day at 9"_qs << 400 << QString()
+            << u"invalid cron expression \"every day at 9\""_qs;
+}
+
+void TestStubRestart::refusesWhatTheEngineRefuses()
+{
+    QFETCH(QString, what);
+    QFETCH(int, status);
+    QFETCH(QString, code);
+    QFETCH(QString, text);
+    CreateAgentRequest gardener;
+    gardener.displayName = u"Gardener"_qs;
+    gardener.prompt = u"p"_qs;
+    wait(m_client->createAgent(gardener));
+    const QString kind = what.section(u':', 0, 0);
+    const QString value = what.section(u':', 1);
+    try {
+        if (kind == u"agent") {
+            CreateAgentRequest agent;
+            agent.displayName = value;
+            agent.prompt = u"p"_qs;
+            wait(m_client->createAgent(agent));
+        } else if (kind == u"project") {
+            wait(m_client->createProject(value));
+        } else {
+            CreateScheduleRequest schedule;
+            schedule.cron = value;
+            schedule.prompt = u"p"_qs;
+            wait(m_client->createSchedule(schedule));
+        }
+        QFAIL("taken");
+    } catch (const DaemonClientError &error) {
+        QCOMPARE(error.status(), status);
+        QCOMPARE(error.code(), code);
+        QVERIFY2(error.text().startsWith(text), qPrintable(error.text()));
+    }
+    restart();
+    QCOMPARE(wait(m_client->listProjects()).size(), 0);
+    QCOMPARE(wait(m_client->listSchedules()).size(), 0);
+    QCOMPARE(wait(m_client->agentDetail(u"gardener"_qs)).displayName,
+             std::optional(u"Gardener"_qs));
 }
 
 // A path or method the stand-in has no route for is answered as the engine
