@@ -288,8 +288,8 @@ void TestStubRestart::agentsSkillsSchedulesProjects()
 }
 
 // An MCP server, the prompt suggestions of General, the voice provider of
-// Voice, the model tier of Intelligence and the browser profile: the
-// configuration is kept whole.
+// Voice, the model tier of Intelligence, the browser profile and the
+// instructions: the configuration is kept whole.
 // A server without a command is refused and leaves the configuration alone.
 void TestStubRestart::mcpServersAndSettings()
 {
@@ -314,6 +314,8 @@ void TestStubRestart::mcpServersAndSettings()
     wait(m_client->patchConfig(settings));
     // The automation browser's profile, chosen in the browser pane.
     wait(m_client->setChromeProfile(u"explicit"_qs, u"Default"_qs));
+    // The instructions every agent is given.
+    wait(m_client->setInstructions(u"Answer in British English."_qs));
 
     GlobalConfig blank;
     MCPServerEntry nothing;
@@ -340,6 +342,7 @@ void TestStubRestart::mcpServersAndSettings()
     const ChromeProfileState browser = wait(m_client->chromeProfile());
     QCOMPARE(browser.mode, u"explicit"_qs);
     QCOMPARE(browser.configuredProfile, std::optional(u"Default"_qs));
+    QCOMPARE(wait(m_client->getInstructions()), std::optional(u"Answer in British English."_qs));
 }
 
 // A connected integration is listed after a restart under the same id; a
