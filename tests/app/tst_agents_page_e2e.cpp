@@ -14,6 +14,7 @@
 #include "app/agents/AgentSplitView.h"
 #include "app/agents/CreateAgentSheetModel.h"
 #include "app/shell/AppSetup.h"
+#include "app/skills/SkillsViewModel.h"
 #include "chat/model/DaemonChatViewModel.h"
 #include "core/SuggestionPrompts.h"
 #include "engine/agents/AgentEditorClient.h"
@@ -264,8 +265,65 @@ private Q_SLOTS:
         AgentSplitView &page = pageOn(m_engine.port());
         QTRY_VERIFY_WITH_TIMEOUT(page.defaultCapacity().has_value(), 20000);
         QCOMPARE(*page.defaultCapacity(), (AgentDefaultCapacity {2, 0, false}));
-        // The stand-in's main agent lists two skills; the default agent two.
-        QCOMPARE(page.workforceSummary().totalSkills, 2 + 2);
+        // Each agent counts the skills it holds: the writer's three, none
+        // for the others, and the default agent's two.
+        QCOMPARE(page.workforceSummary().totalSkills, 3 + 2);
+    }
+
+    // The counts follow what the engine holds: a skill attached in the editor
+    // counts on the agent's row once saved, a skill switched off for the
+    // default agent leaves its count, and an uninstalled skill leaves both.
+    void countsFollowAttachSwitchAndUninstall()
+    {
+        const auto skillsOf = [this](const QString &name) -> qint64 {
+            wait(m_chat->loadAgents());
+            for (const AgentItem &agent : m_chat->agents())
+                if (agent.name == name)
+                    return agent.skillCount;
+            return -1;
+        };
+        QCOMPARE(skillsOf(u"reader"_qs), 0);
+        QCOMPARE(skillsOf(u"main"_qs), 0);
+        AgentEditorViewModel editor(
+                std::make_shared<DaemonAgentEditorClient>(DaemonClient(m_engine.port())),
+                m_coordinator.get());
+        wait(editor.load(u"reader"_qs));
+        QCOMPARE(editor.error(), std::nullopt);
+        editor.setSkillEnabled(u"Notes"_qs, true);
+        wait(editor.save());
+        QCOMPARE(editor.error(), std::nullopt);
+        QCOMPARE(skillsOf(u"reader"_qs), 1);
+
+        m_agents = m_chat->agents();
+        AgentSplitView &page = pageOn(m_engine.port());
+        QTRY_VERIFY(page.defaultCapacity().has_value());
+        QCOMPARE(page.defaultCapacity()->skills, 2); // pdf is off
+        QCOMPARE(page.workforceSummary().totalSkills, 3 + 1 + 2);
+
+        // Removing Notes takes it from the writer and the reader, and from
+        // the default agent's skills.
+        SkillsViewModel skills(std::make_shared<DaemonClient>(m_engine.port()));
+        wait(skills.load());
+        wait(skills.requestUninstall(u"Notes"_qs));
+        QCOMPARE(skills.pendingUninstall()->attachedAgents,
+                 (QStringList {u"reader"_qs, u"writer"_qs}));
+        QVERIFY(wait(skills.confirmUninstall()));
+        QCOMPARE(skillsOf(u"reader"_qs), 0);
+        QCOMPARE(skillsOf(u"writer"_qs), 2);
+        m_agents = m_chat->agents();
+        page.setAgents(m_agents);
+        page.reloadDefaultCapacity();
+        QTRY_COMPARE(page.defaultCapacity()->skills, 1);
+        QCOMPARE(page.workforceSummary().totalSkills, 2 + 0 + 1);
+
+        // Put back as it was for the other cases.
+        m_engine.controlCall("POST", u"/control/skills"_qs,
+                             R"({"skills":[{"name":"Notes","description":"N","source":"local"}]})");
+        m_engine.controlCall("POST", u"/control/agents"_qs, writerAgent);
+        m_engine.controlCall("POST", u"/control/agents"_qs,
+                             R"({"name":"reader","display_name":"reader","prompt":"Read"})");
+        wait(m_chat->loadAgents());
+        m_agents = m_chat->agents();
     }
 
     // A slow answer for the agent left behind never shows under the next.
@@ -681,7 +739,8 @@ private Q_SLOTS:
         m_engine.controlCall("POST", u"/control/agents"_qs,
                              R"({"name":"tuned","display_name":"Tuned","prompt":"t",
                                  "builtin":true,"override":true,
-                                 "skill_count":3,"command_count":2,"has_memory":true})");
+                                 "skills":[{"name":"web"},{"name":"pdf"},{"name":"Notes"}],
+                                 "commands":{"a":"A","b":"B"},"has_memory":true})");
         wait(m_chat->loadAgents());
         test::WarningCollector::install();
         QQmlEngine engine;

@@ -290,6 +290,12 @@ private Q_SLOTS:
         else
             m_defaults->setValue(u"billing.planSwitchTimestamp"_qs,
                                  age.toString() == u"zero" ? QVariant(0.0) : age);
+        // The account's own limit, unlike any plan's in the catalogue: a
+        // switch still trusted shows the target plan's instead.
+        m_stub.controlCall("POST", u"/control/billing"_qs,
+                           R"({"profile":{"quotas":{"monthly_tokens":1000000,"monthly_usage":0,)"
+                           R"("daily_tokens":null,"daily_usage":0,"overage_tokens":0,)"
+                           R"("grace_tokens_used":0}}})");
         auto billing = coordinator();
         QCOMPARE(billing->planSwitchState().isPending(), pending);
         QCOMPARE(billingKeys().size(), keysKept ? 2 : 0);
@@ -304,6 +310,7 @@ private Q_SLOTS:
                  std::optional<qint64>(pending ? 100'000'000 : 1'000'000));
         QCOMPARE(m_defaults->string(u"userPlanTier"_qs),
                  std::optional(pending ? u"max"_qs : u"pro"_qs));
+        m_stub.controlCall("POST", u"/control/billing"_qs, R"({"profile":{"quotas":null}})");
     }
 
     // Trusted for 300 s: at 301 s a refresh drops it.

@@ -386,7 +386,11 @@ private Q_SLOTS:
         QCOMPARE(fileRequests(), 4);
         QCOMPARE(window->previewURL(), QUrl::fromLocalFile(QDir(folder).filePath(u"B-B.csv"_qs)));
         QVERIFY(loaded.count() > 0 || loaded.wait(5000));
-        QCOMPARE(window->kind(), u"text"_qs);
+        // A CSV reads as a table; its text stays.
+        QCOMPARE(window->kind(), u"table"_qs);
+        QCOMPARE(window->tableRows(),
+                 (QVariantList {QStringList {u"name"_qs, u"stage"_qs},
+                                QStringList {u"Acme"_qs, u"won"_qs}}));
         QCOMPARE(window->text(), u"name,stage\nAcme,won\n"_qs);
 
         const QString oldNamespace = actions->quickLookCacheNamespace();
@@ -397,6 +401,50 @@ private Q_SLOTS:
         QVERIFY(actions->quickLookCacheNamespace() != oldNamespace);
         QVERIFY(removed.wait(5000));
         QVERIFY(!QFileInfo::exists(folder));
+    }
+
+    void tables_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("tab");
+        QTest::addColumn<QString>("rows"); // rows by "/", cells by "|"; "-" none
+        QTest::newRow("plain") << u"a,b\n1,2"_qs << false << u"a|b/1|2"_qs;
+        QTest::newRow("quoted separator, quote and line break")
+                << u"a,b\r\n\"x,\"\"y\"\"\",\"two\nlines\"\n"_qs << false
+                << u"a|b/x,\"y\"|two\nlines"_qs;
+        QTest::newRow("tabs") << u"a\tb\n1\t2\n"_qs << true << u"a|b/1|2"_qs;
+        QTest::newRow("blank lines skipped") << u"a,b\n\n1,2\n\n"_qs << false << u"a|b/1|2"_qs;
+        QTest::newRow("one column is no table") << u"a\n1\n"_qs << false << u"-"_qs;
+        QTest::newRow("empty") << QString() << false << u"-"_qs;
+    }
+    void tables()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, tab);
+        QFETCH(QString, rows);
+        const std::optional<QList<QStringList>> table =
+                app::PublishedFileQuickLookController::tableOf(text, tab);
+        QStringList described;
+        if (table)
+            for (const QStringList &row : *table)
+                described.append(row.join(u'|'));
+        QCOMPARE(table ? described.join(u'/') : u"-"_qs, rows);
+    }
+
+    // A large table stops at its limits.
+    void tableLimits()
+    {
+        QString text;
+        for (int r = 0; r < 600; ++r) {
+            QStringList cells;
+            for (int c = 0; c < 50; ++c)
+                cells.append(QString::number(c));
+            text += cells.join(u',') + u'\n';
+        }
+        const auto table = app::PublishedFileQuickLookController::tableOf(text, false);
+        QVERIFY(table);
+        QCOMPARE(table->size(), app::PublishedFileQuickLookController::tableRowLimit);
+        QCOMPARE(table->first().size(), app::PublishedFileQuickLookController::tableColumnLimit);
     }
 
     void aDownloadedFileIsPreviewedWithoutRequest()

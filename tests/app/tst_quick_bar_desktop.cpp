@@ -11,6 +11,7 @@
 
 #include "app/quickpanel/QuickBarPanelWindow.h"
 #include "app/quickpanel/QuickPanelController.h"
+#include "app/quickpanel/ScreenshotOverlay.h"
 #include "app/shell/AppSetup.h"
 #include "engine/client/DaemonClient.h"
 #include "platform/Defaults.h"
@@ -51,6 +52,16 @@ QString run(const QString &program, const QStringList &arguments)
     process.start(program, arguments);
     process.waitForFinished(5000);
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+void pointer(const QStringList &steps)
+{
+    run(u"xdotool"_qs, steps);
+}
+
+QString at(int value)
+{
+    return QString::number(value);
 }
 
 QString activeWindow()
@@ -240,10 +251,13 @@ private Q_SLOTS:
                  u"agent=coder"_qs);
         model.selectAgent(std::nullopt);
 
-        // The other application appears among the running ones.
+        // The other application appears among the running ones, by its
+        // window's title; this process's own windows (the bar) never do.
         bool listed = false;
-        for (const PickableApp &app : model.runningApps())
-            listed = listed || app.id == m_foreignPid;
+        for (const PickableApp &app : model.runningApps()) {
+            listed = listed || (app.id == m_foreignPid && app.title == u"Foreign"_qs);
+            QVERIFY(app.id != qint32(QCoreApplication::applicationPid()));
+        }
         QVERIFY(listed);
     }
 
@@ -352,6 +366,55 @@ private Q_SLOTS:
         // The bar has the keyboard again after every outcome.
         QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), barID(), 20000);
         m_stub.reset();
+    }
+
+    // A person's region shot: the bar's button, a drag on the overlay, and
+    // the bar is back under the region with the keyboard; typed keys land in
+    // its field and its send arrow sends the text with the picture.
+    void regionShotKeepsTheBar()
+    {
+        if (!m_controller->isShown())
+            showWithTheShortcut();
+        QuickPanelViewModel &model = m_controller->viewModel();
+        model.prepare(std::nullopt);
+        m_opened.clear();
+        QQuickWindow *window = m_panel->window();
+        QTRY_COMPARE(window->height(), 80);
+        const QRect bar = window->geometry();
+        // The region button: after the 14-point margin, the logo and a gap.
+        pointer({u"mousemove"_qs, at(bar.x() + 14 + 44 + 11 + 15), at(bar.y() + 40), u"click"_qs,
+                 u"1"_qs});
+        QTRY_VERIFY(ScreenshotOverlay::shared().isRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(!ScreenshotOverlay::shared().isCapturing(), 10000);
+        const QRect region(300, 200, 240, 160);
+        QTest::qWait(100);
+        pointer({u"mousemove"_qs, at(region.left()), at(region.top()), u"mousedown"_qs, u"1"_qs,
+                 u"mousemove"_qs, at(region.center().x()), at(region.center().y()), u"mousemove"_qs,
+                 at(region.right()), at(region.bottom()), u"mouseup"_qs, u"1"_qs});
+        QTRY_COMPARE(model.attachmentState()->count(), 1);
+        QTRY_VERIFY(!ScreenshotOverlay::shared().isRunning());
+        QVERIFY(m_controller->isShown());
+        // Centred 16 under the region once its slide has run.
+        QTRY_VERIFY(std::abs(window->geometry().center().x() - region.center().x()) <= 1);
+        QTRY_VERIFY(std::abs(window->geometry().top() - (region.bottom() + 16)) <= 1);
+        QTRY_COMPARE(activeWindow(), barID());
+
+        run(u"xdotool"_qs, {u"type"_qs, u"--delay"_qs, u"20"_qs, u"abc"_qs});
+        QTRY_COMPARE(model.text(), u"abc"_qs);
+
+        // The send arrow, in the input row under the chip row.
+        QTRY_VERIFY(window->height() > 80);
+        const QRect grown = window->geometry();
+        pointer({u"mousemove"_qs, at(grown.right() - 14 - 20), at(grown.bottom() - 40), u"click"_qs,
+                 u"1"_qs});
+        QTRY_VERIFY(!m_controller->isShown());
+        QCOMPARE(m_opened.size(), 1);
+        const NewSessionInput &input = *m_opened.first().newSessionInput;
+        QCOMPARE(input.payload.prompt, std::optional<QString>(u"abc"_qs));
+        QCOMPARE(input.attachments.size(), 1);
+        QVERIFY(input.contentBlocks);
+        QCOMPARE(input.contentBlocks->size(), 2);
+        m_opened.clear();
     }
 
     void screenshotAndSubmit()

@@ -112,7 +112,10 @@ public:
                 sessions.append(DaemonSession {u"s%1"_qs.arg(i), u"Task %1"_qs.arg(i)});
         co_return sessions;
     }
-    QCoro::Task<QByteArray> captureWindow(qint32, QString) override { co_return QByteArray(); }
+    QCoro::Task<QByteArray> captureWindow(qint32, QString, std::optional<QString>) override
+    {
+        co_return QByteArray();
+    }
     QCoro::Task<> requestPermission(QString) override { co_return; }
 };
 

@@ -94,6 +94,22 @@ QStringList rowNames(const SkillsSplitState &split)
     return out;
 }
 
+QVariantMap rowNamed(const SkillsSplitState &split, const QString &name)
+{
+    for (const QVariant &row : split.installedRows())
+        if (row.toMap().value(u"name"_qs).toString() == name)
+            return row.toMap();
+    return {};
+}
+
+QStringList menuActions(const QVariantMap &row)
+{
+    QStringList out;
+    for (const QVariant &entry : row.value(u"menu"_qs).toList())
+        out.append(entry.toMap().value(u"action"_qs).toString());
+    return out;
+}
+
 } // namespace
 
 class TestSkillsPage : public QObject
@@ -546,6 +562,99 @@ private Q_SLOTS:
         QVERIFY(split.officialSkillForView().value(u"installed"_qs).toBool());
         split.selectSection(0);
         QVERIFY(rowNames(split).contains(u"csv"_qs));
+        // Downloaded, it still reads as official, and it is the user's to
+        // remove: the row's menu and the pane offer the uninstall.
+        QTRY_VERIFY(!page->viewModel()->isLoading());
+        const QVariantMap row = rowNamed(split, u"csv"_qs);
+        QCOMPARE(row.value(u"sourceKey"_qs).toString(), u"Skills.Tab.Official"_qs);
+        QVERIFY(menuActions(row).contains(u"uninstall"_qs));
+        QVERIFY(row.value(u"showsUninstall"_qs).toBool());
+        split.startUninstall(u"csv"_qs);
+        QTRY_VERIFY(page->hasPendingUninstall());
+        QSignalSpy ended(page.get(), &SkillsPage::uninstallEnded);
+        page->confirmUninstall();
+        QVERIFY(ended.wait(5000));
+        QVERIFY(ended.first().first().toBool());
+        QVERIFY(!rowNames(split).contains(u"csv"_qs));
+        QTRY_VERIFY(!page->officialViewModel()->skills().isEmpty()
+                    && !page->officialViewModel()->skills().first().installed);
+    }
+
+    // The switch of an installed row: the General Agent stops or starts
+    // using the skill, the row shows it at once and the engine keeps it (a
+    // new page reads it back); a refusal puts the switch back with a toast.
+    void installedSwitchTurnsTheSkillOffForTheGeneralAgent()
+    {
+        design::ToastManager toasts;
+        auto page = makePage();
+        page->setToast(&toasts);
+        startLoaded(*page);
+        SkillsSplitState &split = *page->split();
+        for (const QString &name : rowNames(split))
+            QVERIFY2(rowNamed(split, name).value(u"enabled"_qs).toBool(), qPrintable(name));
+
+        split.setSkillEnabled(u"beta"_qs, false);
+        QVERIFY(!rowNamed(split, u"beta"_qs).value(u"enabled"_qs).toBool());
+        QTRY_VERIFY(m_stub.lastRequest(u"/skills/disabled"_qs)[u"method"_qs].toString()
+                    == u"POST"_qs);
+        QCOMPARE(QJsonDocument::fromJson(
+                         m_stub.lastRequest(u"/skills/disabled"_qs)[u"body"_qs].toString().toUtf8())
+                         .object(),
+                 (QJsonObject {{u"skill"_qs, u"beta"_qs}}));
+        QTRY_VERIFY(!page->viewModel()->isLoading());
+        QVERIFY(!rowNamed(split, u"beta"_qs).value(u"enabled"_qs).toBool());
+        QVERIFY(rowNamed(split, u"alpha"_qs).value(u"enabled"_qs).toBool());
+        {
+            auto again = makePage();
+            startLoaded(*again);
+            QVERIFY(!rowNamed(*again->split(), u"beta"_qs).value(u"enabled"_qs).toBool());
+        }
+
+        m_stub.failNext(u"DELETE"_qs, u"/skills/disabled"_qs, 500, "{\"error\":\"locked\"}");
+        QSignalSpy errors(page->viewModel(), &SkillsViewModel::errorChanged);
+        split.setSkillEnabled(u"beta"_qs, true);
+        QVERIFY(rowNamed(split, u"beta"_qs).value(u"enabled"_qs).toBool());
+        QTRY_VERIFY(!errors.isEmpty());
+        QVERIFY(!rowNamed(split, u"beta"_qs).value(u"enabled"_qs).toBool());
+
+        split.setSkillEnabled(u"beta"_qs, true);
+        QTRY_VERIFY(m_stub.lastRequest(u"/skills/disabled"_qs)[u"method"_qs].toString()
+                    == u"DELETE"_qs);
+        QTRY_VERIFY(!page->viewModel()->isLoading()
+                    && rowNamed(split, u"beta"_qs).value(u"enabled"_qs).toBool());
+    }
+
+    // A marketplace skill that needs a key asks for it once installed: the
+    // key mark and the secrets entry, then configured once it is stored.
+    void marketplaceInstallCarriesItsSecrets()
+    {
+        QJsonObject needy = listing(u"notes-sync"_qs, 5);
+        needy.insert(u"required_secrets"_qs,
+                     QJsonArray {QJsonObject {{u"key"_qs, u"NOTES_API_KEY"_qs},
+                                              {u"label"_qs, u"Notes API key"_qs},
+                                              {u"required"_qs, true}}});
+        seedStore(QJsonArray {needy}, QJsonArray {});
+        auto page = makePage();
+        startLoaded(*page);
+        SkillsSplitState &split = *page->split();
+        split.selectSection(1);
+        QTRY_VERIFY(split.hasStoreDetail());
+        split.installStoreEntry();
+        QTRY_VERIFY(!split.storeIsInstalling());
+        split.selectSection(0);
+        QTRY_VERIFY(rowNames(split).contains(u"notes-sync"_qs));
+        QVariantMap row = rowNamed(split, u"notes-sync"_qs);
+        QCOMPARE(row.value(u"secretsStatus"_qs).toString(), u"required"_qs);
+        QCOMPARE(menuActions(row), (QStringList {u"secrets"_qs, u"separator"_qs, u"uninstall"_qs}));
+
+        split.configureSecrets(u"notes-sync"_qs);
+        SkillSecretsForm *form = page->secretsForm();
+        QVERIFY(form);
+        form->setValue(u"NOTES_API_KEY"_qs, u"k-123"_qs);
+        form->save();
+        QTRY_VERIFY(!page->secretsForm());
+        QTRY_COMPARE(rowNamed(split, u"notes-sync"_qs).value(u"secretsStatus"_qs).toString(),
+                     u"configured"_qs);
     }
 
     // ---- Faults.
@@ -995,6 +1104,45 @@ private Q_SLOTS:
         QQuickItem *prompt = test::itemNamed(view.get(), u"skillDetailPromptText"_qs);
         QCOMPARE(prompt->property("text").toString(), u"Do alpha"_qs);
         QVERIFY(prompt->isVisible());
+        // Each row's switch: a click turns the skill off for the General
+        // Agent, the keyboard turns it on again. The rows are drawn afresh
+        // from the list, so the switch is looked up each time.
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const auto betaSwitch = [&view] {
+            return test::itemNamed(test::itemNamed(view.get(), u"installedSkillRow-beta"_qs),
+                                   u"skillEnabledSwitch"_qs);
+        };
+        QVERIFY(betaSwitch() && betaSwitch()->isVisible());
+        QVERIFY(betaSwitch()->property("checked").toBool());
+        QTest::mouseClick(&window, Qt::LeftButton, {}, test::centreOf(betaSwitch()));
+        QTRY_VERIFY(m_stub.lastRequest(u"/skills/disabled"_qs)[u"method"_qs].toString()
+                    == u"POST"_qs);
+        QTRY_VERIFY(betaSwitch() && !betaSwitch()->property("checked").toBool());
+        QTRY_VERIFY(!page->viewModel()->isLoading());
+        betaSwitch()->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&window, Qt::Key_Space);
+        QTRY_VERIFY(m_stub.lastRequest(u"/skills/disabled"_qs)[u"method"_qs].toString()
+                    == u"DELETE"_qs);
+        QTRY_VERIFY(betaSwitch() && betaSwitch()->property("checked").toBool());
+        // The keyboard stays on the switch through the list's redraw, and
+        // only until the person does something else with the list: then a
+        // redraw leaves the keyboard where it is.
+        QTRY_VERIFY(betaSwitch() && betaSwitch()->hasActiveFocus());
+        // The menu key opens the row's menu from its switch.
+        QTest::keyClick(&window, Qt::Key_Menu);
+        QTRY_VERIFY(test::visibleItem(&window, u"skillMenu-uninstall"_qs));
+        QVERIFY(test::visibleItem(&window, u"skillMenu-edit"_qs));
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QTRY_VERIFY(!test::visibleItem(&window, u"skillMenu-uninstall"_qs));
+        QQuickItem *search = test::itemNamed(view.get(), u"skillsSearchField"_qs);
+        QVERIFY(search);
+        search->forceActiveFocus(Qt::TabFocusReason);
+        page->setSearchText(u"a"_qs);
+        page->setSearchText(QString());
+        QTRY_VERIFY(betaSwitch());
+        QVERIFY(!betaSwitch()->hasActiveFocus());
         // The creation menu belongs to the Installed tab only.
         QQuickItem *create = test::itemNamed(view.get(), u"skillsCreateMenuButton"_qs);
         QVERIFY(create->isVisible());

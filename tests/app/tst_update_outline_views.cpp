@@ -228,6 +228,43 @@ private Q_SLOTS:
         QVERIFY(outline->property("isExpanded").toBool()); // stays open
     }
 
+    // A short conversation whose previews take two lines: the panel is tall
+    // enough for its last row, which is not cut off.
+    void outlineShowsItsLastRow()
+    {
+        QList<Message> messages = conversation(3);
+        for (Message &message : messages)
+            message.content += u" that goes on long enough to need a second line in the panel"_qs;
+        QQuickItem *outline = load(u"qrc:/Vantor/Chat/outline/MessageOutlineView.qml"_qs,
+                                   {{u"messages"_qs, QVariant::fromValue(conversation(2))}});
+        connect(outline, &QQuickItem::widthChanged, outline,
+                [this, outline] { outline->setX(m_window->width() - outline->width()); });
+        outline->setY(200);
+        outline->setProperty("messages", QVariant::fromValue(messages));
+        QTRY_VERIFY(outline->width() > 0);
+        QTest::mouseMove(m_window.get(), vantor::test::centreOf(find(u"outlineStrip"_qs)));
+        QTRY_VERIFY(outline->property("isExpanded").toBool());
+        QQuickItem *panel = nullptr;
+        QTRY_VERIFY2((panel = child(outline, u"outlinePanel"_qs, false)) && panel->opacity() > 0,
+                     qPrintable(u"expanded %1"_qs.arg(outline->property("isExpanded").toBool())));
+        QList<QQuickItem *> rows;
+        const auto collect = [&](auto &&self, QQuickItem *item) -> void {
+            for (QQuickItem *child : item->childItems()) {
+                if (child->objectName() == u"outlineTurnRow")
+                    rows.append(child);
+                self(self, child);
+            }
+        };
+        QTRY_VERIFY((rows.clear(), collect(collect, panel), rows.size() == 3));
+        QQuickItem *last = rows.last();
+        QVERIFY(vantor::test::waitForPlacement(last));
+        // Below the estimate of 3 rows (220), the rows take what they need.
+        QTRY_VERIFY2(last->mapToItem(panel, QPointF(0, last->height())).y() <= panel->height(),
+                     qPrintable(u"last row ends at %1, the panel at %2"_qs
+                                        .arg(last->mapToItem(panel, QPointF(0, last->height())).y())
+                                        .arg(panel->height())));
+    }
+
     // VANTOR_GALLERY_SHOTS=<folder>: the outline open and the banner, light
     // and dark, for a designer's look.
     void shots()

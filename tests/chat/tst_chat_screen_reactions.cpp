@@ -8,6 +8,7 @@
 #include "chat/composer/ComposerShortcuts.h"
 #include "chat/screen/DaemonChatView.h"
 #include "design/feedback/ToastManager.h"
+#include "engine/records/DaemonClientError.h"
 #include "platform/AppNotifications.h"
 #include "support/QueuedWork.h"
 #include "support/WaitTask.h"
@@ -363,6 +364,28 @@ private Q_SLOTS:
         s.model().setError(u"The engine refused"_qs);
         QCOMPARE(toast.count(), toasts);
         QCOMPARE(!s.model().error().has_value(), cleared);
+    }
+
+    // A failure reaches the toast in the words its class picks, whatever
+    // its message says; a later plain text is shown as it is.
+    void failureToastFollowsTheErrorsClass()
+    {
+        Screen s;
+        platform::ManualClock toastClock;
+        design::ToastManager toast(toastClock);
+        s.view.setToast(&toast);
+        s.model().setIsInitialAgentLoadComplete(true);
+        // The network layer's words, in whatever language it speaks.
+        s.model().setFailure(DaemonTransportError(QNetworkReply::ConnectionRefusedError,
+                                                  u"Verbindung abgelehnt"_qs));
+        QCOMPARE(toast.count(), 1);
+        QCOMPARE(toast.data(toast.index(0), design::ToastManager::MessageRole).toString(),
+                 u"Engine isn't running — starting it now…"_qs);
+        QVERIFY(!s.model().errorPresentation());
+        s.model().setFailure(DaemonClientError::serverError(404, u"Session is gone"_qs));
+        QCOMPARE(toast.data(toast.index(toast.count() - 1), design::ToastManager::MessageRole)
+                         .toString(),
+                 u"Session is gone"_qs);
     }
 
     void errorBeforeTheAgentsIsShownOnceTheyLoad()

@@ -391,6 +391,14 @@ private Q_SLOTS:
         QVERIFY(!monitor.isRevealed());
         QTRY_VERIFY_WITH_TIMEOUT(monitor.isRevealed(), 20000);
 
+        // Another window taking the keyboard (the quick bar after its
+        // shortcut) reads the keys as they are: the release the shortcut's
+        // grab took is not waited for.
+        QMetaObject::invokeMethod(qGuiApp, "focusWindowChanged", Q_ARG(QWindow *, nullptr));
+        QVERIFY(!monitor.isRevealed() && !monitor.commandDown());
+        key(QEvent::KeyPress, Qt::Key_Control, Qt::NoModifier);
+        QTRY_VERIFY(monitor.isRevealed());
+
         // The application turning inactive forgets the key.
         QMetaObject::invokeMethod(qGuiApp, "applicationStateChanged",
                                   Q_ARG(Qt::ApplicationState, Qt::ApplicationInactive));

@@ -269,10 +269,17 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(menu, "close");
         QTRY_VERIFY_WITH_TIMEOUT(!menu->property("visible").toBool(), 20000);
 
+        // Copy says it copied, beside its check mark, and goes back.
+        QCOMPARE(namedItem(host.get(), u"copyButton"_qs)->property("text").toString(), QString());
         click(u"copyButton"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(
                 namedItem(host.get(), u"copyButton"_qs)->property("iconName").toString(),
                 u"checkmark"_qs, 20000);
+        QCOMPARE(namedItem(host.get(), u"copyButton"_qs)->property("text").toString(),
+                 u"Copied"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(
+                namedItem(host.get(), u"copyButton"_qs)->property("text").toString(), QString(),
+                20000);
 
         QStringList paragraphs;
         for (int i = 0; i < 21; ++i)

@@ -554,16 +554,17 @@ private Q_SLOTS:
 
     void agentRefresh()
     {
-        stub().controlCall("POST", u"/control/agents"_qs,
-                           QJsonDocument(QJsonObject {{u"name"_qs, u"coder"_qs},
-                                                      {u"avatar"_qs, u"https://img.test/c.png"_qs},
-                                                      {u"builtin"_qs, false},
-                                                      {u"override"_qs, false},
-                                                      {u"has_memory"_qs, false},
-                                                      {u"has_config"_qs, false},
-                                                      {u"command_count"_qs, 1},
-                                                      {u"skill_count"_qs, 0}})
-                                   .toJson());
+        stub().controlCall(
+                "POST", u"/control/agents"_qs,
+                QJsonDocument(QJsonObject {{u"name"_qs, u"coder"_qs},
+                                           {u"avatar"_qs, u"https://img.test/c.png"_qs},
+                                           {u"builtin"_qs, false},
+                                           {u"override"_qs, false},
+                                           {u"has_memory"_qs, false},
+                                           {u"has_config"_qs, false},
+                                           {u"commands"_qs,
+                                            QJsonObject {{u"review"_qs, u"Review it"_qs}}}})
+                        .toJson());
         Fixture f;
         Model &m = f.model;
         FakeIsland island;

@@ -275,6 +275,84 @@ private Q_SLOTS:
         QCOMPARE(presented.action.has_value(), classKey != u"unknown");
     }
 
+    // The words come from the error's class; its message, in whatever
+    // language or wording, only fills the details or a stripped title.
+    void presentsByTheErrorsClass_data()
+    {
+        using K = ErrorClass::Kind;
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("network");
+        QTest::addColumn<bool>("timedOut");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("classKey");
+        const int none = int(QNetworkReply::NoError);
+        QTest::newRow("engine 503, message in German")
+                << int(K::engineStatus) << 503 << none << false
+                << u"Daemon error (503): Dienst nicht verfügbar"_qs << u"Engine unavailable"_qs
+                << u"http.daemon.503"_qs;
+        QTest::newRow("engine 404 shows the engine's words")
+                << int(K::engineStatus) << 404 << none << false
+                << u"Daemon error (404): session gone"_qs << u"session gone"_qs << u"unknown"_qs;
+        QTest::newRow("engine status over an offline-looking text")
+                << int(K::engineStatus) << 500 << none << false
+                << u"The Internet connection appears to be offline"_qs << u"Engine unavailable"_qs
+                << u"http.daemon.500"_qs;
+        QTest::newRow("cloud 401")
+                << int(K::cloudStatus) << 401 << none << false << u"HTTP 401: expired"_qs
+                << u"You've been signed out — please sign in again"_qs << u"http.morvane.401"_qs;
+        QTest::newRow("cloud 422 shows the cloud's words")
+                << int(K::cloudStatus) << 422 << none << false << u"HTTP 422: name taken"_qs
+                << u"name taken"_qs << u"unknown"_qs;
+        QTest::newRow("network host, Qt's own words")
+                << int(K::network) << 0 << int(QNetworkReply::HostNotFoundError) << false
+                << u"Host example.invalid not found"_qs << u"Can't reach the server"_qs
+                << u"network.cannot-find-host"_qs;
+        QTest::newRow("time limit, whatever the code")
+                << int(K::network) << 0 << int(QNetworkReply::OperationCanceledError) << true
+                << u"Operation canceled"_qs << u"Request timed out"_qs << u"network.timeout"_qs;
+        QTest::newRow("another network error keeps its words")
+                << int(K::network) << 0 << int(QNetworkReply::SslHandshakeFailedError) << false
+                << u"SSL handshake failed"_qs << u"SSL handshake failed"_qs << u"unknown"_qs;
+        QTest::newRow("busy agent")
+                << int(K::engineBusy) << 0 << none << false << u"queue full"_qs
+                << u"Agent is busy — try again in a moment"_qs << u"daemon.busy"_qs;
+        QTest::newRow("engine not running")
+                << int(K::engineNotRunning) << 0 << none << false << u"Connection refused"_qs
+                << u"Engine isn't running — starting it now…"_qs << u"daemon.not-running"_qs;
+    }
+    void presentsByTheErrorsClass()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, status);
+        QFETCH(int, network);
+        QFETCH(bool, timedOut);
+        QFETCH(QString, message);
+        QFETCH(QString, title);
+        QFETCH(QString, classKey);
+        class Classed final : public vantor::Error
+        {
+        public:
+            Classed(QString message, ErrorClass errorClass)
+                : Error(std::move(message))
+                , m_class(errorClass)
+            {
+            }
+            ErrorClass errorClass() const override { return m_class; }
+
+        private:
+            ErrorClass m_class;
+        };
+        const Classed error(
+                message,
+                {ErrorClass::Kind(kind), status, QNetworkReply::NetworkError(network), timedOut});
+        const PresentedError presented = ErrorPresenter::present(error);
+        QCOMPARE(presented.title, title);
+        QCOMPARE(presented.classKey, classKey);
+        QCOMPARE(presented.originalText, classKey == u"unknown" ? QString() : message);
+    }
+
     void presentsErrorValues()
     {
         const PresentedError own = ErrorPresenter::present(vantor::Error(u"HTTP 401"_qs));

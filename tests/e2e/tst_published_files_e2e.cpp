@@ -235,6 +235,24 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(model().currentSessionID(), std::optional(u"s-published"_qs),
                                   kUiTimeoutMs);
     }
+
+    // A page that cannot be had shows nothing of the engine's own: no white
+    // error page over the panel, whatever the theme.
+    void aFailedPageShowsNoErrorPage()
+    {
+        showPage();
+        QTRY_VERIFY_WITH_TIMEOUT(page()->previewModel()->webViewItem(), kUiTimeoutMs);
+        QQuickItem *root = page()->previewModel()->webViewItem();
+        QObject *web = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((web = test::itemNamed(root, u"publishedFileWebView"_qs)),
+                                 kUiTimeoutMs);
+        QVERIFY(!web->property("settings").value<QObject *>()->property("errorPageEnabled").toBool());
+        // Nothing listens on the discard port.
+        QMetaObject::invokeMethod(root, "loadUrl",
+                                  Q_ARG(QVariant, u"http://127.0.0.1:9/gone.html"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(web->property("failed").toBool(), 30000);
+        QCOMPARE(web->property("backgroundColor").value<QColor>().alpha(), 0);
+    }
 };
 
 VANTOR_WEB_VIEW_TEST_MAIN(TestPublishedFilesE2E)

@@ -297,6 +297,13 @@ private Q_SLOTS:
         popup.show(ZopVoiceState::listening, true, false, 0);
         QTRY_COMPARE_WITH_TIMEOUT(mic->opacity(), 1.0, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(hint->isVisible(), 20000);
+        // The window takes the hint whole at once, not at the next show.
+        const auto hintFits = [&] {
+            const QPointF corner =
+                    hint->mapToItem(window->contentItem(), QPointF(hint->width(), hint->height()));
+            return corner.x() <= window->width() && corner.y() <= window->height();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(hintFits(), 20000);
         QCOMPARE(child(window, "voicePopupHintText")->property("text").toString(),
                  QStringLiteral("Mic off · click to restore"));
         popup.show(ZopVoiceState::listening, true, false, 0);
