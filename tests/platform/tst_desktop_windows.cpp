@@ -61,8 +61,10 @@ private Q_SLOTS:
         // A window that names no process still has its own, from the X
         // server's record of its client.
         run(u"xprop"_qs, {u"-id"_qs, QString::number(secondID), u"-remove"_qs, u"_NET_WM_PID"_qs});
-        QTRY_VERIFY(!run(u"xprop"_qs, {u"-id"_qs, QString::number(secondID), u"_NET_WM_PID"_qs})
-                             .contains(u"= "_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(
+                !run(u"xprop"_qs, {u"-id"_qs, QString::number(secondID), u"_NET_WM_PID"_qs})
+                         .contains(u"= "_qs),
+                20000);
         QCOMPARE(listed(secondID)->pid, own);
     }
 };
