@@ -803,7 +803,8 @@ private Q_SLOTS:
         Model &m = f.model;
         f.selectWriter();
         m.setCurrentSessionID(u"stop-early"_qs);
-        m_stub->delayNext(u"POST"_qs, u"/message"_qs, 400);
+        // The engine answers the send only once both presses are in.
+        m_stub->hold(u"message"_qs, u"POST"_qs, u"/message"_qs);
         auto sending = m.sendMessage(u"[hold] stop me"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(m.isSending(), 20000);
         test::wait(m.stopCurrentTurn(false, true, false));
@@ -811,6 +812,7 @@ private Q_SLOTS:
         QVERIFY(m.isCancelling());
         // Stop twice: the second press changes nothing.
         test::wait(m.stopCurrentTurn(false, true, false));
+        m_stub->release(u"message"_qs);
         test::wait(std::move(sending));
         QTRY_COMPARE_WITH_TIMEOUT(m_stub->requests(u"/cancel"_qs).size(), 1, 20000);
         QCOMPARE(bodyOf(m_stub->requests(u"/cancel"_qs).first()).value(u"session_id").toString(),
@@ -1216,14 +1218,16 @@ private Q_SLOTS:
         // Away from the conversation, the engine commits the draft only
         // after the user left.
         if (switchAway)
-            m_stub->delayNext(u"POST"_qs, u"/message"_qs, 500);
+            m_stub->hold(u"injection"_qs, u"POST"_qs, u"/message"_qs);
         test::wait(m.enqueueDraftMessage(u"  one more thing "_qs, {}, std::nullopt, {}));
         const QList<Model::QueuedDraftMessage> queued = m.queuedDraftMessageStore().items(key);
         QCOMPARE(queued.size(), 1);
         QVERIFY(queued.first().id.startsWith(u"local-"_qs));
         QCOMPARE(queued.first().text, u"one more thing"_qs);
-        if (switchAway)
+        if (switchAway) {
             test::wait(m.resumeSession(u"inj-other"_qs, SessionScope::named(u"writer"_qs)));
+            m_stub->release(u"injection"_qs);
+        }
         test::wait(std::move(sending));
         if (switchAway) {
             // It went into the conversation's saved state, not on screen.
