@@ -9832,11 +9832,11 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="inject request failed">
         <source>inject request failed</source>
-        <translation>inject request failed</translation>
+        <translation>The message couldn't be passed to the running task.</translation>
     </message>
     <message id="inject failed">
         <source>inject failed</source>
-        <translation>inject failed</translation>
+        <translation>The engine didn't take the message for the running task.</translation>
     </message>
 </context>
 </TS>

@@ -9810,7 +9810,7 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="Edit request failed">
         <source>Edit request failed</source>
-        <translation>編集のリクエストに失敗しました</translation>
+        <translation>編集リクエストに失敗しました</translation>
     </message>
     <message id="Integration request failed">
         <source>Integration request failed</source>
@@ -9818,15 +9818,15 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="SSE request failed">
         <source>SSE request failed</source>
-        <translation>ストリームのリクエストに失敗しました</translation>
+        <translation>イベントストリームのリクエストに失敗しました</translation>
     </message>
     <message id="inject request failed">
         <source>inject request failed</source>
-        <translation>追加メッセージのリクエストに失敗しました</translation>
+        <translation>実行中のタスクにメッセージを渡せませんでした。</translation>
     </message>
     <message id="inject failed">
         <source>inject failed</source>
-        <translation>メッセージを追加できませんでした</translation>
+        <translation>エンジンが実行中のタスクへのメッセージを受け付けませんでした。</translation>
     </message>
 </context>
 </TS>

@@ -9802,7 +9802,7 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="Sign in to change your plan.">
         <source>Sign in to change your plan.</source>
-        <translation>请登录后更改套餐。</translation>
+        <translation>登录后才能更改套餐。</translation>
     </message>
     <message id="Your current plan could not be loaded.">
         <source>Your current plan could not be loaded.</source>
@@ -9818,15 +9818,15 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="SSE request failed">
         <source>SSE request failed</source>
-        <translation>流式请求失败</translation>
+        <translation>事件流请求失败</translation>
     </message>
     <message id="inject request failed">
         <source>inject request failed</source>
-        <translation>追加消息请求失败</translation>
+        <translation>无法将消息传给正在运行的任务。</translation>
     </message>
     <message id="inject failed">
         <source>inject failed</source>
-        <translation>追加消息失败</translation>
+        <translation>引擎未接受给正在运行的任务的消息。</translation>
     </message>
 </context>
 </TS>
