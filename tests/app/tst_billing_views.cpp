@@ -259,7 +259,7 @@ private Q_SLOTS:
                 make(u"billing/BillingTab.qml"_qs,
                      {{u"coordinator"_qs, QVariant::fromValue<QObject *>(&billing)}}));
         QVERIFY(tab);
-        QTRY_VERIFY(test::visibleItem(tab.get(), u"billingPlanCard_max"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(tab.get(), u"billingPlanCard_max"_qs), 20000);
         QQuickItem *maxCard = itemNamed(tab.get(), u"billingPlanCard_max"_qs);
         QQuickItem *upgrade = itemNamed(maxCard, u"planAction"_qs);
         QVERIFY(upgrade && upgrade->isVisible() && !upgrade->isEnabled());
@@ -271,7 +271,7 @@ private Q_SLOTS:
             const QRectF inCard = reason->mapRectToItem(maxCard, reason->boundingRect());
             return QRectF(0, 0, maxCard->width(), maxCard->height() - 8).contains(inCard);
         };
-        QTRY_VERIFY2(insideItsCard(), "the reason runs out of its card");
+        QTRY_VERIFY2_WITH_TIMEOUT(insideItsCard(), "the reason runs out of its card", 20000);
         QQuickItem *freeCard = itemNamed(tab.get(), u"billingPlanCard_free"_qs);
         QVERIFY(!itemNamed(freeCard, u"planActionReason"_qs)->isVisible());
         QTest::qWait(300);

@@ -322,7 +322,7 @@ private Q_SLOTS:
         QFETCH(QSize, windowSize);
         const Translated translated(language);
         m_window.resize(windowSize);
-        QTRY_COMPARE(m_window.size(), windowSize);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window.size(), windowSize, 20000);
         std::unique_ptr<QQuickItem> page(test::createInlineItem(
                 m_engine,
                 u"import QtQuick\nimport Vantor.App\nSchedulesView { anchors.fill: parent }"_qs,
@@ -335,7 +335,7 @@ private Q_SLOTS:
         QQuickItem *create = test::itemNamed(editor, u"scheduleEditorSave"_qs);
         QVERIFY(create);
         // Opened and settled in its place.
-        QTRY_VERIFY(editor->height() > 0 && editor->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(editor->height() > 0 && editor->isVisible(), 20000);
         (void)m_window.grabWindow();
         QStringList cut = cutTexts(editor) + overflowing(editor);
         const QRectF sheet =

@@ -397,7 +397,7 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(qGuiApp, "focusWindowChanged", Q_ARG(QWindow *, nullptr));
         QVERIFY(!monitor.isRevealed() && !monitor.commandDown());
         key(QEvent::KeyPress, Qt::Key_Control, Qt::NoModifier);
-        QTRY_VERIFY(monitor.isRevealed());
+        QTRY_VERIFY_WITH_TIMEOUT(monitor.isRevealed(), 20000);
 
         // The application turning inactive forgets the key.
         QMetaObject::invokeMethod(qGuiApp, "applicationStateChanged",

@@ -1400,9 +1400,10 @@ public:
     // A retried message whose conversation is no longer on screen waits in
     // that conversation's queue until it is shown again.
     void queueForItsConversation(const TurnContext &turn, const RetryTarget &target);
-    // The session's cached window already ends with these records.
-    bool cachedWindowEndsWith(const QString &sessionID, const OptionalString &agentName,
-                              const QList<SessionMessage> &records) const;
+    // The session's cached window already holds the turn these records
+    // stand for (its user message, then its reply, if any).
+    bool cachedWindowHoldsTurn(const QString &sessionID, const OptionalString &agentName,
+                               const QList<SessionMessage> &records) const;
     // The turn's island row failed; used by every failure of an owner turn.
     // The island row of a turn that ended without its reply: failed, or, for
     // a turn the person stopped, finished with "Stopped" as its line.
