@@ -16,12 +16,15 @@ loop or a missing module to its standard error.
 
 CTest runs every journey as a test of its own (tests/journeys/CMakeLists.txt, which also lists
 the journeys that wait for work elsewhere, registered but disabled). --keep DIR keeps each
-journey's pictures and the application's output; --dark starts the application dark.
+journey's pictures and the application's output; --dark starts the application dark. Runs side
+by side keep to X displays and ports of their own with JOURNEY_DISPLAYS and JOURNEY_PORTS
+("160-169"); without them the X server and the ports are any free ones.
 
 A journey is a function taking a Journey, registered with @journey("name"); keep it to seconds.
 What a Journey offers:
 
-    j.start(*args) / j.restart() / j.stop()   the application (the home stays across restarts)
+    j.start(*args) / j.restart() / j.stop()   the application (the home stays across restarts);
+                                              keys="ctrl+q" quits it as a person does
     j.click_node(node) / j.click(x, y)        a click through the X server
     j.click_on(role, name, within=None)       a click on a node, looked up until its place reads
     j.key("ctrl+n") / j.type("text")          keys into the focused window
@@ -76,10 +79,45 @@ BAD_LINES = [
 ]
 
 
+def number_range(variable):
+    """The numbers of an environment variable such as "160-169", or None when it is not set:
+    runs side by side on one machine keep to X displays and ports of their own that way."""
+    value = os.environ.get(variable, "").strip()
+    if not value:
+        return None
+    first, _, last = value.partition("-")
+    return range(int(first), int(last or first) + 1)
+
+
+GIVEN_PORTS = set()
+
+
 def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
+    """A port no one listens on, and not one this run has given out already."""
+    ports = list(number_range("JOURNEY_PORTS") or [0])
+    # Journeys run side by side start at different places of the range.
+    start = os.getpid() % len(ports)
+    for port in ports[start:] + ports[:start]:
+        if port in GIVEN_PORTS:
+            continue
+        with socket.socket() as s:
+            try:
+                s.bind(("127.0.0.1", port))
+            except OSError:
+                continue
+            GIVEN_PORTS.add(s.getsockname()[1])
+            return s.getsockname()[1]
+    raise JourneyFailed("no free port in JOURNEY_PORTS")
+
+
+def displays():
+    """The displays an X server may take: those of JOURNEY_DISPLAYS not in use, else one the
+    server picks itself (an empty list)."""
+    numbers = number_range("JOURNEY_DISPLAYS")
+    if numbers is None:
+        return [[]]
+    return [[f":{n}"] for n in numbers if not (os.path.exists(f"/tmp/.X{n}-lock")
+                                              or os.path.exists(f"/tmp/.X11-unix/X{n}"))]
 
 
 def descendants(pid):
@@ -110,18 +148,26 @@ class Desktop:
     def __init__(self, work):
         self.work = work
         self.procs = []
-        read, write = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", SCREEN + "x24",
-                                 "-nolisten", "tcp"], pass_fds=(write,),
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write)
+        # A display taken by another run meanwhile ends the server at once: the next is tried.
+        for display in displays():
+            read, write = os.pipe()
+            xvfb = subprocess.Popen(["Xvfb", *display, "-displayfd", str(write), "-screen", "0",
+                                     SCREEN + "x24", "-nolisten", "tcp"], pass_fds=(write,),
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            os.close(write)
+            number = b""
+            while not number.endswith(b"\n"):
+                got = os.read(read, 16)
+                if not got:
+                    break
+                number += got
+            if number.endswith(b"\n"):
+                break
+            os.close(read)
+            xvfb.wait()
+        else:
+            raise JourneyFailed("the X server did not start")
         self.procs.append(xvfb)
-        number = b""
-        while not number.endswith(b"\n"):
-            got = os.read(read, 16)
-            if not got:
-                raise JourneyFailed("the X server did not start")
-            number += got
         os.close(read)
         self.display = ":" + number.decode().strip()
         self.env = dict(os.environ, DISPLAY=self.display)
@@ -202,6 +248,8 @@ class Journey:
             "ORLO_STUB_SIGNED_IN": "demo@example.com",
             "VANTOR_ENGINE_PORT": str(free_port()),
         })
+        if number_range("JOURNEY_PORTS"):
+            self.env["ORLO_STUB_CONTROL_PORT"] = str(free_port())
 
     # ---- the application
 
@@ -224,18 +272,22 @@ class Journey:
         self.window = next(frame for frame in self.nodes("frame")
                            if self.nodes("push button", "New Task", within=frame))
 
-    def stop(self):
+    def stop(self, keys=None):
+        """Ends the application: with SIGTERM, or with the keys a person quits with."""
         if self.app is None:
             return
         self.check_alive()
         below = descendants(self.app.pid)
-        self.app.terminate()
+        if keys:
+            self.key(keys)
+        else:
+            self.app.terminate()
         try:
             code = self.app.wait(30)
         except subprocess.TimeoutExpired:
             self.app.kill()
             self.app.wait()
-            raise JourneyFailed("the application did not quit within 30 s of SIGTERM")
+            raise JourneyFailed(f"the application did not quit within 30 s of {keys or 'SIGTERM'}")
         finally:
             self.app = None
             # What it started (the stand-in engine, the web engine's processes) goes with it.
@@ -252,8 +304,8 @@ class Journey:
             raise JourneyFailed(f"the application ended with {code} when asked to quit")
         self.check_output()
 
-    def restart(self, *args):
-        self.stop()
+    def restart(self, *args, keys=None):
+        self.stop(keys)
         self.start(*args)
 
     def check_alive(self):
@@ -456,7 +508,7 @@ class Journey:
         self.xdo("key", "--clearmodifiers", *keys)
 
     def type(self, text):
-        self.xdo("type", "--delay", "12", text)
+        self.xdo("type", "--delay", "12", "--", text)
 
     def composer(self):
         """The composer's text field: the last text entry of the window that is not in the
@@ -746,7 +798,7 @@ def answer_question(j):
         raise JourneyFailed(f"the answered card does not say what was chosen ({chosen}):\n{text}")
     # After a restart the card still says what was asked and chosen, not only a step.
     asked = "Which colour should the chart use?"
-    j.restart()
+    j.restart(keys="ctrl+q")
     j.click_node(j.wait_node("list item", re.compile(r"Ask me")))
     j.wait(lambda: "Ask me" in j.transcript_text(), "the reopened conversation")
 
@@ -793,7 +845,7 @@ def stop_and_reopen(j):
     j.wait(lambda: "Stopped" in j.transcript_text(), "the stopped turn's marker")
     j.shot("stopped")
     offers_edit(j, "Take your time [long]", "after the stop")
-    j.restart()
+    j.restart(keys="ctrl+q")
     row = j.wait_node("list item", re.compile(r"Take your time"), timeout=20)
     j.click_node(row)
     j.wait(lambda: "Take your time" in j.transcript_text(), "the reopened conversation")
@@ -802,6 +854,249 @@ def stop_and_reopen(j):
     finally:
         j.shot("reopened")
     offers_edit(j, "Take your time [long]", "after the restart")
+    j.stop()
+
+
+def row_menu(j, title):
+    """The context menu of the sidebar's row with the title, opened with a right click."""
+    def opened():
+        place = j.place_of("list item", re.compile("^" + re.escape(title)), within=j.window)
+        if place is None:
+            return False
+        j.xdo("mousemove", str(int(place[0])), str(int(place[1])), "click", "3")
+        return j.wait(lambda: j.node("menu item", "Rename"), "the row's menu", 3)
+    try:
+        j.wait(opened, f"the menu of the row {title!r}")
+    except JourneyFailed:
+        raise JourneyFailed(f"the row {title!r} offers no menu")
+
+
+def fill(j, field, text):
+    j.click_node(field)
+    j.key("ctrl+a")
+    j.type(text)
+
+
+def names_show(j, *texts):
+    """Whether the window's nodes name each of the texts (a row's name or a label's)."""
+    names = [n.name or "" for n in j.nodes(within=j.window)]
+    return all(any(text in name for name in names) for text in texts)
+
+
+def last_node(j, role, name):
+    """The last such node on screen: on a sheet, not on the page under it."""
+    def found():
+        got = j.nodes(role, name)
+        return got[-1] if got else None
+    return j.wait(found, f"a {role} named {name!r}")
+
+
+@journey("kept_after_quit")
+def kept_after_quit(j):
+    """What a person makes is there as it was after Ctrl+Q and a new start: a conversation
+    renamed, pinned and moved into a project made for it, a schedule (an unreadable cron
+    refused first, in words), an MCP server and an official skill switched off."""
+    j.start()
+    new_task(j)
+    j.send("Plan the garden")
+    j.wait(lambda: "Hello, world" in j.transcript_text(), "the reply")
+    wait_turn_done(j)
+
+    open_section(j, "Projects")
+    j.click_on("push button", "New Project")
+    fill(j, j.wait_node("text", "Project name", within=j.window), "Allotment")
+    j.click_on("push button", "Save")
+    j.wait_node("list item", "Allotment", within=j.window)
+
+    row_menu(j, "Plan the garden")
+    j.click_on("menu item", "Rename")
+    j.wait_node("text", "Rename", within=j.window)
+    j.key("ctrl+a")
+    j.type("Garden plan")
+    j.key("Return")
+    j.wait_node("list item", "Garden plan", within=j.window)
+    row_menu(j, "Garden plan")
+    j.click_on("menu item", "Pin")
+    j.wait_node("heading", "Pinned (1)", within=j.window)
+    row_menu(j, "Garden plan")
+    j.click_on("menu item", "Move to Project…")
+    j.wait_node("list item", "No project")
+    j.click_node(last_node(j, "list item", "Allotment"))
+    j.wait(lambda: j.node("list item", "No project") is None, "the move sheet closed")
+
+    open_section(j, "Schedules")
+    j.click_on("push button", "Create manually")
+    fill(j, j.wait_node("text", "Schedule (cron)"), "every day at 9")
+    fill(j, j.wait_node("text", "Prompt", within=j.window), "Water the plants")
+    j.click_on("push button", "Create")
+    refusal = j.wait_node("alert", re.compile(r"^Invalid cron expression"))
+    j.shot("cron-refused")
+    if "five fields" not in refusal.name:
+        raise JourneyFailed(f"the refusal does not say what is wrong: {refusal.name!r}")
+    fill(j, j.wait_node("text", "Schedule (cron)"), "0 9 * * 1")
+    j.click_on("push button", "Create")
+    j.wait(lambda: names_show(j, "Water the plants"), "the schedule listed")
+
+    open_section(j, "Customize")
+    open_section(j, "MCP Servers")
+    j.click_on("push button", "Add Server")
+    fill(j, j.wait_node("text", "e.g. github, twitter-mcp", within=j.window), "garden-files")
+    fill(j, j.wait_node("text", "-y @scope/package-name", within=j.window), "-y garden-files-mcp")
+    j.click_on("push button", "Save & Connect")
+    # Its switch is named after it.
+    j.wait(lambda: j.nodes("check box", "garden-files", within=j.window, showing=False),
+           "the server listed")
+
+    # An official skill installed and kept from the General Agent.
+    install_official(j, "pdf")
+    switch = "pdf — Use with the General Agent"
+    j.click_on("page tab", "Installed", within=j.window)
+    j.click_node(j.wait_node("check box", switch, within=j.window))
+    j.wait(lambda: not j.state(j.node("check box", switch, within=j.window), "checked"),
+           "the skill switched off")
+    j.shot("made")
+
+    j.restart(keys="ctrl+q")
+    j.wait_node("heading", "Pinned (1)", within=j.window)
+    j.wait_node("list item", "Garden plan", within=j.window)
+    open_section(j, "Projects")
+    j.click_on("list item", "Allotment", within=j.window)
+    sidebar_end = sum(j.box(j.wait_node("list item", "Home", within=j.window))[::2])
+    # The project's own list of chats, beside the sidebar.
+    j.wait(lambda: [n for n in j.nodes("list item", "Garden plan", within=j.window)
+                    if j.box(n)[0] > sidebar_end], "the conversation in its project")
+    open_section(j, "Schedules")
+    j.wait(lambda: names_show(j, "Water the plants"),
+           "the schedule after the restart")
+    open_section(j, "Customize")
+    open_section(j, "MCP Servers")
+    j.wait(lambda: j.nodes("check box", "garden-files", within=j.window, showing=False),
+           "the server after the restart")
+    open_section(j, "Skills")
+    try:
+        j.wait(lambda: not j.state(j.node("check box", switch, within=j.window), "checked"),
+               "the installed skill, still off, after the restart")
+    finally:
+        j.shot("kept")
+    j.stop()
+
+
+def flip(j, role, name):
+    """Clicks the switch or choice and waits until it shows the other state: the model's answer,
+    as the controls show what is stored, not the click."""
+    was = j.state(j.wait_node(role, name, within=j.window), "checked")
+    j.click_on(role, name, within=j.window)
+    j.wait(lambda: j.state(j.node(role, name, within=j.window), "checked") != was,
+           f"the {role} {name!r} changed")
+    return not was
+
+
+@journey("settings_kept")
+def settings_kept(j):
+    """Settings of General, Intelligence and Voice are as the person left them after Ctrl+Q and
+    a new start."""
+    j.start()
+    j.key("ctrl+comma")
+    j.wait_node("list item", "General", within=j.window)
+    wanted = {("check box", "Island sounds"): None, ("check box", "Next-Prompt Suggestion"): None}
+    for key in wanted:
+        wanted[key] = flip(j, *key)
+    j.click_on("list item", "Voice", within=j.window)
+    voice = ("check box", "Fast responses on calls")
+    wanted[voice] = flip(j, *voice)
+    j.shot("changed")
+
+    j.restart(keys="ctrl+q")
+    j.key("ctrl+comma")
+    j.wait_node("list item", "General", within=j.window)
+
+    def as_left(keys):
+        return all(j.state(j.node(*key, within=j.window), "checked") == wanted[key]
+                   for key in keys)
+    try:
+        j.wait(lambda: as_left([k for k in wanted if k != voice]),
+               f"General and Intelligence as they were left: {wanted}")
+        j.click_on("list item", "Voice", within=j.window)
+        j.wait(lambda: as_left([voice]), "Voice as it was left")
+    finally:
+        j.shot("kept")
+    j.stop()
+
+
+def install_official(j, name):
+    open_section(j, "Skills")
+    j.click_on("page tab", "Official", within=j.window)
+    j.click_on("list item", name, within=j.window)
+    j.click_on("push button", "Install", within=j.window)
+    j.wait(lambda: j.node("push button", "Install", within=j.window) is None,
+           f"the skill {name} installed")
+
+
+def agent_skill_switch(j, skill):
+    """The switch of the skill in the agent editor's skill picker, the picker opened."""
+    # The editor's skills section is below its fields: the wheel over them brings it up.
+    save_x, save_y = j.center(j.wait_node("push button", "Save", within=j.window))
+    j.hover(save_x - 150, save_y + 350)
+    _, top, _, height = j.box(j.window)
+
+    def button():
+        node = j.node("push button", "Select Skills…", within=j.window)
+        # Whole in the window, not under the edge its pane is cut at.
+        if node is not None and sum(j.box(node)[1::2]) < top + height - 40:
+            return node
+        j.xdo("click", "5")
+        return None
+    j.click_node(j.wait(button, "the agent editor's Select Skills…"))
+    return j.wait_node("check box", skill)
+
+
+@journey("agent_skill_kept")
+def agent_skill_kept(j):
+    """An agent made with an installed skill still holds it after Ctrl+Q and a new start."""
+    j.start()
+    open_section(j, "Customize")
+    install_official(j, "csv")
+    open_section(j, "Agents")
+    j.click_on("push button", "Create agent", within=j.window)
+    j.click_on("menu item", "Create manually")
+    j.click_on("push button", "Start from scratch")
+    fill(j, j.wait_node("text", "Agent name"), "Gardener")
+    j.click_on("push button", "Create")
+    j.click_node(agent_skill_switch(j, "csv"))
+    j.wait(lambda: j.state(j.node("check box", "csv"), "checked"), "the skill chosen")
+    j.click_on("push button", "Done")
+    j.click_on("push button", "Save", within=j.window)
+    j.wait(lambda: j.node("push button", "Save", within=j.window) is None, "the agent saved")
+    j.shot("made")
+
+    j.restart(keys="ctrl+q")
+    open_section(j, "Customize")
+    j.click_on("list item", "Gardener", within=j.window)
+    j.click_on("push button", "Edit", within=j.window)
+    agent_skill_switch(j, "csv")
+    try:
+        j.wait(lambda: j.state(j.node("check box", "csv"), "checked"),
+               "the agent's skill after the restart")
+    finally:
+        j.shot("kept")
+    j.stop()
+
+
+@journey("quit_mid_turn")
+def quit_mid_turn(j):
+    """A conversation whose turn is still running when the person quits is there after a new
+    start, with what they wrote."""
+    j.start()
+    new_task(j)
+    j.send("Take your time [long]")
+    j.wait_node("push button", re.compile(r"^Stop"), timeout=20)
+    j.restart(keys="ctrl+q")
+    j.click_on("list item", re.compile(r"^Take your time"), within=j.window)
+    try:
+        j.wait(lambda: "Take your time [long]" in j.transcript_text(),
+               "the conversation's first message after the restart")
+    finally:
+        j.shot("reopened")
     j.stop()
 
 
@@ -828,7 +1123,7 @@ def attach_picture(j):
         shown = lambda: j.node("image", re.compile(r"sunset"), within=j.transcript())
         try:
             j.wait(shown, "the picture in the sent message", 20)
-            j.restart()
+            j.restart(keys="ctrl+q")
             j.click_on("list item", re.compile(r"Look at this"))
             j.wait(lambda: "Look at this" in j.transcript_text(), "the reopened conversation")
             j.wait(shown, "the picture after the restart", 10)

@@ -96,6 +96,8 @@ Item {
                             id: templateCard
                             required property var modelData
                             objectName: "createAgentTemplate_" + modelData.id
+                            Accessible.name: modelData.displayName
+                            Accessible.description: modelData.summary
                             width: grid.cellWidth
                             height: Math.max(72, cardContent.implicitHeight + 24)
                             padding: 12
@@ -145,6 +147,7 @@ Item {
                     }
                     AbstractButton {
                         objectName: "createAgentFromScratch"
+                        Accessible.name: qsTrId("Start from scratch")
                         width: grid.cellWidth
                         height: 72
                         padding: 12

@@ -70,7 +70,12 @@ Item {
         id: hover
         cursorShape: Qt.PointingHandCursor
     }
-    TapHandler {
-        onTapped: row.tapped()
+    VdClickable {
+        anchors.fill: parent
+        accessibleRole: Accessible.ListItem
+        accessibleName: row.skill.name || ""
+        accessibleDescription: row.skill.description || ""
+        selected: row.isSelected
+        onClicked: row.tapped()
     }
 }

@@ -90,8 +90,14 @@ Item {
                             id: tabHover
                             cursorShape: Qt.PointingHandCursor
                         }
-                        TapHandler {
-                            onTapped: if (view.split) view.split.selectSection(tab.index)
+                        VdClickable {
+                            anchors.fill: parent
+                            accessibleRole: Accessible.PageTab
+                            accessibleName: tabLabel.text
+                            checkable: true
+                            checked: tab.chosen
+                            focusRadius: parent.radius
+                            onClicked: if (view.split) view.split.selectSection(tab.index)
                         }
                     }
                 }

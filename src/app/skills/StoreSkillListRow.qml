@@ -92,7 +92,12 @@ Item {
         id: hover
         cursorShape: Qt.PointingHandCursor
     }
-    TapHandler {
-        onTapped: row.tapped()
+    VdClickable {
+        anchors.fill: parent
+        accessibleRole: Accessible.ListItem
+        accessibleName: row.entry.name || ""
+        accessibleDescription: row.entry.description || ""
+        selected: row.isSelected
+        onClicked: row.tapped()
     }
 }
