@@ -741,6 +741,36 @@ def answer_question(j):
     j.stop()
 
 
+@journey("approve_and_reopen")
+def approve_and_reopen(j):
+    """An approval is answered on its card, and the card keeps what was asked and decided, live
+    and in the conversation reopened after a restart."""
+    j.start()
+    new_task(j)
+    j.send("List the folder [approval]")
+    page = j.transcript()
+    allow = j.wait_node("push button", re.compile(r"^Allow [Oo]nce"), within=page, timeout=30)
+    j.shot("approval")
+    j.click_node(allow)
+
+    def card_answered():
+        text = j.transcript_text()
+        return "Allowed once" in text and "bash" in text.split("Allowed once", 1)[0]
+    j.wait(card_answered, "the answered approval card")
+    wait_turn_done(j)
+    j.shot("approved")
+    j.restart()
+    j.click_node(j.wait_node("list item", re.compile(r"List the folder"), timeout=20))
+    j.wait(lambda: "List the folder" in j.transcript_text(), "the reopened conversation")
+    try:
+        j.wait(card_answered, "the answered approval card after the restart", 10)
+    finally:
+        j.shot("approved-reopened")
+    if j.node("push button", re.compile(r"^Allow [Oo]nce"), within=j.transcript()) is not None:
+        raise JourneyFailed("the reopened approval card offers its buttons again")
+    j.stop()
+
+
 def place_on_page(j, role, name):
     """Where the first node of the role and name on the page is, looked up afresh each time
     (the page may redraw it while it is looked at); None while there is none."""

@@ -1535,8 +1535,9 @@ public:
     void keepAnsweredQuestionCard(const QString &requestID,
                                   const std::optional<QuestionAnswers> &answers);
     void republishIfShown(const QString &cardID);
-    // The questions a stored conversation shows as answered cards count as
-    // answered, with what was chosen.
+    void rememberAnsweredApproval(const QString &requestID, const QString &decision);
+    // The questions and approvals a stored conversation shows as answered
+    // cards count as answered, with what was chosen.
     void adoptAnsweredQuestions(const ConvertedSessionHistory &history);
     // The line a stopped or cut-off turn ends with, after the text it had
     // streamed so far.

@@ -463,7 +463,8 @@ QCoro::Task<> DaemonChatViewModel::showSessionHistory(QString sessionID, qint64 
 
     const qint64 startIndex = std::max<qint64>(0, total - count);
     ConvertedSessionHistory converted = messagesFromSessionHistory(
-            window, sessionID, historyPresentation(), createdAt, startIndex, clock().now());
+            window, sessionID, historyPresentation(), createdAt, startIndex, clock().now(),
+                                       answeredApprovalsOfSession(defaults(), sessionID));
     adoptAnsweredQuestions(converted);
     window.clear();
     QCoro::Task<> parsing = m_markdownCache->prepare(markdownEntries(converted.messages));
@@ -816,7 +817,8 @@ QCoro::Task<> DaemonChatViewModel::refreshCurrentSession()
             window.fromIndex.value_or(std::max<qint64>(0, result->totalCount - windowCount));
     ConvertedSessionHistory converted =
             messagesFromSessionHistory(result->messages, sessionID, historyPresentation(),
-                                       result->createdAt, startIndex, clock().now());
+                                       result->createdAt, startIndex, clock().now(),
+                                       answeredApprovalsOfSession(defaults(), sessionID));
     adoptAnsweredQuestions(converted);
     // A window that shows less than the screen does is older than it. Rows
     // that only live in memory (cloud progress) do not count; a stored
@@ -932,7 +934,8 @@ QCoro::Task<> DaemonChatViewModel::loadEarlierSessionMessages()
     const qint64 startIndex = std::max<qint64>(0, total - loadedBefore - count);
     const ConvertedSessionHistory earlier =
             messagesFromSessionHistory(result->messages, sessionID, historyPresentation(),
-                                       result->createdAt, startIndex, clock().now());
+                                       result->createdAt, startIndex, clock().now(),
+                                       answeredApprovalsOfSession(defaults(), sessionID));
     adoptAnsweredQuestions(earlier);
     QCoro::Task<> parsing = m_markdownCache->prepare(markdownEntries(earlier.messages));
     co_await std::move(parsing);
@@ -1004,7 +1007,8 @@ QCoro::Task<bool> DaemonChatViewModel::loadJumpTarget(QString messageID)
     const qint64 startIndex = std::max<qint64>(0, total - m_loadedSessionMessageCount - count);
     ConvertedSessionHistory earlier =
             messagesFromSessionHistory(result->messages, sessionID, historyPresentation(),
-                                       result->createdAt, startIndex, clock().now());
+                                       result->createdAt, startIndex, clock().now(),
+                                       answeredApprovalsOfSession(defaults(), sessionID));
     adoptAnsweredQuestions(earlier);
     result.reset();
     const bool found = std::any_of(earlier.messages.cbegin(), earlier.messages.cend(),
