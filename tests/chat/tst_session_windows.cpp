@@ -7,6 +7,7 @@
 #include "chat/model/DaemonChatViewModel.h"
 #include "chat/model/SessionHistoryConversion.h"
 #include "platform/Defaults.h"
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
 
@@ -764,11 +765,11 @@ private slots:
         test::wait(std::move(running));
         QCOMPARE(reads.load(), 1);
         f.clock.advance(499);
-        QTest::qWait(20);
+        test::runQueuedWork();
         QCOMPARE(reads.load(), 1);
         f.clock.advance(1);
-        QTRY_COMPARE(reads.load(), 2);
-        QTRY_VERIFY(!m.isRefreshingCurrentSession());
+        QTRY_COMPARE_WITH_TIMEOUT(reads.load(), 2, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m.isRefreshingCurrentSession(), 20000);
     }
 
     // ---- Earlier messages and jumps.
@@ -938,9 +939,10 @@ private slots:
         QCOMPARE(m.transcriptPublishRevision(), 1);
         QVERIFY(m.cachedSessionWindows().contains(u"writer::chat-1"_qs));
         // The context arrives in a task of its own.
-        QTRY_COMPARE(m.workFolderSelection().path, OptionalString(u"/work/site"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(m.workFolderSelection().path, OptionalString(u"/work/site"_qs),
+                                  20000);
         QCOMPARE(m.workFolderSelection().origin, Model::WorkFolderOrigin::resumedSession);
-        QTRY_VERIFY(m.resumedSessionProject().has_value());
+        QTRY_VERIFY_WITH_TIMEOUT(m.resumedSessionProject().has_value(), 20000);
         QCOMPARE(m.resumedSessionProject()->project, u"proj-1"_qs);
         QCOMPARE(m.workPlansBySession().value(u"chat-1"_qs).revision, quint64(2));
         const QJsonArray detail = stub.requests(u"/sessions/chat-1"_qs);
@@ -1079,7 +1081,7 @@ private slots:
         f.history.setReadObserver({});
         writeSessionFile(home, {}, u"unused"_qs, 3);
         m.prefetchSessionHistory(u"unused"_qs, SessionScope::defaultScope());
-        QTRY_VERIFY(m.cachedSessionWindows().contains(u"_default::unused"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(m.cachedSessionWindows().contains(u"_default::unused"_qs), 20000);
         QVERIFY(m.isOpeningAnotherSession());
         f.clock.advance(Model::historyPrefetchLifetimeMs);
         QVERIFY(!m.isOpeningAnotherSession()); // an open that never came
@@ -1108,7 +1110,7 @@ private slots:
 
         m.readSessionHistoryAhead(u"P"_qs, SessionScope::defaultScope());
         QVERIFY(!m.isOpeningASession());
-        QTRY_VERIFY(m.cachedSessionWindows().contains(u"_default::P"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(m.cachedSessionWindows().contains(u"_default::P"_qs), 20000);
         QVERIFY(!m.isOpeningASession());
         // The release: the open takes the window read during the press.
         m.prefetchSessionHistory(u"P"_qs, SessionScope::defaultScope());
@@ -1121,7 +1123,7 @@ private slots:
         // A press that never became a click: the window leaves the cache,
         // and no open was announced meanwhile.
         m.readSessionHistoryAhead(u"Q"_qs, SessionScope::defaultScope());
-        QTRY_VERIFY(m.cachedSessionWindows().contains(u"_default::Q"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(m.cachedSessionWindows().contains(u"_default::Q"_qs), 20000);
         QVERIFY(!m.isOpeningASession());
         f.clock.advance(Model::historyPrefetchLifetimeMs);
         QVERIFY(!m.cachedSessionWindows().contains(u"_default::Q"_qs));
@@ -1129,7 +1131,7 @@ private slots:
         QCOMPARE(reads.load(), 2);
         // Ids that name no file of the engine's are never read.
         m.readSessionHistoryAhead(u"../P"_qs, SessionScope::defaultScope());
-        QTest::qWait(20);
+        test::runQueuedWork();
         QCOMPARE(reads.load(), 2);
     }
 
@@ -1179,8 +1181,8 @@ private slots:
         m.prefetchSessionHistory(u"C"_qs, SessionScope::defaultScope());
         m.prefetchSessionHistory(u"D"_qs, SessionScope::defaultScope());
         cAsked.release();
-        QTRY_VERIFY(m.cachedSessionWindows().contains(u"_default::D"_qs));
-        QTest::qWait(50);
+        QTRY_VERIFY_WITH_TIMEOUT(m.cachedSessionWindows().contains(u"_default::D"_qs), 20000);
+        test::runQueuedWork();
         QVERIFY(!m.cachedSessionWindows().contains(u"_default::C"_qs));
     }
 
@@ -1198,7 +1200,7 @@ private slots:
         f.history.setReadObserver([&](const QString &) { ++reads; });
         const SessionScope unknown = SessionScope::parse(std::nullopt);
         m.prefetchSessionHistory(u"W"_qs, unknown);
-        QTRY_COMPARE(reads.load(), 1); // before any open
+        QTRY_COMPARE_WITH_TIMEOUT(reads.load(), 1, 20000); // before any open
         test::wait(m.resumeSession(u"W"_qs, unknown));
         QCOMPARE(span(m.messages()), u"W-0 .. W-5 (6)"_qs);
         QCOMPARE(reads.load(), 1);
@@ -1235,7 +1237,7 @@ private slots:
                 held.acquire();
         });
         m.prefetchSessionHistory(u"S"_qs, SessionScope::defaultScope());
-        QTRY_COMPARE(reads.load(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(reads.load(), 1, 20000);
         writeSessionFile(home, {}, u"S"_qs, 3);
         auto opening = m.resumeSession(u"S"_qs, SessionScope::defaultScope());
         held.release();

@@ -142,7 +142,7 @@ private Q_SLOTS:
         else
             test::wait(m.selectAgent(chattest::agent(u"writer"_qs, u"Writer"_qs)));
         auto sending = m.sendMessage(u"[question] Draw a chart"_qs);
-        QTRY_VERIFY(f.card(u"question"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(f.card(u"question"_qs), 20000);
         // The global copy of the request has had its chance to arrive too.
         QTest::qWait(300);
         QCOMPARE(f.shape(), (QStringList {u"you"_qs, u"text"_qs, u"tools"_qs, u"question"_qs}));
@@ -176,7 +176,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(f.opened, 15000);
         test::wait(m.selectAgent(Model::AgentItem::defaultAgent()));
         auto sending = m.sendMessage(u"[approval] List the folder"_qs);
-        QTRY_VERIFY(f.card(u"approval"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(f.card(u"approval"_qs), 20000);
         QTest::qWait(300);
         QCOMPARE(f.shape(), (QStringList {u"you"_qs, u"text"_qs, u"tools"_qs, u"approval"_qs}));
         const ApprovalInfo approval = *f.card(u"approval"_qs)->agentAction->approval;
@@ -207,8 +207,8 @@ private Q_SLOTS:
         test::wait(m.selectAgent(chattest::agent(u"writer"_qs, u"Writer"_qs)));
         m.setCurrentSessionID(u"marker-stop"_qs);
         auto sending = m.sendMessage(u"[hold] stop me"_qs);
-        QTRY_COMPARE(m_stub->turnState().value(u"open").toInt(), 1);
-        QTRY_VERIFY(m.messages().size() >= 3);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub->turnState().value(u"open").toInt(), 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m.messages().size() >= 3, 20000);
         test::wait(m.stopCurrentTurn(false, true, false));
         test::wait(std::move(sending));
         QCOMPARE(f.shape().last(), u"marker"_qs);

@@ -155,6 +155,8 @@ Item {
                             font: VdFont.poppins(15)
                             color: Theme.vdTextPrimary
                             wrapMode: Text.Wrap
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: rowState.readableText
                             onLinkActivated: (link) => Markdown.openLink(link)
                         }
                     }
@@ -274,6 +276,8 @@ Item {
                     Layout.preferredHeight: 22
                     verticalAlignment: Text.AlignVCenter
                     text: rowState.formattedTime
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     font: VdFont.poppins(12)
                     color: Theme.vdTextSecondary
                 }
@@ -308,6 +312,8 @@ Item {
 
             Text {
                 text: rowState.authorName
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 font.pixelSize: 18
                 font.weight: Font.Medium
                 color: Theme.vdTextPrimary
@@ -326,6 +332,9 @@ Item {
                 MarkdownBlocksView {
                     objectName: "markdownBlocks"
                     visible: rowState.hasRenderedContent
+                    // Drawn as one picture: its text reaches a screen reader this way.
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: readableText
                     blocks: rowState.shownBlocks
                     Layout.fillWidth: true
                     Layout.preferredHeight: visible ? implicitHeight : 0
@@ -459,6 +468,8 @@ Item {
                     Layout.preferredHeight: 22
                     verticalAlignment: Text.AlignVCenter
                     text: rowState.formattedTime
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     font: VdFont.poppins(12)
                     color: Theme.vdTextSecondary
                 }

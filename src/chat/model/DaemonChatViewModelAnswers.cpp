@@ -49,7 +49,7 @@ DaemonChatViewModel::respondToApproval(QString requestID, QString decision)
     } catch (const std::exception &failure) {
         outcome.error = std::current_exception();
         if (self)
-            setError(describeError(failure));
+            setFailure(failure);
     }
     if (!self)
         co_return outcome;
@@ -82,7 +82,7 @@ DaemonChatViewModel::answerQuestion(QString requestID, QString action,
     } catch (const std::exception &failure) {
         outcome.error = std::current_exception();
         if (self)
-            setError(describeError(failure));
+            setFailure(failure);
     }
     if (!self)
         co_return outcome;
