@@ -33,9 +33,11 @@ What a Journey offers:
     j.send(text)                              types a message into the composer and sends it
 
 Failures raise JourneyFailed; the driver then keeps a last picture and the application's output.
+JOURNEY_DISPLAYS=140-149 and JOURNEY_PORTS=47400-47499 keep a run to those X displays and ports.
 """
 import argparse
 import os
+import random
 import re
 import shutil
 import signal
@@ -76,10 +78,37 @@ BAD_LINES = [
 ]
 
 
+def number_range(variable):
+    """The numbers "FIRST-LAST" of an environment variable, or None when it is not set (several
+    runs on one machine each keep to their own displays and ports that way)."""
+    text = os.environ.get(variable, "")
+    match = re.fullmatch(r"(\d+)-(\d+)", text.strip())
+    return range(int(match.group(1)), int(match.group(2)) + 1) if match else None
+
+
 def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
+    """A free loopback port: of JOURNEY_PORTS, tried in random order so that runs started together
+    seldom pick the same one, else one the system picks."""
+    ports = list(number_range("JOURNEY_PORTS") or [0])
+    random.shuffle(ports)
+    for port in ports:
+        with socket.socket() as s:
+            try:
+                s.bind(("127.0.0.1", port))
+            except OSError:
+                continue
+            return s.getsockname()[1]
+    raise JourneyFailed("no free port in JOURNEY_PORTS")
+
+
+def free_displays():
+    """The display numbers of JOURNEY_DISPLAYS no X server holds now, or [None] to let the
+    server pick one."""
+    displays = number_range("JOURNEY_DISPLAYS")
+    if displays is None:
+        return [None]
+    return [number for number in displays if not os.path.exists(f"/tmp/.X{number}-lock")
+            and not os.path.exists(f"/tmp/.X11-unix/X{number}")]
 
 
 def descendants(pid):
@@ -110,20 +139,14 @@ class Desktop:
     def __init__(self, work):
         self.work = work
         self.procs = []
-        read, write = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", SCREEN + "x24",
-                                 "-nolisten", "tcp"], pass_fds=(write,),
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write)
-        self.procs.append(xvfb)
-        number = b""
-        while not number.endswith(b"\n"):
-            got = os.read(read, 16)
-            if not got:
-                raise JourneyFailed("the X server did not start")
-            number += got
-        os.close(read)
-        self.display = ":" + number.decode().strip()
+        # A display another run takes meanwhile makes the server give up: the next one is tried.
+        for display in free_displays():
+            number = self.start_x_server(display)
+            if number:
+                break
+        else:
+            raise JourneyFailed("the X server did not start")
+        self.display = ":" + number
         self.env = dict(os.environ, DISPLAY=self.display)
         self.env.pop("XAUTHORITY", None)
         self.procs.append(subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
@@ -141,6 +164,28 @@ class Desktop:
             "the accessibility bus", 30)
         os.environ["DISPLAY"] = self.display
         os.environ.pop("XAUTHORITY", None)
+
+    def start_x_server(self, display):
+        """The number of the display the server took (`display`, or its own pick for None), or
+        None when it did not start."""
+        read, write = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb"] + ([f":{display}"] if display is not None else [])
+                                + ["-displayfd", str(write), "-screen", "0", SCREEN + "x24",
+                                   "-nolisten", "tcp"], pass_fds=(write,),
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        number = b""
+        while not number.endswith(b"\n"):
+            got = os.read(read, 16)
+            if not got:
+                break
+            number += got
+        os.close(read)
+        if not number.endswith(b"\n"):
+            xvfb.wait()
+            return None
+        self.procs.append(xvfb)
+        return number.decode().strip()
 
     @staticmethod
     def wait_for(check, what, timeout):
@@ -814,7 +859,7 @@ def offers_edit(j, text, what):
 @journey("stop_and_reopen")
 def stop_and_reopen(j):
     """A stopped turn keeps its marker, live and in the conversation reopened after a restart,
-    and its message can be edited in both."""
+    its message can be edited in both, and its task stays listed."""
     j.start()
     new_task(j)
     j.send("Take your time [long]")
@@ -823,6 +868,10 @@ def stop_and_reopen(j):
     j.wait(lambda: "Stopped" in j.transcript_text(), "the stopped turn's marker")
     j.shot("stopped")
     offers_edit(j, "Take your time [long]", "after the stop")
+    # The stopped first turn of a new task stays in the sidebar's list, also once another
+    # task is begun.
+    new_task(j)
+    j.wait_node("list item", re.compile(r"Take your time"), timeout=20)
     j.restart()
     row = j.wait_node("list item", re.compile(r"Take your time"), timeout=20)
     j.click_node(row)
