@@ -36,6 +36,7 @@ What a Journey offers:
     j.send(text)                              types a message into the composer and sends it
 
 Failures raise JourneyFailed; the driver then keeps a last picture and the application's output.
+JOURNEY_DISPLAYS=140-149 and JOURNEY_PORTS=47400-47499 keep a run to those X displays and ports.
 """
 import argparse
 import os
@@ -172,11 +173,10 @@ class Desktop:
         self.display = ":" + number.decode().strip()
         self.env = dict(os.environ, DISPLAY=self.display)
         self.env.pop("XAUTHORITY", None)
-        self.procs.append(subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
-                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-        self.wait_for(lambda: b"window id" in subprocess.run(
-            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
-            capture_output=True).stdout, "the window manager", 30)
+        # What the window manager says goes to the run's folder.
+        self.wm_log = open(os.path.join(work, "openbox.log"), "ab")
+        self.wm = None
+        self.wait_for(self.window_manager_ready, "the window manager", 60)
         # The accessibility bus, started now rather than on the first request: its address is on
         # the root window before the application asks for it.
         self.procs.append(subprocess.Popen(["/usr/libexec/at-spi-bus-launcher",
@@ -188,6 +188,17 @@ class Desktop:
         os.environ["DISPLAY"] = self.display
         os.environ.pop("XAUTHORITY", None)
 
+    def window_manager_ready(self):
+        """Whether the window manager has taken the screen; one that is not running (yet, or
+        any more: one that gave up on a busy machine) is started."""
+        if self.wm is None or self.wm.poll() is not None:
+            self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+                                       stdout=self.wm_log, stderr=self.wm_log)
+            self.procs.append(self.wm)
+            return False
+        return b"window id" in subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
+                                              env=self.env, capture_output=True).stdout
+
     @staticmethod
     def wait_for(check, what, timeout):
         end = time.monotonic() + timeout
@@ -198,6 +209,7 @@ class Desktop:
         raise JourneyFailed(f"{what} did not start within {timeout} s")
 
     def close(self):
+        self.wm_log.close()
         for proc in reversed(self.procs):
             if proc.poll() is None:
                 proc.terminate()
@@ -812,6 +824,36 @@ def answer_question(j):
     j.stop()
 
 
+@journey("approve_and_reopen")
+def approve_and_reopen(j):
+    """An approval is answered on its card, and the card keeps what was asked and decided, live
+    and in the conversation reopened after a restart."""
+    j.start()
+    new_task(j)
+    j.send("List the folder [approval]")
+    page = j.transcript()
+    allow = j.wait_node("push button", re.compile(r"^Allow [Oo]nce"), within=page, timeout=30)
+    j.shot("approval")
+    j.click_node(allow)
+
+    def card_answered():
+        text = j.transcript_text()
+        return "Allowed once" in text and "bash" in text.split("Allowed once", 1)[0]
+    j.wait(card_answered, "the answered approval card")
+    wait_turn_done(j)
+    j.shot("approved")
+    j.restart()
+    j.click_node(j.wait_node("list item", re.compile(r"List the folder"), timeout=20))
+    j.wait(lambda: "List the folder" in j.transcript_text(), "the reopened conversation")
+    try:
+        j.wait(card_answered, "the answered approval card after the restart", 10)
+    finally:
+        j.shot("approved-reopened")
+    if j.node("push button", re.compile(r"^Allow [Oo]nce"), within=j.transcript()) is not None:
+        raise JourneyFailed("the reopened approval card offers its buttons again")
+    j.stop()
+
+
 def place_on_page(j, role, name):
     """Where the first node of the role and name on the page is, looked up afresh each time
     (the page may redraw it while it is looked at); None while there is none."""
@@ -836,7 +878,7 @@ def offers_edit(j, text, what):
 @journey("stop_and_reopen")
 def stop_and_reopen(j):
     """A stopped turn keeps its marker, live and in the conversation reopened after a restart,
-    and its message can be edited in both."""
+    its message can be edited in both, and its task stays listed."""
     j.start()
     new_task(j)
     j.send("Take your time [long]")
@@ -845,6 +887,10 @@ def stop_and_reopen(j):
     j.wait(lambda: "Stopped" in j.transcript_text(), "the stopped turn's marker")
     j.shot("stopped")
     offers_edit(j, "Take your time [long]", "after the stop")
+    # The stopped first turn of a new task stays in the sidebar's list, also once another
+    # task is begun.
+    new_task(j)
+    j.wait_node("list item", re.compile(r"Take your time"), timeout=20)
     j.restart(keys="ctrl+q")
     row = j.wait_node("list item", re.compile(r"Take your time"), timeout=20)
     j.click_node(row)

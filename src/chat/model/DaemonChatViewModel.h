@@ -1015,8 +1015,10 @@ public:
     // A new pending conversation at the top of the list, made current.
     void createPendingSession();
 
-    // Operations of the session list built later; until then the owner (and
-    // tests) supply them. An unset one does nothing.
+    // Operations of the session list a test may put in place of the model's
+    // own: an unset promotePendingSession settles the stopped pending key
+    // (reconcilePendingStreamKey), so that a stopped first turn leaves its
+    // conversation listed under the engine's id.
     struct SessionListOperations
     {
         std::function<void(const QString &key)> promotePendingSession;
@@ -1545,8 +1547,9 @@ public:
     void keepAnsweredQuestionCard(const QString &requestID,
                                   const std::optional<QuestionAnswers> &answers);
     void republishIfShown(const QString &cardID);
-    // The questions a stored conversation shows as answered cards count as
-    // answered, with what was chosen.
+    void rememberAnsweredApproval(const QString &requestID, const QString &decision);
+    // The questions and approvals a stored conversation shows as answered
+    // cards count as answered, with what was chosen.
     void adoptAnsweredQuestions(const ConvertedSessionHistory &history);
     // The line a stopped or cut-off turn ends with, after the text it had
     // streamed so far.
@@ -2046,6 +2049,11 @@ private:
     OptionalString m_pendingJumpMessageID;
     bool m_isLoadingEarlierSessionMessages = false;
     bool m_isRefreshingCurrentSession = false;
+    // A stopped turn's read-back: the engine may keep the turn a moment after
+    // the stream has ended, so a read that finds it missing is tried again
+    // (as many more times as are left) while its session stays on screen.
+    QString m_stoppedTurnSessionID;
+    int m_stoppedTurnReadBacksLeft = 0;
     QString m_deltaBuffer;
     // Who speaks in the delta buffer: the author of its turn's rows.
     std::optional<TurnRowAuthor> m_deltaBufferAuthor;

@@ -273,9 +273,15 @@ void DaemonChatViewModel::failTurn(TurnContext &turn, std::exception_ptr error)
     finalizeStream(turn.token, turn.candidateKeys);
     // The engine keeps a stopped turn as far as it came: reading it back
     // gives its messages the ids the engine addresses them by (Edit and
-    // Retry need them) in place of the local ones.
-    if (cancelled && shown)
+    // Retry need them) in place of the local ones. A stopped first turn has
+    // by now moved its conversation on screen under the engine's id.
+    const bool movedOnScreen = !turn.engineSessionID.isEmpty()
+            && m_currentSessionID == turn.engineSessionID && !m_currentPendingSessionLocalID;
+    if (cancelled && (shown || movedOnScreen) && m_currentSessionID) {
+        m_stoppedTurnSessionID = *m_currentSessionID;
+        m_stoppedTurnReadBacksLeft = 6;
         scheduleCurrentSessionRefresh();
+    }
 }
 
 QCoro::Task<> DaemonChatViewModel::retryIntoConversation(QPointer<DaemonChatViewModel> model,
