@@ -36,6 +36,7 @@ Failures raise JourneyFailed; the driver then keeps a last picture and the appli
 """
 import argparse
 import os
+import random
 import re
 import shutil
 import signal
@@ -76,10 +77,25 @@ BAD_LINES = [
 ]
 
 
+def span_of(variable):
+    """The numbers FIRST-LAST of an environment variable (a run sharing the machine keeps to
+    its own displays and ports), or None."""
+    got = re.fullmatch(r"(\d+)-(\d+)", os.environ.get(variable, ""))
+    return range(int(got.group(1)), int(got.group(2)) + 1) if got else None
+
+
 def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
+    # In a random order: journeys running side by side seldom try the same one.
+    ports = list(span_of("JOURNEY_PORTS") or [0])
+    random.shuffle(ports)
+    for port in ports:
+        with socket.socket() as s:
+            try:
+                s.bind(("127.0.0.1", port))
+            except OSError:
+                continue
+            return s.getsockname()[1]
+    raise JourneyFailed("no free port in JOURNEY_PORTS")
 
 
 def descendants(pid):
@@ -110,19 +126,30 @@ class Desktop:
     def __init__(self, work):
         self.work = work
         self.procs = []
-        read, write = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", SCREEN + "x24",
-                                 "-nolisten", "tcp"], pass_fds=(write,),
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write)
+        # The server takes a free display itself, or a free one of JOURNEY_DISPLAYS.
+        numbers = span_of("JOURNEY_DISPLAYS")
+        tries = [[f":{n}"] for n in numbers if not os.path.exists(f"/tmp/.X{n}-lock")] \
+            if numbers else [[]]
+        for chosen in tries:
+            read, write = os.pipe()
+            xvfb = subprocess.Popen(["Xvfb", *chosen, "-displayfd", str(write), "-screen", "0",
+                                     SCREEN + "x24", "-nolisten", "tcp"], pass_fds=(write,),
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            os.close(write)
+            number = b""
+            while not number.endswith(b"\n"):
+                got = os.read(read, 16)
+                if not got:
+                    break
+                number += got
+            os.close(read)
+            if number.endswith(b"\n"):
+                break
+            # Taken meanwhile by a server of another run: the next one.
+            xvfb.wait()
+        else:
+            raise JourneyFailed("the X server did not start")
         self.procs.append(xvfb)
-        number = b""
-        while not number.endswith(b"\n"):
-            got = os.read(read, 16)
-            if not got:
-                raise JourneyFailed("the X server did not start")
-            number += got
-        os.close(read)
         self.display = ":" + number.decode().strip()
         self.env = dict(os.environ, DISPLAY=self.display)
         self.env.pop("XAUTHORITY", None)
@@ -919,9 +946,9 @@ def operable(j, within):
     return found
 
 
-def unnamed_operable(j, screen):
-    """The operable nodes of the window without a name; the tree is read until two readings in
-    a row agree, as the page may be drawing itself meanwhile."""
+def settled_operable(j, screen):
+    """The operable nodes of the window, read until two readings in a row agree, as the page
+    may be drawing itself meanwhile."""
     last = []
 
     def settled():
@@ -931,17 +958,21 @@ def unnamed_operable(j, screen):
             return got
         last[:] = [names]
         return None
-    got = j.wait(settled, f"a settled accessibility tree on {screen}", 20)
-    def place(node):
-        try:
-            return j.box(node)
-        except Exception:
-            return "(gone)"
-    unnamed = [(role, place(node)) for node, role, name in got if not name]
+    return j.wait(settled, f"a settled accessibility tree on {screen}", 20)
+
+
+def place(j, node):
+    try:
+        return j.box(node)
+    except Exception:
+        return "(gone)"
+
+
+def unnamed_operable(j, screen):
+    """The operable nodes of the window without a name, as (role, place)."""
+    got = settled_operable(j, screen)
+    unnamed = [(role, place(j, node)) for node, role, name in got if not name]
     print(f"{screen}: {len(got)} operable, {len(unnamed)} unnamed", flush=True)
-    if os.environ.get("JOURNEY_DUMP"):
-        for node, role, name in got:
-            print(f"   {role:16} {name!r:40} {place(node)}", flush=True)
     return unnamed
 
 
@@ -964,6 +995,12 @@ class FocusWatch:
 
     def next_focus(self, keys, timeout=10):
         """Presses the keys and returns the node that gained the focus then."""
+        got = self.next_focuses(keys, timeout)
+        return got[-1] if got else None
+
+    def next_focuses(self, keys, timeout=10):
+        """Presses the keys and returns the nodes that gained the focus then, in order: a web
+        view reports the control inside it that takes the keyboard and then the page itself."""
         self.pump()
         self.seen.clear()
         self.j.key(*keys)
@@ -971,31 +1008,41 @@ class FocusWatch:
         while not self.seen:
             self.j.check_alive()
             if time.monotonic() > end:
-                return None
+                return []
             from gi.repository import GLib
             GLib.MainContext.default().iteration(False) or time.sleep(0.02)
         # What else gained the focus on the same key press: the last one holds it.
         self.pump()
-        return self.seen[-1]
+        return list(self.seen)
 
     def walk(self, keys, limit):
         """Presses the keys up to `limit` times: the (role, name) of each node reached, until
         the focus comes back to the first one (the same node: two controls may share a name)."""
+        return [entry for entry, _, _ in self.walk_places(keys, limit)]
+
+    def walk_places(self, keys, limit):
+        """The same walk: each node reached as ((role, name), its place, the node)."""
         reached, first = [], None
         for _ in range(limit):
-            node = self.next_focus(keys)
-            if node is None:
+            nodes = self.next_focuses(keys)
+            if not nodes:
                 break
-            try:
-                entry = (node.getRoleName(), (node.name or "").strip())
-                place = self.j.box(node)
-            except Exception:
+            got = []
+            for node in nodes:
+                try:
+                    got.append(((node.getRoleName(), (node.name or "").strip()),
+                                self.j.box(node), node))
+                except Exception:
+                    continue
+            if not got:
                 continue
+            # The one that holds the focus closes the round.
             if first is None:
-                first = (entry, place)
-            elif (entry, place) == first:
+                first = got[-1][:2]
+            elif got[-1][:2] == first:
                 break
-            reached.append(entry)
+            reached += [each for each in got
+                        if not reached or each[:2] != reached[-1][:2]]
         return reached
 
     def close(self):
@@ -1007,31 +1054,130 @@ def open_section(j, name):
     j.click_node(j.wait_node("list item", name, within=j.window))
 
 
+def takes_keyboard(j, node):
+    """Whether Tab is to reach the node: it can be pressed now and takes the focus. The menu
+    bar's titles are reached with F10 instead (menu_bar_keys)."""
+    try:
+        return (j.state(node, "enabled") and j.state(node, "focusable")
+                and node.parent.getRoleName() != "menu bar")
+    except Exception:
+        return False
+
+
+def within_box(inner, outer):
+    x, y, w, h = inner
+    ox, oy, ow, oh = outer
+    return w > 0 and h > 0 and x >= ox and y >= oy and x + w <= ox + ow and y + h <= oy + oh
+
+
+def check_screen(j, watch, screen, wanted):
+    """The accessibility tree and the Tab order of one screen. Fails on an operable object
+    without a name, on one of `wanted` ((role, name or pattern): what the screen shows a
+    person) missing from the tree, on the focus landing on something the tree offers as no
+    control or out of sight, and on a control that Tab passes by. Prints the counts."""
+    got = settled_operable(j, screen)
+    unnamed = [f"a {role} at {place(j, node)} has no name" for node, role, name in got
+               if not name]
+    missing = [f"the {role} {name if isinstance(name, str) else name.pattern!r} is not in "
+               f"the tree" for role, name in wanted
+               if not any(r == role and (n == name if isinstance(name, str) else name.search(n))
+                          for _, r, n in got)]
+    # From the first control Tab reaches round to it again, both ways.
+    window = j.box(j.window)
+    reached = watch.walk_places(["Tab"], 160)
+    j.shot(f"{screen}-tab")
+    backwards = watch.walk_places(["shift+Tab"], 160)
+    strays, unseen = [], []
+    for (role, name), box, _ in reached + backwards:
+        if role == "document web" and name:
+            continue  # the page itself takes the keyboard on its way to its own controls
+        if role not in OPERABLE_ROLES or not name:
+            strays.append(f"Tab lands on a {role} {name!r} at {box}, which is no named control")
+        elif not within_box(box, window):
+            unseen.append(f"Tab leaves the {role} {name!r} out of sight at {box}")
+    skipped = []
+    for way, walked in (("Tab", reached), ("Shift+Tab", backwards)):
+        left = [entry for entry, _, _ in walked]
+        for node, role, name in got:
+            if not takes_keyboard(j, node):
+                continue
+            if (role, name) in left:
+                left.remove((role, name))
+            else:
+                skipped.append(f"{way} passes the {role} {name!r} at {place(j, node)}")
+    print(f"{screen}: {len(got)} interactive, {len(unnamed)} unnamed, {len(missing)} missing, "
+          f"{len(reached)} reached by Tab ({len(backwards)} by Shift+Tab), "
+          f"{len(skipped)} passed by", flush=True)
+    if os.environ.get("JOURNEY_DUMP"):
+        for node, role, name in got:
+            print(f"   {role:16} {name!r:40} {place(j, node)}"
+                  f"{'' if takes_keyboard(j, node) else '  (no keyboard)'}", flush=True)
+        print("   Tab: " + ", ".join(f"{r} {n!r}" for (r, n), _, _ in reached), flush=True)
+    return [f"{screen}: {problem}" for problem in unnamed + missing + strays + unseen + skipped]
+
+
+SIDEBAR = [("push button", "New Task"), ("list item", "Home"), ("list item", "Meetings"),
+           ("list item", "Projects"), ("list item", "Schedules"), ("list item", "Customize"),
+           ("push button", "More"), ("text", "Search tasks"),
+           ("push button", re.compile(r"^Filter by agent")), ("push button", "Organize and filter"),
+           ("push button", "Account")]
+CUSTOMIZE = [("push button", "Back"), ("list item", "Agents"), ("list item", "Skills"),
+             ("list item", "Connectors"), ("list item", "Browser"), ("list item", "MCP Servers")]
+
+
 @journey("names_everywhere")
 def names_everywhere(j):
-    """Everything a person operates on the main screens has a name for a screen reader."""
+    """The main screens in the accessibility tree: every control a person sees is there, with a
+    name, and Tab and Shift+Tab reach each one, in sight."""
     j.start()
+    watch = FocusWatch(j)
     problems = []
-    problems += [("Home",) + u for u in unnamed_operable(j, "Home")]
-    new_task(j)
-    j.send("Hello there")
-    j.wait(lambda: "Hello, world" in j.transcript_text(), "the reply")
-    wait_turn_done(j)
-    problems += [("the chat screen",) + u for u in unnamed_operable(j, "the chat screen")]
-    open_section(j, "Schedules")
-    problems += [("Schedules",) + u for u in unnamed_operable(j, "Schedules")]
-    open_section(j, "Customize")
-    for section in ("Agents", "Skills", "Connectors"):
-        open_section(j, section)
-        problems += [(section,) + u for u in unnamed_operable(j, section)]
-    j.key("ctrl+comma")
-    j.wait_node("list item", "General", within=j.window)
-    problems += [("Settings",) + u for u in unnamed_operable(j, "Settings")]
+    try:
+        problems += check_screen(j, watch, "Home", SIDEBAR + [
+            ("push button", "Talk to Default Agent"), ("push button", re.compile(r"^Microphone")),
+            ("push button", "Agents"), ("push button", "Awaiting"),
+            ("push button", "Schedules"), ("push button", "Don't show this again"),
+            ("push button", "Settings")])
+        new_task(j)
+        j.send("Hello there")
+        j.wait(lambda: "Hello, world" in j.transcript_text(), "the reply")
+        wait_turn_done(j)
+        # Something typed, so that Send is offered.
+        j.click_node(j.composer())
+        j.type("Next question")
+        problems += check_screen(j, watch, "the chat screen", SIDEBAR + [
+            ("list item", "Hello there"), ("push button", "Share"),
+            ("push button", "Task Inspector"), ("push button", "Copy"),
+            ("push button", "Retry"), ("push button", "Edit"), ("text", "Message"),
+            ("push button", "Attach file"), ("push button", "Default"),
+            ("push button", "Send")])
+        open_section(j, "Schedules")
+        problems += check_screen(j, watch, "Schedules", SIDEBAR + [
+            ("push button", "Create schedule"), ("text", "Search schedules"),
+            ("push button", "Create in chat"), ("push button", "Create manually")])
+        open_section(j, "Customize")
+        problems += check_screen(j, watch, "Agents", CUSTOMIZE + [
+            ("push button", "Create agent"), ("text", "Search agents"), ("push button", "All"),
+            ("push button", "Official"), ("list item", "Default"), ("push button", "Chat"),
+            ("push button", "Examples"), ("push button", "Configuration")])
+        open_section(j, "Skills")
+        problems += check_screen(j, watch, "Skills", CUSTOMIZE + [
+            ("push button", "Create skill"), ("text", "Search skills")])
+        open_section(j, "Connectors")
+        problems += check_screen(j, watch, "Connectors", CUSTOMIZE + [
+            ("push button", "Refresh"), ("push button", "Connect Workspace")])
+        j.key("ctrl+comma")
+        j.wait_node("list item", "General", within=j.window)
+        problems += check_screen(j, watch, "Settings", [
+            ("push button", "Back"), ("list item", "General"), ("list item", "Voice"),
+            ("list item", "Permissions"), ("radio button", "Light"), ("radio button", "Dark"),
+            ("check box", "Show Island")])
+    finally:
+        watch.close()
     if problems:
-        raise JourneyFailed("operable objects without a name:\n  " + "\n  ".join(
-            f"{screen}: a {role} at {box}" for screen, role, box in problems))
+        raise JourneyFailed("the keyboard and the accessibility tree:\n  "
+                            + "\n  ".join(problems))
     j.stop()
-
 
 
 @journey("tab_reaches")
