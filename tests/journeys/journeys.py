@@ -1315,6 +1315,70 @@ def native_transcript_reads(j):
     j.stop()
 
 
+def read_message(j, text):
+    """What a screen reader reads of the message that holds the text: the lines of the
+    smallest part of the page around the text that also says when it was written."""
+    page = j.transcript()
+    found = j.nodes("label", text, within=page, showing=False) if page is not None else []
+    if not found:
+        return None
+    node = found[0]
+    for _ in range(6):
+        node = node.parent
+        if node is None or node.getRoleName() == "document web":
+            return None
+        # All of it, drawn or not: a screen reader reads what is there only for it too.
+        lines = [(n.name or "").strip() for n in j.nodes("label", within=node, showing=False)]
+        lines = [line for line in lines if line]
+        if any(re.search(r"\d:\d\d", line) for line in lines):
+            return lines
+    return None
+
+
+@journey("web_transcript_reads")
+def web_transcript_reads(j):
+    """The web transcript reads to a screen reader: each message with its author, its time and
+    its words, and a card as one named group whose buttons assistive technology can press."""
+    j.start()
+    new_task(j)
+    j.send("Hello there")
+    j.wait(lambda: "Hello, world" in j.transcript_text(), "the reply")
+    wait_turn_done(j)
+    j.send("Run it [approval]")
+    page = j.transcript()
+    allow = j.wait_node("push button", "Allow Once", within=page, timeout=30)
+    j.shot("approval")
+    problems = []
+    # A message of one's own and a reply that goes on from the one before it: neither draws
+    # its author, both read it.
+    for text, author in (("Hello there", "You"), ("Hello, world", "Vantor")):
+        lines = j.wait(lambda: read_message(j, text), f"the message {text!r} read whole", 10)
+        times = [i for i, line in enumerate(lines) if re.search(r"\d:\d\d", line)]
+        if author not in lines or lines.index(author) > times[0] or text not in lines:
+            problems.append(f"the message {text!r} reads {lines}, not its author {author!r}, "
+                            f"its time and its words")
+    card = allow.parent
+    buttons = {n.name for n in j.nodes("push button", within=card)}
+    if not card.name or not {"Deny", "Allow Once", "Always Allow"} <= buttons:
+        problems.append(f"the approval card reads as {card.getRoleName()} {card.name!r} with "
+                        f"the buttons {sorted(buttons)}")
+    if problems:
+        raise JourneyFailed("the transcript to a screen reader:\n  " + "\n  ".join(problems))
+    # Pressed as a screen reader presses it: the keyboard's focus moved onto the button, then
+    # Return. The card is answered and the turn goes on.
+    action = allow.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    if "SetFocus" not in names:
+        raise JourneyFailed(f"the card's button offers the actions {names}, not SetFocus")
+    action.doAction(names.index("SetFocus"))
+    j.wait(lambda: j.state(allow, "focused"), "the focus on the card's button", 10)
+    j.key("Return")
+    j.wait(lambda: j.node("push button", "Allow Once", within=page) is None,
+           "the approval card answered through its button's action")
+    wait_turn_done(j)
+    j.stop()
+
+
 # ---- the driver ----------------------------------------------------------------------------------
 
 def run_one(name, build, keep, dark):
