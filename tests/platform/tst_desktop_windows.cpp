@@ -3,6 +3,7 @@
 // does not name it (an X Toolkit program's) read from the X server.
 
 #include "platform/DesktopWindows.h"
+#include "support/ChildProcess.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -13,14 +14,6 @@
 using namespace vantor;
 
 namespace {
-
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(5000);
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
 
 std::optional<platform::DesktopApplication> listed(std::uint32_t window)
 {
@@ -60,8 +53,10 @@ private Q_SLOTS:
 
         // A window that names no process still has its own, from the X
         // server's record of its client.
-        run(u"xprop"_qs, {u"-id"_qs, QString::number(secondID), u"-remove"_qs, u"_NET_WM_PID"_qs});
-        QTRY_VERIFY(!run(u"xprop"_qs, {u"-id"_qs, QString::number(secondID), u"_NET_WM_PID"_qs})
+        test::outputOf(u"xprop"_qs,
+                       {u"-id"_qs, QString::number(secondID), u"-remove"_qs, u"_NET_WM_PID"_qs});
+        QTRY_VERIFY(!test::outputOf(u"xprop"_qs,
+                                    {u"-id"_qs, QString::number(secondID), u"_NET_WM_PID"_qs})
                              .contains(u"= "_qs));
         QCOMPARE(listed(secondID)->pid, own);
     }
