@@ -1001,15 +1001,23 @@ class FocusWatch:
     def next_focuses(self, keys, timeout=10):
         """Presses the keys and returns the nodes that gained the focus then, in order: a web
         view reports the control inside it that takes the keyboard and then the page itself."""
+        from gi.repository import GLib
         self.pump()
         self.seen.clear()
         self.j.key(*keys)
         end = time.monotonic() + timeout
-        while not self.seen:
+
+        def page_only():
+            # The page takes the keyboard on its way to one of its controls, whose event comes
+            # from the web engine's own process, often after the page's.
+            try:
+                return self.seen[-1].getRoleName() == "document web"
+            except Exception:
+                return False
+        while not self.seen or page_only():
             self.j.check_alive()
             if time.monotonic() > end:
-                return []
-            from gi.repository import GLib
+                break
             GLib.MainContext.default().iteration(False) or time.sleep(0.02)
         # What else gained the focus on the same key press: the last one holds it.
         self.pump()
@@ -1112,7 +1120,8 @@ def check_screen(j, watch, screen, wanted):
         for node, role, name in got:
             print(f"   {role:16} {name!r:40} {place(j, node)}"
                   f"{'' if takes_keyboard(j, node) else '  (no keyboard)'}", flush=True)
-        print("   Tab: " + ", ".join(f"{r} {n!r}" for (r, n), _, _ in reached), flush=True)
+        for way, walked in (("Tab", reached), ("Shift+Tab", backwards)):
+            print(f"   {way}: " + ", ".join(f"{r} {n!r}" for (r, n), _, _ in walked), flush=True)
     return [f"{screen}: {problem}" for problem in unnamed + missing + strays + unseen + skipped]
 
 
@@ -1236,6 +1245,109 @@ def tab_reaches(j):
 
 
 
+@journey("keys_press_and_return")
+def keys_press_and_return(j):
+    """Return presses what has the keyboard: a sidebar row, the account button, a check box.
+    The account menu and the command palette, opened from the keyboard, are walked with the
+    arrow keys, their rows named; Escape closes them and gives the keyboard back to what had
+    it."""
+    j.start()
+    watch = FocusWatch(j)
+
+    def entry(node):
+        try:
+            return node.getRoleName(), (node.name or "").strip()
+        except Exception:
+            return None
+
+    def tab_to(role, name, limit=60):
+        for _ in range(limit):
+            node = watch.next_focus(["Tab"])
+            if node is not None and entry(node) == (role, name):
+                return node
+        raise JourneyFailed(f"Tab never reaches the {role} {name!r}")
+    try:
+        # A row of the sidebar's list, walked to with the arrow keys, opens with Return.
+        tab_to("list item", "Home")
+        walked = [entry(watch.next_focus(["Down"])) for _ in range(3)]
+        if walked[-1] != ("list item", "Schedules"):
+            raise JourneyFailed(f"the arrow keys from Home walked {walked}")
+        j.key("Return")
+        j.wait_node("push button", "Create schedule", within=j.window)
+
+        # The account menu: Return opens it on a named row, the arrow keys walk its rows and
+        # Escape gives the keyboard back to the button.
+        tab_to("push button", "Account")
+        row = watch.next_focus(["Return"])
+        if row is None or entry(row)[0] != "menu item" or not entry(row)[1]:
+            raise JourneyFailed(f"Return on Account gave the keyboard to {row and entry(row)}")
+        rows = [entry(n) for n in j.nodes("menu item", within=j.window)]
+        unnamed = [r for r in rows if r is None or not r[1]]
+        if len(rows) < 2 or unnamed:
+            raise JourneyFailed(f"the account menu's rows read {rows}")
+        following = watch.next_focus(["Down"])
+        if following is None or entry(following) == entry(row) or entry(following)[0] != "menu item":
+            raise JourneyFailed(f"the down arrow went from {entry(row)} to "
+                                f"{following and entry(following)}")
+        back = watch.next_focus(["Escape"])
+        if back is None or entry(back) != ("push button", "Account"):
+            raise JourneyFailed(f"Escape left the keyboard on {back and entry(back)}, not on "
+                                f"Account")
+
+        # The command palette: its field takes the keyboard, every row is named, the arrow
+        # keys move the chosen row, and Escape gives the keyboard back.
+        # The pointer out of the way: a row under it is chosen too.
+        j.xdo("mousemove", "1", "1")
+        field = watch.next_focus(["ctrl+k"])
+        if field is None or entry(field)[0] != "text":
+            raise JourneyFailed(f"Ctrl+K gave the keyboard to {field and entry(field)}")
+        # The palette's rows: the list items in the field's column, below it.
+        fx, fy, fw, _ = j.box(field)
+
+        def palette_rows():
+            rows = []
+            for node in j.nodes("list item", within=j.window):
+                try:
+                    x, y, w, _ = j.box(node)
+                    if y > fy and x >= fx - 80 and x + w <= fx + fw + 80:
+                        rows.append(node)
+                except Exception:
+                    continue
+            return rows
+
+        def chosen():
+            for node in palette_rows():
+                try:
+                    if j.state(node, "selected"):
+                        return entry(node)
+                except Exception:
+                    continue
+            return None
+        rows = [entry(n) for n in j.wait(palette_rows, "the command palette's rows", 10)]
+        if len(rows) < 2 or any(r is None or not r[1] for r in rows):
+            raise JourneyFailed(f"the command palette's rows read {rows}")
+        first = j.wait(chosen, "a chosen row of the command palette", 10)
+        j.key("Down")
+        j.wait(lambda: chosen() not in (None, first), "the down arrow choosing the next row", 10)
+        back = watch.next_focus(["Escape"])
+        if back is None or entry(back) != ("push button", "Account"):
+            raise JourneyFailed(f"Escape on the palette left the keyboard on "
+                                f"{back and entry(back)}, not on Account")
+
+        # A check box of Settings flips with Return and back with Space.
+        j.key("ctrl+comma")
+        j.wait_node("list item", "General", within=j.window)
+        box = tab_to("check box", "Island sounds")
+        was = j.state(box, "checked")
+        for key in ("Return", "space"):
+            j.key(key)
+            j.wait(lambda: j.state(box, "checked") != was, f"{key} flipping the check box", 10)
+            was = not was
+    finally:
+        watch.close()
+    j.stop()
+
+
 @journey("menu_bar_keys")
 def menu_bar_keys(j):
     """F10 and Alt with a title's letter open the menu bar's menus, a dropdown opens with Space;
@@ -1243,8 +1355,20 @@ def menu_bar_keys(j):
     j.start()
     new_task(j)
     menu_items = lambda: {n.name for n in j.nodes("menu item")}
+
+    def row_with_keyboard():
+        # The menu shows before its first row takes the keyboard, which a person sees
+        # highlighted: the keys go on from there.
+        for node in j.nodes("menu item"):
+            try:
+                if j.state(node, "focused"):
+                    return True
+            except Exception:
+                continue  # redrawn meanwhile
+        return False
     j.key("F10")
     j.wait(lambda: "Quit Vantor Dadeziz" in menu_items(), "the File menu after F10", 10)
+    j.wait(row_with_keyboard, "a row of the File menu with the keyboard", 10)
     j.key("Right")
     j.wait(lambda: "Tasks" in menu_items() and "Quit Vantor Dadeziz" not in menu_items(),
            "the Window menu after the right arrow", 10)
