@@ -1028,9 +1028,13 @@ class FocusWatch:
         the focus comes back to the first one (the same node: two controls may share a name)."""
         return [entry for entry, _, _ in self.walk_places(keys, limit)]
 
-    def walk_places(self, keys, limit):
-        """The same walk: each node reached as ((role, name), its place, the node)."""
+    def walk_places(self, keys, limit, look=False):
+        """The same walk: each node reached as ((role, name), its place, the node). With
+        `look`, each control the keyboard lands on is to look otherwise than before it had it
+        (its focus ring drawn): those that do not are in self.unshown afterwards."""
         reached, first = [], None
+        self.unshown = []
+        before = self.picture() if look else None
         for _ in range(limit):
             nodes = self.next_focuses(keys)
             if not nodes:
@@ -1051,7 +1055,35 @@ class FocusWatch:
                 break
             reached += [each for each in got
                         if not reached or each[:2] != reached[-1][:2]]
+            (role, _), box, _ = got[-1]
+            if look and role != "document web" and within_box(box, self.j.box(self.j.window)):
+                shown, before = self.shown_focus(box, before)
+                if not shown:
+                    self.unshown.append(got[-1][:2])
         return reached
+
+    def picture(self, keep=None):
+        """A picture of the screen, in one of two files: not the one `keep` names."""
+        path = os.path.join(self.j.work, "focus-a.png")
+        if path == keep:
+            path = os.path.join(self.j.work, "focus-b.png")
+        subprocess.run(["import", "-window", "root", path], env=self.j.desktop.env,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return path
+
+    def shown_focus(self, box, before, timeout=3):
+        """Whether the control at `box` comes to look otherwise than in the picture `before`,
+        in the band round it where the ring goes, and the last picture taken."""
+        x, y, w, h = box
+        band = (max(0, x - 5), max(0, y - 5), w + 10, h + 10)
+        end = time.monotonic() + timeout
+        while True:
+            # Taken again until the window has drawn the focus there.
+            now = self.picture(keep=before)
+            if image_region_differs(before, now, band):
+                return True, now
+            if time.monotonic() > end:
+                return False, now
 
     def close(self):
         import pyatspi
@@ -1092,7 +1124,9 @@ def check_screen(j, watch, screen, wanted):
                           for _, r, n in got)]
     # From the first control Tab reaches round to it again, both ways.
     window = j.box(j.window)
-    reached = watch.walk_places(["Tab"], 160)
+    reached = watch.walk_places(["Tab"], 160, look=True)
+    unshown = [f"Tab gives the {role} {name!r} at {box} the keyboard without showing it"
+               for (role, name), box in watch.unshown]
     j.shot(f"{screen}-tab")
     backwards = watch.walk_places(["shift+Tab"], 160)
     strays, unseen = [], []
@@ -1115,14 +1149,15 @@ def check_screen(j, watch, screen, wanted):
                 skipped.append(f"{way} passes the {role} {name!r} at {place(j, node)}")
     print(f"{screen}: {len(got)} interactive, {len(unnamed)} unnamed, {len(missing)} missing, "
           f"{len(reached)} reached by Tab ({len(backwards)} by Shift+Tab), "
-          f"{len(skipped)} passed by", flush=True)
+          f"{len(skipped)} passed by, {len(unshown)} focused unseen", flush=True)
     if os.environ.get("JOURNEY_DUMP"):
         for node, role, name in got:
             print(f"   {role:16} {name!r:40} {place(j, node)}"
                   f"{'' if takes_keyboard(j, node) else '  (no keyboard)'}", flush=True)
         for way, walked in (("Tab", reached), ("Shift+Tab", backwards)):
             print(f"   {way}: " + ", ".join(f"{r} {n!r}" for (r, n), _, _ in walked), flush=True)
-    return [f"{screen}: {problem}" for problem in unnamed + missing + strays + unseen + skipped]
+    return [f"{screen}: {problem}"
+            for problem in unnamed + missing + strays + unseen + unshown + skipped]
 
 
 SIDEBAR = [("push button", "New Task"), ("list item", "Home"), ("list item", "Meetings"),
