@@ -1260,9 +1260,9 @@ def operable(j, within):
     return found
 
 
-def unnamed_operable(j, screen):
-    """The operable nodes of the window without a name; the tree is read until two readings in
-    a row agree, as the page may be drawing itself meanwhile."""
+def settled_operable(j, screen):
+    """The operable nodes of the window, read until two readings in a row agree, as the page
+    may be drawing itself meanwhile."""
     last = []
 
     def settled():
@@ -1272,17 +1272,21 @@ def unnamed_operable(j, screen):
             return got
         last[:] = [names]
         return None
-    got = j.wait(settled, f"a settled accessibility tree on {screen}", 20)
-    def place(node):
-        try:
-            return j.box(node)
-        except Exception:
-            return "(gone)"
-    unnamed = [(role, place(node)) for node, role, name in got if not name]
+    return j.wait(settled, f"a settled accessibility tree on {screen}", 20)
+
+
+def place(j, node):
+    try:
+        return j.box(node)
+    except Exception:
+        return "(gone)"
+
+
+def unnamed_operable(j, screen):
+    """The operable nodes of the window without a name, as (role, place)."""
+    got = settled_operable(j, screen)
+    unnamed = [(role, place(j, node)) for node, role, name in got if not name]
     print(f"{screen}: {len(got)} operable, {len(unnamed)} unnamed", flush=True)
-    if os.environ.get("JOURNEY_DUMP"):
-        for node, role, name in got:
-            print(f"   {role:16} {name!r:40} {place(node)}", flush=True)
     return unnamed
 
 
@@ -1305,39 +1309,95 @@ class FocusWatch:
 
     def next_focus(self, keys, timeout=10):
         """Presses the keys and returns the node that gained the focus then."""
+        got = self.next_focuses(keys, timeout)
+        return got[-1] if got else None
+
+    def next_focuses(self, keys, timeout=10):
+        """Presses the keys and returns the nodes that gained the focus then, in order: a web
+        view reports the control inside it that takes the keyboard and then the page itself."""
+        from gi.repository import GLib
         self.pump()
         self.seen.clear()
         self.j.key(*keys)
         end = time.monotonic() + timeout
-        while not self.seen:
+
+        def page_only():
+            # The page takes the keyboard on its way to one of its controls, whose event comes
+            # from the web engine's own process, often after the page's.
+            try:
+                return self.seen[-1].getRoleName() == "document web"
+            except Exception:
+                return False
+        while not self.seen or page_only():
             self.j.check_alive()
             if time.monotonic() > end:
-                return None
-            from gi.repository import GLib
+                break
             GLib.MainContext.default().iteration(False) or time.sleep(0.02)
         # What else gained the focus on the same key press: the last one holds it.
         self.pump()
-        return self.seen[-1]
+        return list(self.seen)
 
     def walk(self, keys, limit):
         """Presses the keys up to `limit` times: the (role, name) of each node reached, until
         the focus comes back to the first one (the same node: two controls may share a name)."""
+        return [entry for entry, _, _ in self.walk_places(keys, limit)]
+
+    def walk_places(self, keys, limit, look=False):
+        """The same walk: each node reached as ((role, name), its place, the node). With
+        `look`, each control the keyboard lands on is to look otherwise than before it had it
+        (its focus ring drawn): those that do not are in self.unshown afterwards."""
         reached, first = [], None
+        self.unshown = []
+        before = self.picture() if look else None
         for _ in range(limit):
-            node = self.next_focus(keys)
-            if node is None:
+            nodes = self.next_focuses(keys)
+            if not nodes:
                 break
-            try:
-                entry = (node.getRoleName(), (node.name or "").strip())
-                place = self.j.box(node)
-            except Exception:
+            got = []
+            for node in nodes:
+                try:
+                    got.append(((node.getRoleName(), (node.name or "").strip()),
+                                self.j.box(node), node))
+                except Exception:
+                    continue
+            if not got:
                 continue
+            # The one that holds the focus closes the round.
             if first is None:
-                first = (entry, place)
-            elif (entry, place) == first:
+                first = got[-1][:2]
+            elif got[-1][:2] == first:
                 break
-            reached.append(entry)
+            reached += [each for each in got
+                        if not reached or each[:2] != reached[-1][:2]]
+            (role, _), box, _ = got[-1]
+            if look and role != "document web" and within_box(box, self.j.box(self.j.window)):
+                shown, before = self.shown_focus(box, before)
+                if not shown:
+                    self.unshown.append(got[-1][:2])
         return reached
+
+    def picture(self, keep=None):
+        """A picture of the screen, in one of two files: not the one `keep` names."""
+        path = os.path.join(self.j.work, "focus-a.png")
+        if path == keep:
+            path = os.path.join(self.j.work, "focus-b.png")
+        subprocess.run(["import", "-window", "root", path], env=self.j.desktop.env,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return path
+
+    def shown_focus(self, box, before, timeout=3):
+        """Whether the control at `box` comes to look otherwise than in the picture `before`,
+        in the band round it where the ring goes, and the last picture taken."""
+        x, y, w, h = box
+        band = (max(0, x - 5), max(0, y - 5), w + 10, h + 10)
+        end = time.monotonic() + timeout
+        while True:
+            # Taken again until the window has drawn the focus there.
+            now = self.picture(keep=before)
+            if image_region_differs(before, now, band):
+                return True, now
+            if time.monotonic() > end:
+                return False, now
 
     def close(self):
         import pyatspi
@@ -1348,31 +1408,134 @@ def open_section(j, name):
     j.click_node(j.wait_node("list item", name, within=j.window))
 
 
+def takes_keyboard(j, node):
+    """Whether Tab is to reach the node: it can be pressed now and takes the focus. The menu
+    bar's titles are reached with F10 instead (menu_bar_keys)."""
+    try:
+        return (j.state(node, "enabled") and j.state(node, "focusable")
+                and node.parent.getRoleName() != "menu bar")
+    except Exception:
+        return False
+
+
+def within_box(inner, outer):
+    x, y, w, h = inner
+    ox, oy, ow, oh = outer
+    return w > 0 and h > 0 and x >= ox and y >= oy and x + w <= ox + ow and y + h <= oy + oh
+
+
+def check_screen(j, watch, screen, wanted):
+    """The accessibility tree and the Tab order of one screen. Fails on an operable object
+    without a name, on one of `wanted` ((role, name or pattern): what the screen shows a
+    person) missing from the tree, on the focus landing on something the tree offers as no
+    control or out of sight, and on a control that Tab passes by. Prints the counts."""
+    got = settled_operable(j, screen)
+    unnamed = [f"a {role} at {place(j, node)} has no name" for node, role, name in got
+               if not name]
+    missing = [f"the {role} {name if isinstance(name, str) else name.pattern!r} is not in "
+               f"the tree" for role, name in wanted
+               if not any(r == role and (n == name if isinstance(name, str) else name.search(n))
+                          for _, r, n in got)]
+    # From the first control Tab reaches round to it again, both ways.
+    window = j.box(j.window)
+    reached = watch.walk_places(["Tab"], 160, look=True)
+    unshown = [f"Tab gives the {role} {name!r} at {box} the keyboard without showing it"
+               for (role, name), box in watch.unshown]
+    j.shot(f"{screen}-tab")
+    backwards = watch.walk_places(["shift+Tab"], 160)
+    strays, unseen = [], []
+    for (role, name), box, _ in reached + backwards:
+        if role == "document web" and name:
+            continue  # the page itself takes the keyboard on its way to its own controls
+        if role not in OPERABLE_ROLES or not name:
+            strays.append(f"Tab lands on a {role} {name!r} at {box}, which is no named control")
+        elif not within_box(box, window):
+            unseen.append(f"Tab leaves the {role} {name!r} out of sight at {box}")
+    skipped = []
+    for way, walked in (("Tab", reached), ("Shift+Tab", backwards)):
+        left = [entry for entry, _, _ in walked]
+        for node, role, name in got:
+            if not takes_keyboard(j, node):
+                continue
+            if (role, name) in left:
+                left.remove((role, name))
+            else:
+                skipped.append(f"{way} passes the {role} {name!r} at {place(j, node)}")
+    print(f"{screen}: {len(got)} interactive, {len(unnamed)} unnamed, {len(missing)} missing, "
+          f"{len(reached)} reached by Tab ({len(backwards)} by Shift+Tab), "
+          f"{len(skipped)} passed by, {len(unshown)} focused unseen", flush=True)
+    if os.environ.get("JOURNEY_DUMP"):
+        for node, role, name in got:
+            print(f"   {role:16} {name!r:40} {place(j, node)}"
+                  f"{'' if takes_keyboard(j, node) else '  (no keyboard)'}", flush=True)
+        for way, walked in (("Tab", reached), ("Shift+Tab", backwards)):
+            print(f"   {way}: " + ", ".join(f"{r} {n!r}" for (r, n), _, _ in walked), flush=True)
+    return [f"{screen}: {problem}"
+            for problem in unnamed + missing + strays + unseen + unshown + skipped]
+
+
+SIDEBAR = [("push button", "New Task"), ("list item", "Home"), ("list item", "Meetings"),
+           ("list item", "Projects"), ("list item", "Schedules"), ("list item", "Customize"),
+           ("push button", "More"), ("text", "Search tasks"),
+           ("push button", re.compile(r"^Filter by agent")), ("push button", "Organize and filter"),
+           ("push button", "Account")]
+CUSTOMIZE = [("push button", "Back"), ("list item", "Agents"), ("list item", "Skills"),
+             ("list item", "Connectors"), ("list item", "Browser"), ("list item", "MCP Servers")]
+
+
 @journey("names_everywhere")
 def names_everywhere(j):
-    """Everything a person operates on the main screens has a name for a screen reader."""
+    """The main screens in the accessibility tree: every control a person sees is there, with a
+    name, and Tab and Shift+Tab reach each one, in sight."""
     j.start()
+    watch = FocusWatch(j)
     problems = []
-    problems += [("Home",) + u for u in unnamed_operable(j, "Home")]
-    new_task(j)
-    j.send("Hello there")
-    j.wait(lambda: "Hello, world" in j.transcript_text(), "the reply")
-    wait_turn_done(j)
-    problems += [("the chat screen",) + u for u in unnamed_operable(j, "the chat screen")]
-    open_section(j, "Schedules")
-    problems += [("Schedules",) + u for u in unnamed_operable(j, "Schedules")]
-    open_section(j, "Customize")
-    for section in ("Agents", "Skills", "Connectors"):
-        open_section(j, section)
-        problems += [(section,) + u for u in unnamed_operable(j, section)]
-    j.key("ctrl+comma")
-    j.wait_node("list item", "General", within=j.window)
-    problems += [("Settings",) + u for u in unnamed_operable(j, "Settings")]
+    try:
+        problems += check_screen(j, watch, "Home", SIDEBAR + [
+            ("push button", "Talk to Default Agent"), ("push button", re.compile(r"^Microphone")),
+            ("push button", "Agents"), ("push button", "Awaiting"),
+            ("push button", "Schedules"), ("push button", "Don't show this again"),
+            ("push button", "Settings")])
+        new_task(j)
+        j.send("Hello there")
+        j.wait(lambda: "Hello, world" in j.transcript_text(), "the reply")
+        wait_turn_done(j)
+        # Something typed, so that Send is offered.
+        j.click_node(j.composer())
+        j.type("Next question")
+        problems += check_screen(j, watch, "the chat screen", SIDEBAR + [
+            ("list item", "Hello there"), ("push button", "Share"),
+            ("push button", "Task Inspector"), ("push button", "Copy"),
+            ("push button", "Retry"), ("push button", "Edit"), ("text", "Message"),
+            ("push button", "Attach file"), ("push button", "Default"),
+            ("push button", "Send")])
+        open_section(j, "Schedules")
+        problems += check_screen(j, watch, "Schedules", SIDEBAR + [
+            ("push button", "Create schedule"), ("text", "Search schedules"),
+            ("push button", "Create in chat"), ("push button", "Create manually")])
+        open_section(j, "Customize")
+        problems += check_screen(j, watch, "Agents", CUSTOMIZE + [
+            ("push button", "Create agent"), ("text", "Search agents"), ("push button", "All"),
+            ("push button", "Official"), ("list item", "Default"), ("push button", "Chat"),
+            ("push button", "Examples"), ("push button", "Configuration")])
+        open_section(j, "Skills")
+        problems += check_screen(j, watch, "Skills", CUSTOMIZE + [
+            ("push button", "Create skill"), ("text", "Search skills")])
+        open_section(j, "Connectors")
+        problems += check_screen(j, watch, "Connectors", CUSTOMIZE + [
+            ("push button", "Refresh"), ("push button", "Connect Workspace")])
+        j.key("ctrl+comma")
+        j.wait_node("list item", "General", within=j.window)
+        problems += check_screen(j, watch, "Settings", [
+            ("push button", "Back"), ("list item", "General"), ("list item", "Voice"),
+            ("list item", "Permissions"), ("radio button", "Light"), ("radio button", "Dark"),
+            ("check box", "Show Island")])
+    finally:
+        watch.close()
     if problems:
-        raise JourneyFailed("operable objects without a name:\n  " + "\n  ".join(
-            f"{screen}: a {role} at {box}" for screen, role, box in problems))
+        raise JourneyFailed("the keyboard and the accessibility tree:\n  "
+                            + "\n  ".join(problems))
     j.stop()
-
 
 
 @journey("tab_reaches")
@@ -1431,6 +1594,109 @@ def tab_reaches(j):
 
 
 
+@journey("keys_press_and_return")
+def keys_press_and_return(j):
+    """Return presses what has the keyboard: a sidebar row, the account button, a check box.
+    The account menu and the command palette, opened from the keyboard, are walked with the
+    arrow keys, their rows named; Escape closes them and gives the keyboard back to what had
+    it."""
+    j.start()
+    watch = FocusWatch(j)
+
+    def entry(node):
+        try:
+            return node.getRoleName(), (node.name or "").strip()
+        except Exception:
+            return None
+
+    def tab_to(role, name, limit=60):
+        for _ in range(limit):
+            node = watch.next_focus(["Tab"])
+            if node is not None and entry(node) == (role, name):
+                return node
+        raise JourneyFailed(f"Tab never reaches the {role} {name!r}")
+    try:
+        # A row of the sidebar's list, walked to with the arrow keys, opens with Return.
+        tab_to("list item", "Home")
+        walked = [entry(watch.next_focus(["Down"])) for _ in range(3)]
+        if walked[-1] != ("list item", "Schedules"):
+            raise JourneyFailed(f"the arrow keys from Home walked {walked}")
+        j.key("Return")
+        j.wait_node("push button", "Create schedule", within=j.window)
+
+        # The account menu: Return opens it on a named row, the arrow keys walk its rows and
+        # Escape gives the keyboard back to the button.
+        tab_to("push button", "Account")
+        row = watch.next_focus(["Return"])
+        if row is None or entry(row)[0] != "menu item" or not entry(row)[1]:
+            raise JourneyFailed(f"Return on Account gave the keyboard to {row and entry(row)}")
+        rows = [entry(n) for n in j.nodes("menu item", within=j.window)]
+        unnamed = [r for r in rows if r is None or not r[1]]
+        if len(rows) < 2 or unnamed:
+            raise JourneyFailed(f"the account menu's rows read {rows}")
+        following = watch.next_focus(["Down"])
+        if following is None or entry(following) == entry(row) or entry(following)[0] != "menu item":
+            raise JourneyFailed(f"the down arrow went from {entry(row)} to "
+                                f"{following and entry(following)}")
+        back = watch.next_focus(["Escape"])
+        if back is None or entry(back) != ("push button", "Account"):
+            raise JourneyFailed(f"Escape left the keyboard on {back and entry(back)}, not on "
+                                f"Account")
+
+        # The command palette: its field takes the keyboard, every row is named, the arrow
+        # keys move the chosen row, and Escape gives the keyboard back.
+        # The pointer out of the way: a row under it is chosen too.
+        j.xdo("mousemove", "1", "1")
+        field = watch.next_focus(["ctrl+k"])
+        if field is None or entry(field)[0] != "text":
+            raise JourneyFailed(f"Ctrl+K gave the keyboard to {field and entry(field)}")
+        # The palette's rows: the list items in the field's column, below it.
+        fx, fy, fw, _ = j.box(field)
+
+        def palette_rows():
+            rows = []
+            for node in j.nodes("list item", within=j.window):
+                try:
+                    x, y, w, _ = j.box(node)
+                    if y > fy and x >= fx - 80 and x + w <= fx + fw + 80:
+                        rows.append(node)
+                except Exception:
+                    continue
+            return rows
+
+        def chosen():
+            for node in palette_rows():
+                try:
+                    if j.state(node, "selected"):
+                        return entry(node)
+                except Exception:
+                    continue
+            return None
+        rows = [entry(n) for n in j.wait(palette_rows, "the command palette's rows", 10)]
+        if len(rows) < 2 or any(r is None or not r[1] for r in rows):
+            raise JourneyFailed(f"the command palette's rows read {rows}")
+        first = j.wait(chosen, "a chosen row of the command palette", 10)
+        j.key("Down")
+        j.wait(lambda: chosen() not in (None, first), "the down arrow choosing the next row", 10)
+        back = watch.next_focus(["Escape"])
+        if back is None or entry(back) != ("push button", "Account"):
+            raise JourneyFailed(f"Escape on the palette left the keyboard on "
+                                f"{back and entry(back)}, not on Account")
+
+        # A check box of Settings flips with Return and back with Space.
+        j.key("ctrl+comma")
+        j.wait_node("list item", "General", within=j.window)
+        box = tab_to("check box", "Island sounds")
+        was = j.state(box, "checked")
+        for key in ("Return", "space"):
+            j.key(key)
+            j.wait(lambda: j.state(box, "checked") != was, f"{key} flipping the check box", 10)
+            was = not was
+    finally:
+        watch.close()
+    j.stop()
+
+
 @journey("menu_bar_keys")
 def menu_bar_keys(j):
     """F10 and Alt with a title's letter open the menu bar's menus, a dropdown opens with Space;
@@ -1438,8 +1704,20 @@ def menu_bar_keys(j):
     j.start()
     new_task(j)
     menu_items = lambda: {n.name for n in j.nodes("menu item")}
+
+    def row_with_keyboard():
+        # The menu shows before its first row takes the keyboard, which a person sees
+        # highlighted: the keys go on from there.
+        for node in j.nodes("menu item"):
+            try:
+                if j.state(node, "focused"):
+                    return True
+            except Exception:
+                continue  # redrawn meanwhile
+        return False
     j.key("F10")
     j.wait(lambda: "Quit Vantor Dadeziz" in menu_items(), "the File menu after F10", 10)
+    j.wait(row_with_keyboard, "a row of the File menu with the keyboard", 10)
     j.key("Right")
     j.wait(lambda: "Tasks" in menu_items() and "Quit Vantor Dadeziz" not in menu_items(),
            "the Window menu after the right arrow", 10)
@@ -1507,6 +1785,70 @@ def native_transcript_reads(j):
         raise JourneyFailed(f"the sent message is not in the accessibility tree: {texts}")
     if not any(re.search(r"\d:\d\d", t) for t in texts):
         raise JourneyFailed(f"no message time in the accessibility tree: {texts}")
+    j.stop()
+
+
+def read_message(j, text):
+    """What a screen reader reads of the message that holds the text: the lines of the
+    smallest part of the page around the text that also says when it was written."""
+    page = j.transcript()
+    found = j.nodes("label", text, within=page, showing=False) if page is not None else []
+    if not found:
+        return None
+    node = found[0]
+    for _ in range(6):
+        node = node.parent
+        if node is None or node.getRoleName() == "document web":
+            return None
+        # All of it, drawn or not: a screen reader reads what is there only for it too.
+        lines = [(n.name or "").strip() for n in j.nodes("label", within=node, showing=False)]
+        lines = [line for line in lines if line]
+        if any(re.search(r"\d:\d\d", line) for line in lines):
+            return lines
+    return None
+
+
+@journey("web_transcript_reads")
+def web_transcript_reads(j):
+    """The web transcript reads to a screen reader: each message with its author, its time and
+    its words, and a card as one named group whose buttons assistive technology can press."""
+    j.start()
+    new_task(j)
+    j.send("Hello there")
+    j.wait(lambda: "Hello, world" in j.transcript_text(), "the reply")
+    wait_turn_done(j)
+    j.send("Run it [approval]")
+    page = j.transcript()
+    allow = j.wait_node("push button", "Allow Once", within=page, timeout=30)
+    j.shot("approval")
+    problems = []
+    # A message of one's own and a reply that goes on from the one before it: neither draws
+    # its author, both read it.
+    for text, author in (("Hello there", "You"), ("Hello, world", "Vantor")):
+        lines = j.wait(lambda: read_message(j, text), f"the message {text!r} read whole", 10)
+        times = [i for i, line in enumerate(lines) if re.search(r"\d:\d\d", line)]
+        if author not in lines or lines.index(author) > times[0] or text not in lines:
+            problems.append(f"the message {text!r} reads {lines}, not its author {author!r}, "
+                            f"its time and its words")
+    card = allow.parent
+    buttons = {n.name for n in j.nodes("push button", within=card)}
+    if not card.name or not {"Deny", "Allow Once", "Always Allow"} <= buttons:
+        problems.append(f"the approval card reads as {card.getRoleName()} {card.name!r} with "
+                        f"the buttons {sorted(buttons)}")
+    if problems:
+        raise JourneyFailed("the transcript to a screen reader:\n  " + "\n  ".join(problems))
+    # Pressed as a screen reader presses it: the keyboard's focus moved onto the button, then
+    # Return. The card is answered and the turn goes on.
+    action = allow.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    if "SetFocus" not in names:
+        raise JourneyFailed(f"the card's button offers the actions {names}, not SetFocus")
+    action.doAction(names.index("SetFocus"))
+    j.wait(lambda: j.state(allow, "focused"), "the focus on the card's button", 10)
+    j.key("Return")
+    j.wait(lambda: j.node("push button", "Allow Once", within=page) is None,
+           "the approval card answered through its button's action")
+    wait_turn_done(j)
     j.stop()
 
 
