@@ -372,6 +372,20 @@ class Journey:
             "ORLO_STUB_CLOUD_KEY": f"demo@example.com:{key}",
         })
 
+    def ask_microphone(self):
+        """No answer to the microphone question yet, as on a fresh home. Before start()."""
+        os.remove(os.path.join(self.env["XDG_CONFIG_HOME"], "run.morvane.quillmar",
+                               "defaults.ini"))
+
+    def microphone_answer(self):
+        """The microphone answer the application keeps in its settings, or None."""
+        path = os.path.join(self.env["XDG_CONFIG_HOME"], "run.morvane.quillmar", "defaults.ini")
+        if not os.path.exists(path):
+            return None
+        with open(path) as f:
+            return next((line.split("=", 1)[1].strip() for line in f
+                         if line.startswith("microphoneConsent=")), None)
+
     def allow_microphone(self):
         """The microphone question answered Allow by an earlier start. Before start()."""
         with open(os.path.join(self.env["XDG_CONFIG_HOME"], "run.morvane.quillmar",
@@ -1317,6 +1331,41 @@ def meeting_notes_arrive(j):
                "the notes' task on screen", 30)
     finally:
         j.shot("notes-open")
+    j.stop()
+
+
+@journey("voice_call_starts")
+def voice_call_starts(j):
+    """On a fresh home the first call asks for the microphone; Allow (Return) is kept, and the
+    call connects, then and after a restart, without the question again."""
+    j.start_sound_server()
+    j.ask_microphone()
+    j.start()
+    question = "Use the microphone for voice calls?"
+
+    def call():
+        j.click_on(None, re.compile(r"^Talk to"), within=j.window)
+
+    def connected(what):
+        try:
+            j.wait(lambda: j.node("push button", "End call", within=j.window), what)
+        finally:
+            j.shot(what.replace(" ", "-"))
+
+    call()
+    j.wait(lambda: j.node(None, question), "the microphone question")
+    j.key("Return")
+    connected("the call after Allow")
+    if j.microphone_answer() != "granted":
+        raise JourneyFailed(f"the answer is not kept: {j.microphone_answer()!r}")
+    j.click_on("push button", "End call", within=j.window)
+    j.wait(lambda: j.node(None, re.compile(r"^Talk to"), within=j.window), "the call's end")
+
+    j.restart()
+    call()
+    connected("the call after a restart")
+    if j.node(None, question):
+        raise JourneyFailed("the microphone question came back after a restart")
     j.stop()
 
 
