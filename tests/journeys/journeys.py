@@ -386,6 +386,22 @@ class Journey:
             return next((line.split("=", 1)[1].strip() for line in f
                          if line.startswith("microphoneConsent=")), None)
 
+    def stub_control(self, method, path, body=None):
+        """A call to the stand-in engine's test-control port, which use_stub_control() fixed; the
+        answer's JSON."""
+        import json
+        import urllib.request
+        request = urllib.request.Request(
+            f"http://127.0.0.1:{self.env['ORLO_STUB_CONTROL_PORT']}{path}", method=method,
+            data=None if body is None else json.dumps(body).encode(),
+            headers={"Content-Type": "application/json"})
+        with urllib.request.urlopen(request, timeout=20) as answer:
+            return json.load(answer)
+
+    def use_stub_control(self):
+        """The stand-in engine's test-control port on a free port. Before start()."""
+        self.env["ORLO_STUB_CONTROL_PORT"] = str(free_port())
+
     def allow_microphone(self):
         """The microphone question answered Allow by an earlier start. Before start()."""
         with open(os.path.join(self.env["XDG_CONFIG_HOME"], "run.morvane.quillmar",
@@ -1366,6 +1382,93 @@ def voice_call_starts(j):
     connected("the call after a restart")
     if j.node(None, question):
         raise JourneyFailed("the microphone question came back after a restart")
+
+@journey("risk_window_denied")
+def risk_window_denied(j):
+    """The confirmation of a consequential computer-use action never holds the person: Deny is
+    reached from the keyboard and refuses the action; a confirmation whose details cannot be
+    verified, in which nothing can be pressed, goes by itself when its time is up."""
+    import datetime
+    j.use_stub_control()
+    j.start()
+    revisions = iter(range(100, 200))
+
+    def utc(seconds):
+        return (datetime.datetime.now(datetime.timezone.utc)
+                + datetime.timedelta(seconds=seconds)).strftime("%Y-%m-%dT%H:%M:%SZ")
+
+    def ask(intent, expires):
+        """The agent pauses before sending in Mail until the person decides."""
+        j.stub_control("POST", "/control/computer-use/coordinator", {
+            "revision": next(revisions),
+            "activity": {
+                "lease_id": "lease-1", "session_id": "session-1", "lease_state": "active",
+                "action_phase": "acting", "action_kind": "click", "execution_lane": "foreground",
+                "source_kind": "slack", "target_bundle_id": "com.example.mail",
+                "target_app_name": "Mail", "ts": utc(0),
+                "consequential_risk": {"schema_version": 1, "required": True, "kind": "send",
+                                       "intent_id": intent, "expires_at": expires}}})
+        return j.wait(lambda: next((f for f in j.nodes("frame")
+                                    if f.name == "Confirm consequential action"), None),
+                      "the confirmation's window")
+
+    def gone(what, timeout=20):
+        j.wait(lambda: not any(f.name == "Confirm consequential action"
+                               for f in j.nodes("frame")), what, timeout)
+
+    # Details that can be verified: the send to Ann, denied from the keyboard.
+    intent, expires = "cri_DDDDDDDDDDDDDDDDDDDDDA", utc(120)
+    j.stub_control("POST", "/control/computer-use/risk-intent", {"intent": {
+        "schema_version": 1, "intent_id": intent, "request_id": "req-1", "kind": "send",
+        "expires_at": expires,
+        "target": {
+            "app_name": "Mail", "bundle_id": "com.example.mail", "pid": 1,
+            "window_id": 4294967295, "state_id": "s_0123456789abcdef", "action_kind": "click",
+            "execution_path": "synthetic_coordinate", "element_ref": "e0", "role": "AXButton",
+            "fingerprint": "axf_" + "0123456789abcdef" * 4,
+            "coordinate_authority": {
+                "element_path": "window[0]/AXGroup[1]/AXButton[3]", "frame_id": "frame-abc.1",
+                "frame_expires_at": utc(720), "final_image_sha256": "fedcba9876543210" * 4,
+                "topology_ref": {"topology_id": "topo-1", "generation": 7},
+                "helper_boot_id": "boot:7", "display_id": 69733382,
+                "source_pixel": {"x": 0, "y": 2147483647},
+                "quartz_point": {"x": 100.0, "y": 1.5e-7}}},
+        "send": {"destination_kind": "recipient", "destination_label": "Ann",
+                 "payload_kind": "current_composer"},
+        "delete": None, "purchase": None}})
+    window = ask(intent, expires)
+    send = j.wait_node("push button", "Send", within=window)
+    j.wait(lambda: j.state(send, "enabled"), "the details to be verified")
+    j.shot("ready")
+    deny = j.wait_node("push button", "Deny", within=window)
+    j.click_node(window)
+    for _ in range(8):
+        if j.state(deny, "focused"):
+            break
+        j.key("Tab")
+        time.sleep(0.2)
+    j.wait(lambda: j.state(deny, "focused"), "Deny to take the keyboard")
+    j.key("space")
+    gone("the window to go after Deny")
+    bodies = [r["body"] for r in j.stub_control(
+        "GET", f"/control/requests?path=/local/computer-use/risk-intents/{intent}/decision")]
+    if not bodies or '"deny"' not in bodies[-1]:
+        raise JourneyFailed(f"no deny reached the engine: {bodies}")
+
+    # Details that cannot be had: nothing to press, and the window goes at the expiry.
+    intent = "cri_EEEEEEEEEEEEEEEEEEEEEA"
+    j.stub_control("POST", "/control/computer-use/reply", {
+        "method": "GET", "path": "/local/computer-use/risk-intents/" + intent, "status": 500,
+        "body": '{"error":"down"}'})
+    ask(intent, utc(12))
+    j.wait(lambda: j.stub_control(
+        "GET", "/control/requests?path=/local/computer-use/risk-intents/" + intent),
+        "the details to be asked for")
+    j.shot("unverified")
+    gone("the window to go at the expiry", 30)
+    if j.stub_control("GET", "/control/requests?path=/local/computer-use/risk-intents/"
+                      + intent + "/decision"):
+        raise JourneyFailed("a decision was sent for details that were never verified")
     j.stop()
 
 
