@@ -9828,5 +9828,13 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>inject failed</source>
         <translation>エンジンが実行中のタスクへのメッセージを受け付けませんでした。</translation>
     </message>
+    <message id="Settings.Meetings.Jobs.Reveal.Gone">
+        <source>This recording is no longer on this computer.</source>
+        <translation>この録音はもうこのコンピュータにありません。</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Reveal.NoFileManager">
+        <source>No file manager could show this recording.</source>
+        <translation>この録音を表示できるファイルマネージャがありません。</translation>
+    </message>
 </context>
 </TS>

@@ -9828,5 +9828,13 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>inject failed</source>
         <translation>引擎未接受给正在运行的任务的消息。</translation>
     </message>
+    <message id="Settings.Meetings.Jobs.Reveal.Gone">
+        <source>This recording is no longer on this computer.</source>
+        <translation>此录音已不在这台电脑上。</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Reveal.NoFileManager">
+        <source>No file manager could show this recording.</source>
+        <translation>没有可以显示此录音的文件管理器。</translation>
+    </message>
 </context>
 </TS>

@@ -34,6 +34,10 @@ What a Journey offers:
     j.wait(check, what, timeout)              polls until check() is true, else fails with `what`
     j.shot(name)                              a picture of the screen, returned as its path
     j.send(text)                              types a message into the composer and sends it
+    j.start_sound_server() / j.start_cloud()  before start(): a sound server with a microphone of
+                                              the journey's own, the stand-in cloud with the
+                                              stand-in engine's user as its account
+    j.play_into_microphone(seconds)           a tone the microphone hears, returned once played
 
 Failures raise JourneyFailed; the driver then keeps a last picture and the application's output.
 JOURNEY_DISPLAYS=140-149 and JOURNEY_PORTS=47400-47499 keep a run to those X displays and ports.
@@ -232,6 +236,8 @@ class Journey:
         self.log = None
         self.shots = 0
         self.starts = 0
+        # Servers a journey starts beside the application (sound, cloud), ended after it.
+        self.helpers = []
         home = os.path.join(work, "home")
         runtime = os.path.join(work, "runtime")
         os.makedirs(os.path.join(home, ".config", "run.morvane.quillmar"), exist_ok=True)
@@ -331,6 +337,140 @@ class Journey:
             bad = [line.rstrip() for line in f if any(p.search(line) for p in BAD_LINES)]
         if bad:
             raise JourneyFailed("the application's output has warnings:\n  " + "\n  ".join(bad))
+
+    def close_helpers(self):
+        for proc in reversed(self.helpers):
+            proc.terminate()
+            try:
+                proc.wait(10)
+            except subprocess.TimeoutExpired:
+                proc.kill()
+                proc.wait()
+        self.helpers = []
+
+    # ---- servers beside the application
+
+    def start_sound_server(self):
+        """A sound server of the journey's own with a speaker and a microphone: what is played
+        into the sink "micsrc" is what the microphone "mic" hears. Before start()."""
+        env = dict(self.env)
+        proc = subprocess.Popen(
+            ["pulseaudio", "--daemonize=no", "--exit-idle-time=-1", "-n",
+             "--load=module-native-protocol-unix",
+             "--load=module-null-sink sink_name=speaker",
+             "--load=module-null-sink sink_name=micsrc",
+             "--load=module-remap-source source_name=mic master=micsrc.monitor",
+             "--load=module-always-sink"],
+            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.helpers.append(proc)
+        self.wait(lambda: subprocess.run(["pactl", "set-default-source", "mic"], env=env,
+                                         capture_output=True).returncode == 0,
+                  "the sound server", 20)
+
+    def play_into_microphone(self, seconds):
+        """A tone of `seconds` played into the microphone; returns once it has been played."""
+        import math
+        import struct
+        import wave
+        path = os.path.join(self.work, "tone.wav")
+        with wave.open(path, "w") as out:
+            out.setnchannels(1)
+            out.setsampwidth(2)
+            out.setframerate(16000)
+            out.writeframes(b"".join(
+                struct.pack("<h", int(9000 * math.sin(2 * math.pi * 220 * i / 16000)
+                                      * (0.6 + 0.4 * math.sin(2 * math.pi * 3 * i / 16000))))
+                for i in range(int(16000 * seconds))))
+        subprocess.run(["paplay", "-d", "micsrc", path], env=self.env, check=True,
+                       timeout=60 + seconds)
+
+    def start_cloud(self):
+        """The stand-in cloud, as scripts/run starts it: its own certificate authority, the
+        stand-in engine's user as its account, its address and key in a file of the journey's.
+        Before start()."""
+        folder = os.path.join(self.work, "cloud")
+        os.makedirs(folder, mode=0o700)
+        ec = ["-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"]
+        steps = [
+            ["openssl", "req", "-x509", *ec, "-keyout", "ca.key", "-out", "ca.pem", "-days", "2",
+             "-subj", "/CN=journey authority", "-addext", "basicConstraints=critical,CA:TRUE",
+             "-addext", "keyUsage=critical,keyCertSign"],
+            ["openssl", "req", *ec, "-keyout", "server.key", "-out", "server.csr",
+             "-subj", "/CN=127.0.0.1"],
+            ["openssl", "x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key",
+             "-CAcreateserial", "-days", "2", "-out", "server.pem", "-extfile", "server.ext"],
+        ]
+        with open(os.path.join(folder, "server.ext"), "w") as f:
+            f.write("subjectAltName=IP:127.0.0.1,DNS:localhost\nbasicConstraints=CA:FALSE\n"
+                    "extendedKeyUsage=serverAuth\n")
+        for step in steps:
+            subprocess.run(step, cwd=folder, check=True, capture_output=True)
+        log_path = os.path.join(folder, "stub.log")
+        log = open(log_path, "w")
+        proc = subprocess.Popen([os.path.join(self.build, "tools", "stub-cloud", "morvane-stub"),
+                                 "--cert", os.path.join(folder, "server.pem"),
+                                 "--key", os.path.join(folder, "server.key")],
+                                stdout=log, stderr=subprocess.STDOUT)
+        log.close()
+        self.helpers.append(proc)
+
+        def ports():
+            with open(log_path) as f:
+                got = re.search(r"listening port=(\d+) control_port=(\d+)", f.read())
+            return got and (int(got.group(1)), int(got.group(2)))
+        port, control = self.wait(ports, "the stand-in cloud", 20)
+        import json
+        import urllib.request
+        request = urllib.request.Request(
+            f"http://127.0.0.1:{control}/control/accounts", method="POST",
+            data=json.dumps({"email": "demo@example.com", "password": "password",
+                             "profile": {"onboarding_completed": True}}).encode())
+        with urllib.request.urlopen(request, timeout=20) as answer:
+            key = json.load(answer)["api_key"]
+        config = os.path.join(folder, "cloud.yaml")
+        with open(config, "w") as f:
+            f.write(f"endpoint: https://127.0.0.1:{port}\napi_key: {key}\n")
+        self.env.update({
+            "VANTOR_CLOUD_CONFIG": config,
+            "VANTOR_CLOUD_TEST_CA": os.path.join(folder, "ca.pem"),
+            "ORLO_STUB_CLOUD_KEY": f"demo@example.com:{key}",
+        })
+
+    def ask_microphone(self):
+        """No answer to the microphone question yet, as on a fresh home. Before start()."""
+        os.remove(os.path.join(self.env["XDG_CONFIG_HOME"], "run.morvane.quillmar",
+                               "defaults.ini"))
+
+    def microphone_answer(self):
+        """The microphone answer the application keeps in its settings, or None."""
+        path = os.path.join(self.env["XDG_CONFIG_HOME"], "run.morvane.quillmar", "defaults.ini")
+        if not os.path.exists(path):
+            return None
+        with open(path) as f:
+            return next((line.split("=", 1)[1].strip() for line in f
+                         if line.startswith("microphoneConsent=")), None)
+
+    def stub_control(self, method, path, body=None):
+        """A call to the stand-in engine's test-control port, which use_stub_control() fixed; the
+        answer's JSON."""
+        import json
+        import urllib.request
+        request = urllib.request.Request(
+            f"http://127.0.0.1:{self.env['ORLO_STUB_CONTROL_PORT']}{path}", method=method,
+            data=None if body is None else json.dumps(body).encode(),
+            headers={"Content-Type": "application/json"})
+        with urllib.request.urlopen(request, timeout=20) as answer:
+            return json.load(answer)
+
+    def use_stub_control(self):
+        """The stand-in engine's test-control port on a free port. Before start()."""
+        self.env["ORLO_STUB_CONTROL_PORT"] = str(free_port())
+
+    def allow_microphone(self):
+        """The microphone question answered Allow by an earlier start. Before start()."""
+        with open(os.path.join(self.env["XDG_CONFIG_HOME"], "run.morvane.quillmar",
+                               "defaults.ini"), "w") as f:
+            f.write("[General]\nmicrophoneConsent=granted\n")
 
     # ---- the accessibility tree
 
@@ -1849,6 +1989,168 @@ def web_transcript_reads(j):
     j.wait(lambda: j.node("push button", "Allow Once", within=page) is None,
            "the approval card answered through its button's action")
     wait_turn_done(j)
+
+
+def island(j):
+    """The island's window, while it shows."""
+    return next((f for f in j.nodes("frame") if f.name == "Vantor Island"), None)
+
+
+@journey("meeting_notes_arrive")
+def meeting_notes_arrive(j):
+    """A recorded meeting's notes arrive as a task in the sidebar while the application runs, and
+    the island's row of the meeting opens that task."""
+    j.start_sound_server()
+    j.start_cloud()
+    j.allow_microphone()
+    j.start()
+    j.click_on("push button", "Record Meeting", within=j.window)
+    j.wait_node("push button", "Stop Recording")
+    j.play_into_microphone(3)
+    j.click_on("push button", "Stop Recording", within=j.window)
+    notes = re.compile(r"meeting transcript")
+    try:
+        j.wait(lambda: j.node("list item", notes, within=j.window),
+               "the notes' task in the sidebar", 60)
+    finally:
+        j.shot("notes-listed")
+
+    # The island's row of the meeting: between its call button and its new-task button.
+    j.click(*j.center(j.wait(lambda: island(j), "the island")))
+    start_call = j.wait(lambda: j.node("push button", re.compile(r"^Talk to"), within=island(j)),
+                        "the island's list")
+    new_task_button = j.wait_node("push button", "Start a new task", within=island(j))
+    x, y, width, height = j.box(start_call)
+    below = j.box(new_task_button)[1]
+    j.click(x + width / 2, (y + height + below) / 2)
+    try:
+        j.wait(lambda: j.node("heading", notes, within=j.window)
+               or ("The meeting notes are saved." in j.transcript_text()),
+               "the notes' task on screen", 30)
+    finally:
+        j.shot("notes-open")
+    j.stop()
+
+
+@journey("voice_call_starts")
+def voice_call_starts(j):
+    """On a fresh home the first call asks for the microphone; Allow (Return) is kept, and the
+    call connects, then and after a restart, without the question again."""
+    j.start_sound_server()
+    j.ask_microphone()
+    j.start()
+    question = "Use the microphone for voice calls?"
+
+    def call():
+        j.click_on(None, re.compile(r"^Talk to"), within=j.window)
+
+    def connected(what):
+        try:
+            j.wait(lambda: j.node("push button", "End call", within=j.window), what)
+        finally:
+            j.shot(what.replace(" ", "-"))
+
+    call()
+    j.wait(lambda: j.node(None, question), "the microphone question")
+    j.key("Return")
+    connected("the call after Allow")
+    if j.microphone_answer() != "granted":
+        raise JourneyFailed(f"the answer is not kept: {j.microphone_answer()!r}")
+    j.click_on("push button", "End call", within=j.window)
+    j.wait(lambda: j.node(None, re.compile(r"^Talk to"), within=j.window), "the call's end")
+
+    j.restart()
+    call()
+    connected("the call after a restart")
+    if j.node(None, question):
+        raise JourneyFailed("the microphone question came back after a restart")
+
+@journey("risk_window_denied")
+def risk_window_denied(j):
+    """The confirmation of a consequential computer-use action never holds the person: Deny is
+    reached from the keyboard and refuses the action; a confirmation whose details cannot be
+    verified, in which nothing can be pressed, goes by itself when its time is up."""
+    import datetime
+    j.use_stub_control()
+    j.start()
+    revisions = iter(range(100, 200))
+
+    def utc(seconds):
+        return (datetime.datetime.now(datetime.timezone.utc)
+                + datetime.timedelta(seconds=seconds)).strftime("%Y-%m-%dT%H:%M:%SZ")
+
+    def ask(intent, expires):
+        """The agent pauses before sending in Mail until the person decides."""
+        j.stub_control("POST", "/control/computer-use/coordinator", {
+            "revision": next(revisions),
+            "activity": {
+                "lease_id": "lease-1", "session_id": "session-1", "lease_state": "active",
+                "action_phase": "acting", "action_kind": "click", "execution_lane": "foreground",
+                "source_kind": "slack", "target_bundle_id": "com.example.mail",
+                "target_app_name": "Mail", "ts": utc(0),
+                "consequential_risk": {"schema_version": 1, "required": True, "kind": "send",
+                                       "intent_id": intent, "expires_at": expires}}})
+        return j.wait(lambda: next((f for f in j.nodes("frame")
+                                    if f.name == "Confirm consequential action"), None),
+                      "the confirmation's window")
+
+    def gone(what, timeout=20):
+        j.wait(lambda: not any(f.name == "Confirm consequential action"
+                               for f in j.nodes("frame")), what, timeout)
+
+    # Details that can be verified: the send to Ann, denied from the keyboard.
+    intent, expires = "cri_DDDDDDDDDDDDDDDDDDDDDA", utc(120)
+    j.stub_control("POST", "/control/computer-use/risk-intent", {"intent": {
+        "schema_version": 1, "intent_id": intent, "request_id": "req-1", "kind": "send",
+        "expires_at": expires,
+        "target": {
+            "app_name": "Mail", "bundle_id": "com.example.mail", "pid": 1,
+            "window_id": 4294967295, "state_id": "s_0123456789abcdef", "action_kind": "click",
+            "execution_path": "synthetic_coordinate", "element_ref": "e0", "role": "AXButton",
+            "fingerprint": "axf_" + "0123456789abcdef" * 4,
+            "coordinate_authority": {
+                "element_path": "window[0]/AXGroup[1]/AXButton[3]", "frame_id": "frame-abc.1",
+                "frame_expires_at": utc(720), "final_image_sha256": "fedcba9876543210" * 4,
+                "topology_ref": {"topology_id": "topo-1", "generation": 7},
+                "helper_boot_id": "boot:7", "display_id": 69733382,
+                "source_pixel": {"x": 0, "y": 2147483647},
+                "quartz_point": {"x": 100.0, "y": 1.5e-7}}},
+        "send": {"destination_kind": "recipient", "destination_label": "Ann",
+                 "payload_kind": "current_composer"},
+        "delete": None, "purchase": None}})
+    window = ask(intent, expires)
+    send = j.wait_node("push button", "Send", within=window)
+    j.wait(lambda: j.state(send, "enabled"), "the details to be verified")
+    j.shot("ready")
+    deny = j.wait_node("push button", "Deny", within=window)
+    j.click_node(window)
+    for _ in range(8):
+        if j.state(deny, "focused"):
+            break
+        j.key("Tab")
+        time.sleep(0.2)
+    j.wait(lambda: j.state(deny, "focused"), "Deny to take the keyboard")
+    j.key("space")
+    gone("the window to go after Deny")
+    bodies = [r["body"] for r in j.stub_control(
+        "GET", f"/control/requests?path=/local/computer-use/risk-intents/{intent}/decision")]
+    if not bodies or '"deny"' not in bodies[-1]:
+        raise JourneyFailed(f"no deny reached the engine: {bodies}")
+
+    # Details that cannot be had: nothing to press, and the window goes at the expiry.
+    intent = "cri_EEEEEEEEEEEEEEEEEEEEEA"
+    j.stub_control("POST", "/control/computer-use/reply", {
+        "method": "GET", "path": "/local/computer-use/risk-intents/" + intent, "status": 500,
+        "body": '{"error":"down"}'})
+    ask(intent, utc(12))
+    j.wait(lambda: j.stub_control(
+        "GET", "/control/requests?path=/local/computer-use/risk-intents/" + intent),
+        "the details to be asked for")
+    j.shot("unverified")
+    gone("the window to go at the expiry", 30)
+    if j.stub_control("GET", "/control/requests?path=/local/computer-use/risk-intents/"
+                      + intent + "/decision"):
+        raise JourneyFailed("a decision was sent for details that were never verified")
     j.stop()
 
 
@@ -1883,6 +2185,8 @@ def run_one(name, build, keep, dark):
                 j.stop()
             except Exception:
                 pass
+        if j is not None:
+            j.close_helpers()
         if desktop is not None:
             desktop.close()
         if keep:
