@@ -9838,5 +9838,9 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>inject failed</source>
         <translation>The engine didn't take the message for the running task.</translation>
     </message>
+    <message id="Sign in to see your plan and this period&#x27;s usage.">
+        <source>Sign in to see your plan and this period's usage.</source>
+        <translation>Sign in to see your plan and this period's usage.</translation>
+    </message>
 </context>
 </TS>

@@ -9828,5 +9828,9 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>inject failed</source>
         <translation>エンジンが実行中のタスクへのメッセージを受け付けませんでした。</translation>
     </message>
+    <message id="Sign in to see your plan and this period&#x27;s usage.">
+        <source>Sign in to see your plan and this period's usage.</source>
+        <translation>サインインすると、プランと今期の使用量が表示されます。</translation>
+    </message>
 </context>
 </TS>

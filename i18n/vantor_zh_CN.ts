@@ -9828,5 +9828,9 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>inject failed</source>
         <translation>引擎未接受给正在运行的任务的消息。</translation>
     </message>
+    <message id="Sign in to see your plan and this period&#x27;s usage.">
+        <source>Sign in to see your plan and this period's usage.</source>
+        <translation>登录后即可查看你的套餐和本期用量。</translation>
+    </message>
 </context>
 </TS>

@@ -735,7 +735,8 @@ private Q_SLOTS:
         test::wait(page.appearTask());
         page.startPlanChange(u"max"_qs);
         QCOMPARE(page.confirmation()[u"title"_qs].toString(), u"Upgrade to Max?"_qs);
-        QVERIFY(page.confirmation()[u"message"_qs].toString().contains(u"charged to your card now"));
+        QVERIFY(page.confirmation()[u"message"_qs].toString().contains(
+                u"charged to your card now"));
         page.confirmPlanChange();
         QTRY_COMPARE_WITH_TIMEOUT(page.planCard()[u"name"_qs].toString(), u"Max"_qs, 10000);
         QVERIFY(m_opener->opened.isEmpty());
@@ -822,6 +823,11 @@ private Q_SLOTS:
         QCOMPARE(pro[u"enabled"_qs].toBool(), state == u"ready");
         // A card without a button has nothing to explain.
         QCOMPARE(cardOf(page, u"free"_qs)[u"disabledReason"_qs].toString(), QString());
+        // Without an account the plan section says why it shows no plan and no usage; with one
+        // the plan, a load or its failure stands there.
+        QCOMPARE(page.planNote(),
+                 state == u"noClient" ? u"Sign in to see your plan and this period's usage."_qs
+                                      : QString());
         QTRY_VERIFY_WITH_TIMEOUT(!billing->isLoading() && !billing->pendingActionPlan(), 10000);
         // Once the plan is in, the reasons go.
         if (state == u"loading")
