@@ -44,6 +44,21 @@ Item {
         isSelected: row.isSelected
         isHovering: row.isHovering
     }
+    // The row for the keyboard and assistive technology (the pointer is the
+    // row's own tap): Space or Return selects it, the menu key opens its menu.
+    VdClickable {
+        id: rowKeys
+        objectName: "installedSkillRowKeys"
+        anchors.fill: parent
+        tapEnabled: false
+        accessibleRole: Accessible.ListItem
+        accessibleName: row.skill.name || ""
+        accessibleDescription: row.skill.description || ""
+        selected: row.isSelected
+        focusRadius: 8
+        onClicked: row.clicked()
+        Keys.onMenuPressed: row.openMenu(12, rowKeys.height)
+    }
 
     RowLayout {
         id: content

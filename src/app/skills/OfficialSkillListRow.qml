@@ -25,6 +25,19 @@ Item {
         isSelected: row.isSelected
         isHovering: row.isHovering
     }
+    // The row for the keyboard and assistive technology; the pointer is the
+    // row's own tap.
+    VdClickable {
+        objectName: "officialSkillRowKeys"
+        anchors.fill: parent
+        tapEnabled: false
+        accessibleRole: Accessible.ListItem
+        accessibleName: row.skill.name || ""
+        accessibleDescription: row.skill.description || ""
+        selected: row.isSelected
+        focusRadius: 8
+        onClicked: row.tapped()
+    }
     RowLayout {
         id: content
         x: 8

@@ -90,8 +90,14 @@ Item {
                             id: tabHover
                             cursorShape: Qt.PointingHandCursor
                         }
-                        TapHandler {
-                            onTapped: if (view.split) view.split.selectSection(tab.index)
+                        VdClickable {
+                            objectName: "skillsTabKeys" + tab.index
+                            anchors.fill: parent
+                            accessibleRole: Accessible.PageTab
+                            accessibleName: tabLabel.text
+                            selected: tab.chosen
+                            focusRadius: tab.radius
+                            onClicked: if (view.split) view.split.selectSection(tab.index)
                         }
                     }
                 }
