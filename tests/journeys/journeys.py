@@ -1189,7 +1189,32 @@ def agent_and_skill(j):
     j.click_on("page tab", "Official", within=j.window)
     j.wait(lambda: j.state(j.node("page tab", "Official", within=j.window), "selected"),
            "the Official tab chosen")
-    j.click_on("list item", "Docx", within=j.window)
+    # The official list from the keyboard: a row chosen with Space keeps the keyboard as the
+    # list is drawn afresh, so the arrow keys go on from it.
+    watch = FocusWatch(j)
+    try:
+        node = None
+        for _ in range(20):
+            node = watch.next_focus(["Tab"])
+            if node is not None and (node.getRoleName(), node.name) == ("list item", "Docx"):
+                break
+        else:
+            raise JourneyFailed("Tab never reaches the official Docx row")
+        node = watch.next_focus(["Down"])
+        if node is None or node.name != "csv":
+            raise JourneyFailed(f"Down from Docx reached {node and node.name!r}, not csv")
+        watch.next_focus(["space"], timeout=3)
+        j.wait(lambda: j.state(j.node("list item", "csv", within=j.window), "selected"),
+               "csv chosen by Space")
+        node = watch.next_focus(["Up"])
+        if node is None or node.name != "Docx":
+            raise JourneyFailed(f"Up after choosing csv reached {node and node.name!r}, not "
+                                "Docx: the chosen row lost the keyboard")
+        watch.next_focus(["space"], timeout=3)
+        j.wait(lambda: j.state(j.node("list item", "Docx", within=j.window), "selected"),
+               "Docx chosen by Space")
+    finally:
+        watch.close()
     j.click_on("push button", "Install", within=j.window)
     j.wait(lambda: j.node("push button", "Install", within=j.window) is None,
            "the Install button gone once the skill is in", 30)

@@ -26,6 +26,10 @@ Item {
     signal enabledToggled(bool enabled)
 
     readonly property bool switchHasFocus: enabledSwitch.activeFocus
+    readonly property bool rowHasFocus: rowKeys.activeFocus
+    function focusRow() {
+        rowKeys.forceActiveFocus(Qt.TabFocusReason)
+    }
     function focusSwitch() {
         enabledSwitch.forceActiveFocus(Qt.TabFocusReason)
     }

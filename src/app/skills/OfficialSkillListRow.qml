@@ -16,6 +16,11 @@ Item {
 
     signal tapped()
 
+    readonly property bool rowHasFocus: officialKeys.activeFocus
+    function focusRow() {
+        officialKeys.forceActiveFocus(Qt.TabFocusReason)
+    }
+
     objectName: "officialSkillRow-" + (skill.name || "")
     implicitHeight: content.implicitHeight + 20
     implicitWidth: 240
@@ -28,6 +33,7 @@ Item {
     // The row for the keyboard and assistive technology; the pointer is the
     // row's own tap.
     VdClickable {
+        id: officialKeys
         objectName: "officialSkillRowKeys"
         anchors.fill: parent
         tapEnabled: false
