@@ -9846,5 +9846,9 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>No file manager could show this recording.</source>
         <translation>No file manager could show this recording.</translation>
     </message>
+    <message id="Sign in to see your plan and this period&#x27;s usage.">
+        <source>Sign in to see your plan and this period's usage.</source>
+        <translation>Sign in to see your plan and this period's usage.</translation>
+    </message>
 </context>
 </TS>

@@ -9836,5 +9836,9 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>No file manager could show this recording.</source>
         <translation>この録音を表示できるファイルマネージャがありません。</translation>
     </message>
+    <message id="Sign in to see your plan and this period&#x27;s usage.">
+        <source>Sign in to see your plan and this period's usage.</source>
+        <translation>サインインすると、プランと今期の使用量が表示されます。</translation>
+    </message>
 </context>
 </TS>

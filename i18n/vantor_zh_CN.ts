@@ -9836,5 +9836,9 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>No file manager could show this recording.</source>
         <translation>没有可以显示此录音的文件管理器。</translation>
     </message>
+    <message id="Sign in to see your plan and this period&#x27;s usage.">
+        <source>Sign in to see your plan and this period's usage.</source>
+        <translation>登录后即可查看你的套餐和本期用量。</translation>
+    </message>
 </context>
 </TS>

@@ -1900,6 +1900,118 @@ def menu_bar_keys(j):
 
 
 
+@journey("agent_and_skill")
+def agent_and_skill(j):
+    """A new agent made from scratch is selected with its editor open; a skill installed from
+    the official list shows among the installed ones, used with the General Agent, with its
+    menu; the sheet's cards, the skill page's tabs and its rows are named and work from the
+    keyboard."""
+    j.start()
+    open_section(j, "Customize")
+    open_section(j, "Agents")
+    j.click_on("push button", "Create agent")
+    j.click_on("menu item", "Create manually")
+    j.wait_node("push button", "Start from scratch")
+    j.wait_node("push button", "Copy Writer")
+    j.shot("new-agent-sheet")
+    watch = FocusWatch(j)
+    try:
+        # Tab reaches the sheet's cards; Space on "Start from scratch" goes on to the name.
+        card = None
+        for _ in range(12):
+            node = watch.next_focus(["Tab"])
+            if node is not None and node.name == "Start from scratch":
+                card = node
+                break
+        if card is None:
+            raise JourneyFailed("Tab never reaches the sheet's Start from scratch")
+        field = watch.next_focus(["space"])
+        if field is None or field.getRoleName() != "text":
+            raise JourneyFailed("Space on Start from scratch does not give the name field the "
+                                "keyboard")
+    finally:
+        watch.close()
+    j.type("Research Buddy")
+    j.key("Return")
+    # The next screen the sheet promises: the new agent's editor, the agent chosen in the list.
+    j.wait_node("push button", "Save", within=j.window)
+    j.wait(lambda: j.state(j.node("list item", "Research Buddy", within=j.window), "selected"),
+           "the new agent chosen in the list")
+    j.shot("new-agent-editor")
+    # The editor's Back, right of the sidebar's.
+    j.click(*j.wait(lambda: max((j.center(n) for n in j.nodes("push button", "Back",
+                                                                within=j.window)),
+                                default=None), "the editor's Back"))
+    j.wait(lambda: j.node("push button", "Save", within=j.window) is None, "the editor closed")
+
+    open_section(j, "Skills")
+    j.click_on("page tab", "Official", within=j.window)
+    j.wait(lambda: j.state(j.node("page tab", "Official", within=j.window), "selected"),
+           "the Official tab chosen")
+    # The official list from the keyboard: a row chosen with Space keeps the keyboard as the
+    # list is drawn afresh, so the arrow keys go on from it.
+    watch = FocusWatch(j)
+    try:
+        node = None
+        for _ in range(20):
+            node = watch.next_focus(["Tab"])
+            if node is not None and (node.getRoleName(), node.name) == ("list item", "Docx"):
+                break
+        else:
+            raise JourneyFailed("Tab never reaches the official Docx row")
+        node = watch.next_focus(["Down"])
+        if node is None or node.name != "csv":
+            raise JourneyFailed(f"Down from Docx reached {node and node.name!r}, not csv")
+        watch.next_focus(["space"], timeout=3)
+        j.wait(lambda: j.state(j.node("list item", "csv", within=j.window), "selected"),
+               "csv chosen by Space")
+        node = watch.next_focus(["Up"])
+        if node is None or node.name != "Docx":
+            raise JourneyFailed(f"Up after choosing csv reached {node and node.name!r}, not "
+                                "Docx: the chosen row lost the keyboard")
+        watch.next_focus(["space"], timeout=3)
+        j.wait(lambda: j.state(j.node("list item", "Docx", within=j.window), "selected"),
+               "Docx chosen by Space")
+    finally:
+        watch.close()
+    j.click_on("push button", "Install", within=j.window)
+    j.wait(lambda: j.node("push button", "Install", within=j.window) is None,
+           "the Install button gone once the skill is in", 30)
+    # The installed list, from the keyboard: the tab, the row, its switch and its menu.
+    tab = j.wait_node("page tab", "Installed", within=j.window)
+    watch = FocusWatch(j)
+    try:
+        node = None
+        for _ in range(20):
+            node = watch.next_focus(["Tab"])
+            if node is not None and (node.getRoleName(), node.name) == ("page tab", "Installed"):
+                break
+        else:
+            raise JourneyFailed("Tab never reaches the skill page's Installed tab")
+        watch.next_focus(["space"], timeout=2)
+        j.wait(lambda: j.state(tab, "selected"), "the Installed tab chosen by Space")
+        row = None
+        for _ in range(8):
+            node = watch.next_focus(["Tab"])
+            if node is not None and (node.getRoleName(), node.name) == ("list item", "Docx"):
+                row = node
+                break
+        if row is None:
+            raise JourneyFailed("Tab never reaches the installed Docx row")
+        switch = j.wait_node(None, "Docx \u2014 Use with the General Agent", within=j.window)
+        if not j.state(switch, "checked"):
+            raise JourneyFailed("the installed skill is not used with the General Agent")
+        j.key("Menu")
+        j.wait_node("menu item", "Uninstall", timeout=10)
+        j.shot("installed-menu")
+        j.key("Escape")
+        j.wait(lambda: not j.nodes("menu item", "Uninstall"), "the row's menu closed")
+    finally:
+        watch.close()
+    j.stop()
+
+
+
 @journey("native_transcript_reads")
 def native_transcript_reads(j):
     """The native transcript is read by a screen reader: the author, the time and the reply's
