@@ -9794,5 +9794,13 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Connect failed with status %1</source>
         <translation>Connect failed with status %1</translation>
     </message>
+    <message id="Use with the General Agent">
+        <source>Use with the General Agent</source>
+        <translation>Use with the General Agent</translation>
+    </message>
+    <message id="Couldn&#x27;t switch “%1” for the General Agent: %2">
+        <source>Couldn't switch “%1” for the General Agent: %2</source>
+        <translation>Couldn't switch “%1” for the General Agent: %2</translation>
+    </message>
 </context>
 </TS>

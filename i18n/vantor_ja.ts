@@ -9784,5 +9784,13 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Connect failed with status %1</source>
         <translation>接続に失敗しました（ステータス %1）</translation>
     </message>
+    <message id="Use with the General Agent">
+        <source>Use with the General Agent</source>
+        <translation>汎用エージェントで使う</translation>
+    </message>
+    <message id="Couldn&#x27;t switch “%1” for the General Agent: %2">
+        <source>Couldn't switch “%1” for the General Agent: %2</source>
+        <translation>汎用エージェントの「%1」を切り替えられませんでした: %2</translation>
+    </message>
 </context>
 </TS>

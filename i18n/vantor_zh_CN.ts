@@ -9784,5 +9784,13 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Connect failed with status %1</source>
         <translation>连接失败（状态 %1）</translation>
     </message>
+    <message id="Use with the General Agent">
+        <source>Use with the General Agent</source>
+        <translation>供通用智能体使用</translation>
+    </message>
+    <message id="Couldn&#x27;t switch “%1” for the General Agent: %2">
+        <source>Couldn't switch “%1” for the General Agent: %2</source>
+        <translation>无法为通用智能体切换“%1”：%2</translation>
+    </message>
 </context>
 </TS>

@@ -12,6 +12,7 @@
 #include <QSet>
 
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -71,6 +72,8 @@ struct Atoms
     xcb_atom_t type = XCB_ATOM_NONE;
     xcb_atom_t normal = XCB_ATOM_NONE;
     xcb_atom_t icon = XCB_ATOM_NONE;
+    xcb_atom_t name = XCB_ATOM_NONE;
+    xcb_atom_t utf8 = XCB_ATOM_NONE;
 };
 
 Atoms atomsOf(xcb_connection_t *connection)
@@ -82,6 +85,8 @@ Atoms atomsOf(xcb_connection_t *connection)
     atoms.type = x11::internAtom(connection, "_NET_WM_WINDOW_TYPE", true);
     atoms.normal = x11::internAtom(connection, "_NET_WM_WINDOW_TYPE_NORMAL", true);
     atoms.icon = x11::internAtom(connection, "_NET_WM_ICON", true);
+    atoms.name = x11::internAtom(connection, "_NET_WM_NAME", true);
+    atoms.utf8 = x11::internAtom(connection, "UTF8_STRING", true);
     return atoms;
 }
 
@@ -121,6 +126,103 @@ std::optional<DesktopEntry> entryFor(const QString &instance, const QString &cla
     return std::nullopt;
 }
 
+// The process of the client that made `window`, as the X server knows it
+// (X-Resource's client ids): for windows that do not name their process,
+// such as those of the X Toolkit. None for a remote client or without the
+// extension.
+std::optional<qint32> serverPidOf(xcb_connection_t *connection, quint32 window)
+{
+    static xcb_extension_t resource = {"X-Resource", 0};
+    const xcb_query_extension_reply_t *extension = xcb_get_extension_data(connection, &resource);
+    if (!extension || !extension->present)
+        return std::nullopt;
+    // XResQueryClientIds (minor 4) with one spec: the window's client, its pid.
+    struct
+    {
+        quint8 major = 0;
+        quint8 minor = 0;
+        quint16 length = 0;
+        quint32 specs = 1;
+        quint32 client = 0;
+        quint32 mask = 2;
+    } request;
+    request.client = window;
+    const xcb_protocol_request_t protocol = {1, &resource, 4, 0};
+    struct iovec parts[3];
+    parts[2].iov_base = &request;
+    parts[2].iov_len = sizeof(request);
+    const unsigned int sequence =
+            xcb_send_request(connection, XCB_REQUEST_CHECKED, parts + 2, &protocol);
+    xcb_generic_error_t *error = nullptr;
+    void *reply = xcb_wait_for_reply(connection, sequence, &error);
+    std::free(error);
+    if (!reply)
+        return std::nullopt;
+    const auto *bytes = static_cast<const quint8 *>(reply);
+    quint32 words = 0;
+    quint32 ids = 0;
+    std::memcpy(&words, bytes + 4, 4);
+    std::memcpy(&ids, bytes + 8, 4);
+    const quint64 size = 32 + quint64(words) * 4;
+    std::optional<qint32> pid;
+    quint64 offset = 32;
+    for (quint32 i = 0; i < ids && offset + 12 <= size; ++i) {
+        quint32 mask = 0;
+        quint32 length = 0;
+        std::memcpy(&mask, bytes + offset + 4, 4);
+        std::memcpy(&length, bytes + offset + 8, 4);
+        offset += 12;
+        if (offset + length > size)
+            break;
+        if (mask == 2 && length == 4) {
+            quint32 value = 0;
+            std::memcpy(&value, bytes + offset, 4);
+            if (value > 0 && value <= quint32(std::numeric_limits<qint32>::max()))
+                pid = qint32(value);
+        }
+        offset += length;
+    }
+    std::free(reply);
+    return pid;
+}
+
+// _NET_WM_NAME, else WM_NAME (Latin-1 by the protocol); empty when neither.
+QString titleOf(xcb_connection_t *connection, const Atoms &atoms, quint32 window)
+{
+    const QByteArray utf8 = property(connection, window, atoms.name, atoms.utf8, 1024);
+    if (!utf8.isEmpty())
+        return QString::fromUtf8(utf8).trimmed();
+    return QString::fromLatin1(
+                   property(connection, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 1024))
+            .trimmed();
+}
+
+// Names one client window's application: the desktop entry's Name, else
+// WM_CLASS's class; its id, else WM_CLASS's instance; its icon.
+void describeApplication(xcb_connection_t *connection, const Atoms &atoms, quint32 window,
+                         DesktopApplication &app)
+{
+    // WM_CLASS: the instance name, a NUL, the class name.
+    const QList<QByteArray> classes =
+            property(connection, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 64).split('\0');
+    const QString instance = classes.size() >= 1 ? QString::fromUtf8(classes.at(0)) : QString();
+    const QString className = classes.size() >= 2 ? QString::fromUtf8(classes.at(1)) : QString();
+    const std::optional<DesktopEntry> entry = entryFor(instance, className);
+    if (entry && !entry->name.isEmpty())
+        app.name = entry->name;
+    else if (!className.isEmpty())
+        app.name = className;
+    if (entry)
+        app.bundleID =
+                entry->id.endsWith(QStringLiteral(".desktop")) ? entry->id.chopped(8) : entry->id;
+    else
+        app.bundleID = instance;
+    app.icon = imageFromNetWmIcon(
+            property(connection, window, atoms.icon, XCB_ATOM_CARDINAL, maxPropertyLongs), 64);
+    if (app.icon.isNull() && !app.bundleID.isEmpty())
+        app.icon = QIcon::fromTheme(app.bundleID).pixmap(64).toImage();
+}
+
 } // namespace
 
 QList<DesktopApplication> desktopApplications()
@@ -139,29 +241,32 @@ QList<DesktopApplication> desktopApplications()
         DesktopApplication app;
         app.pid = *pid;
         app.window = window;
-        // WM_CLASS: the instance name, a NUL, the class name.
-        const QList<QByteArray> classes =
-                property(connection, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 64).split('\0');
-        const QString instance = classes.size() >= 1 ? QString::fromUtf8(classes.at(0)) : QString();
-        const QString className =
-                classes.size() >= 2 ? QString::fromUtf8(classes.at(1)) : QString();
-        const std::optional<DesktopEntry> entry = entryFor(instance, className);
-        if (entry && !entry->name.isEmpty())
-            app.name = entry->name;
-        else if (!className.isEmpty())
-            app.name = className;
-        if (entry)
-            app.bundleID = entry->id.endsWith(QStringLiteral(".desktop")) ? entry->id.chopped(8)
-                                                                          : entry->id;
-        else
-            app.bundleID = instance;
-        app.icon = imageFromNetWmIcon(
-                property(connection, window, atoms.icon, XCB_ATOM_CARDINAL, maxPropertyLongs), 64);
-        if (app.icon.isNull() && !app.bundleID.isEmpty())
-            app.icon = QIcon::fromTheme(app.bundleID).pixmap(64).toImage();
+        describeApplication(connection, atoms, window, app);
+        app.title = titleOf(connection, atoms, window);
         apps.append(app);
     }
     return apps;
+}
+
+QList<DesktopApplication> desktopWindows()
+{
+    QList<DesktopApplication> windows;
+    xcb_connection_t *connection = x11::applicationConnection();
+    if (!connection)
+        return windows;
+    const Atoms atoms = atomsOf(connection);
+    for (const quint32 window : clientWindows(connection, atoms)) {
+        if (!isNormalWindow(connection, atoms, window))
+            continue;
+        DesktopApplication app;
+        app.window = window;
+        app.pid = pidOf(connection, atoms, window)
+                          .value_or(serverPidOf(connection, window).value_or(0));
+        describeApplication(connection, atoms, window, app);
+        app.title = titleOf(connection, atoms, window);
+        windows.append(app);
+    }
+    return windows;
 }
 
 std::optional<PointerState> queryPointer()

@@ -29,10 +29,18 @@ struct DesktopApplication
     // _NET_WM_ICON's image nearest 64 pixels, else the icon theme's.
     QImage icon;
     std::uint32_t window = 0;
+    // The window's title (_NET_WM_NAME, else WM_NAME); empty without one.
+    QString title;
 };
 
-// The applications in the client list's order (oldest first).
+// The applications in the client list's order (oldest first): one entry per
+// process, its first normal window.
 QList<DesktopApplication> desktopApplications();
+// Every normal client window in the client list's order, this process's
+// among them, each with its application. A window that does not name its
+// process (_NET_WM_PID) gets the one the X server records for its client;
+// pid 0 when neither tells.
+QList<DesktopApplication> desktopWindows();
 
 // Where the pointer is on the desktop (top-left space) and whether a button
 // is held; one round trip to the X server. None off X11.

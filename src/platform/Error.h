@@ -1,10 +1,38 @@
 #pragma once
 
+#include <QNetworkReply>
 #include <QString>
 
 #include <exception>
 
 namespace vantor {
+
+// What kind of failure an error is, as its type knows it: the words a
+// person reads are chosen from this, never from the error's message.
+struct ErrorClass
+{
+    enum class Kind {
+        // The message is all there is.
+        unknown,
+        // The engine answered with an HTTP status (`status`).
+        engineStatus,
+        // The cloud answered with an HTTP status (`status`).
+        cloudStatus,
+        // The network layer failed (`network`).
+        network,
+        // The engine's queue is full: the agent is busy.
+        engineBusy,
+        // Nothing answers on the engine's port.
+        engineNotRunning,
+    };
+    Kind kind = Kind::unknown;
+    int status = 0;
+    QNetworkReply::NetworkError network = QNetworkReply::NoError;
+    // A network failure that waited out its time limit.
+    bool timedOut = false;
+
+    friend bool operator==(const ErrorClass &, const ErrorClass &) = default;
+};
 
 // Base of every typed error the application throws. Coroutines report their
 // failures by throwing a subclass; slots, signal handlers and QML-invoked
@@ -19,6 +47,8 @@ public:
     }
     const char *what() const noexcept override { return m_utf8.constData(); }
     const QString &message() const noexcept { return m_message; }
+    // Unknown unless the subclass knows better.
+    virtual ErrorClass errorClass() const { return {}; }
 
 private:
     QString m_message;

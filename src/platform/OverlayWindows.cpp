@@ -86,6 +86,16 @@ void setInputShape(QWindow &window, const QList<QRect> &rects)
     setShape(window, XCB_SHAPE_SK_INPUT, rects);
 }
 
+void resetInputShape(QWindow &window)
+{
+    xcb_connection_t *connection = x11::applicationConnection();
+    if (!connection)
+        return;
+    xcb_shape_mask(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, xcb_window_t(window.winId()),
+                   0, 0, XCB_PIXMAP_NONE);
+    xcb_flush(connection);
+}
+
 bool compositingActive()
 {
     xcb_connection_t *connection = x11::applicationConnection();

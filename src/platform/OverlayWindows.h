@@ -23,6 +23,8 @@ void makeFloatingPanel(QWindow &window);
 // everywhere else the pointer and clicks reach the windows below. No rects:
 // the window takes no input at all. Does nothing off X11.
 void setInputShape(QWindow &window, const QList<QRect> &rects);
+// The whole window takes the pointer again, whatever size it grows to.
+void resetInputShape(QWindow &window);
 
 // Whether a compositing manager runs (it owns _NET_WM_CM_S0): without one a
 // window's transparent pixels show as black.

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <csignal>
 #include <fcntl.h>
@@ -39,7 +40,16 @@ void quitOnTerminationSignals()
     }
     auto *notifier =
             new QSocketNotifier(wakeFds[1], QSocketNotifier::Read, QCoreApplication::instance());
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+    // Asked again until the application's main loop has ended: a quit that
+    // comes while the start still runs a short event loop of its own (before
+    // the main loop) ends only that loop, and the main loop, begun after it,
+    // would run on and keep the engine it started.
+    auto *again = new QTimer(notifier);
+    again->setInterval(100);
+    QObject::connect(again, &QTimer::timeout, notifier, [] { QCoreApplication::quit(); });
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, again,
+                     &QTimer::stop);
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [again] {
         char byte = 0;
         while (::read(wakeFds[1], &byte, 1) == 1) {
             qCInfo(lcSignals).noquote() << LogLine(u"signals"_qs, u"quitting on signal"_qs)
@@ -47,6 +57,7 @@ void quitOnTerminationSignals()
                                                    .text();
         }
         QCoreApplication::quit();
+        again->start();
     });
     struct sigaction action = {};
     action.sa_handler = onSignal;

@@ -249,6 +249,15 @@ QCoro::Task<std::optional<QImage>> thumbnailImage(QUrl fileURL, double maxPixelS
 QCoro::Task<std::optional<QByteArray>> thumbnailData(QUrl fileURL, double maxPixelSize)
 {
     const QString path = fileURL.toLocalFile();
+    std::optional<QByteArray> preview = co_await previewData(std::move(fileURL), maxPixelSize);
+    if (preview)
+        co_return preview;
+    co_return fileIcon(path, pixelBound(maxPixelSize));
+}
+
+QCoro::Task<std::optional<QByteArray>> previewData(QUrl fileURL, double maxPixelSize)
+{
+    const QString path = fileURL.toLocalFile();
     const int bound = pixelBound(maxPixelSize);
 
     if (hasImageExtension(fileURL)) {
@@ -265,11 +274,7 @@ QCoro::Task<std::optional<QByteArray>> thumbnailData(QUrl fileURL, double maxPix
     QFuture<std::optional<QByteArray>> rendered =
             QtConcurrent::run(&platform::workerPool(),
                               [path, previewBound] { return renderedPreview(path, previewBound); });
-    std::optional<QByteArray> preview = co_await rendered;
-    if (preview)
-        co_return preview;
-
-    co_return fileIcon(path, bound);
+    co_return co_await rendered;
 }
 
 } // namespace vantor::ThumbnailGenerator

@@ -31,5 +31,7 @@ QCoro::Task<std::optional<QImage>> thumbnailImage(QUrl fileURL, double maxPixelS
 // rendered preview where this system can make one (the first page of a PDF,
 // an image whatever its name); otherwise the icon of the file's type.
 QCoro::Task<std::optional<QByteArray>> thumbnailData(QUrl fileURL, double maxPixelSize);
+// The same without the icon: a picture of the file's content, or none.
+QCoro::Task<std::optional<QByteArray>> previewData(QUrl fileURL, double maxPixelSize);
 
 } // namespace vantor::ThumbnailGenerator

@@ -3,6 +3,8 @@
 #include "platform/Log.h"
 #include "platform/OnDemandLibrary.h"
 
+#include <QAccessible>
+
 #include <thread>
 
 namespace vantor::platform {
@@ -21,6 +23,22 @@ QList<Scheme> &schemes()
 {
     static QList<Scheme> list;
     return list;
+}
+
+// The engine builds its pages' accessibility trees, which a screen reader
+// reads, only when told so at its start; with assistive technology active
+// then, it is told. Without one the pages cost nothing more.
+void letAssistiveTechnologyReadPages()
+{
+    static constexpr char variable[] = "QTWEBENGINE_CHROMIUM_FLAGS";
+    static constexpr QByteArrayView flag = "--force-renderer-accessibility";
+    if (!QAccessible::isActive())
+        return;
+    const QByteArray flags = qgetenv(variable);
+    if (flags.simplified().split(' ').contains(flag))
+        return;
+    qputenv(variable, flags.trimmed().isEmpty() ? flag.toByteArray()
+                                                : flags.trimmed() + ' ' + flag.toByteArray());
 }
 
 } // namespace
@@ -108,6 +126,7 @@ bool WebEngine::load()
     if (!m_error.isEmpty())
         return false;
     if (!m_opening) {
+        letAssistiveTechnologyReadPages();
         m_opening = std::make_unique<Opening>();
         m_opening->run();
     }
@@ -119,6 +138,7 @@ void WebEngine::loadInBackground()
 {
     if (isLoaded() || m_opening || !m_error.isEmpty())
         return;
+    letAssistiveTechnologyReadPages();
     m_opening = std::make_unique<Opening>();
     Opening *opening = m_opening.get();
     // The shared object outlives the thread, which its destructor joins.

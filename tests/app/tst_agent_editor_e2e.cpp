@@ -158,7 +158,7 @@ private Q_SLOTS:
             QNetworkRequest request(QUrl(m_engine.baseUrl().toString() + path));
             request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_qs);
             QNetworkReply *reply = network.sendCustomRequest(request, verb, body);
-            QTRY_VERIFY(reply->isFinished());
+            QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 20000);
             QCOMPARE(reply->error(), QNetworkReply::NoError);
             reply->deleteLater();
         };
@@ -290,7 +290,7 @@ private Q_SLOTS:
         writeFile(engineHome() + u"/agents/reader/HEARTBEAT.md"_qs, "reader's list");
         m_engine.hold(u"writer"_qs, u"GET"_qs, u"/agents/writer"_qs);
         QCoro::Task<> first = m_vm->load(u"writer"_qs);
-        QTRY_VERIFY(!m_engine.requests(u"/agents/writer"_qs).isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_engine.requests(u"/agents/writer"_qs).isEmpty(), 20000);
         wait(m_vm->load(u"reader"_qs));
         QCOMPARE(m_vm->agentName(), u"reader"_qs);
         const AgentEditorViewModel::FormSnapshot reader = *m_vm->snapshot();

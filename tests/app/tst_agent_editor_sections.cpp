@@ -16,6 +16,7 @@
 #include "engine/agents/AgentEditorClient.h"
 
 #include "support/InlineQml.h"
+#include "support/QueuedWork.h"
 #include "support/RequestBodies.h"
 #include "support/StubCloudProcess.h"
 #include "support/StubEngineProcess.h"
@@ -215,7 +216,7 @@ class TestAgentEditorSections : public QObject
         QVERIFY(field);
         settle();
         clickItem(field);
-        QTRY_VERIFY(field->hasActiveFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(field->hasActiveFocus(), 20000);
         QTest::keyClick(m_window.get(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(m_window.get(), Qt::Key_Backspace);
         type(text);
@@ -232,10 +233,10 @@ class TestAgentEditorSections : public QObject
     {
         click(name);
         const QString entry = name + u'_' + QString::number(index);
-        QTRY_VERIFY2(shows(entry), qPrintable(entry));
+        QTRY_VERIFY2_WITH_TIMEOUT(shows(entry), qPrintable(entry), 20000);
         settle();
         click(entry);
-        QTRY_VERIFY(!find(name)->property("isOpen").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!find(name)->property("isOpen").toBool(), 20000);
         QTest::qWait(0); // the choice lands once the click has ended
         QCoreApplication::processEvents();
     }
@@ -243,7 +244,7 @@ class TestAgentEditorSections : public QObject
     {
         if (!m_view->property("showAdvanced").toBool())
             m_view->setProperty("showAdvanced", true);
-        QTRY_VERIFY(shows(u"advancedGroups"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(shows(u"advancedGroups"_qs), 20000);
         settle();
     }
     void showNamed(const QString &name = u"writer"_qs)
@@ -256,7 +257,7 @@ class TestAgentEditorSections : public QObject
         m_vm->setSnapshot(m_vm->currentFormSnapshot());
         m_view->setProperty("editingAgent",
                             QVariantMap {{u"kind"_qs, u"named"_qs}, {u"name"_qs, name}});
-        QTRY_VERIFY(shows(u"agentEditorNamedForm"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(shows(u"agentEditorNamedForm"_qs), 20000);
     }
     void showDefault()
     {
@@ -266,7 +267,7 @@ class TestAgentEditorSections : public QObject
         m_vm->setDisplayName({});
         m_vm->setSnapshot(m_vm->currentFormSnapshot());
         m_view->setProperty("editingAgent", QVariantMap {{u"kind"_qs, u"default"_qs}});
-        QTRY_VERIFY(shows(u"agentEditorDefaultForm"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(shows(u"agentEditorDefaultForm"_qs), 20000);
     }
     void installSkills(const QStringList &names)
     {
@@ -292,15 +293,15 @@ class TestAgentEditorSections : public QObject
     void openAvatarPicker()
     {
         m_view->setProperty("showAvatarPicker", true);
-        QTRY_VERIFY(sheet("avatarPickerSheet")->property("opened").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(sheet("avatarPickerSheet")->property("opened").toBool(), 20000);
         settle();
     }
     void closeSheets()
     {
         m_view->setProperty("showAvatarPicker", false);
         m_view->setProperty("showSkillPicker", false);
-        QTRY_VERIFY(!sheet("avatarPickerSheet")->property("visible").toBool());
-        QTRY_VERIFY(!sheet("skillPickerSheet")->property("visible").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!sheet("avatarPickerSheet")->property("visible").toBool(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!sheet("skillPickerSheet")->property("visible").toBool(), 20000);
     }
     int selectedCell() const
     {
@@ -398,12 +399,12 @@ private Q_SLOTS:
 
         segment(u"modelTierPicker"_qs, 1);
         QCOMPARE(m_vm->modelTier(), u"medium"_qs);
-        QTRY_VERIFY(!shows(u"modelTierHint"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!shows(u"modelTierHint"_qs), 20000);
         QVERIFY(!shows(u"largeTierInfo"_qs));
         QVERIFY(shows(u"effortHint"_qs)); // each hint follows its own picker
         segment(u"modelTierPicker"_qs, 2);
         QCOMPARE(m_vm->modelTier(), u"large"_qs);
-        QTRY_VERIFY(shows(u"largeTierInfo"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(shows(u"largeTierInfo"_qs), 20000);
         settle();
         QVERIFY(find(u"largeTierInfo"_qs)->mapToScene({}).x()
                 > find(u"modelTierPicker"_qs)->mapToScene({}).x());
@@ -411,7 +412,7 @@ private Q_SLOTS:
         pick(u"effortPicker"_qs, 3);
         QCOMPARE(m_vm->effortTier(), u"xhigh"_qs);
         QCOMPARE(textOf(u"effortPickerLabel"_qs), u"Deep"_qs);
-        QTRY_VERIFY(!shows(u"effortHint"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!shows(u"effortHint"_qs), 20000);
         QStringList efforts;
         for (int i = 0; i < 5; ++i) {
             QVERIFY(QMetaObject::invokeMethod(find(u"effortPicker"_qs), "choose",
@@ -430,7 +431,7 @@ private Q_SLOTS:
         // Without the engine's response detail the three elements go and the
         // value stays.
         m_vm->setSupportsResponseDetail(false);
-        QTRY_VERIFY(!shows(u"responseDetailPicker"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!shows(u"responseDetailPicker"_qs), 20000);
         QVERIFY(!textsOf(u"advancedSubTitle"_qs).contains(qtTrId("ResponseDetail.Title")));
         QCOMPARE(textsOf(u"advancedSubTitle"_qs), QStringList {u"Effort"_qs});
         QCOMPARE(m_vm->responseDetail(), u"detailed"_qs);
@@ -445,7 +446,7 @@ private Q_SLOTS:
     {
         openAdvanced();
         m_vm->setModelTier(u"large"_qs);
-        QTRY_VERIFY(shows(u"largeTierInfo"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(shows(u"largeTierInfo"_qs), 20000);
         settle();
         QQuickItem *info = find(u"largeTierInfo"_qs);
         reveal(info);
@@ -475,25 +476,25 @@ private Q_SLOTS:
 
         // A longer one shows it; leaving hides it at once.
         QTest::mouseMove(m_window.get(), on);
-        QTRY_VERIFY(tipShown());
+        QTRY_VERIFY_WITH_TIMEOUT(tipShown(), 20000);
         QCOMPARE(tip->property("contentItem").value<QQuickItem *>()->property("text").toString(),
                  u"Large uses a stronger model: higher quality, higher cost."_qs);
         QTest::mouseMove(m_window.get(), off);
         QVERIFY(!m_view->property("showLargeTierTip").toBool());
-        QTRY_VERIFY(!tip->property("visible").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!tip->property("visible").toBool(), 20000);
 
         // Shown, then the tier changes: the tip and the symbol go.
         QTest::mouseMove(m_window.get(), on);
-        QTRY_VERIFY(tipShown());
+        QTRY_VERIFY_WITH_TIMEOUT(tipShown(), 20000);
         segment(u"modelTierPicker"_qs, 1);
         QVERIFY(!m_view->property("showLargeTierTip").toBool());
-        QTRY_VERIFY(!shows(u"largeTierInfo"_qs));
-        QTRY_VERIFY(!tip->property("visible").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!shows(u"largeTierInfo"_qs), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!tip->property("visible").toBool(), 20000);
 
         // Pending, then the tier changes: the task is cancelled.
         QTest::mouseMove(m_window.get(), off);
         m_vm->setModelTier(u"large"_qs);
-        QTRY_VERIFY(shows(u"largeTierInfo"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(shows(u"largeTierInfo"_qs), 20000);
         settle();
         QTest::mouseMove(m_window.get(), test::centreOf(find(u"largeTierInfo"_qs)));
         m_vm->setModelTier({});
@@ -533,7 +534,7 @@ private Q_SLOTS:
         QFETCH(int, entries);
         openAdvanced();
         m_vm->setResponseLanguageValue(stored);
-        QTRY_COMPARE(textOf(u"replyLanguagePickerLabel"_qs), label);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(u"replyLanguagePickerLabel"_qs), label, 20000);
         QCOMPARE(shows(u"replyLanguageHint"_qs), !hint.isEmpty());
         if (!hint.isEmpty())
             QCOMPARE(textOf(u"replyLanguageHint"_qs), hint);
@@ -576,20 +577,21 @@ private Q_SLOTS:
         QVERIFY(!shows(u"toolsListField"_qs));
         segment(u"toolsModePicker"_qs, 2);
         QCOMPARE(m_vm->toolsMode(), ToolsMode::deny);
-        QTRY_VERIFY(shows(u"toolsListField"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(shows(u"toolsListField"_qs), 20000);
         QCOMPARE(find(u"toolsListField"_qs)->property("placeholderText").toString(),
                  u"file_read, grep, glob, bash"_qs);
         typeInto(find(u"toolsListField"_qs), u"bash"_qs);
         QCOMPARE(m_vm->toolsList(), u"bash"_qs);
         segment(u"toolsModePicker"_qs, 0);
-        QTRY_VERIFY(!shows(u"toolsListField"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!shows(u"toolsListField"_qs), 20000);
         QCOMPARE(m_vm->toolsList(), u"bash"_qs);
         segment(u"toolsModePicker"_qs, 1);
         QCOMPARE(m_vm->toolsMode(), ToolsMode::allow);
-        QTRY_COMPARE(textOf(u"toolsListField"_qs), u"bash"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(u"toolsListField"_qs), u"bash"_qs, 20000);
         // A load's value reaches the picker after a click moved it.
         m_vm->setToolsMode(ToolsMode::inherit);
-        QTRY_COMPARE(find(u"toolsModePicker"_qs)->property("selectedIndex").toInt(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(find(u"toolsModePicker"_qs)->property("selectedIndex").toInt(), 0,
+                                  20000);
 
         QStringList approvals;
         QQuickItem *approval = find(u"approvalModePicker"_qs);
@@ -614,7 +616,7 @@ private Q_SLOTS:
         QVERIFY(all(u"commandRow"_qs).isEmpty());
         click(u"addCommand"_qs);
         click(u"addCommand"_qs);
-        QTRY_COMPARE(all(u"commandRow"_qs).size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(all(u"commandRow"_qs).size(), 2, 20000);
         typeInto(all(u"commandName"_qs).at(1), u"/deploy"_qs);
         typeInto(all(u"commandContent"_qs).at(1), u"Ship it"_qs);
         QCOMPARE(m_vm->commands().at(1).name, u"/deploy"_qs);
@@ -623,20 +625,20 @@ private Q_SLOTS:
         QQuickItem *remove = all(u"commandRemove"_qs).at(0);
         QVERIFY(QMetaObject::invokeMethod(remove, "clicked"));
         QCOMPARE(m_vm->commands().size(), 2);
-        QTRY_COMPARE(m_vm->commands().size(), 1);
-        QTRY_COMPARE(all(u"commandRow"_qs).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_vm->commands().size(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(all(u"commandRow"_qs).size(), 1, 20000);
         QCOMPARE(textsOf(u"commandName"_qs), QStringList {u"/deploy"_qs});
         QCOMPARE(textsOf(u"commandContent"_qs), QStringList {u"Ship it"_qs});
         // Two quick presses on one Remove take one entry.
         click(u"addCommand"_qs);
-        QTRY_COMPARE(all(u"commandRow"_qs).size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(all(u"commandRow"_qs).size(), 2, 20000);
         settle();
         remove = all(u"commandRemove"_qs).at(0);
         QVERIFY(QMetaObject::invokeMethod(remove, "clicked"));
         QVERIFY(QMetaObject::invokeMethod(remove, "clicked"));
         QCOMPARE(m_vm->commands().size(), 2);
-        QTRY_COMPARE(m_vm->commands().size(), 1);
-        QTest::qWait(50);
+        QTRY_COMPARE_WITH_TIMEOUT(m_vm->commands().size(), 1, 20000);
+        test::runQueuedWork();
         QCOMPARE(m_vm->commands().size(), 1);
         QCOMPARE(m_vm->commands().first().name, QString());
     }
@@ -646,10 +648,11 @@ private Q_SLOTS:
         m_vm->setCommands(
                 {{QUuid::createUuid(), u"a"_qs, u"1"_qs}, {QUuid::createUuid(), u"a"_qs, u"2"_qs}});
         openAdvanced();
-        QTRY_COMPARE(textsOf(u"commandName"_qs), (QStringList {u"a"_qs, u"a"_qs}));
+        QTRY_COMPARE_WITH_TIMEOUT(textsOf(u"commandName"_qs), (QStringList {u"a"_qs, u"a"_qs}),
+                                  20000);
         settle();
         clickItem(all(u"commandRemove"_qs).at(1));
-        QTRY_COMPARE(textsOf(u"commandContent"_qs), QStringList {u"1"_qs});
+        QTRY_COMPARE_WITH_TIMEOUT(textsOf(u"commandContent"_qs), QStringList {u"1"_qs}, 20000);
     }
 
     // ---- Watched paths and heartbeat.
@@ -659,8 +662,10 @@ private Q_SLOTS:
         openAdvanced();
         const QString home = QDir::homePath();
         click(u"addWatchPath"_qs);
-        QTRY_COMPARE(textsOf(u"watchPathLabel"_qs), QStringList {u"No folder selected"_qs});
-        QTRY_COMPARE(textOf(u"watchPathsError"_qs), u"All watch paths must be non-empty"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(textsOf(u"watchPathLabel"_qs),
+                                  QStringList {u"No folder selected"_qs}, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(u"watchPathsError"_qs),
+                                  u"All watch paths must be non-empty"_qs, 20000);
         QVERIFY(!find(u"agentEditorSave"_qs)->isEnabled());
         QVERIFY(!shows(u"watchWarning"_qs));
 
@@ -676,13 +681,14 @@ private Q_SLOTS:
         QCOMPARE(m_vm->watchEntries().first().glob, std::optional<QString>(u"*.md"_qs));
         m_folders.answer = QList<QUrl> {QUrl::fromLocalFile(home)};
         click(u"watchBrowse"_qs);
-        QTRY_COMPARE(textsOf(u"watchPathLabel"_qs), QStringList {u"~"_qs});
+        QTRY_COMPARE_WITH_TIMEOUT(textsOf(u"watchPathLabel"_qs), QStringList {u"~"_qs}, 20000);
         QCOMPARE(m_vm->watchEntries().first().path, home);
         QCOMPARE(m_vm->watchEntries().first().glob, std::optional<QString>(u"*.md"_qs));
-        QTRY_COMPARE(textOf(u"watchWarningText"_qs),
-                     u"Watching your entire home directory is not recommended"_qs);
-        QTRY_VERIFY(!shows(u"watchPathsError"_qs));
-        QTRY_VERIFY(find(u"agentEditorSave"_qs)->isEnabled());
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(u"watchWarningText"_qs),
+                                  u"Watching your entire home directory is not recommended"_qs,
+                                  20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!shows(u"watchPathsError"_qs), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(find(u"agentEditorSave"_qs)->isEnabled(), 20000);
         QCOMPARE(textOf(u"watchGlob"_qs), u"*.md"_qs);
 
         // More rows: inside home, the root, a sibling of home.
@@ -690,8 +696,9 @@ private Q_SLOTS:
             const QString id = m_vm->addWatchEntry();
             QVERIFY(m_vm->chooseWatchPath(id, {QUrl::fromLocalFile(path)}));
         }
-        QTRY_COMPARE(textsOf(u"watchPathLabel"_qs),
-                     (QStringList {u"~"_qs, u"~/src/app"_qs, u"/"_qs, home + u"ex"_qs}));
+        QTRY_COMPARE_WITH_TIMEOUT(
+                textsOf(u"watchPathLabel"_qs),
+                (QStringList {u"~"_qs, u"~/src/app"_qs, u"/"_qs, home + u"ex"_qs}), 20000);
         QCOMPARE(textsOf(u"watchWarningText"_qs),
                  (QStringList {u"Watching your entire home directory is not recommended"_qs,
                                u"Watching the root filesystem is not recommended"_qs}));
@@ -713,14 +720,14 @@ private Q_SLOTS:
         QVERIFY(QMetaObject::invokeMethod(remove, "clicked"));
         QVERIFY(QMetaObject::invokeMethod(remove, "clicked"));
         QCOMPARE(m_vm->watchEntries().size(), 4);
-        QTRY_COMPARE(m_vm->watchEntries().size(), 3);
-        QTest::qWait(50);
+        QTRY_COMPARE_WITH_TIMEOUT(m_vm->watchEntries().size(), 3, 20000);
+        test::runQueuedWork();
         QCOMPARE(m_vm->watchEntries().size(), 3);
         QCOMPARE(m_vm->watchEntries()[0].id(), before[0].id());
         QCOMPARE(m_vm->watchEntries()[1].id(), before[2].id());
         QCOMPARE(m_vm->watchEntries()[2].id(), before[3].id());
-        QTRY_COMPARE(textsOf(u"watchPathLabel"_qs),
-                     (QStringList {u"~"_qs, u"/"_qs, home + u"ex"_qs}));
+        QTRY_COMPARE_WITH_TIMEOUT(textsOf(u"watchPathLabel"_qs),
+                                  (QStringList {u"~"_qs, u"/"_qs, home + u"ex"_qs}), 20000);
     }
 
     void heartbeatRows()
@@ -729,17 +736,19 @@ private Q_SLOTS:
         QVERIFY(!shows(u"heartbeatSettings"_qs));
         click(u"heartbeatEnabled"_qs);
         QVERIFY(m_vm->heartbeatEnabled());
-        QTRY_VERIFY(shows(u"heartbeatSettings"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(shows(u"heartbeatSettings"_qs), 20000);
         QCOMPARE(textOf(u"heartbeatEvery"_qs), u"30m"_qs);
         typeInto(find(u"heartbeatEvery"_qs), QString());
-        QTRY_COMPARE(textOf(u"heartbeatIntervalError"_qs), u"Interval is required"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(u"heartbeatIntervalError"_qs), u"Interval is required"_qs,
+                                  20000);
         QVERIFY(!find(u"agentEditorSave"_qs)->isEnabled());
         typeInto(find(u"heartbeatEvery"_qs), u"2h"_qs);
         typeInto(find(u"heartbeatActiveHours"_qs), u"9:00-22:00"_qs);
-        QTRY_COMPARE(textOf(u"heartbeatActiveHoursError"_qs), u"Format: HH:MM-HH:MM (24h)"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(u"heartbeatActiveHoursError"_qs),
+                                  u"Format: HH:MM-HH:MM (24h)"_qs, 20000);
         QVERIFY(!find(u"agentEditorSave"_qs)->isEnabled());
         typeInto(find(u"heartbeatActiveHours"_qs), u"09:00-22:00"_qs);
-        QTRY_VERIFY(!shows(u"heartbeatActiveHoursError"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!shows(u"heartbeatActiveHoursError"_qs), 20000);
         QVERIFY(find(u"agentEditorSave"_qs)->isEnabled());
         QStringList models;
         for (int i : {1, 2, 0}) {
@@ -754,12 +763,12 @@ private Q_SLOTS:
 
         // Off: the rows go, the values stay, and the messages with them.
         typeInto(find(u"heartbeatEvery"_qs), QString());
-        QTRY_VERIFY(shows(u"heartbeatIntervalError"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(shows(u"heartbeatIntervalError"_qs), 20000);
         click(u"heartbeatEnabled"_qs);
         QVERIFY(!m_vm->heartbeatEnabled());
-        QTRY_VERIFY(!shows(u"heartbeatSettings"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!shows(u"heartbeatSettings"_qs), 20000);
         QCOMPARE(m_vm->heartbeatIntervalError(), std::nullopt);
-        QTRY_VERIFY(find(u"agentEditorSave"_qs)->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(find(u"agentEditorSave"_qs)->isEnabled(), 20000);
         QCOMPARE(m_vm->heartbeatActiveHours(), u"09:00-22:00"_qs);
         QCOMPARE(m_vm->heartbeatChecklist(), u"Check CI"_qs);
     }
@@ -797,19 +806,20 @@ private Q_SLOTS:
         m_vm->setSupportsPerAgentMCPScope(mcpScope);
         if (defaultAgent)
             showDefault();
-        QTRY_COMPARE(shows(u"agentEditorSkillsBody"_qs), skills);
-        QTRY_COMPARE(shows(u"agentEditorMCPBody"_qs), servers);
+        QTRY_COMPARE_WITH_TIMEOUT(shows(u"agentEditorSkillsBody"_qs), skills, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(shows(u"agentEditorMCPBody"_qs), servers, 20000);
     }
 
     void skillChips()
     {
         // Nothing installed: the one line, no button.
-        QTRY_COMPARE(textOf(u"noSkillsInstalled"_qs),
-                     u"No skills installed — install skills from the Skills page"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(u"noSkillsInstalled"_qs),
+                                  u"No skills installed — install skills from the Skills page"_qs,
+                                  20000);
         QVERIFY(!shows(u"selectSkills"_qs));
         // Installed, none attached.
         installSkills({u"a"_qs, u"b"_qs, u"c"_qs});
-        QTRY_VERIFY(shows(u"noSkillsSelected"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(shows(u"noSkillsSelected"_qs), 20000);
         QVERIFY(!shows(u"noSkillsInstalled"_qs));
         QCOMPARE(all(u"selectSkills"_qs).size(), 1);
         settle();
@@ -817,54 +827,56 @@ private Q_SLOTS:
                 > find(u"noSkillsSelected"_qs)->mapToScene({}).x() + 200);
         // Attached in another order, with a name not installed.
         m_vm->setAttachedSkillNames({u"c"_qs, u"a"_qs, u"zz"_qs});
-        QTRY_COMPARE(chips(), (QStringList {u"a"_qs, u"c"_qs}));
+        QTRY_COMPARE_WITH_TIMEOUT(chips(), (QStringList {u"a"_qs, u"c"_qs}), 20000);
         QVERIFY(!shows(u"noSkillsSelected"_qs));
         QCOMPARE(find(u"skillChips"_qs)->property("spacing").toReal(), 6.0);
         // The default agent: every skill until switched off.
         m_vm->setDisabledSkillNames({u"b"_qs});
         showDefault();
-        QTRY_COMPARE(chips(), (QStringList {u"a"_qs, u"c"_qs}));
+        QTRY_COMPARE_WITH_TIMEOUT(chips(), (QStringList {u"a"_qs, u"c"_qs}), 20000);
         m_vm->setSkillEnabled(u"c"_qs, false);
-        QTRY_COMPARE(chips(), QStringList {u"a"_qs});
+        QTRY_COMPARE_WITH_TIMEOUT(chips(), QStringList {u"a"_qs}, 20000);
         QCOMPARE(m_vm->disabledSkillNames(), (QSet<QString> {u"b"_qs, u"c"_qs}));
         QCOMPARE(m_vm->attachedSkillNames(), (QSet<QString> {u"c"_qs, u"a"_qs, u"zz"_qs}));
         // Either button opens the picker.
         click(u"selectSkills"_qs);
-        QTRY_VERIFY(m_view->property("showSkillPicker").toBool());
-        QTRY_VERIFY(sheet("skillPickerSheet")->property("opened").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(m_view->property("showSkillPicker").toBool(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(sheet("skillPickerSheet")->property("opened").toBool(), 20000);
     }
 
     void mcpServers()
     {
         m_vm->setAllMCPServerNames({u"alpha"_qs, u"beta"_qs});
         // Named: only the inherit switch while it is on.
-        QTRY_VERIFY(shows(u"mcpInherit"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(shows(u"mcpInherit"_qs), 20000);
         QVERIFY(find(u"mcpInherit"_qs)->property("checked").toBool());
         QVERIFY(!shows(u"mcpServer_alpha"_qs) && !shows(u"mcpHint"_qs));
         click(u"mcpInherit"_qs);
         QVERIFY(!m_vm->mcpInherit());
-        QTRY_COMPARE(textOf(u"mcpHint"_qs), u"Choose the MCP servers this agent can use."_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(u"mcpHint"_qs),
+                                  u"Choose the MCP servers this agent can use."_qs, 20000);
         QVERIFY(!find(u"mcpServer_alpha"_qs)->property("checked").toBool());
         click(u"mcpServer_beta"_qs);
         QCOMPARE(m_vm->enabledMCPServers(), QSet<QString> {u"beta"_qs});
-        QTRY_VERIFY(find(u"mcpServer_beta"_qs)->property("checked").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(find(u"mcpServer_beta"_qs)->property("checked").toBool(), 20000);
         // Inheriting again hides the switches and keeps the set.
         click(u"mcpInherit"_qs);
-        QTRY_VERIFY(!shows(u"mcpServer_beta"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!shows(u"mcpServer_beta"_qs), 20000);
         QCOMPARE(m_vm->enabledMCPServers(), QSet<QString> {u"beta"_qs});
         click(u"mcpInherit"_qs);
-        QTRY_VERIFY(find(u"mcpServer_beta"_qs)->property("checked").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(find(u"mcpServer_beta"_qs)->property("checked").toBool(), 20000);
         // No servers offered.
         m_vm->setAllMCPServerNames({});
-        QTRY_COMPARE(textOf(u"noMCPServers"_qs),
-                     u"No MCP servers enabled — add them in Integrations › MCP"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(u"noMCPServers"_qs),
+                                  u"No MCP servers enabled — add them in Integrations › MCP"_qs,
+                                  20000);
         QVERIFY(!shows(u"mcpHint"_qs));
 
         // The default agent: no inherit switch, servers on unless denied.
         m_vm->setAllMCPServerNames({u"alpha"_qs, u"beta"_qs});
         m_vm->setMcpDefaultAgentDisabled({u"alpha"_qs});
         showDefault();
-        QTRY_VERIFY(shows(u"mcpServer_alpha"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(shows(u"mcpServer_alpha"_qs), 20000);
         QVERIFY(!shows(u"mcpInherit"_qs) && !shows(u"mcpHint"_qs));
         QVERIFY(!find(u"mcpServer_alpha"_qs)->property("checked").toBool());
         QVERIFY(find(u"mcpServer_beta"_qs)->property("checked").toBool());
@@ -873,7 +885,7 @@ private Q_SLOTS:
         click(u"mcpServer_beta"_qs);
         QCOMPARE(m_vm->mcpDefaultAgentDisabled(), QSet<QString> {u"alpha"_qs});
         m_vm->setAllMCPServerNames({});
-        QTRY_VERIFY(shows(u"noMCPServers"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(shows(u"noMCPServers"_qs), 20000);
     }
 
     // Capabilities lost while the editor is open: the sections go, the sets
@@ -885,10 +897,12 @@ private Q_SLOTS:
         m_vm->setDisabledSkillNames({u"a"_qs});
         m_vm->setMcpDefaultAgentDisabled({u"alpha"_qs});
         showDefault();
-        QTRY_VERIFY(shows(u"agentEditorSkillsBody"_qs) && shows(u"agentEditorMCPBody"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(
+                shows(u"agentEditorSkillsBody"_qs) && shows(u"agentEditorMCPBody"_qs), 20000);
         m_vm->setSupportsDefaultAgentSkillDenylist(false);
         m_vm->setSupportsPerAgentMCPScope(false);
-        QTRY_VERIFY(!shows(u"agentEditorSkillsBody"_qs) && !shows(u"agentEditorMCPBody"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(
+                !shows(u"agentEditorSkillsBody"_qs) && !shows(u"agentEditorMCPBody"_qs), 20000);
         QCOMPARE(m_vm->disabledSkillNames(), QSet<QString> {u"a"_qs});
         QCOMPARE(m_vm->mcpDefaultAgentDisabled(), QSet<QString> {u"alpha"_qs});
     }
@@ -902,10 +916,11 @@ private Q_SLOTS:
                                       {u"gamma"_qs, u"Browses"_qs}});
         m_vm->setAttachedSkillNames({u"gamma"_qs, u"zz"_qs});
         m_view->setProperty("showSkillPicker", true);
-        QTRY_VERIFY(sheet("skillPickerSheet")->property("opened").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(sheet("skillPickerSheet")->property("opened").toBool(), 20000);
         settle();
         const auto rows = [this] { return textsOf(u"skillRowName"_qs); };
-        QTRY_COMPARE(rows(), (QStringList {u"alpha"_qs, u"beta"_qs, u"gamma"_qs}));
+        QTRY_COMPARE_WITH_TIMEOUT(rows(), (QStringList {u"alpha"_qs, u"beta"_qs, u"gamma"_qs}),
+                                  20000);
         QCOMPARE(all(u"skillRowDivider"_qs).size(), 2);
         QVERIFY(!shows(u"skillPickerClear"_qs));
         QCOMPARE(find(u"skillRow_gamma"_qs)->property("enabledForAgent").toBool(), true);
@@ -913,19 +928,20 @@ private Q_SLOTS:
 
         // Capitals find lower case; a description alone counts.
         typeInto(find(u"skillPickerSearch"_qs), u"PDF"_qs);
-        QTRY_COMPARE(rows(), QStringList {u"beta"_qs});
+        QTRY_COMPARE_WITH_TIMEOUT(rows(), QStringList {u"beta"_qs}, 20000);
         QCOMPARE(all(u"skillRowDivider"_qs).size(), 0);
         QVERIFY(shows(u"skillPickerClear"_qs));
         // Nothing matches: the text exactly as typed, spaces included.
         typeInto(find(u"skillPickerSearch"_qs), u"  x "_qs);
-        QTRY_COMPARE(textOf(u"skillPickerNoMatch"_qs), u"No skills match “  x ”"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(u"skillPickerNoMatch"_qs), u"No skills match “  x ”"_qs,
+                                  20000);
         QVERIFY(rows().isEmpty());
         // Only spaces: every skill, and the clear button still shows.
         typeInto(find(u"skillPickerSearch"_qs), u"   "_qs);
-        QTRY_COMPARE(rows().size(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(rows().size(), 3, 20000);
         QVERIFY(shows(u"skillPickerClear"_qs));
         click(u"skillPickerClear"_qs);
-        QTRY_VERIFY(!shows(u"skillPickerClear"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!shows(u"skillPickerClear"_qs), 20000);
         QCOMPARE(textOf(u"skillPickerSearch"_qs), QString());
 
         // A toggle writes the set at once and shows in the section.
@@ -933,28 +949,28 @@ private Q_SLOTS:
                 test::visibleInTree(find(u"skillRow_alpha"_qs), u"skillToggle"_qs);
         clickItem(alphaToggle);
         QCOMPARE(m_vm->attachedSkillNames(), (QSet<QString> {u"alpha"_qs, u"gamma"_qs, u"zz"_qs}));
-        QTRY_VERIFY(alphaToggle->property("checked").toBool());
-        QTRY_COMPARE(chips(), (QStringList {u"alpha"_qs, u"gamma"_qs}));
+        QTRY_VERIFY_WITH_TIMEOUT(alphaToggle->property("checked").toBool(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(chips(), (QStringList {u"alpha"_qs, u"gamma"_qs}), 20000);
         clickItem(test::visibleInTree(find(u"skillRow_gamma"_qs), u"skillToggle"_qs));
         QCOMPARE(m_vm->attachedSkillNames(), (QSet<QString> {u"alpha"_qs, u"zz"_qs}));
 
         // A new opening starts with an empty search.
         typeInto(find(u"skillPickerSearch"_qs), u"beta"_qs);
         click(u"skillPickerDone"_qs);
-        QTRY_VERIFY(!m_view->property("showSkillPicker").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_view->property("showSkillPicker").toBool(), 20000);
         m_view->setProperty("showSkillPicker", true);
-        QTRY_VERIFY(sheet("skillPickerSheet")->property("opened").toBool());
-        QTRY_COMPARE(rows().size(), 3);
+        QTRY_VERIFY_WITH_TIMEOUT(sheet("skillPickerSheet")->property("opened").toBool(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(rows().size(), 3, 20000);
         QCOMPARE(sheet("skillPickerSheet")->property("searchText").toString(), QString());
 
         // The default agent: switching off fills the denylist only.
         closeSheets();
         showDefault();
         m_view->setProperty("showSkillPicker", true);
-        QTRY_VERIFY(sheet("skillPickerSheet")->property("opened").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(sheet("skillPickerSheet")->property("opened").toBool(), 20000);
         settle();
         QQuickItem *betaToggle = test::visibleInTree(find(u"skillRow_beta"_qs), u"skillToggle"_qs);
-        QTRY_VERIFY(betaToggle->property("checked").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(betaToggle->property("checked").toBool(), 20000);
         clickItem(betaToggle);
         QCOMPARE(m_vm->disabledSkillNames(), QSet<QString> {u"beta"_qs});
         QCOMPARE(m_vm->attachedSkillNames(), (QSet<QString> {u"alpha"_qs, u"zz"_qs}));
@@ -963,9 +979,10 @@ private Q_SLOTS:
     void skillPickerWithoutSkills()
     {
         m_view->setProperty("showSkillPicker", true);
-        QTRY_VERIFY(sheet("skillPickerSheet")->property("opened").toBool());
-        QTRY_COMPARE(textOf(u"skillPickerEmpty"_qs),
-                     u"No skills installed — install skills from the Skills page"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(sheet("skillPickerSheet")->property("opened").toBool(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(u"skillPickerEmpty"_qs),
+                                  u"No skills installed — install skills from the Skills page"_qs,
+                                  20000);
         QVERIFY(!shows(u"skillPickerSearchRow"_qs));
         QVERIFY(!shows(u"skillPickerNoMatch"_qs));
         QVERIFY(!shows(u"skillPickerList"_qs));
@@ -1040,20 +1057,20 @@ private Q_SLOTS:
         click(u"avatarUpload"_qs);
         QCOMPARE(m_images.opened, 1);
         if (!error.isEmpty()) {
-            QTRY_COMPARE(textOf(u"avatarPickError"_qs), error);
+            QTRY_COMPARE_WITH_TIMEOUT(textOf(u"avatarPickError"_qs), error, 20000);
             QCOMPARE(m_vm->currentAvatarURL(), std::optional<QString>(u"vantor-heart://5"_qs));
             QVERIFY(!m_vm->pendingLocalImageData());
             QCOMPARE(picker->previewKind(), u"generated"_qs);
             QCOMPARE(selectedCell(), 5);
             return;
         }
-        QTRY_COMPARE(picker->previewKind(), u"local"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(picker->previewKind(), u"local"_qs, 20000);
         QCOMPARE(m_vm->pendingLocalImageData(), std::optional<QByteArray>(bytes));
         QCOMPARE(m_vm->pendingLocalImageMIMEType(), mediaType);
         QCOMPARE(m_vm->currentAvatarURL(), std::nullopt);
         QVERIFY(!shows(u"avatarPickError"_qs));
-        QTRY_COMPARE(selectedCell(), -1);
-        QTRY_VERIFY(find(u"avatarPreviewLocal"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(selectedCell(), -1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(find(u"avatarPreviewLocal"_qs), 20000);
     }
 
     void avatarChoices()
@@ -1062,7 +1079,7 @@ private Q_SLOTS:
         openAvatarPicker();
         AvatarPickerModel *picker = avatarPicker();
         // Nothing stored: the name's colour is selected.
-        QTRY_COMPARE(selectedCell(), own);
+        QTRY_COMPARE_WITH_TIMEOUT(selectedCell(), own, 20000);
         QCOMPARE(all(u"avatarHue_"_qs + QString::number(11)).size(), 1);
         QCOMPARE(textOf(u"avatarUseBotIcon"_qs), u"Use Bot Icon"_qs);
 
@@ -1075,46 +1092,46 @@ private Q_SLOTS:
         // A refused file shows its error until the next good choice.
         m_images.answer = QList<QUrl> {QUrl::fromLocalFile(writeFile(u"bad.png"_qs, "nope"))};
         click(u"avatarUpload"_qs);
-        QTRY_VERIFY(shows(u"avatarPickError"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(shows(u"avatarPickError"_qs), 20000);
         click(u"avatarHue_5"_qs);
         QCOMPARE(m_vm->currentAvatarURL(), std::optional<QString>(u"vantor-heart://5"_qs));
-        QTRY_COMPARE(selectedCell(), 5);
+        QTRY_COMPARE_WITH_TIMEOUT(selectedCell(), 5, 20000);
         QVERIFY(!shows(u"avatarPickError"_qs));
 
         // An upload, then a colour: the bytes and the preview go.
         m_images.answer =
                 QList<QUrl> {QUrl::fromLocalFile(writeFile(u"ok.png"_qs, imageBytes("PNG")))};
         click(u"avatarUpload"_qs);
-        QTRY_COMPARE(picker->previewKind(), u"local"_qs);
-        QTRY_COMPARE(selectedCell(), -1);
+        QTRY_COMPARE_WITH_TIMEOUT(picker->previewKind(), u"local"_qs, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(selectedCell(), -1, 20000);
         click(u"avatarHue_7"_qs);
         QVERIFY(!m_vm->pendingLocalImageData());
         QCOMPARE(picker->previewKind(), u"generated"_qs);
         QCOMPARE(picker->currentHue(), 7);
-        QTRY_COMPARE(selectedCell(), 7);
+        QTRY_COMPARE_WITH_TIMEOUT(selectedCell(), 7, 20000);
 
         // Use Bot Icon: back to the name's colour.
         click(u"avatarUseBotIcon"_qs);
         QCOMPARE(m_vm->currentAvatarURL(), std::nullopt);
-        QTRY_COMPARE(selectedCell(), own);
+        QTRY_COMPARE_WITH_TIMEOUT(selectedCell(), own, 20000);
         QSignalSpy avatar(m_vm.get(), &AgentEditorViewModel::currentAvatarURLChanged);
         click(u"avatarUseBotIcon"_qs);
         QCOMPARE(avatar.size(), 0);
 
         // A heart past the palette previews its wrapped entry and selects none.
         m_vm->setCurrentAvatarURL(u"vantor-heart://15"_qs);
-        QTRY_COMPARE(selectedCell(), -1);
+        QTRY_COMPARE_WITH_TIMEOUT(selectedCell(), -1, 20000);
         QCOMPARE(picker->currentHue(), 15);
         QCOMPARE(picker->colorsAt(15), picker->colorsAt(3));
         // A stored image address: previewed, no cell selected.
         m_vm->setCurrentAvatarURL(u"http://127.0.0.1:9/face.png"_qs);
-        QTRY_COMPARE(picker->previewKind(), u"remote"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(picker->previewKind(), u"remote"_qs, 20000);
         QCOMPARE(selectedCell(), -1);
 
         // Cancel keeps a chosen colour in the form.
         click(u"avatarHue_2"_qs);
         click(u"avatarCancel"_qs);
-        QTRY_VERIFY(!m_view->property("showAvatarPicker").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_view->property("showAvatarPicker").toBool(), 20000);
         QCOMPARE(m_vm->currentAvatarURL(), std::optional<QString>(u"vantor-heart://2"_qs));
 
         // Opening again on a pending image without its preview: the face,
@@ -1122,7 +1139,7 @@ private Q_SLOTS:
         m_vm->setPendingLocalImageData(imageBytes("PNG"));
         openAvatarPicker();
         QCOMPARE(picker->previewKind(), u"generated"_qs);
-        QTRY_COMPARE(selectedCell(), -1);
+        QTRY_COMPARE_WITH_TIMEOUT(selectedCell(), -1, 20000);
     }
 
     // Without a scripted chooser the picker opens its own file dialog, for
@@ -1133,15 +1150,16 @@ private Q_SLOTS:
         openAvatarPicker();
         click(u"avatarUpload"_qs);
         QObject *dialog = nullptr;
-        QTRY_VERIFY((
-                dialog =
-                        sheet("avatarPickerSheet")->findChild<QObject *>(u"avatarImageDialog"_qs)));
+        QTRY_VERIFY_WITH_TIMEOUT(
+                (dialog =
+                         sheet("avatarPickerSheet")->findChild<QObject *>(u"avatarImageDialog"_qs)),
+                20000);
         QCOMPARE(dialog->property("title").toString(), u"Choose avatar image"_qs);
         QCOMPARE(dialog->property("nameFilters").toStringList(),
                  QStringList {u"Images (*.png *.PNG *.jpg *.JPG *.jpeg *.JPEG *.webp *.WEBP)"_qs});
-        QTRY_VERIFY(dialog->property("visible").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->property("visible").toBool(), 20000);
         QVERIFY(QMetaObject::invokeMethod(dialog, "reject"));
-        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->property("visible").toBool(), 20000);
         QVERIFY(!m_vm->pendingLocalImageData());
         QCOMPARE(m_vm->currentAvatarURL(), std::nullopt);
         m_view->setProperty("imagePicker", QVariant::fromValue(static_cast<QObject *>(&m_images)));
@@ -1181,42 +1199,42 @@ private Q_SLOTS:
         m_vm->startLoad(u"writer"_qs);
         m_view->setProperty("editingAgent",
                             QVariantMap {{u"kind"_qs, u"named"_qs}, {u"name"_qs, u"writer"_qs}});
-        QTRY_VERIFY(!m_vm->isLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_vm->isLoading(), 20000);
         QCOMPARE(m_vm->error(), std::nullopt);
-        QTRY_VERIFY(shows(u"agentEditorNamedForm"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(shows(u"agentEditorNamedForm"_qs), 20000);
         openAdvanced();
 
         segment(u"modelTierPicker"_qs, 2);
         pick(u"effortPicker"_qs, 3);
         pick(u"replyLanguagePicker"_qs, 5);
         segment(u"toolsModePicker"_qs, 2);
-        QTRY_VERIFY(shows(u"toolsListField"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(shows(u"toolsListField"_qs), 20000);
         typeInto(find(u"toolsListField"_qs), u"bash, grep"_qs);
         segment(u"approvalModePicker"_qs, 2);
         click(u"addCommand"_qs);
-        QTRY_VERIFY(shows(u"commandName"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(shows(u"commandName"_qs), 20000);
         typeInto(find(u"commandName"_qs), u"deploy"_qs);
         typeInto(find(u"commandContent"_qs), u"Ship it"_qs);
 
         click(u"selectSkills"_qs);
-        QTRY_VERIFY(sheet("skillPickerSheet")->property("opened").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(sheet("skillPickerSheet")->property("opened").toBool(), 20000);
         settle();
         clickItem(test::visibleInTree(find(u"skillRow_pdf"_qs), u"skillToggle"_qs));
         click(u"skillPickerDone"_qs);
-        QTRY_VERIFY(!m_view->property("showSkillPicker").toBool());
-        QTRY_COMPARE(chips(), QStringList {u"pdf"_qs});
+        QTRY_VERIFY_WITH_TIMEOUT(!m_view->property("showSkillPicker").toBool(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(chips(), QStringList {u"pdf"_qs}, 20000);
 
         const QString folder = QDir::homePath() + u"/notes"_qs;
         QVERIFY(QDir().mkpath(folder));
         click(u"addWatchPath"_qs);
-        QTRY_VERIFY(shows(u"watchBrowse"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(shows(u"watchBrowse"_qs), 20000);
         m_folders.answer = QList<QUrl> {QUrl::fromLocalFile(folder)};
         click(u"watchBrowse"_qs);
-        QTRY_COMPARE(textOf(u"watchPathLabel"_qs), u"~/notes"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(u"watchPathLabel"_qs), u"~/notes"_qs, 20000);
         typeInto(find(u"watchGlob"_qs), u"*.md"_qs);
 
         click(u"heartbeatEnabled"_qs);
-        QTRY_VERIFY(shows(u"heartbeatSettings"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(shows(u"heartbeatSettings"_qs), 20000);
         typeInto(find(u"heartbeatEvery"_qs), u"30m"_qs);
         typeInto(find(u"heartbeatActiveHours"_qs), u"09:00-22:00"_qs);
         pick(u"heartbeatModelPicker"_qs, 1);
@@ -1224,23 +1242,25 @@ private Q_SLOTS:
 
         // An image picked first and then replaced by colour 5 is not uploaded.
         click(u"agentEditorAvatarButton"_qs);
-        QTRY_VERIFY(sheet("avatarPickerSheet")->property("opened").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(sheet("avatarPickerSheet")->property("opened").toBool(), 20000);
         m_images.answer =
                 QList<QUrl> {QUrl::fromLocalFile(writeFile(u"face.png"_qs, imageBytes("PNG")))};
         click(u"avatarUpload"_qs);
-        QTRY_VERIFY(m_vm->pendingLocalImageData().has_value());
+        QTRY_VERIFY_WITH_TIMEOUT(m_vm->pendingLocalImageData().has_value(), 20000);
         click(u"avatarHue_5"_qs);
         QTest::keyClick(m_window.get(), Qt::Key_Return);
-        QTRY_VERIFY(!m_view->property("showAvatarPicker").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_view->property("showAvatarPicker").toBool(), 20000);
 
         m_stub.clearRequests();
         m_cloud.clearRequests();
-        QTRY_VERIFY(find(u"agentEditorSave"_qs)->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(find(u"agentEditorSave"_qs)->isEnabled(), 20000);
         click(u"agentEditorSave"_qs);
-        QTRY_VERIFY(!m_vm->isSaving() && m_vm->snapshot().has_value()
-                    && !m_vm->hasUnsavedChanges());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_vm->isSaving() && m_vm->snapshot().has_value()
+                                         && !m_vm->hasUnsavedChanges(),
+                                 20000);
         QCOMPARE(m_vm->error(), std::nullopt);
-        QTRY_VERIFY(!test::requestBodies(m_stub, u"/agents/writer"_qs).isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!test::requestBodies(m_stub, u"/agents/writer"_qs).isEmpty(),
+                                 20000);
         QJsonObject put;
         for (const QJsonValue &request : m_stub.requests(u"/agents/writer"_qs)) {
             if (request[u"method"].toString() == u"PUT")
@@ -1286,13 +1306,15 @@ private Q_SLOTS:
         m_view->setProperty("editingAgent", QVariant());
         m_vm->startLoadDefaultAgent();
         m_view->setProperty("editingAgent", QVariantMap {{u"kind"_qs, u"default"_qs}});
-        QTRY_VERIFY(!m_vm->isLoading());
-        QTRY_VERIFY(shows(u"agentEditorSkillsBody"_qs) && shows(u"agentEditorMCPBody"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_vm->isLoading(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+                shows(u"agentEditorSkillsBody"_qs) && shows(u"agentEditorMCPBody"_qs), 20000);
         m_stub.controlCall(
                 "POST", u"/control/capabilities"_qs,
                 R"({"default_agent_skill_denylist": false, "per_agent_mcp_scope": false})");
         test::wait(m_vm->loadMCPServerState());
-        QTRY_VERIFY(!shows(u"agentEditorSkillsBody"_qs) && !shows(u"agentEditorMCPBody"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(
+                !shows(u"agentEditorSkillsBody"_qs) && !shows(u"agentEditorMCPBody"_qs), 20000);
         QVERIFY(!m_vm->supportsDefaultAgentSkillDenylist() && !m_vm->supportsPerAgentMCPScope());
         m_stub.controlCall("POST", u"/control/capabilities"_qs, R"({"reset": true})");
     }

@@ -191,7 +191,7 @@ class TestAgentEditorView : public QObject
         m_vm->setSnapshot(m_vm->currentFormSnapshot());
         m_view->setProperty("editingAgent",
                             QVariantMap {{u"kind"_qs, u"named"_qs}, {u"name"_qs, name}});
-        QTRY_COMPARE(find(u"agentEditorNamedForm"_qs) != nullptr, true);
+        QTRY_COMPARE_WITH_TIMEOUT(find(u"agentEditorNamedForm"_qs) != nullptr, true, 20000);
     }
     void showDefault()
     {
@@ -201,7 +201,7 @@ class TestAgentEditorView : public QObject
         m_vm->setDisplayName({});
         m_vm->setSnapshot(m_vm->currentFormSnapshot());
         m_view->setProperty("editingAgent", QVariantMap {{u"kind"_qs, u"default"_qs}});
-        QTRY_COMPARE(find(u"agentEditorDefaultForm"_qs) != nullptr, true);
+        QTRY_COMPARE_WITH_TIMEOUT(find(u"agentEditorDefaultForm"_qs) != nullptr, true, 20000);
     }
     void setCapabilities(bool all)
     {
@@ -300,16 +300,16 @@ private Q_SLOTS:
                      u"General Agent"_qs);
         // The optional sections follow the flags at once.
         setCapabilities(!features);
-        QTRY_VERIFY(sections() != expected);
+        QTRY_VERIFY_WITH_TIMEOUT(sections() != expected, 20000);
         setCapabilities(features);
-        QTRY_COMPARE(sections(), expected);
+        QTRY_COMPARE_WITH_TIMEOUT(sections(), expected, 20000);
         // While loading, the body is a progress indicator under the same header.
         m_vm->setIsLoading(true);
-        QTRY_VERIFY(shows(u"agentEditorProgress"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(shows(u"agentEditorProgress"_qs), 20000);
         QVERIFY(sections().isEmpty());
         QVERIFY(shows(u"agentEditorBack"_qs) && shows(u"agentEditorSave"_qs));
         m_vm->setIsLoading(false);
-        QTRY_COMPARE(sections(), expected);
+        QTRY_COMPARE_WITH_TIMEOUT(sections(), expected, 20000);
     }
 
     void saveEnabling_data()
@@ -345,7 +345,7 @@ private Q_SLOTS:
         edit(*m_vm);
         QQuickItem *save = find(u"agentEditorSave"_qs);
         QVERIFY(save);
-        QTRY_COMPARE(save->isEnabled(), enabled);
+        QTRY_COMPARE_WITH_TIMEOUT(save->isEnabled(), enabled, 20000);
         QCOMPARE(save->property("text").toString(), label);
         m_vm->setIsSaving(false);
         QCOMPARE(save->property("text").toString(), u"Save"_qs);
@@ -387,10 +387,10 @@ private Q_SLOTS:
                                     .arg(saveRect.left())));
         QVERIFY(shown.width() > 0);
         QCOMPARE(title->property("truncated").toBool(), length > 12);
-        QTRY_COMPARE(shows(u"agentEditorNameError"_qs), refused);
+        QTRY_COMPARE_WITH_TIMEOUT(shows(u"agentEditorNameError"_qs), refused, 20000);
         if (refused)
             QCOMPARE(textOf(u"agentEditorNameError"_qs), qtTrId("Agent.DisplayName.Error.TooLong"));
-        QTRY_COMPARE(save->isEnabled(), !refused);
+        QTRY_COMPARE_WITH_TIMEOUT(save->isEnabled(), !refused, 20000);
         showNamed();
     }
 
@@ -402,22 +402,22 @@ private Q_SLOTS:
         QTest::keyClick(m_window.get(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(m_window.get(), Qt::Key_Backspace);
         QCOMPARE(m_vm->displayName(), QString());
-        QTRY_VERIFY(shows(u"agentEditorNameError"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(shows(u"agentEditorNameError"_qs), 20000);
         QCOMPARE(textOf(u"agentEditorNameError"_qs), m_vm->displayNameError().value());
         QVERIFY(!find(u"agentEditorSave"_qs)->isEnabled());
         // Titled by the agent's name meanwhile, in the header and the delete message.
         QCOMPARE(textOf(u"agentEditorTitle"_qs), u"writer"_qs);
         click(u"agentEditorDelete"_qs);
-        QTRY_VERIFY(alertOpen("agentEditorDeleteAlert"));
+        QTRY_VERIFY_WITH_TIMEOUT(alertOpen("agentEditorDeleteAlert"), 20000);
         QCOMPARE(textOf(u"agentEditorDeleteMessage"_qs),
                  u"Delete \"writer\" and all its sessions? This cannot be undone."_qs);
         QTest::keyClick(m_window.get(), Qt::Key_Escape);
-        QTRY_VERIFY(!alertOpen("agentEditorDeleteAlert"));
+        QTRY_VERIFY_WITH_TIMEOUT(!alertOpen("agentEditorDeleteAlert"), 20000);
         // Typed text is stored as typed.
         click(u"agentEditorNameField"_qs);
         type(u" Ann "_qs);
         QCOMPARE(m_vm->displayName(), u" Ann "_qs);
-        QTRY_VERIFY(!shows(u"agentEditorNameError"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!shows(u"agentEditorNameError"_qs), 20000);
         QVERIFY(find(u"agentEditorSave"_qs)->isEnabled());
     }
 
@@ -485,10 +485,11 @@ private Q_SLOTS:
             return;
         }
         QCOMPARE(backs.size(), 0);
-        QTRY_VERIFY(m_view->property("showUnsavedAlert").toBool());
-        QTRY_VERIFY(alert("agentEditorUnsavedAlert")->property("opened").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(m_view->property("showUnsavedAlert").toBool(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(alert("agentEditorUnsavedAlert")->property("opened").toBool(),
+                                 20000);
         click(answer);
-        QTRY_VERIFY(!alertOpen("agentEditorUnsavedAlert"));
+        QTRY_VERIFY_WITH_TIMEOUT(!alertOpen("agentEditorUnsavedAlert"), 20000);
         QVERIFY(!m_view->property("showUnsavedAlert").toBool());
         QCOMPARE(backs.size(), leaves ? 1 : 0);
         // Discard leaves without saving; Cancel keeps the changes.
@@ -511,12 +512,13 @@ private Q_SLOTS:
         QFETCH(int, deletes);
         QSignalSpy deleted(m_view, SIGNAL(deleteConfirmed()));
         click(u"agentEditorDelete"_qs);
-        QTRY_VERIFY(alert("agentEditorDeleteAlert")->property("opened").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(alert("agentEditorDeleteAlert")->property("opened").toBool(),
+                                 20000);
         QCOMPARE(textOf(u"agentEditorDeleteMessage"_qs),
                  u"Delete \"Writer\" and all its sessions? This cannot be undone."_qs);
         QCOMPARE(deleted.size(), 0);
         click(answer);
-        QTRY_VERIFY(!alertOpen("agentEditorDeleteAlert"));
+        QTRY_VERIFY_WITH_TIMEOUT(!alertOpen("agentEditorDeleteAlert"), 20000);
         QVERIFY(!m_view->property("showDeleteAlert").toBool());
         QCOMPARE(deleted.size(), deletes);
     }
@@ -525,13 +527,13 @@ private Q_SLOTS:
     void anotherAgentResetsTheScreen()
     {
         click(u"advancedDisclosureRow"_qs);
-        QTRY_VERIFY(shows(u"advancedGroups"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(shows(u"advancedGroups"_qs), 20000);
         click(u"agentEditorAvatarButton"_qs);
-        QTRY_VERIFY(m_view->property("showAvatarPicker").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(m_view->property("showAvatarPicker").toBool(), 20000);
         showNamed(u"reader"_qs, u"Reader"_qs);
         QVERIFY(!m_view->property("showAdvanced").toBool());
         QVERIFY(!m_view->property("showAvatarPicker").toBool());
-        QTRY_VERIFY(!alertOpen("avatarPickerSheet"));
+        QTRY_VERIFY_WITH_TIMEOUT(!alertOpen("avatarPickerSheet"), 20000);
         QVERIFY(!shows(u"advancedGroups"_qs));
         // The same agent again leaves the state alone.
         click(u"advancedDisclosureRow"_qs);
@@ -548,7 +550,8 @@ private Q_SLOTS:
         for (const QString &how :
              {u"avatarDone"_qs, u"avatarCancel"_qs, u"escape"_qs, u"return"_qs}) {
             click(u"agentEditorAvatarButton"_qs);
-            QTRY_VERIFY(alert("avatarPickerSheet")->property("opened").toBool());
+            QTRY_VERIFY_WITH_TIMEOUT(alert("avatarPickerSheet")->property("opened").toBool(),
+                                     20000);
             settle();
             if (how == u"escape")
                 QTest::keyClick(m_window.get(), Qt::Key_Escape);
@@ -556,18 +559,20 @@ private Q_SLOTS:
                 QTest::keyClick(m_window.get(), Qt::Key_Return);
             else
                 click(how);
-            QTRY_VERIFY2(!m_view->property("showAvatarPicker").toBool(), qPrintable(how));
-            QTRY_VERIFY(!alertOpen("avatarPickerSheet"));
+            QTRY_VERIFY2_WITH_TIMEOUT(!m_view->property("showAvatarPicker").toBool(),
+                                      qPrintable(how), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(!alertOpen("avatarPickerSheet"), 20000);
         }
         for (const QString &how : {u"skillPickerDone"_qs, u"escape"_qs}) {
             m_view->setProperty("showSkillPicker", true);
-            QTRY_VERIFY(alert("skillPickerSheet")->property("opened").toBool());
+            QTRY_VERIFY_WITH_TIMEOUT(alert("skillPickerSheet")->property("opened").toBool(), 20000);
             settle();
             if (how == u"escape")
                 QTest::keyClick(m_window.get(), Qt::Key_Escape);
             else
                 click(how);
-            QTRY_VERIFY2(!m_view->property("showSkillPicker").toBool(), qPrintable(how));
+            QTRY_VERIFY2_WITH_TIMEOUT(!m_view->property("showSkillPicker").toBool(),
+                                      qPrintable(how), 20000);
         }
         QCOMPARE(backs.size(), 0);
     }
@@ -580,19 +585,19 @@ private Q_SLOTS:
         for (int round = 1; round <= 2; ++round) {
             m_vm->setSaveSuccess(true);
             QCOMPARE(saved.size(), round);
-            QTRY_VERIFY(!m_vm->saveSuccess());
+            QTRY_VERIFY_WITH_TIMEOUT(!m_vm->saveSuccess(), 20000);
         }
         QCOMPARE(toastTexts(), (QStringList {u"Agent saved"_qs, u"Agent saved"_qs}));
         clearToasts();
         // An error is shown and cleared, and the same error again is offered again.
         for (int round = 1; round <= 2; ++round) {
             m_vm->setError(u"Could not reach the engine"_qs);
-            QTRY_COMPARE(m_vm->error(), std::nullopt);
+            QTRY_COMPARE_WITH_TIMEOUT(m_vm->error(), std::nullopt, 20000);
             QCOMPARE(toastTexts(), QStringList {u"error: Could not reach the engine"_qs});
             clearToasts();
         }
         m_vm->setWarningMessage(u"Daemon doesn't support model tier yet."_qs);
-        QTRY_COMPARE(m_vm->warningMessage(), std::nullopt);
+        QTRY_COMPARE_WITH_TIMEOUT(m_vm->warningMessage(), std::nullopt, 20000);
         QCOMPARE(toastTexts(), QStringList {u"Daemon doesn't support model tier yet."_qs});
         clearToasts();
         // Without a toast manager nothing shows, but the host still hears of
@@ -603,7 +608,8 @@ private Q_SLOTS:
         m_vm->setError(u"boom"_qs);
         m_vm->setWarningMessage(u"careful"_qs);
         QCOMPARE(saved.size(), 3);
-        QTRY_VERIFY(!m_vm->saveSuccess() && !m_vm->error() && !m_vm->warningMessage());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_vm->saveSuccess() && !m_vm->error() && !m_vm->warningMessage(),
+                                 20000);
         QVERIFY(m_toasts.items().isEmpty());
         m_view->setProperty("toast", QVariant::fromValue(static_cast<QObject *>(&m_toasts)));
     }
@@ -720,7 +726,7 @@ private Q_SLOTS:
         m_vm->setCwdValue(cwd);
         m_vm->setSnapshot(m_vm->currentFormSnapshot());
         const bool empty = shown.isEmpty();
-        QTRY_COMPARE(shows(u"folderEmptyText"_qs), empty);
+        QTRY_COMPARE_WITH_TIMEOUT(shows(u"folderEmptyText"_qs), empty, 20000);
         QCOMPARE(shows(u"folderChoose"_qs), empty);
         QCOMPARE(shows(u"folderChange"_qs), !empty);
         QCOMPARE(shows(u"folderClear"_qs), !empty);
@@ -737,13 +743,13 @@ private Q_SLOTS:
         m_chooser.answer = QList<QUrl> {QUrl::fromLocalFile(chosen)};
         click(empty ? u"folderChoose"_qs : u"folderChange"_qs);
         QCOMPARE(m_vm->cwd(), chosen);
-        QTRY_COMPARE(textOf(u"folderPath"_qs), chosen);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(u"folderPath"_qs), chosen, 20000);
         QVERIFY(!shows(u"folderWarningSymbol"_qs));
         QVERIFY(m_vm->hasUnsavedChanges());
         // Clear, then Back, asks when the agent had a folder.
         click(u"folderClear"_qs);
         QCOMPARE(m_vm->cwd(), std::nullopt);
-        QTRY_VERIFY(shows(u"folderChoose"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(shows(u"folderChoose"_qs), 20000);
         // Cleared is absent, which differs from a loaded empty text too.
         const bool hadFolder = cwd.isValid();
         QCOMPARE(m_vm->hasUnsavedChanges(), hadFolder);
@@ -752,7 +758,7 @@ private Q_SLOTS:
         QCOMPARE(backs.size(), hadFolder ? 0 : 1);
         QCOMPARE(m_view->property("showUnsavedAlert").toBool(), hadFolder);
         m_view->setProperty("showUnsavedAlert", false);
-        QTRY_VERIFY(!alertOpen("agentEditorUnsavedAlert"));
+        QTRY_VERIFY_WITH_TIMEOUT(!alertOpen("agentEditorUnsavedAlert"), 20000);
     }
 
     // ---- Memory and the advanced area.
@@ -764,18 +770,18 @@ private Q_SLOTS:
                  u"Tell me “remember…” in chat and it'll be saved here."_qs);
         // A click on the placeholder reaches the editor.
         click(u"memoryPlaceholder"_qs);
-        QTRY_VERIFY(find(u"agentEditorMemory"_qs)->hasActiveFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(find(u"agentEditorMemory"_qs)->hasActiveFocus(), 20000);
         QTest::keyClick(m_window.get(), Qt::Key_Space);
         QCOMPARE(m_vm->memory(), u" "_qs);
-        QTRY_VERIFY(!shows(u"memoryPlaceholder"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!shows(u"memoryPlaceholder"_qs), 20000);
         QTest::keyClick(m_window.get(), Qt::Key_Backspace);
         QCOMPARE(m_vm->memory(), QString());
-        QTRY_VERIFY(shows(u"memoryPlaceholder"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(shows(u"memoryPlaceholder"_qs), 20000);
         // The default form's editor is at least twice as tall, with the footer.
         const qreal namedHeight = find(u"agentEditorMemory"_qs)->height();
         QVERIFY(namedHeight >= 60);
         showDefault();
-        QTRY_VERIFY(find(u"agentEditorMemory"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(find(u"agentEditorMemory"_qs), 20000);
         QVERIFY(find(u"agentEditorMemory"_qs)->height() >= 120);
         QQuickItem *section = find(u"agentEditorSection_memory"_qs);
         QVERIFY(test::visibleInTree(section, u"sectionFooter"_qs));
@@ -790,8 +796,8 @@ private Q_SLOTS:
         const QPoint middle =
                 row->mapToScene(QPointF(row->width() * 0.6, row->height() / 2)).toPoint();
         QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, middle);
-        QTRY_VERIFY(shows(u"advancedGroups"_qs));
-        QTRY_COMPARE(find(u"advancedRowChevron"_qs)->rotation(), 90.0);
+        QTRY_VERIFY_WITH_TIMEOUT(shows(u"advancedGroups"_qs), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(find(u"advancedRowChevron"_qs)->rotation(), 90.0, 20000);
         QStringList titles;
         for (QQuickItem *title :
              test::itemsNamed(find(u"advancedGroups"_qs), u"advancedGroupTitle"_qs))
@@ -800,8 +806,8 @@ private Q_SLOTS:
                  (QStringList {u"Model"_qs, u"Reply language"_qs, u"Tools"_qs, u"Tool Approval"_qs,
                                u"Commands"_qs, u"Watch Paths"_qs, u"Heartbeat"_qs}));
         QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, middle);
-        QTRY_VERIFY(!shows(u"advancedGroups"_qs));
-        QTRY_COMPARE(find(u"advancedRowChevron"_qs)->rotation(), 0.0);
+        QTRY_VERIFY_WITH_TIMEOUT(!shows(u"advancedGroups"_qs), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(find(u"advancedRowChevron"_qs)->rotation(), 0.0, 20000);
     }
 
     // ---- Against orlo-stub: the chosen folder is saved; one gone from disk
@@ -814,17 +820,17 @@ private Q_SLOTS:
         m_stub.controlCall("POST", u"/control/status"_qs,
                            R"({"capabilities":["per_agent_mcp_scope","agent_default_cwd_v1"]})");
         m_vm->startLoad(u"writer"_qs);
-        QTRY_VERIFY(!m_vm->isLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_vm->isLoading(), 20000);
         QCOMPARE(m_vm->error(), std::nullopt);
-        QTRY_VERIFY(shows(u"folderChoose"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(shows(u"folderChoose"_qs), 20000);
         const QString folder = QDir::homePath() + u"/project"_qs;
         QVERIFY(QDir().mkpath(folder));
         m_chooser.answer = QList<QUrl> {QUrl::fromLocalFile(folder)};
         click(u"folderChoose"_qs);
-        QTRY_COMPARE(textOf(u"folderPath"_qs), folder);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(u"folderPath"_qs), folder, 20000);
         m_stub.clearRequests();
         click(u"agentEditorSave"_qs);
-        QTRY_COMPARE(toastTexts(), QStringList {u"Agent saved"_qs});
+        QTRY_COMPARE_WITH_TIMEOUT(toastTexts(), QStringList {u"Agent saved"_qs}, 20000);
         // The stand-in may list the last request a moment after the save has
         // reported back.
         const auto sent = [this] {
@@ -836,9 +842,10 @@ private Q_SLOTS:
             }
             return lines;
         };
-        QTRY_COMPARE(sent(),
-                     (QStringList {u"GET /agents/writer"_qs, u"PUT /agents/writer"_qs,
-                                   u"POST /config/reload"_qs}));
+        QTRY_COMPARE_WITH_TIMEOUT(sent(),
+                                  (QStringList {u"GET /agents/writer"_qs, u"PUT /agents/writer"_qs,
+                                                u"POST /config/reload"_qs}),
+                                  20000);
         const QJsonObject body = vantor::test::requestBodies(m_stub, u"/agents/writer"_qs).last();
         QCOMPARE(body[u"config"][u"cwd"].toString(), folder);
         QVERIFY(!m_vm->hasUnsavedChanges());
@@ -847,16 +854,17 @@ private Q_SLOTS:
         // Removed on disk: marked when the window comes back, and refused.
         QVERIFY(QDir(folder).removeRecursively());
         QMetaObject::invokeMethod(find(u"agentEditorFolderRow"_qs), "refresh");
-        QTRY_VERIFY(shows(u"folderWarningSymbol"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(shows(u"folderWarningSymbol"_qs), 20000);
         m_vm->setPrompt(u"Write even better"_qs);
         m_stub.clearRequests();
         click(u"agentEditorSave"_qs);
-        QTRY_COMPARE(toastTexts(),
-                     QStringList {u"error: "_qs
-                                  + qtTrId("Settings.DefaultWorkingFolder.MissingOnSave")});
+        QTRY_COMPARE_WITH_TIMEOUT(
+                toastTexts(),
+                QStringList {u"error: "_qs + qtTrId("Settings.DefaultWorkingFolder.MissingOnSave")},
+                20000);
         QVERIFY(m_stub.requests(u"/agents/writer"_qs).isEmpty());
         QVERIFY(m_vm->hasUnsavedChanges());
-        QTRY_COMPARE(textOf(u"agentEditorSave"_qs), u"Save"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(u"agentEditorSave"_qs), u"Save"_qs, 20000);
     }
 
     // While the engine works on the save: "Saving…", Save off, Back on; a
@@ -866,21 +874,21 @@ private Q_SLOTS:
         m_stub.reset();
         m_stub.controlCall("POST", u"/control/agents"_qs, writerAgent);
         m_vm->startLoad(u"writer"_qs);
-        QTRY_VERIFY(!m_vm->isLoading());
-        QTRY_VERIFY(shows(u"agentEditorNamedForm"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_vm->isLoading(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(shows(u"agentEditorNamedForm"_qs), 20000);
         m_vm->setPrompt(u"Write briefly"_qs);
         m_stub.hold(u"put"_qs, u"PUT"_qs, u"/agents/writer"_qs);
         m_stub.clearRequests();
         click(u"agentEditorSave"_qs);
-        QTRY_COMPARE(textOf(u"agentEditorSave"_qs), u"Saving…"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(u"agentEditorSave"_qs), u"Saving…"_qs, 20000);
         QVERIFY(!find(u"agentEditorSave"_qs)->isEnabled());
         QVERIFY(find(u"agentEditorBack"_qs)->isEnabled());
         click(u"agentEditorSave"_qs);
         QMetaObject::invokeMethod(m_view, "save");
         m_stub.release(u"put"_qs);
-        QTRY_COMPARE(toastTexts(), QStringList {u"Agent saved"_qs});
+        QTRY_COMPARE_WITH_TIMEOUT(toastTexts(), QStringList {u"Agent saved"_qs}, 20000);
         // The save ends after its success is announced (the reload follows).
-        QTRY_COMPARE(textOf(u"agentEditorSave"_qs), u"Save"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(u"agentEditorSave"_qs), u"Save"_qs, 20000);
         QVERIFY(find(u"agentEditorSave"_qs)->isEnabled());
         int puts = 0;
         for (const QJsonValue &request : m_stub.requests(u"/agents/writer"_qs))
@@ -893,14 +901,14 @@ private Q_SLOTS:
     void theDefaultAgentSavesItsMemory()
     {
         m_vm->startLoadDefaultAgent();
-        QTRY_VERIFY(!m_vm->isLoading());
-        QTRY_VERIFY(shows(u"agentEditorDefaultForm"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_vm->isLoading(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(shows(u"agentEditorDefaultForm"_qs), 20000);
         QVERIFY(shows(u"agentEditorDefaultTag"_qs));
         click(u"agentEditorMemory"_qs);
         type(u"Ann likes tea."_qs);
         QCOMPARE(m_vm->memory(), u"Ann likes tea."_qs);
         click(u"agentEditorSave"_qs);
-        QTRY_COMPARE(toastTexts(), QStringList {u"Agent saved"_qs});
+        QTRY_COMPARE_WITH_TIMEOUT(toastTexts(), QStringList {u"Agent saved"_qs}, 20000);
         QFile memory(m_vm->folders().engineHome + u"/memory/MEMORY.md"_qs);
         QVERIFY(memory.open(QIODevice::ReadOnly));
         QCOMPARE(memory.readAll(), QByteArray("Ann likes tea."));

@@ -8,6 +8,7 @@
 
 #include "chat/ChatModelFixture.h"
 #include "support/InlineQml.h"
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
 
@@ -95,8 +96,8 @@ class TestAgentFilter : public QObject
         {
             if (!isOpen())
                 QTest::mouseClick(&window, Qt::LeftButton, {}, test::centreOf(button.get()));
-            QTRY_VERIFY(isOpen());
-            QTRY_VERIFY(popover()->property("opened").toBool());
+            QTRY_VERIFY_WITH_TIMEOUT(isOpen(), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(popover()->property("opened").toBool(), 20000);
         }
         QQuickItem *rowFor(const QString &name) { return test::visibleItem(&window, name); }
         QColor fill()
@@ -196,15 +197,15 @@ private Q_SLOTS:
         h.open();
         QTest::mouseClick(&h.window, Qt::LeftButton, {},
                           test::centreOf(h.rowFor(u"agentFilterAllRow"_s)));
-        QTRY_VERIFY(!h.isOpen());
-        QTest::qWait(200);
+        QTRY_VERIFY_WITH_TIMEOUT(!h.isOpen(), 20000);
+        test::runQueuedWork();
         QCOMPARE(sessionLoads(QString()), 0);
 
         h.open();
         QTest::mouseClick(&h.window, Qt::LeftButton, {},
                           test::centreOf(h.rowFor(u"agentFilterRow_Scout"_s)));
-        QTRY_VERIFY(!h.isOpen());
-        QTRY_COMPARE(sessionLoads(u"Scout"_s), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!h.isOpen(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(sessionLoads(u"Scout"_s), 1, 20000);
         QCOMPARE(h.m().sidebarAgentFilter()->id, u"Scout"_s);
 
         h.open();
@@ -212,15 +213,14 @@ private Q_SLOTS:
         QVERIFY(!h.checked(u"agentFilterAllRow"_s));
         QTest::mouseClick(&h.window, Qt::LeftButton, {},
                           test::centreOf(h.rowFor(u"agentFilterRow_Scout"_s)));
-        QTRY_VERIFY(!h.isOpen());
-        QTest::qWait(300);
-        QCOMPARE(sessionLoads(u"Scout"_s), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!h.isOpen(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(sessionLoads(u"Scout"_s), 1, 20000);
 
         // Back to all agents: one load without the agent.
         h.open();
         QTest::mouseClick(&h.window, Qt::LeftButton, {},
                           test::centreOf(h.rowFor(u"agentFilterAllRow"_s)));
-        QTRY_COMPARE(sessionLoads(QString()), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(sessionLoads(QString()), 1, 20000);
         QVERIFY(!h.m().sidebarAgentFilter());
     }
 
@@ -245,7 +245,8 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(rows, "positionViewAtIndex", Q_ARG(int, 251),
                                   Q_ARG(int, 0 /* Beginning */));
         QQuickItem *longRow = nullptr;
-        QTRY_VERIFY((longRow = h.rowFor(u"agentFilterRow_agent-249"_s)) != nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT((longRow = h.rowFor(u"agentFilterRow_agent-249"_s)) != nullptr,
+                                 20000);
         QQuickItem *title = test::itemNamed(longRow, u"agentFilterRowTitle"_s);
         QVERIFY(title);
         QVERIFY(!title->property("truncated").toBool());

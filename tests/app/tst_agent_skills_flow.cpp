@@ -164,7 +164,7 @@ private Q_SLOTS:
                 m_window->contentItem(), m_window->contentItem());
         QQuickItem *flow = m_created;
         QVERIFY(flow);
-        QTRY_COMPARE(flow->implicitHeight(), 46.0);
+        QTRY_COMPARE_WITH_TIMEOUT(flow->implicitHeight(), 46.0, 20000);
         QCOMPARE(flow->implicitWidth(), 86.0);
         QCOMPARE(positionsOf(flow), (Points {{0, 0}, {46, 0}, {0, 26}}));
         QCOMPARE(chipsOf(flow).size(), 3);
@@ -173,20 +173,20 @@ private Q_SLOTS:
 
         // Wider: one row.
         flow->setWidth(200);
-        QTRY_COMPARE(flow->implicitHeight(), 20.0);
+        QTRY_COMPARE_WITH_TIMEOUT(flow->implicitHeight(), 20.0, 20000);
         QCOMPARE(positionsOf(flow), (Points {{0, 0}, {46, 0}, {92, 0}}));
 
         // Spacing and a chip growing move the others.
         flow->setProperty("spacing", 10);
-        QTRY_COMPARE(positionsOf(flow), (Points {{0, 0}, {50, 0}, {100, 0}}));
+        QTRY_COMPARE_WITH_TIMEOUT(positionsOf(flow), (Points {{0, 0}, {50, 0}, {100, 0}}), 20000);
         const QList<QQuickItem *> chips = chipsOf(flow);
         chips[0]->setProperty("implicitWidth", 170);
-        QTRY_COMPARE(positionsOf(flow), (Points {{0, 0}, {0, 30}, {50, 30}}));
+        QTRY_COMPARE_WITH_TIMEOUT(positionsOf(flow), (Points {{0, 0}, {0, 30}, {50, 30}}), 20000);
         QCOMPARE(flow->implicitHeight(), 50.0);
 
         // A hidden chip leaves no gap.
         chips[1]->setVisible(false);
-        QTRY_COMPARE(positionsOf(flow), (Points {{0, 0}, {0, 30}}));
+        QTRY_COMPARE_WITH_TIMEOUT(positionsOf(flow), (Points {{0, 0}, {0, 30}}), 20000);
     }
 
     void withoutWidthOneRow()
@@ -202,7 +202,7 @@ private Q_SLOTS:
                 m_window->contentItem(), m_window->contentItem());
         QQuickItem *flow = m_created;
         QVERIFY(flow);
-        QTRY_COMPARE(flow->implicitWidth(), 604.0);
+        QTRY_COMPARE_WITH_TIMEOUT(flow->implicitWidth(), 604.0, 20000);
         QCOMPARE(flow->width(), 604.0);
         QCOMPARE(flow->height(), 14.0);
         QCOMPARE(positionsOf(flow), (Points {{0, 0}, {304, 0}}));

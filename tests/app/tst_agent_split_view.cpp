@@ -34,6 +34,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "support/QueuedWork.h"
 #include "support/WaitTask.h"
 
 using namespace vantor;
@@ -611,7 +612,7 @@ private Q_SLOTS:
         p.requestSelection(u"alpha"_qs);
         QTRY_VERIFY(m_client->calls.contains(u"detail alpha"_qs));
         m_client->release(u"detail beta"_qs);
-        QTest::qWait(30);
+        test::runQueuedWork();
         QVERIFY(p.detailIsLoading());
         QCOMPARE(p.detailSnapshot(), std::nullopt);
         m_client->release(u"detail alpha"_qs);
@@ -697,7 +698,7 @@ private Q_SLOTS:
         QTRY_VERIFY(m_client->calls.contains(u"skills"_qs));
         p.disappear();
         m_client->release(u"skills"_qs);
-        QTest::qWait(50);
+        test::runQueuedWork();
         QCOMPARE(p.defaultCapacity(), std::nullopt);
     }
 
@@ -705,7 +706,7 @@ private Q_SLOTS:
     void nothingBeforeAppearing()
     {
         AgentSplitView &p = page(m_three, false);
-        QTest::qWait(20);
+        test::runQueuedWork();
         QVERIFY(m_client->calls.isEmpty());
         QCOMPARE(p.selectedID(), std::nullopt);
         p.appear();

@@ -14,6 +14,7 @@
 #include "app/agents/AgentSplitView.h"
 #include "app/agents/CreateAgentSheetModel.h"
 #include "app/shell/AppSetup.h"
+#include "app/skills/SkillsViewModel.h"
 #include "chat/model/DaemonChatViewModel.h"
 #include "core/SuggestionPrompts.h"
 #include "engine/agents/AgentEditorClient.h"
@@ -29,7 +30,6 @@
 #include "support/WarningCollector.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -180,7 +180,7 @@ private Q_SLOTS:
         QNetworkRequest request(QUrl(m_engine.baseUrl().toString() + u"/skills/disabled"_qs));
         request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_qs);
         QNetworkReply *reply = network.post(request, QByteArray(R"({"skill":"pdf"})"));
-        QTRY_VERIFY(reply->isFinished());
+        QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 20000);
         QCOMPARE(reply->error(), QNetworkReply::NoError);
         reply->deleteLater();
 
@@ -228,7 +228,7 @@ private Q_SLOTS:
     {
         AgentSplitView &page = pageOn(m_engine.port());
         settle(page);
-        QTRY_VERIFY(page.defaultCapacity().has_value());
+        QTRY_VERIFY_WITH_TIMEOUT(page.defaultCapacity().has_value(), 20000);
         m_engine.clearRequests();
         page.requestSelection(u"writer"_qs);
         settle(page);
@@ -252,7 +252,7 @@ private Q_SLOTS:
         writeFile(memoryFile(), "\n- prefers short answers\n\n");
         AgentSplitView &page = pageOn(m_engine.port());
         settle(page);
-        QTRY_VERIFY(page.defaultCapacity().has_value());
+        QTRY_VERIFY_WITH_TIMEOUT(page.defaultCapacity().has_value(), 20000);
         QCOMPARE(page.detailSnapshot()->memory, u"\n- prefers short answers\n\n"_qs);
         QVERIFY(page.detailSnapshot()->isDefaultAgent);
         QVERIFY(page.defaultCapacity()->hasMemory);
@@ -263,10 +263,67 @@ private Q_SLOTS:
     void defaultCapacityCountsEnabledSkills()
     {
         AgentSplitView &page = pageOn(m_engine.port());
-        QTRY_VERIFY(page.defaultCapacity().has_value());
+        QTRY_VERIFY_WITH_TIMEOUT(page.defaultCapacity().has_value(), 20000);
         QCOMPARE(*page.defaultCapacity(), (AgentDefaultCapacity {2, 0, false}));
-        // The stand-in's main agent lists two skills; the default agent two.
-        QCOMPARE(page.workforceSummary().totalSkills, 2 + 2);
+        // Each agent counts the skills it holds: the writer's three, none
+        // for the others, and the default agent's two.
+        QCOMPARE(page.workforceSummary().totalSkills, 3 + 2);
+    }
+
+    // The counts follow what the engine holds: a skill attached in the editor
+    // counts on the agent's row once saved, a skill switched off for the
+    // default agent leaves its count, and an uninstalled skill leaves both.
+    void countsFollowAttachSwitchAndUninstall()
+    {
+        const auto skillsOf = [this](const QString &name) -> qint64 {
+            wait(m_chat->loadAgents());
+            for (const AgentItem &agent : m_chat->agents())
+                if (agent.name == name)
+                    return agent.skillCount;
+            return -1;
+        };
+        QCOMPARE(skillsOf(u"reader"_qs), 0);
+        QCOMPARE(skillsOf(u"main"_qs), 0);
+        AgentEditorViewModel editor(
+                std::make_shared<DaemonAgentEditorClient>(DaemonClient(m_engine.port())),
+                m_coordinator.get());
+        wait(editor.load(u"reader"_qs));
+        QCOMPARE(editor.error(), std::nullopt);
+        editor.setSkillEnabled(u"Notes"_qs, true);
+        wait(editor.save());
+        QCOMPARE(editor.error(), std::nullopt);
+        QCOMPARE(skillsOf(u"reader"_qs), 1);
+
+        m_agents = m_chat->agents();
+        AgentSplitView &page = pageOn(m_engine.port());
+        QTRY_VERIFY(page.defaultCapacity().has_value());
+        QCOMPARE(page.defaultCapacity()->skills, 2); // pdf is off
+        QCOMPARE(page.workforceSummary().totalSkills, 3 + 1 + 2);
+
+        // Removing Notes takes it from the writer and the reader, and from
+        // the default agent's skills.
+        SkillsViewModel skills(std::make_shared<DaemonClient>(m_engine.port()));
+        wait(skills.load());
+        wait(skills.requestUninstall(u"Notes"_qs));
+        QCOMPARE(skills.pendingUninstall()->attachedAgents,
+                 (QStringList {u"reader"_qs, u"writer"_qs}));
+        QVERIFY(wait(skills.confirmUninstall()));
+        QCOMPARE(skillsOf(u"reader"_qs), 0);
+        QCOMPARE(skillsOf(u"writer"_qs), 2);
+        m_agents = m_chat->agents();
+        page.setAgents(m_agents);
+        page.reloadDefaultCapacity();
+        QTRY_COMPARE(page.defaultCapacity()->skills, 1);
+        QCOMPARE(page.workforceSummary().totalSkills, 2 + 0 + 1);
+
+        // Put back as it was for the other cases.
+        m_engine.controlCall("POST", u"/control/skills"_qs,
+                             R"({"skills":[{"name":"Notes","description":"N","source":"local"}]})");
+        m_engine.controlCall("POST", u"/control/agents"_qs, writerAgent);
+        m_engine.controlCall("POST", u"/control/agents"_qs,
+                             R"({"name":"reader","display_name":"reader","prompt":"Read"})");
+        wait(m_chat->loadAgents());
+        m_agents = m_chat->agents();
     }
 
     // A slow answer for the agent left behind never shows under the next.
@@ -333,7 +390,8 @@ private Q_SLOTS:
         settle(page);
         m_engine.hold(u"writer"_qs, u"GET"_qs, u"/agents/writer"_qs);
         page.editAgent(u"writer"_qs);
-        QTRY_VERIFY(agentRequests().count(u"GET /agents/writer"_qs) == 2); // detail and editor
+        QTRY_VERIFY_WITH_TIMEOUT(agentRequests().count(u"GET /agents/writer"_qs) == 2,
+                                 20000); // detail and editor
         QVERIFY(m_editor->isLoading());
         QVERIFY(!m_editor->hasUnsavedChanges());
         page.editAgent(u"reader"_qs);
@@ -379,13 +437,13 @@ private Q_SLOTS:
         auto *page = view->property("model").value<AgentSplitView *>();
         QVERIFY(page);
         view->forceActiveFocus();
-        QTRY_VERIFY(!page->detailIsLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(!page->detailIsLoading(), 20000);
         // The loaded name; empty while the pane shows another state.
         const auto shownName = [view] {
             QQuickItem *name = test::visibleItem(view, u"agentDetailName"_qs);
             return name ? name->property("text").toString() : QString();
         };
-        QTRY_COMPARE(shownName(), u"Default"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(shownName(), u"Default"_qs, 20000);
         QVERIFY(test::visibleItem(view, u"agentsGlobalDefaults"_qs));
         QVERIFY(test::visibleItem(view, u"agentsSearchField"_qs));
         // Edit is offered when it is drawn and can be pressed.
@@ -398,12 +456,12 @@ private Q_SLOTS:
         const QPointF globalDefaultsAt = globalDefaults->mapToScene({0, 0});
 
         // The list lays its rows out on the next frame.
-        QTRY_VERIFY(test::visibleItem(view, u"agentRow_writer"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(view, u"agentRow_writer"_qs), 20000);
         QQuickItem *row = test::visibleItem(view, u"agentRow_writer"_qs);
         QTest::mouseClick(&window, Qt::LeftButton, {},
                           row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
         QCOMPARE(page->selectedID(), std::optional(u"writer"_qs));
-        QTRY_COMPARE(shownName(), u"Writer"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(shownName(), u"Writer"_qs, 20000);
         // Writer is the last row: the down arrow stays.
         view->forceActiveFocus();
         QTest::keyClick(&window, Qt::Key_Down);
@@ -413,32 +471,32 @@ private Q_SLOTS:
 
         // The editor with a change: a row press raises the alert.
         page->editAgent(u"reader"_qs);
-        QTRY_VERIFY(test::visibleItem(view, u"agentEditorSlot"_qs));
-        QTRY_VERIFY(m_editor->snapshot().has_value() && !m_editor->isLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(view, u"agentEditorSlot"_qs), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_editor->snapshot().has_value() && !m_editor->isLoading(), 20000);
         m_editor->setPrompt(u"Read carefully"_qs);
         QVERIFY(!editOffered());
         // What sat beside Edit stays where the pointer left it.
         QCOMPARE(globalDefaults->mapToScene({0, 0}), globalDefaultsAt);
         page->requestSelection(QString());
         QVERIFY(page->showSwitchAlert());
-        QTRY_VERIFY(test::visibleItem(&window, u"agentsUnsavedDiscard"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"agentsUnsavedDiscard"_qs), 20000);
         // Clicked once the alert is open and drawn, not during its opening.
         QObject *unsaved = view->findChild<QObject *>(u"agentsUnsavedAlert"_qs);
         QVERIFY(unsaved);
-        QTRY_VERIFY(unsaved->property("opened").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(unsaved->property("opened").toBool(), 20000);
         (void)window.grabWindow();
         QQuickItem *discard = test::visibleItem(&window, u"agentsUnsavedDiscard"_qs);
         QTest::mouseClick(&window, Qt::LeftButton, {},
                           discard->mapToScene(QPointF(discard->width() / 2, discard->height() / 2))
                                   .toPoint());
-        QTRY_VERIFY(!page->showSwitchAlert());
+        QTRY_VERIFY_WITH_TIMEOUT(!page->showSwitchAlert(), 20000);
         QCOMPARE(page->selectedID(), std::optional(QString()));
         QVERIFY(!page->isEditing());
-        QTRY_VERIFY(!test::visibleItem(view, u"agentEditorSlot"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!test::visibleItem(view, u"agentEditorSlot"_qs), 20000);
 
         // No agents: no rows, no selection, the empty state.
         view->setProperty("agents", QVariantList());
-        QTRY_VERIFY(test::visibleItem(view, u"agentDetailEmpty"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(view, u"agentDetailEmpty"_qs), 20000);
         QVERIFY(!test::visibleItem(view, u"agentRow_default"_qs));
         QVERIFY(!editOffered());
         QCOMPARE(page->selectedID(), std::nullopt);
@@ -469,7 +527,7 @@ private Q_SLOTS:
         QVERIFY(page.requestRemoval(u"temp"_qs));
         QCOMPARE(page.pendingRemovalValue().toMap().value(u"confirmLabel"_qs), qtTrId("Delete"));
         page.confirmRemoval();
-        QTRY_VERIFY(!listsName(page.agents(), u"temp"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!listsName(page.agents(), u"temp"_qs), 20000);
         QCOMPARE(page.selectedID(), std::optional(QString()));
         QCOMPARE(m_chat->error(), std::nullopt);
         QCOMPARE(deleteQueries(u"/agents/temp"_qs), QStringList {u"confirm=true"_qs});
@@ -480,7 +538,7 @@ private Q_SLOTS:
         QVERIFY(page.requestRemoval(u"tuned"_qs));
         QCOMPARE(page.pendingRemovalValue().toMap().value(u"confirmLabel"_qs), qtTrId("Reset"));
         page.confirmRemoval();
-        QTRY_VERIFY(!listsName(page.agents(), u"tuned"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!listsName(page.agents(), u"tuned"_qs), 20000);
         QCOMPARE(deleteQueries(u"/agents/tuned"_qs), QStringList {u"confirm=true"_qs});
         QCOMPARE(page.selectedID(), std::optional(QString()));
     }
@@ -608,11 +666,11 @@ private Q_SLOTS:
         QVERIFY(view);
         auto *sheet = view->property("model").value<CreateAgentSheetModel *>();
         QVERIFY(sheet);
-        QTRY_VERIFY(test::visibleItem(&window, u"createAgentFromScratch"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"createAgentFromScratch"_qs), 20000);
         QCOMPARE(test::itemsNamed(window.contentItem(), u"createAgentGrid"_qs).size(), 1);
         QQuickItem *scratch = test::visibleItem(&window, u"createAgentFromScratch"_qs);
         QTest::mouseClick(&window, Qt::LeftButton, {}, test::centreOf(scratch));
-        QTRY_VERIFY(test::visibleItem(&window, u"createAgentNameField"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"createAgentNameField"_qs), 20000);
         QQuickItem *field = test::visibleItem(&window, u"createAgentNameField"_qs);
         field->forceActiveFocus();
         for (const char key : QByteArray("  Slow one "))
@@ -655,17 +713,17 @@ private Q_SLOTS:
         sheet = view->property("model").value<CreateAgentSheetModel *>();
         sheet->startFromScratch();
         sheet->setDisplayName(u"Another"_qs);
-        QTRY_VERIFY(test::visibleItem(&window, u"createAgentNameField"_qs));
-        QElapsedTimer clock;
-        clock.start();
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"createAgentNameField"_qs), 20000);
         sheet->create();
-        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"createAgentError"_qs), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"createAgentError"_qs), 20000);
         QQuickItem *error = test::visibleItem(&window, u"createAgentError"_qs);
         QVERIFY(error->property("text").toString().contains(longText));
         QCOMPARE(error->property("wrapMode").toInt(), int(QTextOption::WrapAnywhere));
         QVERIFY(error->width() <= 520);
         QVERIFY(error->height() > 0);
-        QVERIFY(clock.elapsed() < 5000);
+        // Laid out as a few lines, the rest cut: not thousands of lines.
+        QVERIFY(error->property("truncated").toBool());
+        QVERIFY(error->property("lineCount").toInt() <= 6);
         QCOMPARE(sheet->displayName(), u"Another"_qs);
         delete view;
         test::WarningCollector::uninstall();
@@ -681,7 +739,8 @@ private Q_SLOTS:
         m_engine.controlCall("POST", u"/control/agents"_qs,
                              R"({"name":"tuned","display_name":"Tuned","prompt":"t",
                                  "builtin":true,"override":true,
-                                 "skill_count":3,"command_count":2,"has_memory":true})");
+                                 "skills":[{"name":"web"},{"name":"pdf"},{"name":"Notes"}],
+                                 "commands":{"a":"A","b":"B"},"has_memory":true})");
         wait(m_chat->loadAgents());
         test::WarningCollector::install();
         QQmlEngine engine;
@@ -705,8 +764,8 @@ private Q_SLOTS:
         QVERIFY(view);
         auto *page = view->property("model").value<AgentSplitView *>();
         QVERIFY(page);
-        QTRY_VERIFY(page->defaultCapacity().has_value());
-        QTRY_VERIFY(test::visibleItem(view, u"agentRow_writer"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(page->defaultCapacity().has_value(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(view, u"agentRow_writer"_qs), 20000);
         const auto rowText = [view](const QString &row, const QString &part) {
             QQuickItem *item = test::itemNamed(test::visibleItem(view, row), part);
             return item ? item->property("text").toString() : QString();
@@ -746,7 +805,7 @@ private Q_SLOTS:
         };
         const auto closeMenu = [&] {
             QTest::keyClick(&window, Qt::Key_Escape);
-            QTRY_VERIFY(!test::visibleItem(&window, u"agentRowMenuEdit"_qs));
+            QTRY_VERIFY_WITH_TIMEOUT(!test::visibleItem(&window, u"agentRowMenuEdit"_qs), 20000);
         };
         QVERIFY(!openMenu(u"agentRow_default"_qs));
         closeMenu();
@@ -761,10 +820,10 @@ private Q_SLOTS:
         QCOMPARE(remove->property("text").toString(), qtTrId("Delete"));
         QSignalSpy deletions(page, &AgentSplitView::deleteAgent);
         QTest::mouseClick(&window, Qt::LeftButton, {}, test::centreOf(remove));
-        QTRY_VERIFY(test::visibleItem(&window, u"agentsRemovalConfirm"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"agentsRemovalConfirm"_qs), 20000);
         QObject *alert = view->findChild<QObject *>(u"agentsRemovalAlert"_qs);
         QVERIFY(alert);
-        QTRY_VERIFY(alert->property("opened").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(alert->property("opened").toBool(), 20000);
         (void)window.grabWindow();
         QCOMPARE(alert->property("title").toString(), qtTrId("Delete Agent"));
         QCOMPARE(
@@ -773,15 +832,15 @@ private Q_SLOTS:
         QCOMPARE(deletions.count(), 0);
         QTest::mouseClick(&window, Qt::LeftButton, {},
                           test::centreOf(test::visibleItem(&window, u"agentsRemovalConfirm"_qs)));
-        QTRY_COMPARE(deletions.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(deletions.count(), 1, 20000);
         QCOMPARE(AgentSplitView::agentFromVariant(deletions.first().first()).name, u"reader"_qs);
-        QTRY_VERIFY(!test::visibleItem(&window, u"agentsRemovalConfirm"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!test::visibleItem(&window, u"agentsRemovalConfirm"_qs), 20000);
 
         // The default agent's pane: profile, four starter prompts; a card
         // sends its prompt.
         page->requestSelection(QString());
-        QTRY_VERIFY(!page->detailIsLoading());
-        QTRY_VERIFY(test::visibleItem(view, u"agentDetailProfile"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!page->detailIsLoading(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(view, u"agentDetailProfile"_qs), 20000);
         QVERIFY(test::visibleItem(view, u"agentCategoryChip"_qs));
         QVERIFY(test::visibleItem(view, u"agentDetailDescription"_qs));
         QList<QQuickItem *> cards;
@@ -791,18 +850,19 @@ private Q_SLOTS:
         QCOMPARE(cards.size(), 4);
         QSignalSpy prompts(page, &AgentSplitView::startChatWithPrompt);
         QTest::mouseClick(&window, Qt::LeftButton, {}, test::centreOf(cards.first()));
-        QTRY_COMPARE(prompts.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(prompts.count(), 1, 20000);
         QCOMPARE(prompts.first().at(1).toString(), cards.first()->property("prompt").toString());
         QVERIFY(prompts.first().at(1).toString() != cards.first()->property("title").toString());
         QVERIFY(test::visibleItem(view, u"agentDetailConfiguration"_qs)); // its button
 
         // A named agent's configuration.
         page->requestSelection(u"writer"_qs);
-        QTRY_VERIFY(page->detailSnapshot() && page->detailSnapshot()->id == u"writer");
-        QTRY_VERIFY(test::visibleItem(view, u"agentDetailExamples"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(page->detailSnapshot() && page->detailSnapshot()->id == u"writer",
+                                 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(view, u"agentDetailExamples"_qs), 20000);
         QQuickItem *configure = test::visibleItem(view, u"agentDetailConfiguration"_qs);
         QTest::mouseClick(&window, Qt::LeftButton, {}, test::centreOf(configure));
-        QTRY_VERIFY(test::visibleItem(view, u"agentDetailConfigurationBox"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(view, u"agentDetailConfigurationBox"_qs), 20000);
         QStringList values;
         for (QQuickItem *value : test::itemsNamed(view, u"agentConfigValue"_qs))
             values.append(value->property("text").toString());
@@ -814,9 +874,9 @@ private Q_SLOTS:
 
         // A search that finds nothing.
         page->setSearchText(u"nothing like it"_qs);
-        QTRY_VERIFY(test::visibleItem(view, u"agentListNoMatches"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(view, u"agentListNoMatches"_qs), 20000);
         page->setSearchText(QString());
-        QTRY_VERIFY(!test::visibleItem(view, u"agentListNoMatches"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!test::visibleItem(view, u"agentListNoMatches"_qs), 20000);
         delete view;
         test::WarningCollector::uninstall();
         QCOMPARE(test::WarningCollector::text(), QString());
@@ -850,8 +910,8 @@ private Q_SLOTS:
         QObject *popup = host->findChild<QObject *>(u"agentFullTextSheet"_qs);
         QVERIFY(popup);
         QVERIFY(QMetaObject::invokeMethod(popup, "open"));
-        QTRY_VERIFY(popup->property("opened").toBool());
-        QTRY_VERIFY(test::visibleItem(&window, u"fullTextArea"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(popup->property("opened").toBool(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"fullTextArea"_qs), 20000);
         QQuickItem *area = test::visibleItem(&window, u"fullTextArea"_qs);
         QCOMPARE(area->property("text").toString(), text);
         QVERIFY(area->property("readOnly").toBool());

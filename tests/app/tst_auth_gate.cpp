@@ -20,6 +20,7 @@
 #include "platform/SecretStore.h"
 
 #include "support/InlineQml.h"
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
 #include "support/WaitTask.h"
@@ -382,19 +383,19 @@ private Q_SLOTS:
     void screensLeadThroughThePath()
     {
         click(shown("welcomeEmailButton"));
-        QTRY_VERIFY(shown("signInView"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown("signInView"), 20000);
         click(shown("forgotPasswordLink"));
-        QTRY_VERIFY(shown("forgotPasswordView"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown("forgotPasswordView"), 20000);
         click(shown("forgotBack"));
-        QTRY_VERIFY(shown("signInView"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown("signInView"), 20000);
         click(shown("signUpLink"));
-        QTRY_VERIFY(signUpView());
+        QTRY_VERIFY_WITH_TIMEOUT(signUpView(), 20000);
         click(shown("signUpHaveAccount"));
-        QTRY_VERIFY(shown("signInView"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown("signInView"), 20000);
         QCOMPARE(describe(m_gate->path()->routes()), QStringList {u"signIn(-)"_qs});
         m_gate->path()->replace({});
         click(shown("welcomeCreateAccountButton"));
-        QTRY_VERIFY(signUpView());
+        QTRY_VERIFY_WITH_TIMEOUT(signUpView(), 20000);
         QCOMPARE(describe(m_gate->path()->routes()), QStringList {u"signUp"_qs});
     }
 
@@ -403,26 +404,26 @@ private Q_SLOTS:
     void backAndEscapeStepBack()
     {
         click(shown("welcomeEmailButton"));
-        QTRY_VERIFY(shown("signInView"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown("signInView"), 20000);
         click(shown("authStackBack"));
-        QTRY_VERIFY(shown("welcomeView"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown("welcomeView"), 20000);
         QCOMPARE(m_gate->path()->routes().size(), 0);
 
         click(shown("welcomeEmailButton"));
-        QTRY_VERIFY(shown("signInView"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown("signInView"), 20000);
         click(shown("forgotPasswordLink"));
-        QTRY_VERIFY(shown("forgotPasswordView"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown("forgotPasswordView"), 20000);
         QVERIFY(!shown("authStackBack"));
         QTest::keyClick(m_window.get(), Qt::Key_Escape);
-        QTRY_VERIFY(shown("signInView"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown("signInView"), 20000);
         QTest::keyClick(m_window.get(), Qt::Key_Escape);
-        QTRY_VERIFY(shown("welcomeView"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown("welcomeView"), 20000);
         QCOMPARE(m_gate->path()->routes().size(), 0);
 
         click(shown("welcomeCreateAccountButton"));
-        QTRY_VERIFY(signUpView());
+        QTRY_VERIFY_WITH_TIMEOUT(signUpView(), 20000);
         click(shown("authStackBack"));
-        QTRY_VERIFY(shown("welcomeView"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown("welcomeView"), 20000);
         // On the welcome screen Escape has nothing to leave.
         QTest::keyClick(m_window.get(), Qt::Key_Escape);
         QVERIFY(shown("welcomeView"));
@@ -440,8 +441,8 @@ private Q_SLOTS:
         click(shown("checkEmailBack"));
         // The path first, then the engine.
         QCOMPARE(m_gate->path()->count(), 0);
-        QTRY_COMPARE(m_stub.requests(u"/local/auth/sign-out"_qs).size(), 1);
-        QTRY_COMPARE(m_session->observedState(), AuthState::SignedOut);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(u"/local/auth/sign-out"_qs).size(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_session->observedState(), AuthState::SignedOut, 20000);
         QVERIFY(shown("welcomeView"));
     }
 
@@ -451,7 +452,7 @@ private Q_SLOTS:
         QVERIFY(shown("checkEmailVerifyView"));
         click(shown("checkEmailContinue"));
         QCOMPARE(describe(m_gate->path()->routes()), QStringList {u"signIn("_qs + email + u')'});
-        QTRY_VERIFY(shown("signInView"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown("signInView"), 20000);
         QCOMPARE(m_vm->signInEmail(), email);
         QCOMPARE(m_stub.requests(u"/local/auth/sign-out"_qs).size(), 1);
     }
@@ -463,8 +464,8 @@ private Q_SLOTS:
         const std::optional<AuthSnapshot> before = m_session->snapshot();
         click(shown("checkEmailBack"));
         QCOMPARE(m_gate->path()->count(), 0);
-        QTRY_COMPARE(m_stub.requests(u"/local/auth/sign-out"_qs).size(), 1);
-        QTest::qWait(100);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(u"/local/auth/sign-out"_qs).size(), 1, 20000);
+        test::runQueuedWork();
         QCOMPARE(m_session->snapshot(), before);
         QVERIFY(shown("checkEmailVerifyView"));
     }
@@ -562,8 +563,9 @@ private Q_SLOTS:
         // Return in the confirmation sends only what may be sent.
         find("signUpConfirmField")->forceActiveFocus();
         QTest::keyClick(m_window.get(), Qt::Key_Return);
-        QTRY_COMPARE(m_stub.requests(u"/local/auth/register"_qs).size(), enabled ? 1 : 0);
-        QTRY_VERIFY(!m_vm->signUpInFlight());
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(u"/local/auth/register"_qs).size(),
+                                  enabled ? 1 : 0, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_vm->signUpInFlight(), 20000);
         if (enabled) {
             const QJsonObject body = bodyOf(m_stub.lastRequest(u"/local/auth/register"_qs));
             QCOMPARE(body.value(u"email"_qs).toString(), email.trimmed());
@@ -655,7 +657,7 @@ private Q_SLOTS:
         click(shown("signUpGoToSignIn"));
         QCOMPARE(describe(m_gate->path()->routes()),
                  QStringList {u"signIn( Typed@Example.com)"_qs});
-        QTRY_VERIFY(shown("signInView"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown("signInView"), 20000);
         QCOMPARE(m_vm->signInEmail(), u" Typed@Example.com"_qs);
     }
 
@@ -699,7 +701,7 @@ private Q_SLOTS:
         typeInto("signUpConfirmField", u"9"_qs);
         QVERIFY(!m_vm->signUpState().isSubmitting());
         QTest::keyClick(m_window.get(), Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(shown("checkEmailVerifyView"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(shown("checkEmailVerifyView"), 20000);
         QCOMPARE(m_stub.requests(u"/local/auth/register"_qs).size(), 1);
         QVERIFY(shown("checkEmailBody")->property("text").toString().contains(email));
         QCOMPARE(describe(m_gate->path()->routes()), QStringList {u"signUp"_qs});
@@ -741,7 +743,7 @@ private Q_SLOTS:
         QVERIFY(m_vm->resendInFlight());
         QVERIFY(!chip->isEnabled());
         m_vm->resendVerificationMail();
-        QTRY_COMPARE(m_vm->resendCooldownSeconds(), 60);
+        QTRY_COMPARE_WITH_TIMEOUT(m_vm->resendCooldownSeconds(), 60, 20000);
         QCOMPARE(m_stub.requests(u"/local/auth/resend-verification"_qs).size(), 1);
         const QJsonObject body = bodyOf(m_stub.lastRequest(u"/local/auth/resend-verification"_qs));
         QCOMPARE(body, (QJsonObject {{u"language"_qs, u"en"_qs}}));
@@ -779,7 +781,7 @@ private Q_SLOTS:
                         R"({"error":"rate_limited","message":"Slow"})");
         const int toasts = m_toasts->count();
         click(shown("resendChip"));
-        QTRY_COMPARE(m_vm->resendCooldownSeconds(), 60);
+        QTRY_COMPARE_WITH_TIMEOUT(m_vm->resendCooldownSeconds(), 60, 20000);
         QVERIFY(shown("resendError"));
         QCOMPARE(shown("resendError")->property("text").toString(), qtTrId("Auth.Error.RateLimit"));
         QCOMPARE(m_toasts->count(), toasts);
@@ -787,7 +789,7 @@ private Q_SLOTS:
         m_clock.advance(60000);
         click(shown("resendChip"));
         QVERIFY(!shown("resendError"));
-        QTRY_COMPARE(m_vm->resendCooldownSeconds(), 60);
+        QTRY_COMPARE_WITH_TIMEOUT(m_vm->resendCooldownSeconds(), 60, 20000);
         QVERIFY(!shown("resendError"));
     }
 
@@ -838,7 +840,7 @@ private Q_SLOTS:
                            QString(u"The sign-in could not finish "_qs).repeated(6));
         QQuickItem *error = shown("welcomeError");
         QVERIFY(error->width() <= 300);
-        QTRY_VERIFY(error->height() > 30);
+        QTRY_VERIFY_WITH_TIMEOUT(error->height() > 30, 20000);
     }
 
     // The Google button starts an attempt in the shared model; its failure

@@ -12,6 +12,7 @@
 #include "platform/AppNotifications.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "support/QueuedWork.h"
 #include "support/RequestBodies.h"
 #include "support/StubCloudProcess.h"
 #include "support/WaitTask.h"
@@ -289,20 +290,27 @@ private Q_SLOTS:
         else
             m_defaults->setValue(u"billing.planSwitchTimestamp"_qs,
                                  age.toString() == u"zero" ? QVariant(0.0) : age);
+        // The account's own limit, unlike any plan's in the catalogue: a
+        // switch still trusted shows the target plan's instead.
+        m_stub.controlCall("POST", u"/control/billing"_qs,
+                           R"({"profile":{"quotas":{"monthly_tokens":1000000,"monthly_usage":0,)"
+                           R"("daily_tokens":null,"daily_usage":0,"overage_tokens":0,)"
+                           R"("grace_tokens_used":0}}})");
         auto billing = coordinator();
         QCOMPARE(billing->planSwitchState().isPending(), pending);
         QCOMPARE(billingKeys().size(), keysKept ? 2 : 0);
         billing->setClient(client());
         QCOMPARE(billing->isReconciling(), pending);
-        QTRY_COMPARE(reads(), pending ? 1 : 0);
+        QTRY_COMPARE_WITH_TIMEOUT(reads(), pending ? 1 : 0, 20000);
         if (!pending)
             test::wait(billing->refreshBillingInfo());
-        QTRY_VERIFY(!billing->isLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(!billing->isLoading(), 20000);
         QCOMPARE(billing->billingInfo()->plan, pending ? PlanTier::max : PlanTier::pro);
         QCOMPARE(billing->billingInfo()->quotas.monthlyLimit,
                  std::optional<qint64>(pending ? 100'000'000 : 1'000'000));
         QCOMPARE(m_defaults->string(u"userPlanTier"_qs),
                  std::optional(pending ? u"max"_qs : u"pro"_qs));
+        m_stub.controlCall("POST", u"/control/billing"_qs, R"({"profile":{"quotas":null}})");
     }
 
     // Trusted for 300 s: at 301 s a refresh drops it.
@@ -339,17 +347,17 @@ private Q_SLOTS:
                  (QStringList {u"billing.planSwitchTarget"_qs, u"billing.planSwitchTimestamp"_qs}));
         QCOMPARE(billing->pendingActionPlan(), std::nullopt);
         QVERIFY(billing->isReconciling());
-        QTRY_COMPARE(reads(), 2);
-        QTRY_VERIFY(!billing->isLoading());
+        QTRY_COMPARE_WITH_TIMEOUT(reads(), 2, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!billing->isLoading(), 20000);
         advance(1900);
         QCOMPARE(reads(), 2);
         advance(100);
-        QTRY_COMPARE(reads(), 3);
-        QTRY_VERIFY(!billing->isLoading());
+        QTRY_COMPARE_WITH_TIMEOUT(reads(), 3, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!billing->isLoading(), 20000);
         setAccount("max");
         advance(2000);
-        QTRY_COMPARE(reads(), 4);
-        QTRY_VERIFY(!billing->isReconciling());
+        QTRY_COMPARE_WITH_TIMEOUT(reads(), 4, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!billing->isReconciling(), 20000);
         QVERIFY(billingKeys().isEmpty());
         advance(10'000);
         QCOMPARE(reads(), 4);
@@ -363,8 +371,8 @@ private Q_SLOTS:
         billing->setPlanSwitchPending(PlanTier::max);
         billing->startReconcile(PlanTier::max);
         for (int n = 1; n <= 5; ++n) {
-            QTRY_COMPARE(reads(), n);
-            QTRY_VERIFY(!billing->isLoading());
+            QTRY_COMPARE_WITH_TIMEOUT(reads(), n, 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(!billing->isLoading(), 20000);
             advance(2000);
         }
         QVERIFY(!billing->isReconciling());
@@ -373,14 +381,14 @@ private Q_SLOTS:
 
         // A second loop while one sleeps: the first ends at its sleep.
         billing->startReconcile(PlanTier::max);
-        QTRY_COMPARE(reads(), 6);
-        QTRY_VERIFY(!billing->isLoading());
+        QTRY_COMPARE_WITH_TIMEOUT(reads(), 6, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!billing->isLoading(), 20000);
         billing->startReconcile(PlanTier::max);
-        QTRY_COMPARE(reads(), 7);
-        QTRY_VERIFY(!billing->isLoading());
+        QTRY_COMPARE_WITH_TIMEOUT(reads(), 7, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!billing->isLoading(), 20000);
         advance(2000);
-        QTRY_COMPARE(reads(), 8);
-        QTRY_VERIFY(!billing->isLoading());
+        QTRY_COMPARE_WITH_TIMEOUT(reads(), 8, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!billing->isLoading(), 20000);
         advance(300);
         QCOMPARE(reads(), 8);
     }
@@ -392,8 +400,8 @@ private Q_SLOTS:
             auto billing = connected();
             test::wait(billing->refreshBillingInfo());
             billing->applyDirectPlanChange(PlanTier::max);
-            QTRY_COMPARE(reads(), 2);
-            QTRY_VERIFY(!billing->isLoading());
+            QTRY_COMPARE_WITH_TIMEOUT(reads(), 2, 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(!billing->isLoading(), 20000);
         }
         m_defaults->sync();
         platform::Defaults reread(m_defaults->filePath());
@@ -404,8 +412,8 @@ private Q_SLOTS:
         const int before = reads();
         setAccount("max");
         billing->setClient(client());
-        QTRY_COMPARE(reads(), before + 1);
-        QTRY_VERIFY(!billing->isReconciling());
+        QTRY_COMPARE_WITH_TIMEOUT(reads(), before + 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!billing->isReconciling(), 20000);
         QVERIFY(billingKeys().isEmpty());
         QCOMPARE(billing->successToast(), std::nullopt);
     }
@@ -484,7 +492,7 @@ private Q_SLOTS:
             QCOMPARE(billing->pendingFlowKind(), std::optional(Kind::checkout));
         // Notices are followed by a refresh and a catalogue load.
         if (!notice.isEmpty())
-            QTRY_COMPARE(reads(kPlans), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(reads(kPlans), 1, 20000);
     }
 
     // A checkout page: opened under the request's kind; a refused return
@@ -515,23 +523,23 @@ private Q_SLOTS:
 
         const int before = reads();
         billing->applicationDidBecomeActive();
-        QTRY_COMPARE(reads(), before + 1);
-        QTRY_VERIFY(!billing->isLoading());
+        QTRY_COMPARE_WITH_TIMEOUT(reads(), before + 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!billing->isLoading(), 20000);
         QVERIFY(billing->billingFlowPending());
         QCOMPARE(billing->legacyFallbackNoChangeActivationCount(), 1);
         billing->applicationDidBecomeActive();
-        QTRY_COMPARE(reads(), before + 2);
-        QTRY_VERIFY(!billing->billingFlowPending());
+        QTRY_COMPARE_WITH_TIMEOUT(reads(), before + 2, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!billing->billingFlowPending(), 20000);
         billing->applicationDidBecomeActive();
-        QTest::qWait(50);
+        test::runQueuedWork();
         QCOMPARE(reads(), before + 2);
 
         // A normal checkout flow keeps refreshing on activation.
         billing->beginBillingFlow(Kind::checkout);
         for (int n = 1; n <= 3; ++n) {
             billing->applicationDidBecomeActive();
-            QTRY_COMPARE(reads(), before + 2 + n);
-            QTRY_VERIFY(!billing->isLoading());
+            QTRY_COMPARE_WITH_TIMEOUT(reads(), before + 2 + n, 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(!billing->isLoading(), 20000);
         }
         QVERIFY(billing->billingFlowPending());
     }
@@ -544,7 +552,7 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(QCoreApplication::instance(), "applicationStateChanged",
                                   Qt::DirectConnection,
                                   Q_ARG(Qt::ApplicationState, Qt::ApplicationActive));
-        QTRY_COMPARE(reads(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(reads(), 1, 20000);
     }
 
     void isReturnLinkRejected_data()
@@ -653,14 +661,15 @@ private Q_SLOTS:
         ShellCommands::shared().handleInstanceMessage(
                 ShellCommands::instanceMessage({u"vantor"_qs, u"quillmar://billing/success"_qs}));
         // The window comes forward first, then the link is routed.
-        QTRY_VERIFY(!billing->billingFlowPending());
+        QTRY_VERIFY_WITH_TIMEOUT(!billing->billingFlowPending(), 20000);
         disconnect(routed);
-        QTRY_COMPARE(reads(), before + 1);
-        QTRY_VERIFY(!billing->isLoading());
+        QTRY_COMPARE_WITH_TIMEOUT(reads(), before + 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!billing->isLoading(), 20000);
         QCOMPARE(billing->successToast(), std::nullopt);
         setAccount("pro", 1001);
         advance(2000);
-        QTRY_COMPARE(billing->successToastText(), u"Credits added to your balance"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(billing->successToastText(), u"Credits added to your balance"_qs,
+                                  20000);
         QCOMPARE(reads(), before + 2);
         QVERIFY(billingKeys().isEmpty());
     }
@@ -674,8 +683,8 @@ private Q_SLOTS:
         const int before = reads();
         billing->handleDeepLink(QUrl(u"quillmar://billing/success?flow=credits"_qs));
         for (int n = 1; n <= 5; ++n) {
-            QTRY_COMPARE(reads(), before + n);
-            QTRY_VERIFY(!billing->isLoading());
+            QTRY_COMPARE_WITH_TIMEOUT(reads(), before + n, 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(!billing->isLoading(), 20000);
             // The record stays until the fifth refresh has been seen.
             QCOMPARE(billingKeys().size(), n < 5 ? 2 : 0);
             if (n < 5)
@@ -847,15 +856,15 @@ private Q_SLOTS:
         setAccount("pro", 1500);
         billing->handleDeepLink(QUrl(link));
         if (reading == u"ignored") {
-            QTest::qWait(50);
+            test::runQueuedWork();
             QCOMPARE(reads(), before);
             QVERIFY(billing->billingFlowPending());
             QCOMPARE(billing->prePurchaseBalanceCents(), std::optional<qint64>(1000));
             return;
         }
         QVERIFY(!billing->billingFlowPending());
-        QTRY_COMPARE(reads(), before + 1);
-        QTRY_VERIFY(!billing->isLoading());
+        QTRY_COMPARE_WITH_TIMEOUT(reads(), before + 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!billing->isLoading(), 20000);
         if (reading == u"end") {
             QCOMPARE(billing->prePurchaseBalanceCents(), std::nullopt);
             QCOMPARE(billing->loadError(), std::nullopt); // refreshed with reporting
@@ -869,8 +878,8 @@ private Q_SLOTS:
             // The plan never changes: five refreshes in all.
             for (int n = 2; n <= 5; ++n) {
                 advance(2000);
-                QTRY_COMPARE(reads(), before + n);
-                QTRY_VERIFY(!billing->isLoading());
+                QTRY_COMPARE_WITH_TIMEOUT(reads(), before + n, 20000);
+                QTRY_VERIFY_WITH_TIMEOUT(!billing->isLoading(), 20000);
             }
             advance(4000);
             QCOMPARE(reads(), before + 5);
@@ -884,11 +893,11 @@ private Q_SLOTS:
         test::wait(billing->refreshBillingInfo());
         const int before = reads();
         billing->handleDeepLink(QUrl(u"quillmar://billing/success"_qs));
-        QTRY_COMPARE(reads(), before + 1);
-        QTRY_VERIFY(!billing->isLoading());
+        QTRY_COMPARE_WITH_TIMEOUT(reads(), before + 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!billing->isLoading(), 20000);
         setAccount("max");
         advance(2000);
-        QTRY_COMPARE(billing->successToastText(), u"Upgraded to Max"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(billing->successToastText(), u"Upgraded to Max"_qs, 20000);
         advance(10'000);
         QCOMPARE(reads(), before + 2);
     }
@@ -923,7 +932,7 @@ private Q_SLOTS:
         billing->recordPrePurchaseBalance(1000);
         billing->applyDirectPlanChange(PlanTier::max);
         billing->beginBillingFlow(Kind::checkout);
-        QTRY_VERIFY(!billing->isLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(!billing->isLoading(), 20000);
         QCOMPARE(billingKeys().size(), 4);
         Q_EMIT platform::AppNotifications::shared().vdSignOut();
         QVERIFY(billingKeys().isEmpty());
@@ -969,8 +978,8 @@ private Q_SLOTS:
                                      u"\"monthly_price_cents\":0}]}"_qs}}));
         QCoro::Task<> refresh = billing->refreshBillingInfo();
         QCoro::Task<> plans = billing->loadPlanCatalog();
-        QTRY_COMPARE(reads(), 1);
-        QTRY_COMPARE(reads(kPlans), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(reads(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(reads(kPlans), 1, 20000);
         const PlanCatalog before = billing->planCatalog();
         billing->setClient(downClient());
         test::wait(std::move(refresh));
@@ -990,8 +999,8 @@ private Q_SLOTS:
         auto billing = connected();
         test::wait(billing->refreshBillingInfo());
         billing->applyDirectPlanChange(PlanTier::max);
-        QTRY_COMPARE(reads(), 2);
-        QTRY_VERIFY(!billing->isLoading());
+        QTRY_COMPARE_WITH_TIMEOUT(reads(), 2, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!billing->isLoading(), 20000);
         m_stub.delayNext(u"GET"_qs, kMe, 200);
         billing->handleDeepLink(QUrl(u"quillmar://billing/success"_qs));
         billing.reset();

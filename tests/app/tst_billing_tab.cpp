@@ -13,12 +13,16 @@
 #include "core/CompactCount.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "support/QueuedWork.h"
 #include "support/StubCloudProcess.h"
 #include "support/WaitTask.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QSignalSpy>
+#include <QSslConfiguration>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -483,7 +487,7 @@ private Q_SLOTS:
         const QString refill = u"/api/v1/billing/credits/auto-refill"_qs;
         page.refillRowAppeared();
         QCOMPARE(page.refillSelectedPack(), 2500);
-        QTest::qWait(100);
+        test::runQueuedWork();
         QCOMPARE(requestsTo(refill), 0);
 
         page.chooseRefillPack(5000);
@@ -514,7 +518,7 @@ private Q_SLOTS:
         test::wait(page.appearTask());
         page.refillRowAppeared();
         QCOMPARE(page.refillSelectedPack(), 2500);
-        QTest::qWait(200);
+        test::runQueuedWork();
         QCOMPARE(requestsTo(u"/api/v1/billing/credits/auto-refill"_qs), 0);
     }
 
@@ -545,7 +549,7 @@ private Q_SLOTS:
         QCOMPARE(page.selectedPack(), 0);
         QCOMPARE(page.credits()[u"buyEnabled"_qs].toBool(), false);
         page.buy();
-        QTest::qWait(100);
+        test::runQueuedWork();
         QCOMPARE(requestsTo(u"/api/v1/billing/credits/checkout"_qs), 0);
     }
 
@@ -602,6 +606,199 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(requestsTo(u"/api/v1/billing/checkout"_qs), 1, 10000);
     }
 
+    // A new account as the stand-in cloud holds it: on the Free plan, whose
+    // card is marked, with this period's usage against the Free plan's own
+    // allotment from the same catalogue.
+    void newAccountShowsItsPlanAndUsage()
+    {
+        control({{u"tier"_qs, u"free"_qs},
+                 {u"balance_cents"_qs, QJsonValue()},
+                 {u"profile"_qs,
+                  QJsonObject {{u"quotas"_qs, QJsonValue()},
+                               {u"billing_state"_qs, QJsonValue()}}}});
+        auto billing = connected();
+        BillingTabModel page;
+        page.setDefaults(m_defaults.get());
+        page.setCoordinator(billing.get());
+        test::wait(page.appearTask());
+        QVERIFY(page.hasPlanCard());
+        QCOMPARE(page.planCard()[u"name"_qs].toString(), u"Free"_qs);
+        QCOMPARE(page.planCard()[u"usageFigure"_qs].toString(), u"0 / 3.0M"_qs);
+        QCOMPARE(page.planCard()[u"monthlyValue"_qs].toString(), u"0 / 3.0M"_qs);
+        QCOMPARE(page.planCard()[u"showsBar"_qs].toBool(), true);
+        const QVariantMap free = cardOf(page, u"free"_qs);
+        QCOMPARE(free[u"allotment"_qs].toString(), u"3M Monthly Tokens"_qs);
+        QCOMPARE(free[u"isCurrent"_qs].toBool(), true);
+        QCOMPARE(free[u"badge"_qs].toString(), u"Current"_qs);
+        QCOMPARE(free[u"action"_qs].toString(), u"current"_qs);
+        for (const QString tier : {u"pro"_qs, u"max"_qs}) {
+            QCOMPARE(cardOf(page, tier)[u"isCurrent"_qs].toBool(), false);
+            QCOMPARE(cardOf(page, tier)[u"enabled"_qs].toBool(), true);
+        }
+    }
+
+    // The stand-in's hosted checkout, as the person's browser goes through
+    // it: Pay moves the account to Pro and sends the browser to the success
+    // link, whose return shows the new plan on the page.
+    void upgradePaidOnTheHostedCheckout()
+    {
+        control({{u"tier"_qs, u"free"_qs},
+                 {u"balance_cents"_qs, QJsonValue()},
+                 {u"profile"_qs, QJsonObject {{u"quotas"_qs, QJsonValue()}}}});
+        auto billing = connected();
+        BillingTabModel page;
+        page.setDefaults(m_defaults.get());
+        page.setCoordinator(billing.get());
+        test::wait(page.appearTask());
+        page.startPlanChange(u"pro"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_opener->opened.size(), 1, 10000);
+        const QUrl checkout = m_opener->opened.constFirst();
+        QCOMPARE(checkout.host(), u"127.0.0.1"_qs);
+
+        QNetworkAccessManager network;
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.addCaCertificates(m_stub.caFile());
+        const auto send = [&](const QByteArray &verb, const QByteArray &body) {
+            QNetworkRequest request(checkout);
+            request.setSslConfiguration(tls);
+            request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                                 QNetworkRequest::ManualRedirectPolicy);
+            request.setHeader(QNetworkRequest::ContentTypeHeader,
+                              QByteArray("application/x-www-form-urlencoded"));
+            QNetworkReply *reply = network.sendCustomRequest(request, verb, body);
+            QSignalSpy done(reply, &QNetworkReply::finished);
+            if (!reply->isFinished())
+                done.wait(10000);
+            reply->deleteLater();
+            return std::pair(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+                             reply->header(QNetworkRequest::LocationHeader).toUrl());
+        };
+        QCOMPARE(send("GET", {}).first, 200);
+        const auto [status, link] = send("POST", "choice=pay");
+        QCOMPARE(status, 303);
+        QCOMPARE(link.scheme(), u"quillmar"_qs);
+        // A checkout is paid once.
+        QCOMPARE(send("POST", "choice=pay").first, 404);
+
+        billing->handleDeepLink(link);
+        QTRY_COMPARE_WITH_TIMEOUT(page.planCard()[u"name"_qs].toString(), u"Pro"_qs, 10000);
+        QCOMPARE(page.planCard()[u"monthlyValue"_qs].toString(), u"0 / 20.0M"_qs);
+        QCOMPARE(cardOf(page, u"pro"_qs)[u"isCurrent"_qs].toBool(), true);
+        QCOMPARE(page.successToast(), u"Upgraded to Pro"_qs);
+        // Pro comes with a credit balance, which the page offers to top up.
+        QVERIFY(page.showsCredits());
+        QCOMPARE(page.credits()[u"balanceText"_qs].toString(), u"$0.00"_qs);
+        control({{u"tier"_qs, u"free"_qs}, {u"balance_cents"_qs, QJsonValue()}});
+    }
+
+    // The stand-in answers a move down as the cloud does, without a
+    // checkout: scheduled for the period's end and listed with the plans;
+    // asking for the plan in force withdraws it.
+    void downgradeScheduledThenCancelled()
+    {
+        control({{u"tier"_qs, u"max"_qs},
+                 {u"balance_cents"_qs, 0},
+                 {u"profile"_qs, QJsonObject {{u"quotas"_qs, QJsonValue()}}}});
+        auto billing = connected();
+        BillingTabModel page;
+        page.setDefaults(m_defaults.get());
+        page.setCoordinator(billing.get());
+        test::wait(page.appearTask());
+        page.startPlanChange(u"pro"_qs);
+        page.confirmPlanChange();
+        QTRY_COMPARE_WITH_TIMEOUT(cardOf(page, u"pro"_qs)[u"action"_qs].toString(),
+                                  u"downgradeScheduled"_qs, 10000);
+        QVERIFY(m_opener->opened.isEmpty());
+        QVERIFY(page.successToast().startsWith(u"Downgrade to Pro scheduled"));
+        QVERIFY(page.planCard()[u"showsDowngradeNotice"_qs].toBool());
+        QCOMPARE(page.planCard()[u"name"_qs].toString(), u"Max"_qs);
+
+        page.cancelDowngrade();
+        QTRY_VERIFY_WITH_TIMEOUT(!page.planCard()[u"showsDowngradeNotice"_qs].toBool(), 10000);
+        QCOMPARE(page.successToast(), u"Downgrade cancelled — staying on Max"_qs);
+        QCOMPARE(cardOf(page, u"pro"_qs)[u"action"_qs].toString(), u"change"_qs);
+        control({{u"tier"_qs, u"free"_qs}, {u"balance_cents"_qs, QJsonValue()}});
+    }
+
+    // The stand-in refuses a pack its catalogue does not offer, as the cloud
+    // does, and the page says so.
+    void unofferedPackIsRefused()
+    {
+        proAccount();
+        auto billing = connected();
+        BillingTabModel page;
+        page.setDefaults(m_defaults.get());
+        page.setCoordinator(billing.get());
+        test::wait(page.appearTask());
+        test::wait(billing->buyCredits(1234));
+        QVERIFY(m_opener->opened.isEmpty());
+        QVERIFY(page.loadError().contains(u"pack_cents is not an offered pack"));
+    }
+
+    // A plan button that cannot be pressed says why: no cloud client yet,
+    // the plan still loading, a refused load, another change in flight.
+    void disabledChangesSayWhy_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("proReason");
+        QTest::addColumn<QString>("maxReason");
+        const QString noClient = u"Sign in to change your plan."_qs;
+        const QString loading = u"Loading your plan…"_qs;
+        const QString refused = u"Your current plan could not be loaded."_qs;
+        QTest::newRow("no cloud client") << u"noClient"_qs << noClient << noClient;
+        QTest::newRow("plan loading") << u"loading"_qs << loading << loading;
+        QTest::newRow("load refused") << u"refused"_qs << refused << refused;
+        QTest::newRow("another change in flight")
+                << u"changing"_qs << QString() << u"Another plan change is in progress."_qs;
+        QTest::newRow("nothing in the way") << u"ready"_qs << QString() << QString();
+    }
+    void disabledChangesSayWhy()
+    {
+        QFETCH(QString, state);
+        QFETCH(QString, proReason);
+        QFETCH(QString, maxReason);
+        control({{u"tier"_qs, u"free"_qs},
+                 {u"balance_cents"_qs, QJsonValue()},
+                 {u"profile"_qs, QJsonObject {{u"quotas"_qs, QJsonValue()}}}});
+        auto billing = state == u"noClient"
+                ? std::make_unique<BillingCoordinator>(
+                        BillingCoordinator::Environment {m_defaults.get(), m_clock.get(), m_opener})
+                : connected();
+        BillingTabModel page;
+        page.setDefaults(m_defaults.get());
+        page.setCoordinator(billing.get());
+        if (state == u"loading")
+            m_stub.script(u"GET"_qs, u"/api/v1/auth/me"_qs, 0, {}, 2000);
+        if (state == u"refused")
+            m_stub.script(u"GET"_qs, u"/api/v1/auth/me"_qs, 500,
+                          R"({"error":"server_error","message":"The cloud is down."})");
+        if (state == u"loading") {
+            page.appear();
+            QVERIFY(billing->isLoading());
+        } else {
+            test::wait(page.appearTask());
+        }
+        if (state == u"changing") {
+            m_stub.script(u"POST"_qs, u"/api/v1/billing/checkout"_qs, 0, {}, 2000);
+            page.startPlanChange(u"pro"_qs);
+            QTRY_VERIFY_WITH_TIMEOUT(cardOf(page, u"pro"_qs)[u"spinning"_qs].toBool(), 10000);
+        }
+        const QVariantMap pro = cardOf(page, u"pro"_qs);
+        const QVariantMap max = cardOf(page, u"max"_qs);
+        QCOMPARE(pro[u"action"_qs].toString(), u"upgrade"_qs);
+        QCOMPARE(max[u"action"_qs].toString(), u"upgrade"_qs);
+        QCOMPARE(pro[u"disabledReason"_qs].toString(), proReason);
+        QCOMPARE(max[u"disabledReason"_qs].toString(), maxReason);
+        QCOMPARE(max[u"enabled"_qs].toBool(), maxReason.isEmpty());
+        QCOMPARE(pro[u"enabled"_qs].toBool(), state == u"ready");
+        // A card without a button has nothing to explain.
+        QCOMPARE(cardOf(page, u"free"_qs)[u"disabledReason"_qs].toString(), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(!billing->isLoading() && !billing->pendingActionPlan(), 10000);
+        // Once the plan is in, the reasons go.
+        if (state == u"loading")
+            QCOMPARE(cardOf(page, u"max"_qs)[u"disabledReason"_qs].toString(), QString());
+    }
+
     // Leaving while the load runs: the page hears nothing of it later.
     void leftDuringTheLoad()
     {
@@ -613,7 +810,7 @@ private Q_SLOTS:
         QVERIFY(page->showsLoadingCard());
         page->leave();
         QTRY_VERIFY_WITH_TIMEOUT(!billing->isLoading(), 10000);
-        QTest::qWait(100);
+        test::runQueuedWork();
         QCOMPARE(ended.count(), 0);
         page->appear();
         page.reset();

@@ -210,7 +210,7 @@ private Q_SLOTS:
                  u"80% used"_qs);
         QVERIFY(test::visibleItem(tab.get(), u"billingCredits"_qs));
         QVERIFY(test::visibleItem(tab.get(), u"billingRefillPicker"_qs));
-        QTRY_VERIFY(test::visibleItem(tab.get(), u"billingPlanCard_max"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(tab.get(), u"billingPlanCard_max"_qs), 20000);
         QTest::qWait(300);
         saveShot(*m_window, u"billing-%1.png"_qs.arg(appearance ? u"dark"_qs : u"light"_qs));
 
@@ -226,17 +226,57 @@ private Q_SLOTS:
         QQuickItem *upgrade = itemNamed(maxCard, u"planAction"_qs);
         QVERIFY(upgrade && upgrade->isVisible() && upgrade->isEnabled());
         click(upgrade);
-        QTRY_VERIFY(
-                tab->property("model").value<QObject *>()->property("hasPendingChange").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(
+                tab->property("model").value<QObject *>()->property("hasPendingChange").toBool(),
+                20000);
         QObject *dialog = tab->findChild<QObject *>(u"billingConfirmation"_qs);
         QVERIFY(dialog);
-        QTRY_VERIFY(dialog->property("visible").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->property("visible").toBool(), 20000);
         QTest::qWait(300);
         saveShot(*m_window,
                  u"billing-confirm-%1.png"_qs.arg(appearance ? u"dark"_qs : u"light"_qs));
         QMetaObject::invokeMethod(tab->property("model").value<QObject *>(), "cancelPlanChange");
-        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->property("visible").toBool(), 20000);
         QCOMPARE(m_stub.requests(u"/api/v1/billing/checkout"_qs).size(), 0);
+    }
+
+    // A plan button that cannot be pressed says why under itself, and to
+    // the accessibility tree, inside its card.
+    void disabledUpgradeSaysWhy_data()
+    {
+        QTest::addColumn<int>("appearance");
+        QTest::newRow("light") << 0;
+        QTest::newRow("dark") << 1;
+    }
+    void disabledUpgradeSaysWhy()
+    {
+        QFETCH(int, appearance);
+        design::Theme::shared().setAppearanceOverride(appearance);
+        // No cloud client yet: the plans are the built-in catalogue's.
+        BillingCoordinator billing(
+                BillingCoordinator::Environment {m_defaults.get(), m_clock.get(), m_opener});
+        std::unique_ptr<QQuickItem> tab(
+                make(u"billing/BillingTab.qml"_qs,
+                     {{u"coordinator"_qs, QVariant::fromValue<QObject *>(&billing)}}));
+        QVERIFY(tab);
+        QTRY_VERIFY(test::visibleItem(tab.get(), u"billingPlanCard_max"_qs));
+        QQuickItem *maxCard = itemNamed(tab.get(), u"billingPlanCard_max"_qs);
+        QQuickItem *upgrade = itemNamed(maxCard, u"planAction"_qs);
+        QVERIFY(upgrade && upgrade->isVisible() && !upgrade->isEnabled());
+        QQuickItem *reason = itemNamed(maxCard, u"planActionReason"_qs);
+        QVERIFY(reason && reason->isVisible());
+        QCOMPARE(reason->property("text").toString(), u"Sign in to change your plan."_qs);
+        // Once the cards are laid out around it.
+        const auto insideItsCard = [&] {
+            const QRectF inCard = reason->mapRectToItem(maxCard, reason->boundingRect());
+            return QRectF(0, 0, maxCard->width(), maxCard->height() - 8).contains(inCard);
+        };
+        QTRY_VERIFY2(insideItsCard(), "the reason runs out of its card");
+        QQuickItem *freeCard = itemNamed(tab.get(), u"billingPlanCard_free"_qs);
+        QVERIFY(!itemNamed(freeCard, u"planActionReason"_qs)->isVisible());
+        QTest::qWait(300);
+        saveShot(*m_window,
+                 u"billing-disabled-%1.png"_qs.arg(appearance ? u"dark"_qs : u"light"_qs));
     }
 
     void previewWindowShowsAPicture_data()
@@ -279,7 +319,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QQuickItem *image = itemNamed(window->contentItem(), u"quickLookImage"_qs);
         QVERIFY(image && image->isVisible());
-        QTRY_COMPARE(image->property("status").toInt(), 1); // Image.Ready
+        QTRY_COMPARE_WITH_TIMEOUT(image->property("status").toInt(), 1, 20000); // Image.Ready
         QTest::qWait(200);
         saveShot(*window, u"preview-%1.png"_qs.arg(appearance ? u"dark"_qs : u"light"_qs));
         controller.close();

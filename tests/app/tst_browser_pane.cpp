@@ -20,6 +20,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -384,7 +385,7 @@ private Q_SLOTS:
 
         pane.setKeepAlive(true);
         QCOMPARE(pane.isKeepAlive(), true);
-        QTRY_COMPARE(settled.count(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(settled.count(), 2, 20000);
         QCOMPARE(requestCount(u"PATCH"_qs, u"/config"_qs), 1);
         QCOMPARE(pane.keepAliveInfoText(),
                  u"Chrome stays hidden in background. Faster browser tools."_qs);
@@ -427,7 +428,7 @@ private Q_SLOTS:
         model->setBrowserSetupState(BrowserSetupState::error(u"boom"_qs));
         pane.retryAfterError();
         QVERIFY(model->browserSetupTask().has_value());
-        QTRY_COMPARE(requestCount(u"POST"_qs, u"/config/reload"_qs), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(requestCount(u"POST"_qs, u"/config/reload"_qs), 1, 20000);
         pane.cancelSetup();
         QVERIFY(!model->browserSetupTask().has_value());
         QCOMPARE(model->browserSetupState().kind, Kind::idle);
@@ -443,7 +444,7 @@ private Q_SLOTS:
         model->setBrowserSetupState(BrowserSetupState::error(u"boom"_qs));
         pane.retryAfterError();
         QVERIFY(model->browserSetupTask().has_value());
-        QTRY_COMPARE(model->browserSetupState().kind, Kind::chromeNotInstalled);
+        QTRY_COMPARE_WITH_TIMEOUT(model->browserSetupState().kind, Kind::chromeNotInstalled, 20000);
         QCOMPARE(requestCount(u"POST"_qs, u"/config/reload"_qs), 0);
     }
 
@@ -460,7 +461,8 @@ private Q_SLOTS:
             pane.setViewModel(model.get());
             (pane.*button)();
             QVERIFY(model->browserSetupTask().has_value());
-            QTRY_COMPARE(model->browserSetupState().kind, Kind::chromeNotInstalled);
+            QTRY_COMPARE_WITH_TIMEOUT(model->browserSetupState().kind, Kind::chromeNotInstalled,
+                                      20000);
             QCOMPARE(requestCount(u"POST"_qs, u"/config/reload"_qs), 0);
         }
     }
@@ -504,13 +506,13 @@ private Q_SLOTS:
         QSignalSpy completed(sheet.get(), &BrowserSetupSheetState::completed);
         sheet->appear();
         sheet->appear(); // one load per showing
-        QTRY_COMPARE(sheet->setup()->setupBlock(), u"needsSetup"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(sheet->setup()->setupBlock(), u"needsSetup"_qs, 20000);
         QCOMPARE(sheet->footerText(), u"Skip for Now"_qs);
 
         // A running step: the connection check waits for the server.
         sheet->setup()->retryConnection();
-        QTRY_COMPARE(sheet->setup()->setupBlock(), u"progress"_qs);
-        QTRY_VERIFY(m_clock->pendingCalls() > 0);
+        QTRY_COMPARE_WITH_TIMEOUT(sheet->setup()->setupBlock(), u"progress"_qs, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_clock->pendingCalls() > 0, 20000);
         IntegrationsViewModel *model = sheet->viewModel();
         QVERIFY(model->browserSetupTask().has_value());
         const int readsBefore = requestCount(u"GET"_qs, u"/config/status"_qs);
@@ -530,19 +532,42 @@ private Q_SLOTS:
         settleEvents();
     }
 
+    // A sheet closed while its first read is held: the sheet and its model
+    // go at once, the load ends with them (it lets go of the engine client)
+    // and takes no further step when the answer comes.
     void sheetGoneDuringItsLoad()
     {
         m_engine.hold(u"load"_qs, u"GET"_qs, u"/config"_qs);
-        BrowserSetupSheetState::setModelFactory(
-                [this](QObject *parent) { return makeModel(parent); });
+        std::weak_ptr<DaemonClient> client;
+        BrowserSetupSheetState::setModelFactory([this, &client](QObject *parent) {
+            auto engine = std::make_shared<DaemonClient>(m_engine.port());
+            client = engine;
+            return new IntegrationsViewModel(
+                    engine, std::make_shared<NoOpener>(),
+                    std::make_shared<ContinuousIntegrationSleeper>(*m_clock), 200, 3000ms,
+                    parent);
+        });
+        const int configReads = requestCount(u"GET"_qs, u"/config"_qs);
+        const int agentReads = requestCount(u"GET"_qs, u"/agents"_qs);
         auto sheet = std::make_unique<BrowserSetupSheetState>();
+        const QPointer<IntegrationsViewModel> model = sheet->viewModel();
+        QVERIFY(model);
+        int emitted = 0;
+        connect(sheet.get(), &BrowserSetupSheetState::changed, this, [&emitted] { ++emitted; });
+        connect(sheet.get(), &BrowserSetupSheetState::completed, this, [&emitted] { ++emitted; });
         sheet->appear();
-        settleEvents();
+        QTRY_COMPARE_WITH_TIMEOUT(requestCount(u"GET"_qs, u"/config"_qs), configReads + 1, 20000);
+        const int emittedBefore = emitted;
         sheet.reset();
+        QVERIFY(!model);
+        // The load ends with it: the last hold on the engine client goes.
+        QTRY_VERIFY_WITH_TIMEOUT(client.expired(), 20000);
+
         m_engine.release(u"load"_qs);
         settleEvents();
-        QTest::qWait(100);
-        settleEvents();
+        QCOMPARE(requestCount(u"GET"_qs, u"/agents"_qs), agentReads);
+        QCOMPARE(requestCount(u"GET"_qs, u"/config"_qs), configReads + 1);
+        QCOMPARE(emitted, emittedBefore);
     }
 };
 

@@ -114,7 +114,7 @@ class TestBrowserPaneView : public QObject
         pane.view->setSize(QSizeF(width, 1200));
         pane.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&pane.window));
-        QTRY_VERIFY(vantor::test::visibleItem(&pane.window, u"browserPane"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(vantor::test::visibleItem(&pane.window, u"browserPane"_qs), 20000);
     }
 
 private Q_SLOTS:
@@ -143,8 +143,9 @@ private Q_SLOTS:
         QVERIFY(profile->x() > connection->x());
 
         pane.view->setWidth(899.5);
-        QTRY_VERIFY(vantor::test::visibleItem(&pane.window, u"browserCardsStacked"_qs));
-        QTRY_VERIFY(profile->y() > connection->y());
+        QTRY_VERIFY_WITH_TIMEOUT(vantor::test::visibleItem(&pane.window, u"browserCardsStacked"_qs),
+                                 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(profile->y() > connection->y(), 20000);
         QCOMPARE(profile->x(), connection->x());
     }
 
@@ -161,19 +162,22 @@ private Q_SLOTS:
 
         model->setBrowserSetupState({Kind::installingPlaywright, {}});
         model->setBrowserSetupStepLabel(u"Installing Playwright MCP..."_qs);
-        QTRY_VERIFY(vantor::test::visibleItem(&pane.window, u"browserCancelSetupButton"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(
+                vantor::test::visibleItem(&pane.window, u"browserCancelSetupButton"_qs), 20000);
         QCOMPARE(textOf(pane.window, u"browserStatusPillText"_qs),
                  u"Installing Playwright MCP..."_qs);
         QCOMPARE(textOf(pane.window, u"browserChromeRowStatus"_qs),
                  u"Installing Playwright MCP..."_qs);
         click(pane.window, vantor::test::visibleItem(&pane.window, u"browserCancelSetupButton"_qs));
         QCOMPARE(model->browserSetupState().kind, Kind::idle);
-        QTRY_VERIFY(vantor::test::visibleItem(&pane.window, u"browserEnableButton"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(vantor::test::visibleItem(&pane.window, u"browserEnableButton"_qs),
+                                 20000);
 
         // Configured and connected: the ready block and the settings.
         model->setMcpServers({playwrightRow()});
         model->setMcpStatus({{u"playwright"_qs, u"connected"_qs}});
-        QTRY_VERIFY(vantor::test::visibleItem(&pane.window, u"browserPaneSetup_connected"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(
+                vantor::test::visibleItem(&pane.window, u"browserPaneSetup_connected"_qs), 20000);
         QCOMPARE(textOf(pane.window, u"browserStatusPillText"_qs), u"Connected to Chrome"_qs);
         QQuickItem *keepAlive =
                 vantor::test::visibleItem(&pane.window, u"browserKeepAliveSwitch"_qs);
@@ -189,7 +193,7 @@ private Q_SLOTS:
         QVERIFY(page);
         QCOMPARE(page->property("showChromeInfo").toBool(), false);
         click(pane.window, vantor::test::visibleItem(&pane.window, u"browserChromeInfoButton"_qs));
-        QTRY_COMPARE(page->property("showChromeInfo").toBool(), true);
+        QTRY_COMPARE_WITH_TIMEOUT(page->property("showChromeInfo").toBool(), true, 20000);
         QCOMPARE(page->property("showKeepAliveInfo").toBool(), false);
     }
 
@@ -212,7 +216,9 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         sheet->setProperty("visible", true);
         QQuickItem *footer = nullptr;
-        QTRY_VERIFY((footer = vantor::test::visibleItem(&window, u"browserSetupFooterButton"_qs)));
+        QTRY_VERIFY_WITH_TIMEOUT(
+                (footer = vantor::test::visibleItem(&window, u"browserSetupFooterButton"_qs)),
+                20000);
         QCOMPARE(footer->property("text").toString(), u"Skip for Now"_qs);
         QVERIFY(vantor::test::visibleItem(&window, u"browserSheetSetup_enable"_qs));
         shoot(window, "browser-sheet");

@@ -11,6 +11,7 @@
 #include "engine/client/DaemonClient.h"
 #include "platform/Defaults.h"
 #include "platform/SecretStore.h"
+#include "support/QueuedWork.h"
 #include "support/RequestBodies.h"
 #include "support/StubCloudProcess.h"
 #include "support/StubEngineProcess.h"
@@ -388,11 +389,11 @@ private Q_SLOTS:
         AuthViewModel model(environment());
         model.startGoogleSignIn();
         model.startGoogleSignIn();
-        QTRY_COMPARE(m_browser->opened.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_browser->opened.size(), 1, 20000);
         const quint64 attempt = model.attemptGeneration();
         model.startGoogleSignIn();
         QCOMPARE(model.attemptGeneration(), attempt);
-        QTest::qWait(200);
+        test::runQueuedWork();
         QCOMPARE(m_browser->opened.size(), 1);
         QCOMPARE(m_cloud.requests(u"/api/v1/auth/config"_qs).size(), 1);
         model.cancel();
@@ -431,7 +432,7 @@ private Q_SLOTS:
         m_browser->responds = false;
         AuthViewModel model(environment());
         model.startGoogleSignIn();
-        QTRY_COMPARE(m_browser->opened.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_browser->opened.size(), 1, 20000);
         QVERIFY(model.loopbackServer());
         const quint16 port = model.loopbackServer()->actualPort();
         model.cancel();

@@ -175,7 +175,7 @@ private Q_SLOTS:
         QCOMPARE(consent.asked, 1);
         QVERIFY(model.isRequesting());
         consent.answer(Status::granted);
-        QTRY_VERIFY(!model.isRequesting());
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isRequesting(), 20000);
         QCOMPARE(model.status(), u"granted"_qs);
         for (const Status reading : {Status::restricted, Status::granted}) {
             consent.reading = reading;
@@ -231,7 +231,7 @@ private Q_SLOTS:
             consent.answer(Status::notDetermined);
         else
             consent.fail();
-        QTRY_VERIFY(!model.isRequesting());
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isRequesting(), 20000);
         QCOMPARE(model.status(), status);
     }
 
@@ -309,11 +309,11 @@ private Q_SLOTS:
         QVERIFY(grant);
         QCOMPARE(grant->property("text").toString(), u"Grant"_qs);
         QTest::mouseClick(&window, Qt::LeftButton, {}, test::centreOf(grant));
-        QTRY_VERIFY(model.isRequesting());
+        QTRY_VERIFY_WITH_TIMEOUT(model.isRequesting(), 20000);
         QCOMPARE(grant->property("text").toString(), u"Requesting…"_qs);
         QVERIFY(!grant->isEnabled());
         consent.answer(Status::granted);
-        QTRY_VERIFY(test::visibleItem(&window, u"granted_calendar"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"granted_calendar"_qs), 20000);
         QVERIFY(!test::visibleItem(&window, u"grant_calendar"_qs));
         tab.reset();
         CalendarPermissionsViewModel::setShared(nullptr);

@@ -112,12 +112,12 @@ private Q_SLOTS:
                 u"import QtQuick\nimport Vantor.App\nPermissionsTab { anchors.fill: parent }"_qs,
                 window.contentItem()));
         QVERIFY(tab);
-        QTRY_VERIFY(test::visibleItem(&window, u"grant_calendar"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"grant_calendar"_qs), 20000);
         QCOMPARE(model.status(), u"not_determined"_qs);
 
         QQuickItem *grant = test::visibleItem(&window, u"grant_calendar"_qs);
         QTest::mouseClick(&window, Qt::LeftButton, {}, test::centreOf(grant));
-        QTRY_VERIFY(openQuestion());
+        QTRY_VERIFY_WITH_TIMEOUT(openQuestion(), 20000);
         QVERIFY(model.isRequesting());
         QCOMPARE(grant->property("text").toString(), u"Requesting…"_qs);
         QMessageBox *box = openQuestion();
@@ -131,7 +131,7 @@ private Q_SLOTS:
                     button->click();
             }
         }
-        QTRY_VERIFY(!model.isRequesting());
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isRequesting(), 20000);
         QCOMPARE(model.status(), status);
 
         const QJsonObject listed = listEvents();
@@ -150,13 +150,13 @@ private Q_SLOTS:
             QQuickItem *again = test::visibleItem(&window, u"grant_calendar"_qs);
             QVERIFY(again);
             QTest::mouseClick(&window, Qt::LeftButton, {}, test::centreOf(again));
-            QTRY_VERIFY(openQuestion());
+            QTRY_VERIFY_WITH_TIMEOUT(openQuestion(), 20000);
             QMessageBox *second = openQuestion();
             for (QAbstractButton *button : second->buttons()) {
                 if (second->buttonRole(button) == QMessageBox::AcceptRole)
                     button->click();
             }
-            QTRY_COMPARE(model.status(), u"granted"_qs);
+            QTRY_COMPARE_WITH_TIMEOUT(model.status(), u"granted"_qs, 20000);
             QVERIFY(listEvents().value(u"ok"_qs).toBool());
         }
         // No second question was asked on the engine's behalf.

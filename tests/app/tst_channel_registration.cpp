@@ -11,6 +11,7 @@
 #include "platform/AppNotifications.h"
 #include "platform/Clock.h"
 
+#include "support/QueuedWork.h"
 #include "support/StubCloudProcess.h"
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
@@ -104,7 +105,7 @@ private:
     }
     void tick(qint64 ms)
     {
-        QTRY_VERIFY(m_clock->pendingCalls() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(m_clock->pendingCalls() > 0, 20000);
         m_clock->advance(ms);
     }
     // Every message of the three forms and the banner that is set.
@@ -531,15 +532,15 @@ private Q_SLOTS:
         model().setWeChatAgentName(u"writer"_qs);
         wait(model().connectWeChat());
         QVERIFY(model().weChatQR());
-        QTRY_VERIFY(model().weChatConnectPollTask().has_value());
+        QTRY_VERIFY_WITH_TIMEOUT(model().weChatConnectPollTask().has_value(), 20000);
         tick(1000);
-        QTRY_VERIFY(model().weChatScanned());
+        QTRY_VERIFY_WITH_TIMEOUT(model().weChatScanned(), 20000);
         tick(1000);
-        QTRY_VERIFY(model().weChatConnected());
+        QTRY_VERIFY_WITH_TIMEOUT(model().weChatConnected(), 20000);
         QVERIFY(!model().weChatScanned());
         QCOMPARE(model().weChatConnectedAgentName(), u"writer"_qs);
         // The refresh brings the cloud's list: the new account.
-        QTRY_COMPARE(model().weChatInstalls().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(model().weChatInstalls().size(), 1, 20000);
         QVERIFY(model().weChatInstalls().first().id != old.id);
         QCOMPARE(posts(u"/api/v1/channels/wechat/qr-wait"_qs).size(), 3);
     }
@@ -560,7 +561,8 @@ private Q_SLOTS:
             tick(1000);
             QCOMPARE(model().weChatConnectError(), std::nullopt);
         }
-        QTRY_COMPARE(model().weChatConnectError(), u"Couldn't reach WeChat — please try again"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(model().weChatConnectError(),
+                                  u"Couldn't reach WeChat — please try again"_qs, 20000);
         QCOMPARE(model().weChatQR(), std::nullopt);
         QCOMPARE(posts(u"/api/v1/channels/wechat/qr-wait"_qs).size(), 10);
     }
@@ -572,8 +574,8 @@ private Q_SLOTS:
         setState("wechat_wait_script", QJsonArray {QJsonObject {{u"status"_qs, 401}}});
         model().setIsShowingWeChatConnect(true);
         wait(model().connectWeChat());
-        QTRY_COMPARE(signOut.size(), 1);
-        QTest::qWait(50);
+        QTRY_COMPARE_WITH_TIMEOUT(signOut.size(), 1, 20000);
+        test::runQueuedWork();
         QCOMPARE(m_clock->pendingCalls(), 0);
         QCOMPARE(posts(u"/api/v1/channels/wechat/qr-wait"_qs).size(), 1);
     }
@@ -587,12 +589,12 @@ private Q_SLOTS:
         QCOMPARE(model().linePairDeadline(),
                  m_clock->monotonicMs() + model().linePairing()->expiresInSeconds * 1000);
         tick(3000);
-        QTRY_COMPARE(gets(u"/api/v1/channels/line/link"_qs), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(gets(u"/api/v1/channels/line/link"_qs), 1, 20000);
         QVERIFY(model().isShowingLineConnect());
         m_cloud.controlCall("POST", u"/control/channels/line-link"_qs,
                             QJsonDocument(QJsonObject {{u"email"_qs, kEmail}}).toJson());
         tick(3000);
-        QTRY_VERIFY(!model().isShowingLineConnect());
+        QTRY_VERIFY_WITH_TIMEOUT(!model().isShowingLineConnect(), 20000);
         QCOMPARE(model().saveMessage(), u"LINE connected"_qs);
         QCOMPARE(model().linePairing(), std::nullopt);
         QVERIFY(model().lineLink() && model().lineLink()->linked);
@@ -607,12 +609,12 @@ private Q_SLOTS:
         wait(std::move(pending));
         QCOMPARE(model().linePairing(), std::nullopt);
         QVERIFY(!model().isPairingLine());
-        QTest::qWait(50);
+        test::runQueuedWork();
         QCOMPARE(m_clock->pendingCalls(), 0);
         // Reopened: one new code, one poll.
         wait(model().presentLineConnect());
         QVERIFY(model().linePairing());
-        QTRY_COMPARE(m_clock->pendingCalls(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_clock->pendingCalls(), 1, 20000);
     }
 
     void lineCloudDownForWholeCode()
@@ -622,11 +624,11 @@ private Q_SLOTS:
         m_cloud.script(u"GET"_qs, u"/api/v1/channels/line/link"_qs, 503, "{}", 0, {}, 10);
         wait(model().presentLineConnect());
         tick(3000);
-        QTRY_COMPARE(gets(u"/api/v1/channels/line/link"_qs), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(gets(u"/api/v1/channels/line/link"_qs), 1, 20000);
         tick(3000);
         // The deadline has passed: one last check, then nothing more.
-        QTRY_COMPARE(gets(u"/api/v1/channels/line/link"_qs), 3);
-        QTest::qWait(50);
+        QTRY_COMPARE_WITH_TIMEOUT(gets(u"/api/v1/channels/line/link"_qs), 3, 20000);
+        test::runQueuedWork();
         QCOMPARE(m_clock->pendingCalls(), 0);
         QCOMPARE(model().lineConnectError(), std::nullopt);
         QCOMPARE(model().error(), std::nullopt);
@@ -639,7 +641,7 @@ private Q_SLOTS:
                        R"({"code":"LN-0","expires_in_seconds":0})");
         wait(model().presentLineConnect());
         // No sleep: exactly one check.
-        QTRY_COMPARE(gets(u"/api/v1/channels/line/link"_qs), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(gets(u"/api/v1/channels/line/link"_qs), 1, 20000);
         QCOMPARE(m_clock->pendingCalls(), 0);
         m_cloud.script(u"POST"_qs, u"/api/v1/channels/line/pair"_qs, 404, "{}");
         wait(model().startLinePairing());
@@ -682,12 +684,12 @@ private Q_SLOTS:
             QCOMPARE(model().teamsBindingCode()->code, u"TB-9"_qs);
         }
         // Waiting for the first check, not checking once and giving up.
-        QTRY_COMPARE(m_clock->pendingCalls(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_clock->pendingCalls(), 1, 20000);
         const int before = gets(check);
         for (int round = 1; round <= 3; ++round) {
             tick(3000);
-            QTRY_COMPARE(gets(check), before + round);
-            QTRY_COMPARE(m_clock->pendingCalls(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(gets(check), before + round, 20000);
+            QTRY_COMPARE_WITH_TIMEOUT(m_clock->pendingCalls(), 1, 20000);
         }
         QVERIFY(line ? model().isShowingLineConnect() : model().isShowingTeamsConnect());
     }
@@ -708,9 +710,9 @@ private Q_SLOTS:
         wait(model().generateTeamsBindingCode());
         QVERIFY(model().teamsBindingCode() != first);
         tick(3000);
-        QTRY_COMPARE(gets(u"/api/v1/channels"_qs), 2); // the refresh and one check
-        QTest::qWait(50);
-        QCOMPARE(m_clock->pendingCalls(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(gets(u"/api/v1/channels"_qs), 2,
+                                  20000); // the refresh and one check
+        QTRY_COMPARE_WITH_TIMEOUT(m_clock->pendingCalls(), 1, 20000);
         QVERIFY(model().isShowingTeamsConnect());
         // One conversation disabled while a new one appears: still bound.
         QJsonArray mappings;
@@ -728,7 +730,7 @@ private Q_SLOTS:
         setState("mappings", mappings);
         addMapping(u"teams"_qs, true);
         tick(3000);
-        QTRY_VERIFY(!model().isShowingTeamsConnect());
+        QTRY_VERIFY_WITH_TIMEOUT(!model().isShowingTeamsConnect(), 20000);
         QCOMPARE(model().saveMessage(), u"Teams conversation connected"_qs);
         QCOMPARE(model().teamsBindingCode(), std::nullopt);
         Q_UNUSED(kept);

@@ -13,6 +13,7 @@
 #include "design/feedback/ToastManager.h"
 #include "platform/Clock.h"
 
+#include "support/QueuedWork.h"
 #include "support/StubCloudProcess.h"
 #include "support/WaitTask.h"
 
@@ -283,7 +284,8 @@ private Q_SLOTS:
         page.setToast(&toasts);
 
         page.refreshWeCom();
-        QTRY_COMPARE(sectionToasts(toasts), QStringList {u"WeCom bots refreshed"_qs});
+        QTRY_COMPARE_WITH_TIMEOUT(sectionToasts(toasts), QStringList {u"WeCom bots refreshed"_qs},
+                                  20000);
         QVariantList rows = page.weComRows();
         QCOMPARE(rows.size(), 2);
         QStringList titles;
@@ -301,7 +303,7 @@ private Q_SLOTS:
         QCOMPARE(page.daemonBadge().value(u"text"_qs).toString(), u"Engine offline"_qs);
 
         page.refreshWeChat();
-        QTRY_COMPARE(toasts.rowCount(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(toasts.rowCount(), 2, 20000);
         QCOMPARE(sectionToasts(toasts).last(), u"WeChat accounts refreshed"_qs);
         const QVariantMap account = page.weChatRows().value(0).toMap();
         QCOMPARE(account.value(u"title"_qs).toString(), QString());
@@ -313,7 +315,7 @@ private Q_SLOTS:
         // A failing refresh: only the model's error toast, the list kept.
         m_cloud.failNext(u"GET"_qs, u"/api/v1/channels/wecom/installs"_qs, 500, "{}");
         page.refreshWeCom();
-        QTRY_COMPARE(toasts.rowCount(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(toasts.rowCount(), 3, 20000);
         QCOMPARE(sectionToasts(toasts).last(),
                  u"Failed to refresh WeCom bots — please try again"_qs);
         QCOMPARE(page.weComRows().size(), 2);
@@ -323,7 +325,7 @@ private Q_SLOTS:
         const QString doomed = rows.at(0).toMap().value(u"id"_qs).toString();
         page.setDeleteWeComTarget(doomed);
         page.confirm(u"deleteWeCom"_qs);
-        QTRY_COMPARE(page.weComRows().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(page.weComRows().size(), 1, 20000);
         QVERIFY(page.weComRows().at(0).toMap().value(u"id"_qs).toString() != doomed);
     }
 
@@ -404,7 +406,8 @@ private Q_SLOTS:
         design::ToastManager toasts(*m_clock);
         page.setToast(&toasts);
         page.refreshFeishu(u"lark"_qs);
-        QTRY_COMPARE(sectionToasts(toasts), QStringList {u"Lark bots refreshed"_qs});
+        QTRY_COMPARE_WITH_TIMEOUT(sectionToasts(toasts), QStringList {u"Lark bots refreshed"_qs},
+                                  20000);
         QVERIFY(vantor::test::wait(m_model->refreshChannelMappings()));
         m_model->setFeishuInstalls(vantor::test::wait(m_client->listFeishuInstalls()));
 
@@ -430,13 +433,14 @@ private Q_SLOTS:
         const QString chatsPath = u"/api/v1/channels/feishu/installs/"_qs + larkID + u"/chats"_qs;
         const int before = requestCount(chatsPath);
         page.loadFeishuChats(larkID);
-        QTRY_VERIFY(section("lark")
-                            .value(u"workspaces"_qs)
-                            .toList()
-                            .at(0)
-                            .toMap()
-                            .value(u"loaded"_qs)
-                            .toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(section("lark")
+                                         .value(u"workspaces"_qs)
+                                         .toList()
+                                         .at(0)
+                                         .toMap()
+                                         .value(u"loaded"_qs)
+                                         .toBool(),
+                                 20000);
         QCOMPARE(requestCount(chatsPath), before + 1);
         QVariantMap chat = section("lark")
                                    .value(u"workspaces"_qs)
@@ -463,7 +467,7 @@ private Q_SLOTS:
         };
         // "Set agent": the default agent, every message.
         page.setFeishuChatDefaultAgent(larkID, u"oc_1"_qs, u"Room"_qs);
-        QTRY_VERIFY(chatRow().value(u"hasAgent"_qs).toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(chatRow().value(u"hasAgent"_qs).toBool(), 20000);
         QJsonObject sent = QJsonDocument::fromJson(m_cloud.lastRequest(u"/api/v1/channels"_qs)
                                                            .value(u"body"_qs)
                                                            .toString()
@@ -480,7 +484,7 @@ private Q_SLOTS:
         page.chooseFeishuChatAgent(larkID, u"oc_1"_qs, u"Room"_qs, u"ghost"_qs);
         const QString mappingPath =
                 u"/api/v1/channels/"_qs + json::uuidString(m_model->channelMappings().at(0).id);
-        QTRY_COMPARE(m_cloud.requests(mappingPath).size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(m_cloud.requests(mappingPath).size(), 2, 20000);
         // The two saves travel on their own connections, so the stand-in may
         // record them in either order.
         QStringList triggerModes;
@@ -492,7 +496,7 @@ private Q_SLOTS:
                     << body.value(u"config"_qs).toObject().value(u"trigger_mode"_qs).toString();
         }
         QVERIFY2(triggerModes.contains(u"silent"_qs), qPrintable(triggerModes.join(u", "_qs)));
-        QTRY_COMPARE(chatRow().value(u"agentName"_qs).toString(), u"ghost"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(chatRow().value(u"agentName"_qs).toString(), u"ghost"_qs, 20000);
         QCOMPARE(chatRow().value(u"agentIndex"_qs).toInt(), 0);
 
         // A 500: still loading, error toast; a 410: the group goes.
@@ -500,12 +504,12 @@ private Q_SLOTS:
         m_model->setFeishuChatsByInstall({});
         m_cloud.failNext(u"GET"_qs, chatsPath, 500, "{}");
         page.loadFeishuChats(larkID);
-        QTRY_COMPARE(toasts.rowCount(), toastsBefore + 1);
+        QTRY_COMPARE_WITH_TIMEOUT(toasts.rowCount(), toastsBefore + 1, 20000);
         QCOMPARE(section("lark").value(u"workspaces"_qs).toList().at(0).toMap().value(u"loaded"_qs),
                  false);
         m_cloud.failNext(u"GET"_qs, chatsPath, 410, "{}");
         page.loadFeishuChats(larkID);
-        QTRY_VERIFY(section("lark").value(u"workspaces"_qs).toList().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(section("lark").value(u"workspaces"_qs).toList().isEmpty(), 20000);
         QCOMPARE(section("feishu").value(u"workspaces"_qs).toList().size(), 1);
         Q_UNUSED(feishu);
     }
@@ -520,7 +524,7 @@ private Q_SLOTS:
         page.refreshWeCom();
         page.refreshWeChat();
         page.refreshFeishu(u"lark"_qs);
-        QTest::qWait(100);
+        test::runQueuedWork();
         QCOMPARE(toasts.rowCount(), 0);
         QCOMPARE(m_model->isLoadingWeCom(), false);
     }

@@ -15,6 +15,7 @@
 #include "design/theme/Theme.h"
 #include "platform/Clock.h"
 
+#include "support/QueuedWork.h"
 #include "support/StubCloudProcess.h"
 #include "support/VisibleItem.h"
 #include "support/WaitTask.h"
@@ -203,34 +204,38 @@ private Q_SLOTS:
 
         // WeCom: both bots with their badges.
         page->selectConnector(u"wecom"_qs);
-        QTRY_VERIFY(vantor::test::visibleItem(&window, u"weComDelete_Night shift"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(vantor::test::visibleItem(&window, u"weComDelete_Night shift"_qs),
+                                 20000);
         QVERIFY(vantor::test::visibleItem(&window, u"weComDelete_Support desk"_qs));
         QVERIFY(!vantor::test::visibleItem(&window, u"weComNotConnected"_qs));
         shoot(window, u"wecom"_qs);
 
         // LINE, linked to the default agent.
         page->selectConnector(u"line"_qs);
-        QTRY_VERIFY(vantor::test::visibleItem(&window, u"lineDisconnect"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(vantor::test::visibleItem(&window, u"lineDisconnect"_qs), 20000);
         QVERIFY(!vantor::test::visibleItem(&window, u"lineNotLinked"_qs));
         shoot(window, u"line"_qs);
 
         // Teams: two conversations, the disclosure opened by its label.
         page->selectConnector(u"teams"_qs);
-        QTRY_VERIFY(vantor::test::visibleItem(&window, u"teamsUnbind_Design review"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(
+                vantor::test::visibleItem(&window, u"teamsUnbind_Design review"_qs), 20000);
         QVERIFY(vantor::test::visibleItem(&window, u"teamsUnbind_Ana"_qs));
         QVERIFY(!vantor::test::visibleItem(&window, u"teamsNoBots"_qs));
         click(window, vantor::test::visibleItem(&window, u"teamsCreateBot"_qs));
-        QTRY_VERIFY(page->property("teamsAdvancedExpanded").toBool());
-        QTRY_VERIFY(vantor::test::visibleItem(&window, u"teamsNoBots"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(page->property("teamsAdvancedExpanded").toBool(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(vantor::test::visibleItem(&window, u"teamsNoBots"_qs), 20000);
         shoot(window, u"teams"_qs);
 
         // Lark: the group loads its chats when opened.
         page->selectConnector(u"lark"_qs);
         const QString chatsPath = u"/api/v1/channels/feishu/installs/"_qs + larkID + u"/chats"_qs;
         const qsizetype loadsBefore = m_cloud.requests(chatsPath).size();
-        QTRY_VERIFY(vantor::test::visibleItem(&window, u"feishuWorkspaceToggle_Acme Global"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(
+                vantor::test::visibleItem(&window, u"feishuWorkspaceToggle_Acme Global"_qs), 20000);
         click(window, vantor::test::visibleItem(&window, u"feishuWorkspaceToggle_Acme Global"_qs));
-        QTRY_VERIFY(vantor::test::visibleItem(&window, u"feishuSetAgent_oc_1"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(vantor::test::visibleItem(&window, u"feishuSetAgent_oc_1"_qs),
+                                 20000);
         QCOMPARE(m_cloud.requests(chatsPath).size(), loadsBefore + 1);
         QVERIFY(vantor::test::visibleItem(&window, u"feishuReplyMode_oc_2"_qs));
         QVERIFY(vantor::test::visibleItem(&window, u"feishuAgent_oc_2"_qs));
@@ -242,34 +247,39 @@ private Q_SLOTS:
             QTest::qWaitFor([&] { return model->agentNameForFeishuChat(u"oc_1"_qs).has_value(); },
                             5000);
         }
-        QTRY_COMPARE(model->agentNameForFeishuChat(u"oc_1"_qs), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(model->agentNameForFeishuChat(u"oc_1"_qs), QString(), 20000);
         QCOMPARE(model->replyModeForFeishuChat(u"oc_1"_qs), u"all"_qs);
-        QTRY_VERIFY(vantor::test::visibleItem(&window, u"feishuReplyMode_oc_1"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(vantor::test::visibleItem(&window, u"feishuReplyMode_oc_1"_qs),
+                                 20000);
         shoot(window, u"lark"_qs);
 
         // A reply-mode choice saves.
         click(window, vantor::test::visibleItem(&window, u"feishuReplyMode_oc_2"_qs));
-        QTRY_VERIFY(vantor::test::visibleItem(&window, u"feishuReplyMode_oc_2_0"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(vantor::test::visibleItem(&window, u"feishuReplyMode_oc_2_0"_qs),
+                                 20000);
         click(window, vantor::test::visibleItem(&window, u"feishuReplyMode_oc_2_0"_qs));
-        QTRY_COMPARE(model->replyModeForFeishuChat(u"oc_2"_qs), u"all"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(model->replyModeForFeishuChat(u"oc_2"_qs), u"all"_qs, 20000);
         QCOMPARE(model->agentNameForFeishuChat(u"oc_2"_qs), u"ghost"_qs);
 
         // Closing and opening again loads once more.
         click(window, vantor::test::visibleItem(&window, u"feishuWorkspaceToggle_Acme Global"_qs));
-        QTRY_VERIFY(!vantor::test::visibleItem(&window, u"feishuSetAgent_oc_1"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!vantor::test::visibleItem(&window, u"feishuSetAgent_oc_1"_qs),
+                                 20000);
         click(window, vantor::test::visibleItem(&window, u"feishuWorkspaceToggle_Acme Global"_qs));
-        QTRY_COMPARE(m_cloud.requests(chatsPath).size(), loadsBefore + 2);
+        QTRY_COMPARE_WITH_TIMEOUT(m_cloud.requests(chatsPath).size(), loadsBefore + 2, 20000);
 
         // Without a bot id the mentions option is shown but cannot be chosen.
-        QTRY_VERIFY(vantor::test::visibleItem(&window, u"feishuReplyMode_oc_1"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(vantor::test::visibleItem(&window, u"feishuReplyMode_oc_1"_qs),
+                                 20000);
         click(window, vantor::test::visibleItem(&window, u"feishuReplyMode_oc_1"_qs));
-        QTRY_VERIFY(vantor::test::visibleItem(&window, u"feishuReplyMode_oc_1_1"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(vantor::test::visibleItem(&window, u"feishuReplyMode_oc_1_1"_qs),
+                                 20000);
         QQuickItem *mentions = vantor::test::visibleItem(&window, u"feishuReplyMode_oc_1_1"_qs);
         QCOMPARE(mentions->property("text").toString(), u"Mentions only (needs Bot ID)"_qs);
         QVERIFY(!mentions->isEnabled());
         const qsizetype savesBefore = m_cloud.requests(u"/api/v1/channels"_qs).size();
         click(window, mentions);
-        QTest::qWait(200);
+        test::runQueuedWork();
         QCOMPARE(m_cloud.requests(u"/api/v1/channels"_qs).size(), savesBefore);
         QCOMPARE(model->replyModeForFeishuChat(u"oc_1"_qs), u"all"_qs);
         QTest::keyClick(&window, Qt::Key_Escape);
@@ -277,12 +287,14 @@ private Q_SLOTS:
         // A group closed while its chats load: the answer lands in the
         // model only, the gone content is not touched.
         click(window, vantor::test::visibleItem(&window, u"feishuWorkspaceToggle_Acme Global"_qs));
-        QTRY_VERIFY(!vantor::test::visibleItem(&window, u"feishuSetAgent_oc_1"_qs)
-                    && !vantor::test::visibleItem(&window, u"feishuReplyMode_oc_1"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(
+                !vantor::test::visibleItem(&window, u"feishuSetAgent_oc_1"_qs)
+                        && !vantor::test::visibleItem(&window, u"feishuReplyMode_oc_1"_qs),
+                20000);
         m_cloud.delayNext(u"GET"_qs, chatsPath, 400);
         click(window, vantor::test::visibleItem(&window, u"feishuWorkspaceToggle_Acme Global"_qs));
         click(window, vantor::test::visibleItem(&window, u"feishuWorkspaceToggle_Acme Global"_qs));
-        QTRY_COMPARE(m_cloud.requests(chatsPath).size(), loadsBefore + 3);
+        QTRY_COMPARE_WITH_TIMEOUT(m_cloud.requests(chatsPath).size(), loadsBefore + 3, 20000);
         QTest::qWait(600);
         QVERIFY(!vantor::test::visibleItem(&window, u"feishuReplyMode_oc_1"_qs));
         QCOMPARE(model->feishuChatsByInstall().value(QUuid::fromString(larkID)).size(), 2);

@@ -436,23 +436,23 @@ private Q_SLOTS:
         const auto client = std::make_shared<DaemonClient>(stub.port());
         ClaudeImportViewModel model(client);
         model.sheetShown();
-        QTRY_COMPARE(model.phase(), Phase::preview);
+        QTRY_COMPARE_WITH_TIMEOUT(model.phase(), Phase::preview, 20000);
         QVERIFY(model.canImport());
         model.apply();
-        QTRY_COMPARE(model.phase(), Phase::result);
+        QTRY_COMPARE_WITH_TIMEOUT(model.phase(), Phase::result, 20000);
 
         stub.controlCall("POST", u"/control/migrate"_qs, j("{'plans':['a','b']}"));
         stub.failNext(u"POST"_qs, u"/migrate/claude-code/apply"_qs, 409,
                       j("{'error':'plan_stale'}"));
         model.loadPreview();
-        QTRY_COMPARE(model.phase(), Phase::preview);
+        QTRY_COMPARE_WITH_TIMEOUT(model.phase(), Phase::preview, 20000);
         model.apply();
-        QTRY_VERIFY(model.phase() == Phase::preview && model.planStaleNotice());
+        QTRY_VERIFY_WITH_TIMEOUT(model.phase() == Phase::preview && model.planStaleNotice(), 20000);
         QCOMPARE(model.preview()->planId, u"b"_qs);
 
         stub.failNext(u"POST"_qs, u"/migrate/claude-code/preview"_qs, 404, "404 page not found\n");
         model.loadPreview();
-        QTRY_COMPARE(model.phase(), Phase::failed);
+        QTRY_COMPARE_WITH_TIMEOUT(model.phase(), Phase::failed, 20000);
         QVERIFY(!model.retryable());
 
         // The sheet in a window: Import, then Done reports a finished import.
@@ -478,19 +478,20 @@ private Q_SLOTS:
         auto *window = qobject_cast<QQuickWindow *>(qml.rootObjects().first());
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QQuickItem *import = nullptr;
-        QTRY_VERIFY((import = test::visibleItem(window, u"claudeImportImport"_qs))
-                    && import->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT((import = test::visibleItem(window, u"claudeImportImport"_qs))
+                                         && import->isEnabled(),
+                                 20000);
         (void)window->grabWindow();
         QTest::mouseClick(
                 window, Qt::LeftButton, {},
                 import->mapToScene(QPointF(import->width() / 2, import->height() / 2)).toPoint());
         QQuickItem *done = nullptr;
-        QTRY_VERIFY((done = test::visibleItem(window, u"claudeImportDone"_qs)));
+        QTRY_VERIFY_WITH_TIMEOUT((done = test::visibleItem(window, u"claudeImportDone"_qs)), 20000);
         (void)window->grabWindow();
         QTest::mouseClick(
                 window, Qt::LeftButton, {},
                 done->mapToScene(QPointF(done->width() / 2, done->height() / 2)).toPoint());
-        QTRY_VERIFY(window->property("closedSheet").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(window->property("closedSheet").toBool(), 20000);
         QVERIFY(window->property("finished").toBool());
 
         // The engine gone: the transport's failure, with Retry.

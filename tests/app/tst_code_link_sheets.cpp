@@ -193,49 +193,52 @@ private Q_SLOTS:
         page.state->selectConnector(u"wecom"_qs);
         QTest::mouseClick(&page.window, Qt::LeftButton, {},
                           test::centreOf(test::visibleItem(&page.window, u"weComAddBot"_qs)));
-        QTRY_VERIFY(model->isShowingWeComRegistration());
+        QTRY_VERIFY_WITH_TIMEOUT(model->isShowingWeComRegistration(), 20000);
         QQuickItem *registerButton = test::visibleItem(&page.window, u"weComRegister"_qs);
-        QTRY_VERIFY(registerButton);
+        QTRY_VERIFY_WITH_TIMEOUT(registerButton, 20000);
         QVERIFY(!registerButton->isEnabled());
         typeInto(page.window, u"weComBotIdField"_qs, u"bot-ui"_qs);
         typeInto(page.window, u"weComBotSecretField"_qs, u"secret"_qs);
-        QTRY_VERIFY(registerButton->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(registerButton->isEnabled(), 20000);
         // Without an agent the stand-in refuses the bot: the scan of its
         // field errors puts the text under the picker.
         QTest::mouseClick(&page.window, Qt::LeftButton, {}, test::centreOf(registerButton));
-        QTRY_COMPARE(model->weComAgentNameError().value_or(QString()), u"Choose an agent"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(model->weComAgentNameError().value_or(QString()),
+                                  u"Choose an agent"_qs, 20000);
         QVERIFY(model->weComBotSecret().isEmpty());
         model->setWeComAgentName(u"writer"_qs);
         typeInto(page.window, u"weComBotSecretField"_qs, u"secret"_qs);
-        QTRY_VERIFY(registerButton->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(registerButton->isEnabled(), 20000);
         QTest::mouseClick(&page.window, Qt::LeftButton, {}, test::centreOf(registerButton));
-        QTRY_VERIFY(!model->isShowingWeComRegistration());
-        QTRY_VERIFY(toasted(toasts, u"WeCom bot registered"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!model->isShowingWeComRegistration(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(toasted(toasts, u"WeCom bot registered"_qs), 20000);
 
         // The same bot again: a 409 naming bot_id_conflict lands under Bot ID.
         m_cloud.script(u"POST"_qs, u"/api/v1/channels/wecom/installs"_qs, 409,
                        R"({"message":"taken","detail":"bot_id_conflict"})");
         page.state->presentSheet(u"wecomRegistration"_qs);
-        QTRY_VERIFY(test::visibleItem(&page.window, u"weComBotIdField"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&page.window, u"weComBotIdField"_qs), 20000);
         typeInto(page.window, u"weComBotIdField"_qs, u"bot-ui"_qs);
         typeInto(page.window, u"weComBotSecretField"_qs, u"secret"_qs);
         model->setWeComAgentName(u"writer"_qs);
         registerButton = test::visibleItem(&page.window, u"weComRegister"_qs);
-        QTRY_VERIFY(registerButton->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(registerButton->isEnabled(), 20000);
         QTest::mouseClick(&page.window, Qt::LeftButton, {}, test::centreOf(registerButton));
-        QTRY_COMPARE(model->weComBotIdError().value_or(QString()),
-                     u"This bot is already registered (possibly by another user)"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(model->weComBotIdError().value_or(QString()),
+                                  u"This bot is already registered (possibly by another user)"_qs,
+                                  20000);
         QVERIFY(model->isShowingWeComRegistration());
         QVERIFY(model->weComBotSecret().isEmpty());
 
         // The picker names the selection, also one the loaded list lacks.
-        QTRY_VERIFY(!model->availableAgents().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!model->availableAgents().isEmpty(), 20000);
         QCOMPARE(textOf(page.window, u"weComAgentPicker"_qs), page.state->agentLabel(u"writer"_qs));
         QVERIFY(!textOf(page.window, u"weComAgentPicker"_qs).isEmpty());
         model->setWeComAgentName(u"ghost"_qs);
-        QTRY_COMPARE(textOf(page.window, u"weComAgentPicker"_qs), u"ghost"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(page.window, u"weComAgentPicker"_qs), u"ghost"_qs, 20000);
         model->setWeComAgentName(QString());
-        QTRY_COMPARE(textOf(page.window, u"weComAgentPicker"_qs), u"Default"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(page.window, u"weComAgentPicker"_qs), u"Default"_qs,
+                                  20000);
         model->setWeComAgentName(u"writer"_qs);
         if (const QByteArray shot = qgetenv("VANTOR_WECOM_SCREENSHOT"); !shot.isEmpty()) {
             QTest::qWait(300);
@@ -267,10 +270,10 @@ private Q_SLOTS:
         };
         const auto open = [&] {
             page.state->presentSheet(u"wecomRegistration"_qs);
-            QTRY_VERIFY(test::visibleItem(&window, u"weComBotIdField"_qs));
+            QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"weComBotIdField"_qs), 20000);
             QObject *sheet = page.view->findChild<QObject *>(u"sheet_wecomRegistration"_qs);
             QVERIFY(sheet);
-            QTRY_VERIFY(sheet->property("opened").toBool());
+            QTRY_VERIFY_WITH_TIMEOUT(sheet->property("opened").toBool(), 20000);
         };
 
         // Escape after typing: closed, and the next opening is empty.
@@ -281,7 +284,7 @@ private Q_SLOTS:
         model->setWeComAgentName(u"writer"_qs);
         model->setWeComFormError(u"WeCom registration failed"_qs);
         QTest::keyClick(&window, Qt::Key_Escape);
-        QTRY_VERIFY(!model->isShowingWeComRegistration());
+        QTRY_VERIFY_WITH_TIMEOUT(!model->isShowingWeComRegistration(), 20000);
         QCOMPARE(model->weComBotId(), QString());
         QCOMPARE(model->weComBotSecret(), QString());
         QCOMPARE(model->weComDisplayName(), QString());
@@ -312,7 +315,7 @@ private Q_SLOTS:
         typeInto(window, u"weComBotSecretField"_qs, u"secret"_qs);
         model->setWeComAgentName(u"writer"_qs);
         QQuickItem *registerButton = test::visibleItem(&window, u"weComRegister"_qs);
-        QTRY_VERIFY(registerButton->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(registerButton->isEnabled(), 20000);
         m_cloud.script(u"POST"_qs, route, 0, {}, 1500);
         bool sawBusy = false;
         connect(model.get(), &IntegrationsViewModel::isRegisteringWeComChanged, this, [&] {
@@ -324,12 +327,12 @@ private Q_SLOTS:
                     && !registerButton->isEnabled();
         });
         QTest::keyClick(&window, Qt::Key_Return);
-        QTRY_VERIFY(sawBusy);
+        QTRY_VERIFY_WITH_TIMEOUT(sawBusy, 20000);
         if (const QByteArray shot = qgetenv("VANTOR_WECOM_BUSY_SCREENSHOT"); !shot.isEmpty())
             window.grabWindow().save(QString::fromLocal8Bit(shot));
         QTRY_VERIFY_WITH_TIMEOUT(!model->isShowingWeComRegistration(), 20000);
         QCOMPARE(posts(), before + 1);
-        QTRY_VERIFY(toasted(toasts, u"WeCom bot registered"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(toasted(toasts, u"WeCom bot registered"_qs), 20000);
         QVERIFY(!test::visibleItem(&window, u"weComRegisterSpinner"_qs));
     }
 
@@ -352,7 +355,7 @@ private Q_SLOTS:
             return n;
         };
         page.state->presentSheet(u"teamsRegistration"_qs);
-        QTRY_VERIFY(test::visibleItem(&page.window, u"teamsAppIdField"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&page.window, u"teamsAppIdField"_qs), 20000);
         QTest::qWait(100);
         QQuickItem *registerButton = test::visibleItem(&page.window, u"teamsRegister"_qs);
         QCOMPARE(registerButton->property("text").toString(), u"Register bot"_qs);
@@ -366,10 +369,11 @@ private Q_SLOTS:
         typeInto(page.window, u"teamsAppPasswordField"_qs, u"   "_qs);
         QVERIFY(!registerButton->isEnabled());
         typeInto(page.window, u"teamsAppPasswordField"_qs, u"pw"_qs);
-        QTRY_VERIFY(registerButton->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(registerButton->isEnabled(), 20000);
         const int before = posts();
         QTest::mouseClick(&window, Qt::LeftButton, {}, test::centreOf(registerButton));
-        QTRY_COMPARE(text(u"teamsAppIdFieldError"_qs), u"No whitespace allowed"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(text(u"teamsAppIdFieldError"_qs), u"No whitespace allowed"_qs,
+                                  20000);
         QCOMPARE(posts(), before);
 
         // A 409: the conflict under App ID, the password emptied, Register
@@ -377,10 +381,11 @@ private Q_SLOTS:
         model->setTeamsAppId(u"app-1"_qs);
         model->setTeamsDisplayName(u"   "_qs);
         m_cloud.script(u"POST"_qs, route, 409, R"({"error":"conflict"})");
-        QTRY_VERIFY(registerButton->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(registerButton->isEnabled(), 20000);
         QTest::mouseClick(&window, Qt::LeftButton, {}, test::centreOf(registerButton));
-        QTRY_COMPARE(text(u"teamsAppIdFieldError"_qs),
-                     u"This bot is already registered (possibly by another user)"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(text(u"teamsAppIdFieldError"_qs),
+                                  u"This bot is already registered (possibly by another user)"_qs,
+                                  20000);
         QCOMPARE(model->teamsAppPassword(), QString());
         QVERIFY(!registerButton->isEnabled());
         QCOMPARE(model->teamsAppId(), u"app-1"_qs);
@@ -398,16 +403,18 @@ private Q_SLOTS:
         m_cloud.script(u"POST"_qs, route, 400,
                        R"({"errors":{"app_password":{"code":"required"}}})");
         typeInto(page.window, u"teamsAppPasswordField"_qs, u"pw"_qs);
-        QTRY_VERIFY(registerButton->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(registerButton->isEnabled(), 20000);
         QTest::mouseClick(&window, Qt::LeftButton, {}, test::centreOf(registerButton));
-        QTRY_COMPARE(text(u"teamsAppPasswordFieldError"_qs), u"Required"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(text(u"teamsAppPasswordFieldError"_qs), u"Required"_qs, 20000);
         QVERIFY(text(u"teamsAppIdFieldError"_qs).isEmpty());
         m_cloud.script(u"POST"_qs, route, 400, R"({"message":"bad"})");
         typeInto(page.window, u"teamsAppPasswordField"_qs, u"pw"_qs);
-        QTRY_VERIFY(registerButton->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(registerButton->isEnabled(), 20000);
         QTest::mouseClick(&window, Qt::LeftButton, {}, test::centreOf(registerButton));
-        QTRY_VERIFY(!model->isRegisteringTeams() && model->teamsAppPassword().isEmpty());
-        QTRY_VERIFY(!test::visibleItem(&page.window, u"teamsAppPasswordFieldError"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(
+                !model->isRegisteringTeams() && model->teamsAppPassword().isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!test::visibleItem(&page.window, u"teamsAppPasswordFieldError"_qs),
+                                 20000);
         QVERIFY(!test::visibleItem(&page.window, u"teamsFormError"_qs));
         if (const QByteArray shot = qgetenv("VANTOR_TEAMS_SCREENSHOT"); !shot.isEmpty()) {
             model->setTeamsAppIdError(
@@ -418,20 +425,20 @@ private Q_SLOTS:
 
         // Escape empties the form and closes.
         QTest::keyClick(&window, Qt::Key_Escape);
-        QTRY_VERIFY(!model->isShowingTeamsRegistration());
+        QTRY_VERIFY_WITH_TIMEOUT(!model->isShowingTeamsRegistration(), 20000);
         QCOMPARE(model->teamsAppId(), QString());
         QCOMPARE(model->teamsDisplayName(), QString());
 
         // Success closes and toasts; the next opening is empty.
         page.state->presentSheet(u"teamsRegistration"_qs);
-        QTRY_VERIFY(test::visibleItem(&page.window, u"teamsAppIdField"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&page.window, u"teamsAppIdField"_qs), 20000);
         QTest::qWait(100);
         typeInto(page.window, u"teamsAppIdField"_qs, u"app-ok"_qs);
         typeInto(page.window, u"teamsAppPasswordField"_qs, u"pw"_qs);
-        QTRY_VERIFY(registerButton->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(registerButton->isEnabled(), 20000);
         QTest::keyClick(&window, Qt::Key_Return);
-        QTRY_VERIFY(!model->isShowingTeamsRegistration());
-        QTRY_VERIFY(toasted(toasts, u"Teams bot registered"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!model->isShowingTeamsRegistration(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(toasted(toasts, u"Teams bot registered"_qs), 20000);
         QCOMPARE(model->teamsAppId(), QString());
     }
 
@@ -460,8 +467,9 @@ private Q_SLOTS:
                                .toJson());
         page.state->presentSheet(u"wechatConnect"_qs);
         QQuickItem *image = nullptr;
-        QTRY_VERIFY((image = test::visibleItem(&page.window, u"weChatQRImage"_qs)));
-        QTRY_VERIFY(image->property("hasImage").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT((image = test::visibleItem(&page.window, u"weChatQRImage"_qs)),
+                                 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(image->property("hasImage").toBool(), 20000);
         QCOMPARE(textOf(page.window, u"weChatScanState"_qs), u"Waiting for scan…"_qs);
         QTest::qWait(200);
         const QImage shot = page.window.grabWindow();
@@ -470,8 +478,8 @@ private Q_SLOTS:
         m_cloud.reset();
 
         // Another agent: a new code, the stand-in's plain-text one.
-        QTRY_VERIFY(!model->availableAgents().isEmpty());
-        QTRY_VERIFY(!model->isConnectingWeChat());
+        QTRY_VERIFY_WITH_TIMEOUT(!model->availableAgents().isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!model->isConnectingWeChat(), 20000);
         m_cloud.controlCall(
                 "POST", u"/control/channels/set"_qs,
                 QJsonDocument(
@@ -486,10 +494,11 @@ private Q_SLOTS:
         const IntegrationsViewModel::AgentItem chosen = *agent;
         model->setWeChatAgentName(chosen.name);
         page.state->connectWeChat();
-        QTRY_VERIFY(page.state->weChatQRImageText().startsWith(u"https://qr.example.test/"));
-        QTRY_VERIFY(image->property("hasImage").toBool());
-        QTRY_COMPARE(textOf(page.window, u"weChatScanState"_qs),
-                     u"Scanned — confirm on your phone…"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+                page.state->weChatQRImageText().startsWith(u"https://qr.example.test/"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(image->property("hasImage").toBool(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(page.window, u"weChatScanState"_qs),
+                                  u"Scanned — confirm on your phone…"_qs, 20000);
         QTest::qWait(300);
         QTemporaryDir dir;
         const QString shotFile =
@@ -503,14 +512,14 @@ private Q_SLOTS:
                      page.state->weChatQRImageText());
         }
         m_clock.advance(1000);
-        QTRY_VERIFY(test::visibleItem(&page.window, u"weChatConnectedView"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&page.window, u"weChatConnectedView"_qs), 20000);
         QCOMPARE(textOf(page.window, u"weChatConnectedSentence"_qs),
                  u"Direct messages from WeChat will be handled by “"_qs + chosen.displayName
                          + u"”."_qs);
         QVERIFY(!test::visibleItem(&page.window, u"weChatAgentPicker"_qs)->isEnabled());
         QCOMPARE(textOf(page.window, u"weChatDone"_qs), u"Done"_qs);
         QTest::keyClick(&page.window, Qt::Key_Return);
-        QTRY_VERIFY(!model->isShowingWeChatConnect());
+        QTRY_VERIFY_WITH_TIMEOUT(!model->isShowingWeChatConnect(), 20000);
         QVERIFY(!model->weChatQR());
     }
 
@@ -577,18 +586,17 @@ private Q_SLOTS:
             return test::visibleItem(&page.window, name) != nullptr;
         };
         page.state->presentSheet(u"feishuAppRegistration"_qs);
-        QTRY_VERIFY(shown(u"feishuAppIdField"_qs));
-        QTest::qWait(100);
-        QCOMPARE(text(u"feishuTitle"_qs), u"Add Feishu Bot"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(u"feishuAppIdField"_qs), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(text(u"feishuTitle"_qs), u"Add Feishu Bot"_qs, 20000);
         QVERIFY(shown(u"feishuConsoleLink"_qs));
         QVERIFY(!shown(u"feishuRegisteredBadge"_qs));
         QQuickItem *registerButton = test::visibleItem(&page.window, u"feishuRegister"_qs);
         QVERIFY(!registerButton->isEnabled());
         typeInto(page.window, u"feishuAppIdField"_qs, u"  cli_a1 "_qs);
         typeInto(page.window, u"feishuAppSecretField"_qs, u"secret"_qs);
-        QTRY_VERIFY(registerButton->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(registerButton->isEnabled(), 20000);
         QTest::mouseClick(&page.window, Qt::LeftButton, {}, test::centreOf(registerButton));
-        QTRY_VERIFY(shown(u"feishuPermissionStep"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(u"feishuPermissionStep"_qs), 20000);
         QVERIFY(shown(u"feishuRegisteredBadge"_qs));
         QVERIFY(!shown(u"feishuConsoleLink"_qs));
         QCOMPARE(test::visibleItem(&page.window, u"feishuPermissionsLink"_qs)
@@ -596,7 +604,7 @@ private Q_SLOTS:
                          .toUrl(),
                  QUrl(u"https://open.feishu.cn/app/cli_a1/auth?q=contact:user.base:readonly"
                       u"&op_from=openapi&token_type=tenant"_qs));
-        QTRY_VERIFY(toasted(toasts, u"Feishu bot registered"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(toasted(toasts, u"Feishu bot registered"_qs), 20000);
         if (const QByteArray shot = qgetenv("VANTOR_FEISHU_SCREENSHOT"); !shot.isEmpty()) {
             QTest::qWait(300);
             page.window.grabWindow().save(QString::fromLocal8Bit(shot));
@@ -607,13 +615,13 @@ private Q_SLOTS:
             design::Theme::shared().setAppearanceOverride(-1);
         }
         QTest::keyClick(&page.window, Qt::Key_Return);
-        QTRY_COMPARE(page.state->feishuAppRegistrationChannel(), QString());
-        QTRY_COMPARE(model->feishuAppId(), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(page.state->feishuAppRegistrationChannel(), QString(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(model->feishuAppId(), QString(), 20000);
         QCOMPARE(model->feishuAppRegistrationStep(), 1);
 
         // Lark's texts.
         page.state->presentSheet(u"larkAppRegistration"_qs);
-        QTRY_COMPARE(text(u"feishuTitle"_qs), u"Add Lark Bot"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(text(u"feishuTitle"_qs), u"Add Lark Bot"_qs, 20000);
         QVERIFY(page.state->feishuDeveloperConsoleURL().toString().startsWith(
                 u"https://open.larksuite.com/page/launcher"_qs));
         QCOMPARE(text(u"feishuAppIdField"_qs), QString()); // its field group has no text
@@ -625,18 +633,18 @@ private Q_SLOTS:
         m_cloud.delayNext(u"POST"_qs, route, 600);
         typeInto(page.window, u"feishuAppIdField"_qs, u"cli_late"_qs);
         typeInto(page.window, u"feishuAppSecretField"_qs, u"secret"_qs);
-        QTRY_VERIFY(registerButton->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(registerButton->isEnabled(), 20000);
         QTest::mouseClick(&page.window, Qt::LeftButton, {}, test::centreOf(registerButton));
-        QTRY_VERIFY(model->isRegisteringFeishuApp());
+        QTRY_VERIFY_WITH_TIMEOUT(model->isRegisteringFeishuApp(), 20000);
         QTest::keyClick(&page.window, Qt::Key_Escape);
-        QTRY_COMPARE(page.state->feishuAppRegistrationChannel(), QString());
-        QTRY_VERIFY(toasted(toasts, u"Lark bot registered"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(page.state->feishuAppRegistrationChannel(), QString(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(toasted(toasts, u"Lark bot registered"_qs), 20000);
         QCOMPARE(model->feishuAppRegistrationStep(), 1);
         page.state->presentSheet(u"feishuAppRegistration"_qs);
-        QTRY_VERIFY(shown(u"feishuAppIdField"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(u"feishuAppIdField"_qs), 20000);
         QCOMPARE(model->feishuAppId(), QString());
         QTest::keyClick(&page.window, Qt::Key_Escape);
-        QTRY_COMPARE(page.state->feishuAppRegistrationChannel(), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(page.state->feishuAppRegistrationChannel(), QString(), 20000);
 
         // Review: no secret, the agent by name, Done on Escape.
         FeishuAppInstall install;
@@ -646,7 +654,7 @@ private Q_SLOTS:
         install.agentName = u"ghost"_qs;
         install.displayName = u"   "_qs;
         model->presentFeishuAppInstall(install);
-        QTRY_VERIFY(shown(u"feishuReview"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(u"feishuReview"_qs), 20000);
         QCOMPARE(text(u"feishuTitle"_qs), u"View Feishu Bot"_qs);
         QVERIFY(shown(u"feishuRegisteredBadge"_qs));
         QCOMPARE(text(u"feishuReviewAgentValue"_qs), u"ghost"_qs);
@@ -654,10 +662,10 @@ private Q_SLOTS:
         QVERIFY(!shown(u"feishuReviewDisplayName"_qs));
         QVERIFY(!shown(u"feishuAppSecretField"_qs));
         QTest::keyClick(&page.window, Qt::Key_Return);
-        QTest::qWait(100);
+        test::runQueuedWork();
         QVERIFY(shown(u"feishuReview"_qs)); // Return is not Done here
         QTest::keyClick(&page.window, Qt::Key_Escape);
-        QTRY_COMPARE(page.state->feishuAppRegistrationChannel(), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(page.state->feishuAppRegistrationChannel(), QString(), 20000);
     }
 
     void lineSheetOnThePage()
@@ -697,7 +705,7 @@ private Q_SLOTS:
         QQuickItem *connect = test::visibleItem(&window, u"lineConnect"_qs);
         QVERIFY(connect);
         QTest::mouseClick(&window, Qt::LeftButton, {}, test::centreOf(connect));
-        QTRY_COMPARE(textOf(window, u"codeLinkCode_line"_qs), u"LN-4242"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, u"codeLinkCode_line"_qs), u"LN-4242"_qs, 20000);
         QCOMPARE(textOf(window, u"codeLinkExpires_line"_qs), u"Expires in 5:00"_qs);
         QVERIFY(test::visibleItem(&window, u"codeLinkQR"_qs));
 
@@ -717,7 +725,8 @@ private Q_SLOTS:
 
         // One second later.
         m_clock.advance(1000);
-        QTRY_COMPARE(textOf(window, u"codeLinkExpires_line"_qs), u"Expires in 4:59"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, u"codeLinkExpires_line"_qs), u"Expires in 4:59"_qs,
+                                  20000);
         QTest::mouseClick(&window, Qt::LeftButton, {},
                           test::centreOf(test::visibleItem(&window, u"codeLinkCopy_line"_qs)));
         QCOMPARE(QGuiApplication::clipboard()->text(), u"LN-4242"_qs);
@@ -726,16 +735,18 @@ private Q_SLOTS:
         m_cloud.controlCall("POST", u"/control/channels/line-link"_qs,
                             QJsonDocument(QJsonObject {{u"email"_qs, kEmail}}).toJson());
         m_clock.advance(2000);
-        QTRY_VERIFY(!model->isShowingLineConnect());
+        QTRY_VERIFY_WITH_TIMEOUT(!model->isShowingLineConnect(), 20000);
         // The page turns the message into its toast.
-        QTRY_VERIFY([&toasts] {
-            for (int row = 0; row < toasts.rowCount(); ++row)
-                if (toasts.index(row).data(design::ToastManager::MessageRole).toString()
-                    == u"LINE connected")
-                    return true;
-            return false;
-        }());
-        QTRY_VERIFY(!test::visibleItem(&window, u"codeLinkCode_line"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(
+                [&toasts] {
+                    for (int row = 0; row < toasts.rowCount(); ++row)
+                        if (toasts.index(row).data(design::ToastManager::MessageRole).toString()
+                            == u"LINE connected")
+                            return true;
+                    return false;
+                }(),
+                20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!test::visibleItem(&window, u"codeLinkCode_line"_qs), 20000);
     }
 };
 

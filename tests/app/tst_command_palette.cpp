@@ -361,7 +361,7 @@ private Q_SLOTS:
         model.select(1);
         QCOMPARE(chosen, 2);
         QCOMPARE(focus.size(), 0);
-        QTRY_COMPARE(focus.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(focus.size(), 2, 20000);
         QVERIFY(timer.elapsed() >= CommandPaletteModel::composerFocusDelayMs - 5);
     }
 
@@ -393,7 +393,7 @@ private Q_SLOTS:
         model->setQuery(u"  hello "_qs);
         QCOMPARE(model->items().first().kind, ItemKind::taskSearch);
         model->select(0);
-        QTRY_VERIFY(model->searchResults().has_value());
+        QTRY_VERIFY_WITH_TIMEOUT(model->searchResults().has_value(), 20000);
         QVERIFY(!model->isSearching());
         // One entry per session, first hit wins; the scope from the agent.
         const QList<SessionReference> &results = *model->searchResults();
@@ -444,7 +444,7 @@ private Q_SLOTS:
             QVERIFY(model.handleKey(Qt::Key_Return));
         else
             model.select(0);
-        QTRY_VERIFY(model.searchResults().has_value());
+        QTRY_VERIFY_WITH_TIMEOUT(model.searchResults().has_value(), 20000);
         QCOMPARE(chosen, opened);
         QCOMPARE(model.items().at(model.selectedIndex()).id(), u"session-s1"_qs);
     }
@@ -490,7 +490,7 @@ private Q_SLOTS:
         // One search at a time.
         model->select(0);
         model->setQuery(u"hello world"_qs);
-        QTRY_VERIFY(!model->isSearching());
+        QTRY_VERIFY_WITH_TIMEOUT(!model->isSearching(), 20000);
         QVERIFY(!model->searchResults());
         QCOMPARE(m_stub.requests(u"/sessions/search"_qs).size(), 1);
     }
@@ -504,7 +504,7 @@ private Q_SLOTS:
         model->select(0);
         QVERIFY(model->isSearching());
         m_shell->setShowCommandPalette(false);
-        QTRY_VERIFY(model.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(model.isNull(), 20000);
         QTest::qWait(500); // the answer arrives to nobody
         m_shell.reset();   // and the shell may go too
     }

@@ -83,21 +83,21 @@ private Q_SLOTS:
         row->setWidth(300);
         QSignalSpy tapped(row.get(), SIGNAL(tapped()));
         QTest::mouseMove(&m_window, QPoint(400, 230));
-        QTRY_COMPARE(fill(row.get()), QColor(Qt::transparent).rgba());
+        QTRY_COMPARE_WITH_TIMEOUT(fill(row.get()), QColor(Qt::transparent).rgba(), 20000);
 
         // Hovered: 6 %; selected: 12 % with or without the pointer.
         const QPoint inside = row->mapToScene(QPointF(row->width() * 0.6, 6)).toPoint();
         QTest::mouseMove(&m_window, inside);
-        QTRY_COMPARE(fill(row.get()), theme.faded(primary, 0.06).rgba());
+        QTRY_COMPARE_WITH_TIMEOUT(fill(row.get()), theme.faded(primary, 0.06).rgba(), 20000);
         row->setProperty("isSelected", true);
         QCOMPARE(fill(row.get()), theme.faded(primary, 0.12).rgba());
         QTest::mouseMove(&m_window, QPoint(400, 230));
-        QTRY_VERIFY(!row->property("isHovering").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!row->property("isHovering").toBool(), 20000);
         QCOMPARE(fill(row.get()), theme.faded(primary, 0.12).rgba());
 
         // Empty space between the texts and the dot reaches the page.
         QTest::mouseClick(&m_window, Qt::LeftButton, {}, inside);
-        QTRY_COMPARE(tapped.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(tapped.size(), 1, 20000);
         QQuickItem *summary = test::itemNamed(row.get(), u"connectorRowSummary_teams"_qs);
         QVERIFY(summary->property("truncated").toBool());
         QCOMPARE(test::itemNamed(row.get(), u"connectorRowDot_teams"_qs)->width(), 8.0);

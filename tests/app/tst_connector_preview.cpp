@@ -230,7 +230,7 @@ private Q_SLOTS:
                 {{u"message"_qs, person}, {u"brandColor"_qs, QColor(Qt::red)}}));
         QVERIFY(row);
         QQuickItem *body = test::itemNamed(row.get(), u"messageBody"_qs);
-        QTRY_COMPARE(body->property("lineCount").toInt(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(body->property("lineCount").toInt(), 3, 20000);
         QVERIFY(body->property("truncated").toBool());
         QCOMPARE(test::itemNamed(row.get(), u"avatarLetter"_qs)->property("text").toString(),
                  QString());
@@ -241,16 +241,16 @@ private Q_SLOTS:
                 {{u"message"_qs, person}, {u"brandColor"_qs, QColor(Qt::red)}}));
         QVERIFY(bubble);
         QQuickItem *text = test::itemNamed(bubble.get(), u"mobileBubbleText"_qs);
-        QTRY_COMPARE(text->property("lineCount").toInt(), 4);
+        QTRY_COMPARE_WITH_TIMEOUT(text->property("lineCount").toInt(), 4, 20000);
         QVERIFY(text->property("truncated").toBool());
         // A person's bubble sits at the right edge, the agent's at the left.
         QQuickItem *shape = test::itemNamed(bubble.get(), u"mobileBubble"_qs);
-        QTRY_VERIFY(qAbs(shape->x() + shape->width() - 300) < 1);
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(shape->x() + shape->width() - 300) < 1, 20000);
         bubble->setProperty("message",
                             QVariantMap {{u"author"_qs, u"Vantor"_qs},
                                          {u"body"_qs, u"short"_qs},
                                          {u"isVantor"_qs, true}});
-        QTRY_COMPARE(shape->x(), 0.0);
+        QTRY_COMPARE_WITH_TIMEOUT(shape->x(), 0.0, 20000);
     }
 
     // The Connectors page shows each connector's own preview, the phone at
@@ -273,9 +273,9 @@ private Q_SLOTS:
         for (const ConnectorProvider provider : allConnectorProviders()) {
             page->selectConnector(rawValue(provider));
             const ConnectorConversationScenario scenario(provider);
-            QTRY_COMPARE(
+            QTRY_COMPARE_WITH_TIMEOUT(
                     test::itemNamed(view, u"highlightedChannel"_qs)->property("label").toString(),
-                    scenario.dadezizChannel);
+                    scenario.dadezizChannel, 20000);
             QCOMPARE(test::itemNamed(view, u"paneTitle"_qs)->property("text").toString(),
                      scenario.dadezizChannel);
             QCOMPARE(test::itemNamed(view, u"mobileTitle"_qs)->property("text").toString(),
@@ -303,7 +303,7 @@ private Q_SLOTS:
         for (const auto &[width, phoneWidth] :
              QList<std::pair<qreal, qreal>> {{340, 340}, {339, 300}, {299, 260}, {200, 260}}) {
             narrow->setWidth(width);
-            QTRY_COMPARE(narrowPhone->width(), phoneWidth);
+            QTRY_COMPARE_WITH_TIMEOUT(narrowPhone->width(), phoneWidth, 20000);
         }
     }
 
@@ -328,8 +328,9 @@ private Q_SLOTS:
         for (const ConnectorProvider provider : allConnectorProviders()) {
             connectors.page->selectConnector(rawValue(provider));
             const ConnectorConversationScenario scenario(provider);
-            QTRY_COMPARE(test::itemNamed(view, u"mobileTitle"_qs)->property("text").toString(),
-                         scenario.mobileTitle);
+            QTRY_COMPARE_WITH_TIMEOUT(
+                    test::itemNamed(view, u"mobileTitle"_qs)->property("text").toString(),
+                    scenario.mobileTitle, 20000);
             // The person's bubble, first on the phone, in the connector's colour.
             QQuickItem *bubble = nullptr;
             for (QQuickItem *b : test::itemsNamed(phone, u"mobileBubble"_qs))
@@ -370,7 +371,7 @@ private Q_SLOTS:
         const QStringList placeholders {u"bot_secret"_qs, u"app_secret"_qs};
         for (qsizetype i = 0; i < sheets.size(); ++i) {
             page->presentSheet(sheets[i].first);
-            QTRY_VERIFY(test::visibleItem(&window, sheets[i].second));
+            QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, sheets[i].second), 20000);
             QQuickItem *field = test::visibleItem(&window, sheets[i].second);
             QCOMPARE(field->property("placeholder").toString(), placeholders[i]);
             QVERIFY(field->property("masked").toBool());

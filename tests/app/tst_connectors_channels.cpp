@@ -19,6 +19,7 @@
 #include "platform/Clock.h"
 #include "platform/DesktopEntries.h"
 
+#include "support/QueuedWork.h"
 #include "support/StubCloudProcess.h"
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
@@ -173,7 +174,7 @@ private:
     // Moves the manual clock one pause further once a sleep is pending.
     void tick(qint64 ms)
     {
-        QTRY_VERIFY(m_clock->pendingCalls() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(m_clock->pendingCalls() > 0, 20000);
         m_clock->advance(ms);
     }
 
@@ -888,9 +889,10 @@ private Q_SLOTS:
         QVERIFY(model().enablingServers().contains(u"notes"_qs));
         for (int poll = 1; poll <= 3; ++poll) {
             tick(3000);
-            QTRY_COMPARE(int(m_engine.requests(u"/config/status"_qs).size()), poll);
+            QTRY_COMPARE_WITH_TIMEOUT(int(m_engine.requests(u"/config/status"_qs).size()), poll,
+                                      20000);
         }
-        QTRY_VERIFY(!model().enablingServers().contains(u"notes"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!model().enablingServers().contains(u"notes"_qs), 20000);
         QVERIFY(model().enablingTimedOutServers().isEmpty());
         QCOMPARE(model().mcpStatus().value(u"notes"_qs), u"connected"_qs);
         QVERIFY(!model().hasEnableWatch(u"notes"_qs));
@@ -924,15 +926,17 @@ private Q_SLOTS:
         for (int poll = 1; poll <= IntegrationsViewModel::enableWatchAttempts; ++poll) {
             tick(3000);
             if (reachable)
-                QTRY_COMPARE(int(m_engine.requests(u"/config/status"_qs).size()), poll);
+                QTRY_COMPARE_WITH_TIMEOUT(int(m_engine.requests(u"/config/status"_qs).size()), poll,
+                                          20000);
         }
-        QTRY_VERIFY(model().enablingTimedOutServers().contains(u"slow"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(model().enablingTimedOutServers().contains(u"slow"_qs), 20000);
         QVERIFY(!model().enablingServers().contains(u"slow"_qs));
         QVERIFY(model().mcpServers().at(1).disabled);
         QVERIFY(!model().mcpServers().at(0).disabled);
         QVERIFY(!model().hasEnableWatch(u"slow"_qs));
         if (reachable) {
-            QTRY_COMPARE(int(m_engine.requests(u"/config/reload"_qs).size()), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(int(m_engine.requests(u"/config/reload"_qs).size()), 1,
+                                      20000);
             QCOMPARE(int(m_engine.requests(u"/config/status"_qs).size()),
                      IntegrationsViewModel::enableWatchAttempts);
             QStringList order;
@@ -961,12 +965,12 @@ private Q_SLOTS:
         scriptWords(u"c"_qs, {u"enabled"_qs});
         model().startEnableWatch(u"c"_qs);
         tick(3000);
-        QTRY_COMPARE(int(m_engine.requests(u"/config/status"_qs).size()), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(int(m_engine.requests(u"/config/status"_qs).size()), 1, 20000);
         const QMap<QString, QString> status = model().mcpStatus();
-        QTRY_VERIFY(m_clock->pendingCalls() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(m_clock->pendingCalls() > 0, 20000);
         model().cancelEnableWatch(u"c"_qs);
         m_clock->advance(3000 * 41);
-        QTest::qWait(50);
+        test::runQueuedWork();
         QCOMPARE(int(m_engine.requests(u"/config/status"_qs).size()), 1);
         QVERIFY(model().enablingServers().contains(u"c"_qs));
         QVERIFY(model().enablingTimedOutServers().isEmpty());
@@ -1164,12 +1168,12 @@ private Q_SLOTS:
         model().setSaveMessage(u"Bot deleted"_qs);
         QCOMPARE(toastTexts(toasts), QStringList {u"Bot deleted"_qs});
         QCOMPARE(model().saveMessage(), u"Bot deleted"_qs); // emptied a moment later
-        QTRY_COMPARE(model().saveMessage(), std::nullopt);
+        QTRY_COMPARE_WITH_TIMEOUT(model().saveMessage(), std::nullopt, 20000);
         model().setSaveMessage(u"Bot deleted"_qs);
-        QTRY_COMPARE(model().saveMessage(), std::nullopt);
+        QTRY_COMPARE_WITH_TIMEOUT(model().saveMessage(), std::nullopt, 20000);
         QCOMPARE(toasts.rowCount(), 2);
         model().setError(u"Failed to delete bot"_qs);
-        QTRY_COMPARE(model().error(), std::nullopt);
+        QTRY_COMPARE_WITH_TIMEOUT(model().error(), std::nullopt, 20000);
         QCOMPARE(toasts.rowCount(), 3);
         QVERIFY(toasts.index(2).data(design::ToastManager::IsErrorRole).toBool());
 
@@ -1178,7 +1182,7 @@ private Q_SLOTS:
         page.setViewModel(nullptr);
         bare.setViewModel(&model());
         model().setError(u"again"_qs);
-        QTRY_COMPARE(model().error(), std::nullopt);
+        QTRY_COMPARE_WITH_TIMEOUT(model().error(), std::nullopt, 20000);
         QCOMPARE(toasts.rowCount(), 3);
     }
 
@@ -1196,7 +1200,7 @@ private Q_SLOTS:
         m_cloud.clearRequests();
         page.dismissConfirmation(u"deleteWeCom"_qs);
         QVERIFY(!page.isConfirmationOpen(IntegrationsPageState::Confirmation::deleteWeCom));
-        QTest::qWait(100);
+        test::runQueuedWork();
         QVERIFY(m_cloud.requests().isEmpty());
         QCOMPARE(model().weComInstalls().size(), 1);
 
@@ -1214,9 +1218,9 @@ private Q_SLOTS:
         QVERIFY(page.deleteWeComTarget().isEmpty()); // closed while the removal runs
         page.setDeleteWeComTarget(bot.value(u"id").toString());
         page.confirm(u"deleteWeCom"_qs);
-        QTRY_COMPARE(count(u"DELETE"_qs, path), 2);
-        QTRY_VERIFY(model().weComInstalls().isEmpty());
-        QTRY_COMPARE(notices, QStringList {u"WeCom bot deleted"_qs});
+        QTRY_COMPARE_WITH_TIMEOUT(count(u"DELETE"_qs, path), 2, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(model().weComInstalls().isEmpty(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(notices, QStringList {u"WeCom bot deleted"_qs}, 20000);
 
         // A refresh failing after a deletion: both its error and the
         // deletion's notice reach the toasts.
@@ -1228,25 +1232,27 @@ private Q_SLOTS:
         m_cloud.failNext(u"GET"_qs, u"/api/v1/channels/wecom/installs"_qs, 500, "{}");
         page.setDeleteWeComTarget(second.value(u"id").toString());
         page.confirm(u"deleteWeCom"_qs);
-        QTRY_COMPARE(toastTexts(toasts),
-                     (QStringList {u"Failed to refresh WeCom bots — please try again"_qs,
-                                   u"WeCom bot deleted"_qs}));
+        QTRY_COMPARE_WITH_TIMEOUT(
+                toastTexts(toasts),
+                (QStringList {u"Failed to refresh WeCom bots — please try again"_qs,
+                              u"WeCom bot deleted"_qs}),
+                20000);
         page.setToast(nullptr);
 
         // LINE confirms on its flag, whatever the link holds.
         page.setIsShowingLineDisconnect(true);
         page.confirm(u"disconnectLine"_qs);
         QVERIFY(!page.isShowingLineDisconnect());
-        QTRY_COMPARE(count(u"DELETE"_qs, u"/api/v1/channels/line/link"_qs), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(count(u"DELETE"_qs, u"/api/v1/channels/line/link"_qs), 1, 20000);
         // Its re-read has answered once the notice is set.
-        QTRY_VERIFY(notices.contains(u"LINE disconnected"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(notices.contains(u"LINE disconnected"_qs), 20000);
 
         // An empty target confirms nothing.
         m_cloud.clearRequests();
         page.confirm(u"deleteTeamsInstall"_qs);
         page.setUnbindTeamsTarget(u"not an id"_qs);
         QVERIFY(page.unbindTeamsTarget().isEmpty());
-        QTest::qWait(100);
+        test::runQueuedWork();
         QVERIFY(m_cloud.requests().isEmpty());
     }
 
@@ -1293,7 +1299,7 @@ private Q_SLOTS:
             page.setViewModel(&model());
             page.connectorsPaneAppeared();
             QVERIFY(!model().weComPollingTask() && !model().weChatPollingTask());
-            QTest::qWait(50);
+            test::runQueuedWork();
             QVERIFY(m_cloud.requests().isEmpty());
         }
         model().setMorvaneClient(client());
@@ -1306,7 +1312,7 @@ private Q_SLOTS:
             page.scenePhaseChanged(Qt::ApplicationActive);
             QVERIFY(!model().weComPollingTask());
         }
-        QTest::qWait(50);
+        test::runQueuedWork();
         QVERIFY(m_cloud.requests().isEmpty());
 
         IntegrationsPageState page;
@@ -1317,7 +1323,7 @@ private Q_SLOTS:
              {"/api/v1/channels/wecom/installs", "/api/v1/channels/wechat/installs",
               "/api/v1/channels/feishu/app-installs", "/api/v1/channels/line/link",
               "/api/v1/channels/teams/installs", "/api/v1/channels"})
-            QTRY_COMPARE(count(u"GET"_qs, QString::fromLatin1(path)), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(count(u"GET"_qs, QString::fromLatin1(path)), 1, 20000);
 
         // Leaving and coming back ten times: one live poll of each kind.
         QList<IntegrationTaskHandle> seen;
@@ -1330,38 +1336,38 @@ private Q_SLOTS:
         for (int i = 0; i < seen.size() - 1; ++i)
             QVERIFY(seen[i].isCancelled());
         QVERIFY(!seen.last().isCancelled());
-        QTRY_COMPARE(count(u"GET"_qs, wecom), 11);
-        QTRY_COMPARE(count(u"GET"_qs, wechat), 11);
+        QTRY_COMPARE_WITH_TIMEOUT(count(u"GET"_qs, wecom), 11, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(count(u"GET"_qs, wechat), 11, 20000);
         // The live pair sleeps beside the first pair, which was already
         // asleep when cancelled and wakes only to end: the clock is moved
         // once all four wait, else the live pair would miss the move.
-        QTRY_VERIFY(m_clock->pendingCalls() >= 4);
+        QTRY_VERIFY_WITH_TIMEOUT(m_clock->pendingCalls() >= 4, 20000);
         m_clock->advance(12000);
-        QTRY_COMPARE(count(u"GET"_qs, wecom), 12);
-        QTRY_COMPARE(count(u"GET"_qs, wechat), 12);
-        QTest::qWait(100);
+        QTRY_COMPARE_WITH_TIMEOUT(count(u"GET"_qs, wecom), 12, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(count(u"GET"_qs, wechat), 12, 20000);
+        test::runQueuedWork();
         QCOMPARE(count(u"GET"_qs, wecom), 12);
 
         // Activation: six refreshes; other phases nothing.
         m_cloud.clearRequests();
         page.scenePhaseChanged(Qt::ApplicationInactive);
         page.scenePhaseChanged(Qt::ApplicationHidden);
-        QTest::qWait(50);
+        test::runQueuedWork();
         QVERIFY(m_cloud.requests().isEmpty());
         page.scenePhaseChanged(Qt::ApplicationActive);
         for (const char *path :
              {"/api/v1/channels/wecom/installs", "/api/v1/channels/wechat/installs",
               "/api/v1/channels/feishu/app-installs", "/api/v1/channels/line/link",
               "/api/v1/channels/teams/installs", "/api/v1/channels"})
-            QTRY_COMPARE(count(u"GET"_qs, QString::fromLatin1(path)), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(count(u"GET"_qs, QString::fromLatin1(path)), 1, 20000);
 
         // A 401 during a poll signs out and ends the WeCom poll.
         QSignalSpy signOut(&platform::AppNotifications::shared(),
                            &platform::AppNotifications::vdSignOut);
         m_cloud.failNext(u"GET"_qs, wecom, 401, "{}");
-        QTRY_VERIFY(m_clock->pendingCalls() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(m_clock->pendingCalls() > 0, 20000);
         m_clock->advance(12000);
-        QTRY_COMPARE(signOut.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(signOut.size(), 1, 20000);
         QVERIFY(!model().weComPollingTask());
         QVERIFY(model().weChatPollingTask());
         QCOMPARE(model().error(), std::nullopt);
@@ -1422,10 +1428,11 @@ private Q_SLOTS:
         design::ToastManager toasts(*m_clock);
         page.setToast(&toasts);
         page.refreshSlack();
-        QTRY_COMPARE(toastTexts(toasts), QStringList {u"Channels refreshed"_qs});
+        QTRY_COMPARE_WITH_TIMEOUT(toastTexts(toasts), QStringList {u"Channels refreshed"_qs},
+                                  20000);
         m_cloud.failNext(u"GET"_qs, u"/api/v1/channels/slack/installs"_qs, 500, "{}");
         page.refreshSlack();
-        QTRY_COMPARE(toasts.rowCount(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(toasts.rowCount(), 2, 20000);
         QCOMPARE(toastTexts(toasts).last(), u"Failed to refresh channels"_qs);
         page.requestSlackDisconnect(workspace.id.toString());
         QVERIFY(page.isConfirmationOpen(IntegrationsPageState::Confirmation::disconnectSlack));

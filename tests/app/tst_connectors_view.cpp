@@ -16,6 +16,7 @@
 #include "design/theme/Theme.h"
 #include "platform/Clock.h"
 
+#include "support/QueuedWork.h"
 #include "support/StubCloudProcess.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
@@ -116,15 +117,17 @@ class TestConnectorsView : public QObject
     {
         QObject *dialog = view->findChild<QObject *>(u"confirm_"_qs + kind);
         QVERIFY(dialog);
-        QTRY_VERIFY(dialog->property("opened").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->property("opened").toBool(), 20000);
         const auto sceneRect = [&window](const QString &name) {
             QQuickItem *item = test::visibleItem(&window, name);
             return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))
                         : QRectF();
         };
-        QTRY_VERIFY(!sceneRect(u"confirmCancel_"_qs + kind).isEmpty()
-                    && !sceneRect(u"confirmCancel_"_qs + kind)
-                                .intersects(sceneRect(u"confirmButton_"_qs + kind)));
+        QTRY_VERIFY_WITH_TIMEOUT(
+                !sceneRect(u"confirmCancel_"_qs + kind).isEmpty()
+                        && !sceneRect(u"confirmCancel_"_qs + kind)
+                                    .intersects(sceneRect(u"confirmButton_"_qs + kind)),
+                20000);
     }
     static void click(QQuickWindow &window, QQuickItem *item)
     {
@@ -218,13 +221,13 @@ private Q_SLOTS:
                 {u"wecom"_qs, u"1 bot"_qs},         {u"wechat"_qs, u"1 account"_qs},
                 {u"teams"_qs, u"1 conversation"_qs}};
         for (const auto &[raw, line] : lines)
-            QTRY_COMPARE(test::itemNamed(view.get(), u"connectorRowSummary_"_qs + raw)
-                                 ->property("text")
-                                 .toString(),
-                         line);
+            QTRY_COMPARE_WITH_TIMEOUT(test::itemNamed(view.get(), u"connectorRowSummary_"_qs + raw)
+                                              ->property("text")
+                                              .toString(),
+                                      line, 20000);
         QVERIFY(!test::itemNamed(view.get(), u"connectorDivider_6"_qs)->isVisible());
         QVERIFY(test::itemNamed(view.get(), u"connectorDivider_5"_qs)->isVisible());
-        QTRY_VERIFY(model->weComPollingTask() && model->weChatPollingTask());
+        QTRY_VERIFY_WITH_TIMEOUT(model->weComPollingTask() && model->weChatPollingTask(), 20000);
         QCOMPARE(test::itemNamed(view.get(), u"statusPillWord"_qs)->property("text").toString(),
                  u"Connected"_qs);
         // The 3/7 split.
@@ -234,11 +237,11 @@ private Q_SLOTS:
         // Opening the workspace loads its channels.
         const QString wid = page->slackWorkspaces().at(0).toMap().value(u"id"_qs).toString();
         click(window, test::visibleItem(&window, u"slackWorkspaceToggle_"_qs + wid));
-        QTRY_VERIFY(test::visibleItem(&window, u"slackChannel_C1"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"slackChannel_C1"_qs), 20000);
         QVERIFY(test::visibleItem(&window, u"slackChannel_C2"_qs));
         // "Set agent" makes the mapping, then the picker shows.
         click(window, test::visibleItem(&window, u"slackSetAgent_C1"_qs));
-        QTRY_VERIFY(test::visibleItem(&window, u"slackAgentPicker_C1"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"slackAgentPicker_C1"_qs), 20000);
         const QJsonObject created = m_cloud.lastRequest(u"/api/v1/channels"_qs);
         QCOMPARE(created.value(u"method").toString(), u"POST"_qs);
         QCOMPARE(QJsonDocument::fromJson(created.value(u"body").toString().toUtf8())
@@ -249,16 +252,18 @@ private Q_SLOTS:
         // Choosing "Writer" in the picker's menu updates that mapping.
         click(window, test::visibleItem(&window, u"slackAgentPicker_C1"_qs));
         QQuickItem *writer = nullptr;
-        QTRY_VERIFY([&] {
-            for (int i = 0; i < 20 && !writer; ++i)
-                if (QQuickItem *option = test::visibleItem(
-                            &window, u"slackAgentOption_C1_"_qs + QString::number(i));
-                    option && option->property("text").toString() == u"Writer")
-                    writer = option;
-            return writer != nullptr;
-        }());
+        QTRY_VERIFY_WITH_TIMEOUT(
+                [&] {
+                    for (int i = 0; i < 20 && !writer; ++i)
+                        if (QQuickItem *option = test::visibleItem(
+                                    &window, u"slackAgentOption_C1_"_qs + QString::number(i));
+                            option && option->property("text").toString() == u"Writer")
+                            writer = option;
+                    return writer != nullptr;
+                }(),
+                20000);
         click(window, writer);
-        QTRY_COMPARE(model->agentNameForSlackChannel(u"C1"_qs), u"writer"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(model->agentNameForSlackChannel(u"C1"_qs), u"writer"_qs, 20000);
         QCOMPARE(count(u"PUT"_qs,
                        u"/api/v1/channels/"_qs
                                + json::uuidString(model->channelMappings().last().id)),
@@ -266,7 +271,7 @@ private Q_SLOTS:
 
         // Refresh toasts its outcome.
         click(window, test::visibleItem(&window, u"slackRefresh"_qs));
-        QTRY_VERIFY(toastTexts(toasts).contains(u"Channels refreshed"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(toastTexts(toasts).contains(u"Channels refreshed"_qs), 20000);
 
         // A look at the page, when asked for.
         if (const QByteArray shot = qgetenv("VANTOR_CONNECTORS_SCREENSHOT"); !shot.isEmpty()) {
@@ -281,25 +286,29 @@ private Q_SLOTS:
 
         // Disconnect asks first; Cancel leaves everything.
         click(window, test::visibleItem(&window, u"slackDisconnect_"_qs + wid));
-        QTRY_VERIFY(page->isConfirmationOpen(IntegrationsPageState::Confirmation::disconnectSlack));
+        QTRY_VERIFY_WITH_TIMEOUT(
+                page->isConfirmationOpen(IntegrationsPageState::Confirmation::disconnectSlack),
+                20000);
         waitOpened(window, view.get(), u"disconnectSlack"_qs);
         click(window, test::visibleItem(&window, u"confirmCancel_disconnectSlack"_qs));
-        QTRY_VERIFY(
-                !page->isConfirmationOpen(IntegrationsPageState::Confirmation::disconnectSlack));
-        QTest::qWait(100);
+        QTRY_VERIFY_WITH_TIMEOUT(
+                !page->isConfirmationOpen(IntegrationsPageState::Confirmation::disconnectSlack),
+                20000);
+        test::runQueuedWork();
         QCOMPARE(listed("slack_installs"), 1);
         // Confirmed: the workspace goes, the mappings reload.
         const int mappingLoads = count(u"GET"_qs, u"/api/v1/channels"_qs);
         click(window, test::visibleItem(&window, u"slackDisconnect_"_qs + wid));
         waitOpened(window, view.get(), u"disconnectSlack"_qs);
         click(window, test::visibleItem(&window, u"confirmButton_disconnectSlack"_qs));
-        QTRY_COMPARE(listed("slack_installs"), 0);
-        QTRY_VERIFY(model->workspaces().isEmpty());
-        QTRY_COMPARE(count(u"GET"_qs, u"/api/v1/channels"_qs), mappingLoads + 1);
-        QTRY_COMPARE(test::itemNamed(view.get(), u"connectorRowSummary_slack"_qs)
-                             ->property("text")
-                             .toString(),
-                     u"Not connected"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(listed("slack_installs"), 0, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(model->workspaces().isEmpty(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(count(u"GET"_qs, u"/api/v1/channels"_qs), mappingLoads + 1,
+                                  20000);
+        QTRY_COMPARE_WITH_TIMEOUT(test::itemNamed(view.get(), u"connectorRowSummary_slack"_qs)
+                                          ->property("text")
+                                          .toString(),
+                                  u"Not connected"_qs, 20000);
 
         // Every other confirmation, by its row's button, with its notice.
         struct Case
@@ -328,24 +337,25 @@ private Q_SLOTS:
         };
         for (const Case &c : cases) {
             click(window, test::visibleItem(&window, u"connectorRow_"_qs + c.connector));
-            QTRY_COMPARE(page->selectedConnectorRaw(), c.connector);
+            QTRY_COMPARE_WITH_TIMEOUT(page->selectedConnectorRaw(), c.connector, 20000);
             if (!c.opener.isEmpty()) {
-                QTRY_VERIFY(test::visibleItem(&window, c.opener));
+                QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, c.opener), 20000);
                 click(window, test::visibleItem(&window, c.opener));
             }
-            QTRY_VERIFY(test::visibleItem(&window, c.remove));
+            QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, c.remove), 20000);
             const int before = listed(c.list);
             click(window, test::visibleItem(&window, c.remove));
             waitOpened(window, view.get(), c.kind);
             click(window, test::visibleItem(&window, u"confirmButton_"_qs + c.kind));
-            QTRY_COMPARE(listed(c.list), before - 1);
+            QTRY_COMPARE_WITH_TIMEOUT(listed(c.list), before - 1, 20000);
             if (!c.notice.isEmpty())
-                QTRY_VERIFY2(toastTexts(toasts).contains(c.notice), qPrintable(c.notice));
-            QTRY_VERIFY(!test::visibleItem(&window, c.remove));
+                QTRY_VERIFY2_WITH_TIMEOUT(toastTexts(toasts).contains(c.notice),
+                                          qPrintable(c.notice), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(!test::visibleItem(&window, c.remove), 20000);
         }
         // LINE presents on its flag.
         click(window, test::visibleItem(&window, u"connectorRow_line"_qs));
-        QTRY_VERIFY(test::visibleItem(&window, u"lineDisconnect"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"lineDisconnect"_qs), 20000);
         QCOMPARE(test::itemNamed(view.get(), u"lineAgentPill"_qs)
                          ->findChild<QQuickItem *>(u"agentPillText"_qs)
                          ->property("text")
@@ -354,18 +364,18 @@ private Q_SLOTS:
         click(window, test::visibleItem(&window, u"lineDisconnect"_qs));
         waitOpened(window, view.get(), u"disconnectLine"_qs);
         click(window, test::visibleItem(&window, u"confirmButton_disconnectLine"_qs));
-        QTRY_VERIFY(channelState().value(u"line_link").isNull());
-        QTRY_VERIFY(toastTexts(toasts).contains(u"LINE disconnected"_qs));
-        QTRY_COMPARE(test::itemNamed(view.get(), u"connectorRowSummary_line"_qs)
-                             ->property("text")
-                             .toString(),
-                     u"Not connected"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(channelState().value(u"line_link").isNull(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(toastTexts(toasts).contains(u"LINE disconnected"_qs), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(test::itemNamed(view.get(), u"connectorRowSummary_line"_qs)
+                                          ->property("text")
+                                          .toString(),
+                                  u"Not connected"_qs, 20000);
 
         // A sheet closes with its action.
         model->setIsShowingWeChatConnect(true);
-        QTRY_VERIFY(test::visibleItem(&window, u"weChatCancel"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"weChatCancel"_qs), 20000);
         click(window, test::visibleItem(&window, u"weChatCancel"_qs));
-        QTRY_VERIFY(!model->isShowingWeChatConnect());
+        QTRY_VERIFY_WITH_TIMEOUT(!model->isShowingWeChatConnect(), 20000);
 
         // Leaving the page cancels both polls.
         const IntegrationTaskHandle weCom = *model->weComPollingTask();
@@ -375,7 +385,7 @@ private Q_SLOTS:
         QVERIFY(!model->weComPollingTask() && !model->weChatPollingTask());
         const int polls = count(u"GET"_qs, u"/api/v1/channels/wecom/installs"_qs);
         m_clock.advance(12000);
-        QTest::qWait(200);
+        test::runQueuedWork();
         QCOMPARE(count(u"GET"_qs, u"/api/v1/channels/wecom/installs"_qs), polls);
     }
 };

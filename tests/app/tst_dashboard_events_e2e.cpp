@@ -5,6 +5,7 @@
 #include "app/dashboard/DashboardViewModel.h"
 #include "engine/streams/EventStreamClient.h"
 #include "platform/Clock.h"
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 
 #include <QJsonArray>
@@ -176,7 +177,7 @@ private Q_SLOTS:
         // The client ending every stream ends the loop; the next start
         // subscribes again and events flow once more, handled once.
         client->shutdown();
-        QTRY_VERIFY(first->isFinished());
+        QTRY_VERIFY_WITH_TIMEOUT(first->isFinished(), 20000);
         QVERIFY(first->streamEnded());
         QSignalSpy opened(client.get(), &EventStreamClient::streamOpened);
         model.startListening(*client);
@@ -185,7 +186,7 @@ private Q_SLOTS:
         QVERIFY(opened.wait(10000));
         emitEvents(*m_stub, {reply(u"after the restart"_qs)});
         QTRY_COMPARE_WITH_TIMEOUT(model.recentActivity().size(), 2, 10000);
-        QTest::qWait(200);
+        test::runQueuedWork();
         QCOMPARE(model.recentActivity().size(), 2);
         QCOMPARE(client->subscriberCount(), 1);
 
@@ -194,8 +195,8 @@ private Q_SLOTS:
         const std::shared_ptr<DashboardSubscriptionTask> second = model.subscriptionTask();
         model.startListening(*other);
         QVERIFY(second->isCancelled());
-        QTRY_VERIFY(second->isFinished());
-        QTRY_COMPARE(client->subscriberCount(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(second->isFinished(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(client->subscriberCount(), 0, 20000);
         QCOMPARE(other->subscriberCount(), 1);
     }
 

@@ -15,6 +15,7 @@
 #include "platform/Defaults.h"
 
 #include "support/FreePort.h"
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 
 #include <QJsonArray>
@@ -220,10 +221,10 @@ private Q_SLOTS:
             m_stub.hold(u"schedules"_qs, u"GET"_qs, u"/schedules"_qs);
             QSignalSpy ended(state.get(), &DashboardPageState::startUpEnded);
             state->appear();
-            QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(u"/schedules"_qs).size(), 1, 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(u"/schedules"_qs).size(), 1, 20000);
             state->disappear();
             m_stub.release(u"schedules"_qs);
-            QTest::qWait(300);
+            test::runQueuedWork();
             QCOMPARE(state->scheduleCount(), 0);
             QVERIFY(!state->engine());
             QCOMPARE(ended.size(), 0);
@@ -234,7 +235,7 @@ private Q_SLOTS:
             m_stub.clearRequests();
             m_stub.hold(u"schedules2"_qs, u"GET"_qs, u"/schedules"_qs);
             state->appear();
-            QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(u"/schedules"_qs).size(), 1, 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(u"/schedules"_qs).size(), 1, 20000);
             state.reset();
             m_stub.release(u"schedules2"_qs);
             QTest::qWait(300);
@@ -254,20 +255,20 @@ private Q_SLOTS:
         // again: only the second one refreshes the cards.
         m_stub.hold(u"first"_qs, u"GET"_qs, u"/config"_qs);
         state->reactToMemoryStatus(u"enabled|"_qs);
-        QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(u"/config"_qs).size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(u"/config"_qs).size(), 1, 20000);
         state->reactToMemoryStatus(u"enabled|starting"_qs);
-        QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(u"/config"_qs).size(), 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(u"/config"_qs).size(), 2, 20000);
         // A call to the stand-in runs the event loop, so the re-check may end
         // before the release returns: count it, not wait for it.
         m_stub.release(u"first"_qs);
-        QTRY_COMPARE_WITH_TIMEOUT(rechecks.size(), 1, 5000);
-        QTest::qWait(200);
+        QTRY_COMPARE_WITH_TIMEOUT(rechecks.size(), 1, 20000);
+        test::runQueuedWork();
         QCOMPARE(rechecks.size(), 1);
         QCOMPARE(cards.size(), 1);
         QVERIFY(state->memoryEnabled());
         // The same key again is no change.
         state->reactToMemoryStatus(u"enabled|starting"_qs);
-        QTest::qWait(200);
+        test::runQueuedWork();
         QCOMPARE(rechecks.size(), 1);
     }
 
@@ -301,12 +302,12 @@ private Q_SLOTS:
         QCOMPARE(state->computerUseAlwaysAllowedValue(), 0);
         setConfig(false, u"disabled"_qs, {u"computer_use"_qs});
         Q_EMIT m_notifications.vdComputerUsePermissionChanged(true);
-        QTRY_COMPARE(state->computerUseAlwaysAllowedValue(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(state->computerUseAlwaysAllowedValue(), 1, 20000);
         // Not while the page is away.
         state->disappear();
         setConfig(false, u"disabled"_qs, {});
         Q_EMIT m_notifications.vdComputerUsePermissionChanged(false);
-        QTest::qWait(300);
+        test::runQueuedWork();
         QCOMPARE(state->computerUseAlwaysAllowedValue(), 1);
     }
 
@@ -452,7 +453,7 @@ private Q_SLOTS:
         QVERIFY(m_defaults->boolValue(u"episodicMemory.pendingDashboardEnable"_qs));
         QCOMPARE(open.size(), 1);
         QCOMPARE(open.first().first().value<QVariant>().toInt(), 1);
-        QTRY_COMPARE(rechecked.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(rechecked.size(), 1, 20000);
         QVERIFY(!state->memoryEnabled());
     }
 

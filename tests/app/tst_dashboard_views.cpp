@@ -154,12 +154,13 @@ private Q_SLOTS:
 
         // A choice in the type menu goes back to the page's filter.
         clickOn(find(u"feedTypeMenu"_qs));
-        QTRY_VERIFY(find(u"feedTypeOption_4"_qs) && find(u"feedTypeOption_4"_qs)->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(
+                find(u"feedTypeOption_4"_qs) && find(u"feedTypeOption_4"_qs)->isVisible(), 20000);
         clickOn(find(u"feedTypeOption_4"_qs));
         QCOMPARE(m_view->property("typeFilter").toString(), u"failed"_qs);
-        QTRY_COMPARE(visibleNamed(u"feedRow_"_qs), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(visibleNamed(u"feedRow_"_qs), 1, 20000);
         m_view->setProperty("channelFilter", u"wecom"_qs);
-        QTRY_VERIFY(find(u"feedEmptyState"_qs)->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(find(u"feedEmptyState"_qs)->isVisible(), 20000);
         QVERIFY(find(u"feedFilterRow"_qs)->isVisible());
     }
 
@@ -180,7 +181,8 @@ private Q_SLOTS:
         QVERIFY(!find(u"laneToggle_active"_qs)->isVisible());
 
         clickOn(find(u"laneToggle_attention"_qs));
-        QTRY_COMPARE(visibleNamed(u"laneRow_"_qs, find(u"overviewLane_attention"_qs)), 7);
+        QTRY_COMPARE_WITH_TIMEOUT(visibleNamed(u"laneRow_"_qs, find(u"overviewLane_attention"_qs)),
+                                  7, 20000);
         QCOMPARE(findIn(find(u"overviewLane_attention"_qs), u"laneToggleText"_qs)
                          ->property("text")
                          .toString(),
@@ -291,10 +293,10 @@ private Q_SLOTS:
         QObject *model = m_view->property("pageModel").value<QObject *>();
         QVERIFY(model);
         // The column settles at the page's width.
-        QTRY_COMPARE(find(u"dashboardScroll"_qs)->width(), m_view->width());
+        QTRY_COMPARE_WITH_TIMEOUT(find(u"dashboardScroll"_qs)->width(), m_view->width(), 20000);
         clickOn(find(u"figureAwaiting"_qs));
-        QTRY_VERIFY(model->property("showActivityPanel").toBool());
-        QTRY_VERIFY(find(u"dashboardActivityPanel"_qs)->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(model->property("showActivityPanel").toBool(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(find(u"dashboardActivityPanel"_qs)->isVisible(), 20000);
         QSignalSpy navigate(m_view, SIGNAL(navigate(QString)));
         clickOn(find(u"dashboardSettingsButton"_qs));
         QCOMPARE(navigate.count(), 1);

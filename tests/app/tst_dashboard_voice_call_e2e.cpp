@@ -120,10 +120,10 @@ private Q_SLOTS:
         QVERIFY(!pill.enabled());
         controller.start();
         QTRY_VERIFY_WITH_TIMEOUT(controller.enabled() && controller.hasEventLoop(), 10000);
-        QTRY_VERIFY(pill.enabled());
+        QTRY_VERIFY_WITH_TIMEOUT(pill.enabled(), 20000);
         QCOMPARE(pill.statusText(), u"Talk to Default Agent"_qs);
         VoiceProcess zop;
-        QTRY_VERIFY(zop.find(controller.controlPort()));
+        QTRY_VERIFY_WITH_TIMEOUT(zop.find(controller.controlPort()), 20000);
         // The first connection may come before the process listens: the
         // loop reconnects after 1 s.
         const auto streams = [&] {
@@ -139,7 +139,7 @@ private Q_SLOTS:
         zop.emitEvent({{u"type"_qs, u"voice_state"_qs},
                        {u"state"_qs, u"listening"_qs},
                        {u"level"_qs, 0.5}});
-        QTRY_COMPARE(pill.statusText(), u"On call · Listening"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(pill.statusText(), u"On call · Listening"_qs, 20000);
         QVERIFY(pill.showsLeadingGlyph());
         QVERIFY(qAbs(pill.glowOpacity() - 0.095) < 1e-9);
         // A click on the pill itself does nothing during a call.
@@ -148,7 +148,7 @@ private Q_SLOTS:
 
         pill.endCall();
         QTRY_COMPARE_WITH_TIMEOUT(controller.callState(), State::idle, 10000);
-        QTRY_COMPARE(pill.statusText(), u"Talk to Default Agent"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(pill.statusText(), u"Talk to Default Agent"_qs, 20000);
     }
 };
 

@@ -6,10 +6,20 @@
 #include "app/shell/AppSetup.h"
 #include "island/store/IslandStateStore.h"
 #include "platform/Defaults.h"
+#include "support/WarningCollector.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
+Q_IMPORT_QML_PLUGIN(Vantor_AppPlugin)
 
 using namespace vantor;
 using namespace vantor::app;
@@ -214,7 +224,45 @@ private Q_SLOTS:
         model.endCall();
         QCOMPARE(ends, 2);
     }
+
+    // The pill drawn through a call, the island's sprite in it: Qt reports
+    // nothing wrong with the view on the way.
+    void viewDrawsEveryPhaseQuietly()
+    {
+        QTemporaryDir dir;
+        platform::Defaults defaults(dir.filePath(u"s.ini"_qs));
+        island::IslandStateStore island(defaults);
+        voice::ZopUIState ui;
+        DashboardVoiceCallPillModel model(ui, &island, {[] {}, [] {}, [](bool) {}});
+        ui.setEnabled(true);
+        test::WarningCollector::install();
+        {
+            QQmlEngine engine;
+            engine.addImportPath(u"qrc:/"_qs);
+            QQmlComponent component(&engine);
+            component.setData("import QtQuick\nimport Vantor.App\n"
+                              "Window { width: 400; height: 120; property alias pill: pill\n"
+                              "  DashboardVoiceCallPill { id: pill } }",
+                              QUrl(u"qrc:/test/PillWindow.qml"_qs));
+            std::unique_ptr<QObject> made(component.createWithInitialProperties({}));
+            auto *window = qobject_cast<QQuickWindow *>(made.get());
+            QVERIFY2(window, qPrintable(component.errorString()));
+            auto *pill = window->property("pill").value<QQuickItem *>();
+            QVERIFY(pill);
+            pill->setProperty("model", QVariant::fromValue<QObject *>(&model));
+            window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            for (const ZopCallState phase : {ZopCallState::starting, ZopCallState::onCall,
+                                             ZopCallState::stopping, ZopCallState::idle}) {
+                ui.setPhase(phase);
+                island.setZopVoice(ZopVoiceState::listening, 0.5);
+                QTest::qWait(50);
+            }
+        }
+        test::WarningCollector::uninstall();
+        QVERIFY2(test::WarningCollector::isEmpty(), qPrintable(test::WarningCollector::text()));
+    }
 };
 
-QTEST_GUILESS_MAIN(TestDashboardVoicePill)
+QTEST_MAIN(TestDashboardVoicePill)
 #include "tst_dashboard_voice_pill.moc"

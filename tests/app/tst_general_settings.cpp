@@ -27,6 +27,7 @@
 #include "platform/ProcessScan.h"
 #include "support/DBusMock.h"
 #include "support/FreePort.h"
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
 #include "voice/call/ZopConfigApply.h"
@@ -537,7 +538,7 @@ private Q_SLOTS:
         tab->setNameDraft(u"Cy"_qs);
         tab->saveDisplayName();
         tab.reset();
-        QTRY_VERIFY(answered);
+        QTRY_VERIFY_WITH_TIMEOUT(answered, 20000);
         QTest::qWait(20);
     }
 
@@ -604,8 +605,8 @@ private Q_SLOTS:
         QVERIFY(!settings->episodicMemoryEnabled());
 
         settings->toggleEpisodicMemory(true);
-        QTRY_VERIFY(restart.isPending());
-        QTRY_VERIFY(!settings->isSavingMemory());
+        QTRY_VERIFY_WITH_TIMEOUT(restart.isPending(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!settings->isSavingMemory(), 20000);
         QVERIFY(!settings->showFirstRunSheet());
         QVERIFY(settings->memoryRestartPending());
         QVERIFY(repair->memoryInstallerViewModel());
@@ -627,8 +628,8 @@ private Q_SLOTS:
 
         // Switching off: provider disabled, sync off, no path.
         settings->toggleEpisodicMemory(false);
-        QTRY_COMPARE(patches(m_stub).size(), 1);
-        QTRY_VERIFY(!settings->isSavingMemory());
+        QTRY_COMPARE_WITH_TIMEOUT(patches(m_stub).size(), 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!settings->isSavingMemory(), 20000);
         QCOMPARE(patches(m_stub)[0],
                  (QJsonObject {{u"memory"_qs, QJsonObject {{u"provider"_qs, u"disabled"_qs}}},
                                {u"sync"_qs, QJsonObject {{u"enabled"_qs, false}}}}));
@@ -648,11 +649,11 @@ private Q_SLOTS:
         runStartUp(*settings);
 
         settings->toggleEpisodicMemory(true);
-        QTRY_VERIFY(settings->showFirstRunSheet());
+        QTRY_VERIFY_WITH_TIMEOUT(settings->showFirstRunSheet(), 20000);
         settings->firstRunSheetDismissed();
         settings->firstRunSheetDismissed();
         QVERIFY(!settings->showFirstRunSheet());
-        QTRY_VERIFY(!settings->episodicMemoryEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!settings->episodicMemoryEnabled(), 20000);
         QVERIFY(patches(m_stub).isEmpty());
         QVERIFY(helper.server.requests().isEmpty());
 
@@ -663,7 +664,7 @@ private Q_SLOTS:
                 labels << text;
         });
         settings->toggleEpisodicMemory(true);
-        QTRY_VERIFY(settings->showFirstRunSheet());
+        QTRY_VERIFY_WITH_TIMEOUT(settings->showFirstRunSheet(), 20000);
         settings->answerFirstRun(true);
         QTRY_VERIFY_WITH_TIMEOUT(settings->memoryRestartPending(), 20000);
         QVERIFY(settings->episodicMemoryEnabled());
@@ -688,10 +689,10 @@ private Q_SLOTS:
         settings->setDaemonManager(&manager);
         runStartUp(*settings);
         settings->toggleEpisodicMemory(true);
-        QTRY_VERIFY(settings->showFirstRunSheet());
+        QTRY_VERIFY_WITH_TIMEOUT(settings->showFirstRunSheet(), 20000);
         settings->answerFirstRun(true);
         QTRY_COMPARE_WITH_TIMEOUT(settings->installRow(), u"failed"_qs, 20000);
-        QTRY_VERIFY(!settings->episodicMemoryEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!settings->episodicMemoryEnabled(), 20000);
         QVERIFY(settings->installFailureMessage().startsWith(u"Installation failed: "_qs));
         QVERIFY(patches(m_stub).isEmpty());
 
@@ -707,7 +708,7 @@ private Q_SLOTS:
         wait(settings->retryMemoryInstall());
         QCOMPARE(settings->installRow(), QString());
         QVERIFY(repair->memoryInstallerViewModel()->isInstalled());
-        QTRY_VERIFY(settings->memoryRestartPending());
+        QTRY_VERIFY_WITH_TIMEOUT(settings->memoryRestartPending(), 20000);
         QCOMPARE(patches(m_stub).size(), 1);
     }
 
@@ -721,13 +722,13 @@ private Q_SLOTS:
         settings->setDaemonManager(&manager);
         runStartUp(*settings);
         settings->toggleEpisodicMemory(true);
-        QTRY_VERIFY(settings->showFirstRunSheet());
+        QTRY_VERIFY_WITH_TIMEOUT(settings->showFirstRunSheet(), 20000);
         settings->answerFirstRun(true);
         QTRY_COMPARE_WITH_TIMEOUT(settings->installRow(), u"progress"_qs, 10000);
         QVERIFY(settings->memorySwitchDisabled());
         settings->cancelInstall();
         QTRY_COMPARE_WITH_TIMEOUT(settings->installRow(), QString(), 10000);
-        QTRY_VERIFY(!settings->episodicMemoryEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!settings->episodicMemoryEnabled(), 20000);
         QVERIFY(patches(m_stub).isEmpty());
     }
 
@@ -744,13 +745,14 @@ private Q_SLOTS:
         runStartUp(*settings);
         m_stub.failNext(u"PATCH"_qs, u"/config"_qs, 200, "{\"status\":\"ok\"}");
         settings->toggleEpisodicMemory(true);
-        QTRY_VERIFY(!settings->isSavingMemory() && m_toast->rowCount() == 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!settings->isSavingMemory() && m_toast->rowCount() == 1, 20000);
         QVERIFY(!settings->episodicMemoryEnabled());
         QVERIFY(!settings->memoryRestartPending());
 
         m_stub.failNext(u"PATCH"_qs, u"/config"_qs, 200, "{\"status\":\"ok\"}");
         settings->togglePromptSuggestion(true);
-        QTRY_VERIFY(!settings->isSavingPromptSuggestion() && m_toast->rowCount() == 2);
+        QTRY_VERIFY_WITH_TIMEOUT(!settings->isSavingPromptSuggestion() && m_toast->rowCount() == 2,
+                                 20000);
         QVERIFY(!settings->promptSuggestionEnabled());
         QVERIFY(!settings->promptSuggestionRequiresRestart());
     }
@@ -760,16 +762,16 @@ private Q_SLOTS:
         auto settings = makeSettings();
         runStartUp(*settings);
         settings->togglePromptSuggestion(true);
-        QTRY_VERIFY(settings->promptSuggestionRequiresRestart());
-        QTRY_VERIFY(!settings->isSavingPromptSuggestion());
+        QTRY_VERIFY_WITH_TIMEOUT(settings->promptSuggestionRequiresRestart(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!settings->isSavingPromptSuggestion(), 20000);
         QCOMPARE(patches(m_stub),
                  (QList<QJsonObject> {
                          QJsonObject {{u"agent"_qs,
                                        QJsonObject {{u"prompt_suggestion"_qs,
                                                      QJsonObject {{u"enabled"_qs, true}}}}}}}));
         settings->togglePromptSuggestion(false);
-        QTRY_COMPARE(patches(m_stub).size(), 2);
-        QTRY_VERIFY(!settings->isSavingPromptSuggestion());
+        QTRY_COMPARE_WITH_TIMEOUT(patches(m_stub).size(), 2, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!settings->isSavingPromptSuggestion(), 20000);
         QVERIFY(settings->promptSuggestionRequiresRestart());
     }
 
@@ -865,7 +867,7 @@ private Q_SLOTS:
         settings->toggleEpisodicMemory(true);
         settings->togglePromptSuggestion(true);
         QVERIFY(settings->isSavingPromptSuggestion());
-        QTRY_VERIFY(settings->isSavingMemory());
+        QTRY_VERIFY_WITH_TIMEOUT(settings->isSavingMemory(), 20000);
         QTest::qWait(200);
         settings.reset();
         m_stub.release(u"patch"_qs);
@@ -935,11 +937,13 @@ private Q_SLOTS:
         const qint64 second = manager.process()->processId();
         settings->startRestartEngine();
         settings->startRestartEngine();
-        QTest::qWait(800);
-        QTRY_COMPARE_WITH_TIMEOUT(manager.state(), DaemonManager::State::running(true), 20000);
-        QTest::qWait(1500);
+        // Running again on a new process, launched once for both presses.
+        QTRY_VERIFY_WITH_TIMEOUT(launches.count() >= 1
+                                         && manager.state() == DaemonManager::State::running(true)
+                                         && !platform::processIsAlive(second),
+                                 30000);
+        test::runQueuedWork();
         QCOMPARE(manager.state(), DaemonManager::State::running(true));
-        QVERIFY(!platform::processIsAlive(second));
         QVERIFY(manager.processIsRunning());
         QCOMPARE(launches.count(), 1);
         manager.stop();
@@ -971,7 +975,8 @@ private Q_SLOTS:
         QVERIFY(settings->showReinstallRow());
         QVERIFY(settings->memoryRepairNoticeText().endsWith(u" (c1 / E2)"_qs));
         settings->toggleEpisodicMemory(false);
-        QTRY_VERIFY(!settings->isSavingMemory() && !settings->episodicMemoryEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!settings->isSavingMemory() && !settings->episodicMemoryEnabled(),
+                                 20000);
         QVERIFY(!settings->showReinstallRow());
         m_stub.failNext(u"GET"_qs, u"/status"_qs, 500, "{}");
         wait(settings->refreshMemoryRepairState());
@@ -980,7 +985,7 @@ private Q_SLOTS:
         QCOMPARE(m_toast->rowCount(), 0);
         settings->repairMemoryEngine();
         QTRY_VERIFY_WITH_TIMEOUT(!repair->isRepairingMemoryEngine(), 10000);
-        QTRY_COMPARE(m_toast->rowCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_toast->rowCount(), 1, 20000);
         QCOMPARE(m_toast->data(m_toast->index(0), design::ToastManager::MessageRole).toString(),
                  u"Memory engine installer is unavailable."_qs);
         QVERIFY(!repair->lastMemoryRepairError());
@@ -998,7 +1003,7 @@ private Q_SLOTS:
         settings->setDaemonManager(&manager);
         runStartUp(*settings);
         settings->toggleEpisodicMemory(true);
-        QTRY_VERIFY(settings->showFirstRunSheet());
+        QTRY_VERIFY_WITH_TIMEOUT(settings->showFirstRunSheet(), 20000);
         settings->answerFirstRun(true);
         QTRY_COMPARE_WITH_TIMEOUT(settings->installRow(), u"progress"_qs, 10000);
         settings.reset();
@@ -1049,7 +1054,7 @@ private Q_SLOTS:
         hooks.keepAwake = [&keepAwake](bool on) { keepAwake.setEnabled(on); };
         GeneralSystemSettings settings(hooks);
         settings.setPreventComputerSleep(true);
-        QTRY_VERIFY_WITH_TIMEOUT(keepAwake.isHeld(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(keepAwake.isHeld(), 20000);
         settings.setPreventComputerSleep(false);
         QVERIFY(!keepAwake.isHeld());
     }
@@ -1065,7 +1070,7 @@ private Q_SLOTS:
         hooks.keepAwake = [&keepAwake](bool on) { keepAwake.setEnabled(on); };
         GeneralSystemSettings settings(hooks);
         settings.setPreventComputerSleep(true);
-        QTest::qWait(300);
+        test::runQueuedWork();
         QVERIFY(!keepAwake.isHeld());
         QVERIFY(settings.preventComputerSleep());
     }

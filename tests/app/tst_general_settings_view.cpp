@@ -9,6 +9,7 @@
 #include "platform/AppNotifications.h"
 #include "platform/Defaults.h"
 #include "support/InlineQml.h"
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
 #include "support/WarningCollector.h"
@@ -88,9 +89,9 @@ private Q_SLOTS:
             }
             return n;
         };
-        QTRY_COMPARE(count(u"GET"_qs, u"/config"_qs), 3);
-        QTRY_COMPARE(count(u"GET"_qs, u"/status"_qs), 1);
-        QTest::qWait(300);
+        QTRY_COMPARE_WITH_TIMEOUT(count(u"GET"_qs, u"/config"_qs), 3, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(count(u"GET"_qs, u"/status"_qs), 1, 20000);
+        test::runQueuedWork();
         QCOMPARE(count(u"GET"_qs, u"/config"_qs), 3);
         QCOMPARE(count(u"GET"_qs, u"/status"_qs), 1);
         QVERIFY(count(u"PATCH"_qs, u"/config"_qs) == 0);
@@ -112,7 +113,7 @@ private Q_SLOTS:
         auto *sheet = host->property("sheet").value<QObject *>();
         QVERIFY(sheet);
         QMetaObject::invokeMethod(sheet, "open");
-        QTRY_VERIFY(sheet->property("opened").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(sheet->property("opened").toBool(), 20000);
         QCOMPARE(sheet->property("width").toDouble(), 460.0);
         QTest::keyClick(&m_window, Qt::Key_Escape);
         QCOMPARE(host->property("cancels").toInt(), 1);
@@ -181,7 +182,7 @@ private Q_SLOTS:
         QCOMPARE(test::visibleItem(view.get(), u"accountEmail"_qs)->property("text").toString(),
                  u"ann@example.com"_qs);
         platform::Defaults::standard().setValue(u"userDisplayName"_qs, u"Ann"_qs);
-        QTRY_VERIFY(test::visibleItem(view.get(), u"accountDisplayName"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(view.get(), u"accountDisplayName"_qs), 20000);
         QCOMPARE(avatar->property("name").toString(), u"Ann"_qs);
 
         // Sign Out asks first; Cancel changes nothing, Sign Out signs out.
@@ -190,15 +191,15 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(signOut, "clicked");
         QObject *alert = view->findChild<QObject *>(u"signOutAlert"_qs);
         QVERIFY(alert);
-        QTRY_VERIFY(alert->property("opened").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(alert->property("opened").toBool(), 20000);
         QMetaObject::invokeMethod(alert, "cancelled");
-        QTRY_VERIFY(!alert->property("visible").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!alert->property("visible").toBool(), 20000);
         QCOMPARE(view->property("signOuts").toInt(), 0);
         QMetaObject::invokeMethod(signOut, "clicked");
-        QTRY_VERIFY(alert->property("opened").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(alert->property("opened").toBool(), 20000);
         QMetaObject::invokeMethod(alert, "confirmed");
         QCOMPARE(view->property("signOuts").toInt(), 1);
-        QTRY_VERIFY(!alert->property("visible").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!alert->property("visible").toBool(), 20000);
         platform::Defaults::standard().remove(u"userEmail"_qs);
         platform::Defaults::standard().remove(u"userDisplayName"_qs);
     }

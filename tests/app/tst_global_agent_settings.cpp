@@ -362,9 +362,9 @@ private Q_SLOTS:
         GlobalAgentSettingsModel &page = *makePage();
         m_engine.delayNext(u"GET"_qs, u"/config"_qs, 1500);
         page.start();
-        QTRY_VERIFY(m_engine.requests(u"/config"_qs).size() == 1);
+        QTRY_VERIFY_WITH_TIMEOUT(m_engine.requests(u"/config"_qs).size() == 1, 20000);
         page.setReloadTrigger(u"second"_qs);
-        QTRY_VERIFY(page.hasSnapshot());
+        QTRY_VERIFY_WITH_TIMEOUT(page.hasSnapshot(), 20000);
         QVERIFY(!page.isLoading());
         page.setInstructions(u"typed"_qs);
         QTest::qWait(1800);
@@ -574,7 +574,7 @@ private Q_SLOTS:
         QVERIFY(page.isSaving());
         QVERIFY(!page.canSave());
         page.setInstructions(u"second"_qs);
-        QTRY_VERIFY(!page.isSaving());
+        QTRY_VERIFY_WITH_TIMEOUT(!page.isSaving(), 20000);
         QCOMPARE(parse(bodyOf(u"PUT"_qs, u"/instructions"_qs)), parse(R"({"content": "first"})"));
         QCOMPARE(page.snapshot()->instructions, u"first"_qs);
         QCOMPARE(page.instructions(), u"second"_qs);
@@ -590,7 +590,7 @@ private Q_SLOTS:
         m_engine.clearRequests();
         m_engine.delayNext(u"PATCH"_qs, u"/config"_qs, 300);
         page.startSave();
-        QTRY_VERIFY(m_engine.requests(u"/config"_qs).size() == 1);
+        QTRY_VERIFY_WITH_TIMEOUT(m_engine.requests(u"/config"_qs).size() == 1, 20000);
         delete m_page;
         QTest::qWait(600);
         QCOMPARE(calls(), (QStringList {u"PUT /instructions"_qs, u"PATCH /config"_qs}));

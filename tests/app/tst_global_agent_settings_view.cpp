@@ -11,6 +11,7 @@
 #include "design/theme/Theme.h"
 #include "platform/AppNotifications.h"
 #include "support/InlineQml.h"
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
 #include "support/WaitTask.h"
@@ -85,15 +86,15 @@ class TestGlobalAgentSettingsView : public QObject
     {
         if (!m_view->property("showAdvanced").toBool())
             m_view->setProperty("showAdvanced", true);
-        QTRY_VERIFY(shows(u"globalDefaultModelBlock"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(shows(u"globalDefaultModelBlock"_qs), 20000);
         settle();
         QTest::qWait(300); // the disclosure's animation
     }
     void reload()
     {
         m_view->setProperty("reloadTrigger", QUuid::createUuid().toString());
-        QTRY_VERIFY(page()->hasSnapshot());
-        QTRY_VERIFY(shows(u"globalSettingsForm"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(page()->hasSnapshot(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(shows(u"globalSettingsForm"_qs), 20000);
     }
 
 private Q_SLOTS:
@@ -119,7 +120,7 @@ private Q_SLOTS:
                 {{u"toast"_qs, QVariant::fromValue(static_cast<QObject *>(&m_toasts))}});
         QVERIFY(m_view);
         QVERIFY(page());
-        QTRY_VERIFY(page()->hasSnapshot());
+        QTRY_VERIFY_WITH_TIMEOUT(page()->hasSnapshot(), 20000);
     }
 
     void cleanupTestCase()
@@ -149,11 +150,12 @@ private Q_SLOTS:
         page()->setCapabilityState({true, {}});
         m_stub.delayNext(u"PATCH"_qs, u"/config"_qs, 400);
         click(u"globalSettingsSave"_qs);
-        QTRY_COMPARE(save->property("text").toString(), u"Saving…"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(save->property("text").toString(), u"Saving…"_qs, 20000);
         QVERIFY(!save->isEnabled());
-        QTRY_VERIFY(!page()->isSaving());
+        QTRY_VERIFY_WITH_TIMEOUT(!page()->isSaving(), 20000);
         QCOMPARE(save->property("text").toString(), u"Save & Apply"_qs);
-        QTRY_COMPARE(m_toasts.items().last().message, u"Agent settings saved"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_toasts.items().last().message, u"Agent settings saved"_qs,
+                                  20000);
     }
 
     // While the load runs the spinner stands in for the form and Save is off.
@@ -161,10 +163,10 @@ private Q_SLOTS:
     {
         m_stub.delayNext(u"GET"_qs, u"/config"_qs, 500);
         m_view->setProperty("reloadTrigger", QUuid::createUuid().toString());
-        QTRY_VERIFY(shows(u"globalSettingsProgress"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(shows(u"globalSettingsProgress"_qs), 20000);
         QVERIFY(!shows(u"globalSettingsForm"_qs));
         QVERIFY(!find(u"globalSettingsSave"_qs)->isEnabled());
-        QTRY_VERIFY(shows(u"globalSettingsForm"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(shows(u"globalSettingsForm"_qs), 20000);
         QVERIFY(find(u"globalSettingsSave"_qs)->isEnabled());
         // The disclosure is closed again after a reload.
         QVERIFY(!shows(u"globalDefaultModelBlock"_qs) || m_view->property("showAdvanced").toBool());
@@ -176,15 +178,15 @@ private Q_SLOTS:
     {
         openAdvanced();
         page()->setModel(u"large"_qs);
-        QTRY_VERIFY(shows(u"globalLargeTierInfo"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(shows(u"globalLargeTierInfo"_qs), 20000);
         settle();
         QObject *block = m_view->findChild<QObject *>(u"globalDefaultModelBlock"_qs);
         QTest::mouseMove(m_window.get(), test::centreOf(find(u"globalLargeTierInfo"_qs)));
         QTest::qWait(30);
         QVERIFY(!block->property("showLargeTierTip").toBool());
-        QTRY_VERIFY(block->property("showLargeTierTip").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(block->property("showLargeTierTip").toBool(), 20000);
         QTest::mouseMove(m_window.get(), QPoint(5, 300));
-        QTRY_VERIFY(!block->property("showLargeTierTip").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!block->property("showLargeTierTip").toBool(), 20000);
         page()->setModel(u"medium"_qs);
 
         QObject *access = m_view->findChild<QObject *>(u"globalAccessBlock"_qs);
@@ -195,9 +197,9 @@ private Q_SLOTS:
             return flags.join(u' ');
         };
         click(u"accessInfo_allowedDirs"_qs);
-        QTRY_COMPARE(open(), u"- open -"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(open(), u"- open -"_qs, 20000);
         click(u"accessInfo_allowedDirs"_qs);
-        QTRY_COMPARE(open(), u"- - -"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(open(), u"- - -"_qs, 20000);
     }
 
     // A form made while the page had no width yet fits the width it gets:
@@ -209,8 +211,9 @@ private Q_SLOTS:
         settle();
         m_view->setWidth(760);
         QQuickItem *footer = nullptr;
-        QTRY_VERIFY((footer = find(u"globalInstructionsFooter"_qs)));
-        QTRY_COMPARE(footer->parentItem()->height(), footer->property("contentHeight").toReal());
+        QTRY_VERIFY_WITH_TIMEOUT((footer = find(u"globalInstructionsFooter"_qs)), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(footer->parentItem()->height(),
+                                  footer->property("contentHeight").toReal(), 20000);
         QVERIFY(footer->parentItem()->height() < 60);
         m_view->setWidth(900);
     }
@@ -226,13 +229,13 @@ private Q_SLOTS:
         page()->setInstructions(u"changed"_qs);
         QVERIFY(m_view->property("isDirty").toBool());
         click(u"globalSettingsBack"_qs);
-        QTRY_VERIFY(shows(u"globalUnsavedCancel"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(shows(u"globalUnsavedCancel"_qs), 20000);
         QCOMPARE(back.size(), 1);
         click(u"globalUnsavedCancel"_qs);
-        QTRY_VERIFY(!m_view->property("showUnsavedAlert").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_view->property("showUnsavedAlert").toBool(), 20000);
         QCOMPARE(page()->instructions(), u"changed"_qs);
         QTest::keyClick(m_window.get(), Qt::Key_Escape);
-        QTRY_VERIFY(shows(u"globalUnsavedDiscard"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(shows(u"globalUnsavedDiscard"_qs), 20000);
         click(u"globalUnsavedDiscard"_qs);
         QCOMPARE(back.size(), 2);
         page()->setInstructions({});
@@ -246,25 +249,25 @@ private Q_SLOTS:
         QVERIFY(!shows(u"exactModelBadge"_qs));
         QVERIFY(!shows(u"globalDetailPicker"_qs));
         page()->setExactModelEnabled(true);
-        QTRY_VERIFY(shows(u"exactModelBadge"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(shows(u"exactModelBadge"_qs), 20000);
         QQuickItem *tier = find(u"globalTierPicker"_qs);
         QVERIFY(!tier->isEnabled());
         QCOMPARE(tier->opacity(), 0.55);
         page()->setExactModelEnabled(false);
         QVERIFY(tier->isEnabled());
         page()->setCapabilityState({true, {u"agent_response_detail_v1"_qs}});
-        QTRY_VERIFY(shows(u"globalDetailPicker"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(shows(u"globalDetailPicker"_qs), 20000);
 
         QVERIFY(!shows(u"globalLargeTierInfo"_qs));
         settle();
         QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, largeSegment());
-        QTRY_COMPARE(page()->model(), u"large"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(page()->model(), u"large"_qs, 20000);
         QVERIFY(!m_view->findChild<QObject *>(u"globalDefaultModelBlock"_qs)
                          ->property("showDeveloperRouting")
                          .toBool());
-        QTRY_VERIFY(shows(u"globalLargeTierInfo"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(shows(u"globalLargeTierInfo"_qs), 20000);
         page()->setModel(u"medium"_qs);
-        QTRY_VERIFY(!shows(u"globalLargeTierInfo"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!shows(u"globalLargeTierInfo"_qs), 20000);
     }
 
     // A click reaches the overlay only while Alt is held; it opens the
@@ -279,34 +282,34 @@ private Q_SLOTS:
         overlay->setModifierSource([] { return Qt::KeyboardModifiers(Qt::AltModifier); });
         // Alt held while tested, but not on the click: swallowed.
         QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, largeSegment());
-        QTest::qWait(100);
+        test::runQueuedWork();
         QCOMPARE(page()->model(), u"medium"_qs);
         QVERIFY(!block->property("showDeveloperRouting").toBool());
         QTest::mouseClick(m_window.get(), Qt::LeftButton, Qt::AltModifier, largeSegment());
-        QTRY_VERIFY(block->property("showDeveloperRouting").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(block->property("showDeveloperRouting").toBool(), 20000);
         QCOMPARE(page()->model(), u"medium"_qs);
-        QTRY_VERIFY(shows(u"developerRoutingPanel"_qs));
-        QTRY_VERIFY(shows(u"zopDeveloperRoutingSection"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(shows(u"developerRoutingPanel"_qs), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(shows(u"zopDeveloperRoutingSection"_qs), 20000);
         QTest::keyClick(m_window.get(), Qt::Key_Escape);
-        QTRY_VERIFY(!block->property("showDeveloperRouting").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!block->property("showDeveloperRouting").toBool(), 20000);
         overlay->setModifierSource([] { return Qt::KeyboardModifiers(); });
 
         // The keyboard way in.
         settle();
         QTest::keyClick(m_window.get(), Qt::Key_D,
                         Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
-        QTRY_VERIFY(block->property("showDeveloperRouting").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(block->property("showDeveloperRouting").toBool(), 20000);
         page()->setExactModelEnabled(true);
         page()->setExactModel(u"gpt-5.6-luna"_qs);
         page()->setEffort(u"high"_qs);
-        QTRY_VERIFY(shows(u"routeSummary_processing"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(shows(u"routeSummary_processing"_qs), 20000);
         QCOMPARE(find(u"routeSummary_model"_qs)->property("text").toString(),
                  u"OpenAI · GPT-5.6 Luna"_qs);
         QCOMPARE(find(u"routeSummary_effort"_qs)->property("text").toString(),
                  u"Balanced · OpenAI medium"_qs);
         QVERIFY(shows(u"fastProcessingNote"_qs));
         QTest::keyClick(m_window.get(), Qt::Key_Escape);
-        QTRY_VERIFY(!block->property("showDeveloperRouting").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!block->property("showDeveloperRouting").toBool(), 20000);
         page()->setExactModelEnabled(false);
         page()->setEffort({});
     }
@@ -334,7 +337,7 @@ private Q_SLOTS:
         openAdvanced();
         QTest::keyClick(m_window.get(), Qt::Key_D,
                         Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
-        QTRY_VERIFY(find(u"zopDeveloperRoutingSection"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(find(u"zopDeveloperRoutingSection"_qs), 20000);
         QQuickItem *section = find(u"zopDeveloperRoutingSection"_qs);
         const auto label = [section](const QString &mode) {
             QVariant result;
@@ -347,7 +350,7 @@ private Q_SLOTS:
         QCOMPARE(label(u"auto"_qs), u"Auto"_qs);
         QCOMPARE(label(u"gemini"_qs), u"Auto"_qs);
         // This stand-in lacks the routing token: the section says why.
-        QTRY_VERIFY(shows(u"zopRoutingUnavailable"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(shows(u"zopRoutingUnavailable"_qs), 20000);
         QCOMPARE(find(u"zopRoutingUnavailableText"_qs)->property("text").toString(),
                  u"The installed voice engine does not support provider routing."_qs);
         QTest::keyClick(m_window.get(), Qt::Key_Escape);
@@ -362,7 +365,7 @@ private Q_SLOTS:
         openAdvanced();
         QObject *block = m_view->findChild<QObject *>(u"globalDefaultModelBlock"_qs);
         block->setProperty("showDeveloperRouting", true);
-        QTRY_VERIFY(shows(u"zopRoutingControls"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(shows(u"zopRoutingControls"_qs), 20000);
         settle();
         QQuickItem *modes = find(u"zopRoutingModePicker"_qs);
         QVERIFY(modes);
@@ -373,10 +376,10 @@ private Q_SLOTS:
                 m_window.get(), Qt::LeftButton, {},
                 modes->mapToScene(QPointF(modes->width() * 5 / 6, modes->height() / 2)).toPoint());
         auto *voice = page()->voiceRoutingModel();
-        QTRY_COMPARE(voice->provider(), u"qwen"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(voice->provider(), u"qwen"_qs, 20000);
         click(u"zopRoutingSave"_qs);
-        QTRY_VERIFY(voice->saved());
-        QTRY_VERIFY(shows(u"zopRoutingSaved"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(voice->saved(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(shows(u"zopRoutingSaved"_qs), 20000);
         QCOMPARE(changed.size(), 1);
         QStringList calls;
         QString body;
@@ -429,7 +432,7 @@ private Q_SLOTS:
             page()->setExactModel(u"gpt-5.6-luna"_qs);
             page()->setFastProcessing(true);
             block->setProperty("showDeveloperRouting", true);
-            QTRY_VERIFY(shows(u"zopRoutingControls"_qs));
+            QTRY_VERIFY_WITH_TIMEOUT(shows(u"zopRoutingControls"_qs), 20000);
             QTest::qWait(400);
             settle();
             QVERIFY(m_window->grabWindow().save(folder

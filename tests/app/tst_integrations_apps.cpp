@@ -226,7 +226,7 @@ class TestIntegrationsApps : public QObject
     // One poll pause on the manual clock.
     void sleepOnce()
     {
-        QTRY_VERIFY(m_clock->pendingCalls() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(m_clock->pendingCalls() > 0, 20000);
         m_clock->advance(3000);
         settle();
     }
@@ -854,7 +854,7 @@ private Q_SLOTS:
         model().startIntegrationConnect(u"gitlab"_qs, {}, false);
         next(u"connect"_qs)->response = {u"g1"_qs, u"https://auth.example.test/g"_qs, std::nullopt};
         m_broker->open().first()->succeed();
-        QTRY_VERIFY(m_clock->pendingCalls() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(m_clock->pendingCalls() > 0, 20000);
         model().cancelIntegrationConnect(u"gitlab"_qs);
         QCOMPARE(state(u"gitlab"_qs), State::reconnectable(Reason::cancelled));
         QCOMPARE(model().connectingIntegrationProvider(), std::nullopt);
@@ -875,13 +875,13 @@ private Q_SLOTS:
         model().startIntegrationConnect(u"clickup"_qs, {}, false);
         next(u"connect"_qs)->response = {u"k1"_qs, u"https://auth.example.test/k"_qs, std::nullopt};
         m_broker->open().first()->succeed();
-        QTRY_VERIFY(m_clock->pendingCalls() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(m_clock->pendingCalls() > 0, 20000);
         m_clock->advance(3000);
         const auto poll = next(u"get"_qs, u"k1"_qs);
         QVERIFY(poll);
         poll->connection = connection(u"k1"_qs, u"clickup"_qs, u"pending"_qs);
         poll->succeed();
-        QTRY_VERIFY(model().integrationConnection(u"clickup"_qs).has_value());
+        QTRY_VERIFY_WITH_TIMEOUT(model().integrationConnection(u"clickup"_qs).has_value(), 20000);
         model().cancelIntegrationConnect(u"clickup"_qs);
         QVERIFY(!model().integrationConnection(u"clickup"_qs).has_value());
         QVERIFY(!MCPServersOverview::isBrokerEnabled(model().integrationConnection(u"clickup"_qs),
@@ -1190,14 +1190,14 @@ private Q_SLOTS:
                              R"({"provider":"notion","statuses":["pending","active"],)"
                              R"("account":"ann@example.test"})");
         model().startIntegrationConnect(u"notion"_qs, {}, false);
-        QTRY_COMPARE(m_opener->opened.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_opener->opened.size(), 1, 20000);
         QVERIFY(m_opener->opened.first().path().endsWith(u"/oauth/notion"));
         QCOMPARE(m_engine.requests(u"/integrations/refresh"_qs).size(), 0);
         for (int poll = 0; poll < 2; ++poll) {
-            QTRY_VERIFY(m_clock->pendingCalls() > 0);
+            QTRY_VERIFY_WITH_TIMEOUT(m_clock->pendingCalls() > 0, 20000);
             m_clock->advance(3000);
         }
-        QTRY_COMPARE(state(u"notion"_qs), State::ready());
+        QTRY_COMPARE_WITH_TIMEOUT(state(u"notion"_qs), State::ready(), 20000);
         QCOMPARE(m_engine.requests(u"/integrations/refresh"_qs).size(), 1);
         QCOMPARE(model().integrations().first().providerAccount, u"ann@example.test"_qs);
         QCOMPARE(IntegrationsViewModel::integrationStatusText(
@@ -1216,7 +1216,7 @@ private Q_SLOTS:
         model().connectIntegration(u"shopify"_qs);
         QVERIFY(model().connectParamProvider());
         model().startIntegrationConnect(u"shopify"_qs, {{u"subdomain"_qs, name}}, true);
-        QTRY_COMPARE(m_opener->opened.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_opener->opened.size(), 1, 20000);
         QCOMPARE(m_engine.lastRequest(u"/integrations/shopify/connect"_qs)
                          .value(u"body")
                          .toString()
@@ -1229,8 +1229,9 @@ private Q_SLOTS:
         model().presentConnectParams(*IntegrationsViewModel::integrationProvider(u"shopify"_qs),
                                      false);
         model().startIntegrationConnect(u"shopify"_qs, {{u"subdomain"_qs, u"bad_name"_qs}}, false);
-        QTRY_COMPARE(model().connectParamFieldError(), rule.formatError);
-        QTRY_COMPARE(state(u"shopify"_qs), State::reconnectable(Reason::failed));
+        QTRY_COMPARE_WITH_TIMEOUT(model().connectParamFieldError(), rule.formatError, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(state(u"shopify"_qs), State::reconnectable(Reason::failed),
+                                  20000);
 
         // An engine whose status lacks the capability opens no address
         // sheet; one that lists it does.

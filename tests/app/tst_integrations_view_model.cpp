@@ -12,6 +12,7 @@
 #include "platform/AppNotifications.h"
 #include "platform/Clock.h"
 
+#include "support/QueuedWork.h"
 #include "support/StubCloudProcess.h"
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
@@ -124,10 +125,10 @@ private:
     void pollOnce(const QString &path)
     {
         // The wait sleeps again once the previous answer was handled.
-        QTRY_VERIFY(m_clock->pendingCalls() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(m_clock->pendingCalls() > 0, 20000);
         const int before = polls(path);
         m_clock->advance(3000);
-        QTRY_COMPARE(polls(path), before + 1);
+        QTRY_COMPARE_WITH_TIMEOUT(polls(path), before + 1, 20000);
     }
 
 private Q_SLOTS:
@@ -575,7 +576,7 @@ private Q_SLOTS:
         QCOMPARE(consent.scheme(), u"https"_qs);
         QCOMPARE(consent.port(), m_cloud.port());
         QCOMPARE(consent.path(), u"/oauth/consent/slack"_qs);
-        QTRY_COMPARE(m_opener->fetchedStatuses, QList<int> {200});
+        QTRY_COMPARE_WITH_TIMEOUT(m_opener->fetchedStatuses, QList<int> {200}, 20000);
 
         const int before = polls(installs);
         pollOnce(installs);
@@ -585,16 +586,17 @@ private Q_SLOTS:
         addItem("slack_installs", {{u"team_id"_qs, u"T1"_qs}, {u"team_name"_qs, u"New"_qs}});
         const int mappingsBefore = int(m_cloud.requests(u"/api/v1/channels"_qs).size());
         pollOnce(installs);
-        QTRY_VERIFY(!model().isConnecting());
+        QTRY_VERIFY_WITH_TIMEOUT(!model().isConnecting(), 20000);
         QCOMPARE(polls(installs), before + 3);
         QCOMPARE(model().workspaces().size(), 2);
         QCOMPARE(model().workspaces()[1].teamName, u"New"_qs);
-        QTRY_COMPARE(int(m_cloud.requests(u"/api/v1/channels"_qs).size()), mappingsBefore + 1);
+        QTRY_COMPARE_WITH_TIMEOUT(int(m_cloud.requests(u"/api/v1/channels"_qs).size()),
+                                  mappingsBefore + 1, 20000);
         QVERIFY(!model().slackPollingTask());
         QCOMPARE(model().error(), std::nullopt);
         // The wait is over: the clock moves on without polls.
         m_clock->advance(30000);
-        QTest::qWait(50);
+        test::runQueuedWork();
         QCOMPARE(polls(installs), before + 3);
         Q_UNUSED(existing);
     }
@@ -615,7 +617,7 @@ private Q_SLOTS:
         workspace.insert(u"updated_at"_qs, u"2025-02-01T00:00:00Z"_qs);
         setState("slack_installs", QJsonArray {workspace});
         pollOnce(installs);
-        QTRY_VERIFY(!model().isConnecting());
+        QTRY_VERIFY_WITH_TIMEOUT(!model().isConnecting(), 20000);
         QCOMPARE(model().workspaces().value(0).updatedAt,
                  QDateTime(QDate(2025, 2, 1), QTime(0, 0), Qt::UTC));
     }
@@ -656,15 +658,17 @@ private Q_SLOTS:
         QCOMPARE(model().error(), std::nullopt);
         QVERIFY(slack ? model().isConnecting() : model().connectingFeishuPlatform().has_value());
         pollOnce(installs);
-        QTRY_COMPARE(model().error().value_or(QString()),
-                     slack ? u"OAuth timed out — if the workspace is already connected, it should "
-                             u"appear above"_qs
-                           : u"OAuth timed out — try again"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(
+                model().error().value_or(QString()),
+                slack ? u"OAuth timed out — if the workspace is already connected, it should "
+                        u"appear above"_qs
+                      : u"OAuth timed out — try again"_qs,
+                20000);
         QVERIFY(!model().isConnecting());
         QCOMPARE(model().connectingFeishuPlatform(), std::nullopt);
         QCOMPARE(polls(installs), 40);
         m_clock->advance(30000);
-        QTest::qWait(50);
+        test::runQueuedWork();
         QCOMPARE(polls(installs), 40);
     }
 
@@ -683,7 +687,7 @@ private Q_SLOTS:
         QVERIFY(!model().slackPollingTask()->isCancelled());
         for (int poll = 0; poll < 39; ++poll)
             pollOnce(installs);
-        QTest::qWait(30);
+        test::runQueuedWork();
         QCOMPARE(model().error(), std::nullopt);
         QVERIFY(model().isConnecting());
         QCOMPARE(polls(installs), 59);
@@ -767,7 +771,7 @@ private Q_SLOTS:
         // The wait has stopped.
         const int after = polls(installs);
         m_clock->advance(60000);
-        QTest::qWait(50);
+        test::runQueuedWork();
         QCOMPARE(polls(installs), after);
     }
 

@@ -2,6 +2,7 @@
 // the environment rows with their deferred removal and the copy handed over
 // as typed.
 #include "app/connectors/MCPServerEditorForm.h"
+#include "support/QueuedWork.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -189,7 +190,7 @@ private Q_SLOTS:
         // A row already gone, or an unknown id, changes nothing.
         form.removeVariable(ids[1]);
         form.removeVariable(u"not-an-id"_qs);
-        QTest::qWait(20);
+        test::runQueuedWork();
         QCOMPARE(changed.size(), 1);
         QCOMPARE(envKeys(form), (QStringList {u"A"_qs, u"C"_qs}));
     }

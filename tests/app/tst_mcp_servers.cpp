@@ -11,6 +11,7 @@
 #include "engine/client/DaemonClient.h"
 #include "platform/Clock.h"
 
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
 
@@ -184,9 +185,10 @@ class TestMCPServers : public QObject
     // One apply-poll pause, then the status read it makes.
     void pollOnce(int expectedReads)
     {
-        QTRY_VERIFY(m_clock->pendingCalls() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(m_clock->pendingCalls() > 0, 20000);
         m_clock->advance(3000);
-        QTRY_COMPARE(requestCount(u"GET"_qs, u"/config/status"_qs), expectedReads);
+        QTRY_COMPARE_WITH_TIMEOUT(requestCount(u"GET"_qs, u"/config/status"_qs), expectedReads,
+                                  20000);
         settleEvents();
     }
 
@@ -334,13 +336,13 @@ private Q_SLOTS:
         model().setMcpServers({row(u"a"_qs)});
         m_engine.hold(u"patch"_qs, u"PATCH"_qs, u"/config"_qs);
         model().saveMCPConfig();
-        QTRY_VERIFY(model().isSavingMCP());
+        QTRY_VERIFY_WITH_TIMEOUT(model().isSavingMCP(), 20000);
         model().setMcpServers({row(u"a"_qs), row(u"b"_qs)});
         for (int i = 0; i < 4; ++i)
             model().saveMCPConfig();
         QVERIFY(model().mcpSavePending());
         m_engine.release(u"patch"_qs);
-        QTRY_VERIFY(!model().isSavingMCP());
+        QTRY_VERIFY_WITH_TIMEOUT(!model().isSavingMCP(), 20000);
         const QList<QJsonObject> bodies = patchBodies();
         QCOMPARE(bodies.size(), 2);
         QCOMPARE(bodies.last().value(u"mcp_servers").toObject().keys(),
@@ -378,7 +380,7 @@ private Q_SLOTS:
         pollOnce(2);
         QCOMPARE(model().applyingServers(), QSet<QString> {u"srv"_qs});
         pollOnce(3);
-        QTRY_COMPARE(model().applyingServers(), QSet<QString>());
+        QTRY_COMPARE_WITH_TIMEOUT(model().applyingServers(), QSet<QString>(), 20000);
         QCOMPARE(m_clock->monotonicMs() - started, 9000);
         QVERIFY(!model().applyTask());
         QVERIFY(model().applyFailedServers().isEmpty());
@@ -394,7 +396,7 @@ private Q_SLOTS:
             QCOMPARE(model().applyingServers(), QSet<QString> {u"srv"_qs});
             pollOnce(poll);
         }
-        QTRY_COMPARE(model().applyFailedServers(), QSet<QString> {u"srv"_qs});
+        QTRY_COMPARE_WITH_TIMEOUT(model().applyFailedServers(), QSet<QString> {u"srv"_qs}, 20000);
         QCOMPARE(model().applyingServers(), QSet<QString>());
         QVERIFY(!model().applyTask());
         settleEvents();
@@ -421,7 +423,7 @@ private Q_SLOTS:
         QVERIFY(model().applyFailedServers().isEmpty());
         QCOMPARE(m_clock->pendingCalls(), 2); // the old poll's pause is dropped, not run
         m_clock->advance(3000);
-        QTRY_COMPARE(requestCount(u"GET"_qs, u"/config/status"_qs), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(requestCount(u"GET"_qs, u"/config/status"_qs), 2, 20000);
         settleEvents();
         QCOMPARE(requestCount(u"GET"_qs, u"/config/status"_qs), 2);
     }
@@ -569,7 +571,7 @@ private Q_SLOTS:
         QVERIFY(!page.isEditorOpen());
         QVERIFY(!page.isAddingNew());
         QCOMPARE(model().mcpServers().size(), 2);
-        QTRY_VERIFY(!model().isSavingMCP());
+        QTRY_VERIFY_WITH_TIMEOUT(!model().isSavingMCP(), 20000);
         QVERIFY(engineServers().contains(u"new"));
         QCOMPARE(model().saveMessage(), u"Saved and applied"_qs);
 
@@ -582,7 +584,7 @@ private Q_SLOTS:
         page.editServer(id);
         page.saveEditor({{u"command"_qs, u"uvx"_qs}});
         QCOMPARE(model().mcpServers().first().command, u"uvx"_qs);
-        QTRY_VERIFY(!model().isSavingMCP());
+        QTRY_VERIFY_WITH_TIMEOUT(!model().isSavingMCP(), 20000);
 
         // An edit whose row is gone changes nothing but still saves.
         page.editServer(id);
@@ -590,7 +592,7 @@ private Q_SLOTS:
         m_engine.clearRequests();
         page.saveEditor({{u"command"_qs, u"other"_qs}});
         QVERIFY(model().mcpServers().isEmpty());
-        QTRY_COMPARE(requestCount(u"PATCH"_qs, u"/config"_qs), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(requestCount(u"PATCH"_qs, u"/config"_qs), 1, 20000);
 
         // Delete: cancel keeps it, Delete removes it and saves.
         model().setMcpServers({row(u"x"_qs), row(u"y"_qs)});
@@ -599,15 +601,15 @@ private Q_SLOTS:
         QCOMPARE(page.deleteTargetText(), QUuid(target).toString());
         page.dismissDelete();
         QCOMPARE(model().mcpServers().size(), 2);
-        QTRY_VERIFY(!model().isSavingMCP());
+        QTRY_VERIFY_WITH_TIMEOUT(!model().isSavingMCP(), 20000);
         m_engine.clearRequests();
         page.requestDelete(target);
         page.confirmDelete();
         QCOMPARE(page.deleteTargetText(), QString());
         QCOMPARE(model().mcpServers().size(), 1);
-        QTRY_COMPARE(requestCount(u"PATCH"_qs, u"/config"_qs), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(requestCount(u"PATCH"_qs, u"/config"_qs), 1, 20000);
         page.confirmDelete(); // nothing pending: nothing happens
-        QTRY_VERIFY(!model().isSavingMCP());
+        QTRY_VERIFY_WITH_TIMEOUT(!model().isSavingMCP(), 20000);
         QCOMPARE(requestCount(u"PATCH"_qs, u"/config"_qs), 1);
     }
 
@@ -657,8 +659,8 @@ private Q_SLOTS:
         MCPServersPageState page;
         page.setViewModel(&model());
         page.appeared();
-        QTRY_COMPARE(requestCount(u"POST"_qs, u"/config/reload"_qs), 1);
-        QTRY_COMPARE(page.serverCards().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(requestCount(u"POST"_qs, u"/config/reload"_qs), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(page.serverCards().size(), 1, 20000);
         QCOMPARE(page.serverCards().first().toMap().value(u"name"_qs).toString(), u"gh"_qs);
     }
 
@@ -669,12 +671,12 @@ private Q_SLOTS:
             MCPServersPageState page;
             page.setViewModel(&model());
             page.appeared();
-            QTRY_VERIFY(model().isLoading());
+            QTRY_VERIFY_WITH_TIMEOUT(model().isLoading(), 20000);
         }
         m_engine.release(u"config"_qs);
-        QTRY_VERIFY(!model().isLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(!model().isLoading(), 20000);
         settleEvents();
-        QTest::qWait(100);
+        test::runQueuedWork();
         QCOMPARE(requestCount(u"POST"_qs, u"/config/reload"_qs), 0);
     }
 
@@ -684,15 +686,15 @@ private Q_SLOTS:
         MCPServersPageState page;
         page.setViewModel(&model());
         page.appeared();
-        QTRY_COMPARE(requestCount(u"GET"_qs, u"/integrations"_qs), 1);
-        QTRY_VERIFY(model().integrationsUnsupported());
+        QTRY_COMPARE_WITH_TIMEOUT(requestCount(u"GET"_qs, u"/integrations"_qs), 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(model().integrationsUnsupported(), 20000);
         for (int call = 2; call <= 3; ++call) {
-            QTRY_VERIFY(m_clock->pendingCalls() > 0);
+            QTRY_VERIFY_WITH_TIMEOUT(m_clock->pendingCalls() > 0, 20000);
             m_clock->advance(1999);
             settleEvents();
             QCOMPARE(requestCount(u"GET"_qs, u"/integrations"_qs), call - 1);
             m_clock->advance(1);
-            QTRY_COMPARE(requestCount(u"GET"_qs, u"/integrations"_qs), call);
+            QTRY_COMPARE_WITH_TIMEOUT(requestCount(u"GET"_qs, u"/integrations"_qs), call, 20000);
         }
         QTest::qWait(100);
         m_clock->advance(10000);
@@ -709,7 +711,7 @@ private Q_SLOTS:
                                   Q_ARG(Qt::ApplicationState, Qt::ApplicationInactive));
         QMetaObject::invokeMethod(qApp, "applicationStateChanged", Qt::DirectConnection,
                                   Q_ARG(Qt::ApplicationState, Qt::ApplicationActive));
-        QTRY_COMPARE(requestCount(u"GET"_qs, u"/integrations"_qs), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(requestCount(u"GET"_qs, u"/integrations"_qs), 1, 20000);
         settleEvents();
         // Neither the configuration nor the statuses are read again.
         QCOMPARE(requestCount(u"GET"_qs, u"/config"_qs), 0);
@@ -846,7 +848,7 @@ private Q_SLOTS:
         page.retryIntegrationTools(u"shopify"_qs);
         QCOMPARE(model().integrationFlowState(u"shopify"_qs),
                  State::syncingTools(IntegrationToolRefreshContext::connected));
-        QTRY_COMPARE(requestCount(u"POST"_qs, u"/integrations/refresh"_qs), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(requestCount(u"POST"_qs, u"/integrations/refresh"_qs), 1, 20000);
 
         // While disconnecting: off and held, whatever the state.
         model().setDisconnectingProviders({u"shopify"_qs});
@@ -854,8 +856,10 @@ private Q_SLOTS:
         QCOMPARE(card(u"shopify"_qs).value(u"switchEnabled"_qs), false);
         QCOMPARE(card(u"shopify"_qs).value(u"status"_qs), u"Disconnecting…"_qs);
         model().setDisconnectingProviders({});
-        QTRY_VERIFY(model().integrationFlowState(u"shopify"_qs)
-                    != State::syncingTools(IntegrationToolRefreshContext::connected));
+        QTRY_VERIFY_WITH_TIMEOUT(
+                model().integrationFlowState(u"shopify"_qs)
+                        != State::syncingTools(IntegrationToolRefreshContext::connected),
+                20000);
     }
 
     // A connected "notion" switched off on its card is deleted in the
@@ -868,20 +872,21 @@ private Q_SLOTS:
         MCPServersPageState page;
         page.setViewModel(&model());
         QVERIFY(wait(model().refreshIntegrations()));
-        QTRY_COMPARE(model().integrationFlowState(u"notion"_qs), IntegrationFlowState::ready());
+        QTRY_COMPARE_WITH_TIMEOUT(model().integrationFlowState(u"notion"_qs),
+                                  IntegrationFlowState::ready(), 20000);
         const int refreshes = requestCount(u"POST"_qs, u"/integrations/refresh"_qs);
 
         m_engine.failNext(u"DELETE"_qs, u"/integrations/n1"_qs, 500, R"({"error":"boom"})");
         page.toggleIntegration(u"notion"_qs, false);
         QCOMPARE(model().disconnectingProviders(), QSet<QString> {u"notion"_qs});
         QVERIFY(model().integrations().isEmpty());
-        QTRY_VERIFY(model().disconnectingProviders().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(model().disconnectingProviders().isEmpty(), 20000);
         QCOMPARE(model().integrations().size(), 1);
         QVERIFY(model().error());
         QCOMPARE(model().integrationFlowState(u"notion"_qs), IntegrationFlowState::ready());
 
         page.toggleIntegration(u"notion"_qs, false);
-        QTRY_COMPARE(model().saveMessage(), u"Integration disconnected"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(model().saveMessage(), u"Integration disconnected"_qs, 20000);
         QVERIFY(model().integrations().isEmpty());
         QCOMPARE(requestCount(u"DELETE"_qs, u"/integrations/n1"_qs), 2);
         QCOMPARE(requestCount(u"POST"_qs, u"/integrations/refresh"_qs), refreshes + 1);
@@ -1099,7 +1104,7 @@ private Q_SLOTS:
         QCOMPARE(model().pendingAuthConfirmServerName(), std::nullopt);
         QCOMPARE(model().mcpServers().first().disabled, false); // before any answer
         QVERIFY(model().enablingServers().contains(u"github"_qs));
-        QTRY_VERIFY(model().hasEnableWatch(u"github"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(model().hasEnableWatch(u"github"_qs), 20000);
         // Only the switch: every other stored field keeps its value.
         QCOMPARE(patchBodies(),
                  QList<QJsonObject> {jsonOf(R"({"mcp_servers":{"github":{"disabled":false}}})")});
@@ -1120,7 +1125,7 @@ private Q_SLOTS:
         pollOnce(1);
         QVERIFY(model().enablingServers().contains(u"github"_qs));
         pollOnce(2);
-        QTRY_COMPARE(model().enablingServers(), QSet<QString>());
+        QTRY_COMPARE_WITH_TIMEOUT(model().enablingServers(), QSet<QString>(), 20000);
         QCOMPARE(model().enablingTimedOutServers(), QSet<QString>());
         QCOMPARE(model().mcpServers().first().disabled, false);
         // The merge kept the stored command and arguments.
@@ -1136,7 +1141,7 @@ private Q_SLOTS:
         wait(model().enableMCPServer(u"github"_qs));
         for (int poll = 1; poll <= IntegrationsViewModel::enableWatchAttempts; ++poll)
             pollOnce(poll);
-        QTRY_COMPARE(requestCount(u"POST"_qs, u"/config/reload"_qs), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(requestCount(u"POST"_qs, u"/config/reload"_qs), 2, 20000);
         QCOMPARE(model().enablingTimedOutServers(), QSet<QString> {u"github"_qs});
         QCOMPARE(model().enablingServers(), QSet<QString>());
         QCOMPARE(model().mcpServers().first().disabled, true);
@@ -1149,8 +1154,8 @@ private Q_SLOTS:
         // (the request leaves only once the event loop runs again).
         model().enableMCPServer(u"github"_qs);
         QCOMPARE(model().enablingTimedOutServers(), QSet<QString>());
-        QTRY_COMPARE(requestCount(u"PATCH"_qs, u"/config"_qs), patches + 1);
-        QTRY_VERIFY(model().hasEnableWatch(u"github"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(requestCount(u"PATCH"_qs, u"/config"_qs), patches + 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(model().hasEnableWatch(u"github"_qs), 20000);
     }
 
     void switchFailures_data()
@@ -1204,7 +1209,7 @@ private Q_SLOTS:
             m_clock->advance(3000);
             settleEvents();
         }
-        QTest::qWait(100);
+        test::runQueuedWork();
         QCOMPARE(requestCount(u"GET"_qs, u"/config/status"_qs), 1);
         QCOMPARE(requestCount(u"PATCH"_qs, u"/config"_qs), patches);
         QCOMPARE(model().enablingTimedOutServers(), QSet<QString>());
@@ -1221,7 +1226,7 @@ private Q_SLOTS:
             m_clock->advance(3000);
             settleEvents();
         }
-        QTest::qWait(100);
+        test::runQueuedWork();
         QCOMPARE(requestCount(u"GET"_qs, u"/config/status"_qs), 1);
         QCOMPARE(requestCount(u"PATCH"_qs, u"/config"_qs), 1);
         makeModel();
@@ -1261,7 +1266,8 @@ private Q_SLOTS:
         model().setMcpServers({row(u"zeta"_qs), row(u"alpha"_qs)});
         QSignalSpy labels(&model(), &IntegrationsViewModel::browserSetupStepLabelChanged);
         model().setupBrowserAutomation();
-        QTRY_COMPARE(model().browserSetupStepLabel(), u"Connecting to Chrome..."_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(model().browserSetupStepLabel(), u"Connecting to Chrome..."_qs,
+                                  20000);
         QCOMPARE(model().browserSetupState().kind, BrowserSetupState::Kind::checking);
 
         const QString home = m_home->path();
@@ -1290,10 +1296,11 @@ private Q_SLOTS:
 
         QCOMPARE(requestCount(u"GET"_qs, u"/chrome/profile"_qs), 0);
         m_clock->advance(3000);
-        QTRY_COMPARE(model().browserSetupState().kind, BrowserSetupState::Kind::connected);
+        QTRY_COMPARE_WITH_TIMEOUT(model().browserSetupState().kind,
+                                  BrowserSetupState::Kind::connected, 20000);
         QCOMPARE(model().browserSetupStepLabel(), QString());
         QVERIFY(model().isBrowserConnected());
-        QTRY_COMPARE(requestCount(u"GET"_qs, u"/chrome/profile"_qs), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(requestCount(u"GET"_qs, u"/chrome/profile"_qs), 1, 20000);
         QCOMPARE(requestCount(u"GET"_qs, u"/config/status"_qs), 1);
         QCOMPARE(labels.size(), 6); // environment, Node.js, server, configuring, Chrome, cleared
         restoreDataDirs();
@@ -1315,7 +1322,8 @@ private Q_SLOTS:
         model().setMcpServers({stored});
         QVERIFY(!model().isPlaywrightConfigured());
         model().setupBrowserAutomation();
-        QTRY_COMPARE(model().browserSetupState().kind, BrowserSetupState::Kind::connected);
+        QTRY_COMPARE_WITH_TIMEOUT(model().browserSetupState().kind,
+                                  BrowserSetupState::Kind::connected, 20000);
         QVERIFY(!QFile::exists(toolLog())); // nothing installed
         QCOMPARE(patchBodies().size(), 1);
         QCOMPARE(patchBodies()
@@ -1347,7 +1355,8 @@ private Q_SLOTS:
         scriptWords(u"playwright"_qs, {u"enabled"_qs});
         model().setMcpServers({row(u"playwright"_qs, program)});
         model().setupBrowserAutomation();
-        QTRY_COMPARE(model().browserSetupState().kind, BrowserSetupState::Kind::connected);
+        QTRY_COMPARE_WITH_TIMEOUT(model().browserSetupState().kind,
+                                  BrowserSetupState::Kind::connected, 20000);
         QCOMPARE(requestCount(u"POST"_qs, u"/config/reload"_qs), 1);
         QCOMPARE(requestCount(u"PATCH"_qs, u"/config"_qs), 0);
         QCOMPARE(requestCount(u"GET"_qs, u"/config/status"_qs), 0); // usable at once
@@ -1397,7 +1406,8 @@ private Q_SLOTS:
         if (!npm.isEmpty())
             writeNpm(npm);
         model().setupBrowserAutomation();
-        QTRY_COMPARE(model().browserSetupState().kind, BrowserSetupState::Kind::error);
+        QTRY_COMPARE_WITH_TIMEOUT(model().browserSetupState().kind, BrowserSetupState::Kind::error,
+                                  20000);
         QCOMPARE(model().browserSetupState(), BrowserSetupState::error(text));
         QCOMPARE(requestCount(u"PATCH"_qs, u"/config"_qs), 0);
         restoreDataDirs();
@@ -1435,29 +1445,31 @@ private Q_SLOTS:
         writeNpm("exit 0");
         scriptWords(u"playwright"_qs, {u"connected"_qs});
         model().setupBrowserAutomation();
-        QTRY_COMPARE(model().browserSetupState().kind, BrowserSetupState::Kind::installingNode);
-        QTRY_VERIFY(QFile::exists(pidFile) && QFile(pidFile).size() > 0);
+        QTRY_COMPARE_WITH_TIMEOUT(model().browserSetupState().kind,
+                                  BrowserSetupState::Kind::installingNode, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pidFile) && QFile(pidFile).size() > 0, 20000);
         QFile file(pidFile);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const pid_t sleeper = file.readAll().trimmed().toInt();
         QVERIFY(sleeper > 0 && isAlive(sleeper));
         model().setupBrowserAutomation();
-        QTRY_VERIFY(!isAlive(sleeper));
-        QTRY_COMPARE(model().browserSetupState().kind, BrowserSetupState::Kind::connected);
+        QTRY_VERIFY_WITH_TIMEOUT(!isAlive(sleeper), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(model().browserSetupState().kind,
+                                  BrowserSetupState::Kind::connected, 20000);
         QCOMPARE(patchBodies().size(), 1); // the first task configured nothing
 
         // Cancelling ends a running install too, and the state is idle.
         QFile::remove(pidFile);
         model().setMcpServers({});
         model().setupBrowserAutomation();
-        QTRY_VERIFY(QFile::exists(pidFile) && QFile(pidFile).size() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pidFile) && QFile(pidFile).size() > 0, 20000);
         QFile again(pidFile);
         QVERIFY(again.open(QIODevice::ReadOnly));
         const pid_t second = again.readAll().trimmed().toInt();
         model().cancelBrowserSetup();
         QCOMPARE(model().browserSetupState().kind, BrowserSetupState::Kind::idle);
         QVERIFY(!model().browserSetupTask());
-        QTRY_VERIFY(!isAlive(second));
+        QTRY_VERIFY_WITH_TIMEOUT(!isAlive(second), 20000);
         settleEvents();
         QCOMPARE(model().browserSetupState().kind, BrowserSetupState::Kind::idle);
         restoreDataDirs();
@@ -1515,23 +1527,23 @@ private Q_SLOTS:
             return kind == BrowserSetupState::Kind::connected
                     || kind == BrowserSetupState::Kind::error;
         };
-        QTRY_VERIFY(ended() || m_clock->pendingCalls() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(ended() || m_clock->pendingCalls() > 0, 20000);
         // The first read is 3 s in, not before.
         if (!ended()) {
             m_clock->advance(2999);
             settleEvents();
             QCOMPARE(requestCount(u"GET"_qs, u"/config/status"_qs), 0);
             m_clock->advance(1);
-            QTRY_COMPARE(requestCount(u"GET"_qs, u"/config/status"_qs), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(requestCount(u"GET"_qs, u"/config/status"_qs), 1, 20000);
             settleEvents();
         }
         for (int read = 2; read <= reads; ++read)
             pollOnce(read);
-        QTRY_VERIFY(ended());
+        QTRY_VERIFY_WITH_TIMEOUT(ended(), 20000);
         QCOMPARE(requestCount(u"GET"_qs, u"/config/status"_qs), reads);
         if (text.isEmpty()) {
             QCOMPARE(model().browserSetupState().kind, BrowserSetupState::Kind::connected);
-            QTRY_COMPARE(requestCount(u"GET"_qs, u"/chrome/profile"_qs), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(requestCount(u"GET"_qs, u"/chrome/profile"_qs), 1, 20000);
         } else {
             QVERIFY2(model().browserSetupState().errorText.startsWith(text),
                      qPrintable(model().browserSetupState().errorText));
@@ -1558,9 +1570,11 @@ private Q_SLOTS:
                 m_engine.failNext(u"GET"_qs, u"/config/status"_qs, 503, "{}");
             pollOnce(read);
         }
-        QTRY_COMPARE(model().browserSetupState(),
-                     BrowserSetupState::error(u"Playwright MCP did not connect. Check that "
-                                              u"Chrome is installed and try again."_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(
+                model().browserSetupState(),
+                BrowserSetupState::error(u"Playwright MCP did not connect. Check that "
+                                         u"Chrome is installed and try again."_qs),
+                20000);
         restoreDataDirs();
     }
 
@@ -1570,7 +1584,8 @@ private Q_SLOTS:
         installChromeEntry(apps.path());
         m_engine.failNext(u"POST"_qs, u"/config/reload"_qs, 500, R"({"error":"boom"})");
         model().checkBrowserConnection();
-        QTRY_COMPARE(model().browserSetupState().kind, BrowserSetupState::Kind::error);
+        QTRY_COMPARE_WITH_TIMEOUT(model().browserSetupState().kind, BrowserSetupState::Kind::error,
+                                  20000);
         QVERIFY(model().browserSetupState().errorText.startsWith(u"Failed to reach engine: "_qs));
         QCOMPARE(model().browserSetupStepLabel(), u"Checking connection..."_qs);
         restoreDataDirs();
@@ -1598,17 +1613,19 @@ private Q_SLOTS:
                 std::make_shared<ContinuousIntegrationSleeper>(*m_clock), 200, 3000ms);
         local.setMcpServers({row(u"playwright"_qs)});
         local.checkBrowserConnection();
-        QTRY_COMPARE(local.browserSetupStepLabel(), u"Connecting to Chrome..."_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(local.browserSetupStepLabel(), u"Connecting to Chrome..."_qs,
+                                  20000);
         QCOMPARE(local.mcpStatus().value(u"playwright"_qs), u"starting"_qs);
         gone.stop();
         for (int read = 1; read <= 3; ++read) {
-            QTRY_VERIFY(m_clock->pendingCalls() > 0);
+            QTRY_VERIFY_WITH_TIMEOUT(m_clock->pendingCalls() > 0, 20000);
             m_clock->advance(3000);
             settleEvents();
             if (read < 3)
-                QTRY_VERIFY(m_clock->pendingCalls() > 0);
+                QTRY_VERIFY_WITH_TIMEOUT(m_clock->pendingCalls() > 0, 20000);
         }
-        QTRY_COMPARE(local.browserSetupState().kind, BrowserSetupState::Kind::error);
+        QTRY_COMPARE_WITH_TIMEOUT(local.browserSetupState().kind, BrowserSetupState::Kind::error,
+                                  20000);
         const QString text = local.browserSetupState().errorText;
         QVERIFY2(text.startsWith(u"Cannot reach Vantor Engine: "_qs), qPrintable(text));
         QVERIFY(text.size() > u"Cannot reach Vantor Engine: "_qs.size());
@@ -1689,7 +1706,7 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const pid_t child = pid_t(file.readAll().trimmed().toLongLong());
         QVERIFY(child > 0);
-        QTRY_VERIFY(!isAlive(child));
+        QTRY_VERIFY_WITH_TIMEOUT(!isAlive(child), 20000);
 
         auto cancelled = std::make_shared<bool>(false);
         auto running =

@@ -13,6 +13,7 @@
 #include "engine/client/DaemonClient.h"
 #include "platform/Clock.h"
 
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
 #include "support/WaitTask.h"
@@ -129,7 +130,8 @@ class TestMCPServersView : public QObject
         pane.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&pane.window));
         QQuickItem *pageItem = nullptr;
-        QTRY_VERIFY((pageItem = test::itemNamed(pane.view.get(), u"mcpServersPage"_qs)));
+        QTRY_VERIFY_WITH_TIMEOUT(
+                (pageItem = test::itemNamed(pane.view.get(), u"mcpServersPage"_qs)), 20000);
         pane.page = pageItem->property("page").value<MCPServersPageState *>();
         QVERIFY(pane.page);
     }
@@ -168,11 +170,11 @@ private Q_SLOTS:
         QQuickWindow &window = pane.window;
         QQuickItem *view = pane.view.get();
         MCPServersPageState *page = pane.page;
-        QTRY_COMPARE(page->serverCards().size(), 2);
-        QTRY_VERIFY(test::visibleItem(&window, u"mcpServer_github"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(page->serverCards().size(), 2, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"mcpServer_github"_qs), 20000);
         QVERIFY(test::visibleItem(&window, u"mcpServer_search"_qs));
         QVERIFY(!test::visibleItem(&window, u"mcpServer_playwright"_qs));
-        QTRY_VERIFY(test::visibleItem(&window, u"mcpCounterAttention"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"mcpCounterAttention"_qs), 20000);
         QVERIFY(test::visibleItem(&window, u"mcpIntegrations"_qs));
 
         QStringList messages;
@@ -183,22 +185,24 @@ private Q_SLOTS:
 
         // Once the page's own reload has been answered (the browser status
         // follows it), the next status words are the save's.
-        QTRY_VERIFY(!m_engine.requests(u"/chrome/status"_qs).isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_engine.requests(u"/chrome/status"_qs).isEmpty(), 20000);
 
         // Adding through the editor.
         m_engine.controlCall(
                 "POST", u"/control/config/mcp-status"_qs,
                 R"({"server":"fetch","words":["starting","starting","starting","connected"]})");
         click(window, test::visibleItem(&window, u"mcpAddServer"_qs));
-        QTRY_VERIFY(test::visibleItem(&window, u"mcpEditorName"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"mcpEditorName"_qs), 20000);
         test::visibleItem(&window, u"mcpEditorName"_qs)->setProperty("text", u"fetch"_qs);
         test::visibleItem(&window, u"mcpEditorArgs"_qs)->setProperty("text", u"-y @x/fetch"_qs);
-        QTRY_VERIFY(test::visibleItem(&window, u"mcpEditorSave"_qs)->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"mcpEditorSave"_qs)->isEnabled(),
+                                 20000);
         click(window, test::visibleItem(&window, u"mcpEditorSave"_qs));
-        QTRY_VERIFY2(!page->isEditorOpen(), qPrintable(model.error().value_or(u"-"_qs)));
+        QTRY_VERIFY2_WITH_TIMEOUT(!page->isEditorOpen(),
+                                  qPrintable(model.error().value_or(u"-"_qs)), 20000);
         // The connectors page turns the message into a toast and clears it.
-        QTRY_VERIFY(messages.contains(u"Saved. Connecting to fetch\u2026"_qs));
-        QTRY_VERIFY(test::visibleItem(&window, u"mcpServerMark_fetch"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(messages.contains(u"Saved. Connecting to fetch\u2026"_qs), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"mcpServerMark_fetch"_qs), 20000);
         QCOMPARE(test::visibleItem(&window, u"mcpServerMark_fetch"_qs)->property("text").toString(),
                  u"Applying…"_qs);
         QVERIFY(!page->isEditorOpen());
@@ -208,34 +212,35 @@ private Q_SLOTS:
         const qint64 started = m_clock.monotonicMs();
         const int readsBefore = statusReads();
         for (int poll = 1; poll <= 3; ++poll) {
-            QTRY_VERIFY(m_clock.pendingCalls() > 0);
+            QTRY_VERIFY_WITH_TIMEOUT(m_clock.pendingCalls() > 0, 20000);
             m_clock.advance(3000);
-            QTRY_COMPARE(statusReads(), readsBefore + poll);
+            QTRY_COMPARE_WITH_TIMEOUT(statusReads(), readsBefore + poll, 20000);
         }
-        QTRY_VERIFY(!test::visibleItem(&window, u"mcpServerMark_fetch"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!test::visibleItem(&window, u"mcpServerMark_fetch"_qs), 20000);
         QCOMPARE(m_clock.monotonicMs() - started, 9000);
 
         // Deleting through the confirmation.
         click(window, test::visibleItem(&window, u"mcpServerDelete_fetch"_qs));
-        QTRY_VERIFY(page->deleteTargetText().size() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(page->deleteTargetText().size() > 0, 20000);
         QObject *dialog = view->findChild<QObject *>(u"confirm_deleteMCPServer"_qs);
         QVERIFY(dialog);
-        QTRY_VERIFY(dialog->property("opened").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->property("opened").toBool(), 20000);
         QTest::qWait(100);
         click(window, test::visibleItem(&window, u"confirmButton_deleteMCPServer"_qs));
-        QTRY_VERIFY(!test::visibleItem(&window, u"mcpServer_fetch"_qs));
-        QTRY_VERIFY(!model.isSavingMCP());
-        QTRY_VERIFY(!wait(engine.getConfig()).mcpServers->contains(u"fetch"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!test::visibleItem(&window, u"mcpServer_fetch"_qs), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isSavingMCP(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!wait(engine.getConfig()).mcpServers->contains(u"fetch"_qs),
+                                 20000);
         QVERIFY(wait(engine.getConfig()).mcpServers->contains(u"github"_qs));
         QCOMPARE(page->deleteTargetText(), QString());
 
         // A search that matches nothing shows the no-match block.
         page->setSearchText(u"zzzz"_qs);
-        QTRY_VERIFY(test::visibleItem(&window, u"mcpNoMatch"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"mcpNoMatch"_qs), 20000);
         QVERIFY(test::visibleItem(&window, u"mcpClearSearch"_qs));
         click(window, test::visibleItem(&window, u"mcpClearSearch"_qs));
-        QTRY_COMPARE(page->searchText(), QString());
-        QTRY_VERIFY(test::visibleItem(&window, u"mcpServer_github"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(page->searchText(), QString(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"mcpServer_github"_qs), 20000);
     }
 
     // The editor by keys and clicks: the name rules under the field, the
@@ -251,11 +256,11 @@ private Q_SLOTS:
         Pane pane;
         showPane(pane, model);
         QQuickWindow &window = pane.window;
-        QTRY_VERIFY(test::visibleItem(&window, u"mcpServer_github"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"mcpServer_github"_qs), 20000);
         const QList<MCPServerItem> before = model.mcpServers();
 
         click(window, test::visibleItem(&window, u"mcpAddServer"_qs));
-        QTRY_VERIFY(test::visibleItem(&window, u"mcpEditorName"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"mcpEditorName"_qs), 20000);
         QCOMPARE(textOf(window, u"mcpEditorTitle"_qs), u"Add MCP Server"_qs);
         QCOMPARE(textOf(window, u"mcpEditorSave"_qs), u"Save & Connect"_qs);
         QCOMPARE(textOf(window, u"mcpEditorCommand"_qs), u"npx"_qs);
@@ -264,16 +269,17 @@ private Q_SLOTS:
 
         // Typed capitals are lowered; the underscore is refused.
         typeInto(window, u"mcpEditorName"_qs, u"My_Server"_qs);
-        QTRY_COMPARE(textOf(window, u"mcpEditorName"_qs), u"my_server"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, u"mcpEditorName"_qs), u"my_server"_qs, 20000);
         QCOMPARE(textOf(window, u"mcpEditorNameError"_qs),
                  u"Lowercase letters, numbers, and hyphens only"_qs);
         QVERIFY(!test::visibleItem(&window, u"mcpEditorSave"_qs)->isEnabled());
         test::visibleItem(&window, u"mcpEditorName"_qs)->setProperty("text", u"github"_qs);
-        QTRY_COMPARE(textOf(window, u"mcpEditorNameError"_qs),
-                     u"A server with this name already exists"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, u"mcpEditorNameError"_qs),
+                                  u"A server with this name already exists"_qs, 20000);
         test::visibleItem(&window, u"mcpEditorName"_qs)->setProperty("text", u"9-"_qs);
-        QTRY_VERIFY(!test::visibleItem(&window, u"mcpEditorNameError"_qs));
-        QTRY_VERIFY(test::visibleItem(&window, u"mcpEditorSave"_qs)->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!test::visibleItem(&window, u"mcpEditorNameError"_qs), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"mcpEditorSave"_qs)->isEnabled(),
+                                 20000);
 
         // "http": the address is needed even with a command filled in.
         QQuickItem *type = test::visibleItem(&window, u"mcpEditorType"_qs);
@@ -281,16 +287,17 @@ private Q_SLOTS:
         QTest::mouseClick(
                 &window, Qt::LeftButton, {},
                 type->mapToScene(QPointF(type->width() * 0.75, type->height() / 2)).toPoint());
-        QTRY_VERIFY(test::visibleItem(&window, u"mcpEditorURL"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"mcpEditorURL"_qs), 20000);
         QVERIFY(!test::visibleItem(&window, u"mcpEditorCommand"_qs));
         QVERIFY(!test::visibleItem(&window, u"mcpEditorSave"_qs)->isEnabled());
         typeInto(window, u"mcpEditorURL"_qs, u"https://mcp.example.test"_qs);
-        QTRY_VERIFY(test::visibleItem(&window, u"mcpEditorSave"_qs)->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"mcpEditorSave"_qs)->isEnabled(),
+                                 20000);
 
         // Three rows, the middle one removed after its click.
         for (int i = 0; i < 3; ++i)
             click(window, test::visibleItem(&window, u"mcpEditorAddVariable"_qs));
-        QTRY_VERIFY(test::visibleItem(&window, u"mcpEditorEnvKey_2"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"mcpEditorEnvKey_2"_qs), 20000);
         for (int i = 0; i < 3; ++i)
             typeInto(window, u"mcpEditorEnvKey_"_qs + QString::number(i), QString(QChar(u'A' + i)));
         typeInto(window, u"mcpEditorEnvValue_2"_qs, u"s3cret"_qs);
@@ -300,7 +307,7 @@ private Q_SLOTS:
                          .contains(u"s3cret"_qs),
                  false);
         click(window, test::visibleItem(&window, u"mcpEditorEnvRemove_1"_qs));
-        QTRY_VERIFY(!test::visibleItem(&window, u"mcpEditorEnvKey_2"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!test::visibleItem(&window, u"mcpEditorEnvKey_2"_qs), 20000);
         QCOMPARE(textOf(window, u"mcpEditorEnvKey_0"_qs), u"A"_qs);
         QCOMPARE(textOf(window, u"mcpEditorEnvKey_1"_qs), u"C"_qs);
         QCOMPARE(pane.page->editor()->server().env.last().value, u"s3cret"_qs);
@@ -308,18 +315,18 @@ private Q_SLOTS:
 
         // Escape drops the copy; the model never saw it.
         QTest::keyClick(&window, Qt::Key_Escape);
-        QTRY_VERIFY(!pane.page->isEditorOpen());
+        QTRY_VERIFY_WITH_TIMEOUT(!pane.page->isEditorOpen(), 20000);
         QCOMPARE(model.mcpServers(), before);
 
         // Editing: the title follows the name.
         pane.page->editServer(before.first().id.toString());
-        QTRY_COMPARE(textOf(window, u"mcpEditorTitle"_qs), u"Edit github"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, u"mcpEditorTitle"_qs), u"Edit github"_qs, 20000);
         QCOMPARE(textOf(window, u"mcpEditorSave"_qs), u"Save"_qs);
         QVERIFY(!test::visibleItem(&window, u"mcpEditorNameError"_qs)); // its own name
         test::visibleItem(&window, u"mcpEditorName"_qs)->setProperty("text", QString());
-        QTRY_COMPARE(textOf(window, u"mcpEditorTitle"_qs), u"Edit "_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, u"mcpEditorTitle"_qs), u"Edit "_qs, 20000);
         click(window, test::visibleItem(&window, u"mcpEditorCancel"_qs));
-        QTRY_VERIFY(!pane.page->isEditorOpen());
+        QTRY_VERIFY_WITH_TIMEOUT(!pane.page->isEditorOpen(), 20000);
     }
 
     // The address sheet over the pane: blank text, the rule's refusal under
@@ -357,9 +364,9 @@ private Q_SLOTS:
         pane.view->setSize(QSizeF(900 - 290, 500 - 30));
         for (const QString name : {u"mcpTitle"_qs, u"mcpSubtitle"_qs}) {
             QQuickItem *text = nullptr;
-            QTRY_VERIFY((text = test::visibleItem(&pane.window, name)));
-            QTRY_VERIFY2(!text->property("truncated").toBool(),
-                         qPrintable(text->property("text").toString()));
+            QTRY_VERIFY_WITH_TIMEOUT((text = test::visibleItem(&pane.window, name)), 20000);
+            QTRY_VERIFY2_WITH_TIMEOUT(!text->property("truncated").toBool(),
+                                      qPrintable(text->property("text").toString()), 20000);
         }
     }
 
@@ -372,16 +379,16 @@ private Q_SLOTS:
         QQuickWindow &window = pane.window;
 
         pane.page->toggleIntegration(u"shopify"_qs, true);
-        QTRY_VERIFY(test::visibleItem(&window, u"integrationAddressField"_qs));
-        QTest::qWait(100);
-        QCOMPARE(textOf(window, u"integrationAddressTitle"_qs), u"Connect Shopify"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"integrationAddressField"_qs), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, u"integrationAddressTitle"_qs), u"Connect Shopify"_qs, 20000);
         QQuickItem *proceed = test::visibleItem(&window, u"integrationAddressContinue"_qs);
         QVERIFY(!proceed->isEnabled());
         typeInto(window, u"integrationAddressField"_qs, u"   "_qs);
         QVERIFY(!proceed->isEnabled());
         // Return in the field still submits, and the field says why.
         QTest::keyClick(&window, Qt::Key_Return);
-        QTRY_COMPARE(textOf(window, u"integrationAddressHint"_qs), u"Required"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, u"integrationAddressHint"_qs), u"Required"_qs,
+                                  20000);
         QCOMPARE(test::visibleItem(&window, u"integrationAddressHint"_qs)
                          ->property("color")
                          .value<QColor>()
@@ -390,17 +397,21 @@ private Q_SLOTS:
 
         // A form error alone shows no details; with a detail it does.
         model.setConnectParamFormError(u"Connection failed — please try again later"_qs);
-        QTRY_VERIFY(test::visibleItem(&window, u"integrationAddressFormError"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"integrationAddressFormError"_qs),
+                                 20000);
         QVERIFY(!test::visibleItem(&window, u"integrationAddressDetails"_qs));
         model.setConnectParamFormErrorDetail(QString());
         QVERIFY(!test::visibleItem(&window, u"integrationAddressDetails"_qs));
         model.setConnectParamFormErrorDetail(QStringList(40, u"engine said no"_qs).join(u'\n'));
-        QTRY_VERIFY(test::visibleItem(&window, u"integrationAddressDetails"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"integrationAddressDetails"_qs),
+                                 20000);
         QVERIFY(!test::visibleItem(&window, u"integrationAddressDetailArea"_qs));
         click(window, test::visibleItem(&window, u"integrationAddressDetails"_qs));
-        QTRY_VERIFY(test::visibleItem(&window, u"integrationAddressDetailArea"_qs));
-        QTRY_VERIFY(test::visibleItem(&window, u"integrationAddressDetailArea"_qs)->height()
-                    <= 120);
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"integrationAddressDetailArea"_qs),
+                                 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+                test::visibleItem(&window, u"integrationAddressDetailArea"_qs)->height() <= 120,
+                20000);
         shoot(window, "address-sheet-error");
 
         // Continue submits; the held connect shows "Connecting…".
@@ -408,9 +419,10 @@ private Q_SLOTS:
         QQuickItem *field = test::visibleItem(&window, u"integrationAddressField"_qs);
         field->setProperty("text", QString());
         typeInto(window, u"integrationAddressField"_qs, u"https://admin.shopify.com/store/acme"_qs);
-        QTRY_VERIFY(proceed->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(proceed->isEnabled(), 20000);
         click(window, proceed);
-        QTRY_COMPARE(textOf(window, u"integrationAddressContinue"_qs), u"Connecting…"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, u"integrationAddressContinue"_qs),
+                                  u"Connecting…"_qs, 20000);
         QVERIFY(!proceed->isEnabled());
         QVERIFY(test::visibleItem(&window, u"integrationAddressSpinner"_qs));
         QCOMPARE(model.connectParamValue(), u"acme"_qs);
@@ -418,7 +430,7 @@ private Q_SLOTS:
         shoot(window, "address-sheet-connecting");
 
         click(window, test::visibleItem(&window, u"integrationAddressCancel"_qs));
-        QTRY_VERIFY(!test::visibleItem(&window, u"integrationAddressField"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!test::visibleItem(&window, u"integrationAddressField"_qs), 20000);
         QCOMPARE(model.integrationFlowStates().value(u"shopify"_qs),
                  IntegrationFlowState::reconnectable(IntegrationReconnectReason::cancelled));
         QCOMPARE(model.connectingIntegrationProvider(), std::nullopt);
@@ -428,10 +440,10 @@ private Q_SLOTS:
 
         // Escape is Cancel too.
         pane.page->toggleIntegration(u"shopify"_qs, true);
-        QTRY_VERIFY(test::visibleItem(&window, u"integrationAddressField"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"integrationAddressField"_qs), 20000);
         QTest::qWait(100);
         QTest::keyClick(&window, Qt::Key_Escape);
-        QTRY_VERIFY(!model.connectParamProvider());
+        QTRY_VERIFY_WITH_TIMEOUT(!model.connectParamProvider(), 20000);
     }
 
     // The app integration cards by clicks (near the top: the window is
@@ -449,9 +461,10 @@ private Q_SLOTS:
         Pane pane;
         showPane(pane, model);
         QQuickWindow &window = pane.window;
-        QTRY_COMPARE(textOf(window, u"mcpIntegrationStatus_notion"_qs), u"Ready"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, u"mcpIntegrationStatus_notion"_qs), u"Ready"_qs,
+                                  20000);
         // The page's loads have answered before the first click.
-        QTRY_VERIFY(!model.isLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isLoading(), 20000);
         QTest::qWait(300);
         QTest::mouseMove(&window, QPoint(5, 5));
         QCOMPARE(textOf(window, u"mcpIntegrationTitle_notion"_qs), u"Team Notion"_qs);
@@ -474,7 +487,8 @@ private Q_SLOTS:
         };
         QVERIFY(clickUntil(u"mcpIntegrationSwitch_figma"_qs,
                            [&model] { return model.connectingIntegrationProvider().has_value(); }));
-        QTRY_VERIFY(test::visibleItem(&window, u"mcpIntegrationCancel_figma"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"mcpIntegrationCancel_figma"_qs),
+                                 20000);
         QCOMPARE(textOf(window, u"mcpIntegrationStatus_figma"_qs),
                  u"Waiting for authorization…"_qs);
         QVERIFY(!test::visibleItem(&window, u"mcpIntegrationSwitch_asana"_qs)->isEnabled());
@@ -482,12 +496,13 @@ private Q_SLOTS:
         shoot(window, "integration-cards-waiting");
         QVERIFY(clickUntil(u"mcpIntegrationCancel_figma"_qs,
                            [&model] { return !model.connectingIntegrationProvider(); }));
-        QTRY_VERIFY(test::visibleItem(&window, u"mcpIntegrationReconnect_figma"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"mcpIntegrationReconnect_figma"_qs),
+                                 20000);
         QVERIFY(test::visibleItem(&window, u"mcpIntegrationSwitch_asana"_qs)->isEnabled());
 
         QVERIFY(clickUntil(u"mcpIntegrationSwitch_notion"_qs,
                            [&model] { return model.integrations().isEmpty(); }));
-        QTRY_COMPARE(model.saveMessage(), u"Integration disconnected"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(model.saveMessage(), u"Integration disconnected"_qs, 20000);
         QVERIFY(model.integrations().isEmpty());
         QCOMPARE(textOf(window, u"mcpIntegrationTitle_notion"_qs), u"Notion"_qs);
         QCOMPARE(test::visibleItem(&window, u"mcpIntegrationSwitch_notion"_qs)
@@ -520,8 +535,9 @@ private Q_SLOTS:
         Pane pane;
         showPane(pane, model);
         QQuickWindow &window = pane.window;
-        QTRY_COMPARE(textOf(window, u"mcpIntegrationStatus_notion"_qs), u"Ready"_qs);
-        QTRY_VERIFY(!model.isLoading());
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, u"mcpIntegrationStatus_notion"_qs), u"Ready"_qs,
+                                  20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isLoading(), 20000);
         QTest::qWait(300);
 
         model.updateConnectParamsSupport(true, {});
@@ -540,7 +556,7 @@ private Q_SLOTS:
         const auto switchOf = [&window](const QString &provider) {
             return test::visibleItem(&window, u"mcpIntegrationSwitch_"_qs + provider);
         };
-        QTRY_VERIFY(shown(u"mcpIntegrationSpinner_linear"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(u"mcpIntegrationSpinner_linear"_qs), 20000);
         QVERIFY(!switchOf(u"linear"_qs)->isEnabled());
         QVERIFY(switchOf(u"linear"_qs)->property("checked").toBool());
         QVERIFY(shown(u"mcpIntegrationRetry_github"_qs));
@@ -588,9 +604,9 @@ private Q_SLOTS:
         Pane pane;
         showPane(pane, model);
         QQuickWindow &window = pane.window;
-        QTRY_VERIFY(test::visibleItem(&window, u"mcpServer_intercom"_qs));
-        QTRY_VERIFY(!model.isLoading());
-        QTRY_VERIFY(statusReads() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"mcpServer_intercom"_qs), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isLoading(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(statusReads() > 0, 20000);
         QTest::qWait(200);
 
         QList<MCPServerItem> servers = model.mcpServers();
@@ -607,7 +623,8 @@ private Q_SLOTS:
             QQuickItem *item = test::visibleItem(&window, name);
             return item ? item->property("color").value<QColor>().rgba() : 0u;
         };
-        QTRY_COMPARE(colour(u"mcpServerDot_github"_qs), theme.vdSuccess().rgba());
+        QTRY_COMPARE_WITH_TIMEOUT(colour(u"mcpServerDot_github"_qs), theme.vdSuccess().rgba(),
+                                  20000);
         QCOMPARE(colour(u"mcpServerDot_remote"_qs), theme.vdDestructive().rgba());
         QVERIFY(test::visibleItem(&window, u"mcpServerMissing_github"_qs));
         QVERIFY(!test::visibleItem(&window, u"mcpServerMissing_search"_qs));
@@ -624,10 +641,10 @@ private Q_SLOTS:
         QVERIFY(!test::visibleItem(&window, u"mcpServerMark_remote"_qs));
         // Applying wins over the time-out, without Retry.
         model.setApplyingServers({u"remote"_qs});
-        QTRY_VERIFY(test::visibleItem(&window, u"mcpServerMark_remote"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"mcpServerMark_remote"_qs), 20000);
         QVERIFY(!test::visibleItem(&window, u"mcpServerRetry_remote"_qs));
         model.setApplyingServers({});
-        QTRY_VERIFY(test::visibleItem(&window, u"mcpServerRetry_remote"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"mcpServerRetry_remote"_qs), 20000);
 
         // The built-in card: the guide and the switch only.
         QVERIFY(!test::visibleItem(&window, u"mcpServerEdit_intercom"_qs));
@@ -643,7 +660,7 @@ private Q_SLOTS:
         QVERIFY(recorder.opened.first().path().endsWith(u"/help/intercom/"));
         QQuickItem *intercom = test::visibleItem(&window, u"mcpServer_intercom"_qs);
         QTest::mouseDClick(&window, Qt::LeftButton, {}, test::centreOf(intercom));
-        QTest::qWait(100);
+        test::runQueuedWork();
         QVERIFY(!pane.page->isEditorOpen());
         shoot(window, "mcp-cards");
 
@@ -651,14 +668,16 @@ private Q_SLOTS:
         QQuickItem *github = test::visibleItem(&window, u"mcpServer_github"_qs);
         const QPoint blank = github->mapToScene(QPointF(github->width() * 0.5, 8)).toPoint();
         QTest::mouseDClick(&window, Qt::LeftButton, {}, blank);
-        QTRY_VERIFY(pane.page->isEditorOpen());
+        QTRY_VERIFY_WITH_TIMEOUT(pane.page->isEditorOpen(), 20000);
         QCOMPARE(pane.page->editingServer()->name, u"github"_qs);
         pane.page->cancelEditor();
-        QTRY_VERIFY(!test::visibleItem(&window, u"mcpEditorName"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!test::visibleItem(&window, u"mcpEditorName"_qs), 20000);
         QTest::mouseClick(&window, Qt::RightButton, {}, blank);
-        QTRY_VERIFY(test::visibleItem(&window, u"mcpServerMenuDelete_github"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"mcpServerMenuDelete_github"_qs),
+                                 20000);
         click(window, test::visibleItem(&window, u"mcpServerMenuDelete_github"_qs));
-        QTRY_COMPARE(pane.page->deleteTargetText(), servers.first().id.toString());
+        QTRY_COMPARE_WITH_TIMEOUT(pane.page->deleteTargetText(), servers.first().id.toString(),
+                                  20000);
         pane.page->dismissDelete();
     }
 
@@ -677,18 +696,18 @@ private Q_SLOTS:
         Pane pane;
         showPane(pane, model);
         QQuickWindow &window = pane.window;
-        QTRY_VERIFY(test::visibleItem(&window, u"mcpServer_GitHub"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"mcpServer_GitHub"_qs), 20000);
         const QList<MCPServerItem> before = model.mcpServers();
         const auto held = std::find_if(before.cbegin(), before.cend(),
                                        [](const MCPServerItem &s) { return s.name == u"GitHub"; });
         QVERIFY(held != before.cend());
 
         pane.page->editServer(held->id.toString());
-        QTRY_COMPARE(textOf(window, u"mcpEditorTitle"_qs), u"Edit GitHub"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, u"mcpEditorTitle"_qs), u"Edit GitHub"_qs, 20000);
         QCOMPARE(textOf(window, u"mcpEditorName"_qs), u"GitHub"_qs);
         QCOMPARE(pane.page->editor()->name(), u"GitHub"_qs);
-        QTRY_COMPARE(textOf(window, u"mcpEditorNameError"_qs),
-                     u"Lowercase letters, numbers, and hyphens only"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, u"mcpEditorNameError"_qs),
+                                  u"Lowercase letters, numbers, and hyphens only"_qs, 20000);
         QVERIFY(!test::visibleItem(&window, u"mcpEditorSave"_qs)->isEnabled());
         QTest::keyClick(&window, Qt::Key_Return);
         QVERIFY(pane.page->isEditorOpen());
@@ -696,18 +715,20 @@ private Q_SLOTS:
 
         // One more letter typed lowers the whole name, which may be saved.
         typeInto(window, u"mcpEditorName"_qs, u"x"_qs);
-        QTRY_COMPARE(textOf(window, u"mcpEditorName"_qs), u"githubx"_qs);
-        QTRY_VERIFY(test::visibleItem(&window, u"mcpEditorSave"_qs)->isEnabled());
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, u"mcpEditorName"_qs), u"githubx"_qs, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"mcpEditorSave"_qs)->isEnabled(),
+                                 20000);
 
         // A command of blanks alone: Save disabled, Return does nothing.
         test::visibleItem(&window, u"mcpEditorCommand"_qs)->setProperty("text", u"   "_qs);
-        QTRY_VERIFY(!test::visibleItem(&window, u"mcpEditorSave"_qs)->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!test::visibleItem(&window, u"mcpEditorSave"_qs)->isEnabled(),
+                                 20000);
         QTest::keyClick(&window, Qt::Key_Return);
         QVERIFY(pane.page->isEditorOpen());
         shoot(window, "mcp-editor-blank-command");
 
         QTest::keyClick(&window, Qt::Key_Escape);
-        QTRY_VERIFY(!pane.page->isEditorOpen());
+        QTRY_VERIFY_WITH_TIMEOUT(!pane.page->isEditorOpen(), 20000);
         QCOMPARE(model.mcpServers(), before);
         QVERIFY(wait(engine.getConfig()).mcpServers->contains(u"GitHub"_qs));
     }

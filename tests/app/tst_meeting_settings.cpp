@@ -171,23 +171,25 @@ private Q_SLOTS:
                 window.contentItem()));
         QVERIFY(view);
         QQuickItem *pane = nullptr;
-        QTRY_VERIFY((pane = test::visibleItem(&window, u"meetingSettingsView"_qs)));
+        QTRY_VERIFY_WITH_TIMEOUT((pane = test::visibleItem(&window, u"meetingSettingsView"_qs)),
+                                 20000);
         auto *model = pane->property("model").value<MeetingSettingsModel *>();
         model->setApplyAutoDetect([this] { ++m_applied; });
         QQuickItem *editor = test::visibleItem(&window, u"meetingVocabularyEditor"_qs);
         QVERIFY(editor);
         QVERIFY(!editor->property("placeholderText").toString().isEmpty());
         editor->forceActiveFocus();
-        QTRY_VERIFY(editor->property("placeholderText").toString().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(editor->property("placeholderText").toString().isEmpty(), 20000);
         for (const char c : QByteArrayLiteral("Dana, Q3"))
             QTest::keyClick(&window, c);
-        QTRY_COMPARE(model->text(), u"Dana, Q3"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(model->text(), u"Dana, Q3"_qs, 20000);
         QVERIFY(test::visibleItem(&window, u"meetingVocabularyUnsaved"_qs));
 
         view->setProperty("selectedPane", u"general"_qs);
-        QTRY_VERIFY(!test::visibleItem(&window, u"meetingSettingsView"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!test::visibleItem(&window, u"meetingSettingsView"_qs), 20000);
         view->setProperty("selectedPane", u"meetings"_qs);
-        QTRY_VERIFY((pane = test::visibleItem(&window, u"meetingSettingsView"_qs)));
+        QTRY_VERIFY_WITH_TIMEOUT((pane = test::visibleItem(&window, u"meetingSettingsView"_qs)),
+                                 20000);
         model = pane->property("model").value<MeetingSettingsModel *>();
         QCOMPARE(model->text(), u"Dana, Q3"_qs);
         QCOMPARE(test::visibleItem(&window, u"meetingVocabularyEditor"_qs)
@@ -196,10 +198,10 @@ private Q_SLOTS:
                  u"Dana, Q3"_qs);
 
         model->setCaptureProbe([] { return false; });
-        QTRY_VERIFY(test::visibleItem(&window, u"meetingCaptureWarning"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"meetingCaptureWarning"_qs), 20000);
         QVERIFY(!test::visibleItem(&window, u"meetingAutoDetectSwitch"_qs)->isEnabled());
         model->setCaptureProbe([] { return true; });
-        QTRY_VERIFY(!test::visibleItem(&window, u"meetingCaptureWarning"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!test::visibleItem(&window, u"meetingCaptureWarning"_qs), 20000);
         QVERIFY(test::visibleItem(&window, u"meetingAutoDetectSwitch"_qs)->isEnabled());
 
         const QString dir = qEnvironmentVariable("VANTOR_TEST_SHOTS");

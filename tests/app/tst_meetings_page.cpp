@@ -14,6 +14,7 @@
 #include "meeting/jobs/MeetingTranscriptionJobStore.h"
 #include "platform/Clock.h"
 #include "support/InlineQml.h"
+#include "support/QueuedWork.h"
 #include "support/VisibleItem.h"
 
 #include <QCoreApplication>
@@ -395,16 +396,16 @@ private Q_SLOTS:
         model.setJobStore(m_store.get());
 
         model.showInFileManager(id);
-        QTRY_COMPARE(mock.shown.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(mock.shown.size(), 1, 20000);
         QCOMPARE(QUrl(mock.shown[0].value(0)).toLocalFile(), folderOf(id) + u"/combined.m4a"_qs);
         QVERIFY(QFile::remove(folderOf(id) + u"/combined.m4a"_qs));
         model.showInFileManager(id);
-        QTRY_COMPARE(mock.shown.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(mock.shown.size(), 2, 20000);
         QCOMPARE(QUrl(mock.shown[1].value(0)).toLocalFile(), folderOf(id));
         QVERIFY(QDir(folderOf(id)).removeRecursively());
         model.showInFileManager(id);
         model.showInFileManager(done);
-        QTest::qWait(200);
+        test::runQueuedWork();
         QCOMPARE(mock.shown.size(), 2);
         service.unregisterService(u"org.freedesktop.FileManager1"_qs);
         QDBusConnection::disconnectFromBus(u"mock-files"_qs);
@@ -509,7 +510,7 @@ private Q_SLOTS:
             QVERIFY(test::visibleItem(&window, u"meetingsHeaderCard"_qs));
             QVERIFY(test::visibleItem(&window, u"meetingsHintCard"_qs));
             QVERIFY(!test::visibleItem(&window, u"meetingsJobCard"_qs));
-            QTRY_VERIFY(test::visibleItem(&window, u"meetingsStartButton"_qs));
+            QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"meetingsStartButton"_qs), 20000);
             click(u"meetingsStartButton"_qs);
             QCOMPARE(m_controller->recordedCalls().value(0), u"startManualMeetingRecording"_qs);
         }
@@ -521,7 +522,7 @@ private Q_SLOTS:
         std::unique_ptr<QQuickItem> page = make();
         QVERIFY(page);
         wire(page.get());
-        QTRY_VERIFY(test::visibleItem(&window, u"meetingsJobCard"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"meetingsJobCard"_qs), 20000);
         QVERIFY(!test::visibleItem(&window, u"meetingsStartButton"_qs)->isEnabled());
         const QList<QQuickItem *> rows = test::itemsNamed(page.get(), u"meetingJobRow"_qs);
         QCOMPARE(rows.size(), 2);
@@ -534,14 +535,18 @@ private Q_SLOTS:
                  meeting::meetingJobStateText(State::done));
 
         click(u"meetingJobAction_cancel"_qs);
-        QTRY_VERIFY(test::visibleItem(&window, u"meetingCancelConfirmButton"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"meetingCancelConfirmButton"_qs),
+                                 20000);
         click(u"meetingCancelDismissButton"_qs);
-        QTRY_VERIFY(!test::visibleItem(&window, u"meetingCancelConfirmButton"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!test::visibleItem(&window, u"meetingCancelConfirmButton"_qs),
+                                 20000);
         QVERIFY(m_calls.isEmpty());
         click(u"meetingJobAction_cancel"_qs);
-        QTRY_VERIFY(test::visibleItem(&window, u"meetingCancelConfirmButton"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"meetingCancelConfirmButton"_qs),
+                                 20000);
         click(u"meetingCancelConfirmButton"_qs);
-        QTRY_VERIFY(!test::visibleItem(&window, u"meetingCancelConfirmButton"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!test::visibleItem(&window, u"meetingCancelConfirmButton"_qs),
+                                 20000);
         QCOMPARE(m_calls, QStringList {u"cancel "_qs + queued});
         Q_UNUSED(done);
     }

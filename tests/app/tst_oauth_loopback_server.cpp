@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <exception>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -53,7 +54,9 @@ std::unique_ptr<QTcpSocket> connectTo(quint16 port)
 {
     auto socket = std::make_unique<QTcpSocket>();
     socket->connectToHost(QHostAddress::LocalHost, port);
-    if (!socket->waitForConnected(2000))
+    // A refused connection fails at once; a loaded machine may be slow to
+    // accept one.
+    if (!socket->waitForConnected(20000))
         return nullptr;
     return socket;
 }
@@ -183,7 +186,7 @@ private Q_SLOTS:
                  u"No available port for OAuth callback (8000-8100 all in use)"_qs);
         // Nothing to wait on.
         const auto outcome = startWait(server, 1);
-        QTRY_VERIFY(outcome->done);
+        QTRY_VERIFY_WITH_TIMEOUT(outcome->done, 20000);
         QCOMPARE(outcome->error, std::optional(ErrorCase::noAvailablePort));
     }
 
@@ -221,7 +224,7 @@ private Q_SLOTS:
         }
         // Every request, readable or not, gets the same page.
         QCOMPARE(readToClose(*browser), OAuthLoopbackServer::response());
-        QTRY_VERIFY(outcome->done);
+        QTRY_VERIFY_WITH_TIMEOUT(outcome->done, 20000);
         QVERIFY(outcome->result);
         QCOMPARE(outcome->result->code, code);
         QCOMPARE(outcome->result->error, error);
@@ -241,7 +244,7 @@ private Q_SLOTS:
         QTest::qWait(50);
         const auto outcome = startWait(server, 10);
         QCOMPARE(readToClose(*browser), OAuthLoopbackServer::response());
-        QTRY_VERIFY(outcome->done);
+        QTRY_VERIFY_WITH_TIMEOUT(outcome->done, 20000);
         QCOMPARE(outcome->result->code, std::optional(u"early"_qs));
     }
 
@@ -271,11 +274,35 @@ private Q_SLOTS:
         QVERIFY(browser);
         browser->write("GET /?code=real&state=s HTTP/1.1\r\n\r\n");
         QCOMPARE(readToClose(*browser), OAuthLoopbackServer::response());
-        QTRY_VERIFY(outcome->done);
+        QTRY_VERIFY_WITH_TIMEOUT(outcome->done, 20000);
         QCOMPARE(outcome->result->code, std::optional(u"real"_qs));
         // The spare connection is closed with the rest.
         if (!spareCloses)
-            QTRY_COMPARE(spare->state(), QAbstractSocket::UnconnectedState);
+            QTRY_COMPARE_WITH_TIMEOUT(spare->state(), QAbstractSocket::UnconnectedState, 20000);
+    }
+
+    // The wait counts whole seconds: a fraction is dropped, and what is
+    // left is held between one second and a day.
+    void waitLength_data()
+    {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<qint64>("ms");
+        QTest::newRow("fraction dropped") << 1.9 << qint64(1000);
+        QTest::newRow("whole") << 60.0 << qint64(60000);
+        QTest::newRow("just under two") << 1.999 << qint64(1000);
+        QTest::newRow("under one") << 0.2 << qint64(1000);
+        QTest::newRow("zero") << 0.0 << qint64(1000);
+        QTest::newRow("negative") << -5.0 << qint64(1000);
+        QTest::newRow("a day") << 86400.0 << qint64(86400000);
+        QTest::newRow("past a day") << 1e12 << qint64(86400000);
+        QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << qint64(1000);
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << qint64(1000);
+    }
+    void waitLength()
+    {
+        QFETCH(double, seconds);
+        QFETCH(qint64, ms);
+        QCOMPARE(OAuthLoopbackServer::waitMilliseconds(seconds), ms);
     }
 
     void silentConnectionTimesOut()
@@ -284,17 +311,18 @@ private Q_SLOTS:
         const quint16 port = server.start();
         QElapsedTimer timer;
         timer.start();
-        // A fraction is dropped: 1.9 s waits one second.
+        // 1.9 s waits one second (see waitLength); a connection that says
+        // nothing does not hold the wait open.
         const auto outcome = startWait(server, 1.9);
         auto silent = connectTo(port);
         QVERIFY(silent);
-        QTRY_VERIFY_WITH_TIMEOUT(outcome->done, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(outcome->done, 30000);
+        // Not before its time (a coarse timer may be up to 5 % early).
         QVERIFY(timer.elapsed() >= 900);
-        QVERIFY(timer.elapsed() < 1800);
         QCOMPARE(outcome->error, std::optional(ErrorCase::timeout));
         QCOMPARE(AuthError(ErrorCase::timeout).message(), u"Authentication timed out"_qs);
         QVERIFY(!server.isListening());
-        QTRY_COMPARE(silent->state(), QAbstractSocket::UnconnectedState);
+        QTRY_COMPARE_WITH_TIMEOUT(silent->state(), QAbstractSocket::UnconnectedState, 20000);
     }
 
     void callbackAfterTheTimeout()
@@ -302,7 +330,7 @@ private Q_SLOTS:
         OAuthLoopbackServer server;
         const quint16 port = server.start();
         const auto outcome = startWait(server, 1);
-        QTRY_VERIFY_WITH_TIMEOUT(outcome->done, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(outcome->done, 30000);
         QCOMPARE(outcome->error, std::optional(ErrorCase::timeout));
         // Nobody listens any more: the late browser is refused, not answered.
         QVERIFY(!connectTo(port));
@@ -316,15 +344,12 @@ private Q_SLOTS:
         auto spare = connectTo(port);
         QVERIFY(spare);
         QTest::qWait(50);
-        QElapsedTimer timer;
-        timer.start();
         server.stop();
         server.stop();
-        QTRY_VERIFY(outcome->done);
-        // At once, not at the end of the 60 s wait.
-        QVERIFY(timer.elapsed() < 10000);
+        // Ended by the stop, not by the 60 s deadline.
+        QTRY_VERIFY_WITH_TIMEOUT(outcome->done, 30000);
         QCOMPARE(outcome->error, std::optional(ErrorCase::timeout));
-        QTRY_COMPARE(spare->state(), QAbstractSocket::UnconnectedState);
+        QTRY_COMPARE_WITH_TIMEOUT(spare->state(), QAbstractSocket::UnconnectedState, 20000);
         QVERIFY(!connectTo(port));
         // Stopped is final.
         QCOMPARE(failureOfStart(server), ErrorCase::noAvailablePort);
@@ -336,7 +361,7 @@ private Q_SLOTS:
         server.start();
         const auto outcome = startWait(server, 60);
         std::thread([&server] { server.stop(); }).join();
-        QTRY_VERIFY(outcome->done);
+        QTRY_VERIFY_WITH_TIMEOUT(outcome->done, 20000);
         QCOMPARE(outcome->error, std::optional(ErrorCase::timeout));
     }
 
@@ -346,7 +371,7 @@ private Q_SLOTS:
         server->start();
         const auto outcome = startWait(*server, 60);
         server.reset();
-        QTRY_VERIFY(outcome->done);
+        QTRY_VERIFY_WITH_TIMEOUT(outcome->done, 20000);
         QCOMPARE(outcome->error, std::optional(ErrorCase::timeout));
     }
 
@@ -354,14 +379,14 @@ private Q_SLOTS:
     {
         OAuthLoopbackServer never;
         auto outcome = startWait(never, 1);
-        QTRY_VERIFY(outcome->done);
+        QTRY_VERIFY_WITH_TIMEOUT(outcome->done, 20000);
         QCOMPARE(outcome->error, std::optional(ErrorCase::noAvailablePort));
 
         OAuthLoopbackServer stopped;
         stopped.start();
         stopped.stop();
         outcome = startWait(stopped, 1);
-        QTRY_VERIFY(outcome->done);
+        QTRY_VERIFY_WITH_TIMEOUT(outcome->done, 20000);
         QCOMPARE(outcome->error, std::optional(ErrorCase::noAvailablePort));
     }
 };

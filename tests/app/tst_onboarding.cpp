@@ -740,7 +740,7 @@ private Q_SLOTS:
         model.setSelectedRole(u"founder_executive"_qs);
         QSignalSpy completed(&model, &OnboardingViewModel::completed);
         model.submitAnswers();
-        QTRY_COMPARE(completed.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(completed.count(), 1, 20000);
         QCOMPARE(completed.constFirst().at(0).toString(), u"founder_executive"_qs);
         QCOMPARE(completed.constFirst().at(2).toStringList(), QStringList());
     }

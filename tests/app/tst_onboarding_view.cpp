@@ -172,8 +172,8 @@ private Q_SLOTS:
         // "other": the description field slides in; Next waits for a word.
         QVERIFY(!find(u"roleCustomField"_qs));
         click(u"roleCard_other"_qs);
-        QTRY_VERIFY(find(u"roleCustomField"_qs));
-        QTRY_COMPARE(find(u"roleCustomField"_qs)->parentItem()->height(), 44.0);
+        QTRY_VERIFY_WITH_TIMEOUT(find(u"roleCustomField"_qs), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(find(u"roleCustomField"_qs)->parentItem()->height(), 44.0, 20000);
         QVERIFY(!next->isEnabled());
         QQuickItem *field = find(u"roleCustomField"_qs);
         field->forceActiveFocus();
@@ -187,9 +187,9 @@ private Q_SLOTS:
         // A regular role hides the field and clears it; "other" again is empty.
         click(u"roleCard_designer"_qs);
         QCOMPARE(m_model->roleCustom(), QString());
-        QTRY_VERIFY(!find(u"roleCustomField"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!find(u"roleCustomField"_qs), 20000);
         click(u"roleCard_other"_qs);
-        QTRY_VERIFY(find(u"roleCustomField"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(find(u"roleCustomField"_qs), 20000);
         QCOMPARE(find(u"roleCustomField"_qs)->property("text").toString(), QString());
     }
 
@@ -198,7 +198,7 @@ private Q_SLOTS:
         m_model->setSelectedRole(u"designer"_qs);
         click(u"roleNextButton"_qs);
         QCOMPARE(m_model->step(), OnboardingViewModel::Step::useCases);
-        QTRY_VERIFY(find(u"useCasesStep"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(find(u"useCasesStep"_qs), 20000);
         QCOMPARE(find(u"stepCapsule1"_qs)->width(), 18.0);
         QCOMPARE(find(u"stepCapsule1"_qs)->opacity(), 0.72);
         QCOMPARE(find(u"stepCapsule1"_qs)->property("color").value<QColor>(),
@@ -221,7 +221,7 @@ private Q_SLOTS:
         QVERIFY(done->isEnabled());
         QCOMPARE(done->property("title").toString(), u"Done"_qs);
         click(u"useCasesDoneButton"_qs);
-        QTRY_VERIFY(find(u"onboardingErrorLine"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(find(u"onboardingErrorLine"_qs), 20000);
         QCOMPARE(find(u"onboardingErrorText"_qs)->property("text").toString(),
                  u"Couldn't submit. Please try again."_qs);
         QVERIFY(!m_model->isSubmitting());
@@ -229,10 +229,10 @@ private Q_SLOTS:
         // Back keeps the answers and the message.
         click(u"useCasesBackButton"_qs);
         QCOMPARE(m_model->step(), OnboardingViewModel::Step::role);
-        QTRY_VERIFY(find(u"roleStep"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(find(u"roleStep"_qs), 20000);
         QVERIFY(find(u"roleCard_designer"_qs)->property("isSelected").toBool());
         click(u"roleNextButton"_qs);
-        QTRY_VERIFY(find(u"useCasesStep"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(find(u"useCasesStep"_qs), 20000);
         QVERIFY(find(u"useCaseCard_coding"_qs)->property("isSelected").toBool());
         QVERIFY(find(u"onboardingErrorLine"_qs));
     }
@@ -275,7 +275,7 @@ private Q_SLOTS:
     {
         m_model->setSelectedRole(u"engineer"_qs);
         m_model->setStep(OnboardingViewModel::Step::useCases);
-        QTRY_VERIFY(find(u"useCasesStep"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(find(u"useCasesStep"_qs), 20000);
         m_model->setUseCasesCustom(u"notes"_qs);
         for (int width : {1000, 979, 1400, 700, 981}) {
             resize(width, 760);
@@ -295,8 +295,8 @@ private Q_SLOTS:
     {
         resize(1100, 672);
         m_model->chooseRole(u"other"_qs);
-        QTRY_VERIFY(find(u"roleCustomField"_qs));
-        QTRY_COMPARE(find(u"roleCustomField"_qs)->parentItem()->height(), 44.0);
+        QTRY_VERIFY_WITH_TIMEOUT(find(u"roleCustomField"_qs), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(find(u"roleCustomField"_qs)->parentItem()->height(), 44.0, 20000);
         QCOMPARE(find(u"roleCard_engineer"_qs)->height(), 46.0);
         QQuickItem *next = find(u"roleNextButton"_qs);
         QQuickItem *header = find(u"stepCounter"_qs);
@@ -364,7 +364,7 @@ private Q_SLOTS:
         m_model->setSelectedUseCases({u"coding"_qs, u"research"_qs});
         QTest::qWait(50);
         click(u"useCasesDoneButton"_qs);
-        QTRY_VERIFY(find(u"onboardingErrorLine"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(find(u"onboardingErrorLine"_qs), 20000);
         shoot(u"onboarding-usecases-%1.png"_qs.arg(suffix));
         resize(900, 700);
         shoot(u"onboarding-usecases-narrow-%1.png"_qs.arg(suffix));

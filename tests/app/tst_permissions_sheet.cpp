@@ -70,25 +70,27 @@ private Q_SLOTS:
         sheet->setProperty("visible", true);
         auto *model = sheet->property("model").value<PermissionsSheetModel *>();
         QVERIFY(model);
-        QTRY_COMPARE(model->screenRecording(), u"denied"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(model->screenRecording(), u"denied"_qs, 20000);
         QVERIFY(!model->waitingForEngine());
         QCOMPARE(model->accessibility(), u"granted"_qs);
-        QTRY_VERIFY(test::visibleItem(&window, u"grant_screen_recording"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"grant_screen_recording"_qs), 20000);
         QVERIFY(test::visibleItem(&window, u"permissionGranted_accessibility"_qs));
         QCOMPARE(test::visibleItem(&window, u"permissionsDoneButton"_qs)->property("text"),
                  QVariant(u"Skip for Now"_qs));
 
         // The stand-in answers "requires_settings": the hint, no probe.
         click(window, u"grant_screen_recording"_qs);
-        QTRY_VERIFY(test::visibleItem(&window, u"screenRecordingSettingsHint"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"screenRecordingSettingsHint"_qs),
+                                 20000);
         const QString dir = qEnvironmentVariable("VANTOR_TEST_SHOTS");
         if (!dir.isEmpty())
             window.grabWindow().save(dir + u"/permissions-sheet.png"_qs);
 
         // Back from the settings: the stand-in reads both granted.
         click(window, u"refreshPermissionsButton"_qs);
-        QTRY_VERIFY(model->allGranted());
-        QTRY_VERIFY(!test::visibleItem(&window, u"screenRecordingSettingsHint"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(model->allGranted(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!test::visibleItem(&window, u"screenRecordingSettingsHint"_qs),
+                                 20000);
         QCOMPARE(test::visibleItem(&window, u"permissionsDoneButton"_qs)->property("text"),
                  QVariant(u"Get Started"_qs));
         click(window, u"permissionsDoneButton"_qs);

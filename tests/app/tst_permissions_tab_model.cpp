@@ -6,6 +6,7 @@
 #include "app/settings/PermissionsTabModel.h"
 #include "engine/records/DaemonClientError.h"
 #include "platform/Clock.h"
+#include "support/QueuedWork.h"
 
 #include <QCoroTimer>
 #include <QTest>
@@ -204,7 +205,7 @@ private Q_SLOTS:
         *script.requestHeld = false;
         QTest::qWait(30);
         clock.advance(5000);
-        QTest::qWait(10);
+        test::runQueuedWork();
         QCOMPARE(script.calls.count(u"GET /config"_qs), 0);
     }
 };

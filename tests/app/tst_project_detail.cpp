@@ -14,6 +14,7 @@
 #include "engine/client/DaemonClient.h"
 #include "engine/projects/ProjectAppearanceStore.h"
 #include "platform/AsyncGate.h"
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
 
@@ -35,7 +36,7 @@ using namespace vantor::chattest;
 namespace {
 
 template<typename Done>
-bool spin(Done &&done, int ms = 5000)
+bool spin(Done &&done, int ms = 20000)
 {
     QElapsedTimer timer;
     timer.start();
@@ -563,7 +564,7 @@ private Q_SLOTS:
         h.gated->answer(pageOf({u"new"_qs}, 1, false), 1);
         h.gated->answer(pageOf({u"old"_qs}, 1, false), 0);
         QVERIFY(spin([&] { return !pane->listModel()->isLoading(); }));
-        QTest::qWait(20);
+        test::runQueuedWork();
         QCOMPARE(rowIDs(*pane), QStringList {u"new"_qs});
         // Not on screen: a new project waits for the page to show.
         pane->disappear();
@@ -624,7 +625,9 @@ private Q_SLOTS:
         pane->confirmRename();
         QVERIFY(!pane->hasRenameTarget());
         QCOMPARE(pane->listModel()->sessions().first().title, shown);
-        QTest::qWait(100);
+        if (asks)
+            QVERIFY(spin([&] { return requestCount(u"/sessions/r2"_qs, u"PATCH"_qs) == 1; }));
+        test::runQueuedWork();
         QCOMPARE(requestCount(u"/sessions/r2"_qs, u"PATCH"_qs), asks ? 1 : 0);
     }
 
@@ -676,7 +679,7 @@ private Q_SLOTS:
         m_stub->failNext(u"PATCH"_qs, u"/sessions/p3"_qs, 500, R"({"error":"no"})");
         pane->togglePin(u"p3"_qs);
         QVERIFY(spin([&] { return h.f.model.error().has_value(); }));
-        QTest::qWait(50);
+        test::runQueuedWork();
         QVERIFY(!pinnedOf(2));
     }
 

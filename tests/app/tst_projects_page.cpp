@@ -9,6 +9,7 @@
 #include "platform/AsyncGate.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 
 #include <QApplication>
@@ -219,7 +220,7 @@ private Q_SLOTS:
         model.loadMore();
         QCOMPARE(listing->asked.size(), 1);
         listing->answer(page(numbered(0, 100), 150, true));
-        QTRY_VERIFY(!model.isLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isLoading(), 20000);
         QCOMPARE(model.sessions().size(), 100);
         QCOMPARE(model.totalCount(), std::optional<qint64>(150));
         QVERIFY(model.hasMore());
@@ -228,7 +229,7 @@ private Q_SLOTS:
         model.loadMore();
         QCOMPARE(listing->asked.last().offset, 100);
         listing->answer(page(numbered(98, 52), 150, false));
-        QTRY_VERIFY(!model.isLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isLoading(), 20000);
         QCOMPARE(model.sessions().size(), 150);
         QCOMPARE(sessionIDs(model).mid(98, 4), numbered(98, 4));
         QVERIFY(!model.hasMore());
@@ -239,7 +240,7 @@ private Q_SLOTS:
         model.load(u"P"_qs);
         QCOMPARE(model.sessions().size(), 150);
         listing->answer(page({u"n1"_qs}, 1, false));
-        QTRY_COMPARE(sessionIDs(model), QStringList {u"n1"_qs});
+        QTRY_COMPARE_WITH_TIMEOUT(sessionIDs(model), QStringList {u"n1"_qs}, 20000);
 
         // Another project empties at once.
         model.load(u"Q"_qs);
@@ -248,7 +249,7 @@ private Q_SLOTS:
         QVERIFY(!model.hasMore());
         // A failed first page leaves it empty with the error.
         listing->answer(std::nullopt);
-        QTRY_VERIFY(!model.isLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isLoading(), 20000);
         QCOMPARE(model.loadError(), std::optional<QString>(u"listing failed"_qs));
         QVERIFY(model.sessions().isEmpty());
     }
@@ -263,27 +264,27 @@ private Q_SLOTS:
         QSignalSpy sessions(&model, &ProjectSessionListModel::sessionsChanged);
         // The older answer changes nothing, not even isLoading.
         listing->answer(page({u"a1"_qs}, 1, false), 0);
-        QTest::qWait(30);
+        test::runQueuedWork();
         QVERIFY(model.isLoading());
         QCOMPARE(loading.size(), 0);
         QCOMPARE(sessions.size(), 0);
         listing->answer(page({u"b1"_qs}, 1, false), 0);
-        QTRY_VERIFY(!model.isLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isLoading(), 20000);
         QCOMPARE(sessionIDs(model), QStringList {u"b1"_qs});
 
         // A next page started before a new first page is dropped too, and
         // its failure leaves no error.
         model.load(u"B"_qs);
         listing->answer(page(numbered(0, 100), 200, true));
-        QTRY_VERIFY(!model.isLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isLoading(), 20000);
         model.loadMore();
         model.load(u"B"_qs);
         listing->answer(std::nullopt, 0);
-        QTest::qWait(30);
+        test::runQueuedWork();
         QVERIFY(!model.loadError());
         QVERIFY(model.isLoading());
         listing->answer(page({u"x"_qs}, 1, false), 0);
-        QTRY_COMPARE(sessionIDs(model), QStringList {u"x"_qs});
+        QTRY_COMPARE_WITH_TIMEOUT(sessionIDs(model), QStringList {u"x"_qs}, 20000);
 
         // A model gone before its answer: the answer is dropped quietly.
         auto gone = std::make_unique<ProjectSessionListModel>(listing);
@@ -301,7 +302,7 @@ private Q_SLOTS:
         model.removeSession(u"zzz"_qs);
         model.load(u"P"_qs);
         listing->answer(page({u"a"_qs, u"b"_qs}, 3, true));
-        QTRY_VERIFY(!model.isLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isLoading(), 20000);
         model.removeSession(u"zzz"_qs);
         QCOMPARE(model.totalCount(), std::optional<qint64>(3));
         model.removeSession(u"a"_qs);
@@ -314,7 +315,7 @@ private Q_SLOTS:
 
         model.load(u"P"_qs);
         listing->answer(page({u"only"_qs}, 1, false));
-        QTRY_VERIFY(!model.isLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isLoading(), 20000);
         model.replaceSession(session(u"only"_qs, u"Renamed"_qs));
         model.replaceSession(session(u"other"_qs, u"Nope"_qs));
         QCOMPARE(model.sessions().size(), 1);
@@ -557,10 +558,10 @@ private Q_SLOTS:
             QSignalSpy saved(editor.get(), &ProjectEditor::saved);
             editor->save();
             QVERIFY(editor->isSaving());
-            QTRY_COMPARE(m_stub.requests(u"/projects"_qs).size() > 0, true);
+            QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(u"/projects"_qs).size() > 0, true, 20000);
             editor.reset();
             m_stub.release(u"create"_qs);
-            QTRY_VERIFY(w->store->projects().size() == 3);
+            QTRY_VERIFY_WITH_TIMEOUT(w->store->projects().size() == 3, 20000);
             QTest::qWait(30);
             const auto gamma =
                     std::find_if(w->store->projects().begin(), w->store->projects().end(),
@@ -822,7 +823,7 @@ private Q_SLOTS:
         m_stub.failNext(u"GET"_qs, u"/projects"_qs, 500, R"({"error":"down"})");
         w->store->applyDaemonStatus(status);
         QCOMPARE(page.contentState(), 2);
-        QTRY_COMPARE(page.contentState(), 4);
+        QTRY_COMPARE_WITH_TIMEOUT(page.contentState(), 4, 20000);
         QVERIFY(page.failureMessage().contains(u"down"_qs));
         QVERIFY(!page.isCatalogReady());
         QVERIFY(content.size() > 0);
@@ -872,10 +873,10 @@ private Q_SLOTS:
         page.confirmDelete();
         QVERIFY(page.isDeleting());
         wait(page.performDelete(projectNamed(*w, u"B"_qs)));
-        QTRY_COMPARE(m_stub.requests(u"/projects/A"_qs).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(u"/projects/A"_qs).size(), 1, 20000);
         QCOMPARE(m_stub.requests(u"/projects/B"_qs).size(), 0);
         m_stub.release(u"del"_qs);
-        QTRY_COMPARE(ended.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 20000);
         QCOMPARE(m_stub.lastRequest(u"/projects/A"_qs)[u"query"_qs].toString(), u"confirm=true"_qs);
         QCOMPARE(w->forgotten, QStringList {u"A"_qs});
         QCOMPARE(w->appearance->icon(u"A"_qs), ProjectIcon::folder);
@@ -893,7 +894,7 @@ private Q_SLOTS:
         m_stub.failNext(u"DELETE"_qs, u"/projects/C"_qs, 500, R"({"error":"busy"})");
         page.requestDelete(u"C"_qs);
         page.confirmDelete();
-        QTRY_COMPARE(ended.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 2, 20000);
         QCOMPARE(ended.last().first().toBool(), false);
         QVERIFY(w->store->project(u"C"_qs));
         QCOMPARE(toasts.rowCount(), 2);

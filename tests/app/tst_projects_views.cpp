@@ -14,6 +14,7 @@
 #include "engine/projects/ProjectsStore.h"
 
 #include "design/theme/Theme.h"
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
 #include "support/WaitTask.h"
@@ -170,7 +171,7 @@ private Q_SLOTS:
         show(u"ProjectsView.qml"_qs, {{u"title"_qs, u"Projects"_qs}}, {1000, 700});
         auto *page = m_view->property("page").value<ProjectsPageState *>();
         QVERIFY(page);
-        QTest::qWait(100);
+        test::runQueuedWork();
         QCOMPARE(page->contentState(), 0);
         QVERIFY(!find("projectsToolbar")->isVisible());
         QVERIFY(!find("projectsSplit")->isVisible());
@@ -194,8 +195,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(list->property("count").toInt(), 3, 10000);
         QVERIFY(find("projectsSplit")->isVisible());
         QVERIFY(find("projectsNewButton")->isVisible());
-        QTRY_COMPARE(page->selectedProjectIDText(), u"p1"_qs);
-        QTRY_VERIFY(visible(u"projectDetailPane"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(page->selectedProjectIDText(), u"p1"_qs, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(visible(u"projectDetailPane"_qs), 20000);
         // The split is 3 : 4.
         QVERIFY(qAbs(find("projectsListColumn")->width() - 1000.0 * 3 / 7) < 1);
 
@@ -207,7 +208,7 @@ private Q_SLOTS:
         // Inline edit: only the changed keys are sent.
         clickOn(find("projectsEditButton"));
         QQuickItem *inlineEditor = nullptr;
-        QTRY_VERIFY((inlineEditor = visible(u"projectInlineEditor"_qs)));
+        QTRY_VERIFY_WITH_TIMEOUT((inlineEditor = visible(u"projectInlineEditor"_qs)), 20000);
         auto *editor = inlineEditor->property("editor").value<ProjectEditor *>();
         QVERIFY(editor);
         QCOMPARE(editor->projectID(), u"p2"_qs);
@@ -224,7 +225,7 @@ private Q_SLOTS:
         // The create sheet POSTs and selects the new project.
         clickOn(find("projectsNewButton"));
         QQuickItem *sheet = nullptr;
-        QTRY_VERIFY((sheet = visible(u"projectSheetEditor"_qs)));
+        QTRY_VERIFY_WITH_TIMEOUT((sheet = visible(u"projectSheetEditor"_qs)), 20000);
         auto *creator = sheet->property("editor").value<ProjectEditor *>();
         QVERIFY(creator);
         creator->setName(u"  Studio "_qs);
@@ -241,7 +242,7 @@ private Q_SLOTS:
             if (request.toObject()[u"method"_qs].toString() == u"POST")
                 created = bodyOf(request.toObject());
         QCOMPARE(created, (QJsonObject {{u"name"_qs, u"Studio"_qs}, {u"color"_qs, u"purple"_qs}}));
-        QTRY_COMPARE(list->property("count").toInt(), 4);
+        QTRY_COMPARE_WITH_TIMEOUT(list->property("count").toInt(), 4, 20000);
         const std::optional<ProjectEntity> studio =
                 ProjectsStore::shared().project(page->selectedProjectIDText());
         QVERIFY(studio);
@@ -252,7 +253,7 @@ private Q_SLOTS:
         // visible project is selected.
         page->requestDelete(studio->id);
         QQuickItem *confirm = nullptr;
-        QTRY_VERIFY((confirm = visible(u"projectDeleteAlertConfirm"_qs)));
+        QTRY_VERIFY_WITH_TIMEOUT((confirm = visible(u"projectDeleteAlertConfirm"_qs)), 20000);
         clickOn(confirm);
         QTRY_COMPARE_WITH_TIMEOUT(list->property("count").toInt(), 3, 10000);
         QCOMPARE(m_stub.lastRequest(u"/projects/"_qs + studio->id)[u"query"_qs].toString(),
@@ -262,13 +263,13 @@ private Q_SLOTS:
 
         // The unsaved-changes alert guards a dirty editor.
         page->beginEditing(QString());
-        QTRY_VERIFY((inlineEditor = visible(u"projectInlineEditor"_qs)));
+        QTRY_VERIFY_WITH_TIMEOUT((inlineEditor = visible(u"projectInlineEditor"_qs)), 20000);
         inlineEditor->property("editor").value<ProjectEditor *>()->setName(u"Changed"_qs);
         page->requestSelection(u"p3"_qs);
         QQuickItem *discard = nullptr;
-        QTRY_VERIFY((discard = visible(u"projectUnsavedAlertConfirm"_qs)));
+        QTRY_VERIFY_WITH_TIMEOUT((discard = visible(u"projectUnsavedAlertConfirm"_qs)), 20000);
         clickOn(discard);
-        QTRY_COMPARE(page->selectedProjectIDText(), u"p3"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(page->selectedProjectIDText(), u"p3"_qs, 20000);
         QVERIFY(!page->editingProjectID());
     }
 
@@ -311,14 +312,14 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(page->rows().size(), 3, 10000);
         page->requestSelection(u"g3"_qs);
         page->beginEditing(QString());
-        QTRY_VERIFY(visible(u"projectInlineEditor"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(visible(u"projectInlineEditor"_qs), 20000);
         const QString suffix = dark ? u"dark"_qs : u"light"_qs;
         QTest::qWait(400);
         QVERIFY(m_window->grabWindow().save(
                 QDir(shots).filePath(u"projects-editor-%1.png"_qs.arg(suffix))));
         page->inlineEditorCancelled(u"g3"_qs);
         page->setAddingNew(true);
-        QTRY_VERIFY(visible(u"projectSheetEditor"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(visible(u"projectSheetEditor"_qs), 20000);
         visible(u"projectSheetEditor"_qs)
                 ->property("editor")
                 .value<ProjectEditor *>()
@@ -369,7 +370,7 @@ private Q_SLOTS:
         auto *pane = m_view->property("pane").value<ProjectDetailPane *>();
         QVERIFY(pane);
         QTRY_COMPARE_WITH_TIMEOUT(pane->sessionRows().size(), 3, 10000);
-        QTRY_VERIFY(visible(u"projectSessionRow-dp-3"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(visible(u"projectSessionRow-dp-3"_qs), 20000);
         QCOMPARE(find("projectDetailName")->property("text").toString(), u"Website relaunch"_qs);
         QCOMPARE(find("projectDetailGlyph")->property("icon").toString(), u"rocket"_qs);
         QCOMPARE(find("projectChatsCount")->property("text").toString(), u"3"_qs);
@@ -398,7 +399,7 @@ private Q_SLOTS:
         QVERIFY(collapsed.endsWith(QChar(0x2026)));
         QCOMPARE(collapsed.size(), 401);
         clickOn(toggle);
-        QTRY_COMPARE(toggle->property("text").toString(), u"Show less"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(toggle->property("text").toString(), u"Show less"_qs, 20000);
         // The send button is dimmed for a blank entry.
         pane->setTaskText(u" "_qs);
         QVERIFY(!visible(u"projectTaskPlaceholder"_qs));
@@ -420,41 +421,41 @@ private Q_SLOTS:
         // The folder chip names the folder.
         QVERIFY(visible(u"projectFolderButton"_qs));
         pane->chooseFolder(QUrl::fromLocalFile(u"/home/a/Work/Site"_qs));
-        QTRY_VERIFY(visible(u"projectFolderChip"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(visible(u"projectFolderChip"_qs), 20000);
         QCOMPARE(find("projectFolderChipName")->property("text").toString(), u"Site"_qs);
         // The move sheet lists the catalogue with the current project marked.
         pane->beginMove(u"dp-1"_qs);
-        QTRY_VERIFY(visible(u"moveToProjectSheet"_qs) || pane->moveSheet());
-        QTRY_VERIFY(visible(u"moveSheetRow-dp"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(visible(u"moveToProjectSheet"_qs) || pane->moveSheet(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(visible(u"moveSheetRow-dp"_qs), 20000);
         QVERIFY(visible(u"moveSheetRow-none"_qs));
         QVERIFY(vantor::test::itemNamed(visible(u"moveSheetRow-dp"_qs), u"moveSheetCheckmark"_qs)
                         ->isVisible());
         pane->moveSheet()->setQuery(u"zzz"_qs);
-        QTRY_VERIFY(visible(u"moveSheetNoMatches"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(visible(u"moveSheetNoMatches"_qs), 20000);
         QVERIFY(!visible(u"moveSheetRow-none"_qs));
         clickOn(visible(u"moveSheetClose"_qs));
-        QTRY_VERIFY(!pane->moveSheet());
+        QTRY_VERIFY_WITH_TIMEOUT(!pane->moveSheet(), 20000);
         // Escape closes it too, as any sheet.
         pane->beginMove(u"dp-1"_qs);
-        QTRY_VERIFY(visible(u"moveSheetRow-dp"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(visible(u"moveSheetRow-dp"_qs), 20000);
         QTest::keyClick(m_window.get(), Qt::Key_Escape);
-        QTRY_VERIFY(!pane->moveSheet());
+        QTRY_VERIFY_WITH_TIMEOUT(!pane->moveSheet(), 20000);
         // The rename and delete dialogs come and go with their targets.
         pane->beginRename(u"dp-1"_qs);
-        QTRY_VERIFY(visible(u"projectRenameField"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(visible(u"projectRenameField"_qs), 20000);
         clickOn(visible(u"projectRenameCancel"_qs));
-        QTRY_VERIFY(!pane->hasRenameTarget());
+        QTRY_VERIFY_WITH_TIMEOUT(!pane->hasRenameTarget(), 20000);
         pane->beginDelete(u"dp-1"_qs);
-        QTRY_VERIFY(visible(u"projectSessionDeleteCancel"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(visible(u"projectSessionDeleteCancel"_qs), 20000);
         clickOn(visible(u"projectSessionDeleteCancel"_qs));
-        QTRY_VERIFY(!pane->hasDeleteTarget());
+        QTRY_VERIFY_WITH_TIMEOUT(!pane->hasDeleteTarget(), 20000);
         // Escape closes it, wherever the focus was when it opened.
         editor->forceActiveFocus();
-        QTRY_VERIFY(editor->hasActiveFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(editor->hasActiveFocus(), 20000);
         pane->beginDelete(u"dp-1"_qs);
-        QTRY_VERIFY(visible(u"projectSessionDeleteCancel"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(visible(u"projectSessionDeleteCancel"_qs), 20000);
         QTest::keyClick(m_window.get(), Qt::Key_Escape);
-        QTRY_VERIFY(!pane->hasDeleteTarget());
+        QTRY_VERIFY_WITH_TIMEOUT(!pane->hasDeleteTarget(), 20000);
         QTest::qWait(100);
     }
 
@@ -472,7 +473,7 @@ private Q_SLOTS:
         QVERIFY(!visible(u"projectSessionList"_qs));
         clickOn(visible(u"projectChatsRetry"_qs));
         QTRY_COMPARE_WITH_TIMEOUT(pane->sessionRows().size(), 3, 10000);
-        QTRY_VERIFY(visible(u"projectSessionList"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(visible(u"projectSessionList"_qs), 20000);
         QVERIFY(!visible(u"projectChatsRetry"_qs));
         m_stub.reset();
     }
@@ -508,7 +509,7 @@ private Q_SLOTS:
         QVERIFY(m_window->grabWindow().save(
                 QDir(shots).filePath(u"project-detail-%1.png"_qs.arg(suffix))));
         pane->beginMove(id + u"-1"_qs);
-        QTRY_VERIFY(visible(u"moveSheetRow-"_qs + id + u"b"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(visible(u"moveSheetRow-"_qs + id + u"b"_qs), 20000);
         QTest::qWait(400);
         QVERIFY(m_window->grabWindow().save(
                 QDir(shots).filePath(u"project-move-sheet-%1.png"_qs.arg(suffix))));

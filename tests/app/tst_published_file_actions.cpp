@@ -13,6 +13,7 @@
 #include "platform/Defaults.h"
 #include "platform/FileManager.h"
 #include "platform/Paths.h"
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
 
@@ -355,7 +356,7 @@ private Q_SLOTS:
                     return file.open(QIODevice::ReadOnly)
                             && QString::fromUtf8(file.readAll()).contains(url);
                 }(),
-                5000);
+                20000);
         mock.terminate();
         QVERIFY(mock.waitForFinished(5000));
     }
@@ -385,7 +386,11 @@ private Q_SLOTS:
         QCOMPARE(fileRequests(), 4);
         QCOMPARE(window->previewURL(), QUrl::fromLocalFile(QDir(folder).filePath(u"B-B.csv"_qs)));
         QVERIFY(loaded.count() > 0 || loaded.wait(5000));
-        QCOMPARE(window->kind(), u"text"_qs);
+        // A CSV reads as a table; its text stays.
+        QCOMPARE(window->kind(), u"table"_qs);
+        QCOMPARE(window->tableRows(),
+                 (QVariantList {QStringList {u"name"_qs, u"stage"_qs},
+                                QStringList {u"Acme"_qs, u"won"_qs}}));
         QCOMPARE(window->text(), u"name,stage\nAcme,won\n"_qs);
 
         const QString oldNamespace = actions->quickLookCacheNamespace();
@@ -396,6 +401,50 @@ private Q_SLOTS:
         QVERIFY(actions->quickLookCacheNamespace() != oldNamespace);
         QVERIFY(removed.wait(5000));
         QVERIFY(!QFileInfo::exists(folder));
+    }
+
+    void tables_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("tab");
+        QTest::addColumn<QString>("rows"); // rows by "/", cells by "|"; "-" none
+        QTest::newRow("plain") << u"a,b\n1,2"_qs << false << u"a|b/1|2"_qs;
+        QTest::newRow("quoted separator, quote and line break")
+                << u"a,b\r\n\"x,\"\"y\"\"\",\"two\nlines\"\n"_qs << false
+                << u"a|b/x,\"y\"|two\nlines"_qs;
+        QTest::newRow("tabs") << u"a\tb\n1\t2\n"_qs << true << u"a|b/1|2"_qs;
+        QTest::newRow("blank lines skipped") << u"a,b\n\n1,2\n\n"_qs << false << u"a|b/1|2"_qs;
+        QTest::newRow("one column is no table") << u"a\n1\n"_qs << false << u"-"_qs;
+        QTest::newRow("empty") << QString() << false << u"-"_qs;
+    }
+    void tables()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, tab);
+        QFETCH(QString, rows);
+        const std::optional<QList<QStringList>> table =
+                app::PublishedFileQuickLookController::tableOf(text, tab);
+        QStringList described;
+        if (table)
+            for (const QStringList &row : *table)
+                described.append(row.join(u'|'));
+        QCOMPARE(table ? described.join(u'/') : u"-"_qs, rows);
+    }
+
+    // A large table stops at its limits.
+    void tableLimits()
+    {
+        QString text;
+        for (int r = 0; r < 600; ++r) {
+            QStringList cells;
+            for (int c = 0; c < 50; ++c)
+                cells.append(QString::number(c));
+            text += cells.join(u',') + u'\n';
+        }
+        const auto table = app::PublishedFileQuickLookController::tableOf(text, false);
+        QVERIFY(table);
+        QCOMPARE(table->size(), app::PublishedFileQuickLookController::tableRowLimit);
+        QCOMPARE(table->first().size(), app::PublishedFileQuickLookController::tableColumnLimit);
     }
 
     void aDownloadedFileIsPreviewedWithoutRequest()
@@ -440,7 +489,7 @@ private Q_SLOTS:
         actions->startQuickLook(upload);
         actions->startQuickLook(upload);
         QVERIFY(ended.wait(5000));
-        QTest::qWait(200);
+        test::runQueuedWork();
         QCOMPARE(ended.count(), 1);
         QCOMPARE(fileRequests(), 1);
         QVERIFY(!actions->hasQuickLookRun(u"u1"_qs));
@@ -453,7 +502,7 @@ private Q_SLOTS:
         QSignalSpy ended(actions.get(), &PublishedFileActions::quickLookRunEnded);
         QSignalSpy removed(actions.get(), &PublishedFileActions::namespaceRemoved);
         actions->startQuickLook(slow);
-        QTRY_COMPARE_WITH_TIMEOUT(fileRequests(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(fileRequests(), 1, 20000);
         runQuickLook(*actions, served(u"A"_qs, u"A.csv"_qs));
         const QString folder = actions->namespaceFolder(actions->quickLookCacheNamespace());
         QVERIFY(QFileInfo::exists(folder));
@@ -514,7 +563,9 @@ private Q_SLOTS:
                                  10000);
         QCOMPARE(filesIn(downloadsFolder), (QStringList {u"report 2.pdf"_qs, u"report.pdf"_qs}));
         page.revealInFinder(u"up-report"_qs);
-        QTRY_COMPARE(m_revealed, QStringList {QDir(downloadsFolder).filePath(u"report 2.pdf"_qs)});
+        QTRY_COMPARE_WITH_TIMEOUT(m_revealed,
+                                  QStringList {QDir(downloadsFolder).filePath(u"report 2.pdf"_qs)},
+                                  20000);
 
         QSignalSpy ended(page.actions(), &PublishedFileActions::quickLookRunEnded);
         for (const QString &id : {u"up-a"_qs, u"up-b"_qs, u"up-c"_qs, u"up-d"_qs}) {
@@ -542,7 +593,7 @@ private Q_SLOTS:
     {
         auto actions = makeActions();
         actions->startQuickLook(served(u"slow2"_qs, u"slow.bin"_qs));
-        QTRY_COMPARE_WITH_TIMEOUT(fileRequests(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(fileRequests(), 1, 20000);
         const QString folder = actions->namespaceFolder(actions->quickLookCacheNamespace());
         actions.reset();
         QTest::qWait(500);

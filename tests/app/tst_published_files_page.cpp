@@ -7,6 +7,7 @@
 #include "app/shell/AppSetup.h"
 #include "design/feedback/ToastManager.h"
 #include "platform/Defaults.h"
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
 
@@ -182,15 +183,16 @@ private Q_SLOTS:
 
         m_stub.clearRequests();
         page->nextPage();
-        QTRY_COMPARE(listTargets(), QStringList {u"/uploads?limit=20&offset=20"_qs});
-        QTRY_COMPARE(rowIDs(*page).value(0), u"u20"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(listTargets(), QStringList {u"/uploads?limit=20&offset=20"_qs},
+                                  20000);
+        QTRY_COMPARE_WITH_TIMEOUT(rowIDs(*page).value(0), u"u20"_qs, 20000);
         QCOMPARE(page->pageText(), u"Page 2"_qs);
 
         // "pdf" narrows the page in memory; typing neither.
         m_stub.clearRequests();
         page->chooseFilter(u"pdf"_qs);
         page->setSearchText(u"FILE-2"_qs);
-        QTest::qWait(100);
+        test::runQueuedWork();
         QCOMPARE(listTargets(), QStringList());
         QCOMPARE(rowIDs(*page), (QStringList {u"u22"_qs, u"u25"_qs, u"u28"_qs}));
         QVERIFY(page->showsPagination());
@@ -206,8 +208,8 @@ private Q_SLOTS:
         test::wait(page->appearTask());
         QVERIFY(page->nextEnabled());
         page->nextPage();
-        QTRY_COMPARE(page->viewModel()->page(), 1);
-        QTRY_COMPARE(rowIDs(*page).value(0), u"u20"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(page->viewModel()->page(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(rowIDs(*page).value(0), u"u20"_qs, 20000);
         QVERIFY(!page->nextEnabled());
         QVERIFY(page->previousEnabled());
     }
@@ -271,9 +273,9 @@ private Q_SLOTS:
         page->confirmDelete();
         QVERIFY(!page->hasPendingDelete());
         QCOMPARE(rowIDs(*page), (QStringList {u"u1"_qs, u"u2"_qs}));
-        QTRY_COMPARE(toasts.items().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(toasts.items().size(), 1, 20000);
         QVERIFY(toasts.items().constFirst().message.contains(u"file-0.html"_qs));
-        QTRY_VERIFY(page->viewModel()->deletingIds().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(page->viewModel()->deletingIds().isEmpty(), 20000);
     }
 
     void anEmptyLaterPageGoesBack()
@@ -283,14 +285,14 @@ private Q_SLOTS:
         test::wait(page->appearTask());
         page->nextPage();
         page->nextPage();
-        QTRY_COMPARE(page->viewModel()->page(), 2);
-        QTRY_COMPARE(page->rows().size(), 5);
+        QTRY_COMPARE_WITH_TIMEOUT(page->viewModel()->page(), 2, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(page->rows().size(), 5, 20000);
 
         // Files went elsewhere: page 3 is empty now, but 30 files remain.
         seedNumbered(30);
         page->retry();
-        QTRY_COMPARE(page->viewModel()->page(), 1);
-        QTRY_COMPARE(page->rows().size(), 10);
+        QTRY_COMPARE_WITH_TIMEOUT(page->viewModel()->page(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(page->rows().size(), 10, 20000);
         QVERIFY(page->showsPagination());
     }
 

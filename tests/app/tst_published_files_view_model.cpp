@@ -281,7 +281,7 @@ private Q_SLOTS:
         auto model = makeModel();
         m_stub.delayNext(u"GET"_qs, u"/uploads"_qs, 500);
         QCoro::Task<> visible = model->load();
-        QTRY_VERIFY(model->isLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(model->isLoading(), 20000);
         test::wait(model->load(true));
         QVERIFY(!model->isLoading());
         QCOMPARE(model->uploads().size(), 3);
@@ -361,7 +361,8 @@ private Q_SLOTS:
         m_stub.failNext(u"DELETE"_qs, u"/uploads/u2"_qs, 404, R"({"error":"gone"})");
         m_stub.delayNext(u"GET"_qs, u"/uploads"_qs, 200);
         QCoro::Task<> deleting = model->confirmDelete();
-        QTRY_COMPARE(ids(model->uploads()).value(2), u"u2"_qs); // back third, before the reload
+        QTRY_COMPARE_WITH_TIMEOUT(ids(model->uploads()).value(2), u"u2"_qs,
+                                  20000); // back third, before the reload
         QCOMPARE(model->totalCount(), 5);
         QVERIFY(model->deletingIds().contains(u"u2"_qs)); // until the reload ends
         test::wait(std::move(deleting));

@@ -109,10 +109,10 @@ private Q_SLOTS:
         QQuickItem *kindTile = itemNamed(view(), u"publishedTileKind"_qs);
         QVERIFY(thumbnail && kindTile);
         if (loads) {
-            QTRY_VERIFY(thumbnail->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(thumbnail->isVisible(), 20000);
             QVERIFY(!kindTile->isVisible());
         } else {
-            QTRY_VERIFY(kindTile->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(kindTile->isVisible(), 20000);
             QVERIFY(!thumbnail->isVisible());
             QCOMPARE(view()->property("shownSymbol").toString(), u"photo"_qs);
         }
@@ -126,7 +126,7 @@ private Q_SLOTS:
         QQuickItem *openTask = itemNamed(view(), u"publishedRowOpenTask"_qs);
         QQuickItem *copy = itemNamed(view(), u"publishedRowCopy"_qs);
         QVERIFY(remove && openTask && copy);
-        QTRY_VERIFY(copy->width() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(copy->width() > 0, 20000);
         const QPointF copyAt = copy->mapToScene(QPointF());
         QCOMPARE(remove->opacity(), 0.0);
         QVERIFY(!remove->isEnabled());
@@ -153,7 +153,7 @@ private Q_SLOTS:
         facts[u"hasAgent"_qs] = false;
         facts[u"hasSession"_qs] = false;
         QVERIFY(make(u"PublishedFileRow.qml"_qs, {{u"file"_qs, facts}, {u"width"_qs, 700}}));
-        QTRY_VERIFY(itemNamed(view(), u"publishedRowNote"_qs)->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(itemNamed(view(), u"publishedRowNote"_qs)->isVisible(), 20000);
         QVERIFY(!itemNamed(view(), u"publishedRowActions"_qs)->isVisible());
         QVERIFY(!itemNamed(view(), u"publishedRowProvenance"_qs)->isVisible());
     }
@@ -168,7 +168,8 @@ private Q_SLOTS:
         // Shown over a window of its own, as the page shows it.
         sheet->setProperty("parent", QVariant::fromValue<QObject *>(m_window->contentItem()));
         sheet->setProperty("visible", true);
-        QTRY_VERIFY(itemNamed(m_window->contentItem(), u"publishedDeleteConfirm"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(itemNamed(m_window->contentItem(), u"publishedDeleteConfirm"_qs),
+                                 20000);
         QCOMPARE(sheet->property("width").toDouble(), 460.0);
         QMetaObject::invokeMethod(itemNamed(m_window->contentItem(), u"publishedDeleteCancel"_qs),
                                   "clicked");
@@ -178,7 +179,9 @@ private Q_SLOTS:
                                   "clicked");
         QCOMPARE(confirmed.count(), 1);
         QCOMPARE(cancelled.count(), 1);
-        QTRY_VERIFY(itemNamed(m_window->contentItem(), u"publishedDeleteTitle"_qs)->height() > 40);
+        QTRY_VERIFY_WITH_TIMEOUT(
+                itemNamed(m_window->contentItem(), u"publishedDeleteTitle"_qs)->height() > 40,
+                20000);
     }
 };
 

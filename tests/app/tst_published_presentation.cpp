@@ -8,6 +8,7 @@
 #include "app/published/PublishedFilesPageState.h"
 #include "app/shell/AppSetup.h"
 #include "platform/Defaults.h"
+#include "support/QueuedWork.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -533,7 +534,7 @@ private Q_SLOTS:
         model->load(QUrl(u"https://files.example/a"_qs));
         QCOMPARE(model->webViewsCreated(), 2);
         QCOMPARE(loading.count(), 1);
-        QTest::qWait(10);
+        test::runQueuedWork();
         QVERIFY(model->isLoading());
 
         // The model goes while a report is on its way.

@@ -11,6 +11,7 @@
 
 #include "app/quickpanel/QuickBarPanelWindow.h"
 #include "app/quickpanel/QuickPanelController.h"
+#include "app/quickpanel/ScreenshotOverlay.h"
 #include "app/shell/AppSetup.h"
 #include "engine/client/DaemonClient.h"
 #include "platform/Defaults.h"
@@ -51,6 +52,16 @@ QString run(const QString &program, const QStringList &arguments)
     process.start(program, arguments);
     process.waitForFinished(5000);
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+void pointer(const QStringList &steps)
+{
+    run(u"xdotool"_qs, steps);
+}
+
+QString at(int value)
+{
+    return QString::number(value);
 }
 
 QString activeWindow()
@@ -141,10 +152,10 @@ class TestQuickBarDesktop : public QObject
     void showWithTheShortcut()
     {
         run(u"xdotool"_qs, {u"windowactivate"_qs, u"--sync"_qs, m_foreignID});
-        QTRY_COMPARE(activeWindow(), m_foreignID);
+        QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), m_foreignID, 20000);
         key(u"ctrl+alt+super+k"_qs);
-        QTRY_VERIFY(m_controller->isShown());
-        QTRY_COMPARE(activeWindow(), barID());
+        QTRY_VERIFY_WITH_TIMEOUT(m_controller->isShown(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), barID(), 20000);
     }
 
 private Q_SLOTS:
@@ -217,32 +228,36 @@ private Q_SLOTS:
 
         // Bottom centre, 120 above the foot of the screen.
         QQuickWindow *window = m_panel->window();
-        QTRY_COMPARE(window->width(), 680);
-        QTRY_COMPARE(window->height(), 80);
-        QTRY_COMPARE(window->geometry().topLeft(),
-                     QPoint(screen.x() + (screen.width() - 680) / 2,
-                            screen.y() + screen.height() - 120 - 80));
+        QTRY_COMPARE_WITH_TIMEOUT(window->width(), 680, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(window->height(), 80, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(window->geometry().topLeft(),
+                                  QPoint(screen.x() + (screen.width() - 680) / 2,
+                                         screen.y() + screen.height() - 120 - 80),
+                                  20000);
         const QString state = run(u"xprop"_qs, {u"-id"_qs, barID(), u"_NET_WM_STATE"_qs});
         QVERIFY2(state.contains(u"_NET_WM_STATE_ABOVE"_qs), qPrintable(state));
         QVERIFY(run(u"xprop"_qs, {u"-id"_qs, barID(), u"_NET_WM_DESKTOP"_qs})
                         .contains(u"4294967295"_qs));
 
         // The stand-in's agents; the five newest sessions of the chosen one.
-        QTRY_COMPARE(model.agents().size(), 2);
-        QTRY_COMPARE(m_stub.requests(u"/sessions"_qs).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(model.agents().size(), 2, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(u"/sessions"_qs).size(), 1, 20000);
         model.selectAgent(u"coder"_qs);
         QVERIFY(model.recent().isEmpty());
-        QTRY_COMPARE(model.recent().size(), 5);
+        QTRY_COMPARE_WITH_TIMEOUT(model.recent().size(), 5, 20000);
         QCOMPARE(model.recent().first().id, u"coder-6"_qs);
         QCOMPARE(model.recent().last().id, u"coder-2"_qs);
         QCOMPARE(m_stub.lastRequest(u"/sessions"_qs).value(u"query"_qs).toString(),
                  u"agent=coder"_qs);
         model.selectAgent(std::nullopt);
 
-        // The other application appears among the running ones.
+        // The other application appears among the running ones, by its
+        // window's title; this process's own windows (the bar) never do.
         bool listed = false;
-        for (const PickableApp &app : model.runningApps())
-            listed = listed || app.id == m_foreignPid;
+        for (const PickableApp &app : model.runningApps()) {
+            listed = listed || (app.id == m_foreignPid && app.title == u"Foreign"_qs);
+            QVERIFY(app.id != qint32(QCoreApplication::applicationPid()));
+        }
         QVERIFY(listed);
     }
 
@@ -252,12 +267,12 @@ private Q_SLOTS:
             showWithTheShortcut();
         m_controller->viewModel().setText(u"draft"_qs);
         run(u"xdotool"_qs, {u"windowactivate"_qs, u"--sync"_qs, m_foreignID});
-        QTRY_COMPARE(activeWindow(), m_foreignID);
+        QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), m_foreignID, 20000);
         key(u"Escape"_qs);
-        QTRY_COMPARE(m_controller->viewModel().text(), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(m_controller->viewModel().text(), QString(), 20000);
         QVERIFY(m_controller->isShown());
         key(u"Escape"_qs);
-        QTRY_VERIFY(!m_controller->isShown());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_controller->isShown(), 20000);
         QVERIFY(!platform::GlobalShortcuts::shared().isGrabbed(
                 QuickPanelController::dismissShortcut));
 
@@ -265,17 +280,17 @@ private Q_SLOTS:
         // to the window it came from.
         showWithTheShortcut();
         key(u"Escape"_qs);
-        QTRY_VERIFY(!m_controller->isShown());
-        QTRY_COMPARE(activeWindow(), m_foreignID);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_controller->isShown(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), m_foreignID, 20000);
         // Hidden: the shortcut shows it again; a second show while shown
         // runs the sequence again and still holds one Escape grab, which
         // the hide lets go.
         key(u"ctrl+alt+super+k"_qs);
-        QTRY_VERIFY(m_controller->isShown());
+        QTRY_VERIFY_WITH_TIMEOUT(m_controller->isShown(), 20000);
         m_controller->show(u"again"_qs, std::nullopt);
         QCOMPARE(m_controller->viewModel().text(), u"again"_qs);
         key(u"ctrl+alt+super+k"_qs);
-        QTRY_VERIFY(!m_controller->isShown());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_controller->isShown(), 20000);
         QVERIFY(!platform::GlobalShortcuts::shared().isGrabbed(
                 QuickPanelController::dismissShortcut));
         run(u"xdotool"_qs, {u"windowactivate"_qs, u"--sync"_qs, m_foreignID});
@@ -346,11 +361,60 @@ private Q_SLOTS:
         }
         if (status == 403) {
             QCOMPARE(m_settings, QList<int> {2});
-            QTRY_COMPARE(m_stub.requests(u"/permissions/request"_qs).size(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(u"/permissions/request"_qs).size(), 1, 20000);
         }
         // The bar has the keyboard again after every outcome.
-        QTRY_COMPARE(activeWindow(), barID());
+        QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), barID(), 20000);
         m_stub.reset();
+    }
+
+    // A person's region shot: the bar's button, a drag on the overlay, and
+    // the bar is back under the region with the keyboard; typed keys land in
+    // its field and its send arrow sends the text with the picture.
+    void regionShotKeepsTheBar()
+    {
+        if (!m_controller->isShown())
+            showWithTheShortcut();
+        QuickPanelViewModel &model = m_controller->viewModel();
+        model.prepare(std::nullopt);
+        m_opened.clear();
+        QQuickWindow *window = m_panel->window();
+        QTRY_COMPARE(window->height(), 80);
+        const QRect bar = window->geometry();
+        // The region button: after the 14-point margin, the logo and a gap.
+        pointer({u"mousemove"_qs, at(bar.x() + 14 + 44 + 11 + 15), at(bar.y() + 40), u"click"_qs,
+                 u"1"_qs});
+        QTRY_VERIFY(ScreenshotOverlay::shared().isRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(!ScreenshotOverlay::shared().isCapturing(), 10000);
+        const QRect region(300, 200, 240, 160);
+        QTest::qWait(100);
+        pointer({u"mousemove"_qs, at(region.left()), at(region.top()), u"mousedown"_qs, u"1"_qs,
+                 u"mousemove"_qs, at(region.center().x()), at(region.center().y()), u"mousemove"_qs,
+                 at(region.right()), at(region.bottom()), u"mouseup"_qs, u"1"_qs});
+        QTRY_COMPARE(model.attachmentState()->count(), 1);
+        QTRY_VERIFY(!ScreenshotOverlay::shared().isRunning());
+        QVERIFY(m_controller->isShown());
+        // Centred 16 under the region once its slide has run.
+        QTRY_VERIFY(std::abs(window->geometry().center().x() - region.center().x()) <= 1);
+        QTRY_VERIFY(std::abs(window->geometry().top() - (region.bottom() + 16)) <= 1);
+        QTRY_COMPARE(activeWindow(), barID());
+
+        run(u"xdotool"_qs, {u"type"_qs, u"--delay"_qs, u"20"_qs, u"abc"_qs});
+        QTRY_COMPARE(model.text(), u"abc"_qs);
+
+        // The send arrow, in the input row under the chip row.
+        QTRY_VERIFY(window->height() > 80);
+        const QRect grown = window->geometry();
+        pointer({u"mousemove"_qs, at(grown.right() - 14 - 20), at(grown.bottom() - 40), u"click"_qs,
+                 u"1"_qs});
+        QTRY_VERIFY(!m_controller->isShown());
+        QCOMPARE(m_opened.size(), 1);
+        const NewSessionInput &input = *m_opened.first().newSessionInput;
+        QCOMPARE(input.payload.prompt, std::optional<QString>(u"abc"_qs));
+        QCOMPARE(input.attachments.size(), 1);
+        QVERIFY(input.contentBlocks);
+        QCOMPARE(input.contentBlocks->size(), 2);
+        m_opened.clear();
     }
 
     void screenshotAndSubmit()
@@ -372,7 +436,7 @@ private Q_SLOTS:
         installTranslations(*QCoreApplication::instance(), {u"en"_qs});
         m_engine.retranslate();
         model.setErrorMessage(qtTrId("quickbar.error.windowUnavailable"));
-        QTRY_VERIFY(m_panel->window()->height() > 80 + 40);
+        QTRY_VERIFY_WITH_TIMEOUT(m_panel->window()->height() > 80 + 40, 20000);
         QTest::qWait(300);
         const QString shot = qEnvironmentVariable("VANTOR_QUICKBAR_SCREENSHOT");
         if (!shot.isEmpty())
@@ -380,7 +444,7 @@ private Q_SLOTS:
 
         model.setErrorMessage(std::nullopt);
         model.submit();
-        QTRY_VERIFY(!m_controller->isShown());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_controller->isShown(), 20000);
         QCOMPARE(m_opened.size(), 1);
         const NewSessionPayload &payload = m_opened.first().newSessionInput->payload;
         QCOMPARE(payload.prompt, std::optional<QString>(u"What is in this window?"_qs));

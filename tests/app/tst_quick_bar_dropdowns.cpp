@@ -112,7 +112,10 @@ public:
                 sessions.append(DaemonSession {u"s%1"_qs.arg(i), u"Task %1"_qs.arg(i)});
         co_return sessions;
     }
-    QCoro::Task<QByteArray> captureWindow(qint32, QString) override { co_return QByteArray(); }
+    QCoro::Task<QByteArray> captureWindow(qint32, QString, std::optional<QString>) override
+    {
+        co_return QByteArray();
+    }
     QCoro::Task<> requestPermission(QString) override { co_return; }
 };
 
@@ -428,7 +431,7 @@ void TestQuickBarDropdowns::theRealContents()
     QList<std::pair<qint32, QString>> captured;
     model.composerFocusRequested = [] {};
     model.loadAgents();
-    QTRY_COMPARE(model.agents().size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(model.agents().size(), 2, 20000);
     model.refreshRunningApps();
 
     QuickBarDropdownController::Environment env;
@@ -453,7 +456,7 @@ void TestQuickBarDropdowns::theRealContents()
     // Fresh: the default row is checked; the window takes the content's
     // height, above the bar's right end.
     controller.toggle(u"agent"_qs, QuickBarDropdownController::Trailing, agents);
-    QTRY_VERIFY(dropdownWindow());
+    QTRY_VERIFY_WITH_TIMEOUT(dropdownWindow(), 20000);
     QQuickWindow *window = dropdownWindow();
     const int before = window->height();
     QVERIFY(before > 100 && before < 380);
@@ -471,11 +474,11 @@ void TestQuickBarDropdowns::theRealContents()
     QCOMPARE(m_bar.raised, raised + 1);
     QCOMPARE(model.selectedAgent(), std::optional<QString>(u"coder"_qs));
     QCOMPARE(model.triggerTitle(), u"Coder"_qs);
-    QTRY_COMPARE(model.recent().size(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(model.recent().size(), 3, 20000);
     QTest::qWait(200);
     controller.toggle(u"agent"_qs, QuickBarDropdownController::Trailing, agents);
-    QTRY_VERIFY(dropdownWindow());
-    QTRY_VERIFY(dropdownWindow()->height() > before);
+    QTRY_VERIFY_WITH_TIMEOUT(dropdownWindow(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(dropdownWindow()->height() > before, 20000);
     QVERIFY(checked(row("agentDropdownAgent0")));
     QVERIFY(!checked(row("agentDropdownDefault")));
     QVERIFY(row("agentDropdownRecentHeader")->isVisible());
@@ -486,7 +489,7 @@ void TestQuickBarDropdowns::theRealContents()
     QCOMPARE(model.triggerTitle(), u"Task 1"_qs);
     QTest::qWait(200);
     controller.toggle(u"agent"_qs, QuickBarDropdownController::Trailing, agents);
-    QTRY_VERIFY(dropdownWindow());
+    QTRY_VERIFY_WITH_TIMEOUT(dropdownWindow(), 20000);
     QVERIFY(checked(row("agentDropdownSession1")));
     QVERIFY(!checked(row("agentDropdownAgent0")) && !checked(row("agentDropdownDefault")));
     // The new-session row clears the target and the text.
@@ -500,7 +503,7 @@ void TestQuickBarDropdowns::theRealContents()
     QCOMPARE(model.triggerTitle(), u"ghost"_qs);
     QTest::qWait(200);
     controller.toggle(u"agent"_qs, QuickBarDropdownController::Trailing, agents);
-    QTRY_VERIFY(dropdownWindow());
+    QTRY_VERIFY_WITH_TIMEOUT(dropdownWindow(), 20000);
     QVERIFY(!checked(row("agentDropdownDefault")));
     QVERIFY(!checked(row("agentDropdownAgent0")) && !checked(row("agentDropdownAgent1")));
     // The default row.
@@ -511,7 +514,7 @@ void TestQuickBarDropdowns::theRealContents()
     // with the generic symbol; an application's page and back.
     QTest::qWait(200);
     controller.toggle(u"app"_qs, QuickBarDropdownController::Leading, apps);
-    QTRY_VERIFY(dropdownWindow());
+    QTRY_VERIFY_WITH_TIMEOUT(dropdownWindow(), 20000);
     QCOMPARE(controller.panel()->frame().x(), 388.0);
     QVERIFY(row("appDropdownApp2"));
     QVERIFY(!row("appDropdownApp3"));
@@ -525,7 +528,7 @@ void TestQuickBarDropdowns::theRealContents()
     QVERIFY(!controller.openID());
     QTest::qWait(200);
     controller.toggle(u"app"_qs, QuickBarDropdownController::Leading, apps);
-    QTRY_VERIFY(dropdownWindow());
+    QTRY_VERIFY_WITH_TIMEOUT(dropdownWindow(), 20000);
     QVERIFY(row("appDropdownList")->isVisible());
     // The content row of the second "Notes" (pid 32).
     click(row("appDropdownApp2"));
@@ -535,7 +538,7 @@ void TestQuickBarDropdowns::theRealContents()
     QCOMPARE(model.text(), qtTrId("quickbar.ax.prompt %1").arg(u"Notes"_qs));
 
     controller.close();
-    QTRY_VERIFY(!dropdownWindow());
+    QTRY_VERIFY_WITH_TIMEOUT(!dropdownWindow(), 20000);
     QVERIFY2(WarningCollector::isEmpty(), qPrintable(WarningCollector::text()));
     WarningCollector::uninstall();
 }

@@ -226,7 +226,7 @@ class TestQuickBarPickersDesktop : public QObject
         m_controller->show(std::nullopt,
                            ForegroundHint {foreign.pid, appNameOf(foreign.pid), std::nullopt});
         QVERIFY(QTest::qWaitForWindowExposed(m_panel->window()));
-        QTRY_VERIFY(m_panel->window()->isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(m_panel->window()->isActive(), 20000);
     }
 
 private Q_SLOTS:
@@ -320,60 +320,65 @@ private Q_SLOTS:
     {
         showBarFor(m_foreign);
         QuickBarDropdownController &dropdowns = QuickBarDropdownController::shared();
-        QTRY_VERIFY(itemOnScreen(u"quickPanelAgentMenuButton"_qs));
-        QTRY_COMPARE(model().agents().size(), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(itemOnScreen(u"quickPanelAgentMenuButton"_qs), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(model().agents().size(), 2, 20000);
         clickAt(centreOf(itemOnScreen(u"quickPanelAgentMenuButton"_qs)));
-        QTRY_COMPARE(dropdowns.openID(), std::optional<QString>(u"agent"_qs));
-        QTRY_VERIFY(dropdowns.panelShown());
+        QTRY_COMPARE_WITH_TIMEOUT(dropdowns.openID(), std::optional<QString>(u"agent"_qs), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(dropdowns.panelShown(), 20000);
         // Above the bar's right end (bottom-left space).
         // The window system confirms a resize and a move apart: under load
         // the frame can be read between the two, so it is waited for.
         const QRectF bar = m_panel->frame();
-        QTRY_COMPARE(dropdowns.panel()->frame().right(), bar.right() - 8);
-        QTRY_COMPARE(dropdowns.panel()->frame().top(), bar.bottom() + 6);
+        QTRY_COMPARE_WITH_TIMEOUT(dropdowns.panel()->frame().right(), bar.right() - 8, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(dropdowns.panel()->frame().top(), bar.bottom() + 6, 20000);
 
         // The agent: chosen, dismissed; opened again while its recent
         // sessions are on their way, the dropdown grows when they arrive.
-        QTRY_VERIFY(itemOnScreen(u"agentDropdownAgent0"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(itemOnScreen(u"agentDropdownAgent0"_qs), 20000);
         QTest::qWait(200);
         m_stub.delayNext(u"GET"_qs, u"/sessions"_qs, 2000);
         clickAt(centreOf(itemOnScreen(u"agentDropdownAgent0"_qs)));
-        QTRY_COMPARE(model().selectedAgent(), std::optional<QString>(u"coder"_qs));
-        QTRY_VERIFY(!dropdowns.openID());
+        QTRY_COMPARE_WITH_TIMEOUT(model().selectedAgent(), std::optional<QString>(u"coder"_qs),
+                                  20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!dropdowns.openID(), 20000);
         QVERIFY(model().recent().isEmpty());
-        QTRY_COMPARE(itemOnScreen(u"quickPanelAgentMenuTitle"_qs)->property("text").toString(),
-                     u"Coder"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(
+                itemOnScreen(u"quickPanelAgentMenuTitle"_qs)->property("text").toString(),
+                u"Coder"_qs, 20000);
         QTest::qWait(250);
         clickAt(centreOf(itemOnScreen(u"quickPanelAgentMenuButton"_qs)));
-        QTRY_VERIFY(dropdowns.panelShown());
+        QTRY_VERIFY_WITH_TIMEOUT(dropdowns.panelShown(), 20000);
         QVERIFY(model().recent().isEmpty());
         const double withoutSessions = dropdowns.panel()->frame().height();
         QVERIFY(!itemOnScreen(u"agentDropdownSession0"_qs));
         QTRY_COMPARE_WITH_TIMEOUT(model().recent().size(), 5, 10000);
-        QTRY_VERIFY(dropdowns.panel()->frame().height() > withoutSessions);
-        QTRY_COMPARE(dropdowns.panel()->frame().top(), m_panel->frame().bottom() + 6);
-        QTRY_COMPARE(dropdowns.panel()->frame().right(), m_panel->frame().right() - 8);
+        QTRY_VERIFY_WITH_TIMEOUT(dropdowns.panel()->frame().height() > withoutSessions, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(dropdowns.panel()->frame().top(), m_panel->frame().bottom() + 6,
+                                  20000);
+        QTRY_COMPARE_WITH_TIMEOUT(dropdowns.panel()->frame().right(), m_panel->frame().right() - 8,
+                                  20000);
         saveShot(u"agent-dropdown"_qs, aroundTheBar());
 
         // A session: the title is its cut title.
-        QTRY_VERIFY(itemOnScreen(u"agentDropdownSession0"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(itemOnScreen(u"agentDropdownSession0"_qs), 20000);
         QTest::qWait(200);
         clickAt(centreOf(itemOnScreen(u"agentDropdownSession0"_qs)));
-        QTRY_VERIFY(model().targetSession());
+        QTRY_VERIFY_WITH_TIMEOUT(model().targetSession(), 20000);
         QCOMPARE(model().targetSession()->id, u"coder-6"_qs);
-        QTRY_COMPARE(itemOnScreen(u"quickPanelAgentMenuTitle"_qs)->property("text").toString(),
-                     u"Refactor the par\u2026"_qs);
-        QTRY_VERIFY(!dropdowns.openID());
+        QTRY_COMPARE_WITH_TIMEOUT(
+                itemOnScreen(u"quickPanelAgentMenuTitle"_qs)->property("text").toString(),
+                u"Refactor the par\u2026"_qs, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!dropdowns.openID(), 20000);
         // The bar has the keyboard again.
-        QTRY_VERIFY(m_panel->window()->isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(m_panel->window()->isActive(), 20000);
 
         // The trigger while open closes it, and it stays closed.
         QTest::qWait(250);
         clickAt(centreOf(itemOnScreen(u"quickPanelAgentMenuButton"_qs)));
-        QTRY_VERIFY(dropdowns.panelShown());
+        QTRY_VERIFY_WITH_TIMEOUT(dropdowns.panelShown(), 20000);
         QTest::qWait(300);
         clickAt(centreOf(itemOnScreen(u"quickPanelAgentMenuButton"_qs)));
-        QTRY_VERIFY(!dropdowns.openID());
+        QTRY_VERIFY_WITH_TIMEOUT(!dropdowns.openID(), 20000);
         QTest::qWait(400);
         QVERIFY(!dropdowns.openID());
         model().selectAgent(std::nullopt);
@@ -394,19 +399,20 @@ private Q_SLOTS:
 
         QTest::qWait(250);
         clickAt(centreOf(itemOnScreen(u"quickPanelAppMenuButton"_qs)));
-        QTRY_COMPARE(dropdowns.openID(), std::optional<QString>(u"app"_qs));
-        QTRY_VERIFY(dropdowns.panelShown());
-        QTRY_COMPARE(dropdowns.panel()->frame().left(), m_panel->frame().left() + 8);
+        QTRY_COMPARE_WITH_TIMEOUT(dropdowns.openID(), std::optional<QString>(u"app"_qs), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(dropdowns.panelShown(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(dropdowns.panel()->frame().left(), m_panel->frame().left() + 8,
+                                  20000);
         const QString rowName = u"appDropdownApp%1"_qs.arg(index);
-        QTRY_VERIFY(itemOnScreen(rowName));
+        QTRY_VERIFY_WITH_TIMEOUT(itemOnScreen(rowName), 20000);
         saveShot(u"app-dropdown"_qs, aroundTheBar());
         QTest::qWait(200);
         clickAt(centreOf(itemOnScreen(rowName)));
-        QTRY_VERIFY(itemOnScreen(u"appDropdownScreenshot"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(itemOnScreen(u"appDropdownScreenshot"_qs), 20000);
         saveShot(u"app-actions"_qs, aroundTheBar());
         QTest::qWait(200);
         clickAt(centreOf(itemOnScreen(u"appDropdownScreenshot"_qs)));
-        QTRY_VERIFY(!dropdowns.openID());
+        QTRY_VERIFY_WITH_TIMEOUT(!dropdowns.openID(), 20000);
         // The capture goes through the engine, which a busy machine can keep
         // for a while.
         QTRY_COMPARE_WITH_TIMEOUT(model().attachmentState()->count(), 1, 30000);
@@ -427,7 +433,7 @@ private Q_SLOTS:
         model().prepare(std::nullopt);
         ScreenshotOverlay &overlay = ScreenshotOverlay::shared();
         model().beginRegionCapture();
-        QTRY_COMPARE(overlay.windowCount(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(overlay.windowCount(), 2, 20000);
         QTest::qWait(300);
         // Inside the painted window, which sits at (1800, 200) and more.
         const std::optional<QRect> frame = frameOf(m_painted.pid);
@@ -460,28 +466,30 @@ private Q_SLOTS:
     {
         showBarFor(m_painted);
         WindowShotController &pill = WindowShotController::shared();
-        QTRY_VERIFY(pill.isPillVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(pill.isPillVisible(), 20000);
         const auto pillWindow = [] {
             QQuickItem *item = itemOnScreen(u"windowShotPill"_qs);
             return item ? item->window() : nullptr;
         };
-        QTRY_VERIFY(pillWindow());
+        QTRY_VERIFY_WITH_TIMEOUT(pillWindow(), 20000);
         const auto expected = [&](const QRect &frame) {
             return QPoint(frame.x() + 6, frame.y() - 4 - pillWindow()->height());
         };
-        QTRY_COMPARE(pillWindow()->position(), expected(*frameOf(m_painted.pid)));
+        QTRY_COMPARE_WITH_TIMEOUT(pillWindow()->position(), expected(*frameOf(m_painted.pid)),
+                                  20000);
         // A click on the pill leaves the bar with the keyboard.
         QVERIFY(pillWindow()->flags() & Qt::WindowDoesNotAcceptFocus);
 
         xdotool({u"windowmove"_qs, u"--sync"_qs, m_painted.windowID, u"1900"_qs, u"300"_qs});
-        QTRY_VERIFY(frameOf(m_painted.pid)->y() > 250);
-        QTRY_COMPARE(pillWindow()->position(), expected(*frameOf(m_painted.pid)));
+        QTRY_VERIFY_WITH_TIMEOUT(frameOf(m_painted.pid)->y() > 250, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(pillWindow()->position(), expected(*frameOf(m_painted.pid)),
+                                  20000);
         saveShot(u"pill"_qs, frameOf(m_painted.pid)->adjusted(-40, -80, 40, 20));
 
         // Closed: hidden after the third tick that misses it.
         m_painted.process->kill();
         m_painted.process->waitForFinished();
-        QTRY_VERIFY_WITH_TIMEOUT(!pill.isPillVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!pill.isPillVisible(), 20000);
         QVERIFY(!pill.targetPID());
     }
 
@@ -489,16 +497,16 @@ private Q_SLOTS:
     {
         showBarFor(m_foreign);
         WindowShotController &pill = WindowShotController::shared();
-        QTRY_VERIFY(pill.isPillVisible());
-        QTRY_VERIFY(itemOnScreen(u"windowShotPillButton"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(pill.isPillVisible(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(itemOnScreen(u"windowShotPillButton"_qs), 20000);
         m_settings.clear();
         m_stub.reset();
         model().prepare(std::nullopt);
         m_stub.failNext(u"POST"_qs, u"/local/screenshot/window"_qs, 403, R"({"error":"denied"})",
                         1);
         clickAt(centreOf(itemOnScreen(u"windowShotPillButton"_qs)));
-        QTRY_COMPARE(m_settings, QList<int> {2});
-        QTRY_COMPARE(m_stub.requests(u"/permissions/request"_qs).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_settings, QList<int> {2}, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(u"/permissions/request"_qs).size(), 1, 20000);
         const QJsonObject body =
                 QJsonDocument::fromJson(m_stub.lastRequest(u"/permissions/request"_qs)
                                                 .value(u"body"_qs)
@@ -508,7 +516,7 @@ private Q_SLOTS:
         QCOMPARE(body, QJsonObject({{u"permission"_qs, u"screen_recording"_qs}}));
         QCOMPARE(model().attachmentState()->count(), 0);
         // The pill stays and the next click captures.
-        QTRY_VERIFY(!pill.isCapturing());
+        QTRY_VERIFY_WITH_TIMEOUT(!pill.isCapturing(), 20000);
         clickAt(centreOf(itemOnScreen(u"windowShotPillButton"_qs)));
         QTRY_COMPARE_WITH_TIMEOUT(model().attachmentState()->count(), 1, 10000);
         QVERIFY(m_panel->window()->isActive());

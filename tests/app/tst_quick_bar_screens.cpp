@@ -36,7 +36,10 @@ public:
     {
         co_return {};
     }
-    QCoro::Task<QByteArray> captureWindow(qint32, QString) override { co_return {}; }
+    QCoro::Task<QByteArray> captureWindow(qint32, QString, std::optional<QString>) override
+    {
+        co_return {};
+    }
     QCoro::Task<> requestPermission(QString) override { co_return; }
 };
 

@@ -128,7 +128,10 @@ public:
         co_return QList<DaemonSession> {};
     }
     QByteArray image;
-    QCoro::Task<QByteArray> captureWindow(qint32, QString) override { co_return image; }
+    QCoro::Task<QByteArray> captureWindow(qint32, QString, std::optional<QString>) override
+    {
+        co_return image;
+    }
     QCoro::Task<> requestPermission(QString) override { co_return; }
 };
 

@@ -1,6 +1,7 @@
 // The quick bar's card in its window, offscreen: the rows and their sizes,
 // the send guard and the Escape hint, the chips with the resize callback, the
-// error row and its dismissal, the region button and the logo's breathing.
+// error row and its dismissal, the region button and the logo's breathing;
+// a text longer than the field scrolls by whole characters.
 
 #include "app/quickpanel/QuickBarPanelWindow.h"
 #include "app/quickpanel/QuickPanelViewModel.h"
@@ -32,7 +33,10 @@ public:
     {
         co_return {};
     }
-    QCoro::Task<QByteArray> captureWindow(qint32, QString) override { co_return {}; }
+    QCoro::Task<QByteArray> captureWindow(qint32, QString, std::optional<QString>) override
+    {
+        co_return {};
+    }
     QCoro::Task<> requestPermission(QString) override { co_return; }
 };
 
@@ -105,7 +109,7 @@ private Q_SLOTS:
 
         // Two spaces: nothing to send, but Escape would clear them.
         QQuickItem *field = item("quickPanelField");
-        QTRY_VERIFY(field->hasActiveFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(field->hasActiveFocus(), 20000);
         QTest::keyClick(m_window, Qt::Key_Space);
         QTest::keyClick(m_window, Qt::Key_Space);
         QCOMPARE(m_model->text(), u"  "_qs);
@@ -148,7 +152,7 @@ private Q_SLOTS:
         attachments.addImage(png, u"two.png"_qs, u"image/png"_qs);
         attachments.addImage(png, u"three.png"_qs, u"image/png"_qs);
         QCOMPARE(m_resized, 3);
-        QTRY_VERIFY(item("quickPanelChip2"));
+        QTRY_VERIFY_WITH_TIMEOUT(item("quickPanelChip2"), 20000);
         // Removal through a chip's control.
         QMetaObject::invokeMethod(item("quickPanelChip0"), "removeRequested");
         QCOMPARE(attachments.count(), 2);
@@ -200,6 +204,55 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(logo->property("pulse").toDouble(), 0.94, 10000);
         QTest::qWait(300);
         QCOMPARE(logo->property("pulse").toDouble(), 0.94);
+    }
+
+    // Wherever the caret goes in a text longer than the field, the field's
+    // leading edge falls at the start of a character (no half letter) and
+    // the caret stays in view.
+    void longTextScrollsByWholeCharacters_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("latin") << u"Summarize the quarterly report for me and draft the mail"_qs;
+        QTest::newRow("japanese")
+                << u"四半期レポートを要約して、チームへのメールの下書きを作成してください"_qs;
+        QTest::newRow("mixed")
+                << u"Write 3 bullet points, 要点を三つ、then a short closing line"_qs;
+    }
+
+    void longTextScrollsByWholeCharacters()
+    {
+        QFETCH(QString, text);
+        QQuickItem *box = item("quickPanelFieldBox");
+        QQuickItem *field = item("quickPanelField");
+        QVERIFY(box && field);
+        m_model->setText(text);
+        QTRY_COMPARE(field->property("text").toString(), text);
+        QVERIFY(field->property("contentWidth").toDouble() > box->width());
+        const auto check = [&](int position) {
+            field->setProperty("cursorPosition", position);
+            // Where the field's places lie in the box that shows it.
+            const auto inBox = [&](const QRectF &r) { return field->mapRectToItem(box, r); };
+            double nearest = 1e9;
+            for (int k = 0; k <= text.size(); ++k) {
+                QRectF at;
+                QMetaObject::invokeMethod(field, "positionToRectangle", Q_RETURN_ARG(QRectF, at),
+                                          Q_ARG(int, k));
+                nearest = std::min(nearest, qAbs(inBox(at).x()));
+            }
+            QVERIFY2(nearest < 0.5,
+                     qPrintable(u"caret %1: the leading edge is %2 px from a "
+                                u"character's start"_qs.arg(position)
+                                        .arg(nearest)));
+            const QRectF caret = inBox(field->property("cursorRectangle").toRectF());
+            QVERIFY(caret.x() >= -0.5);
+            QVERIFY(caret.right() <= box->width() + 0.5);
+        };
+        check(int(text.size()));
+        check(0);
+        check(int(text.size()) / 2);
+        check(int(text.size()) - 3);
+        m_model->setText(QString());
+        QTRY_COMPARE(field->x(), 0.0);
     }
 
     void focusRequestReturnsTheCaret()

@@ -70,9 +70,12 @@ public:
         co_await platform::ClockSleep(m_clock, answer.second);
         co_return answer.first;
     }
-    QCoro::Task<QByteArray> captureWindow(qint32 pid, QString appName) override
+    QList<std::optional<QString>> captureTitles;
+    QCoro::Task<QByteArray> captureWindow(qint32 pid, QString appName,
+                                          std::optional<QString> windowTitle) override
     {
         captureRequests.append({pid, appName});
+        captureTitles.append(windowTitle);
         co_await platform::ClockSleep(m_clock, 10);
         if (captures.empty())
             throw DaemonClientError::serverError(500, u"unscripted"_qs);
@@ -189,7 +192,7 @@ private Q_SLOTS:
         QCOMPARE(names, (QStringList {u"Files"_qs, u"terminal"_qs, u"Zed"_qs}));
         QCOMPARE(model->runningApps().first().bundleID, QString());
         QCOMPARE(model->runningAppsKey(),
-                 (QStringList {u"20:Files"_qs, u"30:terminal"_qs, u"40:Zed"_qs}));
+                 (QStringList {u"20:Files:3:"_qs, u"30:terminal:1:"_qs, u"40:Zed:4:"_qs}));
 
         // A new icon alone publishes nothing; a new process does.
         m_apps[0].icon = QImage(4, 4, QImage::Format_ARGB32);
@@ -199,6 +202,54 @@ private Q_SLOTS:
         model->refreshRunningApps();
         QCOMPARE(published.count(), 2);
         QCOMPARE(model->runningApps().first().name, u"Calculator"_qs);
+    }
+
+    // The picker offers the person's windows: each by its title and its
+    // application, one process's several windows each, a window that names
+    // no process too, and never this application's own windows.
+    void runningWindows()
+    {
+        auto model = make();
+        const qint32 own = qint32(QCoreApplication::applicationPid());
+        platform::DesktopApplication ours {own, u"run.morvane.quillmar"_qs, QString(), {},
+                                           9,   u"Home — Vantor Dadeziz"_qs};
+        platform::DesktopApplication second {30, u"Text Editor"_qs, u"gedit"_qs, {},
+                                             2,  u"notes.txt"_qs};
+        platform::DesktopApplication first {30, u"Text Editor"_qs, u"gedit"_qs, {},
+                                            1,  u"draft.txt"_qs};
+        platform::DesktopApplication unnamed {0, u"Xmessage"_qs, u"xmessage"_qs, {},
+                                              3, u"xmessage"_qs};
+        m_apps = {ours, second, unnamed, first};
+        QSignalSpy published(model.get(), &QuickPanelViewModel::runningAppsChanged);
+        model->refreshRunningApps();
+        QCOMPARE(published.count(), 1);
+        QStringList rows;
+        for (const QVariant &row : model->runningAppRows()) {
+            const QVariantMap map = row.toMap();
+            rows.append(map.value(u"name"_qs).toString() + u'|' + map.value(u"title"_qs).toString()
+                        + u'|' + map.value(u"window"_qs).toString());
+        }
+        QCOMPARE(rows,
+                 (QStringList {u"Text Editor|draft.txt|1"_qs, u"Text Editor|notes.txt|2"_qs,
+                               u"Xmessage|xmessage|3"_qs}));
+        // A window's new title is a new list.
+        m_apps[1].title = u"notes.txt (saved)"_qs;
+        model->refreshRunningApps();
+        QCOMPARE(published.count(), 2);
+
+        // A chosen window is captured by its title; a window that names no
+        // process goes without a pid.
+        m_engine->captures.push_back(png);
+        model->captureWindow(30, u"Text Editor"_qs, u"draft.txt"_qs);
+        m_clock.advance(10);
+        QTRY_VERIFY(!model->isCapturingWindow());
+        QCOMPARE(m_engine->captureTitles, (QList<std::optional<QString>> {u"draft.txt"_qs}));
+        m_engine->captures.push_back(png);
+        model->captureWindow(0, u"Xmessage"_qs);
+        m_clock.advance(10);
+        QTRY_VERIFY(!model->isCapturingWindow());
+        QCOMPARE(m_engine->captureTitles.last(), std::optional<QString>());
+        QCOMPARE(m_engine->captureRequests.last(), (std::pair<qint32, QString>(0, u"Xmessage"_qs)));
     }
 
     void agentsAndRecentSessions()

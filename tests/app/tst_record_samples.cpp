@@ -95,7 +95,7 @@ private Q_SLOTS:
                 make(u"SidebarView { width: 240; height: 400 }"_s,
                      {{u"viewModel"_s, QVariant::fromValue<QObject *>(&model)}}));
         QVERIFY(view);
-        QTRY_VERIFY(test::itemNamed(view.get(), u"channelRow_4"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(test::itemNamed(view.get(), u"channelRow_4"_s), 20000);
         QStringList badges;
         for (const QString &id : {u"1"_s, u"2"_s, u"3"_s, u"4"_s}) {
             QQuickItem *badge = test::itemNamed(test::itemNamed(view.get(), u"channelRow_"_s + id),
@@ -123,12 +123,12 @@ private Q_SLOTS:
         secret.isPrivate = true;
         secret.unreadCount = -2;
         model.setChannels({secret});
-        QTRY_VERIFY(test::itemNamed(view.get(), u"channelRow_9"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(test::itemNamed(view.get(), u"channelRow_9"_s), 20000);
         QQuickItem *row = test::itemNamed(view.get(), u"channelRow_9"_s);
         QCOMPARE(test::itemNamed(row, u"channelSymbol"_s)->property("name").toString(), u"lock"_s);
         QVERIFY(!isShown(test::itemNamed(row, u"channelBadge"_s)));
         model.setChannels({});
-        QTRY_COMPARE(view->property("count").toInt(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(view->property("count").toInt(), 0, 20000);
         QVERIFY(isShown(test::itemNamed(view.get(), u"channelsSectionHeader"_s)));
     }
 
@@ -146,7 +146,7 @@ private Q_SLOTS:
                 make(u"AgentListView { width: 760; height: 500 }"_s,
                      {{u"viewModel"_s, QVariant::fromValue<QObject *>(&model)}}));
         QVERIFY(view);
-        QTRY_VERIFY(test::itemNamed(view.get(), u"agentCard_3"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(test::itemNamed(view.get(), u"agentCard_3"_s), 20000);
         for (const QString &id : {u"1"_s, u"2"_s, u"3"_s}) {
             QQuickItem *card = test::itemNamed(view.get(), u"agentCard_"_s + id);
             QVERIFY(isShown(test::itemNamed(card, u"agentCardBot"_s)));
@@ -163,7 +163,7 @@ private Q_SLOTS:
         bare.id = u"7"_s;
         bare.isEnabled = false;
         model.setAgents({bare});
-        QTRY_VERIFY(test::itemNamed(view.get(), u"agentCard_7"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(test::itemNamed(view.get(), u"agentCard_7"_s), 20000);
         QQuickItem *card = test::itemNamed(view.get(), u"agentCard_7"_s);
         QVERIFY(!isShown(test::itemNamed(card, u"agentCardApps"_s)));
         QVERIFY(card->height() >= 100);

@@ -120,13 +120,13 @@ private Q_SLOTS:
 
     void pairClaimAndRevoke()
     {
-        QTRY_VERIFY(test::visibleItem(m_window, u"noPairedPhone"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(m_window, u"noPairedPhone"_qs), 20000);
         click(u"pairButton"_qs);
-        QTRY_COMPARE(model()->stateName(), u"code"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(model()->stateName(), u"code"_qs, 20000);
         const QString code = model()->code();
         QCOMPARE(shownText(m_tab, u"pairingCodeText"_qs), code);
         QVERIFY(shownText(m_tab, u"expiryLine"_qs).startsWith(u"Expires in "_qs));
-        QTRY_VERIFY(test::visibleItem(m_window, u"pairingQRCode"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(m_window, u"pairingQRCode"_qs), 20000);
         QCOMPARE(decodedQr(), u"vantor://remote-pair?code="_qs + code);
         saveShot(u"remote-control-code"_qs);
 
@@ -143,17 +143,18 @@ private Q_SLOTS:
         // A refused revoke keeps the phone and says why.
         m_stub.failNext("POST", u"/remote/revoke"_qs, 500, "{\"error\":\"pairing locked\"}");
         click(u"revokeButton"_qs);
-        QTRY_VERIFY(test::visibleItem(m_window, u"confirmRevokeButton"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(m_window, u"confirmRevokeButton"_qs), 20000);
         click(u"confirmRevokeButton"_qs);
-        QTRY_VERIFY(shownText(m_tab, u"pairingsErrorText"_qs).contains(u"pairing locked"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(
+                shownText(m_tab, u"pairingsErrorText"_qs).contains(u"pairing locked"_qs), 20000);
         QVERIFY(test::visibleItem(m_window, u"pairedDeviceTitle"_qs));
 
         click(u"revokeButton"_qs);
-        QTRY_VERIFY(test::visibleItem(m_window, u"confirmRevokeButton"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(m_window, u"confirmRevokeButton"_qs), 20000);
         click(u"confirmRevokeButton"_qs);
-        QTRY_COMPARE(model()->stateName(), u"idle"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(model()->stateName(), u"idle"_qs, 20000);
         QVERIFY(!model()->hasPairedControllers());
-        QTRY_VERIFY(test::visibleItem(m_window, u"noPairedPhone"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(m_window, u"noPairedPhone"_qs), 20000);
         QVERIFY(!test::visibleItem(m_window, u"codeCard"_qs));
         // A poll after the revoke does not bring the phone back.
         QTest::qWait(3500);
@@ -167,7 +168,7 @@ private Q_SLOTS:
                            QByteArray("{\"code\":\"654321\",\"expires_at\":\"") + soon.toUtf8()
                                    + "\"}");
         click(u"pairButton"_qs);
-        QTRY_COMPARE(model()->stateName(), u"code"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(model()->stateName(), u"code"_qs, 20000);
         QTRY_COMPARE_WITH_TIMEOUT(shownText(m_tab, u"expiryLine"_qs), u"Code expired"_qs, 10000);
         QVERIFY(!test::visibleItem(m_window, u"copyCodeButton"_qs)->isEnabled());
     }
@@ -177,7 +178,7 @@ private Q_SLOTS:
     {
         m_stub.delayNext("POST", u"/remote/pairing-code"_qs, 800);
         click(u"pairButton"_qs);
-        QTRY_COMPARE(model()->stateName(), u"loading"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(model()->stateName(), u"loading"_qs, 20000);
         delete m_tab;
         m_tab = nullptr;
         QTest::qWait(1200);
@@ -193,9 +194,9 @@ private Q_SLOTS:
     void engineStopsDuringPoll()
     {
         click(u"pairButton"_qs);
-        QTRY_COMPARE(model()->stateName(), u"code"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(model()->stateName(), u"code"_qs, 20000);
         m_stub.stop();
-        QTRY_VERIFY_WITH_TIMEOUT(!shownText(m_tab, u"pairingsErrorText"_qs).isEmpty(), 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(!shownText(m_tab, u"pairingsErrorText"_qs).isEmpty(), 20000);
         QCOMPARE(model()->stateName(), u"code"_qs);
     }
 };

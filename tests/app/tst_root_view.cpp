@@ -567,6 +567,28 @@ private Q_SLOTS:
         QCOMPARE(view.content(), Content::SignInGate);
     }
 
+    // Signing in again through the engine, which keeps the new key, brings
+    // the cloud back at once: plans, meetings and connectors need it, and
+    // the engine keeps running, so no start of its builds it.
+    void signingInAgainBringsTheCloudBack()
+    {
+        Fixture f;
+        f.defaults.setValue(QStringLiteral("onboardingCompleted"), true);
+        RootView &view = f.make();
+        view.appear();
+        f.engine.set(State::running(true));
+        QVERIFY(view.morvaneClient());
+        Q_EMIT f.notifications.vdSignOut();
+        QVERIFY(!view.morvaneClient());
+        QVERIFY(view.needsLogin());
+        f.credentials.apiKey = QStringLiteral("key-2");
+        f.credentials.signedIn = true;
+        view.authSession()->apply(snapshot(AuthState::SignedIn));
+        QVERIFY(!view.needsLogin());
+        QVERIFY(view.morvaneClient());
+        QCOMPARE(view.content(), Content::Shell);
+    }
+
     // A flow that was waiting when the user signed out must not open the
     // gate again afterwards, nor bring a cloud client back.
     void signOutSupersedesWaitingFlows_data()

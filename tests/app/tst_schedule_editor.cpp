@@ -329,7 +329,7 @@ private Q_SLOTS:
         QSignalSpy saved(m_editor, SIGNAL(save(QVariant, QString, QString, bool, QVariant)));
         form()->setPrompt(u"Summarise the news"_qs);
         form()->setCron(u"every day at 9"_qs);
-        QTRY_VERIFY(shown("scheduleEditorCronError"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown("scheduleEditorCronError"), 20000);
         QVERIFY(!shown("scheduleEditorCronPreview"));
         QCOMPARE(find("scheduleEditorCronError")->property("text").toString(),
                  CronPattern::syntaxError(u"every day at 9"));
@@ -338,7 +338,7 @@ private Q_SLOTS:
         QCOMPARE(saved.size(), 0);
 
         form()->setCron(u"0 9 * * *"_qs);
-        QTRY_VERIFY(!shown("scheduleEditorCronError"));
+        QTRY_VERIFY_WITH_TIMEOUT(!shown("scheduleEditorCronError"), 20000);
         QVERIFY(shown("scheduleEditorCronPreview"));
         QVERIFY(find("scheduleEditorSave")->isEnabled());
     }

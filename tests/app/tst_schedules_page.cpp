@@ -475,7 +475,8 @@ private Q_SLOTS:
         auto state = page();
         state->viewModel()->setSaveMessage(u"Schedule created"_qs);
         state->viewModel()->setError(u"boom"_qs);
-        QTRY_VERIFY(!state->viewModel()->saveMessage() && !state->viewModel()->error());
+        QTRY_VERIFY_WITH_TIMEOUT(!state->viewModel()->saveMessage() && !state->viewModel()->error(),
+                                 20000);
     }
 
     void closedWhileDeleting()
@@ -512,7 +513,8 @@ private Q_SLOTS:
         // Waiting for the engine: not loading, nothing listed.
         QCOMPARE(state.contentState(), 2);
         gate->open();
-        QTRY_COMPARE(state.viewModel()->isLoading() ? 0 : state.contentState(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(state.viewModel()->isLoading() ? 0 : state.contentState(), 1,
+                                  20000);
         QVERIFY(ended.wait(10000) || ended.size() == 1);
         // A search that hides everything keeps the split view.
         state.setSearchText(u"no such thing"_qs);

@@ -3,6 +3,7 @@
 #include "app/schedules/CronPattern.h"
 #include "app/shell/AppSetup.h"
 #include "engine/streams/EventStreamClient.h"
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 
 #include <QJsonArray>
@@ -306,17 +307,17 @@ private Q_SLOTS:
         auto vm = model();
         m_stub.hold(u"list"_qs, u"GET"_qs, u"/schedules"_qs);
         QCoro::Task<> first = vm->load();
-        QTRY_COMPARE(m_stub.requests(u"/schedules"_qs).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(u"/schedules"_qs).size(), 1, 20000);
         bool secondDone = false;
         QCoro::Task<> second = loadAndMark(vm.get(), &secondDone);
         // The second call sends nothing while the first runs.
-        QTest::qWait(100);
+        test::runQueuedWork();
         QCOMPARE(m_stub.requests(u"/schedules"_qs).size(), 1);
         seed({scheduleJson(u"new"_qs, u"2025-01-01T00:00:00Z"_qs)});
         m_stub.release(u"list"_qs);
         wait(std::move(first));
         QCOMPARE(m_stub.requests(u"/schedules"_qs).size(), 2);
-        QTRY_VERIFY(secondDone);
+        QTRY_VERIFY_WITH_TIMEOUT(secondDone, 20000);
         QCOMPARE(idsOf(vm->schedules()), QStringList {u"new"_qs});
         QVERIFY(!vm->isLoading());
     }
@@ -333,7 +334,8 @@ private Q_SLOTS:
         request.cron = u"*/5 * * * *"_qs;
         request.prompt = u"Ping"_qs;
         QCoro::Task<bool> creating = vm->createSchedule(request);
-        QTRY_COMPARE(m_stub.requests(u"/schedules"_qs).size(), 3); // load, POST, reload
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(u"/schedules"_qs).size(), 3,
+                                  20000); // load, POST, reload
         QVERIFY(vm->isSaving());
         QCOMPARE(vm->saveMessage(), std::optional(u"Schedule created"_qs));
         // A second create while saving sends nothing.
@@ -572,7 +574,7 @@ private Q_SLOTS:
                                 {u"delay_ms"_qs, 800},     {u"count"_qs, 1}};
         m_stub.controlCall("POST", u"/control/fail"_qs, compact(rule));
         QCoro::Task<> older = vm->loadSessions();
-        QTRY_COMPARE(sessionRequests(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(sessionRequests(), 1, 20000);
         wait(vm->loadSessions());
         wait(std::move(older));
         QCOMPARE(titlesOf(vm->sessions()), QStringList {u"Kept run"_qs});
@@ -649,7 +651,7 @@ private Q_SLOTS:
                                     {u"phase"_qs, u"succeeded"_qs}}));
         QTRY_COMPARE_WITH_TIMEOUT(m_clock.pendingCalls(), 1, 10000);
         m_clock.advance(199);
-        QTest::qWait(50);
+        test::runQueuedWork();
         QCOMPARE(sessionRequests(), 0);
         m_clock.advance(1);
         QTRY_VERIFY_WITH_TIMEOUT(handled.size() >= 1, 10000);
@@ -689,7 +691,7 @@ private Q_SLOTS:
         const std::shared_ptr<SchedulesEventTask> task = vm->eventTask();
         QVERIFY(task && !task->isFinished());
         stream->shutdown();
-        QTRY_VERIFY(task->isFinished());
+        QTRY_VERIFY_WITH_TIMEOUT(task->isFinished(), 20000);
         QVERIFY(!task->isCancelled());
         // A second subscription replaces and cancels the first.
         std::unique_ptr<EventStreamClient> another = openStream();
@@ -697,7 +699,7 @@ private Q_SLOTS:
         const std::shared_ptr<SchedulesEventTask> second = vm->eventTask();
         vm->startEventSubscription(*another);
         QVERIFY(second->isCancelled());
-        QTRY_VERIFY(second->isFinished());
+        QTRY_VERIFY_WITH_TIMEOUT(second->isFinished(), 20000);
     }
 
     // The model going away during the pause: no reload, and the task ends.
@@ -718,8 +720,8 @@ private Q_SLOTS:
         vm.reset();
         QVERIFY(task->isCancelled());
         m_clock.advance(200);
-        QTRY_VERIFY(task->isFinished());
-        QTest::qWait(100);
+        QTRY_VERIFY_WITH_TIMEOUT(task->isFinished(), 20000);
+        test::runQueuedWork();
         QCOMPARE(sessionRequests(), 0);
         QCOMPARE(stream->subscriberCount(), 0);
     }

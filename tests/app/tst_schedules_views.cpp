@@ -179,7 +179,7 @@ private Q_SLOTS:
         QVERIFY(m_view->property("isExpanded").toBool());
         QQuickItem *expanded = find("schedulePromptExpanded");
         QVERIFY(expanded->isVisible());
-        QTRY_VERIFY(expanded->height() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(expanded->height() > 0, 20000);
         // The 0.2 s expansion ends inside the limit.
         QTest::qWait(300);
         QVERIFY(expanded->height() <= 240);
@@ -279,22 +279,23 @@ private Q_SLOTS:
         QCOMPARE(page->viewModel()->selectedScheduleIDText(), u"s3"_qs);
         QTest::keyClick(m_window.get(), Qt::Key_Up);
         QCOMPARE(page->viewModel()->selectedScheduleIDText(), u"s2"_qs);
-        QTRY_VERIFY(find("scheduleDetail")->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(find("scheduleDetail")->isVisible(), 20000);
         QCOMPARE(find("scheduleDetailStatus")->property("text").toString(),
                  qtTrId("Schedules.Active"));
 
         // The Paused chip narrows the list.
         clickOn(find("scheduleFilterChip2"));
-        QTRY_COMPARE(list->property("count").toInt(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(list->property("count").toInt(), 1, 20000);
         clickOn(find("scheduleFilterChip0"));
-        QTRY_COMPARE(list->property("count").toInt(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(list->property("count").toInt(), 3, 20000);
 
         // Delete through the alert.
         clickOn(find("scheduleDetailDelete"));
         QCOMPARE(page->deleteTargetText(), u"s2"_qs);
         QQuickItem *confirm = nullptr;
-        QTRY_VERIFY((confirm = vantor::test::visibleItem(m_window.get(),
-                                                         u"scheduleDeleteAlertConfirm"_qs)));
+        QTRY_VERIFY_WITH_TIMEOUT((confirm = vantor::test::visibleItem(
+                                          m_window.get(), u"scheduleDeleteAlertConfirm"_qs)),
+                                 20000);
         clickOn(confirm);
         QTRY_COMPARE_WITH_TIMEOUT(list->property("count").toInt(), 2, 10000);
         QVERIFY(!page->viewModel()->scheduleWithID(u"s2"_qs));
@@ -302,7 +303,9 @@ private Q_SLOTS:
         // Create manually: the sheet's form after its first template, Create.
         page->createManually();
         QQuickItem *editor = nullptr;
-        QTRY_VERIFY((editor = vantor::test::visibleItem(m_window.get(), u"scheduleNewEditor"_qs)));
+        QTRY_VERIFY_WITH_TIMEOUT(
+                (editor = vantor::test::visibleItem(m_window.get(), u"scheduleNewEditor"_qs)),
+                20000);
         auto *form = editor->property("form").value<QObject *>();
         QVERIFY(form);
         QVERIFY(QMetaObject::invokeMethod(form, "applyTemplate", Q_ARG(int, 0)));
@@ -310,7 +313,7 @@ private Q_SLOTS:
         // Up until the engine took it, then closed.
         QVERIFY(page->isAddingNew());
         QTRY_VERIFY_WITH_TIMEOUT(!page->isAddingNew(), 10000);
-        QTRY_COMPARE(list->property("count").toInt(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(list->property("count").toInt(), 3, 20000);
         const QJsonArray posts = m_stub.requests(u"/schedules"_qs);
         QJsonObject body;
         for (const QJsonValue &request : posts)

@@ -8,6 +8,7 @@
 #include "app/quickpanel/ScreenshotOverlay.h"
 #include "core/QuickBarRules.h"
 #include "platform/WorkerPool.h"
+#include "support/QueuedWork.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -337,7 +338,7 @@ private Q_SLOTS:
         // The old window's selection is stale too.
         select(QRectF(10, 10, 50, 50));
         QVERIFY(!overlay.isCapturing());
-        QTest::qWait(100);
+        test::runQueuedWork();
         QCOMPARE(first.calls, 0);
         QCOMPARE(second.calls, 0);
         QVERIFY(overlay.isRunning());

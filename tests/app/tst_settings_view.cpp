@@ -73,7 +73,7 @@ private Q_SLOTS:
         QVERIFY(view);
         QQuickItem *cardItem = test::visibleItem(view.get(), u"settingsCard"_qs);
         QVERIFY(cardItem);
-        QTRY_COMPARE(cardItem->width(), card);
+        QTRY_COMPARE_WITH_TIMEOUT(cardItem->width(), card, 20000);
         QCOMPARE(test::visibleItem(view.get(), u"settingsPaneTitle"_qs)->property("text"),
                  QVariant(u"Voice"_qs));
     }
@@ -88,7 +88,7 @@ private Q_SLOTS:
         auto *state = view->property("viewState").value<SettingsViewState *>();
         QVERIFY(state);
         QCOMPARE(state->nextGeneration(), 1);
-        QTRY_VERIFY(!state->focusRequest().pendingIntelligenceGeneration);
+        QTRY_VERIFY_WITH_TIMEOUT(!state->focusRequest().pendingIntelligenceGeneration, 20000);
 
         // The main window clears the tab it handed over; the same number
         // sent again counts again, also before the first scroll has run.
@@ -99,7 +99,7 @@ private Q_SLOTS:
         view->setProperty("pendingTab", 1);
         QCOMPARE(consumed.count(), 2);
         QCOMPARE(state->nextGeneration(), 3);
-        QTRY_VERIFY(!state->focusRequest().pendingIntelligenceGeneration);
+        QTRY_VERIFY_WITH_TIMEOUT(!state->focusRequest().pendingIntelligenceGeneration, 20000);
 
         view->setProperty("pendingTab", QVariant());
         view->setProperty("pendingTab", 7);

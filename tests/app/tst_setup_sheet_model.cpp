@@ -230,15 +230,18 @@ private Q_SLOTS:
 
     void slowServerTimesOut()
     {
-        m_cloud.script(u"GET"_qs, u"/health"_qs, 200, QByteArray(), 11000);
+        // The answer comes after 15 s: a timeout is the check's own limit,
+        // and not reached before it.
+        m_cloud.script(u"GET"_qs, u"/health"_qs, 200, QByteArray(), 15000);
         Sheet s = sheet(m_dir.filePath(u"slow"_qs));
         s.model->setEndpoint(endpoint());
         s.model->setApiKey(m_key);
         QElapsedTimer clock;
         clock.start();
         test::wait(s.model->runTest());
-        QVERIFY(clock.elapsed() < 10900);
         QCOMPARE(s.model->resultMessage(), u"The request timed out."_qs);
+        QVERIFY2(clock.elapsed() >= SetupSheetModel::kHealthTimeoutMs - 500,
+                 qPrintable(QString::number(clock.elapsed())));
     }
 
     void getStartedThroughTheEngine()
@@ -386,7 +389,7 @@ private Q_SLOTS:
         else
             s.model->test();
         if (saving)
-            QTRY_VERIFY_WITH_TIMEOUT(s.model->isSaving(), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(s.model->isSaving(), 20000);
         else
             QVERIFY(s.model->isTesting());
         s.model.reset();

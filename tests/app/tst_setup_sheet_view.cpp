@@ -54,7 +54,7 @@ class TestSetupSheetView : public QObject
             QVERIFY2(sheet, qPrintable(component.errorString()));
             model = sheet->property("model").value<SetupSheetModel *>();
             QVERIFY(model);
-            QTRY_VERIFY(sheet->property("opened").toBool());
+            QTRY_VERIFY_WITH_TIMEOUT(sheet->property("opened").toBool(), 20000);
         }
         QQuickItem *item(const QString &name) { return test::visibleItem(&window, name); }
         bool enabled(const QString &name) { return item(name)->isEnabled(); }
@@ -93,7 +93,7 @@ private Q_SLOTS:
         s.model->setEndpoint(u"localhost:8080"_s);
         QCOMPARE(s.item(u"setupEndpointField"_s)->property("text").toString(), u"localhost:8080"_s);
         s.click(u"setupTestButton"_s);
-        QTRY_VERIFY(s.item(u"setupResult"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item(u"setupResult"_s), 20000);
         QCOMPARE(s.item(u"setupResultText"_s)->property("text").toString(), u"Invalid URL"_s);
         QVERIFY(s.model->buttonsEnabled());
         QVERIFY(s.enabled(u"setupTestButton"_s));
@@ -137,7 +137,7 @@ private Q_SLOTS:
         s.model->setEndpoint(u"http://example.com"_s);
         s.model->setApiKey(u"mk_secret"_s);
         s.click(u"setupTestButton"_s);
-        QTRY_VERIFY(s.item(u"setupResult"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(s.item(u"setupResult"_s), 20000);
         QTest::qWait(300);
         const QImage picture = s.window.grabWindow();
         QVERIFY(picture.save(QDir(shots).filePath(dark ? u"setup-sheet-dark.png"_s

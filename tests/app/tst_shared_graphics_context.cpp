@@ -50,7 +50,7 @@ private Q_SLOTS:
                 },
                 Qt::DirectConnection);
         window.show();
-        QTRY_VERIFY(sharing.load() != -1);
+        QTRY_VERIFY_WITH_TIMEOUT(sharing.load() != -1, 20000);
         QCOMPARE(sharing.load(), 1);
     }
 

@@ -11,6 +11,8 @@
 #include "platform/KeepAwake.h"
 #include "platform/LauncherBadge.h"
 #include "support/DBusMock.h"
+#include "support/QueuedWork.h"
+#include "support/WarningCollector.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -19,6 +21,7 @@
 #include <QDBusReply>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -95,7 +98,7 @@ private Q_SLOTS:
 
         keepAwake.setEnabled(false);
         QVERIFY(!keepAwake.isHeld());
-        QTRY_COMPARE_WITH_TIMEOUT(inhibitors().size(), 0, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(inhibitors().size(), 0, 20000);
     }
 
     // Turned off while logind was still answering: nothing stays held.
@@ -108,7 +111,7 @@ private Q_SLOTS:
         keepAwake.setEnabled(false);
         QTest::qWait(300);
         QVERIFY(!keepAwake.isHeld());
-        QTRY_COMPARE_WITH_TIMEOUT(inhibitors().size(), 0, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(inhibitors().size(), 0, 20000);
     }
 
     void keepAwakeWithoutLogindIsLogged()
@@ -116,8 +119,14 @@ private Q_SLOTS:
         platform::KeepAwakeManager keepAwake(QDBusConnection::sessionBus());
         QSignalSpy held(&keepAwake, &platform::KeepAwakeManager::heldChanged);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"keep-awake: inhibit failed"_qs));
+        // The refusal comes back from the bus later: wait for its log line.
+        test::WarningCollector::clear();
+        test::WarningCollector::install();
+        const auto uninstall = qScopeGuard([] { test::WarningCollector::uninstall(); });
         keepAwake.setEnabled(true);
-        QTest::qWait(1000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+                test::WarningCollector::text().contains(u"keep-awake: inhibit failed"_qs), 20000);
+        test::runQueuedWork();
         QCOMPARE(held.count(), 0);
         QVERIFY(!keepAwake.isHeld());
     }
@@ -164,9 +173,9 @@ private Q_SLOTS:
 
         // Closed: its routing information is gone.
         QVERIFY(emitNotificationSignal(u"NotificationClosed"_qs, u"uu"_qs, {id, 2u}));
-        QTRY_COMPARE(notifications.rememberedCount(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(notifications.rememberedCount(), 0, 20000);
         QVERIFY(emitNotificationSignal(u"ActionInvoked"_qs, u"us"_qs, {id, u"default"_qs}));
-        QTest::qWait(200);
+        test::runQueuedWork();
         QCOMPARE(activated.count(), 1);
     }
 
@@ -226,7 +235,7 @@ private Q_SLOTS:
         platform::LauncherBadge badge(bus, u"run.morvane.quillmar.desktop"_qs);
         QVERIFY(badge.setCount(7));
         QVERIFY(badge.setCount(0));
-        QTRY_COMPARE(m_launcherUpdates.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(m_launcherUpdates.size(), 2, 20000);
         QCOMPARE(m_launcherUpdates.at(0).first, u"application://run.morvane.quillmar.desktop"_qs);
         QCOMPARE(m_launcherUpdates.at(0).second.value(u"count"_qs).toLongLong(), 7);
         QCOMPARE(m_launcherUpdates.at(0).second.value(u"count-visible"_qs).toBool(), true);

@@ -16,6 +16,7 @@
 #include "platform/AppNotifications.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "support/QueuedWork.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -223,7 +224,7 @@ private Q_SLOTS:
         shell().appear();
         QCOMPARE(m_surface.calls.count(idOf(request)), 0);
         shell().disappear();
-        QTest::qWait(120);
+        test::runQueuedWork();
         QCOMPARE(m_surface.calls.count(idOf(request)), 0);
         QVERIFY(!m_box.isEmpty());
         QCOMPARE(shell().completedAppearTasks(), 0);

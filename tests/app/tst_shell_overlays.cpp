@@ -100,10 +100,10 @@ class TestShellOverlays : public QObject
         QObject *fadeIn = m_overlays->findChild<QObject *>(u"commandPaletteFadeIn"_qs);
         QVERIFY(fadeIn);
         QCOMPARE(fadeIn->property("duration").toInt(), 150);
-        QTRY_COMPARE(paletteView()->opacity(), 1.0);
+        QTRY_COMPARE_WITH_TIMEOUT(paletteView()->opacity(), 1.0, 20000);
         QQuickItem *field = find("commandPaletteField");
         QVERIFY(field);
-        QTRY_VERIFY(field->hasActiveFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(field->hasActiveFocus(), 20000);
     }
 
     // The list's row showing the item of that id.
@@ -193,7 +193,7 @@ private Q_SLOTS:
         QCOMPARE(ids.value(0), u"task-search"_qs);
         const qsizetype meetings = ids.indexOf(u"command-meetings"_qs);
         QVERIFY2(meetings > 0, qPrintable(ids.join(u',')));
-        QTRY_COMPARE(list()->property("count").toInt(), ids.size());
+        QTRY_COMPARE_WITH_TIMEOUT(list()->property("count").toInt(), ids.size(), 20000);
 
         QTest::keyClick(m_window.get(), Qt::Key_Up);
         QCOMPARE(palette()->selectedIndex(), 0);
@@ -215,7 +215,7 @@ private Q_SLOTS:
         // Still on screen, fading, and deaf while it fades.
         QVERIFY(paletteView()->isVisible());
         QVERIFY(!paletteView()->isEnabled());
-        QTRY_VERIFY(!paletteView()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!paletteView()->isVisible(), 20000);
     }
 
     // Escape and a click on the backdrop close the palette with a fade of
@@ -245,7 +245,7 @@ private Q_SLOTS:
         QVERIFY(fade->property("running").toBool());
         QCOMPARE(fade->property("duration").toInt(), 150);
         QCOMPARE(list()->property("count").toInt(), rows);
-        QTRY_VERIFY(!paletteView()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!paletteView()->isVisible(), 20000);
         QVERIFY2(fading.elapsed() >= 100, qPrintable(QString::number(fading.elapsed())));
         QCOMPARE(m_shell->selectedSection(), Section::dashboard);
         QVERIFY(m_opened.isEmpty());
@@ -282,7 +282,7 @@ private Q_SLOTS:
         QTest::keyClick(m_window.get(), Qt::Key_Escape);
         QVERIFY(!m_shell->showCommandPalette());
         QCOMPARE(page->property("backs").toInt(), 1);
-        QTRY_VERIFY(!paletteView()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!paletteView()->isVisible(), 20000);
         QTest::keyClick(m_window.get(), Qt::Key_Escape);
         QCOMPARE(page->property("backs").toInt(), 2);
     }
@@ -295,8 +295,9 @@ private Q_SLOTS:
         openPalette();
         typeText(u"e"_qs);
         const int count = palette()->items().size();
-        QTRY_COMPARE(list()->property("count").toInt(), count);
-        QTRY_VERIFY(list()->property("contentHeight").toReal() > list()->height());
+        QTRY_COMPARE_WITH_TIMEOUT(list()->property("count").toInt(), count, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(list()->property("contentHeight").toReal() > list()->height(),
+                                 20000);
         QObject *glide = m_overlays->findChild<QObject *>(u"commandPaletteScroll"_qs);
         QVERIFY(glide);
         QCOMPARE(glide->property("duration").toInt(), 100);
@@ -306,14 +307,14 @@ private Q_SLOTS:
             QTest::keyClick(m_window.get(), Qt::Key_Down);
         QCOMPARE(palette()->selectedIndex(), middle);
         QVERIFY(glide->property("running").toBool());
-        QTRY_VERIFY(!glide->property("running").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!glide->property("running").toBool(), 20000);
         QVERIFY(list()->property("contentY").toReal() > 0);
         QVERIFY2(qAbs(selectedRowMiddle() - list()->height() / 2) < 1,
                  qPrintable(QString::number(selectedRowMiddle())));
 
         while (palette()->selectedIndex() > 0)
             QTest::keyClick(m_window.get(), Qt::Key_Up);
-        QTRY_VERIFY(!glide->property("running").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!glide->property("running").toBool(), 20000);
         QCOMPARE(list()->property("contentY").toReal(), 0.0);
     }
 
@@ -324,7 +325,8 @@ private Q_SLOTS:
         typeText(u"Schedules"_qs);
         const qsizetype index = itemIds().indexOf(u"command-schedules"_qs);
         QVERIFY(index > 0);
-        QTRY_COMPARE(list()->property("count").toInt(), palette()->items().size());
+        QTRY_COMPARE_WITH_TIMEOUT(list()->property("count").toInt(), palette()->items().size(),
+                                  20000);
         QQuickItem *row = rowOf(u"command-schedules"_qs);
         clickItem(row);
         QVERIFY(!m_shell->showCommandPalette());
@@ -343,13 +345,13 @@ private Q_SLOTS:
         m_shell->setShowNavigationUnsavedAlert(true);
         QObject *made = alert();
         QVERIFY(made);
-        QTRY_VERIFY(made->property("opened").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(made->property("opened").toBool(), 20000);
         QVERIFY(QMetaObject::invokeMethod(made, "reject"));
-        QTRY_VERIFY(!made->property("visible").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!made->property("visible").toBool(), 20000);
         QVERIFY(!m_shell->showNavigationUnsavedAlert());
         m_shell->setShowNavigationUnsavedAlert(true);
         QCOMPARE(alert(), made);
-        QTRY_VERIFY(made->property("opened").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(made->property("opened").toBool(), 20000);
     }
 
     // The account button opens the menu; each entry runs its operation of
@@ -383,7 +385,7 @@ private Q_SLOTS:
         QVERIFY(!row->isVisible());
         clickItem(button);
         QVERIFY(button->property("isPresented").toBool());
-        QTRY_VERIFY(row->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(row->isVisible(), 20000);
         // The menu opens above the button, inside the window.
         QQuickItem *menu = button->property("menu").value<QObject *>()
                 ? qvariant_cast<QObject *>(button->property("menu"))
@@ -396,7 +398,7 @@ private Q_SLOTS:
         QVERIFY(menu->mapToScene(QPointF(0, 0)).y() >= 0);
 
         clickItem(row);
-        QTRY_VERIFY(!button->property("isPresented").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!button->property("isPresented").toBool(), 20000);
         if (effect == u"settingsGeneral")
             QCOMPARE(m_shell->selectedSection(), Section::settingsGeneral);
         else if (effect == u"settingsBilling")
@@ -407,7 +409,8 @@ private Q_SLOTS:
         if (effect == u"help")
             QVERIFY(m_openedUrls.first().toString().endsWith(u"/en/help/"_qs));
         if (effect == u"whatsNew")
-            QTRY_COMPARE(whatsNew.recordedCalls().mid(notesBefore), QStringList {u"showAll"_qs});
+            QTRY_COMPARE_WITH_TIMEOUT(whatsNew.recordedCalls().mid(notesBefore),
+                                      QStringList {u"showAll"_qs}, 20000);
         else
             QCOMPARE(whatsNew.recordedCalls().size(), notesBefore);
         QCOMPARE(signOut.size(), effect == u"signOut" ? 1 : 0);

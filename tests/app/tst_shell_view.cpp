@@ -332,7 +332,7 @@ private Q_SLOTS:
             return;
         }
         // Home, the first page, comes with the frame after the shell's first.
-        QTRY_VERIFY2(item(page), qPrintable(page));
+        QTRY_VERIFY2_WITH_TIMEOUT(item(page), qPrintable(page), 20000);
         QCOMPARE(m_view->property("detailTitle").toString(), title);
         if (section == Section::agents) {
             // The agents page is built: its toolbar carries the title.
@@ -422,7 +422,7 @@ private Q_SLOTS:
         shell().jumpToSection(Section::dashboard);
         // The first page comes with the frame after the shell's first.
         QPointer<QQuickItem> first;
-        QTRY_VERIFY((first = item(u"dashboardPage"_qs)));
+        QTRY_VERIFY_WITH_TIMEOUT((first = item(u"dashboardPage"_qs)), 20000);
         shell().jumpToSection(Section::messages);
         QVERIFY(!item(u"dashboardPage"_qs));
         QVERIFY(first); // still there, hidden
@@ -430,9 +430,9 @@ private Q_SLOTS:
         QPointer<QQuickItem> second = item(u"dashboardPage"_qs);
         QVERIFY(second);
         QVERIFY(second != first);
-        QTRY_VERIFY(!first);
+        QTRY_VERIFY_WITH_TIMEOUT(!first, 20000);
         shell().jumpToSection(Section::messages);
-        QTRY_VERIFY(!anyDashboard());
+        QTRY_VERIFY_WITH_TIMEOUT(!anyDashboard(), 20000);
         QVERIFY(!second);
     }
 
@@ -527,7 +527,7 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(sheet, "created", Q_ARG(QString, u"writer"_qs));
         QCOMPARE(shell().editingAgentInAgentsView()->name, u"writer"_qs);
         QVERIFY(item(u"agentEditorSlot"_qs));
-        QTRY_VERIFY(!m_model->showCreateAgent());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_model->showCreateAgent(), 20000);
 
         // A chat from the list, with and without a prompt: the default agent
         // (empty id) opens with the empty name.

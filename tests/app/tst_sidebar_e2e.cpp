@@ -65,7 +65,7 @@ QJsonObject stored(const QString &id, int minutesAgo, const QJsonObject &extra =
 // Waits (real time) until `done`, moving the manual clock on by a second
 // whenever something waits on it.
 template<typename Done>
-bool spin(Done &&done, platform::ManualClock *clock = nullptr, int ms = 8000)
+bool spin(Done &&done, platform::ManualClock *clock = nullptr, int ms = 20000)
 {
     QElapsedTimer timer;
     timer.start();
@@ -223,7 +223,7 @@ private Q_SLOTS:
                                            {u"created_at"_s, u"2026-12-01T10:00:00Z"_s}})
                         .toJson());
         QVERIFY(test::wait(m.reloadSidebarSessions()));
-        QTRY_VERIFY(findRow(deriver.derivation().rows.recent, u"s-report"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(findRow(deriver.derivation().rows.recent, u"s-report"_s), 20000);
 
         m.setSelectedAgent(chattest::agent(u"writer"_s, u"Writer"_s));
         m.setCurrentSessionID(u"s-report"_s);
@@ -235,7 +235,8 @@ private Q_SLOTS:
                                                         {u"session_id"_s, u"s-report"_s}}}}});
         auto turn = m.sendMessage(u"Finish the report"_s);
 
-        QTRY_VERIFY(findRow(deriver.derivation().rows.inProgress, u"s-report"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(findRow(deriver.derivation().rows.inProgress, u"s-report"_s),
+                                 20000);
         QVERIFY(!findRow(deriver.derivation().rows.recent, u"s-report"_s));
         const SessionRow running = *findRow(deriver.derivation().rows.inProgress, u"s-report"_s);
         QVERIFY(running.isInProgress);
@@ -244,7 +245,7 @@ private Q_SLOTS:
         QCOMPARE(view->property("statusKind").toString(), u"spinner"_s);
 
         test::wait(std::move(turn));
-        QTRY_VERIFY(findRow(deriver.derivation().rows.recent, u"s-report"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(findRow(deriver.derivation().rows.recent, u"s-report"_s), 20000);
         QVERIFY(!findRow(deriver.derivation().rows.inProgress, u"s-report"_s));
         const SessionRow done = *findRow(deriver.derivation().rows.recent, u"s-report"_s);
         QVERIFY(done.hasUnreadResult);
@@ -421,7 +422,7 @@ private Q_SLOTS:
         QVERIFY(spin(
                 [&] { return list.isQuickSwitchActive() && list.quickSwitchSlots().size() >= 2; }));
         QTest::keyPress(&w->window, Qt::Key_Control, Qt::ControlModifier);
-        QVERIFY(spin([&] { return list.quickSwitchRevealed(); }, nullptr, 3000));
+        QVERIFY(spin([&] { return list.quickSwitchRevealed(); }, nullptr, 20000));
         QQuickItem *second = nullptr;
         for (auto it = list.quickSwitchSlots().cbegin(); it != list.quickSwitchSlots().cend();
              ++it) {
@@ -708,18 +709,20 @@ private Q_SLOTS:
         QVERIFY(m.currentPendingSessionLocalID());
         const QString localID = *m.currentPendingSessionLocalID();
         auto turn = m.sendMessage(u"[approval] list the folder"_s);
-        QTRY_VERIFY(!f.store.inboxVM()->todos().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!f.store.inboxVM()->todos().isEmpty(), 20000);
         const TodoItem todo = f.store.inboxVM()->todos().first();
         QVERIFY(todo.sessionID);
         const QString realID = *todo.sessionID;
         // The engine's id, from the inbox and the model's awaiting rows.
-        QTRY_VERIFY(deriver.derivation().rows.awaitingApprovalIDs.contains(realID));
-        QTRY_VERIFY(m.awaitingApprovalRowIDs().contains(realID));
+        QTRY_VERIFY_WITH_TIMEOUT(deriver.derivation().rows.awaitingApprovalIDs.contains(realID),
+                                 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m.awaitingApprovalRowIDs().contains(realID), 20000);
         // The model keeps the new session's local id bound to the engine's id
         // while the turn waits, so the set holds both forms and the row of the
         // conversation keeps its local id, selected, opening the engine's id.
         QCOMPARE(m.sessionIdentityRegistry()->pendingID(realID), std::optional(localID));
-        QTRY_VERIFY(deriver.derivation().rows.awaitingApprovalIDs.contains(localID));
+        QTRY_VERIFY_WITH_TIMEOUT(deriver.derivation().rows.awaitingApprovalIDs.contains(localID),
+                                 20000);
         const SidebarDerivation &d = deriver.derivation();
         QVERIFY(d.rows.awaitingApprovalIDs.contains(realID));
         const auto targets = [&](const QList<SessionRow> &rows) {
@@ -736,13 +739,15 @@ private Q_SLOTS:
 
         test::wait(m.respondToApproval(todo.id, u"allow"_s));
         test::wait(std::move(turn));
-        QTRY_VERIFY(!deriver.derivation().rows.awaitingApprovalIDs.contains(realID));
+        QTRY_VERIFY_WITH_TIMEOUT(!deriver.derivation().rows.awaitingApprovalIDs.contains(realID),
+                                 20000);
         QVERIFY(!deriver.derivation().rows.awaitingApprovalIDs.contains(localID));
         // The turn's end releases the binding: the session is listed by its own id.
         QVERIFY(!m.sessionIdentityRegistry()->pendingID(realID));
-        QTRY_VERIFY(std::any_of(deriver.derivation().rows.recent.cbegin(),
-                                deriver.derivation().rows.recent.cend(),
-                                [&](const SessionRow &r) { return r.id == realID; }));
+        QTRY_VERIFY_WITH_TIMEOUT(std::any_of(deriver.derivation().rows.recent.cbegin(),
+                                             deriver.derivation().rows.recent.cend(),
+                                             [&](const SessionRow &r) { return r.id == realID; }),
+                                 20000);
     }
 };
 

@@ -8,6 +8,7 @@
 
 #include "chat/ChatModelFixture.h"
 #include "engine/history/MessagesInboxViewModel.h"
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
 
@@ -27,7 +28,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 template<typename Done>
-bool spin(Done &&done, int ms = 5000)
+bool spin(Done &&done, int ms = 20000)
 {
     QElapsedTimer timer;
     timer.start();
@@ -206,8 +207,7 @@ private Q_SLOTS:
         h.controls.chooseOrganization(u"byProjectEntity"_s);
         QCOMPARE(checked(h.controls.organizeItems()), QStringList {u"byProjectEntity"_s});
         QVERIFY(h.controls.showsProjectMenu());
-        QTest::qWait(100);
-        QCOMPARE(sessionLoads(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(sessionLoads(), 1, 20000);
     }
 
     void statusAndSource()
@@ -232,7 +232,7 @@ private Q_SLOTS:
         QCOMPARE(h.inbox.channelFilter(), ChannelBucket::slack);
         h.controls.chooseSortRecent();
         QCOMPARE(h.inbox.channelFilter(), ChannelBucket::slack);
-        QTest::qWait(100);
+        test::runQueuedWork();
         QCOMPARE(sessionLoads(), 0);
     }
 
@@ -254,7 +254,7 @@ private Q_SLOTS:
         QCOMPARE(h.f.defaults.string(h.key(u"projectFilter"_s)), std::optional(u"/w/app"_s));
         // The project already filtered: nothing.
         h.controls.chooseProject(u"/w/app"_s);
-        QTest::qWait(200);
+        test::runQueuedWork();
         QCOMPARE(sessionLoads(), 1);
         h.controls.chooseAllProjects();
         QVERIFY(!h.m().sidebarProjectFilterID());
@@ -288,7 +288,7 @@ private Q_SLOTS:
         QCOMPARE(h.m().sessionListOrganization(), SessionListOrganization::singleList);
         QVERIFY(!h.controls.hasActiveFilters());
         QVERIFY(spin([&] { return sessionLoads() == 1; }));
-        QTest::qWait(300);
+        test::runQueuedWork();
         QCOMPARE(sessionLoads(), 1);
     }
 

@@ -310,10 +310,10 @@ private Q_SLOTS:
         QVERIFY(row);
         QVERIFY(!row->property("isMarked").toBool());
         click(row.get(), Qt::RightButton);
-        QTRY_VERIFY(row->property("hasMenuOpen").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(row->property("hasMenuOpen").toBool(), 20000);
         QVERIFY(row->property("isMarked").toBool());
         QTest::keyClick(m_window.get(), Qt::Key_Escape);
-        QTRY_VERIFY(!row->property("hasMenuOpen").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!row->property("hasMenuOpen").toBool(), 20000);
     }
 
     void renameOpensFocusedWithTheTitleSelected()
@@ -321,7 +321,7 @@ private Q_SLOTS:
         std::unique_ptr<QQuickItem> row(editingRow());
         QVERIFY(row);
         QQuickItem *field = child(row.get(), "titleField");
-        QTRY_VERIFY(field->hasActiveFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(field->hasActiveFocus(), 20000);
         QCOMPARE(field->property("selectedText").toString(), u"Quarterly report"_s);
         // The caret at the start: a long title shows its beginning; the field
         // has a frame to be seen by.
@@ -329,7 +329,7 @@ private Q_SLOTS:
         QQuickItem *frame = child(row.get(), "titleFieldFrame");
         QVERIFY(frame);
         QCOMPARE(frame->property("border").value<QObject *>()->property("width").toInt(), 1);
-        QTRY_COMPARE(SessionRowClickMonitor::installedCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(SessionRowClickMonitor::installedCount(), 1, 20000);
         // Typing replaces the selection; the text goes out unchanged.
         QSignalSpy commits(row.get(), SIGNAL(renameCommitted(QString)));
         QTest::keyClick(m_window.get(), Qt::Key_Space);
@@ -363,8 +363,8 @@ private Q_SLOTS:
         std::unique_ptr<QQuickItem> row(editingRow());
         QVERIFY(row);
         QQuickItem *field = child(row.get(), "titleField");
-        QTRY_VERIFY(field->hasActiveFocus());
-        QTRY_COMPARE(SessionRowClickMonitor::installedCount(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(field->hasActiveFocus(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(SessionRowClickMonitor::installedCount(), 1, 20000);
         QSignalSpy commitSpy(row.get(), SIGNAL(renameCommitted(QString)));
         QSignalSpy cancelSpy(row.get(), SIGNAL(renameCancelled()));
         // The list ends the edit in answer to either signal.
@@ -412,14 +412,14 @@ private Q_SLOTS:
     {
         std::unique_ptr<QQuickItem> row(editingRow());
         QVERIFY(row);
-        QTRY_COMPARE(SessionRowClickMonitor::installedCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(SessionRowClickMonitor::installedCount(), 1, 20000);
         row->setProperty("editingText", u"typed"_s);
         row->setProperty("skipFocusLossCommit", true);
         row->setProperty("isEditing", false);
         row->setProperty("isEditing", true);
         QCOMPARE(row->property("editingText").toString(), u"Quarterly report"_s);
         QVERIFY(!row->property("skipFocusLossCommit").toBool());
-        QTRY_COMPARE(SessionRowClickMonitor::installedCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(SessionRowClickMonitor::installedCount(), 1, 20000);
         QSignalSpy commits(row.get(), SIGNAL(renameCommitted(QString)));
         row->setProperty("isEditing", false);
         row.reset();
@@ -578,7 +578,7 @@ private Q_SLOTS:
                     return file.open(QIODevice::ReadOnly)
                             && QString::fromUtf8(file.readAll()).contains(u"ShowItems"_s);
                 }(),
-                5000);
+                20000);
         QFile file(log);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QString calls = QString::fromUtf8(file.readAll());

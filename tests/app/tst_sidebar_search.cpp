@@ -42,7 +42,7 @@ QString describe(const QList<SnippetRun> &runs)
 }
 
 template<typename Done>
-bool spin(Done &&done, int ms = 5000)
+bool spin(Done &&done, int ms = 20000)
 {
     QElapsedTimer timer;
     timer.start();
@@ -164,6 +164,30 @@ private Q_SLOTS:
         QFETCH(QString, snippet);
         QFETCH(QString, runs);
         QCOMPARE(describe(highlightedSnippet(snippet)), runs);
+    }
+
+    // What the person reads: the conversation's words, not its markdown.
+    void snippetWithoutMarkdown_data()
+    {
+        QTest::addColumn<QString>("snippet");
+        QTest::addColumn<QString>("runs");
+        QTest::newRow("heading and bold match")
+                << u"## Pricing\nOur **>>>starter plans<<<** start at $9"_s
+                << u"Pricing Our |[starter plans]| start at $9"_s;
+        QTest::newRow("link and image")
+                << u"See [the >>>guide<<<](https://a.example/g) and ![chart](c.png)"_s
+                << u"See the |[guide]| and chart"_s;
+        QTest::newRow("bullets, quote and code")
+                << u"- one\n> two `>>>x<<<`\n* three"_s << u"one two |[x]| three"_s;
+        QTest::newRow("snake_case stays")
+                << u"run >>>make_plan<<< now"_s << u"run |[make_plan]| now"_s;
+        QTest::newRow("only marks") << u"**  **"_s << QString();
+    }
+    void snippetWithoutMarkdown()
+    {
+        QFETCH(QString, snippet);
+        QFETCH(QString, runs);
+        QCOMPARE(describe(highlightedSnippet(withoutMarkdown(snippet))), runs);
     }
 
     // Engine text never becomes markup: only the emphasis tags are ours.

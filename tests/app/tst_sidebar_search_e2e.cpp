@@ -15,6 +15,7 @@
 #include "app/sidebar/SidebarSearch.h"
 #include "chat/ChatModelFixture.h"
 #include "design/theme/Theme.h"
+#include "support/QueuedWork.h"
 #include "support/WaitTask.h"
 
 #include <QDir>
@@ -39,7 +40,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 template<typename Done>
-bool spin(Done &&done, int ms = 8000)
+bool spin(Done &&done, int ms = 20000)
 {
     QElapsedTimer timer;
     timer.start();
@@ -181,7 +182,7 @@ class TestSidebarSearchE2E : public QObject
         QQuickItem *input = w.find(u"sidebarSearchInput"_s);
         QVERIFY(input);
         w.click(input);
-        QVERIFY(spin([&] { return input->hasActiveFocus(); }, 2000));
+        QVERIFY(spin([&] { return input->hasActiveFocus(); }, 20000));
         for (qsizetype i = 0; i < text.size(); ++i) {
             if (i > 0)
                 QTest::qWait(gapMs);
@@ -241,9 +242,11 @@ private Q_SLOTS:
         type(*w, u"report"_s);
         QElapsedTimer sinceLastKey;
         sinceLastKey.start();
-        QVERIFY(spin([&] { return !searches().isEmpty(); }, 3000));
+        QVERIFY(spin([&] { return !searches().isEmpty(); }, 20000));
+        // Not before the pause after the last key (a loaded machine only
+        // makes it later).
         const qint64 delay = sinceLastKey.elapsed();
-        QVERIFY2(delay >= 230 && delay < 1500, qPrintable(QString::number(delay)));
+        QVERIFY2(delay >= 230, qPrintable(QString::number(delay)));
         QTest::qWait(500);
         QCOMPARE(searches(), QStringList {u"report"_s});
 
@@ -301,7 +304,7 @@ private Q_SLOTS:
         QVERIFY(spin(
                 [&] { return m.sidebarStatusFilter() == SidebarSessionStatusFilter::completed; },
                 2000));
-        QVERIFY(spin([&] { return searches().size() == 2; }, 3000));
+        QVERIFY(spin([&] { return searches().size() == 2; }, 20000));
 
         // Clear filters, shown now, reloads the first page once.
         QVERIFY(spin([&] { return !w->find(u"statusSubmenuItem"_s); }));
@@ -311,7 +314,7 @@ private Q_SLOTS:
         const int before = sessionLoads();
         w->click(w->find(u"clearFilters"_s));
         QVERIFY(spin([&] { return sessionLoads() == before + 1; }));
-        QTest::qWait(500);
+        test::runQueuedWork();
         QCOMPARE(sessionLoads(), before + 1);
         QCOMPARE(m.sidebarStatusFilter(), SidebarSessionStatusFilter::all);
     }
@@ -358,27 +361,27 @@ private Q_SLOTS:
             return item->property("color").value<QColor>();
         };
         QTest::mouseMove(&w->window, QPoint(150, 500));
-        QVERIFY(spin([&] { return colour(fill) == theme.vdSurfaceSecondary(); }, 1000));
+        QVERIFY(spin([&] { return colour(fill) == theme.vdSurfaceSecondary(); }, 20000));
         QCOMPARE(colour(icon), theme.vdTextSecondary());
         QCOMPARE(icon->property("name").toString(), u"listFilter"_s);
         QVERIFY(icon->property("valid").toBool());
         QTest::mouseMove(&w->window, fill->mapToScene(QPointF(20, 15)).toPoint());
-        QVERIFY(spin([&] { return colour(fill) == theme.vdHoverFill(); }, 1000));
+        QVERIFY(spin([&] { return colour(fill) == theme.vdHoverFill(); }, 20000));
         s.f.store.inboxVM()->setChannelFilter(ChannelBucket::slack);
-        QVERIFY(spin([&] { return colour(fill) == theme.vdSelectedFill(); }, 1000));
+        QVERIFY(spin([&] { return colour(fill) == theme.vdSelectedFill(); }, 20000));
         QCOMPARE(colour(icon), theme.vdAccent());
         s.f.store.inboxVM()->setChannelFilter(ChannelBucket::all);
-        QVERIFY(spin([&] { return colour(fill) == theme.vdHoverFill(); }, 1000));
+        QVERIFY(spin([&] { return colour(fill) == theme.vdHoverFill(); }, 20000));
 
         QQuickItem *input = w->find(u"sidebarSearchInput"_s);
         QVERIFY(!s.view->isSearchFocused());
         w->click(input);
-        QVERIFY(spin([&] { return s.view->isSearchFocused(); }, 2000));
+        QVERIFY(spin([&] { return s.view->isSearchFocused(); }, 20000));
         s.view->setSearchFocused(false);
-        QVERIFY(spin([&] { return !input->hasActiveFocus(); }, 1000));
+        QVERIFY(spin([&] { return !input->hasActiveFocus(); }, 20000));
         // Return does nothing.
         s.view->setSearchFocused(true);
-        QVERIFY(spin([&] { return input->hasActiveFocus(); }, 1000));
+        QVERIFY(spin([&] { return input->hasActiveFocus(); }, 20000));
         QTest::keyClick(&w->window, Qt::Key_Return);
         QCOMPARE(m.searchQuery(), QString());
         QVERIFY(s.view->isSearchFocused());

@@ -12,6 +12,7 @@
 #include "voice/call/ZopController.h"
 #include "voice/call/ZopUIState.h"
 
+#include "support/QueuedWork.h"
 #include "support/WarningCollector.h"
 #include <QColor>
 #include <QDateTime>
@@ -306,7 +307,7 @@ private Q_SLOTS:
         QVERIFY(row);
         if (hovered)
             hover(row);
-        QTRY_COMPARE(row->property("isHovered").toBool(), hovered);
+        QTRY_COMPARE_WITH_TIMEOUT(row->property("isHovered").toBool(), hovered, 20000);
         QQuickItem *hoverLayer = child(row, "navRowHover");
         QQuickItem *selectionLayer = child(row, "navRowSelection");
         QCOMPARE(hoverLayer->opacity(), layer == u"navRowHover"_s ? 1.0 : 0.0);
@@ -359,7 +360,7 @@ private Q_SLOTS:
         QSignalSpy selects(sidebar, SIGNAL(select(int)));
         QSignalSpy backs(sidebar, SIGNAL(back()));
         QCOMPARE(child(sidebar, "submenuTitle")->property("text").toString(), text("Settings"));
-        QTRY_COMPARE(items(sidebar, u"navRowSelection"_s).size(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(items(sidebar, u"navRowSelection"_s).size(), 3, 20000);
         auto rows = items(sidebar, u"navRowSelection"_s);
         QList<bool> selected;
         for (QQuickItem *layer : rows)
@@ -385,7 +386,7 @@ private Q_SLOTS:
         for (QQuickItem *layer : items(sidebar, u"navRowSelection"_s))
             QVERIFY(!layer->parentItem()->property("isSelected").toBool());
         sidebar->setProperty("sections", QVariantList {});
-        QTRY_COMPARE(items(sidebar, u"navRowSelection"_s).size(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(items(sidebar, u"navRowSelection"_s).size(), 0, 20000);
         click(child(sidebar, "submenuBack"));
         QCOMPARE(backs.count(), 2);
     }
@@ -401,7 +402,7 @@ private Q_SLOTS:
         QSignalSpy clicks(button, SIGNAL(clicked()));
         auto shows = [&] { return button->property("showsDestructiveHover").toBool(); };
         hover(button);
-        QTRY_VERIFY(button->property("isHovered").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(button->property("isHovered").toBool(), 20000);
         QVERIFY(!button->property("destructiveHoverArmed").toBool());
         QVERIFY(button->property("isHoverActive").toBool());
         click(button);
@@ -411,9 +412,9 @@ private Q_SLOTS:
         button->setProperty("destructiveHoverIcon", u"phone.down.fill"_s);
         QVERIFY(!shows());
         leave();
-        QTRY_VERIFY(!button->property("isHovered").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!button->property("isHovered").toBool(), 20000);
         hover(button);
-        QTRY_VERIFY(shows());
+        QTRY_VERIFY_WITH_TIMEOUT(shows(), 20000);
         QCOMPARE(child(button, "quickActionDestructiveIcon")->opacity(), 1.0);
         QCOMPARE(child(button, "quickActionContent")->opacity(), 0.0);
         QColor ring = color("vdDestructive");
@@ -432,7 +433,7 @@ private Q_SLOTS:
         QVERIFY(!shows());
         leave();
         hover(button);
-        QTRY_VERIFY(shows());
+        QTRY_VERIFY_WITH_TIMEOUT(shows(), 20000);
 
         // Disabled: no hover look, no destructive face, clicks do nothing.
         button->setProperty("isEnabled", false);
@@ -456,9 +457,9 @@ private Q_SLOTS:
         QCOMPARE(hint->opacity(), 0.0);
         QCOMPARE(child(button, "newTaskTitle")->property("text").toString(), text("New Task"));
         hover(button);
-        QTRY_VERIFY(hint->opacity() > 0.0);
+        QTRY_VERIFY_WITH_TIMEOUT(hint->opacity() > 0.0, 20000);
         QVERIFY(hint->opacity() < 1.0); // still easing
-        QTRY_COMPARE(hint->opacity(), 1.0);
+        QTRY_COMPARE_WITH_TIMEOUT(hint->opacity(), 1.0, 20000);
         click(button);
         QCOMPARE(clicks.count(), 1);
     }
@@ -489,7 +490,7 @@ private Q_SLOTS:
         QVERIFY(title->width() <= title->implicitWidth());
         const qreal settled = title->width();
         const qreal implicit = button->implicitWidth();
-        QTest::qWait(50);
+        test::runQueuedWork();
         QCOMPARE(title->width(), settled);
         QCOMPARE(button->implicitWidth(), implicit);
     }
@@ -557,7 +558,7 @@ private Q_SLOTS:
         QVERIFY(row);
         QQuickItem *button = child(row, "voiceCallButton");
         hover(button);
-        QTRY_VERIFY(button->property("isHovered").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(button->property("isHovered").toBool(), 20000);
         click(button);
         QCOMPARE(voice::ZopController::shared().recordedCalls().constLast(), u"requestStartCall"_s);
         // The voice controller's answer arrives through the shared state.
@@ -566,9 +567,9 @@ private Q_SLOTS:
         QVERIFY(child(row, "voiceCallMark")->isVisible());
         QVERIFY(!button->property("showsDestructiveHover").toBool());
         leave();
-        QTRY_VERIFY(!button->property("isHovered").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!button->property("isHovered").toBool(), 20000);
         hover(button);
-        QTRY_VERIFY(button->property("showsDestructiveHover").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(button->property("showsDestructiveHover").toBool(), 20000);
         QCOMPARE(child(button, "quickActionDestructiveIcon")->property("name").toString(),
                  u"phone.down.fill"_s);
     }

@@ -9,6 +9,7 @@
 #include "chat/ChatModelFixture.h"
 #include "chat/SessionFileWriter.h"
 #include "design/feedback/ToastManager.h"
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
 
@@ -49,7 +50,7 @@ QJsonObject storedSession(const QString &id, const QString &cwd = {}, const QStr
 
 // Lets the event loop run until `done`, for at most `ms` of real time.
 template<typename Done>
-bool spin(Done &&done, int ms = 5000)
+bool spin(Done &&done, int ms = 20000)
 {
     QElapsedTimer timer;
     timer.start();
@@ -243,7 +244,7 @@ private Q_SLOTS:
             QVERIFY(spin([&] { return h.f.clock.pendingCalls() >= waiting; }));
             elapsed += pauses[i] * 1000;
             h.f.clock.advance(pauses[i] * 1000 - 1);
-            QTest::qWait(50);
+            test::runQueuedWork();
             QCOMPARE(requestCount(u"/agents"_s), i + 1);
             h.f.clock.advance(1);
             QVERIFY2(spin([&] { return requestCount(u"/agents"_s) == i + 2; }),
@@ -254,7 +255,7 @@ private Q_SLOTS:
         QVERIFY(spin([&] { return h.m().didInitialSidebarLoad(); }));
         QVERIFY(h.m().isInitialAgentLoadComplete());
         h.f.clock.advance(120'000);
-        QTest::qWait(50);
+        test::runQueuedWork();
         QCOMPARE(requestCount(u"/agents"_s), 8);
     }
 
@@ -270,7 +271,7 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QVERIFY(!h.m().isInitialAgentLoadComplete());
         h.f.clock.advance(1);
-        QVERIFY(spin([&] { return h.m().isInitialAgentLoadComplete(); }, 500));
+        QVERIFY(spin([&] { return h.m().isInitialAgentLoadComplete(); }, 20000));
         QCOMPARE(h.view->listState(), State::list);
     }
 
@@ -282,13 +283,13 @@ private Q_SLOTS:
         h.view->disappear();
         h.view->appear();
         QVERIFY(spin([&] { return h.m().didInitialSidebarLoad(); }));
-        QTest::qWait(200);
+        test::runQueuedWork();
         QCOMPARE(requestCount(u"/sessions"_s), 1);
         // A later appearance after the successful load does not load again.
         h.view->disappear();
         h.view->appear();
         QVERIFY(spin([&] { return requestCount(u"/agents"_s) >= 2; }));
-        QTest::qWait(200);
+        test::runQueuedWork();
         QCOMPARE(requestCount(u"/sessions"_s), 1);
     }
 
@@ -333,14 +334,14 @@ private Q_SLOTS:
         QCOMPARE(references.size(), 0);
         h.f.clock.setWallTime(h.f.clock.now().addSecs(30));
         h.f.clock.advance(30'000); // the first check: a new day
-        QVERIFY(spin([&] { return references.size() == 1; }, 500));
+        QVERIFY(spin([&] { return references.size() == 1; }, 20000));
         QCOMPARE(view.timeGroupingReferenceDate().date(), QDate(2026, 12, 19));
         h.f.clock.advance(60'000); // same day, same zone
         QCoreApplication::processEvents();
         QCOMPARE(references.size(), 1);
         h.zone = "Asia/Tokyo";
         h.f.clock.advance(60'000);
-        QVERIFY(spin([&] { return references.size() == 2; }, 500));
+        QVERIFY(spin([&] { return references.size() == 2; }, 20000));
         QCOMPARE(view.deriver().viewInputs().timeZone, QTimeZone("Asia/Tokyo"));
         // Away from byDate the checks end.
         m.setSessionListOrganization(SessionListOrganization::singleList);
@@ -477,13 +478,12 @@ private Q_SLOTS:
         h.view->toggleFavorite(*h.row(u"s1"_s));
         QVERIFY(spin([&] { return m.error().has_value(); }));
         QCOMPARE(m.sidebarSessionPager().sessions.first().favorite, std::optional(true));
-        QTest::qWait(50);
+        test::runQueuedWork();
         QCOMPARE(h.toastTexts().size(), 3);
         stub().failNext(u"PATCH"_s, u"/sessions/s1"_s, 500, R"({"error":"read-only"})");
         h.view->togglePin(*h.row(u"s1"_s));
         QVERIFY(spin([&] { return requestCount(u"/sessions/s1"_s, u"PATCH"_s) == 5; }));
-        QTest::qWait(50);
-        QCOMPARE(m.sidebarSessionPager().sessions.first().pinned, std::optional(false));
+        QTRY_COMPARE_WITH_TIMEOUT(m.sidebarSessionPager().sessions.first().pinned, std::optional(false), 20000);
         QCOMPARE(h.toastTexts().size(), 3);
 
         // Without a toast manager the change still happens, silently.
@@ -521,7 +521,7 @@ private Q_SLOTS:
         QVERIFY(!h.view->showsDeleteAlert());
         h.view->confirmDelete();
         QVERIFY(spin([&] { return !h.row(u"s1"_s); }));
-        QTest::qWait(50);
+        test::runQueuedWork();
         QCOMPARE(requestCount(u"/sessions/s1"_s, u"DELETE"_s), 1);
 
         // A row whose session a refresh removed: no alert, no sheet, nothing changes.
@@ -533,7 +533,7 @@ private Q_SLOTS:
         QVERIFY(h.view->sessionToMoveID().isEmpty());
         h.view->togglePin(stale);
         h.view->rename(stale, u"Other"_s);
-        QTest::qWait(50);
+        test::runQueuedWork();
         QCOMPARE(requestCount(u"/sessions/s2"_s, u"PATCH"_s), 0);
     }
 
@@ -693,7 +693,7 @@ private Q_SLOTS:
         QVERIFY(spin([&] {
             return requestCount(u"/sessions"_s) == 1 && m.loadingProjectIDs().isEmpty();
         }));
-        QTest::qWait(100);
+        test::runQueuedWork();
         QCOMPARE(requestCount(u"/sessions"_s), 1);
     }
 

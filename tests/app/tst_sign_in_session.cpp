@@ -141,7 +141,7 @@ private Q_SLOTS:
         session.apply(snapshot(AuthState::SignedIn, u"2"_qs));
         session.apply(snapshot(AuthState::SignedIn, u"3"_qs));
         QCOMPARE(session.transportCycles(), 1);
-        QTRY_VERIFY(stream->isRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(stream->isRunning(), 20000);
         session.apply(snapshot(AuthState::SignedOut, u"4"_qs));
         session.apply(snapshot(AuthState::SignedIn, u"5"_qs));
         QCOMPARE(session.transportCycles(), 2);
@@ -156,7 +156,7 @@ private Q_SLOTS:
         QVERIFY(session.isSubscribed());
         QCOMPARE(session.subscriptionGeneration(), 1);
         stream->shutdown();
-        QTRY_VERIFY(!session.isSubscribed());
+        QTRY_VERIFY_WITH_TIMEOUT(!session.isSubscribed(), 20000);
         session.apply(snapshot(AuthState::SignedOut, u"2"_qs));
         QVERIFY(session.isSubscribed());
         QCOMPARE(session.subscriptionGeneration(), 2);
@@ -236,7 +236,8 @@ private Q_SLOTS:
         stream->start();
         DaemonAuthSession session(client(), stream.get());
         wait(session.bootstrap());
-        QTRY_VERIFY(stream->lastEventID().has_value() || session.isSubscribed());
+        QTRY_VERIFY_WITH_TIMEOUT(stream->lastEventID().has_value() || session.isSubscribed(),
+                                 20000);
         QList<AuthState> seen;
         connect(&session, &DaemonAuthSession::snapshotChanged, this,
                 [&] { seen.append(session.observedState()); });

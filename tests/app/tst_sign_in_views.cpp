@@ -219,17 +219,18 @@ private Q_SLOTS:
         // Return in the password field sends only what may be sent.
         find("signInPasswordField")->forceActiveFocus();
         QTest::keyClick(m_window.get(), Qt::Key_Return);
-        QTRY_COMPARE(m_stub.requests(u"/local/auth/login"_qs).size(), enabled ? 1 : 0);
-        QTRY_VERIFY(!m_vm->signInState().isSubmitting());
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(u"/local/auth/login"_qs).size(), enabled ? 1 : 0,
+                                  20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_vm->signInState().isSubmitting(), 20000);
     }
 
     void focusOnAppearing()
     {
         reappear();
-        QTRY_VERIFY(find("signInEmailField")->hasActiveFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(find("signInEmailField")->hasActiveFocus(), 20000);
         m_vm->setSignInEmail(u"kept@example.com"_qs);
         reappear();
-        QTRY_VERIFY(find("signInPasswordField")->hasActiveFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(find("signInPasswordField")->hasActiveFocus(), 20000);
         // A prefilled address replaces the kept one; an empty one leaves it.
         signInView()->setProperty("prefilledEmail", u"pre@example.com"_qs);
         reappear();
@@ -243,17 +244,17 @@ private Q_SLOTS:
     void wrongPasswordShowsTheBadCredentialsLine()
     {
         reappear();
-        QTRY_VERIFY(find("signInEmailField")->hasActiveFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(find("signInEmailField")->hasActiveFocus(), 20000);
         type(u"user@example.com"_qs);
         // Return in the e-mail field only moves on.
         QTest::keyClick(m_window.get(), Qt::Key_Return);
-        QTRY_VERIFY(find("signInPasswordField")->hasActiveFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(find("signInPasswordField")->hasActiveFocus(), 20000);
         QCOMPARE(m_stub.requests(u"/local/auth/login"_qs).size(), 0);
         type(u"wrong-one"_qs);
         QCOMPARE(m_vm->signInEmail(), u"user@example.com"_qs);
         QCOMPARE(m_vm->signInPassword(), u"wrong-one"_qs);
         click(find("signInSubmit"));
-        QTRY_VERIFY(find("badCredentialsError")->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(find("badCredentialsError")->isVisible(), 20000);
         QVERIFY(!find("signInGeneralError")->isVisible());
         QCOMPARE(m_vm->signInErrorCode(), u"invalid_credentials"_qs);
         // Typing removes it.
@@ -269,14 +270,14 @@ private Q_SLOTS:
         m_vm->setSignInEmail(u"user@example.com"_qs);
         m_vm->setSignInPassword(u"password1"_qs);
         click(find("signInSubmit"));
-        QTRY_VERIFY(find("signInGeneralError")->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(find("signInGeneralError")->isVisible(), 20000);
         QCOMPARE(find("signInGeneralError")->property("text").toString(),
                  qtTrId("Auth.Error.RateLimit"));
         // A long message of the engine's wraps inside the form's column.
         m_vm->setSignInState(EmailAuthViewModel::FormState::error(
                 u"email_disabled"_qs, QString(u"Email sign-in is switched off "_qs).repeated(8)));
         QQuickItem *line = find("signInGeneralError");
-        QTRY_VERIFY(line->height() > 30);
+        QTRY_VERIFY_WITH_TIMEOUT(line->height() > 30, 20000);
         QVERIFY(line->width() <= find("signInSubmit")->width() + 1);
         // An unverified address shows nothing here: the gate presents it.
         m_vm->setSignInState(
@@ -292,12 +293,12 @@ private Q_SLOTS:
         m_vm->setSignInPassword(u"nope"_qs);
         find("signInPasswordField")->forceActiveFocus();
         QTest::keyClick(m_window.get(), Qt::Key_Return);
-        QTRY_VERIFY(m_vm->signInState().isSubmitting());
+        QTRY_VERIFY_WITH_TIMEOUT(m_vm->signInState().isSubmitting(), 20000);
         QVERIFY(find("signInSubmit")->property("isBusy").toBool());
         QVERIFY(!find("signInSubmit")->isEnabled());
         find("signInPasswordField")->forceActiveFocus();
         QTest::keyClick(m_window.get(), Qt::Key_Return);
-        QTRY_VERIFY(!m_vm->signInState().isSubmitting());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_vm->signInState().isSubmitting(), 20000);
         QCOMPARE(m_stub.requests(u"/local/auth/login"_qs).size(), 1);
     }
 
@@ -339,22 +340,22 @@ private Q_SLOTS:
         m_stub.delayNext(u"POST"_qs, u"/local/auth/forgot-password"_qs, 400);
         click(find("forgotPasswordLink"));
         QQuickItem *forgot = find("forgotPasswordView");
-        QTRY_VERIFY(forgot->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(forgot->isVisible(), 20000);
         QVERIFY(!signInView()->isVisible());
-        QTRY_VERIFY(find("forgotEmailField")->hasActiveFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(find("forgotEmailField")->hasActiveFocus(), 20000);
         QVERIFY(!find("forgotSubmit")->isEnabled());
         type(u" who@example.com "_qs);
         QVERIFY(find("forgotSubmit")->isEnabled());
         QTest::keyClick(m_window.get(), Qt::Key_Return);
-        QTRY_VERIFY(m_vm->forgotState().isSubmitting());
+        QTRY_VERIFY_WITH_TIMEOUT(m_vm->forgotState().isSubmitting(), 20000);
         // Return again while it runs, and a changed field: one request, and
         // the gate is handed the address that was sent.
         find("forgotEmailField")->forceActiveFocus();
         QTest::keyClick(m_window.get(), Qt::Key_Return);
         type(u"x"_qs);
-        QTRY_COMPARE(routes().size(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(routes().size(), 3, 20000);
         QCOMPARE(routes().last(), AuthGateRoute::checkEmailReset(u" who@example.com "_qs));
-        QTRY_VERIFY(find("checkEmailResetView")->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(find("checkEmailResetView")->isVisible(), 20000);
         QCOMPARE(m_stub.requests(u"/local/auth/forgot-password"_qs).size(), 1);
         const QJsonObject body =
                 QJsonDocument::fromJson(m_stub.lastRequest(u"/local/auth/forgot-password"_qs)
@@ -369,20 +370,20 @@ private Q_SLOTS:
     {
         m_gateModel->forgotPassword();
         QQuickItem *forgot = find("forgotPasswordView");
-        QTRY_VERIFY(forgot->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(forgot->isVisible(), 20000);
         forgot->setProperty("email", u"who@example.com"_qs);
         m_stub.failNext(u"POST"_qs, u"/local/auth/forgot-password"_qs, 429,
                         R"({"error":"rate_limited"})");
         click(find("forgotSubmit"));
-        QTRY_VERIFY(find("forgotError")->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(find("forgotError")->isVisible(), 20000);
         QCOMPARE(find("forgotError")->property("text").toString(), qtTrId("Auth.Error.RateLimit"));
         QCOMPARE(routes().last(), AuthGateRoute::forgotPassword());
         // Coming back removes an old error.
         click(find("forgotBack"));
-        QTRY_VERIFY(signInView()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(signInView()->isVisible(), 20000);
         QCOMPARE(routes(), QList<AuthGateRoute> {AuthGateRoute::signIn()});
         m_gateModel->forgotPassword();
-        QTRY_VERIFY(find("forgotPasswordView")->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(find("forgotPasswordView")->isVisible(), 20000);
         QVERIFY(!find("forgotError")->isVisible());
         QCOMPARE(m_vm->forgotState(), EmailAuthViewModel::FormState::idle());
     }

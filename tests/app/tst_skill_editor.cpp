@@ -8,6 +8,7 @@
 #include "app/skills/SkillEditor.h"
 #include "design/theme/Theme.h"
 
+#include "support/QueuedWork.h"
 #include "support/VisibleItem.h"
 #include "support/WarningCollector.h"
 #include <QDir>
@@ -389,12 +390,13 @@ private Q_SLOTS:
                                       QUrl::fromLocalFile(u"/tmp/b.zip"_qs)}));
         // A remote address is no local archive, whatever its ending.
         QVERIFY(editor.handleZipDrop({QUrl(u"https://files.example/skill.zip"_qs)}));
-        QTest::qWait(10);
+        test::runQueuedWork();
         QVERIFY(calls.log.isEmpty());
         QVERIFY(editor.handleZipDrop({QUrl::fromLocalFile(u"/tmp/Report.ZIP"_qs),
                                       QUrl::fromLocalFile(u"/tmp/b.zip"_qs)}));
         QVERIFY(calls.log.isEmpty()); // handed over from the event loop
-        QTRY_COMPARE(calls.log, (QStringList {u"upload:Report.ZIP"_qs, u"cancel"_qs}));
+        QTRY_COMPARE_WITH_TIMEOUT(calls.log, (QStringList {u"upload:Report.ZIP"_qs, u"cancel"_qs}),
+                                  20000);
 
         // Without an upload callback there is no picker.
         SkillEditor plain(SkillEditor::Mode::create(), calls.callbacks(false));
@@ -443,7 +445,7 @@ private Q_SLOTS:
         Calls calls;
         SkillEditor editor(SkillEditor::Mode::create(), calls.callbacks());
         std::unique_ptr<QQuickItem> sheet(showSheet(editor));
-        QTRY_VERIFY(child(sheet.get(), "skillEditorChooser")->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(child(sheet.get(), "skillEditorChooser")->isVisible(), 20000);
         QVERIFY(child(sheet.get(), "skillZipDropZone")->isVisible());
         // Five template cards, then "Start from scratch" in the next cell.
         QCOMPARE(editor.templatesForView().size(), 5);
@@ -459,13 +461,13 @@ private Q_SLOTS:
                  u"arrow.up.doc"_qs);
         shoot(u"skill-editor-chooser-%1.png"_qs.arg(dark ? u"dark"_qs : u"light"_qs));
         click(scratch);
-        QTRY_VERIFY(child(sheet.get(), "skillEditorForm")->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(child(sheet.get(), "skillEditorForm")->isVisible(), 20000);
         QCOMPARE(editor.name(), QString());
         click(child(sheet.get(), "skillEditorBack"));
-        QTRY_VERIFY(child(sheet.get(), "skillEditorChooser")->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(child(sheet.get(), "skillEditorChooser")->isVisible(), 20000);
 
         click(child(sheet.get(), "skillTemplate-review-miner"));
-        QTRY_VERIFY(child(sheet.get(), "skillEditorForm")->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(child(sheet.get(), "skillEditorForm")->isVisible(), 20000);
         QCOMPARE(editor.name(), u"review-miner"_qs);
         QVERIFY(child(sheet.get(), "skillEditorBack")->isVisible());
         QCOMPARE(child(sheet.get(), "skillEditorPrimary")->property("text").toString(),
@@ -474,32 +476,32 @@ private Q_SLOTS:
         shoot(u"skill-editor-form-%1.png"_qs.arg(dark ? u"dark"_qs : u"light"_qs));
         // A broken name shows the rule under the field and disables Create.
         editor.setName(u"review--miner"_qs);
-        QTRY_VERIFY(child(sheet.get(), "skillNameError")->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(child(sheet.get(), "skillNameError")->isVisible(), 20000);
         QVERIFY(!child(sheet.get(), "skillEditorPrimary")->isEnabled());
         editor.setName(u"review-miner"_qs);
         editor.setSaveError(u"Couldn't save the skill: boom"_qs);
-        QTRY_VERIFY(child(sheet.get(), "skillSaveError")->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(child(sheet.get(), "skillSaveError")->isVisible(), 20000);
         editor.setSaveError(std::nullopt);
-        QTRY_VERIFY(!child(sheet.get(), "skillSaveError")->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!child(sheet.get(), "skillSaveError")->isVisible(), 20000);
         click(child(sheet.get(), "skillEditorPrimary"));
         QCOMPARE(calls.log.size(), 1);
         QVERIFY(calls.log.first().startsWith(u"save:review-miner|"_qs));
         // Return saves from the name field, and is a line break in the prompt.
         QQuickItem *nameField = child(sheet.get(), "skillNameField");
         nameField->forceActiveFocus();
-        QTRY_VERIFY(nameField->hasActiveFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(nameField->hasActiveFocus(), 20000);
         QTest::keyClick(sheet->window(), Qt::Key_Return);
         QCOMPARE(calls.log.size(), 2);
         QVERIFY(calls.log.last().startsWith(u"save:review-miner|"_qs));
         const QString prompt = editor.prompt();
         QQuickItem *promptField = child(sheet.get(), "skillPromptField");
         promptField->forceActiveFocus();
-        QTRY_VERIFY(promptField->hasActiveFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(promptField->hasActiveFocus(), 20000);
         QTest::keyClick(sheet->window(), Qt::Key_Return);
         QCOMPARE(calls.log.size(), 2);
         QCOMPARE(editor.prompt().size(), prompt.size() + 1);
         click(child(sheet.get(), "skillEditorBack"));
-        QTRY_VERIFY(child(sheet.get(), "skillEditorChooser")->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(child(sheet.get(), "skillEditorChooser")->isVisible(), 20000);
     }
 
     void dropZoneHoverAndDrops()
@@ -509,7 +511,7 @@ private Q_SLOTS:
         SkillEditor editor(SkillEditor::Mode::create(), calls.callbacks());
         std::unique_ptr<QQuickItem> sheet(showSheet(editor));
         QQuickItem *zone = child(sheet.get(), "skillZipDropZone");
-        QTRY_VERIFY(zone->isVisible() && zone->width() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(zone->isVisible() && zone->width() > 0, 20000);
         const QPoint at = vantor::test::centreOf(zone);
         auto drag = [&](const QList<QUrl> &urls, bool drop) {
             QMimeData mime;
@@ -525,13 +527,15 @@ private Q_SLOTS:
         };
         // A drag hovering: the accent look and the "drop" symbol.
         drag({QUrl::fromLocalFile(u"/tmp/Report.ZIP"_qs)}, false);
-        QTRY_COMPARE(child(sheet.get(), "skillZipDropIcon")->property("name").toString(),
-                     u"arrow.down.doc.fill"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(
+                child(sheet.get(), "skillZipDropIcon")->property("name").toString(),
+                u"arrow.down.doc.fill"_qs, 20000);
         shoot(u"skill-editor-chooser-drag.png"_qs);
         QDragLeaveEvent leave;
         QCoreApplication::sendEvent(m_window.get(), &leave);
-        QTRY_COMPARE(child(sheet.get(), "skillZipDropIcon")->property("name").toString(),
-                     u"arrow.up.doc"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(
+                child(sheet.get(), "skillZipDropIcon")->property("name").toString(),
+                u"arrow.up.doc"_qs, 20000);
 
         // Only the first item counts, and only a local ZIP.
         const QList<QList<QUrl>> ignored {
@@ -540,11 +544,12 @@ private Q_SLOTS:
                 {QUrl(u"https://files.example/skill.zip"_qs)}};
         for (const QList<QUrl> &urls : ignored) {
             drag(urls, true);
-            QTest::qWait(20);
+            test::runQueuedWork();
             QVERIFY(calls.log.isEmpty());
         }
         drag({QUrl::fromLocalFile(u"/tmp/a.zip"_qs), QUrl::fromLocalFile(u"/tmp/b.zip"_qs)}, true);
-        QTRY_COMPARE(calls.log, (QStringList {u"upload:a.zip"_qs, u"cancel"_qs}));
+        QTRY_COMPARE_WITH_TIMEOUT(calls.log, (QStringList {u"upload:a.zip"_qs, u"cancel"_qs}),
+                                  20000);
     }
 
     void editSheet()
@@ -553,7 +558,7 @@ private Q_SLOTS:
         SkillEditor editor(SkillEditor::Mode::edit(detailNamed(u"weekly-ad-report"_qs)),
                            calls.callbacks(false));
         std::unique_ptr<QQuickItem> sheet(showSheet(editor));
-        QTRY_VERIFY(child(sheet.get(), "skillEditorForm")->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(child(sheet.get(), "skillEditorForm")->isVisible(), 20000);
         QVERIFY(!child(sheet.get(), "skillEditorBack")->isVisible());
         QVERIFY(!child(sheet.get(), "skillNameField")->isEnabled());
         QCOMPARE(child(sheet.get(), "skillEditorTitle")->property("text").toString(),

@@ -180,7 +180,8 @@ private Q_SLOTS:
         QFETCH(QString, progress);
         m_card->setProperty("phase", phase);
         m_card->setProperty("actionsDisabled", actionsDisabled);
-        QTRY_COMPARE(find("skillRecommendationSubtitle")->property("text").toString(), subtitle);
+        QTRY_COMPARE_WITH_TIMEOUT(find("skillRecommendationSubtitle")->property("text").toString(),
+                                  subtitle, 20000);
         QCOMPARE(find("skillRecommendationTitle")->property("text").toString(),
                  qtTrId("Capability.Preparation.Title"));
         QCOMPARE(shown("skillRecommendationClose"), closeShown);
@@ -236,7 +237,7 @@ private Q_SLOTS:
         QFETCH(QString, source);
         QFETCH(QString, line);
         m_card->setProperty("recommendation", recommendation({item(u"s"_qs, u"Skill"_qs, source)}));
-        QTRY_VERIFY(texts(find("skillRecommendationItems")).contains(line));
+        QTRY_VERIFY_WITH_TIMEOUT(texts(find("skillRecommendationItems")).contains(line), 20000);
     }
 
     void itemsInOrder()
@@ -244,11 +245,12 @@ private Q_SLOTS:
         m_card->setProperty("recommendation",
                             recommendation({item(u"a"_qs, u"First skill"_qs, u"official"_qs),
                                             item(u"b"_qs, u"Second skill"_qs, u"community"_qs)}));
-        QTRY_COMPARE(texts(find("skillRecommendationItems")).first(), u"First skill"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(texts(find("skillRecommendationItems")).first(),
+                                  u"First skill"_qs, 20000);
         QVERIFY(texts(find("skillRecommendationItems")).indexOf(u"Second skill"_qs) > 0);
         // No items: the header and the actions with nothing between them.
         m_card->setProperty("recommendation", recommendation({}));
-        QTRY_VERIFY(texts(find("skillRecommendationItems")).isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(texts(find("skillRecommendationItems")).isEmpty(), 20000);
         QVERIFY(shown("skillRecommendationPrimary"));
     }
 

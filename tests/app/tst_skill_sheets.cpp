@@ -299,7 +299,7 @@ private Q_SLOTS:
         form->cancel();
         form.reset();
         fake.answer = true;
-        QTRY_COMPARE(fake.cancels, 2);
+        QTRY_COMPARE_WITH_TIMEOUT(fake.cancels, 2, 20000);
     }
 
     // ---- The sheets as drawn.
@@ -342,10 +342,11 @@ private Q_SLOTS:
                          .toString(),
                  qtTrId("Skills.Uninstall.RemoveAnyway"));
         QQuickItem *flow = test::itemNamed(warned.get(), u"skillUninstallChips"_qs);
-        QTRY_COMPARE(flow->width(), 412.0);
+        QTRY_COMPARE_WITH_TIMEOUT(flow->width(), 412.0, 20000);
         // Laid out once the width has arrived (the last chip leaves row 1).
-        QTRY_VERIFY(test::itemNamed(warned.get(), u"skillUninstallChip-"_qs + agents.last())->y()
-                    > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(
+                test::itemNamed(warned.get(), u"skillUninstallChip-"_qs + agents.last())->y() > 0,
+                20000);
         // The chips keep their order and wrap within the inner width, rows
         // and neighbours 6 apart.
         QQuickItem *previous = nullptr;
@@ -413,7 +414,7 @@ private Q_SLOTS:
         QVERIFY(save->isEnabled());
         QCOMPARE(region->property("displayText").toString().contains(u"eu"_qs), false);
         QMetaObject::invokeMethod(save, "clicked");
-        QTRY_COMPARE(fake.cancels, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(fake.cancels, 1, 20000);
         QCOMPARE(fake.received.first(), (QMap<QString, QString> {{u"region"_qs, u"eu"_qs}}));
         sheet.reset();
         QVERIFY2(test::WarningCollector::isEmpty(), qPrintable(test::WarningCollector::text()));

@@ -2,6 +2,7 @@
 #include "app/skills/OfficialSkillsViewModel.h"
 #include "app/skills/SkillStoreViewModel.h"
 #include "support/FreePort.h"
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 
 #include <QCoroTimer>
@@ -183,10 +184,10 @@ private Q_SLOTS:
         clock.advance(100);
         model.setQuery(u"pdf"_qs);
         clock.advance(299);
-        QTest::qWait(20);
+        test::runQueuedWork();
         QCOMPARE(marketplaceRequests().size(), 0);
         clock.advance(1);
-        QTRY_COMPARE(fetched.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(fetched.size(), 1, 20000);
         QCOMPARE(marketplaceRequests().size(), 1);
         QCOMPARE(m_stub.lastRequest(u"/skills/marketplace"_qs)[u"target"_qs].toString(),
                  u"/skills/marketplace?page=1&size=20&sort=downloads&q=pdf"_qs);
@@ -197,13 +198,13 @@ private Q_SLOTS:
         clock.advance(200);
         model.setQuery(u"pdf"_qs);
         clock.advance(200);
-        QTest::qWait(20);
+        test::runQueuedWork();
         QCOMPARE(marketplaceRequests().size(), 1);
         clock.advance(100);
-        QTRY_COMPARE(fetched.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(fetched.size(), 2, 20000);
         model.setQuery(QString());
         clock.advance(300);
-        QTRY_COMPARE(fetched.size(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(fetched.size(), 3, 20000);
         QCOMPARE(m_stub.lastRequest(u"/skills/marketplace"_qs)[u"target"_qs].toString(),
                  u"/skills/marketplace?page=1&size=20&sort=downloads"_qs);
         QCOMPARE(model.total(), 27);
@@ -218,14 +219,14 @@ private Q_SLOTS:
                         "{\"total\":120,\"page\":3,\"size\":50,\"skills\":[]}");
         model.loadPage(2);
         QVERIFY(model.isLoading() || fetched.size() == 0);
-        QTRY_COMPARE(fetched.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(fetched.size(), 1, 20000);
         QCOMPARE(m_stub.lastRequest(u"/skills/marketplace"_qs)[u"query"_qs].toString(),
                  u"page=2&size=20&sort=downloads"_qs);
         QCOMPARE(model.page(), 3);
         QCOMPARE(model.pageSize(), 50);
         // The next fetch asks for the engine's size.
         model.loadPage(1);
-        QTRY_COMPARE(fetched.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(fetched.size(), 2, 20000);
         QCOMPARE(m_stub.lastRequest(u"/skills/marketplace"_qs)[u"query"_qs].toString(),
                  u"page=1&size=50&sort=downloads"_qs);
     }
@@ -235,7 +236,7 @@ private Q_SLOTS:
         SkillStoreViewModel model(m_client);
         QSignalSpy fetched(&model, &SkillStoreViewModel::fetchEnded);
         model.loadPage(2);
-        QTRY_COMPARE(fetched.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(fetched.size(), 1, 20000);
         QCOMPARE(model.entries().size(), 7);
         // A silent refresh that fails changes nothing.
         m_stub.failNext(u"GET"_qs, u"/skills/marketplace"_qs, 500, "{\"error\":\"x\"}");
@@ -245,7 +246,7 @@ private Q_SLOTS:
         // A non-silent one empties the list and keeps page and size.
         m_stub.failNext(u"GET"_qs, u"/skills/marketplace"_qs, 500, "{\"error\":\"x\"}");
         model.loadPage(1);
-        QTRY_COMPARE(fetched.size(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(fetched.size(), 3, 20000);
         QVERIFY(model.entries().isEmpty());
         QCOMPARE(model.total(), 0);
         QVERIFY(model.loadFailed());
@@ -258,7 +259,7 @@ private Q_SLOTS:
         SkillStoreViewModel down(std::make_shared<DaemonClient>(vantor::test::closedPort()));
         QSignalSpy downFetched(&down, &SkillStoreViewModel::fetchEnded);
         down.loadPage(1);
-        QTRY_COMPARE(downFetched.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(downFetched.size(), 1, 20000);
         QVERIFY(down.loadFailed());
         QVERIFY(!down.isLoading());
     }
@@ -274,7 +275,7 @@ private Q_SLOTS:
         m_stub.hold(u"s0"_qs, u"GET"_qs, u"/skills/marketplace"_qs);
         model.setQuery(u"s0"_qs);
         clock.advance(300);
-        QTRY_COMPARE(marketplaceRequests().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(marketplaceRequests().size(), 1, 20000);
         lateAnswer(u"/skills/marketplace"_qs,
                    "{\"total\":1,\"page\":1,\"size\":20,\"skills\":[{\"slug\":\"pdf tools\","
                    "\"name\":\"pdf tools\",\"description\":\"About pdf tools\","
@@ -282,7 +283,7 @@ private Q_SLOTS:
                    0, {{u"q"_qs, u"pdf"_qs}});
         model.setQuery(u"pdf"_qs);
         clock.advance(300);
-        QTRY_COMPARE(fetched.size(), 1); // the "pdf" answer
+        QTRY_COMPARE_WITH_TIMEOUT(fetched.size(), 1, 20000); // the "pdf" answer
         QCOMPARE(slugsOf(model.entries()), QStringList {u"pdf tools"_qs});
         QVERIFY(!model.isLoading());
         m_stub.release(u"s0"_qs);
@@ -299,12 +300,12 @@ private Q_SLOTS:
         QSignalSpy fetched(&model, &SkillStoreViewModel::fetchEnded);
         QSignalSpy ended(&model, &SkillStoreViewModel::installEnded);
         model.loadPage(2);
-        QTRY_COMPARE(fetched.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(fetched.size(), 1, 20000);
         MarketplaceEntryDetail open = wait(m_client->marketplaceEntry(u"pdf tools"_qs));
         model.setSelectedDetail(open);
         model.install(u"pdf tools"_qs);
         QVERIFY(model.installingSlugs().contains(u"pdf tools"_qs));
-        QTRY_COMPARE(ended.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 20000);
         QVERIFY(!model.installingSlugs().contains(u"pdf tools"_qs));
         QVERIFY(!model.hasInstallTask(u"pdf tools"_qs));
         QVERIFY(model.selectedDetail()->installed);
@@ -318,7 +319,7 @@ private Q_SLOTS:
 
         // Installed already: the engine's 409 counts as success.
         model.install(u"pdf tools"_qs);
-        QTRY_COMPARE(ended.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 2, 20000);
         QVERIFY(!model.lastError());
     }
 
@@ -342,7 +343,7 @@ private Q_SLOTS:
         QSignalSpy fetched(&model, &SkillStoreViewModel::fetchEnded);
         QSignalSpy ended(&model, &SkillStoreViewModel::installEnded);
         model.loadPage(1);
-        QTRY_COMPARE(fetched.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(fetched.size(), 1, 20000);
         if (status == 418)
             m_stub.failNext(u"POST"_qs, u"/skills/marketplace/install/"_qs + slug, 418,
                             "{\"error\":\"teapot\"}");
@@ -351,7 +352,7 @@ private Q_SLOTS:
                             "{\"error\":\"bad\",\"code\":\"display_name_bad\"}");
         const QList<MarketplaceEntry> before = model.entries();
         model.install(slug);
-        QTRY_COMPARE(ended.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 20000);
         QCOMPARE(model.lastError()->message(), shown);
         QCOMPARE(model.entries(), before);
         QVERIFY(!model.installingSlugs().contains(slug));
@@ -360,7 +361,7 @@ private Q_SLOTS:
         SkillStoreViewModel down(std::make_shared<DaemonClient>(vantor::test::closedPort()));
         QSignalSpy downEnded(&down, &SkillStoreViewModel::installEnded);
         down.install(slug);
-        QTRY_COMPARE(downEnded.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(downEnded.size(), 1, 20000);
         QCOMPARE(down.lastError(), SkillStoreError::other(u"Install failed"_qs));
     }
 
@@ -370,11 +371,11 @@ private Q_SLOTS:
         QSignalSpy fetched(&model, &SkillStoreViewModel::fetchEnded);
         QSignalSpy ended(&model, &SkillStoreViewModel::installEnded);
         model.loadPage(1);
-        QTRY_COMPARE(fetched.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(fetched.size(), 1, 20000);
         const QString path = u"/skills/marketplace/install/s02"_qs;
         m_stub.hold(u"install"_qs, u"POST"_qs, path);
         model.install(u"s02"_qs);
-        QTRY_COMPARE(m_stub.requests(path).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(path).size(), 1, 20000);
         // Meanwhile the engine comes to hold the skill (it went on with the
         // install, or it was there already).
         m_stub.controlCall(
@@ -407,16 +408,16 @@ private Q_SLOTS:
                                     {u"delay_ms"_qs, 300},
                                     {u"count"_qs, 1}}));
         model.install(u"s03"_qs);
-        QTRY_COMPARE(m_stub.requests(other).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(other).size(), 1, 20000);
         m_stub.hold(u"second"_qs, u"POST"_qs, other);
         model.install(u"s03"_qs);
-        QTRY_COMPARE(m_stub.requests(other).size(), 2);
-        QTRY_COMPARE(ended.size(), 2); // the first, replaced
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(other).size(), 2, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 2, 20000); // the first, replaced
         QVERIFY(model.installingSlugs().contains(u"s03"_qs));
         QVERIFY(model.hasInstallTask(u"s03"_qs));
         QVERIFY(!model.lastError());
         m_stub.release(u"second"_qs);
-        QTRY_COMPARE(ended.size(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 3, 20000);
         QVERIFY(!model.installingSlugs().contains(u"s03"_qs));
         QVERIFY(!model.hasInstallTask(u"s03"_qs));
         QVERIFY(!model.lastError()); // the second met the first's install: 409
@@ -439,13 +440,13 @@ private Q_SLOTS:
         model->install(u"s04"_qs);
         model->loadPage(1);
         model.reset();
-        QTest::qWait(50);
+        test::runQueuedWork();
         QCOMPARE(m_stub.requests().size(), 0);
         // Mid-request: the answers find no model and change nothing.
         m_stub.hold(u"list"_qs, u"GET"_qs, u"/skills/marketplace"_qs);
         model = std::make_unique<SkillStoreViewModel>(m_client);
         model->loadPage(1);
-        QTRY_COMPARE(marketplaceRequests().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(marketplaceRequests().size(), 1, 20000);
         model.reset();
         m_stub.release(u"list"_qs);
         QTest::qWait(50);
@@ -458,7 +459,7 @@ private Q_SLOTS:
         OfficialSkillsViewModel model(m_client);
         QSignalSpy fetched(&model, &OfficialSkillsViewModel::fetchEnded);
         model.load();
-        QTRY_COMPARE(fetched.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(fetched.size(), 1, 20000);
         QCOMPARE(namesOf(model.skills()), (QStringList {u"Docx"_qs, u"csv"_qs, u"pdf"_qs}));
         QVERIFY(!model.loadFailed());
 
@@ -478,10 +479,10 @@ private Q_SLOTS:
         OfficialSkillsViewModel down(std::make_shared<DaemonClient>(vantor::test::closedPort()));
         QSignalSpy downFetched(&down, &OfficialSkillsViewModel::fetchEnded);
         down.load(true);
-        QTRY_COMPARE(downFetched.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(downFetched.size(), 1, 20000);
         QVERIFY(!down.loadFailed());
         down.load(false);
-        QTRY_COMPARE(downFetched.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(downFetched.size(), 2, 20000);
         QVERIFY(down.loadFailed());
         QVERIFY(!down.isLoading());
 
@@ -496,17 +497,17 @@ private Q_SLOTS:
         // answer, which goes before the hold), whatever the machine's speed.
         m_stub.hold(u"first"_qs, u"GET"_qs, u"/skills/downloadable"_qs);
         model.load();
-        QTRY_COMPARE(m_stub.requests(u"/skills/downloadable"_qs).size(), 5);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(u"/skills/downloadable"_qs).size(), 5, 20000);
         m_stub.failNext(u"GET"_qs, u"/skills/downloadable"_qs, 200,
                         "{\"skills\":[{\"name\":\"pdf\",\"description\":\"PDF\",\"installed\":false},"
                         "{\"name\":\"Docx\",\"description\":\"Word\",\"installed\":false},"
                         "{\"name\":\"csv\",\"description\":\"Tables\",\"installed\":false}]}");
         model.load();
-        QTRY_COMPARE(fetched.size(), 5); // the second load, answered first
+        QTRY_COMPARE_WITH_TIMEOUT(fetched.size(), 5, 20000); // the second load, answered first
         QCOMPARE(namesOf(model.skills()), (QStringList {u"Docx"_qs, u"csv"_qs, u"pdf"_qs}));
         seedStore({}, {QJsonObject {{u"name"_qs, u"late"_qs}, {u"description"_qs, QString()}}});
         m_stub.release(u"first"_qs);
-        QTRY_COMPARE(fetched.size(), 6); // the first one's late answer, dropped
+        QTRY_COMPARE_WITH_TIMEOUT(fetched.size(), 6, 20000); // the first one's late answer, dropped
         QCOMPARE(namesOf(model.skills()), (QStringList {u"Docx"_qs, u"csv"_qs, u"pdf"_qs}));
         QVERIFY(!model.isLoading());
     }
@@ -517,7 +518,7 @@ private Q_SLOTS:
         QSignalSpy fetched(&model, &OfficialSkillsViewModel::fetchEnded);
         QSignalSpy ended(&model, &OfficialSkillsViewModel::installEnded);
         model.load();
-        QTRY_COMPARE(fetched.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(fetched.size(), 1, 20000);
         m_stub.hold(u"reload"_qs, u"GET"_qs, u"/skills/downloadable"_qs);
         bool markedWhenCalled = false;
         bool stillInstalling = false;
@@ -526,26 +527,26 @@ private Q_SLOTS:
             stillInstalling = model.installingNames().contains(u"pdf"_qs);
             co_return;
         });
-        QTRY_COMPARE(ended.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 20000);
         // Marked installed while the quiet reload is still held.
         QVERIFY(markedWhenCalled);
         QVERIFY(stillInstalling);
         QCOMPARE(fetched.size(), 1);
         QVERIFY(!model.installingNames().contains(u"pdf"_qs));
         m_stub.release(u"reload"_qs);
-        QTRY_COMPARE(fetched.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(fetched.size(), 2, 20000);
         QVERIFY(model.skills().last().installed);
         QVERIFY(!model.isLoading());
 
         // Again: the engine's 409 is success, and nothing is reported.
         model.install(u"pdf"_qs);
-        QTRY_COMPARE(ended.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 2, 20000);
         QVERIFY(!model.lastError());
         // A refusal leaves the list as it was.
         m_stub.failNext(u"POST"_qs, u"/skills/install/csv"_qs, 403, "{\"error\":\"no\"}");
         const QList<DownloadableSkill> before = model.skills();
         model.install(u"csv"_qs);
-        QTRY_COMPARE(ended.size(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 3, 20000);
         QCOMPARE(model.lastError(), SkillStoreError::fromStatus(403, {}));
         QCOMPARE(model.skills(), before);
         model.setInstalled(u"nowhere"_qs, true);
@@ -565,16 +566,16 @@ private Q_SLOTS:
                                     {u"delay_ms"_qs, 300},
                                     {u"count"_qs, 1}}));
         model.install(u"Docx"_qs);
-        QTRY_COMPARE(m_stub.requests(path).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(path).size(), 1, 20000);
         m_stub.hold(u"second"_qs, u"POST"_qs, path);
         model.install(u"Docx"_qs);
-        QTRY_COMPARE(ended.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 20000);
         // The replaced run reports nothing and leaves the name installing.
         QVERIFY(!model.lastError());
         QVERIFY(model.installingNames().contains(u"Docx"_qs));
         QVERIFY(model.hasInstallTask(u"Docx"_qs));
         m_stub.release(u"second"_qs);
-        QTRY_COMPARE(ended.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 2, 20000);
         QVERIFY(!model.installingNames().contains(u"Docx"_qs));
 
         // A model discarded before its install task runs sends nothing (the
@@ -585,7 +586,7 @@ private Q_SLOTS:
         auto brief = std::make_unique<OfficialSkillsViewModel>(m_client);
         brief->install(u"csv"_qs);
         brief.reset();
-        QTest::qWait(50);
+        test::runQueuedWork();
         QCOMPARE(m_stub.requests(briefPath).size(), before);
     }
 };

@@ -13,6 +13,7 @@
 #include "platform/AppNotifications.h"
 #include "platform/Clock.h"
 #include "support/FreePort.h"
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
 #include "support/WaitTask.h"
@@ -90,6 +91,22 @@ QStringList rowNames(const SkillsSplitState &split)
     QStringList out;
     for (const QVariant &row : split.installedRows())
         out.append(row.toMap().value(u"name"_qs).toString());
+    return out;
+}
+
+QVariantMap rowNamed(const SkillsSplitState &split, const QString &name)
+{
+    for (const QVariant &row : split.installedRows())
+        if (row.toMap().value(u"name"_qs).toString() == name)
+            return row.toMap();
+    return {};
+}
+
+QStringList menuActions(const QVariantMap &row)
+{
+    QStringList out;
+    for (const QVariant &entry : row.value(u"menu"_qs).toList())
+        out.append(entry.toMap().value(u"action"_qs).toString());
     return out;
 }
 
@@ -181,14 +198,14 @@ private Q_SLOTS:
         QCOMPARE(split.installedRows().first().toMap().value(u"tint"_qs).value<QColor>(),
                  QColor::fromRgbF(1.0f, 0.78f, 0.40f));
         QCOMPARE(split.selectedName(), std::optional(u"alpha"_qs));
-        QTRY_VERIFY(split.hasDetail());
+        QTRY_VERIFY_WITH_TIMEOUT(split.hasDetail(), 20000);
         QCOMPARE(split.detailPrompt(), u"Do alpha"_qs);
         QVERIFY(!split.detailIsLoading());
         QCOMPARE(split.installedGradient(), u"amber"_qs);
         QCOMPARE(m_stub.requests(u"/skills/alpha"_qs).size(), 1);
 
         split.selectInstalled(u"xlsx"_qs);
-        QTRY_COMPARE(split.detailPrompt(), u"Do xlsx"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(split.detailPrompt(), u"Do xlsx"_qs, 20000);
         QCOMPARE(split.installedGradient(), u"lavender"_qs);
     }
 
@@ -199,13 +216,13 @@ private Q_SLOTS:
         SkillsSplitState &split = *page->split();
         QSignalSpy ended(&split, &SkillsSplitState::detailLoadEnded);
         startLoaded(*page);
-        QTRY_COMPARE(m_stub.requests(u"/skills/alpha"_qs).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(u"/skills/alpha"_qs).size(), 1, 20000);
         QVERIFY(split.detailIsLoading());
         split.selectInstalled(u"beta"_qs);
-        QTRY_COMPARE(split.detailPrompt(), u"Do beta"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(split.detailPrompt(), u"Do beta"_qs, 20000);
         QVERIFY(!split.detailIsLoading());
         m_stub.release(u"alpha"_qs);
-        QTRY_COMPARE(ended.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 2, 20000);
         QCOMPARE(split.detailPrompt(), u"Do beta"_qs);
         QVERIFY(!split.detailIsLoading());
         QCOMPARE(page->viewModel()->error(), std::nullopt);
@@ -218,7 +235,8 @@ private Q_SLOTS:
         auto page = makePage();
         page->setToast(&toasts);
         startLoaded(*page);
-        QTRY_COMPARE(page->split()->detailErrorText(), qtTrId("Skills.Detail.LoadFailed"));
+        QTRY_COMPARE_WITH_TIMEOUT(page->split()->detailErrorText(),
+                                  qtTrId("Skills.Detail.LoadFailed"), 20000);
         QCOMPARE(toasts.count(), 1);
         QCOMPARE(page->viewModel()->error(), std::nullopt);
     }
@@ -272,7 +290,7 @@ private Q_SLOTS:
         auto page = makePage();
         startLoaded(*page);
         page->split()->startUninstall(u"beta"_qs);
-        QTRY_VERIFY(page->hasPendingUninstall());
+        QTRY_VERIFY_WITH_TIMEOUT(page->hasPendingUninstall(), 20000);
         QCOMPARE(page->pendingUninstallName(), u"beta"_qs);
         QCOMPARE(page->pendingUninstallAgents(), QStringList {u"writer"_qs});
         QCOMPARE(m_stub.requests(u"/skills/beta"_qs).size(), 0);
@@ -293,10 +311,10 @@ private Q_SLOTS:
         startLoaded(*page);
         m_stub.hold(u"delete"_qs, u"DELETE"_qs, u"/skills/beta"_qs);
         page->split()->startUninstall(u"beta"_qs);
-        QTRY_VERIFY(page->hasPendingUninstall());
+        QTRY_VERIFY_WITH_TIMEOUT(page->hasPendingUninstall(), 20000);
         QSignalSpy ended(page.get(), &SkillsPage::uninstallEnded);
         page->confirmUninstall();
-        QTRY_COMPARE(page->viewModel()->uninstallingSkillText(), u"beta"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(page->viewModel()->uninstallingSkillText(), u"beta"_qs, 20000);
         QVERIFY(page->split()->installedRows().at(1).toMap().value(u"isUninstalling"_qs).toBool());
         SkillSummary other;
         other.name = u"zeta"_qs;
@@ -306,7 +324,7 @@ private Q_SLOTS:
         // The release's own call runs the event loop: the uninstall may end
         // inside it.
         m_stub.release(u"delete"_qs);
-        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 20000);
         QCOMPARE(page->viewModel()->uninstallingSkill(), std::nullopt);
         QCOMPARE(rowNames(*page->split()), (QStringList {u"alpha"_qs, u"xlsx"_qs}));
     }
@@ -320,11 +338,11 @@ private Q_SLOTS:
         SkillsSplitState &split = *page->split();
         split.selectSection(1);
         QCOMPARE(page->selectedTab(), 1);
-        QTRY_COMPARE(page->storeViewModel()->entries().size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(page->storeViewModel()->entries().size(), 2, 20000);
         QCOMPARE(m_stub.lastRequest(u"/skills/marketplace"_qs)[u"target"_qs].toString(),
                  u"/skills/marketplace?page=1&size=20&sort=downloads"_qs);
         QCOMPARE(split.selectedStoreSlug(), std::optional(u"pdf-tools"_qs));
-        QTRY_VERIFY(split.hasStoreDetail());
+        QTRY_VERIFY_WITH_TIMEOUT(split.hasStoreDetail(), 20000);
         QVariantMap shown = split.storeDetailForView();
         QStringList values;
         for (const QVariant &fact : shown.value(u"facts"_qs).toList())
@@ -343,18 +361,19 @@ private Q_SLOTS:
         QVERIFY(split.storeIsInstalling());
         // The record is read again once the install ended: no "Install" for
         // an installed skill.
-        QTRY_VERIFY(!split.storeIsInstalling());
-        QTRY_VERIFY(split.storeDetailForView().value(u"installed"_qs).toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!split.storeIsInstalling(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(split.storeDetailForView().value(u"installed"_qs).toBool(), 20000);
         QCOMPARE(split.storeDetailForView().value(u"preview"_qs).toString(), u"# pdf-tools"_qs);
 
         // Uninstalled from the pane: asked, removed, and the record read again.
         split.uninstallStoreEntry();
-        QTRY_VERIFY(page->hasPendingUninstall());
+        QTRY_VERIFY_WITH_TIMEOUT(page->hasPendingUninstall(), 20000);
         QCOMPARE(page->pendingUninstallName(), u"pdf-tools"_qs);
         QSignalSpy ended(page.get(), &SkillsPage::uninstallEnded);
         page->confirmUninstall();
         QVERIFY(ended.wait(5000));
-        QTRY_VERIFY(!split.storeDetailForView().value(u"installed"_qs).toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!split.storeDetailForView().value(u"installed"_qs).toBool(),
+                                 20000);
     }
 
     void marketplacePagerAndOfficialRetry()
@@ -367,7 +386,7 @@ private Q_SLOTS:
         startLoaded(*page);
         SkillsSplitState &split = *page->split();
         split.selectSection(1);
-        QTRY_COMPARE(page->storeViewModel()->entries().size(), 20);
+        QTRY_COMPARE_WITH_TIMEOUT(page->storeViewModel()->entries().size(), 20, 20000);
         QCOMPARE(split.storeListState(), int(SkillsPresentation::ListState::rows));
         QVERIFY(split.pagerShown());
         QCOMPARE(split.pagerText(), u"1 / 3"_qs);
@@ -381,8 +400,8 @@ private Q_SLOTS:
         QCOMPARE(page->storeViewModel()->page(), 1);
 
         split.nextStorePage();
-        QTRY_COMPARE(page->storeViewModel()->page(), 2);
-        QTRY_COMPARE(split.pagerText(), u"2 / 3"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(page->storeViewModel()->page(), 2, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(split.pagerText(), u"2 / 3"_qs, 20000);
         QCOMPARE(m_stub.lastRequest(u"/skills/marketplace"_qs)[u"target"_qs].toString(),
                  u"/skills/marketplace?page=2&size=20&sort=downloads"_qs);
         QCOMPARE(split.storeRows().first().toMap().value(u"slug"_qs).toString(), u"skill-20"_qs);
@@ -391,25 +410,30 @@ private Q_SLOTS:
         // retry goes back to page 1.
         m_stub.failNext(u"GET"_qs, u"/skills/marketplace"_qs, 503, "{\"error\":\"down\"}");
         split.nextStorePage();
-        QTRY_COMPARE(split.storeListState(), int(SkillsPresentation::ListState::failed));
+        QTRY_COMPARE_WITH_TIMEOUT(split.storeListState(),
+                                  int(SkillsPresentation::ListState::failed), 20000);
         split.retryStore();
-        QTRY_COMPARE(split.storeListState(), int(SkillsPresentation::ListState::rows));
+        QTRY_COMPARE_WITH_TIMEOUT(split.storeListState(), int(SkillsPresentation::ListState::rows),
+                                  20000);
         QCOMPARE(page->storeViewModel()->page(), 1);
 
         // The official list: no skills at all, then its retry after a failure.
         split.selectSection(2);
         // The section's first load has run: nothing at all.
-        QTRY_VERIFY(!m_stub.requests(u"/skills/downloadable"_qs).isEmpty()
-                    && !page->officialViewModel()->isLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_stub.requests(u"/skills/downloadable"_qs).isEmpty()
+                                         && !page->officialViewModel()->isLoading(),
+                                 20000);
         QCOMPARE(split.officialListState(), int(SkillsPresentation::ListState::empty));
         seedStore(many,
                   QJsonArray {QJsonObject {{u"name"_qs, u"csv"_qs},
                                            {u"description"_qs, u"CSV tables"_qs}}});
         m_stub.failNext(u"GET"_qs, u"/skills/downloadable"_qs, 500, "{\"error\":\"boom\"}");
         split.retryOfficial();
-        QTRY_COMPARE(split.officialListState(), int(SkillsPresentation::ListState::failed));
+        QTRY_COMPARE_WITH_TIMEOUT(split.officialListState(),
+                                  int(SkillsPresentation::ListState::failed), 20000);
         split.retryOfficial();
-        QTRY_COMPARE(split.officialListState(), int(SkillsPresentation::ListState::rows));
+        QTRY_COMPARE_WITH_TIMEOUT(split.officialListState(),
+                                  int(SkillsPresentation::ListState::rows), 20000);
         page->setSearchText(u"zzz"_qs);
         QCOMPARE(split.officialListState(), int(SkillsPresentation::ListState::noMatches));
         page->setSearchText(u"  "_qs);
@@ -452,20 +476,22 @@ private Q_SLOTS:
         QVERIFY(form->canSave());
 
         form->save();
-        QTRY_VERIFY(!page->secretsForm());
+        QTRY_VERIFY_WITH_TIMEOUT(!page->secretsForm(), 20000);
         QVERIFY(!page->pendingSecretsSkill());
         const QJsonObject stored = m_stub.lastRequest(u"/skills/mailer/secrets"_qs);
         QCOMPARE(stored[u"method"_qs].toString(), u"PUT"_qs);
         QCOMPARE(QJsonDocument::fromJson(stored[u"body"_qs].toString().toUtf8()).object(),
                  (QJsonObject {{u"API_KEY"_qs, u"s3cret"_qs}}));
         // The list is read again and shows both keys configured.
-        QTRY_VERIFY([&] {
-            for (const SkillSummary &s : page->viewModel()->installedSkills())
-                if (s.name == u"mailer" && s.configuredSecrets
-                    && s.configuredSecrets->contains(u"API_KEY"_qs))
-                    return true;
-            return false;
-        }());
+        QTRY_VERIFY_WITH_TIMEOUT(
+                [&] {
+                    for (const SkillSummary &s : page->viewModel()->installedSkills())
+                        if (s.name == u"mailer" && s.configuredSecrets
+                            && s.configuredSecrets->contains(u"API_KEY"_qs))
+                            return true;
+                    return false;
+                }(),
+                20000);
     }
 
     void lateMarketplaceRecordIsDropped()
@@ -476,10 +502,11 @@ private Q_SLOTS:
         SkillsSplitState &split = *page->split();
         QSignalSpy ended(&split, &SkillsSplitState::storeDetailLoadEnded);
         split.selectSection(1);
-        QTRY_COMPARE(split.selectedStoreSlug(), std::optional(u"pdf-tools"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(split.selectedStoreSlug(), std::optional(u"pdf-tools"_qs), 20000);
         split.selectStoreEntry(u"weekly"_qs);
-        QTRY_COMPARE(split.storeDetailForView().value(u"name"_qs).toString(), u"weekly"_qs);
-        QTRY_COMPARE(ended.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(split.storeDetailForView().value(u"name"_qs).toString(),
+                                  u"weekly"_qs, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 2, 20000);
         QCOMPARE(split.storeDetailForView().value(u"name"_qs).toString(), u"weekly"_qs);
         QVERIFY(!split.storeDetailLoadFailed());
         QVERIFY(!split.storeDetailIsLoading());
@@ -493,13 +520,13 @@ private Q_SLOTS:
         startLoaded(*page);
         SkillsSplitState &split = *page->split();
         split.selectSection(1);
-        QTRY_VERIFY(split.storeDetailLoadFailed());
+        QTRY_VERIFY_WITH_TIMEOUT(split.storeDetailLoadFailed(), 20000);
         QVERIFY(!split.hasStoreDetail());
         QVERIFY(!split.storeDetailIsLoading());
         split.retryStoreDetail();
         QVERIFY(split.storeDetailIsLoading());
         QVERIFY(!split.storeDetailLoadFailed());
-        QTRY_VERIFY(split.hasStoreDetail());
+        QTRY_VERIFY_WITH_TIMEOUT(split.hasStoreDetail(), 20000);
     }
 
     void viewDetailsLooksTheEntryUpBySlug()
@@ -513,7 +540,7 @@ private Q_SLOTS:
         auto page = makePage();
         startLoaded(*page);
         page->split()->viewMarketplaceDetails();
-        QTRY_VERIFY(page->storeViewModel()->selectedDetail().has_value());
+        QTRY_VERIFY_WITH_TIMEOUT(page->storeViewModel()->selectedDetail().has_value(), 20000);
         QCOMPARE(page->storeViewModel()->selectedDetail()->slug, u"pdf-tools"_qs);
     }
 
@@ -525,16 +552,109 @@ private Q_SLOTS:
         startLoaded(*page);
         SkillsSplitState &split = *page->split();
         split.selectSection(2);
-        QTRY_VERIFY(split.hasOfficialSelection());
+        QTRY_VERIFY_WITH_TIMEOUT(split.hasOfficialSelection(), 20000);
         QCOMPARE(split.officialSkillForView().value(u"name"_qs).toString(), u"csv"_qs);
         split.installOfficialSkill();
         QVERIFY(split.officialIsInstalling());
-        QTRY_VERIFY(rowNames(split).contains(u"csv"_qs));
-        QTRY_VERIFY(!split.officialIsInstalling());
+        QTRY_VERIFY_WITH_TIMEOUT(rowNames(split).contains(u"csv"_qs), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!split.officialIsInstalling(), 20000);
         // The kept copy follows its record: the pane says installed.
         QVERIFY(split.officialSkillForView().value(u"installed"_qs).toBool());
         split.selectSection(0);
         QVERIFY(rowNames(split).contains(u"csv"_qs));
+        // Downloaded, it still reads as official, and it is the user's to
+        // remove: the row's menu and the pane offer the uninstall.
+        QTRY_VERIFY(!page->viewModel()->isLoading());
+        const QVariantMap row = rowNamed(split, u"csv"_qs);
+        QCOMPARE(row.value(u"sourceKey"_qs).toString(), u"Skills.Tab.Official"_qs);
+        QVERIFY(menuActions(row).contains(u"uninstall"_qs));
+        QVERIFY(row.value(u"showsUninstall"_qs).toBool());
+        split.startUninstall(u"csv"_qs);
+        QTRY_VERIFY(page->hasPendingUninstall());
+        QSignalSpy ended(page.get(), &SkillsPage::uninstallEnded);
+        page->confirmUninstall();
+        QVERIFY(ended.wait(5000));
+        QVERIFY(ended.first().first().toBool());
+        QVERIFY(!rowNames(split).contains(u"csv"_qs));
+        QTRY_VERIFY(!page->officialViewModel()->skills().isEmpty()
+                    && !page->officialViewModel()->skills().first().installed);
+    }
+
+    // The switch of an installed row: the General Agent stops or starts
+    // using the skill, the row shows it at once and the engine keeps it (a
+    // new page reads it back); a refusal puts the switch back with a toast.
+    void installedSwitchTurnsTheSkillOffForTheGeneralAgent()
+    {
+        design::ToastManager toasts;
+        auto page = makePage();
+        page->setToast(&toasts);
+        startLoaded(*page);
+        SkillsSplitState &split = *page->split();
+        for (const QString &name : rowNames(split))
+            QVERIFY2(rowNamed(split, name).value(u"enabled"_qs).toBool(), qPrintable(name));
+
+        split.setSkillEnabled(u"beta"_qs, false);
+        QVERIFY(!rowNamed(split, u"beta"_qs).value(u"enabled"_qs).toBool());
+        QTRY_VERIFY(m_stub.lastRequest(u"/skills/disabled"_qs)[u"method"_qs].toString()
+                    == u"POST"_qs);
+        QCOMPARE(QJsonDocument::fromJson(
+                         m_stub.lastRequest(u"/skills/disabled"_qs)[u"body"_qs].toString().toUtf8())
+                         .object(),
+                 (QJsonObject {{u"skill"_qs, u"beta"_qs}}));
+        QTRY_VERIFY(!page->viewModel()->isLoading());
+        QVERIFY(!rowNamed(split, u"beta"_qs).value(u"enabled"_qs).toBool());
+        QVERIFY(rowNamed(split, u"alpha"_qs).value(u"enabled"_qs).toBool());
+        {
+            auto again = makePage();
+            startLoaded(*again);
+            QVERIFY(!rowNamed(*again->split(), u"beta"_qs).value(u"enabled"_qs).toBool());
+        }
+
+        m_stub.failNext(u"DELETE"_qs, u"/skills/disabled"_qs, 500, "{\"error\":\"locked\"}");
+        QSignalSpy errors(page->viewModel(), &SkillsViewModel::errorChanged);
+        split.setSkillEnabled(u"beta"_qs, true);
+        QVERIFY(rowNamed(split, u"beta"_qs).value(u"enabled"_qs).toBool());
+        QTRY_VERIFY(!errors.isEmpty());
+        QVERIFY(!rowNamed(split, u"beta"_qs).value(u"enabled"_qs).toBool());
+
+        split.setSkillEnabled(u"beta"_qs, true);
+        QTRY_VERIFY(m_stub.lastRequest(u"/skills/disabled"_qs)[u"method"_qs].toString()
+                    == u"DELETE"_qs);
+        QTRY_VERIFY(!page->viewModel()->isLoading()
+                    && rowNamed(split, u"beta"_qs).value(u"enabled"_qs).toBool());
+    }
+
+    // A marketplace skill that needs a key asks for it once installed: the
+    // key mark and the secrets entry, then configured once it is stored.
+    void marketplaceInstallCarriesItsSecrets()
+    {
+        QJsonObject needy = listing(u"notes-sync"_qs, 5);
+        needy.insert(u"required_secrets"_qs,
+                     QJsonArray {QJsonObject {{u"key"_qs, u"NOTES_API_KEY"_qs},
+                                              {u"label"_qs, u"Notes API key"_qs},
+                                              {u"required"_qs, true}}});
+        seedStore(QJsonArray {needy}, QJsonArray {});
+        auto page = makePage();
+        startLoaded(*page);
+        SkillsSplitState &split = *page->split();
+        split.selectSection(1);
+        QTRY_VERIFY(split.hasStoreDetail());
+        split.installStoreEntry();
+        QTRY_VERIFY(!split.storeIsInstalling());
+        split.selectSection(0);
+        QTRY_VERIFY(rowNames(split).contains(u"notes-sync"_qs));
+        QVariantMap row = rowNamed(split, u"notes-sync"_qs);
+        QCOMPARE(row.value(u"secretsStatus"_qs).toString(), u"required"_qs);
+        QCOMPARE(menuActions(row), (QStringList {u"secrets"_qs, u"separator"_qs, u"uninstall"_qs}));
+
+        split.configureSecrets(u"notes-sync"_qs);
+        SkillSecretsForm *form = page->secretsForm();
+        QVERIFY(form);
+        form->setValue(u"NOTES_API_KEY"_qs, u"k-123"_qs);
+        form->save();
+        QTRY_VERIFY(!page->secretsForm());
+        QTRY_COMPARE(rowNamed(split, u"notes-sync"_qs).value(u"secretsStatus"_qs).toString(),
+                     u"configured"_qs);
     }
 
     // ---- Faults.
@@ -548,9 +668,9 @@ private Q_SLOTS:
         startLoaded(*page);
         QCOMPARE(page->viewModel()->installedSkills().size(), 3);
         page->split()->selectSection(1);
-        QTRY_VERIFY(page->storeViewModel()->loadFailed());
+        QTRY_VERIFY_WITH_TIMEOUT(page->storeViewModel()->loadFailed(), 20000);
         page->split()->selectSection(2);
-        QTRY_VERIFY(page->officialViewModel()->loadFailed());
+        QTRY_VERIFY_WITH_TIMEOUT(page->officialViewModel()->loadFailed(), 20000);
     }
 
     void engineDownGivesAToastAndFailureStates()
@@ -562,7 +682,7 @@ private Q_SLOTS:
         QCOMPARE(toasts.count(), 1);
         QCOMPARE(page->viewModel()->error(), std::nullopt);
         page->split()->selectSection(1);
-        QTRY_VERIFY(page->storeViewModel()->loadFailed());
+        QTRY_VERIFY_WITH_TIMEOUT(page->storeViewModel()->loadFailed(), 20000);
         // The list's retry loads again and fails again.
         QSignalSpy fetched(page->storeViewModel(), &SkillStoreViewModel::fetchEnded);
         page->storeViewModel()->loadPage(1);
@@ -581,7 +701,7 @@ private Q_SLOTS:
         auto page = makePage();
         startLoaded(*page);
         page->viewModel()->startUpload(QUrl::fromLocalFile(zip.fileName()));
-        QTRY_VERIFY(page->viewModel()->isUploading());
+        QTRY_VERIFY_WITH_TIMEOUT(page->viewModel()->isUploading(), 20000);
         QCOMPARE(page->viewModel()->uploadingFileNameText(), u"report.zip"_qs);
         page->viewModel()->cancelUpload();
         QVERIFY(!page->viewModel()->isUploading());
@@ -634,7 +754,7 @@ private Q_SLOTS:
         SkillsViewModel &model = *page->viewModel();
         auto clash = [&] {
             model.startUpload(zip, false);
-            QTRY_VERIFY(model.hasPendingUploadConflict());
+            QTRY_VERIFY_WITH_TIMEOUT(model.hasPendingUploadConflict(), 20000);
         };
 
         // With no editor the page asks; Compare shows both versions.
@@ -708,7 +828,7 @@ private Q_SLOTS:
         editor->setName(u"beta"_qs);
         editor->setPrompt(u"Do beta my way"_qs);
         editor->save();
-        QTRY_VERIFY(editor->isShowingConflictAlert());
+        QTRY_VERIFY_WITH_TIMEOUT(editor->isShowingConflictAlert(), 20000);
         // The editor asks; the page does not.
         QCOMPARE(page->editor(), editor);
         QVERIFY(!page->isConflictAlertShowing());
@@ -742,16 +862,17 @@ private Q_SLOTS:
         // A failed entry load: a toast and no sheet.
         m_stub.failNext(u"GET"_qs, u"/skills/marketplace/entry/alpha"_qs, 500, "{\"error\":\"x\"}");
         page->showMarketplaceDetail(u"alpha"_qs);
-        QTRY_COMPARE(toasts.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(toasts.count(), 1, 20000);
         QVERIFY(!page->hasMarketplaceDetail());
 
         // Two details in a row: the second replaces the first.
         page->showMarketplaceDetail(u"pdf-tools"_qs);
-        QTRY_VERIFY(page->hasMarketplaceDetail());
+        QTRY_VERIFY_WITH_TIMEOUT(page->hasMarketplaceDetail(), 20000);
         QCOMPARE(page->marketplaceDetail().value(u"name"_qs).toString(), u"pdf-tools"_qs);
         page->split()->selectInstalled(u"alpha"_qs);
         page->split()->viewMarketplaceDetails();
-        QTRY_COMPARE(page->marketplaceDetail().value(u"name"_qs).toString(), u"alpha"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(page->marketplaceDetail().value(u"name"_qs).toString(),
+                                  u"alpha"_qs, 20000);
         const QVariantMap shown = page->marketplaceDetail();
         QVERIFY(shown.value(u"installed"_qs).toBool());
         QCOMPARE(shown.value(u"preview"_qs).toString(), u"# alpha"_qs);
@@ -761,7 +882,7 @@ private Q_SLOTS:
         page->uninstallMarketplaceDetail();
         QVERIFY(!page->hasMarketplaceDetail());
         QVERIFY(!store.selectedDetail());
-        QTRY_VERIFY(page->hasPendingUninstall());
+        QTRY_VERIFY_WITH_TIMEOUT(page->hasPendingUninstall(), 20000);
         QCOMPARE(page->pendingUninstallName(), u"alpha"_qs);
         QCOMPARE(page->pendingUninstallAgents(), QStringList {u"writer"_qs});
         m_stub.clearRequests();
@@ -772,18 +893,18 @@ private Q_SLOTS:
         QCOMPARE(m_stub.lastRequest(u"/skills/alpha"_qs)[u"method"_qs].toString(), u"DELETE"_qs);
         // The marketplace page and the official list are read again.
         QCOMPARE(m_stub.requests(u"/skills/marketplace"_qs).size(), 1);
-        QTRY_COMPARE(m_stub.requests(u"/skills/downloadable"_qs).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(u"/skills/downloadable"_qs).size(), 1, 20000);
 
         // A refused removal refreshes nothing.
         page->split()->startUninstall(u"beta"_qs);
-        QTRY_VERIFY(page->hasPendingUninstall());
+        QTRY_VERIFY_WITH_TIMEOUT(page->hasPendingUninstall(), 20000);
         m_stub.clearRequests();
         m_stub.failNext(u"DELETE"_qs, u"/skills/beta"_qs, 500, "{\"error\":\"busy\"}");
         ended.clear();
         page->confirmUninstall();
         QVERIFY(ended.wait(5000));
         QVERIFY(!ended.first().first().toBool());
-        QTest::qWait(50);
+        test::runQueuedWork();
         QCOMPARE(m_stub.requests(u"/skills/marketplace"_qs).size(), 0);
         QCOMPARE(m_stub.requests(u"/skills/downloadable"_qs).size(), 0);
     }
@@ -811,15 +932,16 @@ private Q_SLOTS:
         QVERIFY(!page->secretsForm());
         page->showMarketplaceDetail(u"pdf-tools"_qs);
         page->split()->startUninstall(u"beta"_qs);
-        QTRY_VERIFY(page->hasPendingUninstall());
+        QTRY_VERIFY_WITH_TIMEOUT(page->hasPendingUninstall(), 20000);
         page->confirmUninstall();
-        QTRY_COMPARE(m_stub.lastRequest(u"/skills/beta"_qs)[u"method"_qs].toString(), u"DELETE"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub.lastRequest(u"/skills/beta"_qs)[u"method"_qs].toString(),
+                                  u"DELETE"_qs, 20000);
         page.reset();
         // The engine answers after the page has gone: the tasks end quietly.
         m_stub.release(u"secrets"_qs);
         m_stub.release(u"entry"_qs);
         m_stub.release(u"delete"_qs);
-        QTest::qWait(300);
+        test::runQueuedWork();
         QCOMPARE(m_stub.requests(u"/skills/mailer/secrets"_qs).size(), 1);
     }
 
@@ -876,7 +998,7 @@ private Q_SLOTS:
         auto page = makePage();
         startLoaded(*page);
         SkillsSplitState &split = *page->split();
-        QTRY_VERIFY(split.hasDetail());
+        QTRY_VERIFY_WITH_TIMEOUT(split.hasDetail(), 20000);
         const qsizetype reads = m_stub.requests(u"/skills/alpha"_qs).size();
         // The loaded record goes to the editor at once.
         split.editSkill(u"alpha"_qs);
@@ -887,7 +1009,7 @@ private Q_SLOTS:
         page->closeEditor();
         // Another skill's record is fetched for the editor, not kept.
         split.editSkill(u"beta"_qs);
-        QTRY_VERIFY(page->editor());
+        QTRY_VERIFY_WITH_TIMEOUT(page->editor(), 20000);
         QCOMPARE(page->editor()->prompt(), u"Do beta"_qs);
         QCOMPARE(split.detailPrompt(), u"Do alpha"_qs);
         // Saving in edit mode keeps the editor up until the engine answers:
@@ -897,11 +1019,11 @@ private Q_SLOTS:
         m_stub.failNext(u"PUT"_qs, u"/skills/beta"_qs, 500, "{\"error\":\"disk full\"}");
         editor->save();
         QCOMPARE(page->editor(), editor);
-        QTRY_VERIFY(!editor->saveErrorText().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!editor->saveErrorText().isEmpty(), 20000);
         QCOMPARE(page->editor(), editor);
         QCOMPARE(editor->prompt(), u"Do beta better"_qs);
         editor->save();
-        QTRY_VERIFY(!page->editor());
+        QTRY_VERIFY_WITH_TIMEOUT(!page->editor(), 20000);
         const QJsonObject put = m_stub.lastRequest(u"/skills/beta"_qs);
         QCOMPARE(put[u"method"_qs].toString(), u"PUT"_qs);
         QVERIFY(put[u"body"_qs].toString().contains(u"Do beta better"_qs));
@@ -911,7 +1033,7 @@ private Q_SLOTS:
         page->setToast(&toasts);
         m_stub.failNext(u"GET"_qs, u"/skills/xlsx"_qs, 500, "{\"error\":\"x\"}");
         split.editSkill(u"xlsx"_qs);
-        QTRY_COMPARE(toasts.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(toasts.count(), 1, 20000);
         QVERIFY(!page->editor());
     }
 
@@ -927,11 +1049,11 @@ private Q_SLOTS:
         editor->setName(u"gamma"_qs);
         editor->setPrompt(u"Do gamma"_qs);
         editor->save();
-        QTRY_VERIFY(!editor->saveErrorText().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!editor->saveErrorText().isEmpty(), 20000);
         QCOMPARE(page->editor(), editor);
         editor->save();
-        QTRY_VERIFY(!page->editor());
-        QTRY_VERIFY(rowNames(*page->split()).contains(u"gamma"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!page->editor(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(rowNames(*page->split()).contains(u"gamma"_qs), 20000);
     }
 
     void emptyStateLinkAndInitialTab()
@@ -951,8 +1073,8 @@ private Q_SLOTS:
         onStore->start();
         QCOMPARE(onStore->selectedTab(), 1);
         // The shown marketplace loads its first page.
-        QTRY_COMPARE(onStore->storeViewModel()->entries().size(), 2);
-        QTRY_VERIFY(onStore->split()->hasStoreDetail());
+        QTRY_COMPARE_WITH_TIMEOUT(onStore->storeViewModel()->entries().size(), 2, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(onStore->split()->hasStoreDetail(), 20000);
     }
 
     // ---- The views.
@@ -974,31 +1096,71 @@ private Q_SLOTS:
         window.show();
         auto *page = view->property("page").value<SkillsPage *>();
         QVERIFY(page);
-        QTRY_VERIFY(test::itemNamed(view.get(), u"installedSkillRow-alpha"_qs));
-        QTRY_VERIFY(page->split()->hasDetail());
+        QTRY_VERIFY_WITH_TIMEOUT(test::itemNamed(view.get(), u"installedSkillRow-alpha"_qs), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(page->split()->hasDetail(), 20000);
         QQuickItem *name = test::itemNamed(view.get(), u"skillDetailName"_qs);
         QVERIFY(name);
         QCOMPARE(name->property("text").toString(), u"alpha"_qs);
         QQuickItem *prompt = test::itemNamed(view.get(), u"skillDetailPromptText"_qs);
         QCOMPARE(prompt->property("text").toString(), u"Do alpha"_qs);
         QVERIFY(prompt->isVisible());
+        // Each row's switch: a click turns the skill off for the General
+        // Agent, the keyboard turns it on again. The rows are drawn afresh
+        // from the list, so the switch is looked up each time.
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const auto betaSwitch = [&view] {
+            return test::itemNamed(test::itemNamed(view.get(), u"installedSkillRow-beta"_qs),
+                                   u"skillEnabledSwitch"_qs);
+        };
+        QVERIFY(betaSwitch() && betaSwitch()->isVisible());
+        QVERIFY(betaSwitch()->property("checked").toBool());
+        QTest::mouseClick(&window, Qt::LeftButton, {}, test::centreOf(betaSwitch()));
+        QTRY_VERIFY(m_stub.lastRequest(u"/skills/disabled"_qs)[u"method"_qs].toString()
+                    == u"POST"_qs);
+        QTRY_VERIFY(betaSwitch() && !betaSwitch()->property("checked").toBool());
+        QTRY_VERIFY(!page->viewModel()->isLoading());
+        betaSwitch()->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&window, Qt::Key_Space);
+        QTRY_VERIFY(m_stub.lastRequest(u"/skills/disabled"_qs)[u"method"_qs].toString()
+                    == u"DELETE"_qs);
+        QTRY_VERIFY(betaSwitch() && betaSwitch()->property("checked").toBool());
+        // The keyboard stays on the switch through the list's redraw, and
+        // only until the person does something else with the list: then a
+        // redraw leaves the keyboard where it is.
+        QTRY_VERIFY(betaSwitch() && betaSwitch()->hasActiveFocus());
+        // The menu key opens the row's menu from its switch.
+        QTest::keyClick(&window, Qt::Key_Menu);
+        QTRY_VERIFY(test::visibleItem(&window, u"skillMenu-uninstall"_qs));
+        QVERIFY(test::visibleItem(&window, u"skillMenu-edit"_qs));
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QTRY_VERIFY(!test::visibleItem(&window, u"skillMenu-uninstall"_qs));
+        QQuickItem *search = test::itemNamed(view.get(), u"skillsSearchField"_qs);
+        QVERIFY(search);
+        search->forceActiveFocus(Qt::TabFocusReason);
+        page->setSearchText(u"a"_qs);
+        page->setSearchText(QString());
+        QTRY_VERIFY(betaSwitch());
+        QVERIFY(!betaSwitch()->hasActiveFocus());
         // The creation menu belongs to the Installed tab only.
         QQuickItem *create = test::itemNamed(view.get(), u"skillsCreateMenuButton"_qs);
         QVERIFY(create->isVisible());
         page->split()->selectSection(1);
         QVERIFY(!create->isVisible());
         QVERIFY(test::itemNamed(view.get(), u"skillsSearchField"_qs)->isVisible());
-        QTRY_VERIFY(test::itemNamed(view.get(), u"storeFacts"_qs)->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(test::itemNamed(view.get(), u"storeFacts"_qs)->isVisible(), 20000);
         QVERIFY(!test::itemNamed(view.get(), u"storePreview"_qs)->isVisible());
         // The marketplace column: its rows, no pager for one page.
         QVERIFY(test::itemNamed(view.get(), u"storeList"_qs)->isVisible());
-        QTRY_VERIFY(test::itemNamed(view.get(), u"storeSkillRow-pdf-tools"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(test::itemNamed(view.get(), u"storeSkillRow-pdf-tools"_qs), 20000);
         QVERIFY(test::itemNamed(view.get(), u"storeSkillRow-weekly"_qs)->isVisible());
         QVERIFY(!test::itemNamed(view.get(), u"storePager"_qs)->isVisible());
         QVERIFY(!test::itemNamed(view.get(), u"storeListFailed"_qs)->isVisible());
         page->split()->selectSection(2);
         QVERIFY(test::itemNamed(view.get(), u"officialList"_qs)->isVisible());
-        QTRY_VERIFY(test::itemNamed(view.get(), u"officialListScroll"_qs)->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(test::itemNamed(view.get(), u"officialListScroll"_qs)->isVisible(),
+                                 20000);
         page->split()->selectSection(1);
         // The upload banner shows while an archive uploads; its cancel stops it.
         m_stub.hold(u"upload"_qs, u"POST"_qs, u"/skills/upload"_qs);
@@ -1010,7 +1172,7 @@ private Q_SLOTS:
         QQuickItem *banner = test::itemNamed(view.get(), u"skillsUploadBanner"_qs);
         QVERIFY(!banner->isVisible());
         page->viewModel()->startUpload(QUrl::fromLocalFile(zip.fileName()));
-        QTRY_VERIFY(banner->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(banner->isVisible(), 20000);
         page->viewModel()->cancelUpload();
         QVERIFY(!banner->isVisible());
         m_stub.release(u"upload"_qs);

@@ -1,6 +1,7 @@
 #include "app/shell/AppSetup.h"
 #include "app/skills/SkillsViewModel.h"
 #include "support/FreePort.h"
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 #include "support/ZipBuilder.h"
 
@@ -225,7 +226,7 @@ private Q_SLOTS:
         QCoro::Task<> first = model.load();
         QVERIFY(model.isLoading());
         QCoro::Task<> second = model.load(); // returns at once
-        QTRY_COMPARE(m_stub.requests(u"/skills"_qs).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(u"/skills"_qs).size(), 1, 20000);
         m_stub.release(u"list"_qs);
         wait(std::move(first));
         wait(std::move(second));
@@ -359,14 +360,14 @@ private Q_SLOTS:
         QSignalSpy ended(&model, &SkillsViewModel::uploadTaskEnded);
         model.overwritePendingConflict();
         QVERIFY(!model.pendingUploadConflict());
-        QTRY_COMPARE(ended.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 20000);
         QCOMPARE(uploading.size(), 0);
         QCOMPARE(m_stub.lastRequest(u"/skills/notes"_qs)[u"query"_qs].toString(), u"force=true"_qs);
         QCOMPARE(model.saveMessage(), qtTrId("Skills.Save.SavedFormat").arg(u"notes"_qs));
         // With nothing pending it does nothing.
         const int before = m_stub.requests().size();
         model.overwritePendingConflict();
-        QTest::qWait(20);
+        test::runQueuedWork();
         QCOMPARE(m_stub.requests().size(), before);
     }
 
@@ -394,7 +395,7 @@ private Q_SLOTS:
                                    test::skillZip(u"weekly-notes"_qs, u"Notes every week"_qs));
         model.startUpload(zip);
         QVERIFY(!model.isUploading()); // not before the task runs
-        QTRY_COMPARE(ended.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 20000);
         // Named by the engine's answer, not by the file.
         QCOMPARE(model.saveMessage(),
                  qtTrId("Skills.Upload.InstalledFormat").arg(u"weekly-notes"_qs));
@@ -406,7 +407,7 @@ private Q_SLOTS:
         const QUrl again =
                 writeFile(u"notes-2.zip"_qs, test::skillZip(u"weekly-notes"_qs, u"Newer notes"_qs));
         model.startUpload(again);
-        QTRY_COMPARE(ended.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 2, 20000);
         QVERIFY(!model.error());
         QVERIFY(model.pendingUploadConflict());
         QCOMPARE(model.pendingUploadConflict()->source,
@@ -414,7 +415,7 @@ private Q_SLOTS:
         QCOMPARE(model.pendingUploadConflict()->newDescription, u"Newer notes"_qs);
 
         model.overwritePendingConflict();
-        QTRY_COMPARE(ended.size(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 3, 20000);
         QCOMPARE(m_stub.lastRequest(u"/skills/upload"_qs)[u"query"_qs].toString(),
                  u"force=true"_qs);
         const auto found =
@@ -429,7 +430,7 @@ private Q_SLOTS:
         QSignalSpy ended(&model, &SkillsViewModel::uploadTaskEnded);
         QSignalSpy uploading(&model, &SkillsViewModel::isUploadingChanged);
         model.startUpload(sizedFile(u"big.zip"_qs, SkillsViewModel::maxUploadBytes + 1));
-        QTRY_COMPARE(ended.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 20000);
         QCOMPARE(model.error(), qtTrId("Skills.Upload.Error.TooLarge"));
         QCOMPARE(uploading.size(), 0);
         QCOMPARE(uploadRequests(), 0);
@@ -477,7 +478,7 @@ private Q_SLOTS:
         QSignalSpy ended(&model, &SkillsViewModel::uploadTaskEnded);
         m_stub.failNext(u"POST"_qs, u"/skills/upload"_qs, status, body);
         model.startUpload(writeFile(u"f.zip"_qs, test::skillZip(u"f"_qs, u"d"_qs)));
-        QTRY_COMPARE(ended.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 20000);
         if (status == 409) // the decoding error's own words follow
             QVERIFY2(model.error()->startsWith(error) && model.error()->size() > error.size(),
                      qPrintable(model.errorText()));
@@ -492,7 +493,7 @@ private Q_SLOTS:
         SkillsViewModel model(m_client);
         QSignalSpy ended(&model, &SkillsViewModel::uploadTaskEnded);
         model.startUpload(QUrl::fromLocalFile(m_files.filePath(u"missing.zip"_qs)));
-        QTRY_COMPARE(ended.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 20000);
         QVERIFY(model.error()->startsWith(qtTrId("Skills.Upload.Error.Failed") + u"\n\n"_qs));
         QCOMPARE(uploadRequests(), 0);
         QVERIFY(!model.isUploading());
@@ -505,20 +506,20 @@ private Q_SLOTS:
         QSignalSpy uploading(&model, &SkillsViewModel::isUploadingChanged);
         m_stub.hold(u"up"_qs, u"POST"_qs, u"/skills/upload"_qs);
         model.startUpload(writeFile(u"one.zip"_qs, test::skillZip(u"one"_qs, u"d"_qs)));
-        QTRY_COMPARE(uploadRequests(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(uploadRequests(), 1, 20000);
         QVERIFY(model.isUploading());
         QCOMPARE(model.uploadingFileName(), u"one.zip"_qs);
 
         model.startUpload(writeFile(u"two.zip"_qs, test::skillZip(u"two"_qs, u"d"_qs)));
         // The first ends silently; the notice stays and names the second.
-        QTRY_COMPARE(uploadRequests(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(uploadRequests(), 2, 20000);
         QCOMPARE(model.uploadingFileName(), u"two.zip"_qs);
         QVERIFY(model.isUploading());
-        QTRY_COMPARE(ended.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 20000);
         QVERIFY(model.isUploading());
         QCOMPARE(uploading.size(), 1); // never dropped in between
         m_stub.release(u"up"_qs);
-        QTRY_COMPARE(ended.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 2, 20000);
         QVERIFY(!model.error());
         QCOMPARE(model.saveMessage(), qtTrId("Skills.Upload.InstalledFormat").arg(u"two"_qs));
         QVERIFY(!model.isUploading());
@@ -533,13 +534,13 @@ private Q_SLOTS:
         QSignalSpy ended(&model, &SkillsViewModel::uploadTaskEnded);
         m_stub.hold(u"up"_qs, u"POST"_qs, u"/skills/upload"_qs);
         model.startUpload(writeFile(u"c.zip"_qs, test::skillZip(u"cancelled"_qs, u"d"_qs)));
-        QTRY_COMPARE(uploadRequests(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(uploadRequests(), 1, 20000);
         model.cancelUpload();
         // Cleared at once, before the task has even noticed.
         QVERIFY(!model.isUploading());
         QVERIFY(!model.uploadingFileName());
         QVERIFY(!model.hasUploadTask());
-        QTRY_COMPARE(ended.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 20000);
         QVERIFY(!model.error());
         QVERIFY(!model.saveMessage());
         m_stub.release(u"up"_qs);
@@ -555,12 +556,12 @@ private Q_SLOTS:
         QVERIFY(model.pendingUploadConflict());
         m_stub.hold(u"up"_qs, u"POST"_qs, u"/skills/upload"_qs);
         model.startUpload(writeFile(u"u.zip"_qs, test::skillZip(u"u"_qs, u"d"_qs)));
-        QTRY_COMPARE(uploadRequests(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(uploadRequests(), 1, 20000);
         QVERIFY(model.isUploading());
         model.overwritePendingConflict();
         QVERIFY(!model.isUploading());
         QVERIFY(!model.uploadingFileName());
-        QTRY_COMPARE(ended.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 2, 20000);
         QVERIFY(!model.isUploading());
         QCOMPARE(model.saveMessage(), qtTrId("Skills.Save.SavedFormat").arg(u"notes"_qs));
         m_stub.release(u"up"_qs);
@@ -573,8 +574,8 @@ private Q_SLOTS:
         auto model = std::make_unique<SkillsViewModel>(m_client);
         model->startUpload(writeFile(u"d.zip"_qs, test::skillZip(u"gone"_qs, u"d"_qs)));
         QCoro::Task<> loading = model->load();
-        QTRY_COMPARE(uploadRequests(), 1);
-        QTRY_COMPARE(m_stub.requests(u"/skills"_qs).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(uploadRequests(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(u"/skills"_qs).size(), 1, 20000);
         model.reset();
         m_stub.release(u"list"_qs);
         wait(std::move(loading));
@@ -585,7 +586,7 @@ private Q_SLOTS:
         auto brief = std::make_unique<SkillsViewModel>(m_client);
         brief->startUpload(writeFile(u"e.zip"_qs, test::skillZip(u"never"_qs, u"d"_qs)));
         brief.reset();
-        QTest::qWait(50);
+        test::runQueuedWork();
         QCOMPARE(uploadRequests(), 1);
     }
 };

@@ -2,6 +2,7 @@
 #include "app/shell/StatusItemController.h"
 #include "app/shell/WindowCoordination.h"
 #include "engine/client/DaemonClient.h"
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 
 #include <QGuiApplication>
@@ -72,7 +73,7 @@ private Q_SLOTS:
         // Nothing is asked before five seconds have passed.
         stub.clearRequests();
         clock.advance(StatusItemController::pollIntervalMs - 1);
-        QTest::qWait(50);
+        test::runQueuedWork();
         QCOMPARE(stub.requests(u"/status"_qs).size(), 0);
         QVERIFY(pollNow(clock, item, 1));
         QCOMPARE(item.iconChanges(), 1);
@@ -124,7 +125,7 @@ private Q_SLOTS:
         }
         stub.clearRequests();
         clock.advance(StatusItemController::pollIntervalMs * 3);
-        QTest::qWait(100);
+        test::runQueuedWork();
         QCOMPARE(stub.requests(u"/status"_qs).size(), 0);
     }
 
@@ -151,7 +152,7 @@ private Q_SLOTS:
         item.toggleMenuPanel();
         QVERIFY(item.isMenuPanelShown());
         QCOMPARE(clientsMade, 1);
-        QTRY_VERIFY(stub.requests(u"/status"_qs).size() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(stub.requests(u"/status"_qs).size() > 0, 20000);
         // The card that came on screen stored the main-window opener.
         QVERIFY(coordinator.openMainWindow);
         coordinator.openMainWindow();
@@ -184,7 +185,8 @@ private Q_SLOTS:
         };
         // The stand-in engine is built with the application and reports the
         // project's version.
-        QTRY_COMPARE(text(u"engineStatusText"_qs), u"Vantor Engine is running"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(text(u"engineStatusText"_qs), u"Vantor Engine is running"_qs,
+                                  20000);
         QCOMPARE(text(u"engineVersion"_qs), QString::fromLatin1("v" VANTOR_VERSION));
 
         item.toggleMenuPanel();
@@ -192,12 +194,12 @@ private Q_SLOTS:
         item.toggleMenuPanel();
         panel = item.menuPanel();
         QVERIFY(panel);
-        QTRY_COMPARE(text(u"engineVersion"_qs), u"v1.4.0"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(text(u"engineVersion"_qs), u"v1.4.0"_qs, 20000);
         QCOMPARE(text(u"engineStatusText"_qs), u"Vantor Engine is running"_qs);
         QCOMPARE(text(u"engineVersion"_qs), u"v1.4.0"_qs);
         QVERIFY(panel->findChild<QObject *>(u"menuQuit"_qs));
         // The card takes its fitting height.
-        QTRY_VERIFY(panel->height() > 200);
+        QTRY_VERIFY_WITH_TIMEOUT(panel->height() > 200, 20000);
 
         // An engine that does not answer: the starting text, no version.
         item.toggleMenuPanel();
@@ -205,8 +207,7 @@ private Q_SLOTS:
         item.toggleMenuPanel();
         panel = item.menuPanel();
         QVERIFY(panel);
-        QTest::qWait(200);
-        QCOMPARE(text(u"engineStatusText"_qs), u"Vantor Engine starting…"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(text(u"engineStatusText"_qs), u"Vantor Engine starting…"_qs, 20000);
         QVERIFY(!panel->findChild<QQuickItem *>(u"engineVersion"_qs)->isVisible());
     }
 

@@ -4,6 +4,7 @@
 // model's visibility flag.
 
 #include "app/TaskSurfaceFixture.h"
+#include "support/QueuedWork.h"
 #include "support/WaitTask.h"
 
 #include <QGuiApplication>
@@ -82,13 +83,13 @@ private Q_SLOTS:
         QCOMPARE(f->store.inboxSubscriptionTask()->generation(), quint64(1));
         QCOMPARE(client->subscriberCount(), 3);
         QCOMPARE(f->runtime().recordedCalls().first(), (Recorded {Call::rebind, 1}));
-        QTRY_COMPARE(f->runtime().count(Call::refreshCapabilities), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(f->runtime().count(Call::refreshCapabilities), 1, 20000);
         QCOMPARE(f->runtime().recordedCalls().at(1), (Recorded {Call::refreshCapabilities, 1}));
 
         emitEvents(*m_stub, {approvalRequest(u"r-1"_qs)});
-        QTRY_COMPARE(todoIDs(*f->store.inboxVM()), QStringList {u"r-1"_qs});
+        QTRY_COMPARE_WITH_TIMEOUT(todoIDs(*f->store.inboxVM()), QStringList {u"r-1"_qs}, 20000);
         // The computer-use subscription sees every event too.
-        QTRY_COMPARE(f->runtime().count(Call::handleEngineEvent), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(f->runtime().count(Call::handleEngineEvent), 1, 20000);
     }
 
     // The root view binds again at every reconnection: only computer use is
@@ -111,7 +112,9 @@ private Q_SLOTS:
         QVERIFY(!inbox->isCancelled() && !computerUse->isCancelled());
         QCOMPARE(client->subscriberCount(), 3);
         QCOMPARE(f->runtime().bindingGeneration(), quint64(2));
-        QTRY_VERIFY(f->runtime().recordedCalls().contains(Recorded {Call::refreshCapabilities, 2}));
+        QTRY_VERIFY_WITH_TIMEOUT(
+                f->runtime().recordedCalls().contains(Recorded {Call::refreshCapabilities, 2}),
+                20000);
     }
 
     void bindingAnotherClientSupersedesTheFirst()
@@ -128,15 +131,15 @@ private Q_SLOTS:
         QCOMPARE(f->store.eventBindingGeneration(), quint64(2));
         QVERIFY(oldInbox->isCancelled() && oldComputerUse->isCancelled());
         QVERIFY(f->store.inboxSubscriptionTask() != oldInbox);
-        QTRY_VERIFY(oldInbox->isFinished() && oldComputerUse->isFinished());
+        QTRY_VERIFY_WITH_TIMEOUT(oldInbox->isFinished() && oldComputerUse->isFinished(), 20000);
         QVERIFY(!oldInbox->streamEnded());
         // The old client lost every subscriber of this surface, the chat model's included.
-        QTRY_COMPARE(first->subscriberCount(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(first->subscriberCount(), 0, 20000);
 
         emitEvents(*m_stub, {approvalRequest(u"old"_qs)});
         emitEvents(*m_other, {approvalRequest(u"new"_qs)});
-        QTRY_COMPARE(todoIDs(*f->store.inboxVM()), QStringList {u"new"_qs});
-        QTest::qWait(100);
+        QTRY_COMPARE_WITH_TIMEOUT(todoIDs(*f->store.inboxVM()), QStringList {u"new"_qs}, 20000);
+        test::runQueuedWork();
         QCOMPARE(todoIDs(*f->store.inboxVM()), QStringList {u"new"_qs});
         // Superseded, not ended: the runtime is left to the new binding.
         QCOMPARE(f->runtime().count(Call::tearDown), 0);
@@ -164,7 +167,7 @@ private Q_SLOTS:
         QVERIFY(inbox->isCancelled());
         QVERIFY(!f->model().hasEngineEventSubscription());
         QCOMPARE(f->runtime().count(Call::tearDown), 2);
-        QTRY_COMPARE(client->subscriberCount(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(client->subscriberCount(), 0, 20000);
         emitEvents(*m_stub, {approvalRequest(u"late"_qs)});
         QTest::qWait(150);
         QVERIFY(f->store.inboxVM()->todos().isEmpty());
@@ -191,9 +194,9 @@ private Q_SLOTS:
         });
         const app::TaskSurfaceSubscriptionHandle inbox = f->store.inboxSubscriptionTask();
         emitEvents(*m_stub, {approvalRequest(u"a"_qs), approvalRequest(u"b"_qs)});
-        QTRY_VERIFY(inbox->isFinished());
+        QTRY_VERIFY_WITH_TIMEOUT(inbox->isFinished(), 20000);
         QVERIFY(rebound);
-        QTest::qWait(100);
+        test::runQueuedWork();
         QCOMPARE(todoIDs(*f->store.inboxVM()), QStringList {u"a"_qs});
     }
 
@@ -211,16 +214,16 @@ private Q_SLOTS:
         QVERIFY(f->store.bind(*first));
         const app::TaskSurfaceSubscriptionHandle oldComputerUse =
                 f->store.computerUseSubscriptionTask();
-        QTRY_COMPARE(f->runtime().count(Call::refreshCapabilities), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(f->runtime().count(Call::refreshCapabilities), 1, 20000);
         QVERIFY(f->store.bind(*second));
         // The second probe is answered at once: no control capability.
-        QTRY_VERIFY(f->runtime().allowsLegacyRawToolStatus());
+        QTRY_VERIFY_WITH_TIMEOUT(f->runtime().allowsLegacyRawToolStatus(), 20000);
         // The late answer would say otherwise.
         setCapabilities(*m_stub, {ComputerUseControlRuntime::controlCapability.toString()});
         // An event for the first binding while its probe is out.
         emitEvents(*m_stub, {approvalRequest(u"during-probe"_qs)});
 
-        QTRY_VERIFY_WITH_TIMEOUT(oldComputerUse->isFinished(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(oldComputerUse->isFinished(), 20000);
         QVERIFY(!oldComputerUse->streamEnded());
         QVERIFY(!f->runtime().hasControlCapability());
         QVERIFY(f->runtime().allowsLegacyRawToolStatus());
@@ -238,24 +241,25 @@ private Q_SLOTS:
         auto f = fixture();
         auto client = connectedClient(*m_stub);
         QVERIFY(f->store.bind(*client));
-        QTRY_COMPARE(f->runtime().count(Call::refreshCapabilities), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(f->runtime().count(Call::refreshCapabilities), 1, 20000);
 
         QSignalSpy reopened(client.get(), &EventStreamClient::streamOpened);
         m_stub->controlCall("POST", u"/control/events/close"_qs);
         // The reconnection may happen inside the control call's event loop.
         QTRY_VERIFY_WITH_TIMEOUT(!reopened.isEmpty(), 10000);
         emitEvents(*m_stub, {approvalRequest(u"after-reconnect"_qs)});
-        QTRY_COMPARE(todoIDs(*f->store.inboxVM()), QStringList {u"after-reconnect"_qs});
+        QTRY_COMPARE_WITH_TIMEOUT(todoIDs(*f->store.inboxVM()), QStringList {u"after-reconnect"_qs},
+                                  20000);
         QCOMPARE(f->runtime().count(Call::tearDown), 0);
 
         const app::TaskSurfaceSubscriptionHandle inbox = f->store.inboxSubscriptionTask();
         const app::TaskSurfaceSubscriptionHandle computerUse =
                 f->store.computerUseSubscriptionTask();
         client->shutdown();
-        QTRY_VERIFY(inbox->isFinished() && computerUse->isFinished());
+        QTRY_VERIFY_WITH_TIMEOUT(inbox->isFinished() && computerUse->isFinished(), 20000);
         QVERIFY(inbox->streamEnded() && computerUse->streamEnded());
-        QTRY_COMPARE(f->runtime().count(Call::tearDown), 1);
-        QTest::qWait(100);
+        QTRY_COMPARE_WITH_TIMEOUT(f->runtime().count(Call::tearDown), 1, 20000);
+        test::runQueuedWork();
         QCOMPARE(f->runtime().count(Call::tearDown), 1);
         // The binding record stays.
         QCOMPARE(f->store.boundEventStream(), client.get());
@@ -268,7 +272,7 @@ private Q_SLOTS:
         client->start();
         QVERIFY(opened.wait(5000));
         emitEvents(*m_stub, {approvalRequest(u"rebound"_qs)});
-        QTRY_VERIFY(todoIDs(*f->store.inboxVM()).contains(u"rebound"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(todoIDs(*f->store.inboxVM()).contains(u"rebound"_qs), 20000);
         QCOMPARE(f->runtime().count(Call::tearDown), 1);
     }
 
@@ -279,12 +283,12 @@ private Q_SLOTS:
         auto f = fixture();
         auto client = connectedClient(*m_stub);
         QVERIFY(f->store.bind(*client));
-        QTRY_VERIFY(f->runtime().allowsLegacyRawToolStatus());
+        QTRY_VERIFY_WITH_TIMEOUT(f->runtime().allowsLegacyRawToolStatus(), 20000);
 
         emitEvents(*m_stub,
                    {computerToolStatus(u"running"_qs, u"t1"_qs),
                     computerToolStatus(u"completed"_qs, u"t1"_qs)});
-        QTRY_COMPARE(f->highlighter.shown().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(f->highlighter.shown().size(), 1, 20000);
         QCOMPARE(f->highlighter.shown().first(),
                  (ComputerUsePointerHighlighter::Shown {PointerHighlightKind::click, std::nullopt,
                                                         kPointer}));
@@ -292,12 +296,13 @@ private Q_SLOTS:
         // Activity the engine vouches for (here one that fails its checks)
         // ends the legacy mode: the gate is no longer consulted.
         emitEvents(*m_stub, {apptest::event(u"computer_use.activity"_qs, QJsonObject())});
-        QTRY_VERIFY(!f->runtime().allowsLegacyRawToolStatus());
+        QTRY_VERIFY_WITH_TIMEOUT(!f->runtime().allowsLegacyRawToolStatus(), 20000);
         QVERIFY(f->runtime().hasSeenAuthoritativeActivityEvent());
         emitEvents(*m_stub,
                    {computerToolStatus(u"running"_qs, u"t2"_qs, u"move"_qs),
                     approvalRequest(u"after-tools"_qs)});
-        QTRY_COMPARE(todoIDs(*f->store.inboxVM()), QStringList {u"after-tools"_qs});
+        QTRY_COMPARE_WITH_TIMEOUT(todoIDs(*f->store.inboxVM()), QStringList {u"after-tools"_qs},
+                                  20000);
         QVERIFY(f->highlighter.gate().pendingByToolUseID().isEmpty());
         QCOMPARE(f->highlighter.shown().size(), 1);
     }

@@ -5,6 +5,7 @@
 // load, a cancelled handling.
 
 #include "app/TaskSurfaceFixture.h"
+#include "support/QueuedWork.h"
 #include "support/WaitTask.h"
 
 #include <QGuiApplication>
@@ -430,12 +431,12 @@ private Q_SLOTS:
         if (!sentText) {
             QVERIFY(sent().isEmpty());
             QCOMPARE(m.sessionPromptSuggestions().value(key), OptionalString(u"continue"_qs));
-            QTest::qWait(100);
+            test::runQueuedWork();
             QCOMPARE(requestCount(accept), 0);
             return;
         }
         QVERIFY(!m.sessionPromptSuggestions().value(key));
-        QTRY_COMPARE(requestCount(accept), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(requestCount(accept), 1, 20000);
         const QJsonArray messages = sent();
         QCOMPARE(messages.size(), 1);
         QCOMPARE(bodyOf(messages.first()).value(u"text"_qs).toString(), *sentText);
@@ -453,7 +454,7 @@ private Q_SLOTS:
         handle(f->store, resume(u"missing"_qs, SessionScope::defaultScope(), u"go on"_qs));
         QVERIFY(sent().isEmpty());
         QCOMPARE(m.sessionPromptSuggestions().value(key), OptionalString(u"go on"_qs));
-        QTest::qWait(100);
+        test::runQueuedWork();
         QCOMPARE(requestCount(u"/sessions/missing/suggestion/accept"_qs), 0);
     }
 

@@ -1,19 +1,30 @@
 // Nothing clipped at the sizes a person uses: the home page's hero and its
-// overview at the width the window's default and minimum sizes leave it, and
-// the Permissions pane at the minimum's, in English, Japanese and Simplified
-// Chinese. A text that elides, or is cut at
-// its line limit, while it could wrap fails the test with its words.
+// overview at the width the window's default and minimum sizes leave it, the
+// Permissions pane at the minimum's, and at both the Artifacts page with its
+// preview open (against the stand-in engine's files), the first-run
+// questionnaire's two steps, the new-schedule sheet with its templates and
+// the new task's composer with its controls, in English, Japanese and
+// Simplified Chinese. A text that elides, or is cut at its line limit,
+// while it could wrap fails the test with its words; so does a text pushed
+// past its own box, or a layout's item pushed past the layout, where it is
+// clipped or drawn under its neighbours.
 
 #include "app/dashboard/DashboardHero.h"
+#include "app/onboarding/OnboardingViewModel.h"
+#include "app/published/PublishedFilesPageState.h"
 #include "app/shell/AppSetup.h"
+#include "e2e/WebViewTestMain.h"
 #include "platform/Defaults.h"
 #include "support/InlineQml.h"
+#include "support/StubEngineProcess.h"
+#include "support/VisibleItem.h"
 #include "support/WarningCollector.h"
 
 #include <QCoreApplication>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QQmlEngine>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -57,6 +68,61 @@ QStringList cutTexts(QQuickItem *item)
     return cut;
 }
 
+QString describe(QQuickItem *item)
+{
+    const QString text = item->property("text").toString();
+    if (!text.isEmpty())
+        return text;
+    const QString name = item->objectName();
+    return name.isEmpty() ? QString::fromLatin1(item->metaObject()->className()) : name;
+}
+
+// Every visible text under `item` wider than its own box (so clipped, or
+// drawn over what lies beside it), and every item a layout placed past the
+// layout's own edges, with their words or names.
+QStringList overflowing(QQuickItem *item)
+{
+    QStringList out;
+    if (!item->isVisible() || item->opacity() == 0)
+        return out;
+    const bool text = item->inherits("QQuickText") || item->inherits("QQuickTextEdit");
+    if (text && item->property("elide").toInt() == 0 && item->property("fontSizeMode").toInt() == 0
+        && item->property("contentWidth").toDouble() > item->width() + 1)
+        out << u"%1 (%2 px in %3)"_qs.arg(describe(item))
+                        .arg(item->property("contentWidth").toDouble())
+                        .arg(item->width());
+    if (QQuickItem *parent = item->parentItem(); parent && parent->inherits("QQuickLayout")) {
+        const QRectF box = item->mapRectToItem(parent, QRectF(0, 0, item->width(), item->height()));
+        if (box.left() < -1 || box.right() > parent->width() + 1)
+            out << u"%1 (at %2 to %3 in a layout %4 px wide)"_qs.arg(describe(item))
+                            .arg(box.left())
+                            .arg(box.right())
+                            .arg(parent->width());
+    }
+    for (QQuickItem *child : item->childItems())
+        out << overflowing(child);
+    return out;
+}
+
+QList<QQuickItem *> visualDescendants(QQuickItem *item)
+{
+    QList<QQuickItem *> out;
+    for (QQuickItem *child : item->childItems())
+        out << child << visualDescendants(child);
+    return out;
+}
+
+// Removes the translators installed since `before` was taken.
+void removeTranslatorsSince(const QList<QTranslator *> &before)
+{
+    for (QTranslator *t : QCoreApplication::instance()->findChildren<QTranslator *>()) {
+        if (!before.contains(t)) {
+            QCoreApplication::removeTranslator(t);
+            delete t;
+        }
+    }
+}
+
 } // namespace
 
 class TestTextFit : public QObject
@@ -66,10 +132,13 @@ class TestTextFit : public QObject
     QQmlEngine m_engine;
     QQuickWindow m_window;
     QTemporaryDir m_dir;
+    test::StubEngineProcess m_stub;
 
 private Q_SLOTS:
     void initTestCase()
     {
+        // The Artifacts page lists the stand-in engine's published files.
+        QVERIFY(m_stub.startAsEngine(m_dir.filePath(u"engine"_qs)));
         m_engine.addImportPath(u"qrc:/"_qs);
         m_window.resize(1400, 900);
         m_window.show();
@@ -111,13 +180,9 @@ private Q_SLOTS:
         // Laid out and drawn before its texts are measured.
         (void)m_window.grabWindow();
         const QStringList cut = cutTexts(hero.get());
+        hero.reset();
+        removeTranslatorsSince(before);
         QVERIFY2(cut.isEmpty(), qPrintable(u"cut at %1 px: "_qs.arg(width) + cut.join(u" | ")));
-        for (QTranslator *t : app.findChildren<QTranslator *>()) {
-            if (!before.contains(t)) {
-                QCoreApplication::removeTranslator(t);
-                delete t;
-            }
-        }
     }
 
     // The Permissions pane at the width the minimum window leaves it: its
@@ -144,17 +209,245 @@ private Q_SLOTS:
                 m_window.contentItem()));
         QVERIFY(pane);
         (void)m_window.grabWindow();
-        const QStringList cut = cutTexts(pane.get());
+        const QStringList cut = cutTexts(pane.get()) + overflowing(pane.get());
         pane.reset();
-        for (QTranslator *t : app.findChildren<QTranslator *>()) {
-            if (!before.contains(t)) {
-                QCoreApplication::removeTranslator(t);
-                delete t;
-            }
+        removeTranslatorsSince(before);
+        QVERIFY2(cut.isEmpty(), qPrintable(u"cut at %1 px: "_qs.arg(width) + cut.join(u" | ")));
+    }
+
+    // The Artifacts page as the window's default and minimum sizes leave it,
+    // with the first file's preview open beside the list: the rows' titles,
+    // facts and buttons, the header, the paging bar and the preview's header.
+    void artifactsPageFits_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<double>("windowWidth");
+        QTest::addColumn<double>("windowHeight");
+        for (const char *language : {"en", "ja", "zh-Hans"}) {
+            QTest::addRow("%s, default size", language)
+                    << QString::fromLatin1(language) << defaultWindowWidth << 700.0;
+            QTest::addRow("%s, minimum size", language)
+                    << QString::fromLatin1(language) << minimumWindowWidth << 500.0;
         }
+    }
+
+    void artifactsPageFits()
+    {
+        QFETCH(QString, language);
+        QFETCH(double, windowWidth);
+        QFETCH(double, windowHeight);
+        const auto before = QCoreApplication::instance()->findChildren<QTranslator *>();
+        app::installTranslations(*QCoreApplication::instance(), {language});
+        const double width = windowWidth - sidebarWidth;
+        // The window's menu bar and the page's own top edge.
+        const double height = windowHeight - 30;
+        std::unique_ptr<QQuickItem> page(test::createInlineItem(
+                m_engine,
+                u"import QtQuick\nimport Vantor.App\nPublishedFilesView { width: %1; height: %2; title: \"Artifacts\" }"_qs
+                        .arg(width)
+                        .arg(height),
+                m_window.contentItem()));
+        QVERIFY(page);
+        // The files are listed and the first one's preview has slid in.
+        QTRY_VERIFY_WITH_TIMEOUT(
+                test::itemNamed(page.get(), u"publishedPreviewTitle"_qs)
+                        && !test::itemNamed(page.get(), u"publishedPreviewTitle"_qs)
+                                    ->property("text")
+                                    .toString()
+                                    .isEmpty(),
+                20000);
+        QQuickItem *panel = test::itemNamed(page.get(), u"publishedPreviewContainer"_qs);
+        QVERIFY(panel);
+        QTRY_COMPARE_WITH_TIMEOUT(panel->x() + panel->width(), width, 10000);
+        (void)m_window.grabWindow();
+        const QStringList cut = cutTexts(page.get());
+        const QStringList over = overflowing(page.get());
+        // The list column ends where the panel begins.
+        QQuickItem *list = test::itemNamed(page.get(), u"publishedListColumn"_qs);
+        QVERIFY(list);
+        const double listWidth = list->width();
+        page.reset();
+        removeTranslatorsSince(before);
+        QVERIFY2(cut.isEmpty(),
+                 qPrintable(u"cut in a list %1 px wide: "_qs.arg(listWidth) + cut.join(u" | ")));
+        QVERIFY2(over.isEmpty(),
+                 qPrintable(u"overflowing in a list %1 px wide: "_qs.arg(listWidth)
+                            + over.join(u" | ")));
+    }
+
+    // The first-run questionnaire fills the window: both steps' choices at
+    // the window's default and minimum sizes (under the menu bar).
+    void questionnaireFits_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<double>("windowWidth");
+        QTest::addColumn<double>("windowHeight");
+        for (const char *language : {"en", "ja", "zh-Hans"}) {
+            QTest::addRow("%s, default size", language)
+                    << QString::fromLatin1(language) << defaultWindowWidth << 700.0;
+            QTest::addRow("%s, minimum size", language)
+                    << QString::fromLatin1(language) << minimumWindowWidth << 500.0;
+        }
+    }
+
+    void questionnaireFits()
+    {
+        QFETCH(QString, language);
+        QFETCH(double, windowWidth);
+        QFETCH(double, windowHeight);
+        const auto before = QCoreApplication::instance()->findChildren<QTranslator *>();
+        app::installTranslations(*QCoreApplication::instance(), {language});
+        // The choices' labels follow the application's language setting.
+        platform::Defaults::standard().setValue(u"AppleLanguages"_qs, QStringList {language});
+        app::OnboardingViewModel model;
+        std::unique_ptr<QQuickItem> view(test::createInlineItem(
+                m_engine,
+                u"import QtQuick\nimport Vantor.App\nOnboardingView { width: %1; height: %2 }"_qs
+                        .arg(windowWidth)
+                        .arg(windowHeight - 28),
+                m_window.contentItem(), nullptr, {{u"viewModel"_qs, QVariant::fromValue(&model)}}));
+        QVERIFY(view);
+        QStringList cut;
+        model.chooseRole(u"other"_qs);
+        (void)m_window.grabWindow();
+        cut << cutTexts(view.get()) << overflowing(view.get());
+        model.setStep(app::OnboardingViewModel::Step::useCases);
+        model.setSelectedUseCases({u"coding"_qs, u"research"_qs});
+        (void)m_window.grabWindow();
+        cut << cutTexts(view.get()) << overflowing(view.get());
+        view.reset();
+        platform::Defaults::standard().remove(u"AppleLanguages"_qs);
+        removeTranslatorsSince(before);
+        QVERIFY2(cut.isEmpty(), qPrintable(u"cut: "_qs + cut.join(u" | ")));
+    }
+
+    // The new-schedule sheet over the Schedules page in a window of the
+    // default and the minimum size: every template chip within the sheet,
+    // the sheet within the window (a low window scrolls it), nothing cut.
+    void scheduleSheetFits_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QSize>("windowSize");
+        for (const char *language : {"en", "ja", "zh-Hans"}) {
+            QTest::addRow("%s, default size", language)
+                    << QString::fromLatin1(language) << QSize(int(defaultWindowWidth), 700);
+            QTest::addRow("%s, minimum size", language)
+                    << QString::fromLatin1(language) << QSize(int(minimumWindowWidth), 500);
+        }
+    }
+
+    void scheduleSheetFits()
+    {
+        QFETCH(QString, language);
+        QFETCH(QSize, windowSize);
+        const auto before = QCoreApplication::instance()->findChildren<QTranslator *>();
+        app::installTranslations(*QCoreApplication::instance(), {language});
+        m_window.resize(windowSize);
+        QTRY_COMPARE(m_window.size(), windowSize);
+        std::unique_ptr<QQuickItem> page(test::createInlineItem(
+                m_engine,
+                u"import QtQuick\nimport Vantor.App\nSchedulesView { anchors.fill: parent }"_qs,
+                m_window.contentItem()));
+        QVERIFY(page);
+        QQmlProperty(page.get(), u"page.isAddingNew"_qs).write(true);
+        QQuickItem *editor = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+                (editor = test::itemNamed(m_window.contentItem(), u"scheduleNewEditor"_qs)), 10000);
+        QQuickItem *create = test::itemNamed(editor, u"scheduleEditorSave"_qs);
+        QVERIFY(create);
+        // Opened and settled in its place.
+        QTRY_VERIFY(editor->height() > 0 && editor->isVisible());
+        (void)m_window.grabWindow();
+        QStringList cut = cutTexts(editor) + overflowing(editor);
+        const QRectF sheet =
+                editor->mapRectToScene(QRectF(0, 0, editor->width(), editor->height()));
+        if (sheet.top() < -0.5 || sheet.bottom() > windowSize.height() + 0.5)
+            cut << u"the sheet (%1 to %2 in a window %3 px high)"_qs.arg(sheet.top())
+                            .arg(sheet.bottom())
+                            .arg(windowSize.height());
+        for (QQuickItem *chip : visualDescendants(editor)) {
+            if (!chip->objectName().startsWith(u"scheduleTemplate_"_qs))
+                continue;
+            const QRectF box =
+                    chip->mapRectToItem(editor, QRectF(0, 0, chip->width(), chip->height()));
+            if (box.right() > editor->width() - 20 + 0.5)
+                cut << u"%1 (ends at %2 in a sheet %3 px wide)"_qs.arg(chip->objectName())
+                                .arg(box.right())
+                                .arg(editor->width());
+        }
+        // Whatever does not fit is reached by scrolling.
+        QQuickItem *scroll = test::itemNamed(editor, u"scheduleEditorSheetScroll"_qs);
+        QQuickItem *frame = scroll ? scroll : editor;
+        const QRectF button =
+                create->mapRectToItem(frame, QRectF(0, 0, create->width(), create->height()));
+        const double reach = scroll && scroll->property("interactive").toBool()
+                ? scroll->property("contentHeight").toDouble() - scroll->height()
+                : 0;
+        if (button.bottom() - std::max(0.0, reach) > frame->height() + 0.5)
+            cut << u"Create (%1 px below the sheet's end)"_qs.arg(
+                    button.bottom() - std::max(0.0, reach) - frame->height());
+        QQmlProperty(page.get(), u"page.isAddingNew"_qs).write(false);
+        page.reset();
+        m_window.resize(1400, 900);
+        removeTranslatorsSince(before);
+        QVERIFY2(cut.isEmpty(), qPrintable(u"cut: "_qs + cut.join(u" | ")));
+    }
+
+    // The new task's composer as wide as the window's default and minimum
+    // sizes leave it, with the chat screen's controls under the text: the
+    // working folder and the project, the agent, and the send button kept
+    // inside the card by its padding.
+    void composerFits_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<double>("windowWidth");
+        for (const char *language : {"en", "ja", "zh-Hans"}) {
+            QTest::addRow("%s, default size", language)
+                    << QString::fromLatin1(language) << defaultWindowWidth;
+            QTest::addRow("%s, minimum size", language)
+                    << QString::fromLatin1(language) << minimumWindowWidth;
+        }
+    }
+
+    void composerFits()
+    {
+        QFETCH(QString, language);
+        QFETCH(double, windowWidth);
+        const auto before = QCoreApplication::instance()->findChildren<QTranslator *>();
+        app::installTranslations(*QCoreApplication::instance(), {language});
+        // The new task's column keeps 36 each side and is at most 820 wide.
+        const double width = std::min(windowWidth - sidebarWidth - 72, 820.0);
+        std::unique_ptr<QQuickItem> view(test::createInlineItem(m_engine, uR"(import QtQuick
+import QtQuick.Layouts
+import Vantor.Chat
+ComposerView {
+    width: %1
+    bottomLeadingAccessory: Component {
+        RowLayout {
+            spacing: 8
+            ComposerWorkFolderControl { Layout.alignment: Qt.AlignVCenter }
+            ComposerProjectPickerControl { Layout.alignment: Qt.AlignVCenter }
+        }
+    }
+    bottomTrailingAccessory: Component { ComposerAgentPickerControl {} }
+})"_qs.arg(width),
+                                                                m_window.contentItem()));
+        QVERIFY(view);
+        (void)m_window.grabWindow();
+        QStringList cut = cutTexts(view.get()) + overflowing(view.get());
+        QQuickItem *card = test::itemNamed(view.get(), u"composerCard"_qs);
+        QQuickItem *send = test::itemNamed(view.get(), u"composerSendButton"_qs);
+        QVERIFY(card && send);
+        const QRectF box = send->mapRectToItem(card, QRectF(0, 0, send->width(), send->height()));
+        if (box.right() > card->width() - 12 + 0.5)
+            cut << u"the send button (ends at %1 in a card %2 px wide)"_qs.arg(box.right())
+                            .arg(card->width());
+        view.reset();
+        removeTranslatorsSince(before);
         QVERIFY2(cut.isEmpty(), qPrintable(u"cut at %1 px: "_qs.arg(width) + cut.join(u" | ")));
     }
 };
 
-QTEST_MAIN(TestTextFit)
+// The preview panel shows the file in a web view.
+VANTOR_WEB_VIEW_TEST_MAIN(TestTextFit)
 #include "tst_text_fit.moc"

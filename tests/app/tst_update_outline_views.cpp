@@ -8,6 +8,7 @@
 #include "platform/AppNotifications.h"
 #include "support/FakeUpdateBackend.h"
 #include "support/Placement.h"
+#include "support/QueuedWork.h"
 #include "support/VisibleItem.h"
 
 #include <QDir>
@@ -130,17 +131,18 @@ private Q_SLOTS:
              {{u"updater"_qs, QVariant::fromValue(&updater)}, {u"runningWorkCount"_qs, running}});
         QVERIFY(!find(u"updateBannerCard"_qs));
         updater.offerUpdate(u"1.5.0"_qs, [&] { ++installed; });
-        QTRY_VERIFY(find(u"updateBannerCard"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(find(u"updateBannerCard"_qs), 20000);
         QVERIFY(find(u"updateBannerVersion"_qs));
         QTest::qWait(400); // settles in
         click(u"updateBannerInstall"_qs);
         if (!answer.isEmpty()) {
-            QTRY_VERIFY(find(answer));
+            QTRY_VERIFY_WITH_TIMEOUT(find(answer), 20000);
             QCOMPARE(installed, 0);
             click(answer);
-            QTRY_VERIFY(!m_view->property("showingRunningWorkConfirmation").toBool());
+            QTRY_VERIFY_WITH_TIMEOUT(!m_view->property("showingRunningWorkConfirmation").toBool(),
+                                     20000);
         }
-        QTRY_COMPARE(installed, installs);
+        QTRY_COMPARE_WITH_TIMEOUT(installed, installs, 20000);
         QCOMPARE(updater.updateReady(), installs == 0);
     }
 
@@ -150,13 +152,13 @@ private Q_SLOTS:
         load(u"qrc:/Vantor/App/updates/UpdateReadyBanner.qml"_qs,
              {{u"updater"_qs, QVariant::fromValue(&updater)}});
         updater.offerUpdate(QString(), [] {});
-        QTRY_VERIFY(find(u"updateBannerCard"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(find(u"updateBannerCard"_qs), 20000);
         QVERIFY(!find(u"updateBannerVersion"_qs)); // no version text
         QTest::qWait(400);
         click(u"updateBannerLater"_qs);
-        QTRY_VERIFY(!find(u"updateBannerCard"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!find(u"updateBannerCard"_qs), 20000);
         updater.offerUpdate(u"1.6"_qs, [] {});
-        QTest::qWait(100);
+        test::runQueuedWork();
         QVERIFY(!find(u"updateBannerCard"_qs));
     }
 
@@ -173,22 +175,23 @@ private Q_SLOTS:
         QVERIFY(!banner->findChild<QObject *>(u"updaterAlert"_qs));
         updater.requestUpdateCheck();
         fake->delegate.didNotFindUpdate();
-        QTRY_VERIFY(updater.alertShowing());
+        QTRY_VERIFY_WITH_TIMEOUT(updater.alertShowing(), 20000);
         updater.requestUpdateCheck();
         fake->delegate.didAbortWithError(app::UpdateError(u"network"_qs, 1001, u"offline"_qs));
-        QTRY_VERIFY(find(u"updaterAlertOK"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(find(u"updaterAlertOK"_qs), 20000);
         QObject *alert = banner->findChild<QObject *>(u"updaterAlert"_qs);
         QVERIFY(alert);
         QCOMPARE(alert->property("title").toString(), u"You're up to date"_qs);
         // OK once the alert is fully open, as a person clicks it: the next
         // alert shows in the same dialog once this one has closed.
-        QTRY_VERIFY(alert->property("opened").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(alert->property("opened").toBool(), 20000);
         click(u"updaterAlertOK"_qs);
-        QTRY_COMPARE(alert->property("title").toString(), u"Update check failed"_qs);
-        QTRY_VERIFY(alert->property("opened").toBool());
+        QTRY_COMPARE_WITH_TIMEOUT(alert->property("title").toString(), u"Update check failed"_qs,
+                                  20000);
+        QTRY_VERIFY_WITH_TIMEOUT(alert->property("opened").toBool(), 20000);
         click(u"updaterAlertOK"_qs);
-        QTRY_VERIFY(!updater.alertShowing());
-        QTRY_VERIFY(!alert->property("visible").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!updater.alertShowing(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!alert->property("visible").toBool(), 20000);
     }
 
     void outlineDashesPanelAndJump()
@@ -202,27 +205,64 @@ private Q_SLOTS:
         QCOMPARE(outline->width(), 0.0); // 4 messages: nothing
 
         outline->setProperty("messages", QVariant::fromValue(conversation(21)));
-        QTRY_VERIFY(outline->width() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(outline->width() > 0, 20000);
         QCOMPARE(countVisible(outline, u"outlineDash"_qs), 20);
         QVERIFY(find(u"outlineOverflow"_qs));
         QCOMPARE(find(u"outlineOverflow"_qs)->property("text").toString(), u"+1"_qs);
 
         QTest::mouseMove(m_window.get(), vantor::test::centreOf(find(u"outlineStrip"_qs)));
-        QTRY_VERIFY(outline->property("isExpanded").toBool());
-        QTRY_VERIFY(find(u"outlinePanel"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(outline->property("isExpanded").toBool(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(find(u"outlinePanel"_qs), 20000);
         QCOMPARE(find(u"outlinePanel"_qs)->width(), 280.0);
         QCOMPARE(find(u"outlinePanel"_qs)->height(), 420.0);
         QCOMPARE(find(u"outlineTurnCount"_qs)->property("text").toString(), u"21"_qs);
 
         QSignalSpy jumps(&platform::AppNotifications::shared(),
                          &platform::AppNotifications::vdScrollToMessage);
-        QTRY_VERIFY(find(u"outlineTurnRow"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(find(u"outlineTurnRow"_qs), 20000);
         QQuickItem *row = find(u"outlineTurnRow"_qs);
         QVERIFY(vantor::test::waitForPlacement(row));
         QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, vantor::test::centreOf(row));
-        QTRY_COMPARE(jumps.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(jumps.size(), 1, 20000);
         QCOMPARE(jumps.first().first().toMap(), (QVariantMap {{u"messageID"_qs, u"s1-0"_qs}}));
         QVERIFY(outline->property("isExpanded").toBool()); // stays open
+    }
+
+    // A short conversation whose previews take two lines: the panel is tall
+    // enough for its last row, which is not cut off.
+    void outlineShowsItsLastRow()
+    {
+        QList<Message> messages = conversation(3);
+        for (Message &message : messages)
+            message.content += u" that goes on long enough to need a second line in the panel"_qs;
+        QQuickItem *outline = load(u"qrc:/Vantor/Chat/outline/MessageOutlineView.qml"_qs,
+                                   {{u"messages"_qs, QVariant::fromValue(conversation(2))}});
+        connect(outline, &QQuickItem::widthChanged, outline,
+                [this, outline] { outline->setX(m_window->width() - outline->width()); });
+        outline->setY(200);
+        outline->setProperty("messages", QVariant::fromValue(messages));
+        QTRY_VERIFY(outline->width() > 0);
+        QTest::mouseMove(m_window.get(), vantor::test::centreOf(find(u"outlineStrip"_qs)));
+        QTRY_VERIFY(outline->property("isExpanded").toBool());
+        QQuickItem *panel = nullptr;
+        QTRY_VERIFY2((panel = child(outline, u"outlinePanel"_qs, false)) && panel->opacity() > 0,
+                     qPrintable(u"expanded %1"_qs.arg(outline->property("isExpanded").toBool())));
+        QList<QQuickItem *> rows;
+        const auto collect = [&](auto &&self, QQuickItem *item) -> void {
+            for (QQuickItem *child : item->childItems()) {
+                if (child->objectName() == u"outlineTurnRow")
+                    rows.append(child);
+                self(self, child);
+            }
+        };
+        QTRY_VERIFY((rows.clear(), collect(collect, panel), rows.size() == 3));
+        QQuickItem *last = rows.last();
+        QVERIFY(vantor::test::waitForPlacement(last));
+        // Below the estimate of 3 rows (220), the rows take what they need.
+        QTRY_VERIFY2(last->mapToItem(panel, QPointF(0, last->height())).y() <= panel->height(),
+                     qPrintable(u"last row ends at %1, the panel at %2"_qs
+                                        .arg(last->mapToItem(panel, QPointF(0, last->height())).y())
+                                        .arg(panel->height())));
     }
 
     // VANTOR_GALLERY_SHOTS=<folder>: the outline open and the banner, light

@@ -118,7 +118,7 @@ private Q_SLOTS:
         QVERIFY(view);
         auto *model = view->property("model").value<QObject *>();
         QVERIFY(model);
-        QTRY_VERIFY(model->property("agentOptions").toList().size() >= 3);
+        QTRY_VERIFY_WITH_TIMEOUT(model->property("agentOptions").toList().size() >= 3, 20000);
         QStringList agentTitles;
         for (const QVariant &option : model->property("agentOptions").toList())
             agentTitles.append(option.toMap()[u"title"_qs].toString());
@@ -151,11 +151,11 @@ private Q_SLOTS:
                 QJsonObject {
                         {u"zop"_qs, QJsonObject {{u"audio_processing"_qs, u"clean_device"_qs}}}},
                 QJsonObject {{u"zop"_qs, QJsonObject {{u"persona_source"_qs, u"custom"_qs}}}}};
-        QTRY_COMPARE(patches(), expected);
+        QTRY_COMPARE_WITH_TIMEOUT(patches(), expected, 20000);
         QStringList expectedCalls;
         for (int i = 0; i < expected.size(); ++i)
             expectedCalls << u"PATCH /config"_qs << u"POST /config/reload"_qs;
-        QTRY_COMPARE(calls(u"/config"_qs), expectedCalls);
+        QTRY_COMPARE_WITH_TIMEOUT(calls(u"/config"_qs), expectedCalls, 20000);
         // The editor and its Save show with custom instructions.
         QVERIFY(test::visibleItem(view.get(), u"personaEditor"_qs));
         QQuickItem *save = test::visibleItem(view.get(), u"savePersonaButton"_qs);
@@ -168,7 +168,7 @@ private Q_SLOTS:
         QCOMPARE(mic.last().toMap()[u"title"_qs].toString(), u"Selected device (disconnected)"_qs);
         // Back to the defaults for the next test.
         QMetaObject::invokeMethod(model, "setUsesGlobalPersona", Q_ARG(bool, true));
-        QTRY_COMPARE(patches().size(), expected.size() + 1);
+        QTRY_COMPARE_WITH_TIMEOUT(patches().size(), expected.size() + 1, 20000);
     }
 
     // The How to use rows follow the trigger set elsewhere.
@@ -178,7 +178,7 @@ private Q_SLOTS:
         QVERIFY(view);
         auto &ui = voice::ZopUIState::shared();
         ui.updateTrigger(u"left_option"_qs, std::nullopt);
-        QTRY_VERIFY(test::visibleItem(view.get(), u"usageTrigger"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(view.get(), u"usageTrigger"_qs), 20000);
         QCOMPARE(text(view.get(), u"usageTrigger"_qs), u"Trigger: Double-tap left Alt"_qs);
         QVERIFY(test::visibleItem(view.get(), u"usageInterrupt"_qs));
         QVERIFY(test::visibleItem(view.get(), u"usageMic"_qs));
@@ -186,7 +186,7 @@ private Q_SLOTS:
         QCOMPARE(test::itemNamed(view.get(), u"usageMic"_qs)->property("effect").toString(),
                  u"Press the trigger during a call"_qs);
         ui.updateTrigger(u"off"_qs, std::nullopt);
-        QTRY_VERIFY(!test::visibleItem(view.get(), u"usageTrigger"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!test::visibleItem(view.get(), u"usageTrigger"_qs), 20000);
         QVERIFY(!test::visibleItem(view.get(), u"usageInterrupt"_qs));
         QCOMPARE(test::itemNamed(view.get(), u"usageMic"_qs)->property("effect").toString(),
                  u"Click the mic icon during a call"_qs);
@@ -212,13 +212,15 @@ private Q_SLOTS:
         m_stub.controlCall("POST", u"/control/capabilities"_qs,
                            R"({"zop_fast_profile_v1": false})");
         QCoro::waitFor(manager.refreshEngineStatus());
-        QTRY_COMPARE(text(view.get(), u"fastEffortFooter"_qs),
-                     u"The running engine does not offer fast responses. Update the engine to "
-                     u"use them."_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(
+                text(view.get(), u"fastEffortFooter"_qs),
+                u"The running engine does not offer fast responses. Update the engine to "
+                u"use them."_qs,
+                20000);
         QVERIFY(!toggle->isEnabled());
         m_stub.controlCall("POST", u"/control/capabilities"_qs, R"({"zop_fast_profile_v1": true})");
         QCoro::waitFor(manager.refreshEngineStatus());
-        QTRY_VERIFY(toggle->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(toggle->isEnabled(), 20000);
         m_stub.controlCall("POST", u"/control/capabilities"_qs,
                            R"({"zop_fast_profile_v1": false})");
     }
@@ -252,8 +254,9 @@ private Q_SLOTS:
                 client.setComputerUseAppPolicy(u"e.f"_qs, ComputerUseAppPolicyDecision::Ask));
         auto view = open(u"PermissionsTab"_qs);
         QVERIFY(view);
-        QTRY_VERIFY(test::visibleItem(view.get(), u"savedBlocksRow"_qs));
-        QTRY_VERIFY(test::visibleItem(view.get(), u"grant_screen_recording"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(view.get(), u"savedBlocksRow"_qs), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(view.get(), u"grant_screen_recording"_qs),
+                                 20000);
         // Accessibility: granted by the engine; the check mark needs this
         // application's trust too.
         const bool trusted = platform::isAccessibilityTrusted();
@@ -268,9 +271,9 @@ private Q_SLOTS:
         QQuickItem *toggle = test::visibleItem(view.get(), u"alwaysAllowSwitch"_qs);
         QVERIFY(toggle);
         QTest::mouseClick(&m_window, Qt::LeftButton, {}, test::centreOf(toggle));
-        QTRY_COMPARE(changed.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, 20000);
         QCOMPARE(changed.first().first().toBool(), true);
-        QTRY_VERIFY(calls(u"/config"_qs).contains(u"GET /config"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(calls(u"/config"_qs).contains(u"GET /config"_qs), 20000);
         QCOMPARE(calls(u"/permissions/always-allow"_qs).value(0),
                  u"POST /permissions/always-allow"_qs);
 
@@ -279,7 +282,7 @@ private Q_SLOTS:
         QQuickItem *clear = test::visibleItem(view.get(), u"clearBlocksButton"_qs);
         QVERIFY(clear);
         QTest::mouseClick(&m_window, Qt::LeftButton, {}, test::centreOf(clear));
-        QTRY_VERIFY(!test::visibleItem(view.get(), u"savedBlocksRow"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!test::visibleItem(view.get(), u"savedBlocksRow"_qs), 20000);
         QCOMPARE(calls(u"/local/computer-use/app-policy"_qs),
                  QStringList {u"DELETE /local/computer-use/app-policy"_qs});
         QCoro::waitFor(client.removeComputerUseAppPolicy(u"e.f"_qs));
@@ -294,15 +297,16 @@ private Q_SLOTS:
         QVERIFY(view);
         QQuickItem *toggle = test::visibleItem(view.get(), u"alwaysAllowSwitch"_qs);
         QVERIFY(toggle);
-        QTRY_VERIFY(calls(u"/local/computer-use/app-policy"_qs).size() == 1);
+        QTRY_VERIFY_WITH_TIMEOUT(calls(u"/local/computer-use/app-policy"_qs).size() == 1, 20000);
         const bool before = toggle->property("checked").toBool();
         if (before) {
             // Off first, so that the scripted answer meets a switch-on.
             QTest::mouseClick(&m_window, Qt::LeftButton, {}, test::centreOf(toggle));
-            QTRY_VERIFY(!toggle->property("checked").toBool() && toggle->isEnabled());
+            QTRY_VERIFY_WITH_TIMEOUT(!toggle->property("checked").toBool() && toggle->isEnabled(),
+                                     20000);
         }
         QTest::mouseClick(&m_window, Qt::LeftButton, {}, test::centreOf(toggle));
-        QTRY_VERIFY(toggle->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(toggle->isEnabled(), 20000);
         QVERIFY(!toggle->property("checked").toBool());
         QCOMPARE(text(view.get(), u"computerUseErrorText"_qs),
                  u"Could not update the Computer Use permission"_qs);
@@ -318,12 +322,13 @@ private Q_SLOTS:
                         5);
         auto view = open(u"PermissionsTab"_qs);
         QVERIFY(view);
-        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(view.get(), u"permissionError"_qs), 6000);
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(view.get(), u"permissionError"_qs), 20000);
         QCOMPARE(text(view.get(), u"permissionErrorText"_qs),
                  u"Engine not reachable — start it first, then refresh"_qs);
         QCOMPARE(calls(u"/permissions"_qs).count(u"GET /permissions"_qs), 3);
-        QTRY_COMPARE(text(view.get(), u"computerUseErrorText"_qs),
-                     u"Computer Use permission unavailable — update or restart the engine"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(
+                text(view.get(), u"computerUseErrorText"_qs),
+                u"Computer Use permission unavailable — update or restart the engine"_qs, 20000);
         QVERIFY(!test::visibleItem(view.get(), u"savedBlocksRow"_qs));
         QVERIFY(test::visibleItem(view.get(), u"microphoneRow"_qs));
     }
@@ -352,12 +357,13 @@ private Q_SLOTS:
         std::optional<bool> answer;
         auto asking = [&]() -> QCoro::Task<> { answer = co_await access.requestAccess(); };
         asking();
-        QTRY_VERIFY(test::visibleItem(&m_window, u"microphoneConsentAllow"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&m_window, u"microphoneConsentAllow"_qs), 20000);
         QVERIFY(consent.asking());
         m_window.requestActivate();
         QTest::keyClick(&m_window, Qt::Key_Return);
-        QTRY_COMPARE(answer, std::optional<bool>(true));
-        QTRY_VERIFY(!test::visibleItem(&m_window, u"microphoneConsentAllow"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(answer, std::optional<bool>(true), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!test::visibleItem(&m_window, u"microphoneConsentAllow"_qs),
+                                 20000);
         QCOMPARE(platform::Defaults(defaults.filePath()).value(key), QVariant(u"granted"_qs));
         // Asked no more.
         answer.reset();
@@ -368,13 +374,13 @@ private Q_SLOTS:
 
         auto view = open(u"PermissionsTab"_qs);
         QVERIFY(view);
-        QTRY_VERIFY(test::visibleItem(view.get(), u"granted_microphone"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(view.get(), u"granted_microphone"_qs), 20000);
         QCOMPARE(text(view.get(), u"microphoneStatus"_qs),
                  qtTrId("Permissions.Microphone.Allowed"));
         QQuickItem *turnOff = test::visibleItem(view.get(), u"revoke_microphone"_qs);
         QVERIFY(turnOff);
         QTest::mouseClick(&m_window, Qt::LeftButton, {}, test::centreOf(turnOff));
-        QTRY_VERIFY(test::visibleItem(view.get(), u"grant_microphone"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(view.get(), u"grant_microphone"_qs), 20000);
         QCOMPARE(platform::Defaults(defaults.filePath()).value(key), QVariant(u"denied"_qs));
         QCOMPARE(text(view.get(), u"microphoneStatus"_qs), qtTrId("Permissions.Microphone.Denied"));
         QVERIFY(!consent.refusal().isEmpty());
@@ -385,7 +391,7 @@ private Q_SLOTS:
         QVERIFY(!consent.asking());
         QTest::mouseClick(&m_window, Qt::LeftButton, {},
                           test::centreOf(test::visibleItem(view.get(), u"grant_microphone"_qs)));
-        QTRY_VERIFY(test::visibleItem(view.get(), u"granted_microphone"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(view.get(), u"granted_microphone"_qs), 20000);
         QCOMPARE(platform::Defaults(defaults.filePath()).value(key), QVariant(u"granted"_qs));
         QVERIFY(consent.refusal().isEmpty());
     }

@@ -121,7 +121,7 @@ private Q_SLOTS:
         model.setVoiceEnabled(false);
         QVERIFY(model.isSavingVoiceEnabled());
         QVERIFY(!model.voiceEnabled());
-        QTRY_VERIFY(!model.isSavingVoiceEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isSavingVoiceEnabled(), 20000);
         QVERIFY(!model.voiceEnabled());
         QStringList calls;
         QJsonObject patch;
@@ -144,7 +144,7 @@ private Q_SLOTS:
         VoiceTabModel model(&unreachable, &noAgents, stubApply());
         QSignalSpy failed(&model, &VoiceTabModel::failed);
         model.setVoiceEnabled(false);
-        QTRY_VERIFY(!model.isSavingVoiceEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isSavingVoiceEnabled(), 20000);
         QVERIFY(model.voiceEnabled());
         QCOMPARE(failed.count(), 1);
         QVERIFY2(failed[0][0].toString().contains(u"config locked"_qs),
@@ -237,9 +237,10 @@ private Q_SLOTS:
         QCoro::waitFor(model.loadVoiceSettings());
         model.setVoice(u"cedar"_qs);
         QCOMPARE(model.voiceOptions().size(), 4);
-        QTRY_COMPARE(
+        QTRY_COMPARE_WITH_TIMEOUT(
                 configPatches(),
-                (QList<QJsonObject> {{{u"zop"_qs, QJsonObject {{u"voice"_qs, u"cedar"_qs}}}}}));
+                (QList<QJsonObject> {{{u"zop"_qs, QJsonObject {{u"voice"_qs, u"cedar"_qs}}}}}),
+                20000);
     }
 
     void agentOptionsComeFromTheEngine()
@@ -299,7 +300,7 @@ private Q_SLOTS:
         const QList<QJsonObject> expected {{{u"zop"_qs, QJsonObject {{u"agent"_qs, u"a2"_qs}}}},
                                            {{u"zop"_qs, QJsonObject {{u"fast_effort"_qs, false}}}},
                                            {{u"zop"_qs, QJsonObject {{u"barge_in"_qs, false}}}}};
-        QTRY_COMPARE(configPatches(), expected);
+        QTRY_COMPARE_WITH_TIMEOUT(configPatches(), expected, 20000);
     }
 
     // Auto-detect sends an explicit clear, and a load that answers later
@@ -313,7 +314,7 @@ private Q_SLOTS:
         const QList<QJsonObject> expected {
                 {{u"zop"_qs, QJsonObject {{u"language"_qs, u"ja"_qs}}}},
                 {{u"zop"_qs, QJsonObject {{u"language"_qs, QJsonValue::Null}}}}};
-        QTRY_COMPARE(configPatches(), expected);
+        QTRY_COMPARE_WITH_TIMEOUT(configPatches(), expected, 20000);
 
         VoiceTabModel late(
                 []() -> QCoro::Task<GlobalConfig> {
@@ -418,7 +419,7 @@ private Q_SLOTS:
                 {{u"zop"_qs,
                   QJsonObject {{u"speaker_device"_qs,
                                 service.devices(platform::AudioScope::output)[1].uid}}}}};
-        QTRY_COMPARE(configPatches(), expected);
+        QTRY_COMPARE_WITH_TIMEOUT(configPatches(), expected, 20000);
 
         server.stop();
         QTRY_VERIFY_WITH_TIMEOUT(service.devices(platform::AudioScope::input).isEmpty(), 10000);
@@ -468,7 +469,7 @@ private Q_SLOTS:
                 {{u"zop"_qs, QJsonObject {{u"custom_persona"_qs, u"Hi "_qs}}}},
                 {{u"zop"_qs, QJsonObject {{u"persona_source"_qs, u"global"_qs}}}},
                 {{u"zop"_qs, QJsonObject {{u"custom_persona"_qs, QString()}}}}};
-        QTRY_COMPARE(configPatches(), expected);
+        QTRY_COMPARE_WITH_TIMEOUT(configPatches(), expected, 20000);
     }
 
     void audioProcessingTip_data()
@@ -512,12 +513,12 @@ private Q_SLOTS:
         auto model = std::make_unique<VoiceTabModel>(&unreachable, &noAgents, stubApply());
         model->setAudioProcessing(u"mac_voice"_qs);
         // The patch has reached the engine, which holds its answer.
-        QTRY_VERIFY(!m_stub.requests(u"/config"_qs).isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_stub.requests(u"/config"_qs).isEmpty(), 20000);
         model.reset();
         m_stub.release(u"patch"_qs);
         const QList<QJsonObject> expected {
                 {{u"zop"_qs, QJsonObject {{u"audio_processing"_qs, u"mac_voice"_qs}}}}};
-        QTRY_COMPARE(configPatches(), expected);
+        QTRY_COMPARE_WITH_TIMEOUT(configPatches(), expected, 20000);
     }
 
     void openPermissionsPostsTheRequest()

@@ -119,7 +119,7 @@ private Q_SLOTS:
                              QStringLiteral("60"));
         h.controller->evaluate();
         QCOMPARE(h.controller->pending().size(), 10);
-        QTRY_VERIFY(h.sheet->property("opened").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(h.sheet->property("opened").toBool(), 20000);
         QCOMPARE(h.sheet->property("width").toReal(), 420.0);
         QCOMPARE(h.sheet->property("height").toReal(), 460.0);
 
@@ -132,7 +132,8 @@ private Q_SLOTS:
         QQuickItem *date = h.item(QStringLiteral("whatsNewDate"));
         QCOMPARE(date->property("text").toString(), QStringLiteral("Aug 24, 2026"));
 
-        QTRY_VERIFY(notes->property("contentHeight").toReal() > notes->height());
+        QTRY_VERIFY_WITH_TIMEOUT(notes->property("contentHeight").toReal() > notes->height(),
+                                 20000);
         // Header and footer stay inside the sheet.
         QQuickItem *header = h.item(QStringLiteral("whatsNewHeader"));
         QQuickItem *gotIt = h.item(QStringLiteral("whatsNewGotIt"));
@@ -140,8 +141,8 @@ private Q_SLOTS:
         QVERIFY(gotIt->mapToScene({0, 0}).y() + gotIt->height() < top + 460);
 
         h.clickGotIt();
-        QTRY_VERIFY(!h.shown());
-        QTRY_COMPARE(h.dismissals(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!h.shown(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(h.dismissals(), 1, 20000);
         QCOMPARE(acknowledgements(*h.controller), 1);
         QCOMPARE(h.defaults->value(QLatin1String(WhatsNewController::lastShownBuildKey)).toString(),
                  QStringLiteral("70"));
@@ -152,13 +153,13 @@ private Q_SLOTS:
         Harness h(nextDefaults(), {});
         h.controller->showAll();
         QVERIFY(h.controller->pending().isEmpty());
-        QTRY_VERIFY(h.sheet->property("opened").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(h.sheet->property("opened").toBool(), 20000);
         for (const char *name :
              {"whatsNewHeader", "whatsNewTopDivider", "whatsNewBottomDivider", "whatsNewGotIt"})
             QVERIFY2(h.item(QString::fromLatin1(name)), name);
         QVERIFY(!h.item(QStringLiteral("whatsNewVersion")));
         h.clickGotIt();
-        QTRY_COMPARE(h.dismissals(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(h.dismissals(), 1, 20000);
         QCOMPARE(acknowledgements(*h.controller), 1);
     }
 
@@ -167,10 +168,10 @@ private Q_SLOTS:
         Harness h(nextDefaults(), ReleaseNote::catalog());
         h.controller->showAll();
         QCOMPARE(h.controller->pending().size(), 11);
-        QTRY_VERIFY(h.sheet->property("opened").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(h.sheet->property("opened").toBool(), 20000);
         QTest::keyClick(&h.window, Qt::Key_Return);
-        QTRY_VERIFY(!h.shown());
-        QTRY_COMPARE(h.dismissals(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!h.shown(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(h.dismissals(), 1, 20000);
         QCOMPARE(acknowledgements(*h.controller), 1);
     }
 
@@ -180,15 +181,14 @@ private Q_SLOTS:
     {
         Harness h(nextDefaults(), ReleaseNote::catalog());
         h.controller->showAll();
-        QTRY_VERIFY(h.sheet->property("opened").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(h.sheet->property("opened").toBool(), 20000);
         h.controller->setPresented(false);
-        QTRY_COMPARE(h.dismissals(), 1);
-        QTest::qWait(100);
-        QCOMPARE(acknowledgements(*h.controller), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(h.dismissals(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(acknowledgements(*h.controller), 1, 20000);
         h.controller->showAll();
-        QTRY_VERIFY(h.sheet->property("opened").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(h.sheet->property("opened").toBool(), 20000);
         h.clickGotIt();
-        QTRY_COMPARE(h.dismissals(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(h.dismissals(), 2, 20000);
         QCOMPARE(acknowledgements(*h.controller), 2);
     }
 

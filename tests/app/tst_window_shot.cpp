@@ -58,7 +58,7 @@ public:
     {
         co_return {};
     }
-    QCoro::Task<QByteArray> captureWindow(qint32, QString) override
+    QCoro::Task<QByteArray> captureWindow(qint32, QString, std::optional<QString>) override
     {
         ++captures;
         if (hold) {

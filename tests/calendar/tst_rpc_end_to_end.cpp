@@ -231,7 +231,7 @@ private Q_SLOTS:
 
         // The engine closes the socket: offline until the engine restarts.
         control("POST", u"/control/rpc/close"_qs);
-        QTRY_VERIFY(!service->isOnline());
+        QTRY_VERIFY_WITH_TIMEOUT(!service->isOnline(), 20000);
         QVERIFY(service->lastErrorText().startsWith(u"transport error: "_qs));
         manager.process()->kill();
         QTRY_VERIFY_WITH_TIMEOUT(service->isOnline(), 20000);

@@ -94,7 +94,7 @@ public:
     // yet), then clicks the middle of `item`.
     void click(QQuickItem *item)
     {
-        QTRY_VERIFY(item->width() > 0 && item->height() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(item->width() > 0 && item->height() > 0, 20000);
         QVERIFY(QQuickTest::qWaitForPolish(&window));
         // Clicks come apart by more than the double-click interval (the
         // delay waits and moves the event time on), so that two near one

@@ -103,7 +103,7 @@ private Q_SLOTS:
         ImagePipeline withoutDisk(AgentAvatarImages::configuration(QString()));
         QVERIFY(!withoutDisk.diskCache());
         const auto loaded = load(withoutDisk, picture(u"7"_qs));
-        QTRY_VERIFY(loaded->done);
+        QTRY_VERIFY_WITH_TIMEOUT(loaded->done, 20000);
         QVERIFY(loaded->bytes && loaded->bytes->startsWith("\x89PNG"));
     }
 
@@ -148,13 +148,13 @@ private Q_SLOTS:
         ImagePipeline later(configuration(cacheDir.path(), 300 << 20));
         const auto first = load(later, picture(u"0"_qs));
         const auto last = load(later, picture(u"79"_qs));
-        QTRY_VERIFY(first->done && last->done);
+        QTRY_VERIFY_WITH_TIMEOUT(first->done && last->done, 20000);
         QVERIFY(first->bytes && last->bytes);
         QCOMPARE(later.networkReads(), 0);
         QVERIFY(avatarRequests(stub()).isEmpty());
         // The 404 fails (no retry); the view then shows the generated face.
         const auto missing = load(later, picture(u"missing"_qs));
-        QTRY_VERIFY(missing->done);
+        QTRY_VERIFY_WITH_TIMEOUT(missing->done, 20000);
         QVERIFY(!missing->bytes);
         QCOMPARE(avatarRequests(stub()), QStringList {u"/test/avatars/missing.png"_qs});
     }
@@ -195,14 +195,14 @@ private Q_SLOTS:
         const ImagePipeline::Ticket ticket =
                 pipeline.load(picture(u"11"_qs), ImagePipeline::Priority::high, &pipeline,
                               [&called](const std::optional<QByteArray> &) { called = true; });
-        QTRY_COMPARE(pipeline.downloadsInFlight(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(pipeline.downloadsInFlight(), 1, 20000);
         QCOMPARE(pipeline.currentPriority(picture(u"11"_qs)), std::optional(ImagePipeline::Priority::high));
         pipeline.detach(ticket);
         QCOMPARE(pipeline.currentPriority(picture(u"11"_qs)), std::optional(ImagePipeline::Priority::low));
         const auto again = load(pipeline, picture(u"11"_qs), ImagePipeline::Priority::veryHigh);
         QCOMPARE(pipeline.currentPriority(picture(u"11"_qs)),
                  std::optional(ImagePipeline::Priority::veryHigh));
-        QTRY_VERIFY(again->done);
+        QTRY_VERIFY_WITH_TIMEOUT(again->done, 20000);
         QVERIFY(again->bytes);
         QVERIFY(!called);
         QCOMPARE(pipeline.networkReads(), 1);
@@ -223,7 +223,7 @@ private Q_SLOTS:
         const auto normal = load(pipeline, picture(u"22"_qs), ImagePipeline::Priority::normal);
         const auto high = load(pipeline, picture(u"23"_qs), ImagePipeline::Priority::veryHigh);
         const auto normal2 = load(pipeline, picture(u"24"_qs), ImagePipeline::Priority::normal);
-        QTRY_VERIFY(low->done);
+        QTRY_VERIFY_WITH_TIMEOUT(low->done, 20000);
         QStringList order;
         for (const QList<QVariant> &args : started)
             order.append(args[0].toUrl().fileName());

@@ -7,6 +7,7 @@
 #include "chat/composer/AttachmentState.h"
 #include "chat/composer/TemporaryImages.h"
 
+#include "support/QueuedWork.h"
 #include "support/WaitTask.h"
 #include <QBuffer>
 #include <QDir>
@@ -328,7 +329,7 @@ private Q_SLOTS:
         QVERIFY(state.thumbnailTaskIds().isEmpty());
         const QList<Pending> after = state.pending();
         manual.state->release = true;
-        QTest::qWait(30);
+        test::runQueuedWork();
         QCOMPARE(state.pending(), after);
     }
 

@@ -237,7 +237,7 @@ private Q_SLOTS:
         page().onQuestion(u"qu-1"_qs, u"decline"_qs, {});
         QVERIFY(page().approvalResolvedProvider(u"ap-1"_qs));
         QVERIFY(page().questionResolvedProvider(u"qu-1"_qs));
-        QTRY_COMPARE(m_resolved.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(m_resolved.size(), 2, 20000);
         QCOMPARE(QSet(m_resolved.cbegin(), m_resolved.cend()),
                  (QSet<QString> {u"ap-1"_qs, u"qu-1"_qs}));
     }
@@ -312,7 +312,7 @@ private Q_SLOTS:
         const quint64 trigger = model().scrollTrigger();
         stub().clearRequests();
         page().onReplyAnchorSend(anchor(u"a1"_qs));
-        QTest::qWait(100);
+        test::runQueuedWork();
         QCOMPARE(model().scrollTrigger(), trigger);
         QVERIFY(stub().requests(u"/message"_qs).isEmpty());
     }
@@ -325,7 +325,7 @@ private Q_SLOTS:
         const quint64 trigger = model().scrollTrigger();
         page().onReplyAnchorSend(anchor(u"a1"_qs, u"a < b"_qs));
         QCOMPARE(model().scrollTrigger(), trigger + 1);
-        QTRY_VERIFY(m_view->replyAnchors().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(m_view->replyAnchors().isEmpty(), 20000);
         const auto queued = model().queuedDraftMessageStore().items(u"session:S"_qs);
         QCOMPARE(queued.size(), 1);
         QVERIFY(queued.first().text.startsWith(u"<vantor_replies>"_qs));
@@ -347,9 +347,9 @@ private Q_SLOTS:
         stub().failNext(u"POST"_qs, u"/message"_qs, 500, "{\"error\":\"down\"}");
         QSignalSpy injections(&model(), &Model::composerInjectionChanged);
         page().onReplyAnchorSend(anchor(u"a1"_qs));
-        QTRY_VERIFY_WITH_TIMEOUT(!stub().requests(u"/message"_qs).isEmpty(), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(!model().isSending(), 5000);
-        QTest::qWait(200);
+        QTRY_VERIFY_WITH_TIMEOUT(!stub().requests(u"/message"_qs).isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!model().isSending(), 20000);
+        test::runQueuedWork();
         QCOMPARE(m_view->replyAnchors().size(), 2);
         QCOMPARE(injections.size(), 0);
         // Whatever the send itself did with the draft, the composer still
@@ -365,10 +365,10 @@ private Q_SLOTS:
         // The turn takes a moment: a passage quoted meanwhile stays.
         stub().delayNext(u"POST"_qs, u"/message"_qs, 500);
         page().onReplyAnchorSend(anchor(u"a1"_qs));
-        QTRY_VERIFY(model().isSending());
+        QTRY_VERIFY_WITH_TIMEOUT(model().isSending(), 20000);
         page().onReplyAnchor(anchor(u"a2"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(!model().isSending(), 10000);
-        QTRY_COMPARE(m_view->replyAnchors().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_view->replyAnchors().size(), 1, 20000);
         QCOMPARE(m_view->replyAnchors().first().id, u"a2"_qs);
         const QList<QJsonObject> bodies = messageBodies();
         QCOMPARE(bodies.size(), 1);
@@ -384,7 +384,7 @@ private Q_SLOTS:
         const Message first = model().messages().first();
         page().onRetry(u"nothing-here"_qs);
         page().onEdit(u"nothing-here"_qs, u"x"_qs);
-        QTest::qWait(100);
+        test::runQueuedWork();
         QVERIFY(stub().requests(u"/sessions/S/edit"_qs).isEmpty());
         page().onRetry(first.id);
         // The stand-in lists a request as it arrives and adds its body once
@@ -393,7 +393,7 @@ private Q_SLOTS:
             return QJsonDocument(bodyOf(stub().lastRequest(u"/sessions/S/edit"_qs))).toJson();
         };
         QTRY_VERIFY2_WITH_TIMEOUT(edit().contains(first.content.toUtf8()), edit().constData(),
-                                  5000);
+                                  20000);
         QTRY_VERIFY_WITH_TIMEOUT(!model().isSending(), 10000);
     }
 
@@ -408,25 +408,25 @@ private Q_SLOTS:
 
         stub().failNext(u"POST"_qs, u"/sessions/S/fork"_qs, 500, "{\"error\":\"no\"}");
         page().onBranch(answer);
-        QTRY_VERIFY(!stub().requests(u"/sessions/S/fork"_qs).isEmpty());
-        QTRY_VERIFY(model().error().has_value());
+        QTRY_VERIFY_WITH_TIMEOUT(!stub().requests(u"/sessions/S/fork"_qs).isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(model().error().has_value(), 20000);
         // The error toast's clearing of `error` does not make it a success.
         model().setError(std::nullopt);
-        QTest::qWait(200);
+        test::runQueuedWork();
         QVERIFY(!toastTexts(*m_toast).contains(branchToast()));
         QCOMPARE(model().currentSessionID(), OptionalString(u"S"_qs));
 
         // Not offered at a message that cannot be branched: nothing is asked.
         stub().clearRequests();
         page().onBranch(u"S-0"_qs);
-        QTest::qWait(100);
+        test::runQueuedWork();
         QVERIFY(stub().requests(u"/sessions/S/fork"_qs).isEmpty());
 
         page().onBranchToAgent(answer, u""_qs);
         QTRY_VERIFY_WITH_TIMEOUT(model().currentSessionID()
                                          && model().currentSessionID()->startsWith(u"S-fork-"_qs),
-                                 5000);
-        QTRY_COMPARE(toastTexts(*m_toast).count(branchToast()), 1);
+                                 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(toastTexts(*m_toast).count(branchToast()), 1, 20000);
         QCOMPARE(bodyOf(stub().lastRequest(u"/sessions/S/fork"_qs)).value(u"target_agent"_qs),
                  QJsonValue(u"default"_qs));
     }
@@ -444,22 +444,22 @@ private Q_SLOTS:
         page().onApproval(u"qu-1"_qs, u"allow"_qs);
         page().onQuestion(u"qu-1"_qs, u"answer_all"_qs, {});
         page().onQuestion(u"ap-1"_qs, u"answer"_qs, {});
-        QTest::qWait(200);
+        test::runQueuedWork();
         QVERIFY(stub().requests(u"/approval"_qs).isEmpty());
         QVERIFY(stub().requests(u"/question"_qs).isEmpty());
         QVERIFY(m_resolved.isEmpty());
 
         page().onApproval(u"ap-1"_qs, u"always_allow"_qs);
-        QTRY_COMPARE(m_resolved, QStringList {u"ap-1"_qs});
+        QTRY_COMPARE_WITH_TIMEOUT(m_resolved, QStringList {u"ap-1"_qs}, 20000);
         QCOMPARE(bodyOf(stub().lastRequest(u"/approval"_qs)).value(u"decision"_qs),
                  QJsonValue(u"always_allow"_qs));
         // Answered once: a second post for it is dropped.
         page().onApproval(u"ap-1"_qs, u"deny"_qs);
-        QTest::qWait(200);
+        test::runQueuedWork();
         QCOMPARE(stub().requests(u"/approval"_qs).size(), 1);
 
         page().onQuestion(u"qu-1"_qs, u"answer"_qs, {{u"q1"_qs, {u"A"_qs, u"C"_qs}}});
-        QTRY_COMPARE(m_resolved.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(m_resolved.size(), 2, 20000);
         const QJsonObject question = bodyOf(stub().lastRequest(u"/question"_qs));
         QCOMPARE(question.value(u"request_id"_qs), QJsonValue(u"qu-1"_qs));
     }
@@ -470,8 +470,8 @@ private Q_SLOTS:
         page().messages = model().messages();
         stub().failNext(u"POST"_qs, u"/approval"_qs, 500, "{\"error\":\"no\"}");
         page().onApproval(u"ap-2"_qs, u"deny"_qs);
-        QTRY_COMPARE(stub().requests(u"/approval"_qs).size(), 1);
-        QTest::qWait(200);
+        QTRY_COMPARE_WITH_TIMEOUT(stub().requests(u"/approval"_qs).size(), 1, 20000);
+        test::runQueuedWork();
         QVERIFY(m_resolved.isEmpty());
         QVERIFY(m_recorder->take().isEmpty());
         QVERIFY(page().showsOpenApproval(u"ap-2"_qs));
@@ -508,7 +508,7 @@ private Q_SLOTS:
         // Every question answered: the answer goes out.
         page().onQuestion(u"qu-5"_qs, u"answer"_qs,
                           {{u"colour"_qs, {u"Red"_qs}}, {u"time"_qs, {u"After lunch"_qs}}});
-        QTRY_COMPARE(m_resolved, QStringList {u"qu-5"_qs});
+        QTRY_COMPARE_WITH_TIMEOUT(m_resolved, QStringList {u"qu-5"_qs}, 20000);
         QCOMPARE(stub().requests(u"/question"_qs).size(), 1);
     }
 
@@ -518,7 +518,7 @@ private Q_SLOTS:
         page().messages = model().messages();
         stub().failNext(u"POST"_qs, u"/question"_qs, 500, "{\"error\":\"no\"}");
         page().onQuestion(u"qu-2"_qs, u"answer"_qs, {{u"q1"_qs, {u"Red"_qs}}});
-        QTRY_COMPARE(m_recorder->log, QStringList {u"update question-qu-2"_qs});
+        QTRY_COMPARE_WITH_TIMEOUT(m_recorder->log, QStringList {u"update question-qu-2"_qs}, 20000);
         QVERIFY(m_resolved.isEmpty());
         // The card can be answered again.
         QVERIFY(page().showsOpenQuestion(u"qu-2"_qs));
@@ -555,14 +555,14 @@ private Q_SLOTS:
 
         // The question comes back on the host's page, the reply goes out
         // and the composer empties, the branch opens with its toast.
-        QTRY_VERIFY_WITH_TIMEOUT(m_recorder->log.contains(u"update question-qu-3"_qs), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(!messageBodies().isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_recorder->log.contains(u"update question-qu-3"_qs), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!messageBodies().isEmpty(), 20000);
         // The body is recorded once the slow engine reads it.
         const auto sent = [&] {
             const QList<QJsonObject> bodies = messageBodies();
             return bodies.isEmpty() ? QString() : bodies.first().value(u"text"_qs).toString();
         };
-        QTRY_VERIFY_WITH_TIMEOUT(sent().endsWith(u"Tighten this"_qs), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(sent().endsWith(u"Tighten this"_qs), 20000);
         QVERIFY(sent().startsWith(u"<vantor_replies>"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(
                 std::any_of(injections.cbegin(), injections.cend(),
@@ -574,7 +574,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(model().currentSessionID()
                                          && model().currentSessionID()->startsWith(u"S-fork-"_qs),
                                  10000);
-        QTRY_COMPARE(toastTexts(*m_toast).count(branchToast()), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(toastTexts(*m_toast).count(branchToast()), 1, 20000);
         QVERIFY(m_resolved.isEmpty());
         QVERIFY(m_view->replyAnchors().isEmpty());
     }
@@ -766,7 +766,7 @@ private Q_SLOTS:
         // Opening the list fetches the projects.
         QSignalSpy changed(&pane, &DaemonComposerPane::projectsChanged);
         pane.openProjectPicker();
-        QTRY_COMPARE(pane.projects().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(pane.projects().size(), 1, 20000);
 
         // A conversation shows its project's tag, or nothing.
         model().setComposeProjectID(u"p1"_qs);

@@ -8,7 +8,9 @@
 #include "chat/composer/ComposerShortcuts.h"
 #include "chat/screen/DaemonChatView.h"
 #include "design/feedback/ToastManager.h"
+#include "engine/records/DaemonClientError.h"
 #include "platform/AppNotifications.h"
+#include "support/QueuedWork.h"
 #include "support/WaitTask.h"
 
 #include <QSignalSpy>
@@ -364,6 +366,28 @@ private Q_SLOTS:
         QCOMPARE(!s.model().error().has_value(), cleared);
     }
 
+    // A failure reaches the toast in the words its class picks, whatever
+    // its message says; a later plain text is shown as it is.
+    void failureToastFollowsTheErrorsClass()
+    {
+        Screen s;
+        platform::ManualClock toastClock;
+        design::ToastManager toast(toastClock);
+        s.view.setToast(&toast);
+        s.model().setIsInitialAgentLoadComplete(true);
+        // The network layer's words, in whatever language it speaks.
+        s.model().setFailure(DaemonTransportError(QNetworkReply::ConnectionRefusedError,
+                                                  u"Verbindung abgelehnt"_qs));
+        QCOMPARE(toast.count(), 1);
+        QCOMPARE(toast.data(toast.index(0), design::ToastManager::MessageRole).toString(),
+                 u"Engine isn't running — starting it now…"_qs);
+        QVERIFY(!s.model().errorPresentation());
+        s.model().setFailure(DaemonClientError::serverError(404, u"Session is gone"_qs));
+        QCOMPARE(toast.data(toast.index(toast.count() - 1), design::ToastManager::MessageRole)
+                         .toString(),
+                 u"Session is gone"_qs);
+    }
+
     void errorBeforeTheAgentsIsShownOnceTheyLoad()
     {
         Screen s;
@@ -558,7 +582,7 @@ private Q_SLOTS:
         t.view.handleAppear();
         QVERIFY(!t.model().isRefreshingCurrentSession());
         QCOMPARE(t.web().messages, t.model().messages());
-        QTest::qWait(50);
+        test::runQueuedWork();
         QCOMPARE(otherReads.load(), 0);
 
         // Coming back for an open of the conversation on screen: the open's
@@ -571,7 +595,7 @@ private Q_SLOTS:
         u.view.handleAppear();
         QVERIFY(!u.model().isRefreshingCurrentSession());
         test::wait(u.model().resumeSession(u"S"_qs, SessionScope::named(u"writer"_qs)));
-        QTest::qWait(50);
+        test::runQueuedWork();
         QCOMPARE(sameReads.load(), 1);
         QCOMPARE(u.model().messages().size(), 3);
         QVERIFY(!u.model().isOpeningASession());
@@ -651,7 +675,7 @@ private Q_SLOTS:
         Screen other(false, false);
         other.queue(u"d1"_qs);
         Q_EMIT platform::AppNotifications::shared().vdComposerPopQueue();
-        QTest::qWait(20);
+        test::runQueuedWork();
         QCOMPARE(other.model()
                          .queuedDraftMessageStore()
                          .items(other.model().currentSessionScopeKey())

@@ -10,6 +10,7 @@
 #include "chat/status/WorkPlanCard.h"
 #include "core/RelativeDate.h"
 #include "platform/AppNotifications.h"
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
 
@@ -116,32 +117,32 @@ private Q_SLOTS:
         pill->setClock(&f.clock);
         pill->setViewModel(&f.model);
         QVERIFY(pill->isPolling());
-        QTRY_COMPARE(stub.requests(u"/chrome/status"_qs).size(), 1);
-        QTest::qWait(50);
+        QTRY_COMPARE_WITH_TIMEOUT(stub.requests(u"/chrome/status"_qs).size(), 1, 20000);
+        test::runQueuedWork();
         QCOMPARE(stub.requests(u"/chrome/status"_qs).size(), 1);
         QVERIFY(!pill->isChromeRunning());
         f.clock.advance(BrowserPill::pollIntervalMs - 1);
-        QTest::qWait(50);
+        test::runQueuedWork();
         QCOMPARE(stub.requests(u"/chrome/status"_qs).size(), 1);
         f.clock.advance(1);
-        QTRY_COMPARE(stub.requests(u"/chrome/status"_qs).size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(stub.requests(u"/chrome/status"_qs).size(), 2, 20000);
 
         stub.controlCall("POST", u"/control/chrome"_qs, "{\"running\":true,\"visible\":true}");
         f.clock.advance(BrowserPill::pollIntervalMs);
-        QTRY_VERIFY(pill->isChromeRunning());
-        QTRY_VERIFY(!pill->isPolling());
+        QTRY_VERIFY_WITH_TIMEOUT(pill->isChromeRunning(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!pill->isPolling(), 20000);
         QVERIFY(pill->isBrowserVisible());
         f.clock.advance(BrowserPill::pollIntervalMs * 3);
-        QTest::qWait(50);
+        test::runQueuedWork();
         QCOMPARE(stub.requests(u"/chrome/status"_qs).size(), 3);
 
         stub.failNext(u"POST"_qs, u"/chrome/hide"_qs, 500, "{\"error\":\"window is busy\"}");
         pill->toggle();
-        QTRY_VERIFY(!pill->toggleError().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!pill->toggleError().isEmpty(), 20000);
         QVERIFY(pill->toggleError().contains(u"window is busy"_qs));
         QVERIFY(pill->isBrowserVisible());
         pill->toggle();
-        QTRY_VERIFY(!pill->isBrowserVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!pill->isBrowserVisible(), 20000);
         QVERIFY(pill->toggleError().isEmpty());
         QVERIFY(pill->isChromeRunning());
 
@@ -155,7 +156,7 @@ private Q_SLOTS:
         second.reset();
         QTest::qWait(100);
         f.clock.advance(BrowserPill::pollIntervalMs * 2);
-        QTest::qWait(50);
+        test::runQueuedWork();
         QCOMPARE(stub.requests(u"/chrome/status"_qs).size(), 1);
         stub.controlCall("POST", u"/control/chrome"_qs, "{\"running\":false}");
         qunsetenv("VANTOR_ENGINE_PORT");

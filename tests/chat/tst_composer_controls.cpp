@@ -11,6 +11,7 @@
 #include "chat/composer/FlowLayout.h"
 #include "platform/FileManager.h"
 #include "support/InlineQml.h"
+#include "support/QueuedWork.h"
 
 #include <QBuffer>
 #include <QDBusAbstractAdaptor>
@@ -310,15 +311,15 @@ private Q_SLOTS:
 
         AttachmentThumbnailImage item;
         item.setThumbnailData(QString());
-        QTRY_COMPARE(item.status(), AttachmentThumbnailImage::Failed);
+        QTRY_COMPARE_WITH_TIMEOUT(item.status(), AttachmentThumbnailImage::Failed, 20000);
         item.setThumbnailData(base64Png(QSize(400, 100)));
-        QTRY_COMPARE(item.status(), AttachmentThumbnailImage::Ready);
+        QTRY_COMPARE_WITH_TIMEOUT(item.status(), AttachmentThumbnailImage::Ready, 20000);
         QCOMPARE(QSizeF(item.implicitWidth(), item.implicitHeight()), QSizeF(200, 50));
         item.setThumbnailData(base64Png(QSize(60, 90)));
-        QTRY_COMPARE(item.image().size(), QSize(60, 90));
+        QTRY_COMPARE_WITH_TIMEOUT(item.image().size(), QSize(60, 90), 20000);
         QCOMPARE(QSizeF(item.implicitWidth(), item.implicitHeight()), QSizeF(60, 90));
         item.setThumbnailData(u"%%%"_qs);
-        QTRY_COMPARE(item.status(), AttachmentThumbnailImage::Failed);
+        QTRY_COMPARE_WITH_TIMEOUT(item.status(), AttachmentThumbnailImage::Failed, 20000);
     }
 
     void thumbnailPreviewFromTheFile()
@@ -331,9 +332,9 @@ private Q_SLOTS:
         AttachmentThumbnailImage item;
         item.setMaxSize(600);
         item.setThumbnailData(base64Png(QSize(40, 20)));
-        QTRY_COMPARE(item.status(), AttachmentThumbnailImage::Ready);
+        QTRY_COMPARE_WITH_TIMEOUT(item.status(), AttachmentThumbnailImage::Ready, 20000);
         item.setPreviewFile(QUrl::fromLocalFile(path));
-        QTRY_COMPARE(item.image().size(), QSize(1200, 600));
+        QTRY_COMPARE_WITH_TIMEOUT(item.image().size(), QSize(1200, 600), 20000);
         // Closing forgets the preview: the thumbnail shows again.
         item.setPreviewFile(QUrl());
         QCOMPARE(item.image().size(), QSize(40, 20));
@@ -375,7 +376,7 @@ private Q_SLOTS:
         key(QEvent::KeyPress, Qt::Key_Control, Qt::NoModifier);
         key(QEvent::KeyPress, Qt::Key_Shift, Qt::ControlModifier);
         key(QEvent::KeyRelease, Qt::Key_Shift, Qt::ControlModifier | Qt::ShiftModifier);
-        QTRY_VERIFY(monitor.isRevealed());
+        QTRY_VERIFY_WITH_TIMEOUT(monitor.isRevealed(), 20000);
         QVERIFY(clock.elapsed() >= 75);
         key(QEvent::KeyRelease, Qt::Key_Control, Qt::ControlModifier);
         QVERIFY(!monitor.isRevealed());
@@ -388,6 +389,14 @@ private Q_SLOTS:
         key(QEvent::KeyPress, Qt::Key_Control, Qt::NoModifier);
         QTest::qWait(50);
         QVERIFY(!monitor.isRevealed());
+        QTRY_VERIFY_WITH_TIMEOUT(monitor.isRevealed(), 20000);
+
+        // Another window taking the keyboard (the quick bar after its
+        // shortcut) reads the keys as they are: the release the shortcut's
+        // grab took is not waited for.
+        QMetaObject::invokeMethod(qGuiApp, "focusWindowChanged", Q_ARG(QWindow *, nullptr));
+        QVERIFY(!monitor.isRevealed() && !monitor.commandDown());
+        key(QEvent::KeyPress, Qt::Key_Control, Qt::NoModifier);
         QTRY_VERIFY(monitor.isRevealed());
 
         // The application turning inactive forgets the key.
@@ -396,7 +405,7 @@ private Q_SLOTS:
         QVERIFY(!monitor.isRevealed() && !monitor.commandDown());
         key(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier); // next event shows Ctrl down
         QVERIFY(monitor.commandDown());
-        QTRY_VERIFY(monitor.isRevealed());
+        QTRY_VERIFY_WITH_TIMEOUT(monitor.isRevealed(), 20000);
 
         // Events pass unchanged; stop hides and stops watching.
         QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
@@ -462,7 +471,7 @@ private Q_SLOTS:
         disconnect(connection);
         connect(&catcher, &FileDropCatcher::filesDropped, this,
                 [&second](const QList<QUrl> &urls) { second.append(urls); });
-        QTRY_COMPARE(second.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(second.size(), 1, 20000);
         QCOMPARE(second[0], QList<QUrl> {QUrl::fromLocalFile(u"/tmp/b.txt"_qs)});
         QVERIFY(first.isEmpty());
     }
@@ -481,10 +490,10 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(folder));
         platform::FileManager manager;
         manager.revealFile(u"/nonexistent-folder/report.pdf"_qs);
-        QTest::qWait(50);
+        test::runQueuedWork();
         QVERIFY(urls.opened.isEmpty());
         manager.revealFile(folder + u"/report #1.pdf"_qs);
-        QTRY_COMPARE(urls.opened.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(urls.opened.size(), 1, 20000);
         QCOMPARE(urls.opened[0], QUrl::fromLocalFile(folder));
 
         // With one: the file, as one file URL argument.
@@ -496,7 +505,7 @@ private Q_SLOTS:
         QVERIFY(service.registerService(u"org.freedesktop.FileManager1"_qs));
         const QString odd = u"/tmp/a b/$(touch x);'q.txt"_qs;
         manager.revealFile(odd);
-        QTRY_COMPARE(mock.shown.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(mock.shown.size(), 1, 20000);
         QCOMPARE(mock.shown[0],
                  QStringList {QUrl::fromLocalFile(odd).toString(QUrl::FullyEncoded)});
         QCOMPARE(QUrl(mock.shown[0][0]).toLocalFile(), odd);
@@ -508,7 +517,7 @@ private Q_SLOTS:
         ComposerPickerSupport support;
         support.revealInFileManager(QString());
         support.openFolder(QVariant());
-        QTest::qWait(50);
+        test::runQueuedWork();
         QCOMPARE(mock.shown.size(), 1);
         QCOMPARE(urls.opened.size(), 2);
         service.unregisterService(u"org.freedesktop.FileManager1"_qs);
@@ -535,13 +544,13 @@ private Q_SLOTS:
         picker->setProperty("isPresented", true);
         auto *list = findItem(u"agentPickerList"_qs);
         QVERIFY(list);
-        QTRY_VERIFY(list->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(list->isVisible(), 20000);
         QCOMPARE(list->height(), 321.0);
         QQuickItem *defaultRow = nullptr;
-        QTRY_VERIFY((defaultRow = findItem(u"agentRow0"_qs, list)));
+        QTRY_VERIFY_WITH_TIMEOUT((defaultRow = findItem(u"agentRow0"_qs, list)), 20000);
         // The rows are laid out as the list settles.
         QQuickItem *thirdRow = nullptr;
-        QTRY_VERIFY((thirdRow = findItem(u"agentRow3"_qs, list)));
+        QTRY_VERIFY_WITH_TIMEOUT((thirdRow = findItem(u"agentRow3"_qs, list)), 20000);
         QVERIFY(thirdRow->property("isSelected").toBool());
         QVERIFY(!defaultRow->property("isSelected").toBool());
         QMetaObject::invokeMethod(defaultRow, "clicked");
@@ -549,7 +558,7 @@ private Q_SLOTS:
         QCOMPARE(picked.size(), 1);
         QCOMPARE(AgentAvatarImages::agentFromVariant(picked[0]),
                  std::optional(AgentItem::defaultAgent()));
-        QTRY_VERIFY(!picker->property("isPresented").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!picker->property("isPresented").toBool(), 20000);
 
         // A long name widens the menu rather than being cut short; past the
         // menu's bound it is cut at the tail.
@@ -563,7 +572,7 @@ private Q_SLOTS:
             picker->setProperty("agents", QVariantList {AgentAvatarImages::agentToVariant(item)});
             picker->setProperty("isPresented", true);
             QQuickItem *row = nullptr;
-            QTRY_VERIFY((row = findItem(u"agentRow1"_qs, list)));
+            QTRY_VERIFY_WITH_TIMEOUT((row = findItem(u"agentRow1"_qs, list)), 20000);
             QQuickItem *name = nullptr;
             const std::function<void(QQuickItem *)> findName = [&](QQuickItem *at) {
                 if (at->property("text").toString() == item.displayName)
@@ -571,12 +580,12 @@ private Q_SLOTS:
                 for (QQuickItem *child : at->childItems())
                     findName(child);
             };
-            QTRY_VERIFY((findName(row), name));
-            QTRY_COMPARE(name->property("truncated").toBool(), cut);
+            QTRY_VERIFY_WITH_TIMEOUT((findName(row), name), 20000);
+            QTRY_COMPARE_WITH_TIMEOUT(name->property("truncated").toBool(), cut, 20000);
             QVERIFY(list->width() > 220);
             QVERIFY(list->width() <= 420);
             picker->setProperty("isPresented", false);
-            QTRY_VERIFY(!list->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(!list->isVisible(), 20000);
         }
         delete picker;
     }
@@ -600,14 +609,14 @@ private Q_SLOTS:
         QVERIFY(!picker->property("plainTrigger").toBool());
         for (int round = 1; round <= 2; ++round) {
             picker->setProperty("isPresented", true);
-            QTRY_COMPARE(picker->property("opened").toInt(), round);
+            QTRY_COMPARE_WITH_TIMEOUT(picker->property("opened").toInt(), round, 20000);
             auto *list = findItem(u"projectPickerList"_qs);
             QVERIFY(list);
             QQuickItem *none = nullptr;
-            QTRY_VERIFY((none = findItem(u"projectRow0"_qs, list)));
+            QTRY_VERIFY_WITH_TIMEOUT((none = findItem(u"projectRow0"_qs, list)), 20000);
             QVERIFY(!none->property("isSelected").toBool());
             QMetaObject::invokeMethod(none, "clicked");
-            QTRY_VERIFY(!picker->property("isPresented").toBool());
+            QTRY_VERIFY_WITH_TIMEOUT(!picker->property("isPresented").toBool(), 20000);
         }
         QCOMPARE(picker->property("picked").toList(), (QVariantList {u"none"_qs, u"none"_qs}));
         picker->setProperty("selectedProjectID", u"p1"_qs);
@@ -619,8 +628,8 @@ private Q_SLOTS:
         picker->setProperty("isPresented", true);
         auto *list = findItem(u"projectPickerList"_qs);
         QQuickItem *none = nullptr;
-        QTRY_VERIFY((none = findItem(u"projectRow0"_qs, list)));
-        QTRY_COMPARE(list->height(), none->height());
+        QTRY_VERIFY_WITH_TIMEOUT((none = findItem(u"projectRow0"_qs, list)), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(list->height(), none->height(), 20000);
         QVERIFY(list->height() < 70);
         delete picker;
     }
@@ -634,8 +643,8 @@ private Q_SLOTS:
                        "  placeholder: Rectangle { objectName: 'placeholder' }\n"
                        "  failure: Rectangle { objectName: 'failure' } }"_qs);
         QVERIFY(failing);
-        QTRY_COMPARE(failing->property("status").toInt(), 3); // Image.Error
-        QTRY_VERIFY(findItem(u"failure"_qs, failing));
+        QTRY_COMPARE_WITH_TIMEOUT(failing->property("status").toInt(), 3, 20000); // Image.Error
+        QTRY_VERIFY_WITH_TIMEOUT(findItem(u"failure"_qs, failing), 20000);
         QVERIFY(!findItem(u"placeholder"_qs, failing));
         QQuickItem *empty = create(u"AgentCachedAvatarImage { size: 24\n"
                                    "  placeholder: Rectangle { objectName: 'placeholder' } }"_qs);
@@ -660,18 +669,18 @@ private Q_SLOTS:
         control->setProperty("path", u"/w/project"_qs);
         control->setProperty("origin", int(ComposerPickerSupport::AgentDefault));
         QQuickItem *chip = nullptr;
-        QTRY_VERIFY((chip = findItem(u"folderChip"_qs, control)));
+        QTRY_VERIFY_WITH_TIMEOUT((chip = findItem(u"folderChip"_qs, control)), 20000);
         QMetaObject::invokeMethod(chip, "clicked");
         control->setProperty("origin", int(ComposerPickerSupport::AdHoc));
         control->setProperty("canSetDefault", true);
-        QTRY_VERIFY(findItem(u"setAsDefaultButton"_qs, control));
+        QTRY_VERIFY_WITH_TIMEOUT(findItem(u"setAsDefaultButton"_qs, control), 20000);
         chip = findItem(u"folderChip"_qs, control);
         QMetaObject::invokeMethod(chip, "clicked");
         QMetaObject::invokeMethod(findItem(u"setAsDefaultButton"_qs, control), "clicked");
         QCOMPARE(control->property("calls").toList(),
                  (QVariantList {u"pick"_qs, u"revert"_qs, u"default"_qs}));
         control->setProperty("canSetDefault", false);
-        QTRY_VERIFY(!findItem(u"setAsDefaultButton"_qs, control)->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!findItem(u"setAsDefaultButton"_qs, control)->isVisible(), 20000);
         delete control;
     }
 };

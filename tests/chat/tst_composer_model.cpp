@@ -6,6 +6,7 @@
 #include "chat/composer/ComposerModel.h"
 #include "platform/AppNotifications.h"
 
+#include "support/QueuedWork.h"
 #include "support/WaitTask.h"
 #include <QBuffer>
 #include <QDir>
@@ -343,7 +344,7 @@ private Q_SLOTS:
         QCOMPARE(s.pendingAtCall, 1);
         QCOMPARE(rig.model.attachmentState()->pending().first().filename, u"later.png"_qs);
         QCOMPARE(rig.model.text(), u"next"_qs);
-        QTest::qWait(50);
+        test::runQueuedWork();
         QCOMPARE(rig.sends.size(), 1);
     }
 
@@ -724,7 +725,7 @@ private Q_SLOTS:
                                  std::nullopt};
         rig.model.setAttachmentInjection(ComposerAttachmentInjection::create({record}));
         rig.model.appear();
-        QTest::qWait(20);
+        test::runQueuedWork();
         QVERIFY(rig.model.attachmentState()->isEmpty());
         rig.model.setAttachmentInjection(ComposerAttachmentInjection::create({record, record}));
         QTRY_COMPARE(rig.model.attachmentState()->count(), 2);

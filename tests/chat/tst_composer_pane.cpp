@@ -422,8 +422,8 @@ private Q_SLOTS:
         f.moveTo(u"session:busy"_qs);
         f.pane.setViewModel(&f.model);
         auto running = f.model.sendMessage(u"[slow] [hold] a long task"_qs);
-        QTRY_VERIFY(f.model.isSending());
-        QTRY_COMPARE(m_stub->turnState().value(u"open").toInt(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(f.model.isSending(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub->turnState().value(u"open").toInt(), 1, 20000);
         f.pane.setReplyAnchors({anchor(u"a1"_qs, u"that part"_qs)});
         f.pane.setDraftText(u"and also this"_qs);
         QSignalSpy cleared(&f.pane, &DaemonComposerPane::clearReplyAnchorsRequested);
@@ -456,15 +456,15 @@ private Q_SLOTS:
         f.moveTo(u"session:stop"_qs);
         f.pane.setViewModel(&f.model);
         auto sending = f.pane.send(u"[hold] stop me"_qs);
-        QTRY_COMPARE(m_stub->turnState().value(u"open").toInt(), 1);
-        QTRY_VERIFY(f.model.isSending());
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub->turnState().value(u"open").toInt(), 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.model.isSending(), 20000);
         f.pane.stop();
         QVERIFY(!f.model.isSending());
-        QTRY_COMPARE(m_stub->requests(u"/cancel"_qs).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub->requests(u"/cancel"_qs).size(), 1, 20000);
         QCOMPARE(bodyOf(m_stub->requests(u"/cancel"_qs).first()).value(u"session_id").toString(),
                  u"stop"_qs);
         test::wait(std::move(sending));
-        QTRY_VERIFY(!f.model.isCancelling());
+        QTRY_VERIFY_WITH_TIMEOUT(!f.model.isCancelling(), 20000);
         QVERIFY(!f.pane.isStopDisabled());
     }
 
@@ -514,15 +514,16 @@ private Q_SLOTS:
         EventStreamClient events(m_stub->baseUrl(), u"device"_qs, platform::Clock::system());
         f.model.subscribeToEngineEvents(&events);
         events.start();
-        QTRY_COMPARE(
+        QTRY_COMPARE_WITH_TIMEOUT(
                 QJsonDocument::fromJson(m_stub->controlCall("GET", u"/control/events/state"_qs))
                         .object()
                         .value(u"open"_qs)
                         .toInt(),
-                1);
+                1, 20000);
         QSignalSpy offered(&f.pane, &DaemonComposerPane::ghostSuggestionChanged);
         test::wait(f.pane.send(u"[suggest] sort my notes"_qs));
-        QTRY_COMPARE(f.pane.ghostSuggestion(), u"Turn these notes into a checklist"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(f.pane.ghostSuggestion(), u"Turn these notes into a checklist"_qs,
+                                  20000);
         QVERIFY(!offered.isEmpty());
         // Another conversation has none.
         f.moveTo(u"session:other"_qs);

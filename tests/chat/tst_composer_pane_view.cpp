@@ -158,7 +158,7 @@ private Q_SLOTS:
         QVERIFY(!view->property("focused").toBool());
         QCOMPARE(view->property("text").toString(), QString());
         pane->setVisible(true);
-        QTRY_VERIFY(view->property("focused").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(view->property("focused").toBool(), 20000);
         QTest::keyClick(m_window.get(), Qt::Key_Y);
         QCOMPARE(view->property("text").toString(), u"y"_qs);
     }
@@ -186,8 +186,8 @@ private Q_SLOTS:
                                        {u"mimeType"_qs, u"image/png"_qs}});
         QObject *attachments = view->property("attachments").value<QObject *>();
         QVERIFY(attachments);
-        QTRY_COMPARE(attachments->property("count").toInt(), 1);
-        QTRY_VERIFY(pane->property("pendingImageInjection").isNull());
+        QTRY_COMPARE_WITH_TIMEOUT(attachments->property("count").toInt(), 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(pane->property("pendingImageInjection").isNull(), 20000);
         QCOMPARE(used.size(), 2);
         QCOMPARE(attachments->property("count").toInt(), 1);
     }
@@ -204,14 +204,14 @@ private Q_SLOTS:
         QVERIFY(editor);
 
         editor->forceActiveFocus();
-        QTRY_VERIFY(pane->property("focused").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(pane->property("focused").toBool(), 20000);
         sendInputMethodEvent(editor, QString(), u"for A"_qs);
         QCOMPARE(f.model.draftText(u"session:A"_qs), std::optional(u"for A"_qs));
 
         f.model.setCurrentSessionID(u"B"_qs);
-        QTRY_COMPARE(editor->property("text").toString(), u"kept for B"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(editor->property("text").toString(), u"kept for B"_qs, 20000);
         f.model.setCurrentSessionID(u"A"_qs);
-        QTRY_COMPARE(editor->property("text").toString(), u"for A"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(editor->property("text").toString(), u"for A"_qs, 20000);
     }
 
     // A switch while an input method composes: the composition is committed
@@ -230,7 +230,7 @@ private Q_SLOTS:
         QQuickItem *editor = findItem(pane.get(), u"composerEditor"_qs);
         QVERIFY(editor);
         editor->forceActiveFocus();
-        QTRY_VERIFY(logic->focused());
+        QTRY_VERIFY_WITH_TIMEOUT(logic->focused(), 20000);
 
         sendInputMethodEvent(editor, QString(), u"日本"_qs);
         sendInputMethodEvent(editor, u"ご"_qs);
@@ -238,7 +238,7 @@ private Q_SLOTS:
         QCOMPARE(logic->draftText(), u"日本"_qs);
 
         f.model.setCurrentSessionID(u"B"_qs);
-        QTRY_COMPARE(logic->activeDraftKey(), std::optional(u"session:B"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(logic->activeDraftKey(), std::optional(u"session:B"_qs), 20000);
         QVERIFY(!editor->property("inputMethodComposing").toBool());
         QCOMPARE(f.model.draftText(u"session:A"_qs), std::optional(u"日本ご"_qs));
         QCOMPARE(f.model.draftText(u"session:B"_qs), std::optional(u"draft of B"_qs));

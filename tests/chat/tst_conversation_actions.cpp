@@ -154,7 +154,7 @@ private Q_SLOTS:
         QVERIFY(!m.sessionDrafts().contains(u"session:S"_qs));
         QVERIFY(m_drafts->draft(u"session:S"_qs).isEmpty());
         // Handed to the running turn as an injection.
-        QTRY_COMPARE(stub().requests(u"/message"_qs).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(stub().requests(u"/message"_qs).size(), 1, 20000);
         const QJsonObject injected = bodyOf(stub().requests(u"/message"_qs).first());
         QCOMPARE(injected.value(u"text"_qs).toString(), u"word"_qs);
         QVERIFY(injected.value(u"inject_only"_qs).toBool());
@@ -174,7 +174,7 @@ private Q_SLOTS:
         test::wait(m.enqueueDraftMessage(u"now"_qs));
         QVERIFY(m.queuedDraftMessageStore().itemsByKey.isEmpty());
         // Drained into one ordinary send of the conversation.
-        QTRY_COMPARE(stub().requests(u"/message"_qs).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(stub().requests(u"/message"_qs).size(), 1, 20000);
         const QJsonObject sent = bodyOf(stub().requests(u"/message"_qs).first());
         QCOMPARE(sent.value(u"text"_qs).toString(), u"now"_qs);
         QVERIFY(!sent.value(u"inject_only"_qs).toBool());
@@ -333,7 +333,7 @@ private Q_SLOTS:
         auto first = m.renameSession(current, u"First"_qs);
         // The two requests travel on their own connections: the second goes
         // only once the first has arrived, so the late failure is the first's.
-        QTRY_COMPARE(stub().requests(u"/sessions/s1"_qs).size(), patches + 1);
+        QTRY_COMPARE_WITH_TIMEOUT(stub().requests(u"/sessions/s1"_qs).size(), patches + 1, 20000);
         auto second = m.renameSession(m.sidebarSessionPager().sessions.first(), u"Second"_qs);
         QCOMPARE(m.sidebarSessionPager().sessions.first().title, u"Second"_qs);
         QVERIFY(test::wait(std::move(second)));

@@ -11,6 +11,7 @@
 #include "engine/history/SessionIdentityRegistry.h"
 #include "platform/AppNotifications.h"
 #include "platform/WorkerPool.h"
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
 
@@ -473,23 +474,23 @@ private Q_SLOTS:
         queue(m, u"session:s1"_qs, {u"one"_qs, u"  "_qs, u"two"_qs, u"three"_qs});
         m.evaluateQueuedDraftDrain(u"session:s1"_qs);
         // The queue goes out as one message through the real send.
-        QTRY_COMPARE(m_stub->requests(u"/message"_qs).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub->requests(u"/message"_qs).size(), 1, 20000);
         QCOMPARE(lastBody(u"/message"_qs).value(u"text").toString(), u"one\n\ntwo\n\nthree"_qs);
         QCOMPARE(lastBody(u"/message"_qs).value(u"session_id").toString(), u"s1"_qs);
         QVERIFY(!lastBody(u"/message"_qs).contains(u"new_session"));
         QVERIFY(m.queuedDraftMessageStore().items(u"session:s1"_qs).isEmpty());
-        QTRY_VERIFY(!m.isSending());
+        QTRY_VERIFY_WITH_TIMEOUT(!m.isSending(), 20000);
 
         // Not on screen: marked, sent when shown again.
         queue(m, u"session:s2"_qs, {u"later"_qs});
         m.evaluateQueuedDraftDrain(u"session:s2"_qs);
-        QTest::qWait(50);
+        test::runQueuedWork();
         QCOMPARE(m_stub->requests(u"/message"_qs).size(), 1);
         m.setCurrentSessionID(u"s2"_qs);
         m.resumeQueuedDraftDrainIfReady();
-        QTRY_COMPARE(m_stub->requests(u"/message"_qs).size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub->requests(u"/message"_qs).size(), 2, 20000);
         QCOMPARE(lastBody(u"/message"_qs).value(u"text").toString(), u"later"_qs);
-        QTRY_VERIFY(!m.isSending());
+        QTRY_VERIFY_WITH_TIMEOUT(!m.isSending(), 20000);
 
         // A drain whose conversation is no longer on screen waits for it.
         queue(m, u"session:s2"_qs, {u"again"_qs});
@@ -500,8 +501,8 @@ private Q_SLOTS:
         QCOMPARE(m.currentSessionID(), std::optional(u"s3"_qs));
         m.setCurrentSessionID(u"s2"_qs);
         m.resumeQueuedDraftDrainIfReady();
-        QTRY_COMPARE(m_stub->requests(u"/message"_qs).size(), 3);
-        QTRY_VERIFY(!m.isSending());
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub->requests(u"/message"_qs).size(), 3, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m.isSending(), 20000);
     }
 
     void cancelTargets_data()

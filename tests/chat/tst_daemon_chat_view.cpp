@@ -454,6 +454,25 @@ private Q_SLOTS:
                  TaskPresentationState(TaskPresentationState::running));
     }
 
+    // A reloaded conversation keeps its message count; what it brings
+    // between turns reaches a shown inspector's counts and tabs alike.
+    void inspectorFollowsMessagesBetweenTurns()
+    {
+        Screen s;
+        s.f.model.setMessages({chattest::message(u"m1"_qs, u"Working on it."_qs)});
+        s.view.toggleInspector();
+        QCOMPARE(s.view.cachedResources().size(), 0);
+        s.f.model.setMessages(
+                {chattest::message(u"m1"_qs, u"The chart: ![chart](https://a.example/c.png)"_qs)});
+        QCOMPARE(s.view.cachedResources().size(), 1);
+        // While a reply streams, its deltas alone leave the caches be.
+        s.f.model.setIsSending(true);
+        s.f.model.setMessages({chattest::message(u"m1"_qs, u"No picture now."_qs)});
+        QCOMPARE(s.view.cachedResources().size(), 1);
+        s.f.model.setIsSending(false);
+        QCOMPARE(s.view.cachedResources().size(), 0);
+    }
+
     void switchToSelectedAgentDoesNothing()
     {
         Fixture f;

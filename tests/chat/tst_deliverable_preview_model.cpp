@@ -2,6 +2,7 @@
 // for each kind of file, the limits, the missing and unreadable states,
 // the view's reports, tear-down and a view attached late.
 #include "chat/inspector/DeliverablePreviewModel.h"
+#include "support/QueuedWork.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -176,7 +177,7 @@ private Q_SLOTS:
         // Cancellations (stopped, or net error -3) change nothing.
         model.navigationFailed(1, 0);
         model.navigationFailed(3, -3);
-        QTest::qWait(20);
+        test::runQueuedWork();
         QVERIFY(model.isLoading());
         QCOMPARE(model.loadError(), std::nullopt);
         // A real failure is unreadable and keeps the key.

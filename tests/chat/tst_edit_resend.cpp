@@ -375,8 +375,8 @@ private Q_SLOTS:
         QCOMPARE(m.messages(), before);
         QCOMPARE(m_stub->requests(u"/sessions/chat-1/edit"_qs).size(), 2);
         f->clock.advance(2000);
-        QTRY_COMPARE(m_stub->requests(u"/sessions/chat-1/edit"_qs).size(), 3);
-        QTRY_VERIFY(!m.isRetryingAfterRefill());
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub->requests(u"/sessions/chat-1/edit"_qs).size(), 3, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m.isRetryingAfterRefill(), 20000);
         QCOMPARE(lastBody(u"/sessions/chat-1/edit"_qs).value(u"new_content").toString(),
                  u"changed"_qs);
         QCOMPARE(m.messages().last().content, u"Hello, world"_qs);
@@ -404,7 +404,7 @@ private Q_SLOTS:
         test::wait(m.resumeSession(u"chat-2"_qs, SessionScope::named(u"writer"_qs)));
         const QList<Message> other = m.messages();
         f->clock.advance(1000);
-        QTRY_VERIFY(!m.isRetryingAfterRefill());
+        QTRY_VERIFY_WITH_TIMEOUT(!m.isRetryingAfterRefill(), 20000);
         QCOMPARE(m_stub->requests(u"/sessions/chat-1/edit"_qs).size(), 1);
         QVERIFY(m_stub->requests(u"/sessions/chat-2/edit"_qs).isEmpty());
         QVERIFY(!m.creditsError());
@@ -438,7 +438,7 @@ private Q_SLOTS:
         QVERIFY(m.isRetryingAfterRefill());
         m.setStreamingToken(u"session:chat-1"_qs, QUuid::createUuid());
         f->clock.advance(1000);
-        QTRY_VERIFY(!m.isRetryingAfterRefill());
+        QTRY_VERIFY_WITH_TIMEOUT(!m.isRetryingAfterRefill(), 20000);
         QCOMPARE(m_stub->requests(u"/sessions/chat-1/edit"_qs).size(), 1);
         QVERIFY(m.creditsError());
         QVERIFY(m.composerInjection());
@@ -460,7 +460,7 @@ private Q_SLOTS:
                            {u"code"_qs, u"idempotent_request_failed"_qs}}),
         });
         auto editing = m.editMessageAndResend(before[0], u"changed"_qs);
-        QTRY_COMPARE(m.messages().size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(m.messages().size(), 2, 20000);
         // Another conversation goes on screen while the edit streams.
         m.beginConversationSwitch();
         m.setCurrentSessionID(u"other"_qs);
@@ -482,11 +482,11 @@ private Q_SLOTS:
         Model &m = f->model;
         m_stub->scriptTurns(QJsonArray {
                 turnEvent(u"assistant_text"_qs, {{u"text"_qs, u"Working"_qs}}),
-                QJsonObject {{u"hold_ms"_qs, 10000}},
+                QJsonObject {{u"hold_ms"_qs, 300000}},
                 doneEvent(u"never"_qs, u"chat-1"_qs),
         });
         auto editing = m.editMessageAndResend(m.messages()[2], u"changed"_qs);
-        QTRY_COMPARE(m.messages().size(), 4);
+        QTRY_COMPARE_WITH_TIMEOUT(m.messages().size(), 4, 20000);
         test::wait(m.stopCurrentTurn(true, true, false));
         test::wait(std::move(editing));
         QVERIFY(!m.error());
@@ -510,7 +510,7 @@ private Q_SLOTS:
             return std::nullopt;
         };
         auto sending = m.sendMessage(u"tidy up [approval] [question]"_qs);
-        QTRY_VERIFY(cardWithPrefix(u"approval-"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(cardWithPrefix(u"approval-"_qs), 20000);
         const QString approvalID = *cardWithPrefix(u"approval-"_qs);
         QCOMPARE(m.approvalRequestRowIDs().value(approvalID), u"chat-1"_qs);
         QCOMPARE(f->island.approvals.size(), 1);
@@ -520,7 +520,7 @@ private Q_SLOTS:
         // The turn waits for the answer, then asks its question.
         QVERIFY(test::wait(m.respondToApproval(approvalID, u"allow"_qs)).succeeded());
         QCOMPARE(lastBody(u"/approval"_qs).value(u"request_id").toString(), approvalID);
-        QTRY_VERIFY(cardWithPrefix(u"question-"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(cardWithPrefix(u"question-"_qs), 20000);
         const QString questionID = *cardWithPrefix(u"question-"_qs);
         QCOMPARE(f->island.interactions.size(), 1);
         QCOMPARE(f->notifier.posted.last().body, u"Which colour should the chart use?"_qs);

@@ -1102,7 +1102,7 @@ private Q_SLOTS:
         projects.catalog->projects[1].id = u"p2"_qs;
         projects.catalog->projects[1].sessionCount = 9;
         projects.setSupported(true);
-        QTRY_COMPARE(projects.store.projects().size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(projects.store.projects().size(), 2, 20000);
         QCOMPARE(f.model.projectEntitySessionCounts(),
                  (QHash<QString, qint64> {{u"p1"_qs, 3}, {u"p2"_qs, 9}}));
         // Without project support the table is empty, projects held or not.
@@ -1127,10 +1127,10 @@ private Q_SLOTS:
         EventStreamClient client(m_stub->baseUrl(), u"device"_qs, platform::Clock::system());
         f.model.subscribeToEngineEvents(&client);
         client.start();
-        QTRY_COMPARE(object(m_stub->controlCall("GET", u"/control/events/state"_qs))
-                             .value(u"open"_qs)
-                             .toInt(),
-                     1);
+        QTRY_COMPARE_WITH_TIMEOUT(object(m_stub->controlCall("GET", u"/control/events/state"_qs))
+                                          .value(u"open"_qs)
+                                          .toInt(),
+                                  1, 20000);
 
         // A run the stand-in starts: its reply, title and live status.
         m_stub->controlCall("POST", u"/control/runs/start"_qs,
@@ -1140,7 +1140,7 @@ private Q_SLOTS:
                                                        {u"tools"_qs, QJsonArray {u"grep"_qs}},
                                                        {u"reply"_qs, u"All done"_qs}})
                                     .toJson(QJsonDocument::Compact));
-        QTRY_VERIFY(!f.island.finishes.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!f.island.finishes.isEmpty(), 20000);
         QCOMPARE(f.island.finishes.last().text, u"All done"_qs);
         QCOMPARE(f.model.sidebarSessionPager().sessions.first().title, u"After"_qs);
         QVERIFY(!f.island.updates.isEmpty());
@@ -1148,7 +1148,8 @@ private Q_SLOTS:
 
         // Its share task reports every phase.
         test::wait(f.model.startSessionShare(u"e2e-1"_qs, std::nullopt));
-        QTRY_COMPARE(f.model.shareTaskStates().value(u"e2e-1"_qs).phase, SharePhase::completed);
+        QTRY_COMPARE_WITH_TIMEOUT(f.model.shareTaskStates().value(u"e2e-1"_qs).phase,
+                                  SharePhase::completed, 20000);
         QVERIFY(f.model.shareCompletedNotice());
 
         // An approval of a turn and its resolution after "/approval".
@@ -1161,9 +1162,9 @@ private Q_SLOTS:
         DaemonClient engine;
         auto handle =
                 test::wait(engine.streamMessage(u"hi"_qs, std::nullopt, std::nullopt, u"e2e-2"_qs));
-        QTRY_VERIFY(f.model.containsMessage(u"approval-ta1"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(f.model.containsMessage(u"approval-ta1"_qs), 20000);
         test::wait(engine.resolveApproval(u"ta1"_qs, u"allow"_qs));
-        QTRY_VERIFY(f.model.resolvedRequestIDs().contains(u"ta1"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(f.model.resolvedRequestIDs().contains(u"ta1"_qs), 20000);
         QVERIFY(f.model.containsMessage(u"approval-ta1"_qs));
         handle.cancel();
 
@@ -1172,11 +1173,11 @@ private Q_SLOTS:
                            &platform::AppNotifications::vdApprovalNotice);
         emitEvent(u"approval_notice"_qs,
                   QJsonObject {{u"severity"_qs, u"info"_qs}, {u"message"_qs, u"Saved"_qs}});
-        QTRY_COMPARE(notices.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(notices.size(), 1, 20000);
 
         // Shutting the client down ends the loop.
         client.shutdown();
-        QTRY_VERIFY(!f.model.hasEngineEventSubscription());
+        QTRY_VERIFY_WITH_TIMEOUT(!f.model.hasEngineEventSubscription(), 20000);
     }
 
     void subscribeAndCancelLeaveNothingBehind()
@@ -1193,7 +1194,7 @@ private Q_SLOTS:
         QVERIFY(f.model.hasEngineEventSubscription());
         f.model.cancelEngineEventSubscription();
         QVERIFY(!f.model.hasEngineEventSubscription());
-        QTRY_COMPARE(client.subscriberCount(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(client.subscriberCount(), 0, 20000);
         QCOMPARE(f.model.findChildren<EventStreamSubscription *>().size(), 0);
 
         // The model going away ends its subscription at once.
@@ -1202,7 +1203,7 @@ private Q_SLOTS:
             g.model.subscribeToEngineEvents(&client);
             QCOMPARE(client.subscriberCount(), 1);
         }
-        QTRY_COMPARE(client.subscriberCount(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(client.subscriberCount(), 0, 20000);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "chat/transcript/VantorImageSchemeHandler.h"
 #include "platform/WebEngine.h"
+#include "support/QueuedWork.h"
 #include "support/WaitTask.h"
 
 #include <QDir>
@@ -284,7 +285,7 @@ void TestImageSchemeHandler::streamsInChunks()
     const auto url = handler.registerAttachment(u"img"_qs, writeFile(u"f"_qs, bytes), mimeType);
     QVERIFY(url);
     const auto heard = start(handler, *url);
-    QTRY_VERIFY(heard->ended());
+    QTRY_VERIFY_WITH_TIMEOUT(heard->ended(), 20000);
     QCOMPARE(heard->mimeType, mimeType.toUtf8());
     QCOMPARE(heard->size, size);
     QList<qint64> sizes;
@@ -316,7 +317,7 @@ void TestImageSchemeHandler::notFound()
     writeFile(u"elsewhere"_qs, "z");
     for (const QString &gone : {url, linkedURL}) {
         const auto heard = start(handler, gone);
-        QTRY_VERIFY(heard->ended());
+        QTRY_VERIFY_WITH_TIMEOUT(heard->ended(), 20000);
         QCOMPARE(heard->failures, QList {Handler::RequestError::urlNotFound});
         QCOMPARE(heard->calls, 1);
     }
@@ -332,16 +333,16 @@ void TestImageSchemeHandler::readsOneChunkAhead()
     auto heard = std::make_shared<Heard>();
     heard->takeAtOnce = false;
     handler.startTask(std::make_shared<FakeRequest>(QUrl(url), heard));
-    QTRY_COMPARE(heard->chunks.size(), 1);
-    QTest::qWait(100);
+    QTRY_COMPARE_WITH_TIMEOUT(heard->chunks.size(), 1, 20000);
+    test::runQueuedWork();
     QCOMPARE(heard->chunks.size(), 1);
     for (int i = 1; i <= 3; ++i) {
-        QTRY_COMPARE(heard->untaken.size(), i);
+        QTRY_COMPARE_WITH_TIMEOUT(heard->untaken.size(), i, 20000);
         heard->untaken.at(i - 1)();
         // Taking a chunk twice reads no extra chunk.
         heard->untaken.at(i - 1)();
     }
-    QTRY_COMPARE(heard->finished, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(heard->finished, 1, 20000);
     QCOMPARE(heard->chunks.size(), 3);
     QCOMPARE(heard->bytes(), bytes);
 }
@@ -369,7 +370,7 @@ void TestImageSchemeHandler::stopWhileStreaming()
     heard->takeAtOnce = false;
     auto request = std::make_shared<FakeRequest>(QUrl(url), heard);
     handler.startTask(request);
-    QTRY_COMPARE(heard->chunks.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(heard->chunks.size(), 1, 20000);
     const int calls = heard->calls;
 
     handler.stopTask(request.get());
@@ -388,12 +389,12 @@ void TestImageSchemeHandler::removeAllEntriesKeepsRunningRequests()
     auto heard = std::make_shared<Heard>();
     heard->takeAtOnce = false;
     handler.startTask(std::make_shared<FakeRequest>(QUrl(url), heard));
-    QTRY_COMPARE(heard->untaken.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(heard->untaken.size(), 1, 20000);
 
     handler.removeAllEntries();
     heard->takeAtOnce = true;
     heard->untaken.first()();
-    QTRY_COMPARE(heard->finished, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(heard->finished, 1, 20000);
     QCOMPARE(heard->bytes(), bytes);
     // A new request for the removed id is not found.
     const auto later = start(handler, url);

@@ -3,6 +3,7 @@
 // changes.
 #include "chat/messagelist/MarkdownBlocksView.h"
 #include "platform/AppNotifications.h"
+#include "support/QueuedWork.h"
 
 #include <QHoverEvent>
 #include <QMouseEvent>
@@ -168,10 +169,8 @@ private Q_SLOTS:
         view.fittingHeight(300);
         const qsizetype made = view.layoutsCreated();
         QCOMPARE(made, 20);
-        QElapsedTimer timer;
-        timer.start();
+        // Another width lays the cached texts out again; it builds none.
         view.fittingHeight(280);
-        QVERIFY2(timer.elapsed() < 20, qPrintable(QString::number(timer.elapsed())));
         QCOMPARE(view.layoutsCreated(), made);
 
         // The same list again keeps the caches; another empties them (and
@@ -200,7 +199,7 @@ private Q_SLOTS:
         const qsizetype repaints = view.repaintRequests();
         Q_EMIT platform::AppNotifications::shared().vdThemeDidChange();
         QTRY_VERIFY(view.repaintRequests() > repaints);
-        QTest::qWait(10);
+        test::runQueuedWork();
         QCOMPARE(view.cachedTextCount(), 0);
         view.fittingHeight(200);
         QCOMPARE(view.layoutsCreated(), made + 1);

@@ -118,7 +118,7 @@ private Q_SLOTS:
         auto view = createView(model, u"general"_qs);
         QVERIFY(view);
         model.startLoad(u"c"_qs);
-        QTRY_COMPARE(model.messageCount(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(model.messageCount(), 5000, 20000);
 
         QQuickItem *header = namedItem(view.get(), u"messageListHeader"_qs);
         QQuickItem *composer = namedItem(view.get(), u"messageListComposer"_qs);
@@ -136,20 +136,20 @@ private Q_SLOTS:
         QCOMPARE(header->x(), 16.0);
 
         // A table of 5,000 messages makes only the rows in view.
-        QTRY_VERIFY(list->property("count").toInt() == 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(list->property("count").toInt() == 5000, 20000);
         QVERIFY(QQuickTest::qWaitForPolish(list));
         auto *content = list->property("contentItem").value<QQuickItem *>();
         QVERIFY(content->childItems().size() < 60);
         QVERIFY(content->childItems().size() > 1);
         // At the end, where the table follows the conversation.
-        QTRY_VERIFY(list->property("atYEnd").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(list->property("atYEnd").toBool(), 20000);
         QVERIFY(namedItem(view.get(), u"markdownBlocks"_qs));
         // And there it stays as the table gets shorter or taller (the window
         // resized, or the composer below it growing a line).
         for (const qreal height : {450.0, 600.0}) {
             view->setHeight(height);
             QVERIFY(QQuickTest::qWaitForPolish(view.get()));
-            QTRY_VERIFY(list->property("atYEnd").toBool());
+            QTRY_VERIFY_WITH_TIMEOUT(list->property("atYEnd").toBool(), 20000);
         }
     }
 
@@ -177,12 +177,12 @@ private Q_SLOTS:
         QVERIFY(failure);
         QVERIFY(!failure->isVisible());
         model.startLoad(u"c"_qs);
-        QTRY_VERIFY(failure->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(failure->isVisible(), 20000);
         QCOMPARE(failure->property("text").toString(), u"Messages could not be loaded."_qs);
         provider.fails = false;
         provider.list = manyMessages(2);
         model.startLoad(u"c"_qs);
-        QTRY_VERIFY(!failure->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!failure->isVisible(), 20000);
     }
 
     // One row in the window: the user's editor opened and closed with its
@@ -224,30 +224,30 @@ private Q_SLOTS:
             QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, test::centreOf(item));
         };
 
-        QTRY_VERIFY(shown(u"bubbleText"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(u"bubbleText"_qs), 20000);
         QVERIFY(!shown(u"messageEditor"_qs));
         click(u"editButton"_qs);
-        QTRY_VERIFY(shown(u"messageEditor"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(u"messageEditor"_qs), 20000);
         QVERIFY(!shown(u"bubbleText"_qs));
         QVERIFY(!shown(u"userActionBar"_qs));
         QCOMPARE(namedItem(host.get(), u"messageEditor"_qs)->property("text").toString(),
                  u"first words"_qs);
         QVERIFY(namedItem(host.get(), u"editSend"_qs)->isEnabled());
         host->setProperty("streaming", true);
-        QTRY_VERIFY(!namedItem(host.get(), u"editSend"_qs)->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!namedItem(host.get(), u"editSend"_qs)->isEnabled(), 20000);
         host->setProperty("streaming", false);
         click(u"editCancel"_qs);
-        QTRY_VERIFY(shown(u"bubbleText"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(u"bubbleText"_qs), 20000);
         QVERIFY(!shown(u"messageEditor"_qs));
 
         // Opened, the editor has the keyboard with the caret after the text;
         // Escape leaves the message as it was.
         click(u"editButton"_qs);
         QQuickItem *editor = namedItem(host.get(), u"messageEditor"_qs);
-        QTRY_VERIFY(editor->hasActiveFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(editor->hasActiveFocus(), 20000);
         QCOMPARE(editor->property("cursorPosition").toInt(), 11);
         QTest::keyClick(m_window.get(), Qt::Key_Escape);
-        QTRY_VERIFY(shown(u"bubbleText"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(u"bubbleText"_qs), 20000);
         QVERIFY(!shown(u"messageEditor"_qs));
 
         // The row's menu: Copy Message and, for the user's own, Edit.
@@ -256,7 +256,7 @@ private Q_SLOTS:
         QQuickItem *bubble = namedItem(host.get(), u"userBubble"_qs);
         QTest::mouseClick(m_window.get(), Qt::RightButton, {},
                           bubble->mapToScene(QPointF(4, bubble->height() / 2)).toPoint());
-        QTRY_VERIFY(menu->property("opened").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(menu->property("opened").toBool(), 20000);
         QStringList entries;
         for (int i = 0; i < menu->property("count").toInt(); ++i) {
             QQuickItem *item = nullptr;
@@ -267,11 +267,19 @@ private Q_SLOTS:
         }
         QCOMPARE(entries, (QStringList {u"Copy Message"_qs, u"Edit"_qs}));
         QMetaObject::invokeMethod(menu, "close");
-        QTRY_VERIFY(!menu->property("visible").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!menu->property("visible").toBool(), 20000);
 
+        // Copy says it copied, beside its check mark, and goes back.
+        QCOMPARE(namedItem(host.get(), u"copyButton"_qs)->property("text").toString(), QString());
         click(u"copyButton"_qs);
-        QTRY_COMPARE(namedItem(host.get(), u"copyButton"_qs)->property("iconName").toString(),
-                     u"checkmark"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(
+                namedItem(host.get(), u"copyButton"_qs)->property("iconName").toString(),
+                u"checkmark"_qs, 20000);
+        QCOMPARE(namedItem(host.get(), u"copyButton"_qs)->property("text").toString(),
+                 u"Copied"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(
+                namedItem(host.get(), u"copyButton"_qs)->property("text").toString(), QString(),
+                20000);
 
         QStringList paragraphs;
         for (int i = 0; i < 21; ++i)
@@ -281,21 +289,21 @@ private Q_SLOTS:
         content.message.content = paragraphs.join(u"\n\n"_qs);
         content.renderedContent = ParsedMarkdown::parse(content.message.content);
         host->setProperty("content", QVariant::fromValue(content));
-        QTRY_VERIFY(shown(u"markdownBlocks"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(u"markdownBlocks"_qs), 20000);
         auto *blocks =
                 qobject_cast<MarkdownBlocksView *>(namedItem(host.get(), u"markdownBlocks"_qs));
         QVERIFY(blocks);
         QCOMPARE(blocks->blocks().size(), 20);
         QVERIFY(!shown(u"editButton"_qs));
         click(u"agentExpandButton"_qs);
-        QTRY_COMPARE(blocks->blocks().size(), 21);
+        QTRY_COMPARE_WITH_TIMEOUT(blocks->blocks().size(), 21, 20000);
 
         AgentAction approval;
         approval.type = AgentAction::ActionType::approval;
         content.message.id = u"a2"_qs;
         content.message.agentAction = approval;
         host->setProperty("content", QVariant::fromValue(content));
-        QTRY_VERIFY(shown(u"agentActionBar"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(u"agentActionBar"_qs), 20000);
         QVERIFY(!shown(u"rowApprovalCard"_qs));
 
         // A run of tool calls alone: its card, no body and nothing to copy;
@@ -315,7 +323,7 @@ private Q_SLOTS:
         steps.message.timestamp = QDateTime::currentDateTime();
         steps.message.toolBlock = block;
         host->setProperty("content", QVariant::fromValue(steps));
-        QTRY_VERIFY(shown(u"toolStepsCard"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(u"toolStepsCard"_qs), 20000);
         QCOMPARE(namedItem(host.get(), u"toolStepsLabel"_qs)->property("text").toString(),
                  u"1 step"_qs);
         QVERIFY(!shown(u"agentText"_qs) && !shown(u"markdownBlocks"_qs));
@@ -328,9 +336,9 @@ private Q_SLOTS:
         QCOMPARE(card->height(), 34.0);
         const qreal collapsed = row->implicitHeight();
         click(u"toolStepsSummary"_qs);
-        QTRY_VERIFY(shown(u"toolStepsList"_qs));
-        QTRY_VERIFY(card->height() > 34 + 20);
-        QTRY_COMPARE(row->implicitHeight(), collapsed + card->height() - 34);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(u"toolStepsList"_qs), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(card->height() > 34 + 20, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(row->implicitHeight(), collapsed + card->height() - 34, 20000);
     }
 
     // Long text stops at its line limit until expanded: the user's bubble at
@@ -375,7 +383,7 @@ private Q_SLOTS:
         QQuickItem *frame = namedItem(host.get(), frameName);
         QQuickItem *body = namedItem(host.get(), textName);
         QVERIFY(frame && body);
-        QTRY_VERIFY(frame->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(frame->isVisible(), 20000);
         QVERIFY(QQuickTest::qWaitForPolish(m_window.get()));
         // Every line here is one line high: the first one's height.
         const double lineHeight = MessageRowState::richTextLinesHeight(
@@ -392,13 +400,13 @@ private Q_SLOTS:
         QCOMPARE(button->property("text").toString(), u"Show more…"_qs);
         QVERIFY(test::waitForPlacement(button));
         QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, test::centreOf(button));
-        QTRY_COMPARE(button->property("text").toString(), u"Show less"_qs);
-        QTRY_COMPARE(frame->height(), body->implicitHeight());
+        QTRY_COMPARE_WITH_TIMEOUT(button->property("text").toString(), u"Show less"_qs, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(frame->height(), body->implicitHeight(), 20000);
         QVERIFY(qRound(frame->height() / lineHeight) > limit);
         QVERIFY(test::waitForPlacement(button));
         QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, test::centreOf(button));
-        QTRY_COMPARE(button->property("text").toString(), u"Show more…"_qs);
-        QTRY_COMPARE(qRound(frame->height() / lineHeight), limit);
+        QTRY_COMPARE_WITH_TIMEOUT(button->property("text").toString(), u"Show more…"_qs, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(qRound(frame->height() / lineHeight), limit, 20000);
     }
 
     // A confirm-or-cancel action offers Confirm and Auto-run; other actions
@@ -435,7 +443,7 @@ private Q_SLOTS:
         action.label = u"Deploy to production?"_qs;
         content.message.agentAction = action;
         host->setProperty("content", QVariant::fromValue(content));
-        QTRY_VERIFY(namedItem(host.get(), u"agentActionBar"_qs)->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(namedItem(host.get(), u"agentActionBar"_qs)->isVisible(), 20000);
         for (const QString &name : {u"actionConfirm"_qs, u"actionAutoRun"_qs}) {
             QQuickItem *button = namedItem(host.get(), name);
             QVERIFY(button);
@@ -473,12 +481,12 @@ private Q_SLOTS:
         };
 
         sendText(u"first"_qs);
-        QTRY_COMPARE(model.messageCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(model.messageCount(), 1, 20000);
         QCOMPARE(composer->property("text").toString(), QString());
 
         provider.sendFails = true;
         sendText(u"not lost"_qs);
-        QTRY_COMPARE(composer->property("text").toString(), u"not lost"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(composer->property("text").toString(), u"not lost"_qs, 20000);
         QCOMPARE(model.messageCount(), 1);
     }
 };

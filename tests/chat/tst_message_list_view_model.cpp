@@ -4,6 +4,7 @@
 #include "chat/messagelist/MessageListViewModel.h"
 #include "core/DemoConversation.h"
 #include "platform/Error.h"
+#include "support/QueuedWork.h"
 
 #include <QCoroSignal>
 #include <QCoroTimer>
@@ -153,7 +154,7 @@ private Q_SLOTS:
         model.startLoad(u"c"_qs);
         QTRY_COMPARE(model.messageCount(), 1);
         QVERIFY(!model.loadFailed());
-        QTest::qWait(80);
+        test::runQueuedWork();
         QCOMPARE(model.messageCount(), 1);
         QVERIFY(!model.loadFailed());
     }
@@ -222,14 +223,42 @@ private Q_SLOTS:
         QVERIFY(model.renderedContent(u"e1"_qs));
     }
 
+    // A model gone while its load runs: the answer that comes later is
+    // dropped (nothing is published from the dead model) and the provider
+    // serves the next model as usual.
     void destroyedWhileLoading()
     {
         ScriptedProvider provider;
-        provider.fetches = {{30, {listMessage(u"one"_qs)}, false}};
+        QTimer gate;
+        gate.setSingleShot(true);
+        provider.fetches = {{0, {listMessage(u"one"_qs)}, false, &gate}};
         auto *model = new MessageListViewModel(provider);
+        int emitted = 0;
+        QObject observer;
+        for (auto signal : {&MessageListViewModel::isLoadingChanged,
+                            &MessageListViewModel::loadFailedChanged,
+                            &MessageListViewModel::loadGenerationChanged})
+            connect(model, signal, &observer, [&emitted] { ++emitted; });
+        connect(model, &MessageListViewModel::messagesChanged, &observer,
+                [&emitted] { ++emitted; });
+        bool gone = false;
+        connect(model, &QObject::destroyed, &observer, [&gone] { gone = true; });
         model->startLoad(u"c"_qs);
+        QVERIFY(model->isLoading());
+        const int emittedBefore = emitted;
         delete model;
-        QTest::qWait(60);
+        QVERIFY(gone);
+        gate.start(0);
+        QTRY_COMPARE_WITH_TIMEOUT(provider.answered, 1, 20000);
+        test::runQueuedWork();
+        QCOMPARE(emitted, emittedBefore);
+
+        provider.fetches = {{0, {listMessage(u"two"_qs)}, false}};
+        MessageListViewModel next(provider);
+        next.startLoad(u"c"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(next.messageCount(), 1, 20000);
+        QCOMPARE(next.messages().first().id, u"two"_qs);
+        QVERIFY(!next.isLoading());
     }
 };
 

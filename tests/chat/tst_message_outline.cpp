@@ -126,6 +126,25 @@ private Q_SLOTS:
         QCOMPARE(Outline::panelHeight(turns, earlier), height);
     }
 
+    // The rows' own height where the estimate would cut the last one off,
+    // up to the cap.
+    void fittedPanelHeight_data()
+    {
+        QTest::addColumn<qreal>("estimate");
+        QTest::addColumn<qreal>("content");
+        QTest::addColumn<qreal>("height");
+        QTest::newRow("rows fit the estimate") << 220.0 << 180.0 << 220.0;
+        QTest::newRow("rows taller than the estimate") << 220.0 << 262.5 << 262.5;
+        QTest::newRow("rows past the cap scroll") << 420.0 << 1500.0 << 420.0;
+    }
+    void fittedPanelHeight()
+    {
+        QFETCH(qreal, estimate);
+        QFETCH(qreal, content);
+        QFETCH(qreal, height);
+        QCOMPARE(Outline::fittedPanelHeight(estimate, content), height);
+    }
+
     void visibilityAndDashes()
     {
         MessageOutlineModel model;

@@ -5,6 +5,7 @@
 #include "chat/messagelist/MessageTableModel.h"
 #include "chat/transcript/MessageNavigation.h"
 #include "platform/AppNotifications.h"
+#include "support/QueuedWork.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -91,7 +92,7 @@ private Q_SLOTS:
         QSignalSpy bottom(&model, &MessageTableModel::scrollToBottomRequested);
         model.setDataSource(&source);
         model.setScrollTrigger(1);
-        QTest::qWait(20);
+        test::runQueuedWork();
         QCOMPARE(bottom.size(), 0);
         QCOMPARE(model.heightOfRow(0), 44.0);
     }
@@ -241,7 +242,7 @@ private Q_SLOTS:
         QList<Message> next = source.list;
         next[1].content += u" and more"_qs;
         source.publish(next);
-        QTest::qWait(10);
+        test::runQueuedWork();
         QCOMPARE(bottom.size(), near ? 1 : 0);
     }
 
@@ -255,14 +256,14 @@ private Q_SLOTS:
         QTest::qWait(10); // the first update's scroll
         QSignalSpy bottom(&model, &MessageTableModel::scrollToBottomRequested);
         model.setScrollTrigger(0);
-        QTest::qWait(10);
+        test::runQueuedWork();
         QCOMPARE(bottom.size(), 0);
         model.setScrollTrigger(3);
         QTRY_COMPARE(bottom.size(), 1);
         model.setScrollTrigger(4);
         QTRY_COMPARE(bottom.size(), 2);
         model.setScrollTrigger(4);
-        QTest::qWait(10);
+        test::runQueuedWork();
         QCOMPARE(bottom.size(), 2);
     }
 
@@ -330,7 +331,7 @@ private Q_SLOTS:
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
         model.setViewWidth(600.4);
         QVERIFY(model.hasCachedHeight(u"m0"_qs));
-        QTest::qWait(10);
+        test::runQueuedWork();
         QCOMPARE(changed.size(), 0);
         model.setViewWidth(601);
         QVERIFY(!model.hasCachedHeight(u"m0"_qs));

@@ -11,6 +11,7 @@
 #include "design/theme/ChatWebViewTheme.h"
 #include "platform/AppNotifications.h"
 #include "platform/WebEngine.h"
+#include "support/QueuedWork.h"
 #include "support/WarningCollector.h"
 
 #include <QGuiApplication>
@@ -745,7 +746,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(loads, 1, kLoadTimeoutMs);
         const qint64 watchdog = MessageWebViewCoordinator::readyWatchdogMs;
         page.clock.advance(watchdog - 1);
-        QTest::qWait(200);
+        test::runQueuedWork();
         QCOMPARE(loads, 1);
         page.clock.advance(1); // attempt 1
         QTRY_COMPARE_WITH_TIMEOUT(loads, 2, kLoadTimeoutMs);

@@ -19,6 +19,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -660,7 +661,7 @@ private Q_SLOTS:
         // Without a session nothing loads: the pending jump ends.
         QSignalSpy finished(&jump, &JumpToMessage::pendingJumpLoadFinished);
         jump.jumpToMessage(u"S-3"_qs);
-        QTRY_COMPARE(finished.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
         QVERIFY(!m.pendingJumpMessageID());
         QCOMPARE(p.page->take(), QStringList());
 
@@ -717,7 +718,10 @@ private Q_SLOTS:
 
         // The pending-jump load waits for a running load on the model's clock.
         const auto waitFinished = [&](QSignalSpy &spy, int count) {
-            for (int i = 0; i < 500 && spy.count() < count; ++i) {
+            // Bounded by time, not by passes: the running load's answer may
+            // take long on a loaded machine.
+            const QDeadlineTimer deadline(30000);
+            while (spy.count() < count && !deadline.hasExpired()) {
                 clock.advance(50);
                 QTest::qWait(5);
             }

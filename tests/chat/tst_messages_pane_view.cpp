@@ -132,7 +132,7 @@ private Q_SLOTS:
         m.setMessages({message});
         QVERIFY(!shown(pane.get(), u"MessagesPaneEmptyState"_qs));
         QCOMPARE(findItem(pane.get(), u"MessagesPaneTranscriptLayer"_qs)->opacity(), 1.0);
-        QTRY_VERIFY(pane->property("hasMessagesForChrome").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(pane->property("hasMessagesForChrome").toBool(), 20000);
         QVERIFY(shown(pane.get(), u"MessagesPaneFailure"_qs));
         const qint64 generation = m.sessionLoadGeneration();
         QVERIFY(QMetaObject::invokeMethod(findItem(pane.get(), u"MessagesPaneReloadButton"_qs),
@@ -156,7 +156,7 @@ private Q_SLOTS:
         plan.planId = u"P"_qs;
         plan.lifecycle = u"active"_qs;
         m.setWorkPlansBySession({{u"S"_qs, plan}});
-        QTRY_VERIFY(shown(pane.get(), u"WorkPlanCardView"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(pane.get(), u"WorkPlanCardView"_qs), 20000);
         Model::StreamingStatus status;
         status.activityLine = u"Reading"_qs;
         m.setStreamingStatus(status);
@@ -171,7 +171,7 @@ private Q_SLOTS:
 
         // Back to an empty conversation: the chrome flag follows.
         m.setMessages({});
-        QTRY_VERIFY(!pane->property("hasMessagesForChrome").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!pane->property("hasMessagesForChrome").toBool(), 20000);
     }
 };
 

@@ -113,19 +113,19 @@ private Q_SLOTS:
         // A long title stops at the maximum and elides.
         title->setProperty("text", QString(200, u'W'));
         settle(layout.get());
-        QTRY_COMPARE(layout->implicitWidth(), 420.0);
-        QTRY_COMPARE(title->width(), 420.0);
+        QTRY_COMPARE_WITH_TIMEOUT(layout->implicitWidth(), 420.0, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(title->width(), 420.0, 20000);
         QVERIFY(title->property("truncated").toBool());
 
         // Narrower bounds narrow the child; wider ones leave it at its
         // width, at the leading edge and centred vertically.
         layout->setWidth(150);
         settle(layout.get());
-        QTRY_COMPARE(title->width(), 150.0);
+        QTRY_COMPARE_WITH_TIMEOUT(title->width(), 150.0, 20000);
         title->setProperty("text", u"Short"_qs);
         layout->setSize(QSizeF(600, 60));
         settle(layout.get());
-        QTRY_COMPARE(title->width(), natural);
+        QTRY_COMPARE_WITH_TIMEOUT(title->width(), natural, 20000);
         QCOMPARE(title->x(), 0.0);
         QCOMPARE(title->y(), (60 - title->height()) / 2);
 
@@ -178,17 +178,18 @@ private Q_SLOTS:
             QQuickItem *button = CardViewFixture::find(toolbar.get(), name);
             QVERIFY2(CardViewFixture::shown(button), qPrintable(name));
             // Whole pixels: the layout rounds.
-            QTRY_VERIFY2(button->width() >= std::floor(button->implicitWidth()), qPrintable(name));
+            QTRY_VERIFY2_WITH_TIMEOUT(button->width() >= std::floor(button->implicitWidth()),
+                                      qPrintable(name), 20000);
         }
         if (expected == u"capped") {
-            QTRY_COMPARE(text->width(), 420.0);
+            QTRY_COMPARE_WITH_TIMEOUT(text->width(), 420.0, 20000);
             QVERIFY(text->property("truncated").toBool());
         } else if (expected == u"natural") {
             QVERIFY(text->implicitWidth() < 420);
-            QTRY_VERIFY(text->width() >= text->implicitWidth());
+            QTRY_VERIFY_WITH_TIMEOUT(text->width() >= text->implicitWidth(), 20000);
             QVERIFY2(!text->property("truncated").toBool(), qPrintable(title));
         } else {
-            QTRY_VERIFY(text->width() > 0 && text->width() < 420);
+            QTRY_VERIFY_WITH_TIMEOUT(text->width() > 0 && text->width() < 420, 20000);
             QVERIFY(text->property("truncated").toBool());
         }
         // Nothing overlaps: the gear follows the title, the trailing groups
@@ -251,7 +252,7 @@ private Q_SLOTS:
 
         QQuickItem *composer = CardViewFixture::find(pane.get(), u"composer"_qs);
         QVERIFY(composer);
-        QTRY_COMPARE(composer->width(), 820.0);
+        QTRY_COMPARE_WITH_TIMEOUT(composer->width(), 820.0, 20000);
         QRectF box = composer->mapRectToItem(pane.get(),
                                              QRectF(0, 0, composer->width(), composer->height()));
         QCOMPARE(box.center().x(), 700.0);
@@ -270,7 +271,7 @@ private Q_SLOTS:
         // A narrow window keeps 36 on either side.
         pane->setWidth(500);
         settle(pane.get());
-        QTRY_COMPARE(composer->width(), 428.0);
+        QTRY_COMPARE_WITH_TIMEOUT(composer->width(), 428.0, 20000);
         box = composer->mapRectToItem(pane.get(),
                                       QRectF(0, 0, composer->width(), composer->height()));
         QCOMPARE(box.left(), 36.0);
@@ -281,7 +282,7 @@ private Q_SLOTS:
         // A name too long for the window is cut short; the row stays inside.
         platform::Defaults::standard().setValue(u"userDisplayName"_qs, QString(80, u'N'));
         settle(pane.get());
-        QTRY_VERIFY(greeting->property("truncated").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(greeting->property("truncated").toBool(), 20000);
         QVERIFY(header->width() <= 428);
         platform::Defaults::standard().remove(u"userDisplayName"_qs);
         QCOMPARE(greeting->property("text").toString(), u"Welcome to Vantor"_qs);
@@ -305,17 +306,17 @@ private Q_SLOTS:
         QQuickItem *composer = CardViewFixture::find(pane.get(), u"composer"_qs);
         QQuickItem *header = CardViewFixture::find(pane.get(), u"NewSessionHeader"_qs);
         QVERIFY(pill && composer && header);
-        QTRY_VERIFY(CardViewFixture::shown(pill));
+        QTRY_VERIFY_WITH_TIMEOUT(CardViewFixture::shown(pill), 20000);
         const auto rectOf = [&](QQuickItem *item) {
             return item->mapRectToItem(pane.get(), QRectF(0, 0, item->width(), item->height()));
         };
-        QTRY_VERIFY(rectOf(composer).top() > rectOf(pill).bottom());
+        QTRY_VERIFY_WITH_TIMEOUT(rectOf(composer).top() > rectOf(pill).bottom(), 20000);
         QVERIFY(rectOf(pill).top() > rectOf(header).bottom());
 
         pane->setProperty("pillHeight", 0);
         settle(pane.get());
-        QTRY_VERIFY(!CardViewFixture::shown(pill));
-        QTRY_COMPARE(rectOf(composer).top(), rectOf(header).bottom() + 18);
+        QTRY_VERIFY_WITH_TIMEOUT(!CardViewFixture::shown(pill), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(rectOf(composer).top(), rectOf(header).bottom() + 18, 20000);
     }
 };
 

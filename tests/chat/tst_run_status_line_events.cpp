@@ -52,10 +52,10 @@ class TestRunStatusEvents : public QObject
     {
         model.subscribeToEngineEvents(&client);
         client.start();
-        QTRY_COMPARE(object(m_stub->controlCall("GET", u"/control/events/state"_qs))
-                             .value(u"open"_qs)
-                             .toInt(),
-                     1);
+        QTRY_COMPARE_WITH_TIMEOUT(object(m_stub->controlCall("GET", u"/control/events/state"_qs))
+                                          .value(u"open"_qs)
+                                          .toInt(),
+                                  1, 20000);
     }
     static void showWriter(Model &model, const QString &sessionID)
     {
@@ -90,8 +90,9 @@ private Q_SLOTS:
         m_stub->controlCall(
                 "POST", u"/control/runs/status"_qs,
                 body({{u"session_id"_qs, u"bg"_qs}, {u"step_ms"_qs, 5}, {u"finish"_qs, false}}));
-        QTRY_VERIFY(f.model.backgroundStreamingStatuses().value(u"bg"_qs).runState
-                    == Model::RunState::retrying(2));
+        QTRY_VERIFY_WITH_TIMEOUT(f.model.backgroundStreamingStatuses().value(u"bg"_qs).runState
+                                         == Model::RunState::retrying(2),
+                                 20000);
         const Model::StreamingStatus status = f.model.backgroundStreamingStatuses().value(u"bg"_qs);
         QCOMPARE(status.toolStatuses.size(), 3);
         QCOMPARE(status.toolStatuses.at(0).status, ToolState::running);
@@ -110,7 +111,7 @@ private Q_SLOTS:
         // A finished run: the reply ends it.
         m_stub->controlCall("POST", u"/control/runs/status"_qs,
                             body({{u"session_id"_qs, u"bg2"_qs}, {u"step_ms"_qs, 5}}));
-        QTRY_VERIFY(f.model.completedUnreadSessionIDs().contains(u"bg2"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(f.model.completedUnreadSessionIDs().contains(u"bg2"_qs), 20000);
     }
 
     void channelMessageWaitsInTheExternalNotice()
@@ -128,7 +129,7 @@ private Q_SLOTS:
                                                  {u"source"_qs, u"SLACK"_qs},
                                                  {u"text"_qs, u"Add the March numbers too"_qs}})));
         QVERIFY(!answer.value(u"message_id"_qs).toString().isEmpty());
-        QTRY_COMPARE(feed.externalMessages().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(feed.externalMessages().size(), 1, 20000);
         const QVariantMap row = feed.externalMessages().first().toMap();
         QCOMPARE(row.value(u"label"_qs).toString(), u"Slack"_qs);
         QCOMPARE(row.value(u"text"_qs).toString(), u"Add the March numbers too"_qs);

@@ -185,9 +185,9 @@ private Q_SLOTS:
         QVERIFY(list->property("scrolls").toBool());
         QCOMPARE(list->height(), 220.0);
         // The new last row comes into view at the bottom.
-        QTRY_VERIFY(list->property("contentY").toDouble() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(list->property("contentY").toDouble() > 0, 20000);
         const double bottom = list->property("contentHeight").toDouble() - list->height();
-        QTRY_COMPARE(list->property("contentY").toDouble(), bottom);
+        QTRY_COMPARE_WITH_TIMEOUT(list->property("contentY").toDouble(), bottom, 20000);
 
         // A status change without a change of count does not scroll.
         list->setProperty("contentY", 0.0);

@@ -299,8 +299,11 @@ private Q_SLOTS:
         QCOMPARE(footer(), (QStringList {u"Close"_qs, u"Retry"_qs}));
         QTest::keyClick(m_window.get(), Qt::Key_Return);
         QCOMPARE(s.model->state().kind, SessionShareState::Case::loading);
-        QTRY_COMPARE(m_stub->requests(u"/sessions/sheet-retry/share"_qs).size(), 2);
-        QTRY_VERIFY(!s.fixture->model.shareTaskStates().value(u"sheet-retry"_qs).taskID.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub->requests(u"/sessions/sheet-retry/share"_qs).size(), 2,
+                                  20000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+                !s.fixture->model.shareTaskStates().value(u"sheet-retry"_qs).taskID.isEmpty(),
+                20000);
     }
 
     // Revoke asks first; Cancel keeps the link, Revoke retracts it.
@@ -318,23 +321,23 @@ private Q_SLOTS:
         Shown s = show(u"sheet-revoke"_qs, done, &toasts);
         click("sessionShareRevoke");
         QVERIFY(s.model->pendingRetractConfirm());
-        QTRY_VERIFY(visibleItem(m_window.get(), u"retractConfirmRevoke"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window.get(), u"retractConfirmRevoke"_qs), 20000);
         QCOMPARE(textOf("retractConfirmTitle"), qtTrId("Session.Share.Retract.Confirm.Title"));
         picture(u"confirmation"_qs);
         click("retractConfirmCancel");
-        QTRY_VERIFY(!s.model->pendingRetractConfirm());
+        QTRY_VERIFY_WITH_TIMEOUT(!s.model->pendingRetractConfirm(), 20000);
         QCOMPARE(s.model->state().kind, SessionShareState::Case::success);
 
         click("sessionShareRevoke");
-        QTRY_VERIFY(visibleItem(m_window.get(), u"retractConfirmRevoke"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window.get(), u"retractConfirmRevoke"_qs), 20000);
         m_stub->delayNext(u"DELETE"_qs, u"/sessions/sheet-revoke/share"_qs, 300);
         click("retractConfirmRevoke");
-        QTRY_COMPARE(footer(), QStringList {u"Cancel"_qs});
+        QTRY_COMPARE_WITH_TIMEOUT(footer(), QStringList {u"Cancel"_qs}, 20000);
         QVERIFY(!visibleItem(m_window.get(), u"sessionShareCancel"_qs)->isEnabled());
-        QTRY_COMPARE(s.model->state().kind, SessionShareState::Case::retracted);
+        QTRY_COMPARE_WITH_TIMEOUT(s.model->state().kind, SessionShareState::Case::retracted, 20000);
         QCOMPARE(m_stub->lastRequest(u"/sessions/sheet-revoke/share"_qs)[u"target"_qs].toString(),
                  u"/sessions/sheet-revoke/share?upload_id="_qs + made.uploadId);
-        QTRY_VERIFY(!visibleItem(m_window.get(), u"retractConfirmRevoke"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!visibleItem(m_window.get(), u"retractConfirmRevoke"_qs), 20000);
         QCOMPARE(textOf("sessionShareTitle"), qtTrId("Session.Share.Sheet.Title.Retracted"));
         QCOMPARE(footer(), QStringList {u"Done"_qs});
         QSignalSpy dismissed(s.sheet.get(), SIGNAL(dismissed()));

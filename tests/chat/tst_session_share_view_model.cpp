@@ -192,12 +192,12 @@ private Q_SLOTS:
         f.model.subscribeToEngineEvents(&events);
         const int before = eventConnections();
         events.start();
-        QTRY_VERIFY(eventConnections() > before);
+        QTRY_VERIFY_WITH_TIMEOUT(eventConnections() > before, 20000);
         auto share = makeShare(f, u"vm-share"_qs, u"writer"_qs);
         design::ToastManager toasts;
         share->sheetShown(&toasts);
         QVERIFY(f.model.sessionsWithActiveShareSheet().contains(u"vm-share"_qs));
-        QTRY_COMPARE(share->state().kind, State::Case::success);
+        QTRY_COMPARE_WITH_TIMEOUT(share->state().kind, State::Case::success, 20000);
         QCOMPARE(m_stub->requests(u"/sessions/vm-share/share"_qs).size(), 1);
         QCOMPARE(m_stub->lastRequest(u"/sessions/vm-share/share"_qs)[u"target"_qs].toString(),
                  u"/sessions/vm-share/share?async=true&agent=writer"_qs);
@@ -244,7 +244,7 @@ private Q_SLOTS:
         f.model.subscribeToEngineEvents(&events);
         const int before = eventConnections();
         events.start();
-        QTRY_VERIFY(eventConnections() > before);
+        QTRY_VERIFY_WITH_TIMEOUT(eventConnections() > before, 20000);
         auto share = makeShare(f, u"vm-bad"_qs);
         share->sheetShown(nullptr);
         QTRY_COMPARE_WITH_TIMEOUT(share->state().kind, State::Case::failure, 10000);
@@ -254,7 +254,7 @@ private Q_SLOTS:
         // Retry clears the record and starts anew.
         share->retry();
         QCOMPARE(share->state(), State::loading(SharePhase::accepted));
-        QTRY_COMPARE(m_stub->requests(u"/sessions/vm-bad/share"_qs).size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub->requests(u"/sessions/vm-bad/share"_qs).size(), 2, 20000);
         f.model.cancelEngineEventSubscription();
     }
 

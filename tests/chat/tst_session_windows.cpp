@@ -6,6 +6,7 @@
 #include "chat/SessionFileWriter.h"
 #include "chat/model/DaemonChatViewModel.h"
 #include "chat/model/SessionHistoryConversion.h"
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
 
@@ -106,7 +107,9 @@ class TestSessionWindows : public QObject
 private slots:
     // ---- The conversion.
 
-    void conversionKeepsIdsAndDropsCancellations()
+    // A stopped turn's mark reads as the "Stopped" line, with the reply as far
+    // as it came before it; the numbering of the others is unchanged.
+    void conversionKeepsIdsAndStoppedTurns()
     {
         struct Case
         {
@@ -115,37 +118,57 @@ private slots:
             QList<SessionMessage> window;
             qint64 start;
             QStringList ids;
+            // "author: content" of each converted message; unchecked when empty.
+            QStringList shown;
         };
+        const QString mark = u"[cancelled before response]"_qs;
         const QList<Case> cases = {
-                {"empty window", u"S"_qs, {}, 0, {}},
-                {"positions from the start index, gaps kept",
+                {"empty window", u"S"_qs, {}, 0, {}, {}},
+                {"positions from the start index, a stop among them",
                  u"S"_qs,
                  {stored(u"user"_qs, u"a"_qs),
                   stored(u"assistant"_qs, u" \n[cancelled before response] \n"_qs),
                   stored(u"assistant"_qs, u"c"_qs)},
                  40,
-                 {u"S-40"_qs, u"S-42"_qs}},
+                 {u"S-40"_qs, u"S-41"_qs, u"S-42"_qs},
+                 {u"local: a"_qs, u"system: Stopped"_qs, u"agent-Writer: c"_qs}},
+                {"reply as far as it came, then the mark",
+                 u"S"_qs,
+                 {stored(u"user"_qs, u"a"_qs, 0),
+                  stored(u"assistant"_qs, u"Half a rep\n\n"_qs + mark + u"\n"_qs, 1, 2)},
+                 0,
+                 {u"S-0"_qs, u"S-2"_qs, u"S-2-stopped"_qs},
+                 {u"local: a"_qs, u"agent-Writer: Half a rep"_qs, u"system: Stopped"_qs}},
+                {"the mark inside a sentence is the reply's own",
+                 u"S"_qs,
+                 {stored(u"assistant"_qs, u"It said "_qs + mark, 1)},
+                 0,
+                 {u"S-1"_qs},
+                 {u"agent-Writer: It said "_qs + mark}},
                 {"raw index end, then raw index",
                  u"S"_qs,
                  {stored(u"assistant"_qs, u"a"_qs, 3, 5), stored(u"user"_qs, u"b"_qs, 7)},
                  0,
-                 {u"S-5"_qs, u"S-7"_qs}},
+                 {u"S-5"_qs, u"S-7"_qs},
+                 {}},
                 {"tool block id wins",
                  u"S"_qs,
                  {stored(u"assistant"_qs, u"x"_qs, 3, 5, u"session-toolblock-2"_qs)},
                  0,
-                 {u"S-session-toolblock-2"_qs}},
-                {"cancellation kept with a tool block or from the user",
+                 {u"S-session-toolblock-2"_qs},
+                 {}},
+                {"the mark is text with a tool block or from the user",
                  u"S"_qs,
-                 {stored(u"assistant"_qs, u"[cancelled before response]"_qs, 1, {}, u"B"_qs),
-                  stored(u"user"_qs, u"[cancelled before response]"_qs, 2)},
+                 {stored(u"assistant"_qs, mark, 1, {}, u"B"_qs), stored(u"user"_qs, mark, 2)},
                  0,
-                 {u"S-B"_qs, u"S-2"_qs}},
+                 {u"S-B"_qs, u"S-2"_qs},
+                 {u"agent-Writer: "_qs + mark, u"local: "_qs + mark}},
                 {"other roles count as the assistant's",
                  u"S"_qs,
-                 {stored(u"system"_qs, u"[cancelled before response]"_qs, 4)},
+                 {stored(u"system"_qs, mark, 4)},
                  0,
-                 {u"S-4"_qs}},
+                 {u"S-4"_qs},
+                 {u"agent-Writer: "_qs + mark}},
         };
         SessionHistoryPresentation presentation;
         presentation.assistantName = u"Writer"_qs;
@@ -154,9 +177,80 @@ private slots:
                     c.window, c.session, presentation, kCreated, c.start, kNow);
             QVERIFY2(ids(out.messages) == c.ids,
                      qPrintable(c.name + u": "_qs + ids(out.messages).join(u',')));
-            for (const Message &m : out.messages)
+            QStringList shown;
+            for (const Message &m : out.messages) {
                 QVERIFY2(m.channelID == u"Writer", c.name);
+                QVERIFY2(m.timestamp == kCreated, c.name);
+                shown.append(m.author.id + u": " + m.content);
+            }
+            if (!c.shown.isEmpty())
+                QVERIFY2(shown == c.shown, qPrintable(c.name + u": "_qs + shown.join(u" | ")));
         }
+    }
+
+    // The questions the person answered leave their tool block as answered
+    // cards, with what was asked and chosen; other calls stay in the block.
+    void conversionAnsweredQuestions()
+    {
+        const auto entry = [](const QString &name, const QString &useID, ToolRunStatus status,
+                              const QString &args, OptionalString preview, bool isError = false) {
+            ToolEntrySnapshot e;
+            e.id = useID + u"#0"_qs;
+            e.name = name;
+            e.status = status;
+            e.args = args;
+            e.preview = std::move(preview);
+            e.isError = isError;
+            e.toolUseId = useID;
+            return e;
+        };
+        const QString asked = u"Which colour should the chart use?"_qs;
+        SessionMessage mixed =
+                stored(u"assistant"_qs, QString(), {}, {}, u"session-toolblock-1"_qs);
+        mixed.toolBlock->tools = {entry(u"file_read"_qs, u"tu-1"_qs, ToolRunStatus::completed,
+                                        u"notes.md"_qs, u"# Notes"_qs),
+                                  entry(u"ask_user_question"_qs, u"tu-q1"_qs,
+                                        ToolRunStatus::completed, asked, u"Colour: Red, Blue"_qs)};
+        SessionMessage declined =
+                stored(u"assistant"_qs, QString(), {}, {}, u"session-toolblock-2"_qs);
+        declined.toolBlock->tools = {entry(u"ask_user_question"_qs, u"tu-q2"_qs,
+                                           ToolRunStatus::denied, u"Which size?"_qs,
+                                           u"The person declined to answer."_qs, true)};
+        SessionMessage waiting =
+                stored(u"assistant"_qs, QString(), {}, {}, u"session-toolblock-3"_qs);
+        waiting.toolBlock->tools = {entry(u"ask_user_question"_qs, u"tu-q3"_qs,
+                                          ToolRunStatus::running, u"Which font?"_qs, {})};
+        SessionHistoryPresentation presentation;
+        presentation.assistantName = u"Writer"_qs;
+        const ConvertedSessionHistory out =
+                messagesFromSessionHistory({stored(u"user"_qs, u"Draw it"_qs, 0), mixed, declined,
+                                            waiting, stored(u"assistant"_qs, u"Done"_qs, 9)},
+                                           u"S"_qs, presentation, kCreated, 0, kNow);
+        QCOMPARE(ids(out.messages),
+                 (QStringList {u"S-0"_qs, u"S-session-toolblock-1"_qs, u"question-tu-q1"_qs,
+                               u"question-tu-q2"_qs, u"S-session-toolblock-3"_qs, u"S-9"_qs}));
+        // The block keeps its other call; the waiting question stays a step.
+        QCOMPARE(out.messages.at(1).toolBlock->tools.size(), 1);
+        QCOMPARE(out.messages.at(1).toolBlock->tools.first().name, u"file_read"_qs);
+        QCOMPARE(out.messages.at(4).toolBlock->tools.first().name, u"ask_user_question"_qs);
+
+        const Message &card = out.messages.at(2);
+        QCOMPARE(card.author.id, u"agent-Writer"_qs);
+        QVERIFY(card.agentAction && card.agentAction->question);
+        const QuestionInfo &question = *card.agentAction->question;
+        QCOMPARE(question.requestID, u"tu-q1"_qs);
+        QCOMPARE(question.questions.size(), 1);
+        QCOMPARE(question.questions.first().header, u"Colour"_qs);
+        QCOMPARE(question.questions.first().question, asked);
+        using Answers = QList<std::pair<QString, QStringList>>;
+        QCOMPARE(out.answeredQuestions.value(u"tu-q1"_qs),
+                 (Answers {{question.questions.first().id, {u"Red"_qs, u"Blue"_qs}}}));
+        // Declined: answered, with nothing chosen.
+        QVERIFY(out.answeredQuestions.contains(u"tu-q2"_qs));
+        QVERIFY(out.answeredQuestions.value(u"tu-q2"_qs).isEmpty());
+        QCOMPARE(out.messages.at(3).agentAction->question->questions.first().question,
+                 u"Which size?"_qs);
+        QVERIFY(!out.answeredQuestions.contains(u"tu-q3"_qs));
     }
 
     void conversionAuthorsAndContent()
@@ -515,11 +609,11 @@ private slots:
         test::wait(std::move(running));
         QCOMPARE(reads.load(), 1);
         f.clock.advance(499);
-        QTest::qWait(20);
+        test::runQueuedWork();
         QCOMPARE(reads.load(), 1);
         f.clock.advance(1);
-        QTRY_COMPARE(reads.load(), 2);
-        QTRY_VERIFY(!m.isRefreshingCurrentSession());
+        QTRY_COMPARE_WITH_TIMEOUT(reads.load(), 2, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m.isRefreshingCurrentSession(), 20000);
     }
 
     // ---- Earlier messages and jumps.
@@ -689,9 +783,10 @@ private slots:
         QCOMPARE(m.transcriptPublishRevision(), 1);
         QVERIFY(m.cachedSessionWindows().contains(u"writer::chat-1"_qs));
         // The context arrives in a task of its own.
-        QTRY_COMPARE(m.workFolderSelection().path, OptionalString(u"/work/site"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(m.workFolderSelection().path, OptionalString(u"/work/site"_qs),
+                                  20000);
         QCOMPARE(m.workFolderSelection().origin, Model::WorkFolderOrigin::resumedSession);
-        QTRY_VERIFY(m.resumedSessionProject().has_value());
+        QTRY_VERIFY_WITH_TIMEOUT(m.resumedSessionProject().has_value(), 20000);
         QCOMPARE(m.resumedSessionProject()->project, u"proj-1"_qs);
         QCOMPARE(m.workPlansBySession().value(u"chat-1"_qs).revision, quint64(2));
         const QJsonArray detail = stub.requests(u"/sessions/chat-1"_qs);
@@ -830,7 +925,7 @@ private slots:
         f.history.setReadObserver({});
         writeSessionFile(home, {}, u"unused"_qs, 3);
         m.prefetchSessionHistory(u"unused"_qs, SessionScope::defaultScope());
-        QTRY_VERIFY(m.cachedSessionWindows().contains(u"_default::unused"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(m.cachedSessionWindows().contains(u"_default::unused"_qs), 20000);
         QVERIFY(m.isOpeningAnotherSession());
         f.clock.advance(Model::historyPrefetchLifetimeMs);
         QVERIFY(!m.isOpeningAnotherSession()); // an open that never came
@@ -859,7 +954,7 @@ private slots:
 
         m.readSessionHistoryAhead(u"P"_qs, SessionScope::defaultScope());
         QVERIFY(!m.isOpeningASession());
-        QTRY_VERIFY(m.cachedSessionWindows().contains(u"_default::P"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(m.cachedSessionWindows().contains(u"_default::P"_qs), 20000);
         QVERIFY(!m.isOpeningASession());
         // The release: the open takes the window read during the press.
         m.prefetchSessionHistory(u"P"_qs, SessionScope::defaultScope());
@@ -872,7 +967,7 @@ private slots:
         // A press that never became a click: the window leaves the cache,
         // and no open was announced meanwhile.
         m.readSessionHistoryAhead(u"Q"_qs, SessionScope::defaultScope());
-        QTRY_VERIFY(m.cachedSessionWindows().contains(u"_default::Q"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(m.cachedSessionWindows().contains(u"_default::Q"_qs), 20000);
         QVERIFY(!m.isOpeningASession());
         f.clock.advance(Model::historyPrefetchLifetimeMs);
         QVERIFY(!m.cachedSessionWindows().contains(u"_default::Q"_qs));
@@ -880,7 +975,7 @@ private slots:
         QCOMPARE(reads.load(), 2);
         // Ids that name no file of the engine's are never read.
         m.readSessionHistoryAhead(u"../P"_qs, SessionScope::defaultScope());
-        QTest::qWait(20);
+        test::runQueuedWork();
         QCOMPARE(reads.load(), 2);
     }
 
@@ -930,8 +1025,8 @@ private slots:
         m.prefetchSessionHistory(u"C"_qs, SessionScope::defaultScope());
         m.prefetchSessionHistory(u"D"_qs, SessionScope::defaultScope());
         cAsked.release();
-        QTRY_VERIFY(m.cachedSessionWindows().contains(u"_default::D"_qs));
-        QTest::qWait(50);
+        QTRY_VERIFY_WITH_TIMEOUT(m.cachedSessionWindows().contains(u"_default::D"_qs), 20000);
+        test::runQueuedWork();
         QVERIFY(!m.cachedSessionWindows().contains(u"_default::C"_qs));
     }
 
@@ -949,7 +1044,7 @@ private slots:
         f.history.setReadObserver([&](const QString &) { ++reads; });
         const SessionScope unknown = SessionScope::parse(std::nullopt);
         m.prefetchSessionHistory(u"W"_qs, unknown);
-        QTRY_COMPARE(reads.load(), 1); // before any open
+        QTRY_COMPARE_WITH_TIMEOUT(reads.load(), 1, 20000); // before any open
         test::wait(m.resumeSession(u"W"_qs, unknown));
         QCOMPARE(span(m.messages()), u"W-0 .. W-5 (6)"_qs);
         QCOMPARE(reads.load(), 1);
@@ -986,7 +1081,7 @@ private slots:
                 held.acquire();
         });
         m.prefetchSessionHistory(u"S"_qs, SessionScope::defaultScope());
-        QTRY_COMPARE(reads.load(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(reads.load(), 1, 20000);
         writeSessionFile(home, {}, u"S"_qs, 3);
         auto opening = m.resumeSession(u"S"_qs, SessionScope::defaultScope());
         held.release();

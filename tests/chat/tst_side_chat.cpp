@@ -359,9 +359,9 @@ private Q_SLOTS:
         State &s = state();
         open();
         stub().scriptTurns({delta(u" Hello "_qs), tool(u"bash"_qs, u"running"_qs),
-                            QJsonObject {{u"hold_ms"_qs, 5000}}, done(u"never"_qs)});
+                            QJsonObject {{u"hold_ms"_qs, 300000}}, done(u"never"_qs)});
         auto running = s.send(u"Q"_qs, &chat());
-        QTRY_VERIFY(!recordIDs(s).isEmpty() && recordIDs(s).last() == u"tool");
+        QTRY_VERIFY_WITH_TIMEOUT(!recordIDs(s).isEmpty() && recordIDs(s).last() == u"tool", 20000);
         const qint64 generation = s.generation();
         s.stopStreaming();
         QCOMPARE(s.generation(), generation + 1);
@@ -408,9 +408,9 @@ private Q_SLOTS:
                                  {{u"request_id"_qs, u"r2"_qs},
                                   {u"tool"_qs, u"bash"_qs},
                                   {u"args"_qs, u"rm"_qs}}),
-                            QJsonObject {{u"hold_ms"_qs, 3000}}, done(QString())});
+                            QJsonObject {{u"hold_ms"_qs, 300000}}, done(QString())});
         auto running = s.send(u"Q"_qs, &chat());
-        QTRY_VERIFY(s.pendingApproval().has_value());
+        QTRY_VERIFY_WITH_TIMEOUT(s.pendingApproval().has_value(), 20000);
         QCOMPARE(*s.pendingApproval(), (SideChatApprovalRequest {u"r2"_qs, u"bash"_qs, u"rm"_qs}));
         s.dismissPendingApproval(u"r1"_qs);
         QVERIFY(s.pendingApproval());

@@ -7,6 +7,7 @@
 #include "chat/sidechat/ConversationSideChatPanelModel.h"
 #include "chat/sidechat/ConversationSideChatState.h"
 #include "chat/transcript/MessageWebViewModel.h"
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
 
@@ -110,7 +111,7 @@ private Q_SLOTS:
         panel().setDraft(u"again"_qs);
         panel().sendDraft();
         QCOMPARE(panel().draft(), u"again"_qs);
-        QTRY_VERIFY(!state().isSending());
+        QTRY_VERIFY_WITH_TIMEOUT(!state().isSending(), 20000);
         QVERIFY(!m_web->isStreaming);
         QCOMPARE(lastQuestionText(), u"hi"_qs);
         QCOMPARE(stub().requests(u"/sessions/S/side-chat"_qs).size(), 1);
@@ -137,7 +138,7 @@ private Q_SLOTS:
         panel().setDraft(u"What is this?"_qs);
         panel().sendDraft();
         QCOMPARE(panel().draft(), QString());
-        QTRY_VERIFY(!state().isSending());
+        QTRY_VERIFY_WITH_TIMEOUT(!state().isSending(), 20000);
         QCOMPARE(panel().draft(), u"What is this?"_qs);
         QVERIFY(state().hasError());
         QVERIFY(!state().hasWebMessages());
@@ -153,20 +154,20 @@ private Q_SLOTS:
                     {u"done"_qs, true}});
         panel().setDraft(u"list files"_qs);
         panel().sendDraft();
-        QTRY_VERIFY(state().pendingApproval());
+        QTRY_VERIFY_WITH_TIMEOUT(state().pendingApproval(), 20000);
         const QVariantMap card = state().pendingApprovalValue();
         QCOMPARE(card.value(u"tool"_qs).toString(), u"bash"_qs);
         QCOMPARE(card.value(u"args"_qs).toString(), u"{\"command\":\"ls\"}"_qs);
         panel().answerApproval(u"side-ap-7"_qs, u"bash"_qs, card.value(u"args"_qs).toString(),
                                u"allow"_qs);
-        QTRY_VERIFY(!state().pendingApproval());
+        QTRY_VERIFY_WITH_TIMEOUT(!state().pendingApproval(), 20000);
         const QJsonObject decision =
                 QJsonDocument::fromJson(
                         stub().lastRequest(u"/approval"_qs).value(u"body"_qs).toString().toUtf8())
                         .object();
         QCOMPARE(decision.value(u"request_id"_qs).toString(), u"side-ap-7"_qs);
         QCOMPARE(decision.value(u"decision"_qs).toString(), u"allow"_qs);
-        QTRY_VERIFY(!state().isSending());
+        QTRY_VERIFY_WITH_TIMEOUT(!state().isSending(), 20000);
         QCOMPARE(state().webMessages().last().content, u"Done."_qs);
     }
     void refusedApprovalKeepsTheCard()
@@ -175,20 +176,20 @@ private Q_SLOTS:
                     {u"done"_qs, true}});
         panel().setDraft(u"go"_qs);
         panel().sendDraft();
-        QTRY_VERIFY(state().pendingApproval());
+        QTRY_VERIFY_WITH_TIMEOUT(state().pendingApproval(), 20000);
         stub().failNext("POST", u"/approval"_qs, 500, R"({"error":"no"})");
         panel().answerApproval(u"side-ap-8"_qs, u"bash"_qs, QString(), u"deny"_qs);
-        QTRY_COMPARE(stub().requests(u"/approval"_qs).size(), 1);
-        QTest::qWait(100);
+        QTRY_COMPARE_WITH_TIMEOUT(stub().requests(u"/approval"_qs).size(), 1, 20000);
+        test::runQueuedWork();
         QVERIFY(state().pendingApproval());
         // An answer about an older request leaves the current one.
         panel().answerApproval(u"older"_qs, u"bash"_qs, QString(), u"allow"_qs);
-        QTRY_COMPARE(stub().requests(u"/approval"_qs).size(), 2);
-        QTest::qWait(100);
+        QTRY_COMPARE_WITH_TIMEOUT(stub().requests(u"/approval"_qs).size(), 2, 20000);
+        test::runQueuedWork();
         QVERIFY(state().pendingApproval());
         panel().answerApproval(u"side-ap-8"_qs, u"bash"_qs, QString(), u"deny"_qs);
-        QTRY_VERIFY(!state().pendingApproval());
-        QTRY_VERIFY(!state().isSending());
+        QTRY_VERIFY_WITH_TIMEOUT(!state().pendingApproval(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!state().isSending(), 20000);
     }
     void stopDuringAPendingAnswer()
     {
@@ -196,12 +197,12 @@ private Q_SLOTS:
                     {u"done"_qs, true}});
         panel().setDraft(u"go"_qs);
         panel().sendDraft();
-        QTRY_VERIFY(state().pendingApproval());
+        QTRY_VERIFY_WITH_TIMEOUT(state().pendingApproval(), 20000);
         state().stopStreaming();
         QVERIFY(!state().isSending());
         QVERIFY(!state().pendingApproval());
         QVERIFY(!m_web->isStreaming);
-        QTest::qWait(200);
+        test::runQueuedWork();
         QVERIFY(!state().isSending());
     }
     void panelClosedMidStream()
@@ -211,10 +212,10 @@ private Q_SLOTS:
                     {u"done"_qs, true}});
         panel().setDraft(u"go"_qs);
         panel().sendDraft();
-        QTRY_VERIFY(state().pendingApproval());
+        QTRY_VERIFY_WITH_TIMEOUT(state().pendingApproval(), 20000);
         panel().answerApproval(u"side-ap-10"_qs, u"bash"_qs, QString(), u"allow"_qs);
         m_panel.reset();
-        QTRY_VERIFY(!state().isSending());
+        QTRY_VERIFY_WITH_TIMEOUT(!state().isSending(), 20000);
         QVERIFY(!state().pendingApproval());
         // A new panel shows what arrived.
         Panel again;

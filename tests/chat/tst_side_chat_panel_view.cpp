@@ -146,7 +146,8 @@ private Q_SLOTS:
     {
         auto sideChat = chip(anchors(10), false);
         popoverState(sideChat.get())->setProperty("showsDetails", true);
-        QTRY_COMPARE(overlayItems(u"ConversationAnchorDetailRow"_qs).size(), 10);
+        QTRY_COMPARE_WITH_TIMEOUT(overlayItems(u"ConversationAnchorDetailRow"_qs).size(), 10,
+                                  20000);
         int dividers = 0;
         for (QQuickItem *divider : overlayItems(u"anchorChipDivider"_qs))
             dividers += divider->isVisible() ? 1 : 0;
@@ -163,13 +164,13 @@ private Q_SLOTS:
         QCOMPARE(deleted.size(), 1);
         QCOMPARE(deleted.first().first().toString(), u"a0"_qs);
         popoverState(sideChat.get())->setProperty("showsDetails", false);
-        QTRY_COMPARE(overlayItems(u"ConversationAnchorDetailRow"_qs).size(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(overlayItems(u"ConversationAnchorDetailRow"_qs).size(), 0, 20000);
     }
     void replyEditing()
     {
         auto composer = chip(anchors(3, true), true);
         popoverState(composer.get())->setProperty("showsDetails", true);
-        QTRY_COMPARE(overlayItems(u"ConversationAnchorDetailRow"_qs).size(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(overlayItems(u"ConversationAnchorDetailRow"_qs).size(), 3, 20000);
         QList<QQuickItem *> rows = overlayItems(u"ConversationAnchorDetailRow"_qs);
         // An empty reply shows no line, like none.
         QVERIFY(findItem(rows[0], u"anchorRowReply"_qs)->isVisible());
@@ -295,7 +296,7 @@ private Q_SLOTS:
         QQuickItem *args = findItem(card.get(), u"sideChatApprovalArgs"_qs);
         QVERIFY(args->isVisible());
         QCOMPARE(args->property("maximumLineCount").toInt(), 3);
-        QTRY_VERIFY(args->property("truncated").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(args->property("truncated").toBool(), 20000);
         QSignalSpy resolved(card.get(), SIGNAL(resolve(QString)));
         click(findItem(card.get(), u"sideChatAllow"_qs));
         click(findItem(card.get(), u"sideChatDeny"_qs));

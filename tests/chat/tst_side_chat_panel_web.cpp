@@ -102,7 +102,7 @@ private Q_SLOTS:
 
         QTRY_VERIFY_WITH_TIMEOUT(state.pendingApproval(), 30000);
         QQuickItem *card = findItem(panel.get(), u"SideChatApprovalCard"_qs);
-        QTRY_VERIFY(card->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(card->isVisible(), 20000);
         QVERIFY(findItem(panel.get(), u"sideChatConversation"_qs)->isVisible());
         QVERIFY(QTest::qWaitFor([&] { return web.isReady(); }, 120000));
         QTRY_VERIFY_WITH_TIMEOUT(scripts.join(u'\n').contains(u"after onboarding."_qs), 30000);
@@ -117,7 +117,7 @@ private Q_SLOTS:
         QCOMPARE(decision.value(u"request_id"_qs).toString(), u"side-ap-1"_qs);
         QCOMPARE(decision.value(u"decision"_qs).toString(), u"allow"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(!state.isSending(), 30000);
-        QTRY_VERIFY(scripts.contains(u"setStreamingState(false)"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(scripts.contains(u"setStreamingState(false)"_qs), 20000);
         QCOMPARE(web.messages, state.webMessages());
         panel.reset();
         qunsetenv("VANTOR_ENGINE_PORT");

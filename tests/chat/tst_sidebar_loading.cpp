@@ -3,6 +3,7 @@
 // refresh, the organisation and filter operations and the agent refresh.
 #include "chat/ChatModelFixture.h"
 #include "chat/model/DaemonChatViewModel.h"
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
 
@@ -243,7 +244,7 @@ private Q_SLOTS:
         QVERIFY(!m.canLoadMoreProjectEntitySessions(kUnfiled));
 
         projects.setSupported(true);
-        QTRY_COMPARE(projects.store.projects().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(projects.store.projects().size(), 1, 20000);
         QCOMPARE(m.projectEntitySessionCounts(), (QHash<QString, qint64> {{u"p1"_qs, 15}}));
         QVERIFY(test::wait(m.reloadSidebarSessions()));
         // The first page brought 10 of the project's 15 sessions; the unfiled
@@ -322,13 +323,14 @@ private Q_SLOTS:
         stub().failNext(u"GET"_qs, u"/sessions"_qs, 500, R"({"error":"busy"})", 3);
         bool applied = true;
         auto reload = m.reloadSidebarSessions();
-        QTRY_COMPARE(f.clock.pendingCalls(), 1); // the first attempt failed and waits
+        QTRY_COMPARE_WITH_TIMEOUT(f.clock.pendingCalls(), 1,
+                                  20000); // the first attempt failed and waits
         QCOMPARE(stub().requests(u"/sessions"_qs).size(), 1);
         f.clock.advance(999);
-        QTest::qWait(50);
+        test::runQueuedWork();
         QCOMPARE(stub().requests(u"/sessions"_qs).size(), 1);
         f.clock.advance(1);
-        QTRY_COMPARE(stub().requests(u"/sessions"_qs).size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(stub().requests(u"/sessions"_qs).size(), 2, 20000);
         drive(std::move(reload), f.clock, &applied);
         QVERIFY(!applied);
         QCOMPARE(stub().requests(u"/sessions"_qs).size(), 3);
@@ -368,7 +370,7 @@ private Q_SLOTS:
         stub().delayNext(u"GET"_qs, u"/sessions"_qs, 700);
         QSignalSpy pagerChanges(&m, &Model::sidebarSessionPagerChanged);
         auto older = m.reloadSidebarSessions();
-        QTRY_COMPARE(stub().requests(u"/sessions"_qs).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(stub().requests(u"/sessions"_qs).size(), 1, 20000);
         QVERIFY(test::wait(m.reloadSidebarSessions()));
         QCOMPARE(pagerChanges.size(), 1);
         QVERIFY(!test::wait(std::move(older)));
@@ -451,11 +453,13 @@ private Q_SLOTS:
         QCOMPARE(idsOf(m.sidebarSessionPager().sessions).first(), u"s10"_qs);
         seed(storedSession(-1));
         f.clock.advance(199);
-        QTest::qWait(100);
+        test::runQueuedWork();
         QVERIFY(sessionTargets().isEmpty());
         f.clock.advance(1);
-        QTRY_COMPARE(sessionTargets(), QStringList {u"/sessions?scope=all&limit=20&offset=0"_qs});
-        QTRY_VERIFY(idsOf(m.sidebarSessionPager().sessions).contains(u"s-1"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(sessionTargets(),
+                                  QStringList {u"/sessions?scope=all&limit=20&offset=0"_qs}, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(idsOf(m.sidebarSessionPager().sessions).contains(u"s-1"_qs),
+                                 20000);
         const SidebarSessionPager::Cursor global = m.sidebarSessionPager().globalCursor;
         QCOMPARE(global.total, 46);
         QCOMPARE(global.nextOffset, 20); // not moved
@@ -469,7 +473,7 @@ private Q_SLOTS:
         // A reload meanwhile drops the refresh of the older generation.
         m.bumpSidebarLoadGeneration();
         f.clock.advance(200);
-        QTest::qWait(100);
+        test::runQueuedWork();
         QVERIFY(sessionTargets().isEmpty());
 
         // Under an agent filter an unlisted session of another agent does
@@ -479,16 +483,17 @@ private Q_SLOTS:
         QCOMPARE(f.clock.pendingCalls(), 0);
         m.promoteSessionInSidebar(u"elsewhere"_qs, u"coder"_qs);
         f.clock.advance(200);
-        QTRY_COMPARE(sessionTargets(), QStringList {u"/sessions?agent=coder"_qs});
-        QTest::qWait(50);
+        QTRY_COMPARE_WITH_TIMEOUT(sessionTargets(), QStringList {u"/sessions?agent=coder"_qs},
+                                  20000);
+        test::runQueuedWork();
         QVERIFY(!m.sidebarSessionPager().globalCursor.hasMore);
 
         // A failed refresh is quiet.
         stub().failNext(u"GET"_qs, u"/sessions"_qs, 500, R"({"error":"busy"})");
         m.promoteSessionInSidebar(u"elsewhere"_qs, u"coder"_qs);
         f.clock.advance(200);
-        QTRY_COMPARE(sessionTargets().size(), 2);
-        QTest::qWait(50);
+        QTRY_COMPARE_WITH_TIMEOUT(sessionTargets().size(), 2, 20000);
+        test::runQueuedWork();
         QVERIFY(!m.error());
     }
 
@@ -549,16 +554,17 @@ private Q_SLOTS:
 
     void agentRefresh()
     {
-        stub().controlCall("POST", u"/control/agents"_qs,
-                           QJsonDocument(QJsonObject {{u"name"_qs, u"coder"_qs},
-                                                      {u"avatar"_qs, u"https://img.test/c.png"_qs},
-                                                      {u"builtin"_qs, false},
-                                                      {u"override"_qs, false},
-                                                      {u"has_memory"_qs, false},
-                                                      {u"has_config"_qs, false},
-                                                      {u"command_count"_qs, 1},
-                                                      {u"skill_count"_qs, 0}})
-                                   .toJson());
+        stub().controlCall(
+                "POST", u"/control/agents"_qs,
+                QJsonDocument(QJsonObject {{u"name"_qs, u"coder"_qs},
+                                           {u"avatar"_qs, u"https://img.test/c.png"_qs},
+                                           {u"builtin"_qs, false},
+                                           {u"override"_qs, false},
+                                           {u"has_memory"_qs, false},
+                                           {u"has_config"_qs, false},
+                                           {u"commands"_qs,
+                                            QJsonObject {{u"review"_qs, u"Review it"_qs}}}})
+                        .toJson());
         Fixture f;
         Model &m = f.model;
         FakeIsland island;

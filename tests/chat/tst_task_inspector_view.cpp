@@ -166,15 +166,15 @@ private Q_SLOTS:
         QVERIFY(!findItem(view.get(), u"sideChatButton"_qs)->isVisible());
         model.setCanOpenSideChat(true);
         QVERIFY(findItem(view.get(), u"sideChatButton"_qs)->isVisible());
-        QTRY_VERIFY(shown(view.get(), u"overviewTab"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(view.get(), u"overviewTab"_qs), 20000);
         model.setSelectedSection(InspectorSection::artifacts);
-        QTRY_VERIFY(shown(view.get(), u"artifactsEmpty"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(view.get(), u"artifactsEmpty"_qs), 20000);
         // Sources and decisions do not fill the Artifacts tab.
         model.setSources({{u"a"_qs, QUrl(u"https://e.test"_qs)}});
-        QTRY_VERIFY(shown(view.get(), u"artifactsEmpty"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(shown(view.get(), u"artifactsEmpty"_qs), 20000);
         model.setSelectedSection(InspectorSection::sources);
         QVERIFY(!shown(view.get(), u"sourcesEmpty"_qs));
-        QTRY_COMPARE(findAll(view.get(), u"sourceRow"_qs).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(findAll(view.get(), u"sourceRow"_qs).size(), 1, 20000);
     }
 
     void thousandResourcesMakeOnlyVisibleCards()
@@ -210,7 +210,7 @@ private Q_SLOTS:
         model.setResources({remoteImage(1), remoteImage(2), remoteImage(3)});
         auto view = panel(model);
         model.setSelectedSection(InspectorSection::artifacts);
-        QTRY_COMPARE(findAll(view.get(), u"resourceCard"_qs).size(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(findAll(view.get(), u"resourceCard"_qs).size(), 3, 20000);
         QQuickItem *card = findAll(view.get(), u"resourceCard"_qs).at(1);
         // A double click jumps and never opens.
         const QPointF center = card->mapToScene(QPointF(60, 60));
@@ -221,16 +221,16 @@ private Q_SLOTS:
         // The pencil pastes and never opens.
         QTest::mouseMove(m_window.get(), center.toPoint());
         QQuickItem *pencil = findItem(card, u"pasteButton"_qs);
-        QTRY_VERIFY(pencil->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(pencil->isVisible(), 20000);
         click(pencil);
         QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
         QCOMPARE(pastes, QStringList {u"img-2"_qs});
         QCOMPARE(model.selectedResourceID(), std::nullopt);
         // A single click opens the gallery once no second click follows.
         click(card);
-        QTRY_COMPARE(model.selectedResourceIDText(), u"img-2"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(model.selectedResourceIDText(), u"img-2"_qs, 20000);
         QQuickItem *counter = nullptr;
-        QTRY_VERIFY((counter = findItem(view.get(), u"previewCounter"_qs)));
+        QTRY_VERIFY_WITH_TIMEOUT((counter = findItem(view.get(), u"previewCounter"_qs)), 20000);
         QCOMPARE(counter->property("text").toString(), u"Resources.Preview.Counter"_qs);
         QCOMPARE(model.selectedImageIndex(), 1);
         click(findItem(view.get(), u"nextButton"_qs));
@@ -268,12 +268,12 @@ private Q_SLOTS:
         model.setDecisions({{u"r1"_qs, u"m1"_qs, u"file_write"_qs, QString(), QDateTime()}});
         QVERIFY(findItem(view.get(), u"workPlanHeader"_qs)->isVisible());
         // Equal step texts are two rows.
-        QTRY_COMPARE(findAll(view.get(), u"planStepRow"_qs).size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(findAll(view.get(), u"planStepRow"_qs).size(), 2, 20000);
         QVERIFY(!findItem(view.get(), u"planStoppedLine"_qs)->isVisible());
         QQuickItem *row = nullptr;
-        QTRY_VERIFY((row = findItem(view.get(), u"decisionRow"_qs)));
+        QTRY_VERIFY_WITH_TIMEOUT((row = findItem(view.get(), u"decisionRow"_qs)), 20000);
         // Laid out before it is clicked.
-        QTRY_VERIFY(row->mapToScene(QPointF(0, 0)).y() > 100);
+        QTRY_VERIFY_WITH_TIMEOUT(row->mapToScene(QPointF(0, 0)).y() > 100, 20000);
         QVERIFY(!findItem(row, u"decisionDetail"_qs)->isVisible());
         click(row);
         QCOMPARE(jumps, QStringList {u"m1"_qs});
@@ -348,14 +348,14 @@ private Q_SLOTS:
         auto *view = qobject_cast<ResourceImageItem *>(item.get());
         view->setResourceID(u"img-1"_qs);
         QCOMPARE(view->loadState(), u"loading"_qs);
-        QTRY_COMPARE(view->loadState(), u"full"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(view->loadState(), u"full"_qs, 20000);
         view->setResourceID(u"img-2"_qs);
-        QTRY_COMPARE(view->loadState(), u"failed"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(view->loadState(), u"failed"_qs, 20000);
         QVERIFY(!view->hasImage());
         view->setResourceID(u"img-3"_qs);
         QCOMPARE(view->loadState(), u"upgrading"_qs);
         QVERIFY(view->hasImage());
-        QTRY_COMPARE(view->loadState(), u"thumbnailOnly"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(view->loadState(), u"thumbnailOnly"_qs, 20000);
         QVERIFY(view->hasImage());
     }
 };

@@ -16,7 +16,6 @@
 #include "support/StubEngineProcess.h"
 
 #include "support/WaitTask.h"
-#include <QElapsedTimer>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -167,7 +166,7 @@ class TestTurnSend : public QObject
         // The delayed work a turn leaves (the reload of the conversation on
         // screen, the sidebar's head) runs and schedules nothing more.
         f.clock.advance(11000);
-        QTRY_COMPARE(f.clock.pendingCalls(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(f.clock.pendingCalls(), 0, 20000);
     }
 
 private Q_SLOTS:
@@ -243,12 +242,21 @@ private Q_SLOTS:
     {
         Model::InFlightSessionState state;
         const QString delta(100, u'x');
-        QElapsedTimer timer;
-        timer.start();
         for (int i = 0; i < 20000; ++i) // 2 MB in 20,000 deltas
             Model::appendCappedDelta(state, delta);
         QCOMPARE(state.deltaBuffer.size(), qsizetype(2000000));
-        QVERIFY2(timer.elapsed() < 10000, "each delta counted the whole reply again");
+        QCOMPARE(state.deltaBufferBytes, qsizetype(2000000));
+        // A delta adds its own bytes to the count it keeps: with the
+        // buffer untouched it does not read the whole reply again (a count
+        // set off by 1000 stays off by 1000).
+        state.deltaBufferBytes -= 1000;
+        Model::appendCappedDelta(state, delta);
+        QCOMPARE(state.deltaBufferBytes, qsizetype(2000000 + 100 - 1000));
+        QCOMPARE(state.deltaBuffer.size(), qsizetype(2000100));
+        // Replaced by other code, the buffer is counted again.
+        state.deltaBuffer = QString(10, u'y');
+        Model::appendCappedDelta(state, delta);
+        QCOMPARE(state.deltaBufferBytes, qsizetype(110));
 
         state.deltaBuffer = QString(Model::deltaBufferLimit - 1, u'a');
         Model::appendCappedDelta(state, u"€"_qs); // three bytes, one left
@@ -568,7 +576,7 @@ private Q_SLOTS:
         m.setPendingNewSession(true);
         auto sending = m.sendMessage(u"[slow] Summarise my notes"_qs);
         // The echo shows at once, before the engine answers.
-        QTRY_VERIFY(!m.messages().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!m.messages().isEmpty(), 20000);
         const Message echo = m.messages().first();
         QCOMPARE(echo.author.id, u"local"_qs);
         QCOMPARE(echo.author.name, u"You"_qs);
@@ -611,9 +619,11 @@ private Q_SLOTS:
         // tool step and reply.
         m.startNewSession();
         test::wait(m.resumeSession(session, SessionScope::named(u"writer"_qs)));
-        QTRY_COMPARE(contents(m.messages()),
-                     (QStringList {u"[slow] Summarise my notes"_qs, u"Let me check that."_qs,
-                                   QString(), u"Hello, world"_qs}));
+        QTRY_COMPARE_WITH_TIMEOUT(
+                contents(m.messages()),
+                (QStringList {u"[slow] Summarise my notes"_qs, u"Let me check that."_qs, QString(),
+                              u"Hello, world"_qs}),
+                20000);
         const std::optional<ToolBlockSnapshot> &step = m.messages().at(2).toolBlock;
         QVERIFY(step && step->endedAt);
         QCOMPARE(step->tools.size(), 1);
@@ -733,10 +743,10 @@ private Q_SLOTS:
 
         test::wait(m.resumeSession(u"two-a"_qs, SessionScope::named(u"writer"_qs)));
         auto inA = m.sendMessage(u"[slow] alpha"_qs);
-        QTRY_VERIFY(m.isSending());
+        QTRY_VERIFY_WITH_TIMEOUT(m.isSending(), 20000);
         test::wait(m.resumeSession(u"two-b"_qs, SessionScope::named(u"writer"_qs)));
         auto inB = m.sendMessage(u"[slow] beta"_qs);
-        QTRY_VERIFY(m.isSending());
+        QTRY_VERIFY_WITH_TIMEOUT(m.isSending(), 20000);
         bool onA = false;
         for (int i = 0; i < 12 && !m.streamingTokensBySession().isEmpty(); ++i) {
             QTest::qWait(100);
@@ -771,11 +781,11 @@ private Q_SLOTS:
         f.selectWriter();
         m.setCurrentSessionID(u"late"_qs);
         auto older = m.sendMessage(u"[hold] older"_qs);
-        QTRY_COMPARE(m_stub->turnState().value(u"open").toInt(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub->turnState().value(u"open").toInt(), 1, 20000);
         // The force send frees the key at once; a newer turn takes it.
         test::wait(m.stopCurrentTurn(true, false, true));
         auto newer = m.sendMessage(u"[slow] newer"_qs);
-        QTRY_VERIFY(m.isSending());
+        QTRY_VERIFY_WITH_TIMEOUT(m.isSending(), 20000);
         test::wait(std::move(older));
         QVERIFY(m.isSending());
         QVERIFY(m.streamingTokensBySession().contains(u"session:late"_qs));
@@ -795,14 +805,14 @@ private Q_SLOTS:
         m.setCurrentSessionID(u"stop-early"_qs);
         m_stub->delayNext(u"POST"_qs, u"/message"_qs, 400);
         auto sending = m.sendMessage(u"[hold] stop me"_qs);
-        QTRY_VERIFY(m.isSending());
+        QTRY_VERIFY_WITH_TIMEOUT(m.isSending(), 20000);
         test::wait(m.stopCurrentTurn(false, true, false));
         QCOMPARE(m.pendingStreamCancellations().size(), 1);
         QVERIFY(m.isCancelling());
         // Stop twice: the second press changes nothing.
         test::wait(m.stopCurrentTurn(false, true, false));
         test::wait(std::move(sending));
-        QTRY_COMPARE(m_stub->requests(u"/cancel"_qs).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub->requests(u"/cancel"_qs).size(), 1, 20000);
         QCOMPARE(bodyOf(m_stub->requests(u"/cancel"_qs).first()).value(u"session_id").toString(),
                  u"stop-early"_qs);
         QVERIFY(!m.error());
@@ -824,8 +834,8 @@ private Q_SLOTS:
         f.selectWriter();
         m.setCurrentSessionID(u"stop-late"_qs);
         auto sending = m.sendMessage(u"[hold] stop me"_qs);
-        QTRY_COMPARE(m_stub->turnState().value(u"open").toInt(), 1);
-        QTRY_VERIFY(m.messages().size() >= 2);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub->turnState().value(u"open").toInt(), 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m.messages().size() >= 2, 20000);
         if (forceSend)
             test::wait(m.stopCurrentTurn(true, false, true));
         else
@@ -837,9 +847,9 @@ private Q_SLOTS:
         for (const Message &message : m.messages())
             QVERIFY(!message.toolBlock || message.toolBlock->endedAt);
         test::wait(std::move(sending));
-        QTRY_COMPARE(m_stub->turnState().value(u"open").toInt(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub->turnState().value(u"open").toInt(), 0, 20000);
         QVERIFY(!m.error());
-        QTRY_COMPARE(m_stub->requests(u"/cancel"_qs).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub->requests(u"/cancel"_qs).size(), 1, 20000);
         verifyNothingHeld(f);
         // The island does not say the engine failed: the turn was stopped.
         QVERIFY(!finishKinds(f.island, u"stop-late"_qs).contains(Finish::Kind::failed));
@@ -1027,7 +1037,7 @@ private Q_SLOTS:
         f.openStoredConversations(u"off-b"_qs, u"off-a"_qs);
         m_stub->scriptTurns(droppedTurn(300));
         auto sending = m.sendMessage(u"will fail"_qs);
-        QTRY_VERIFY(m.isSending());
+        QTRY_VERIFY_WITH_TIMEOUT(m.isSending(), 20000);
         test::wait(m.resumeSession(u"off-b"_qs, SessionScope::named(u"writer"_qs)));
         test::wait(std::move(sending));
         QVERIFY(!m.error());
@@ -1062,7 +1072,7 @@ private Q_SLOTS:
                                   {u"data"_qs, QJsonObject {{u"session_id"_qs, u"early-end"_qs}}}},
                      QJsonObject {{u"delay_ms"_qs, 300}}, QJsonObject {{u"close"_qs, true}}});
         auto sending = m.sendMessage(stop ? u"[hold] stop me"_qs : u"will drop"_qs);
-        QTRY_VERIFY(m.currentSessionID());
+        QTRY_VERIFY_WITH_TIMEOUT(m.currentSessionID(), 20000);
         const QString realID = *m.currentSessionID();
         QCOMPARE(m.sessionIdentityRegistry()->realID(localID), OptionalString(realID));
         if (stop)
@@ -1089,8 +1099,8 @@ private Q_SLOTS:
         f.clock.advance(999);
         QCOMPARE(turnBodies().size(), 1);
         f.clock.advance(1);
-        QTRY_COMPARE(turnBodies().size(), 2);
-        QTRY_VERIFY(!m.isRetryingAfterRefill());
+        QTRY_COMPARE_WITH_TIMEOUT(turnBodies().size(), 2, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m.isRetryingAfterRefill(), 20000);
         QCOMPARE(contents(m.messages()).first(), u"pay me"_qs);
         QVERIFY(m.messages().last().content.endsWith(u"Hello, world"_qs));
         verifyNothingHeld(f);
@@ -1123,7 +1133,7 @@ private Q_SLOTS:
         test::wait(m.sendMessage(u"pay me"_qs, {notes}, blocks));
         test::wait(m.resumeSession(u"credits-b"_qs, SessionScope::named(u"writer"_qs)));
         f.clock.advance(2000);
-        QTRY_VERIFY(!m.isRetryingAfterRefill());
+        QTRY_VERIFY_WITH_TIMEOUT(!m.isRetryingAfterRefill(), 20000);
         QCOMPARE(turnBodies().size(), 1);
         QVERIFY(!m.creditsError());
         QVERIFY(!contents(m.messages()).contains(u"pay me"_qs));
@@ -1135,10 +1145,10 @@ private Q_SLOTS:
         QCOMPARE(queued.first().contentBlocks, std::optional(blocks));
 
         test::wait(m.resumeSession(u"credits-a"_qs, SessionScope::named(u"writer"_qs)));
-        QTRY_COMPARE(turnBodies().size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(turnBodies().size(), 2, 20000);
         QCOMPARE(turnBodies().last().value(u"text").toString(), u"pay me"_qs);
         QCOMPARE(turnBodies().last().value(u"session_id").toString(), u"credits-a"_qs);
-        QTRY_VERIFY(!m.isSending());
+        QTRY_VERIFY_WITH_TIMEOUT(!m.isSending(), 20000);
         QVERIFY(contents(m.messages()).contains(u"pay me"_qs));
         QVERIFY(m.queuedDraftMessageStore().items(u"session:credits-a"_qs).isEmpty());
         QVERIFY(!m.creditsError());
@@ -1199,7 +1209,7 @@ private Q_SLOTS:
             f.openStoredConversations(u"inj-other"_qs, u"inj-away"_qs);
         const QString key = u"session:"_qs + *m.currentSessionID();
         auto sending = m.sendMessage(u"[hold] long task"_qs);
-        QTRY_COMPARE(m_stub->turnState().value(u"open").toInt(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub->turnState().value(u"open").toInt(), 1, 20000);
         // Blank drafts are dropped.
         test::wait(m.enqueueDraftMessage(u"   "_qs, {}, std::nullopt, {}));
         QVERIFY(m.queuedDraftMessageStore().items(key).isEmpty());

@@ -9,6 +9,7 @@
 #include "engine/history/SessionIdentityRegistry.h"
 #include "platform/Defaults.h"
 #include "platform/Paths.h"
+#include "support/QueuedWork.h"
 #include "support/WaitTask.h"
 
 #include <QSignalSpy>
@@ -1029,7 +1030,7 @@ private Q_SLOTS:
         m.scheduleCurrentSessionRefresh();
         m.setCurrentSessionID(u"t"_qs);
         f.clock.advance(1000);
-        QTest::qWait(50);
+        test::runQueuedWork();
         QCOMPARE(reads.load(), 1);
     }
 

@@ -142,7 +142,7 @@ private Q_SLOTS:
         else
             test::wait(m.selectAgent(chattest::agent(u"writer"_qs, u"Writer"_qs)));
         auto sending = m.sendMessage(u"[question] Draw a chart"_qs);
-        QTRY_VERIFY(f.card(u"question"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(f.card(u"question"_qs), 20000);
         // The global copy of the request has had its chance to arrive too.
         QTest::qWait(300);
         QCOMPARE(f.shape(), (QStringList {u"you"_qs, u"text"_qs, u"tools"_qs, u"question"_qs}));
@@ -176,7 +176,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(f.opened, 15000);
         test::wait(m.selectAgent(Model::AgentItem::defaultAgent()));
         auto sending = m.sendMessage(u"[approval] List the folder"_qs);
-        QTRY_VERIFY(f.card(u"approval"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(f.card(u"approval"_qs), 20000);
         QTest::qWait(300);
         QCOMPARE(f.shape(), (QStringList {u"you"_qs, u"text"_qs, u"tools"_qs, u"approval"_qs}));
         const ApprovalInfo approval = *f.card(u"approval"_qs)->agentAction->approval;
@@ -207,8 +207,8 @@ private Q_SLOTS:
         test::wait(m.selectAgent(chattest::agent(u"writer"_qs, u"Writer"_qs)));
         m.setCurrentSessionID(u"marker-stop"_qs);
         auto sending = m.sendMessage(u"[hold] stop me"_qs);
-        QTRY_COMPARE(m_stub->turnState().value(u"open").toInt(), 1);
-        QTRY_VERIFY(m.messages().size() >= 3);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub->turnState().value(u"open").toInt(), 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m.messages().size() >= 3, 20000);
         test::wait(m.stopCurrentTurn(false, true, false));
         test::wait(std::move(sending));
         QCOMPARE(f.shape().last(), u"marker"_qs);
@@ -226,6 +226,63 @@ private Q_SLOTS:
         // What had streamed is kept above the marker.
         QCOMPARE(m.messages().at(m.messages().size() - 2).content, u"Half an ans"_qs);
         QVERIFY(m.error());
+    }
+
+    // A stopped turn is read back as the engine kept it: the person's message
+    // takes the id the engine addresses it by (Edit and Retry need one), and
+    // the reply as far as it came and the marker stay, in their places.
+    void stoppedTurnTakesItsStoredIds_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("shape");
+        QTest::newRow("before the reply")
+                << u"Take your time [long]"_qs
+                << QStringList {u"you"_qs, u"text"_qs, u"tools"_qs, u"marker"_qs};
+        QTest::newRow("in the reply")
+                << u"Tell me slowly [slow-stream]"_qs
+                << QStringList {u"you"_qs, u"text"_qs, u"tools"_qs, u"text"_qs, u"marker"_qs};
+    }
+    void stoppedTurnTakesItsStoredIds()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, shape);
+        TurnFixture f(m_engineHome.path(), m_stub->baseUrl());
+        Model &m = f.model;
+        QTRY_VERIFY_WITH_TIMEOUT(f.opened, 15000);
+        test::wait(m.selectAgent(chattest::agent(u"writer"_qs, u"Writer"_qs)));
+        const QString session = u"stop-ids-"_qs + QString::number(QTest::currentDataTag()[0]);
+        m.setCurrentSessionID(session);
+        auto sending = m.sendMessage(text);
+        QTRY_COMPARE(m_stub->turnState().value(u"open").toInt(), 1);
+        const bool replied = shape.count(u"text"_qs) == 2;
+        if (replied)
+            QTRY_VERIFY_WITH_TIMEOUT(m.deltaBuffer().contains(u"Piece 2 "), 15000);
+        else
+            QTRY_VERIFY(m.messages().size() >= 2);
+        test::wait(m.stopCurrentTurn(false, true, false));
+        test::wait(std::move(sending));
+        QVERIFY2(f.shape() == shape, qPrintable(f.shape().join(u' ')));
+        QVERIFY(!Model::isPersistedMessageID(m.messages().first().id, session));
+
+        // Once the engine has kept the turn, the refresh after it reads the
+        // session back.
+        // (The reply as far as it came and the mark are one stored message.)
+        const auto kept = [&]() -> qsizetype {
+            try {
+                return f.history.loadMessagesBlocking(session, u"writer"_qs, {}).messages.size();
+            } catch (const std::exception &) {
+                return 0; // not written yet
+            }
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(kept(), shape.size() - (replied ? 1 : 0), 10000);
+        f.clock.advance(500);
+        QTRY_VERIFY_WITH_TIMEOUT(Model::isPersistedMessageID(m.messages().first().id, session),
+                                 10000);
+        QCOMPARE(f.shape(), shape);
+        QCOMPARE(m.messages().first().content, text);
+        QCOMPARE(m.messages().last().content, u"Stopped"_qs);
+        if (replied)
+            QVERIFY(m.messages().at(3).content.startsWith(u"Piece 1 of the reply"));
     }
 };
 

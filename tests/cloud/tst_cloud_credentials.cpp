@@ -243,27 +243,67 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("unitTest");
         QTest::addColumn<bool>("automation");
-        QTest::newRow("normal run") << false << false;
-        QTest::newRow("automation alone") << false << true;
-        QTest::newRow("unit test (also automation)") << true << true;
+        QTest::addColumn<bool>("fileOnly");
+        QTest::newRow("normal run") << false << false << false;
+        QTest::newRow("automation alone") << false << true << false;
+        QTest::newRow("unit test (also automation)") << true << true << false;
+        QTest::newRow("a run's own configuration file") << false << false << true;
     }
 
     void switches()
     {
         QFETCH(bool, unitTest);
         QFETCH(bool, automation);
+        QFETCH(bool, fileOnly);
         MemoryStore store;
         store.items[{kApp, u"endpoint"_qs}] = "https://stored";
         store.items[{kEngineKey, u"legacy"_qs}] = "legacy";
-        StoredCloudCredentials credentials(home(), store, Switches {unitTest, automation});
-        QCOMPARE(credentials.keychainString(u"endpoint"_qs).has_value(), !unitTest);
-        QCOMPARE(credentials.engineKeychainAPIKey().has_value(), !automation);
+        StoredCloudCredentials credentials(home(), store,
+                                           Switches {unitTest, automation, fileOnly});
+        const bool appItems = !unitTest && !fileOnly;
+        QCOMPARE(credentials.keychainString(u"endpoint"_qs).has_value(), appItems);
+        QCOMPARE(credentials.engineKeychainAPIKey().has_value(), !automation && !fileOnly);
         if (automation)
             QVERIFY(store.reads.filter(u"ai.vantor"_qs).isEmpty());
+        if (fileOnly)
+            QCOMPARE(store.reads, QStringList());
         credentials.setKeychainString(u"api_key"_qs, u"k"_qs);
-        QCOMPARE(store.item(kApp, u"api_key"_qs).has_value(), !unitTest);
+        QCOMPARE(store.item(kApp, u"api_key"_qs).has_value(), appItems);
         credentials.deleteKeychainCredentials();
-        QCOMPARE(store.item(kApp, u"endpoint"_qs).has_value(), unitTest);
+        QCOMPARE(store.item(kApp, u"endpoint"_qs).has_value(), !appItems);
+    }
+
+    // A run's own file stands in for the engine's: the credential is read
+    // from it and cleared in it, and the person's stores are left alone.
+    void runConfigFileHoldsTheCredential()
+    {
+        writeFile("endpoint: https://person.example\napi_key: \"person-key\"\n");
+        const QString own = m_dir.path() + u"/run/cloud.yaml"_qs;
+        QDir().mkpath(m_dir.path() + u"/run"_qs);
+        {
+            QFile file(own);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("endpoint: https://127.0.0.1:4443\napi_key: run-key\n");
+        }
+        MemoryStore store;
+        store.items[{kApp, u"api_key"_qs}] = "stored-key";
+        store.items[{kApp, u"endpoint"_qs}] = "https://stored";
+        store.items[{kState, u"current_user_id"_qs}] = "u";
+        store.items[{kEngineKey, u"u"_qs}] = "engine-key";
+        StoredCloudCredentials credentials(home(), store, Switches {false, false, true}, own);
+        QCOMPARE(credentials.configFilePath(), own);
+        QCOMPARE(credentials.resolveCloudEndpoint(), std::optional(u"https://127.0.0.1:4443"_qs));
+        QCOMPARE(credentials.storedAPIKey(), std::nullopt);
+        QCOMPARE(credentials.configFileAPIKey(), std::optional(u"run-key"_qs));
+        QVERIFY(credentials.hasCloudCredentials());
+        platform::Defaults defaults(m_dir.path() + u"/defaults.ini"_qs);
+        credentials.clearStoredCredentials(defaults);
+        QCOMPARE(credentials.configFileAPIKey(), std::nullopt);
+        QVERIFY(!credentials.hasCloudCredentials());
+        QCOMPARE(store.reads, QStringList());
+        QCOMPARE(store.items.size(), size_t(4));
+        QCOMPARE(fileText(),
+                 QByteArray("endpoint: https://person.example\napi_key: \"person-key\"\n"));
     }
 
     void storeCloudCredentials_data()

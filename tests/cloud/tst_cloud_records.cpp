@@ -687,6 +687,19 @@ private Q_SLOTS:
         const QString failure = decodeFailure([&] { cloud::decodeChannelDate(text); });
         QCOMPARE(failure, parses ? QString() : u"Cannot parse date: "_qs + text);
     }
+
+    // What each failure is, for the words a person reads.
+    void errorClasses()
+    {
+        using K = ErrorClass::Kind;
+        QCOMPARE(MorvaneClientError::httpError(401, u"{}"_qs).errorClass(),
+                 (ErrorClass {K::cloudStatus, 401}));
+        QCOMPARE(MorvaneClientError::httpError(0, QString()).errorClass(), ErrorClass {});
+        QCOMPARE(MorvaneClientError::oauthFailed(u"no"_qs).errorClass(), ErrorClass {});
+        QCOMPARE(CloudTransportError(QNetworkReply::HostNotFoundError, u"host"_qs, false)
+                         .errorClass(),
+                 (ErrorClass {K::network, 0, QNetworkReply::HostNotFoundError, false}));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCloudRecords)

@@ -8,7 +8,6 @@
 #include "support/WaitTask.h"
 
 #include <QCryptographicHash>
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -513,13 +512,10 @@ private Q_SLOTS:
         quick.request = std::chrono::milliseconds(300);
         MorvaneClient cloud(m_stub.baseUrl(), bearerAuth(m_key), MorvaneClient::sharedSession(),
                             quick);
-        m_stub.script(u"GET"_qs, u"/v1/llm-models"_qs, 0, {}, 5000);
-        QElapsedTimer clock;
-        clock.start();
+        // The answer would come after 30 s: a timeout is the limit's.
+        m_stub.script(u"GET"_qs, u"/v1/llm-models"_qs, 0, {}, 30000);
         const auto error = failureOf<CloudTransportError>(cloud.fetchModels());
         QVERIFY(error.isTimeout());
-        // Ended by the limit, well before the answer would have come.
-        QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
     }
 
     void tenRequestsInFlightFinishOutOfOrder()

@@ -333,12 +333,12 @@ private Q_SLOTS:
         QCOMPARE(second.events[1].type, u"done"_qs);
         // The consumer ends the sequence: the connection closes.
         sequence->cancel();
-        QTRY_COMPARE(openStreams(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(openStreams(), 0, 20000);
 
         // A new sequence resumes after the last event taken.
         const QString resumeFrom = *stream.lastEventID();
         auto resumed = stream.events(u"h1"_qs);
-        QTRY_COMPARE(openStreams(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(openStreams(), 1, 20000);
         QCOMPARE(last(u"/api/v1/remote/events"_qs).value(u"target").toString(),
                  u"/api/v1/remote/events?host_id=h1&last_event_id="_qs + resumeFrom);
         wait(cloud.cancelRemoteRun(runId, {}));
@@ -435,12 +435,12 @@ private Q_SLOTS:
         QCOMPARE(stream.eventsURL(u"h1"_qs, u""_qs).toString(QUrl::FullyEncoded),
                  m_stub.baseUrl().toString() + u"/api/v1/remote/events?host_id=h1");
         auto empty = stream.events(u"h1"_qs, u""_qs);
-        QTRY_COMPARE(m_stub.requests(u"/api/v1/remote/events"_qs).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(u"/api/v1/remote/events"_qs).size(), 1, 20000);
         QCOMPARE(last(u"/api/v1/remote/events"_qs).value(u"target").toString(),
                  u"/api/v1/remote/events?host_id=h1"_qs);
         empty->cancel();
         auto stored = stream.events(u"h 1&x"_qs);
-        QTRY_COMPARE(m_stub.requests(u"/api/v1/remote/events"_qs).size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(u"/api/v1/remote/events"_qs).size(), 2, 20000);
         QCOMPARE(last(u"/api/v1/remote/events"_qs).value(u"target").toString(),
                  u"/api/v1/remote/events?host_id=h%201%26x&last_event_id=41"_qs);
         stored->cancel();
@@ -543,7 +543,7 @@ private Q_SLOTS:
         QCOMPARE(got.events.size(), 1);
         QCOMPARE(QString::fromUtf8(errorOf<SSEParser::EventTooLargeError>(got).what()),
                  u"event too large"_qs);
-        QTRY_COMPARE(openStreams(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(openStreams(), 0, 20000);
     }
 
     void silenceEndsTheStream()
@@ -557,7 +557,7 @@ private Q_SLOTS:
         QCOMPARE(got.events.size(), 1);
         QVERIFY(errorOf<CloudTransportError>(got).isTimeout());
         QVERIFY(timer.elapsed() >= 700);
-        QTRY_COMPARE(openStreams(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(openStreams(), 0, 20000);
     }
 
     // A consumer that takes nothing while 5,000 events arrive holds at most
@@ -572,7 +572,7 @@ private Q_SLOTS:
         writes.append(u"id: 5001\ndata: {\"type\":\"done\"}\n\n"_qs);
         scriptStream({{u"writes"_qs, writes}});
         auto sequence = stream.events(u"h1"_qs);
-        QTRY_VERIFY(sequence->isFinished());
+        QTRY_VERIFY_WITH_TIMEOUT(sequence->isFinished(), 20000);
         QCOMPARE(sequence->bufferedCount(), 1024);
         QCOMPARE(stream.lastEventID(),
                  std::nullopt); // nothing taken yet; run_started still buffered

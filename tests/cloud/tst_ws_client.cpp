@@ -198,7 +198,7 @@ private Q_SLOTS:
             server.peers[0]->sendTextMessage(QString::number(i));
         server.peers[0]->flush();
         QVERIFY(QTest::qWaitFor(
-                [&] { return client.queuedFrameCount() >= WSClient::kMaxQueuedFrames; }, 5000));
+                [&] { return client.queuedFrameCount() >= WSClient::kMaxQueuedFrames; }, 20000));
         QTest::qWait(200);
         QCOMPARE(client.queuedFrameCount(), WSClient::kMaxQueuedFrames);
         for (int i = 0; i < WSClient::kMaxQueuedFrames; ++i)

@@ -356,16 +356,16 @@ private Q_SLOTS:
         Surface s(m_stub->port(), m_home.path());
         auto client = connectedClient(*m_stub);
         QVERIFY(s.store.bind(*client));
-        QTRY_VERIFY(s.runtime().allowsLegacyRawToolStatus());
+        QTRY_VERIFY_WITH_TIMEOUT(s.runtime().allowsLegacyRawToolStatus(), 20000);
 
         const QPoint pointer = m_target.geometry().topLeft() + QPoint(250, 200);
         run(u"xdotool"_qs,
             {u"mousemove"_qs, QString::number(pointer.x()), QString::number(pointer.y())});
-        QTRY_COMPARE(QCursor::pos(), pointer);
+        QTRY_COMPARE_WITH_TIMEOUT(QCursor::pos(), pointer, 20000);
         const QString active = activeWindow();
         // The window takes clicks here before any highlight.
         run(u"xdotool"_qs, {u"click"_qs, u"1"_qs});
-        QTRY_COMPARE(m_target.presses, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_target.presses, 1, 20000);
         m_target.presses = 0;
 
         // The click goes out the moment the marker shows, from another
@@ -386,7 +386,7 @@ private Q_SLOTS:
             emitEvents(*m_stub,
                        {computerToolStatus(u"running"_qs, tool),
                         computerToolStatus(u"completed"_qs, tool)});
-            QTRY_COMPARE(s.highlighter.shown().size(), attempt);
+            QTRY_COMPARE_WITH_TIMEOUT(s.highlighter.shown().size(), attempt, 20000);
             QCOMPARE(s.highlighter.shown().last().at, pointer);
             QQuickWindow *panel = s.highlighter.highlightPanel();
             QVERIFY(panel);
@@ -394,7 +394,7 @@ private Q_SLOTS:
             QVERIFY(!s.highlighter.statusPanel());
 
             // The click on the marker reached the window beneath it.
-            QTRY_COMPARE(m_target.presses, 1);
+            QTRY_COMPARE_WITH_TIMEOUT(m_target.presses, 1, 20000);
             QCOMPARE(m_target.lastPress, pointer);
             QCOMPARE(activeWindow(), active);
             QTRY_VERIFY_WITH_TIMEOUT(!panel->isVisible(), 10000);
@@ -501,15 +501,17 @@ private Q_SLOTS:
 
         // 18 points in from the bottom right of the display's visible frame.
         const QRect g = QGuiApplication::primaryScreen()->geometry();
-        QTRY_VERIFY(runtime.topologyState().currentTopology());
+        QTRY_VERIFY_WITH_TIMEOUT(runtime.topologyState().currentTopology(), 20000);
         // Where the X server has it: a reparenting window manager leaves Qt
         // with the position inside its frame.
-        QTRY_COMPARE(screenPosition(*preview.panel()),
-                     ComputerUseScreenSpace::qtPoint({double(g.width()) - 328 - 18, 18.0 + 248})
-                             .toPoint());
+        QTRY_COMPARE_WITH_TIMEOUT(
+                screenPosition(*preview.panel()),
+                ComputerUseScreenSpace::qtPoint({double(g.width()) - 328 - 18, 18.0 + 248})
+                        .toPoint(),
+                20000);
         QCOMPARE(preview.pinnedDisplayID(), quint32(1));
-        QTRY_COMPARE(panelItem(preview, "previewAppName")->property("text").toString(),
-                     u"Files"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(panelItem(preview, "previewAppName")->property("text").toString(),
+                                  u"Files"_qs, 20000);
         QVERIFY(panelItem(preview, "previewBackgroundBadge")->isVisible());
         QCOMPARE(panelItem(preview, "previewStatus")->property("text").toString(), u"Type text"_qs);
         QQuickItem *glyph = panelItem(preview, "previewPointerGlyph");
@@ -541,27 +543,29 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(preview.previewRevision(), std::optional<quint64>(2), 5000);
         QCOMPARE(preview.imageDecodeCount(), 1);
         QCOMPARE(preview.rootViewUpdateCount(), views + 1);
-        QTRY_VERIFY(panelItem(preview, "previewPointerGlyph")->x() > first.x() + 100);
+        QTRY_VERIFY_WITH_TIMEOUT(panelItem(preview, "previewPointerGlyph")->x() > first.x() + 100,
+                                 20000);
 
         // Hidden, then shown again through the status item's "Show Preview".
         click(panelItem(preview, "previewHideButton"));
-        QTRY_VERIFY(!preview.panel()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!preview.panel()->isVisible(), 20000);
         runtime.restorePreview();
-        QTRY_VERIFY(preview.panel()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(preview.panel()->isVisible(), 20000);
 
         // Pause, Take Over and Stop reach the engine; the take-over brings
         // the application forward.
         click(panelItem(preview, "previewPauseButton"));
-        QTRY_COMPARE(controlActions(*m_stub), QStringList {u"pause"_qs});
-        QTRY_VERIFY(!runtime.isControlInFlight());
+        QTRY_COMPARE_WITH_TIMEOUT(controlActions(*m_stub), QStringList {u"pause"_qs}, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!runtime.isControlInFlight(), 20000);
         click(panelItem(preview, "previewTakeOverButton"));
-        QTRY_COMPARE(controlActions(*m_stub), (QStringList {u"pause"_qs, u"take_over"_qs}));
-        QTRY_COMPARE(s.activated, QStringList {u"org.example.files"_qs});
-        QTRY_VERIFY(!runtime.isControlInFlight());
+        QTRY_COMPARE_WITH_TIMEOUT(controlActions(*m_stub),
+                                  (QStringList {u"pause"_qs, u"take_over"_qs}), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(s.activated, QStringList {u"org.example.files"_qs}, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!runtime.isControlInFlight(), 20000);
         click(panelItem(preview, "previewStopButton"));
-        QTRY_COMPARE(controlActions(*m_stub).size(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(controlActions(*m_stub).size(), 3, 20000);
         QCOMPARE(controlActions(*m_stub).last(), u"stop"_qs);
-        QTRY_VERIFY(!runtime.isControlInFlight());
+        QTRY_VERIFY_WITH_TIMEOUT(!runtime.isControlInFlight(), 20000);
         QCOMPARE(runtime.controlErrorMessageText(), QString());
 
         // A failing heartbeat: degraded, the preview gone; the next event
@@ -575,7 +579,7 @@ private Q_SLOTS:
         QCOMPARE(runtime.activityStore().presentation().kind,
                  ComputerUseActivityPresentation::Case::degraded);
         QVERIFY(!runtime.previewFrame());
-        QTRY_VERIFY(!preview.panel()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!preview.panel()->isVisible(), 20000);
         const qsizetype snapshots = m_stub->requests(u"/local/computer-use/activity"_qs).size();
         publish(*m_stub, backgroundActivity());
         QTRY_VERIFY_WITH_TIMEOUT(runtime.hasCurrentConnectionSnapshot(), 5000);

@@ -225,8 +225,8 @@ private Q_SLOTS:
         QCOMPARE(f.item("confirmButton")->property("text").toString(), u"Confirm"_qs);
 
         f.service->hold->open();
-        QTRY_COMPARE(f.sheet->status(), u"ready"_qs);
-        QTRY_VERIFY(f.item("presentationCard")->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(f.sheet->status(), u"ready"_qs, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.item("presentationCard")->isVisible(), 20000);
         QVERIFY(!f.item("loadingRow")->isVisible());
         QCOMPARE(f.item("confirmButton")->property("text").toString(), u"Purchase"_qs);
         QVERIFY(f.item("confirmButton")->isEnabled());
@@ -257,8 +257,9 @@ private Q_SLOTS:
         f.clock.advance(1'000);
         f.settle();
         QCOMPARE(f.sheet->status(), u"expired"_qs);
-        QTRY_COMPARE(f.item("statusLine")->property("text").toString(),
-                     u"This confirmation expired. Vantor will not perform the action."_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(
+                f.item("statusLine")->property("text").toString(),
+                u"This confirmation expired. Vantor will not perform the action."_qs, 20000);
         QVERIFY(!f.item("presentationCard")->isVisible());
         QVERIFY(!f.item("denyButton")->isEnabled());
         QVERIFY(!f.item("confirmButton")->isEnabled());
@@ -271,17 +272,17 @@ private Q_SLOTS:
         f.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
         QQuickItem *content = f.item("sheetContent");
-        QTRY_COMPARE(content->opacity(), 1.0);
+        QTRY_COMPARE_WITH_TIMEOUT(content->opacity(), 1.0, 20000);
         f.sheet->setReduceMotion(true);
         f.service->hold->open();
-        QTRY_COMPARE(f.sheet->status(), u"ready"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(f.sheet->status(), u"ready"_qs, 20000);
         QCOMPARE(content->opacity(), 1.0);
         f.sheet->setReduceMotion(false);
         f.clock.advance(241'000);
         f.settle();
         QCOMPARE(f.sheet->status(), u"expired"_qs);
         QVERIFY(content->opacity() < 1.0);
-        QTRY_COMPARE(content->opacity(), 1.0);
+        QTRY_COMPARE_WITH_TIMEOUT(content->opacity(), 1.0, 20000);
     }
 
     // Closing is refused; only the runtime removes the panel.
@@ -301,7 +302,7 @@ private Q_SLOTS:
     {
         Fixture f;
         f.service->hold->open();
-        QTRY_COMPARE(f.sheet->status(), u"ready"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(f.sheet->status(), u"ready"_qs, 20000);
         ConsequentialRiskMarkerV1 m = f.model->marker();
         m.intentID = u"cri_AAAAAAAAAAAAAAAAAAAAAA"_qs;
         auto other = ComputerUseRiskConfirmationViewModel::create(

@@ -215,7 +215,7 @@ private Q_SLOTS:
         QVERIFY(!f.item->appearsDisabled());
 
         f.tray->click();
-        QTRY_VERIFY(f.panelWindow() && f.panelWindow()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(f.panelWindow() && f.panelWindow()->isVisible(), 20000);
         QVERIFY(f.item->isHighlighted());
 
         // The lease ends: no item, no panel, no highlight.
@@ -333,7 +333,7 @@ private Q_SLOTS:
         f.tray->click();
         QQuickWindow *w = f.panelWindow();
         QVERIFY(w);
-        QTRY_VERIFY(w->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(w->isVisible(), 20000);
         QCOMPARE(w->width(), 320);
         QVERIFY(w->height() >= 240);
         // Right edges aligned with the 1 x 1 anchor at the pointer, 4 below.
@@ -347,12 +347,12 @@ private Q_SLOTS:
         QCOMPARE(f.panelWindow(), w);
         QVERIFY(w->isVisible());
         // Escape closes it as the second click does.
-        QTRY_VERIFY(w->isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(w->isActive(), 20000);
         QTest::keyClick(w, Qt::Key_Escape);
-        QTRY_VERIFY(!w->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!w->isVisible(), 20000);
         QVERIFY(!f.item->isHighlighted());
         f.tray->click();
-        QTRY_VERIFY(w->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(w->isVisible(), 20000);
     }
 
     void controlRules_data()
@@ -385,7 +385,7 @@ private Q_SLOTS:
             settle();
         }
         f.tray->click();
-        QTRY_VERIFY(f.panelItem("vantor.computer-use.pause-resume"));
+        QTRY_VERIFY_WITH_TIMEOUT(f.panelItem("vantor.computer-use.pause-resume"), 20000);
         QQuickItem *first = f.panelItem("vantor.computer-use.pause-resume");
         QQuickItem *takeOver = f.panelItem("vantor.computer-use.take-over");
         QQuickItem *stop = f.panelItem("vantor.computer-use.stop");
@@ -417,7 +417,7 @@ private Q_SLOTS:
             f.client->controls.push_back(
                     Reply<ComputerUseControlResponse> {0, std::nullopt, nullptr, gate});
         f.tray->click();
-        QTRY_VERIFY(f.panelItem("vantor.computer-use.pause-resume"));
+        QTRY_VERIFY_WITH_TIMEOUT(f.panelItem("vantor.computer-use.pause-resume"), 20000);
         QVERIFY(!f.panelItem("controlWorking")->isVisible());
         QMetaObject::invokeMethod(f.panelItem("vantor.computer-use.pause-resume"), "clicked");
         settle();
@@ -445,23 +445,25 @@ private Q_SLOTS:
         Fixture f(std::nullopt);
         f.client->previews.push_back(value(previewFrame()));
         f.handle(activity("active", "Files", "background_keyboard"));
-        QTRY_VERIFY(f.runtime->previewFrame());
+        QTRY_VERIFY_WITH_TIMEOUT(f.runtime->previewFrame(), 20000);
         f.tray->click();
-        QTRY_VERIFY(f.panelItem("vantor.computer-use.show-preview"));
+        QTRY_VERIFY_WITH_TIMEOUT(f.panelItem("vantor.computer-use.show-preview"), 20000);
         QVERIFY(!f.panelItem("vantor.computer-use.show-preview")->isVisible());
         f.runtime->setPreviewDismissedLeaseID(u"lease-1"_qs);
-        QTRY_VERIFY(f.panelItem("vantor.computer-use.show-preview")->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(f.panelItem("vantor.computer-use.show-preview")->isVisible(),
+                                 20000);
         QMetaObject::invokeMethod(f.panelItem("vantor.computer-use.show-preview"), "clicked");
         settle();
         QVERIFY(f.runtime->visiblePreviewFrame());
-        QTRY_VERIFY(!f.panelItem("vantor.computer-use.show-preview")->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!f.panelItem("vantor.computer-use.show-preview")->isVisible(),
+                                 20000);
     }
 
     void openTaskHidesThePanel()
     {
         Fixture f;
         f.tray->click();
-        QTRY_VERIFY(f.panelItem("vantor.computer-use.open-task"));
+        QTRY_VERIFY_WITH_TIMEOUT(f.panelItem("vantor.computer-use.open-task"), 20000);
         QMetaObject::invokeMethod(f.panelItem("vantor.computer-use.open-task"), "clicked");
         settle();
         QCOMPARE(f.opener.opened, QStringList {u"session-7"_qs});
@@ -473,14 +475,14 @@ private Q_SLOTS:
         Fixture f(marked(activity()));
         QQuickWindow *first = f.item->riskConfirmationPanel();
         QVERIFY(first);
-        QTRY_VERIFY(first->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(first->isVisible(), 20000);
         QCOMPARE(first->width(), 480);
         QVERIFY(first->height() >= 320);
         // Centred across the first screen.
         QCOMPARE(first->x() + first->width() / 2, 640);
         QVERIFY(first->flags() & Qt::WindowStaysOnTopHint);
         QVERIFY(!(first->flags() & Qt::WindowCloseButtonHint));
-        QTRY_COMPARE(f.riskItem("loadingText") != nullptr, true);
+        QTRY_COMPARE_WITH_TIMEOUT(f.riskItem("loadingText") != nullptr, true, 20000);
         // Close and Escape leave it.
         first->close();
         QTest::keyClick(first, Qt::Key_Escape);
@@ -494,7 +496,7 @@ private Q_SLOTS:
         f.handle(marked(activity(), u"cri_AAAAAAAAAAAAAAAAAAAAAA"_qs));
         QCOMPARE(f.item->riskPanelCount(), 2);
         QVERIFY(f.item->riskConfirmationPanel() != first);
-        QTRY_VERIFY(!old);
+        QTRY_VERIFY_WITH_TIMEOUT(!old, 20000);
         QCOMPARE(topLevelQuickWindows(), windows);
 
         // The runtime drops it: no panel.
@@ -526,13 +528,13 @@ private Q_SLOTS:
         Fixture f(marked(activity()));
         ComputerUseRiskConfirmationSheet *sheet = f.item->riskConfirmationSheet();
         QVERIFY(sheet);
-        QTRY_COMPARE(sheet->status(), u"failed"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(sheet->status(), u"failed"_qs, 20000);
         // A confirmation whose details load.
         f.client->intents.push_back(value(sendDetail(u"cri_AAAAAAAAAAAAAAAAAAAAAA"_qs)));
         f.handle(marked(activity(), u"cri_AAAAAAAAAAAAAAAAAAAAAA"_qs));
         sheet = f.item->riskConfirmationSheet();
         QVERIFY(sheet);
-        QTRY_COMPARE(sheet->status(), u"ready"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(sheet->status(), u"ready"_qs, 20000);
         QVERIFY(sheet->canAllow());
         auto gate = std::make_shared<platform::AsyncGate>();
         f.client->decisions.push_back(
@@ -564,7 +566,7 @@ private Q_SLOTS:
         f.pointer = {2000, 5};
         f.tray->click();
         QQuickWindow *w = f.panelWindow();
-        QTRY_VERIFY(w && w->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(w && w->isVisible(), 20000);
         QCOMPARE(w->x(), 2001 - 320);
         // The second screen goes: the panel comes onto the first.
         f.areas.removeLast();

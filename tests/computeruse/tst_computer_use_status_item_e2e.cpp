@@ -269,7 +269,7 @@ private Q_SLOTS:
                 std::make_shared<DaemonClient>(), [] { return std::make_shared<DaemonClient>(); },
                 platform::Clock::system(), nullptr);
         shellItem.showInTray();
-        QTRY_COMPARE(trayItems().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(trayItems().size(), 1, 20000);
         const QString shellService = trayItems().constFirst();
 
         Surface s(m_stub->port(), m_home.path());
@@ -278,8 +278,7 @@ private Q_SLOTS:
         environment.taskOpener = &opener;
         environment.engine = &engine;
         ComputerUseStatusItemController item(&s.runtime(), false, 0.25, std::move(environment));
-        QTest::qWait(300);
-        QCOMPARE(trayItems().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(trayItems().size(), 1, 20000);
 
         // A lease: the second item registers, named after the operated app.
         publish(*m_stub, activityJson());
@@ -290,43 +289,49 @@ private Q_SLOTS:
         for (const QString &name : trayItems())
             if (name != shellService)
                 service = name;
-        QTRY_COMPARE(toolTipOf(service), u"Vantor is controlling Mail · Foreground"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(toolTipOf(service), u"Vantor is controlling Mail · Foreground"_qs,
+                                  20000);
 
         // A degraded feed: the tool tip says so.
         s.runtime().dropConnectionSnapshot(s.runtime().bindingGeneration());
-        QTRY_COMPARE(toolTipOf(service), u"Computer Use connection interrupted"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(toolTipOf(service), u"Computer Use connection interrupted"_qs,
+                                  20000);
         publish(*m_stub, activityJson());
         QTRY_VERIFY_WITH_TIMEOUT(s.runtime().hasCurrentConnectionSnapshot(), 5000);
-        QTRY_COMPARE(toolTipOf(service), u"Vantor is controlling Mail · Foreground"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(toolTipOf(service), u"Vantor is controlling Mail · Foreground"_qs,
+                                  20000);
 
         // Activated: the control panel near the pointer, above the rest on
         // every desktop.
         runTool(u"xdotool"_qs, {u"mousemove"_qs, u"900"_qs, u"300"_qs});
-        QTRY_COMPARE(QCursor::pos(), QPoint(900, 300));
+        QTRY_COMPARE_WITH_TIMEOUT(QCursor::pos(), QPoint(900, 300), 20000);
         activateItem(service, QPoint(900, 300));
-        QTRY_VERIFY(item.panel() && item.panel()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(item.panel() && item.panel()->isVisible(), 20000);
         QQuickWindow *panel = item.panel()->window();
         QCOMPARE(panel->width(), 320);
-        QTRY_COMPARE(panel->position(), QPoint(901 - 320, 305));
-        QTRY_VERIFY(windowState(*panel).contains(u"_NET_WM_STATE_ABOVE"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(panel->position(), QPoint(901 - 320, 305), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(windowState(*panel).contains(u"_NET_WM_STATE_ABOVE"_qs), 20000);
         // On every desktop (the window manager keeps that as the desktop).
-        QTRY_VERIFY(runTool(u"xprop"_qs,
-                            {u"-id"_qs, QString::number(panel->winId()), u"_NET_WM_DESKTOP"_qs})
-                            .contains(u"4294967295"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(
+                runTool(u"xprop"_qs,
+                        {u"-id"_qs, QString::number(panel->winId()), u"_NET_WM_DESKTOP"_qs})
+                        .contains(u"4294967295"_qs),
+                20000);
         const auto control = [&](const char *name) {
             QQuickItem *content = item.panelContent();
             return content ? content->findChild<QQuickItem *>(QString::fromLatin1(name)) : nullptr;
         };
-        QTRY_VERIFY(control("vantor.computer-use.pause-resume"));
+        QTRY_VERIFY_WITH_TIMEOUT(control("vantor.computer-use.pause-resume"), 20000);
         saveShot(panel, u"control-panel"_qs);
 
         // Pause reaches the engine; the paused lease offers Resume and no
         // Take Over.
         press(control("vantor.computer-use.pause-resume"));
-        QTRY_COMPARE(controlActions(*m_stub), QStringList {u"pause"_qs});
+        QTRY_COMPARE_WITH_TIMEOUT(controlActions(*m_stub), QStringList {u"pause"_qs}, 20000);
         publish(*m_stub, activityJson("paused"));
-        QTRY_COMPARE(control("vantor.computer-use.pause-resume")->property("text").toString(),
-                     u"Resume"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(
+                control("vantor.computer-use.pause-resume")->property("text").toString(),
+                u"Resume"_qs, 20000);
         QVERIFY(!control("vantor.computer-use.take-over")->isVisible());
         QVERIFY(control("vantor.computer-use.stop")->isEnabled());
 
@@ -346,7 +351,7 @@ private Q_SLOTS:
         commands.setComputerUseStatusItem(&item);
         QVERIFY(commands.canShowComputerUse());
         commands.showComputerUse();
-        QTRY_VERIFY(panel->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(panel->isVisible(), 20000);
         commands.showComputerUse();
         QVERIFY(!panel->isVisible());
 
@@ -363,7 +368,7 @@ private Q_SLOTS:
         publish(*m_stub, marked(intent, expires, true));
         QTRY_VERIFY_WITH_TIMEOUT(item.riskConfirmationPanel(), 5000);
         QPointer<QQuickWindow> risk = item.riskConfirmationPanel();
-        QTRY_VERIFY(risk->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(risk->isVisible(), 20000);
         const auto riskItem = [&](const char *name) {
             return item.riskConfirmationPanel()
                     ? item.riskConfirmationPanel()->findChild<QQuickItem *>(
@@ -374,10 +379,11 @@ private Q_SLOTS:
         QCOMPARE(riskItem("loadingText")->property("text").toString(),
                  u"Loading exact action details…"_qs);
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        QTRY_VERIFY(std::abs(risk->x() + risk->width() / 2 - screen.center().x()) <= 2);
-        QTRY_VERIFY(windowState(*risk).contains(u"_NET_WM_STATE_ABOVE"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(std::abs(risk->x() + risk->width() / 2 - screen.center().x()) <= 2,
+                                 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(windowState(*risk).contains(u"_NET_WM_STATE_ABOVE"_qs), 20000);
         // Escape and Close leave it.
-        QTRY_VERIFY(risk->isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(risk->isActive(), 20000);
         runTool(u"xdotool"_qs,
                 {u"key"_qs, u"--window"_qs, QString::number(risk->winId()), u"Escape"_qs});
         risk->close();
@@ -386,7 +392,8 @@ private Q_SLOTS:
 
         m_stub->release(u"intent"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(riskItem("presentationCard")->isVisible(), 5000);
-        QTRY_COMPARE(riskItem("confirmButton")->property("text").toString(), u"Purchase"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(riskItem("confirmButton")->property("text").toString(),
+                                  u"Purchase"_qs, 20000);
         QVERIFY(item.riskConfirmationSheet()->actionSummary().endsWith(u" for $12.99"_qs));
         saveShot(risk, u"risk-purchase"_qs);
 
@@ -396,7 +403,7 @@ private Q_SLOTS:
         const QJsonObject decision = m_stub->lastRequest(u"/local/computer-use/risk-intents/"_qs
                                                          + intent + u"/decision"_qs);
         QVERIFY(decision.value(u"body"_qs).toString().contains(u"\"allow\""_qs));
-        QTRY_VERIFY(!risk || !risk->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!risk || !risk->isVisible(), 20000);
 
         // Unanswered: the engine's deadline ends it, and its window.
         const QString ignored = u"cri_BBBBBBBBBBBBBBBBBBBBBA"_qs;

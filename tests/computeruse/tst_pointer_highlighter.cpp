@@ -260,8 +260,7 @@ private Q_SLOTS:
     {
         H highlighter(H::Environment {[] { return true; }, true});
         highlighter.show(K::move, u"Move pointer \u00B7 Files"_qs, true, {400, 400});
-        QTest::qWait(100);
-        QVERIFY(highlighter.highlightPanel()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(highlighter.highlightPanel()->isVisible(), 20000);
         highlighter.reset();
         QVERIFY(!highlighter.highlightPanel()->isVisible());
         QVERIFY(!highlighter.statusPanel()->isVisible());

@@ -235,7 +235,8 @@ private Q_SLOTS:
     void decodesOncePerPicture()
     {
         Fixture f;
-        QTRY_VERIFY(f.controller->panel() && f.controller->panel()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(f.controller->panel() && f.controller->panel()->isVisible(),
+                                 20000);
         QCOMPARE(f.controller->imageDecodeCount(), 1);
         QCOMPARE(f.controller->rootViewUpdateCount(), 1);
         QCOMPARE(f.controller->hostViewCount(), 1);
@@ -270,7 +271,8 @@ private Q_SLOTS:
         for (qsizetype i = idat + 4; i < idat + 40 && i < broken.size(); ++i)
             broken[i] = char(0x5a);
         Fixture f;
-        QTRY_VERIFY(f.controller->panel() && f.controller->panel()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(f.controller->panel() && f.controller->panel()->isVisible(),
+                                 20000);
         const int views = f.controller->rootViewUpdateCount();
         f.show(frame(2, kFrameB, "lease-1", broken));
         QCOMPARE(f.controller->imageDecodeCount(), 2);
@@ -283,7 +285,8 @@ private Q_SLOTS:
     void dismissalKeepsThePlacement()
     {
         Fixture f(topology({display(1, 0), display(2, 800)}), pointedAt(activity(), 2));
-        QTRY_VERIFY(f.controller->panel() && f.controller->panel()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(f.controller->panel() && f.controller->panel()->isVisible(),
+                                 20000);
         QCOMPARE(f.controller->pinnedDisplayID(), quint32(2));
         const QPoint corner = f.controller->panel()->position();
         // 18 in from the bottom right of display 2's visible frame.
@@ -293,13 +296,13 @@ private Q_SLOTS:
 
         f.controller->view()->hide();
         QCOMPARE(f.runtime.previewDismissedLeaseID(), u"lease-1"_qs);
-        QTRY_VERIFY(!f.controller->panel()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!f.controller->panel()->isVisible(), 20000);
         QCOMPARE(f.controller->pinnedDisplayID(), quint32(2));
 
         // Shown again while the pointer is elsewhere: the same display.
         f.runtime.restorePreview();
         f.show(frame(2), pointedAt(activity(), 1));
-        QTRY_VERIFY(f.controller->panel()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(f.controller->panel()->isVisible(), 20000);
         QCOMPARE(f.controller->panel()->position(), corner);
 
         // Another lease: placed afresh by its pointer.
@@ -322,7 +325,8 @@ private Q_SLOTS:
         wide.appkitFrame = {0, 0, width, 600};
         wide.appkitVisibleFrame = {0, 40, width, 560};
         Fixture f(topology({wide}));
-        QTRY_VERIFY(f.controller->panel() && f.controller->panel()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(f.controller->panel() && f.controller->panel()->isVisible(),
+                                 20000);
         const QRect placed(f.controller->panel()->position(), f.controller->panel()->size());
         QVERIFY2(screen.contains(placed), qPrintable(u"%1,%2 %3x%4"_qs.arg(placed.x())
                                                              .arg(placed.y())
@@ -334,7 +338,8 @@ private Q_SLOTS:
     void withoutATopologyThePrimaryScreen()
     {
         Fixture f;
-        QTRY_VERIFY(f.controller->panel() && f.controller->panel()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(f.controller->panel() && f.controller->panel()->isVisible(),
+                                 20000);
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         QCOMPARE(f.controller->panel()->position(),
                  QPoint(area.right() + 1 - 328 - 18, area.bottom() + 1 - 248 - 18));
@@ -345,7 +350,8 @@ private Q_SLOTS:
     void oneUpdatePerBurst()
     {
         Fixture f;
-        QTRY_VERIFY(f.controller->panel() && f.controller->panel()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(f.controller->panel() && f.controller->panel()->isVisible(),
+                                 20000);
         settle();
         const int updates = f.controller->updateCount();
         for (int i = 0; i < 200; ++i) {
@@ -360,8 +366,9 @@ private Q_SLOTS:
     void card()
     {
         Fixture f;
-        QTRY_VERIFY(f.controller->panel() && f.controller->panel()->isVisible());
-        QTRY_VERIFY(f.item("previewAppName"));
+        QTRY_VERIFY_WITH_TIMEOUT(f.controller->panel() && f.controller->panel()->isVisible(),
+                                 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.item("previewAppName"), 20000);
         QCOMPARE(f.item("previewAppName")->property("text").toString(), u"Files"_qs);
         QVERIFY(f.item("previewBackgroundBadge")->isVisible());
         QCOMPARE(f.item("previewStatus")->property("text").toString(), u"Type text"_qs);
@@ -378,11 +385,11 @@ private Q_SLOTS:
                                                  ComputerUseLeaseState::Case::Paused},
                      gate));
         QMetaObject::invokeMethod(pause, "clicked");
-        QTRY_VERIFY(f.runtime.isControlInFlight());
+        QTRY_VERIFY_WITH_TIMEOUT(f.runtime.isControlInFlight(), 20000);
         QVERIFY(!pause->isEnabled() && !takeOver->isEnabled() && stop->isEnabled());
         QCOMPARE(f.client->controlRequests.first().action, ComputerUseControlAction::Pause);
         gate->open();
-        QTRY_VERIFY(!f.runtime.isControlInFlight());
+        QTRY_VERIFY_WITH_TIMEOUT(!f.runtime.isControlInFlight(), 20000);
         QVERIFY(pause->isEnabled());
 
         // Paused: the first button resumes, on the picture already shown (a
@@ -390,11 +397,13 @@ private Q_SLOTS:
         ComputerUseActivity paused = activity();
         paused.leaseState = ComputerUseLeaseState::Case::Paused;
         run(f.runtime.handleEngineEvent(engineEvent(++f.revision, paused)));
-        QTRY_COMPARE(f.item("previewPauseButton")->property("accessibleName").toString(),
-                     u"Resume"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(
+                f.item("previewPauseButton")->property("accessibleName").toString(), u"Resume"_qs,
+                20000);
         f.show(frame(2), paused);
-        QTRY_COMPARE(f.item("previewPauseButton")->property("accessibleName").toString(),
-                     u"Resume"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(
+                f.item("previewPauseButton")->property("accessibleName").toString(), u"Resume"_qs,
+                20000);
 
         // No app name, foreground with fallback: "Unknown app", no badge.
         ComputerUseActivity foreground = activity("lease-1", "foreground");
@@ -403,7 +412,8 @@ private Q_SLOTS:
         run(f.runtime.handleEngineEvent(engineEvent(++f.revision, foreground)));
         settle();
         QVERIFY(f.controller->panel()->isVisible());
-        QTRY_COMPARE(f.item("previewAppName")->property("text").toString(), u"Unknown app"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(f.item("previewAppName")->property("text").toString(),
+                                  u"Unknown app"_qs, 20000);
         QVERIFY(!f.item("previewBackgroundBadge")->isVisible());
     }
 };

@@ -283,14 +283,72 @@ private Q_SLOTS:
         QCOMPARE(Attachment::mimeTypeForExtension(extension), mime);
     }
 
+    // The kind an extension (lower-cased by its callers, without the dot)
+    // is taken for: an image, a rich document, code, or none of them.
+    void fileKindSets_data()
+    {
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<QString>("kind");
+        const QString image = u"image"_qs;
+        const QString rich = u"rich"_qs;
+        const QString code = u"code"_qs;
+        const QString none;
+        for (const char16_t *e : {u"jpg", u"jpeg", u"png", u"gif", u"webp", u"heic", u"heif",
+                                  u"avif", u"tiff", u"bmp"})
+            QTest::addRow("image %s", qPrintable(QString::fromUtf16(e)))
+                    << QString::fromUtf16(e) << image;
+        for (const char16_t *e : {u"pdf", u"docx", u"xlsx", u"pptx"})
+            QTest::addRow("document %s", qPrintable(QString::fromUtf16(e)))
+                    << QString::fromUtf16(e) << rich;
+        for (const char16_t *e : {u"py", u"ts", u"tsx", u"go", u"swift", u"rs", u"c", u"hpp",
+                                  u"sh", u"zsh", u"yaml", u"yml", u"toml", u"xml", u"env",
+                                  u"sql", u"graphql", u"proto", u"makefile", u"dockerfile", u"r",
+                                  u"v", u"zig", u"exs", u"scss", u"css", u"html"})
+            QTest::addRow("code %s", qPrintable(QString::fromUtf16(e)))
+                    << QString::fromUtf16(e) << code;
+        // A vector picture is read as its source text, not shown.
+        QTest::newRow("svg is code") << u"svg"_qs << code;
+        for (const char16_t *e : {u"doc", u"odt", u"rtf", u"csv", u"json", u"txt", u"md",
+                                  u"zip", u"svgz", u"jp", u"pngs", u"mp4", u"key"})
+            QTest::addRow("none %s", qPrintable(QString::fromUtf16(e)))
+                    << QString::fromUtf16(e) << none;
+        QTest::newRow("upper case is not looked up") << u"PNG"_qs << none;
+        QTest::newRow("with its dot") << u".png"_qs << none;
+        QTest::newRow("empty") << QString() << none;
+    }
     void fileKindSets()
     {
-        QVERIFY(AttachmentLimits::imageExtensions().contains(u"PNG"_qs.toLower()));
-        QVERIFY(!AttachmentLimits::imageExtensions().contains(u"svg"_qs));
-        QVERIFY(AttachmentLimits::codeExtensions().contains(u"svg"_qs));
-        QCOMPARE(AttachmentLimits::imageExtensions().size(), 10);
-        QCOMPARE(AttachmentLimits::richDocumentExtensions().size(), 4);
-        QCOMPARE(AttachmentLimits::codeExtensions().size(), 47);
+        QFETCH(QString, extension);
+        QFETCH(QString, kind);
+        QStringList kinds;
+        if (AttachmentLimits::imageExtensions().contains(extension))
+            kinds << u"image"_qs;
+        if (AttachmentLimits::richDocumentExtensions().contains(extension))
+            kinds << u"rich"_qs;
+        if (AttachmentLimits::codeExtensions().contains(extension))
+            kinds << u"code"_qs;
+        // One kind at most.
+        QCOMPARE(kinds.join(u'+'), kind);
+    }
+
+    // Every listed extension is a lower-case name without its dot, in one
+    // set only; the byte limits are 500 MiB.
+    void fileKindSetsAreLowerCaseAndApart()
+    {
+        const QList<const QSet<QString> *> sets {&AttachmentLimits::imageExtensions(),
+                                                 &AttachmentLimits::richDocumentExtensions(),
+                                                 &AttachmentLimits::codeExtensions()};
+        QSet<QString> seen;
+        for (const QSet<QString> *set : sets) {
+            QVERIFY(!set->isEmpty());
+            for (const QString &extension : *set) {
+                QVERIFY2(!extension.isEmpty() && extension == extension.toLower()
+                                 && !extension.contains(u'.'),
+                         qPrintable(extension));
+                QVERIFY2(!seen.contains(extension), qPrintable(extension));
+                seen.insert(extension);
+            }
+        }
         QCOMPARE(AttachmentLimits::maxFileBytes, Q_INT64_C(524288000));
         QCOMPARE(AttachmentLimits::maxTotalBytes, Q_INT64_C(524288000));
     }

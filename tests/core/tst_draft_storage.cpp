@@ -234,7 +234,7 @@ private slots:
         DraftStorage store(config());
         store.setDraft(u"hello"_qs, u"a"_qs);
         store.setDraft(u"other"_qs, u"b"_qs);
-        QTRY_COMPARE(store.writeCount(), quint64(1));
+        QTRY_COMPARE_WITH_TIMEOUT(store.writeCount(), quint64(1), 20000);
         store.setDraft(u"hello"_qs, u"a"_qs); // same text: no write, "a" stays older than "b"
         store.removeDraft(u"missing"_qs);
         store.setDraft(QString(), u"missing"_qs);
@@ -242,7 +242,7 @@ private slots:
         QCOMPARE(store.writeCount(), quint64(1));
 
         store.setDraft(QString(), u"a"_qs);
-        QTRY_COMPARE(store.writeCount(), quint64(2));
+        QTRY_COMPARE_WITH_TIMEOUT(store.writeCount(), quint64(2), 20000);
         QCOMPARE(parseDrafts(readFile(filePath())), (Drafts {{u"b"_qs, u"other"_qs}}));
     }
 

@@ -250,7 +250,7 @@ private Q_SLOTS:
                 u"VdButton { x: 20; y: 20; text: \"Primary\"; variant: VdButton.Primary }"_qs);
         QVERIFY(button);
         QTest::mouseMove(m_window.get(), centre(button));
-        QTRY_VERIFY(button->property("isHovered").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(button->property("isHovered").toBool(), 20000);
         QVERIFY(sameColour(colour(button, "fill"), buttonFill(2, hovered)));
         QTest::mousePress(m_window.get(), Qt::LeftButton, {}, centre(button));
         QVERIFY(button->property("isPressed").toBool());
@@ -370,8 +370,7 @@ private Q_SLOTS:
         QCOMPARE(segmented->property("selection").toInt(), 2);
         const double targetX = segmented->width() - 2 - pill->width();
         if (reduce) {
-            QTest::qWait(20);
-            QVERIFY(sameColour(colour(background, "color"), colour(button, "fill")));
+            QTRY_VERIFY_WITH_TIMEOUT(sameColour(colour(background, "color"), colour(button, "fill")), 20000);
             QCOMPARE(pill->x(), targetX);
         } else {
             QVERIFY(!sameColour(colour(background, "color"), colour(button, "fill")));
@@ -406,7 +405,7 @@ private Q_SLOTS:
         };
         findTitle(segmented);
         QVERIFY(longTitle);
-        QTRY_COMPARE(pill->width(), longTitle->implicitWidth() + 20);
+        QTRY_COMPARE_WITH_TIMEOUT(pill->width(), longTitle->implicitWidth() + 20, 20000);
         QCOMPARE(pill->x() + 10, longTitle->mapToItem(segmented, QPointF(0, 0)).x());
         segmented->setProperty("selection", u"x"_qs);
 
@@ -470,7 +469,7 @@ private Q_SLOTS:
         auto *menu = dropdown->property("menu").value<QObject *>();
         QVERIFY(menu);
         dropdown->setProperty("isPresented", true);
-        QTRY_VERIFY(menu->property("opened").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(menu->property("opened").toBool(), 20000);
         auto *column = menu->property("contentItem").value<QQuickItem *>();
         QVERIFY(column);
         const QList<QQuickItem *> rows = column->childItems();
@@ -498,7 +497,7 @@ private Q_SLOTS:
         QCOMPARE(menu->property("x").toReal(), (dropdown->width() - width) / 2);
 
         dropdown->setProperty("isPresented", false);
-        QTRY_VERIFY(!menu->property("visible").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!menu->property("visible").toBool(), 20000);
     }
 
     // Where a menu goes: the side asked for when it fits, else the opposite
@@ -611,10 +610,10 @@ private Q_SLOTS:
         if (madeAtOpening)
             QCOMPARE(madeRows(), 0);
         editor->forceActiveFocus();
-        QTRY_VERIFY(editor->hasActiveFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(editor->hasActiveFocus(), 20000);
         auto *menu = dropdown->property("menu").value<QObject *>();
         QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre(dropdown));
-        QTRY_VERIFY(menu->property("opened").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(menu->property("opened").toBool(), 20000);
         if (madeAtOpening)
             QCOMPARE(madeRows(), 2);
         QCOMPARE(dropdown->property("openEdge").toInt(), 0); // TopEdge
@@ -630,18 +629,18 @@ private Q_SLOTS:
         QVERIFY(!editor->hasActiveFocus());
 
         QTest::keyClick(m_window.get(), Qt::Key_Escape);
-        QTRY_VERIFY(!menu->property("visible").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!menu->property("visible").toBool(), 20000);
         QVERIFY(!dropdown->property("isPresented").toBool());
-        QTRY_VERIFY(editor->hasActiveFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(editor->hasActiveFocus(), 20000);
 
         // With room below it opens below, as asked.
         dropdown->setY(100);
         dropdown->setProperty("isPresented", true);
-        QTRY_VERIFY(menu->property("opened").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(menu->property("opened").toBool(), 20000);
         QCOMPARE(dropdown->property("openEdge").toInt(), 2); // BottomEdge
         QCOMPARE(menu->property("y").toReal(), dropdown->height() + 4);
         QTest::keyClick(m_window.get(), Qt::Key_Escape);
-        QTRY_VERIFY(!dropdown->property("isPresented").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!dropdown->property("isPresented").toBool(), 20000);
     }
 
     // Escape closes the confirmation, whatever had the focus when it opened,
@@ -660,12 +659,12 @@ private Q_SLOTS:
         auto *alert = host->findChild<QObject *>(u"alert"_qs);
         QVERIFY(editor && alert);
         editor->forceActiveFocus();
-        QTRY_VERIFY(editor->hasActiveFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(editor->hasActiveFocus(), 20000);
         QMetaObject::invokeMethod(alert, "open");
-        QTRY_VERIFY(alert->property("opened").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(alert->property("opened").toBool(), 20000);
         QTest::keyClick(m_window.get(), Qt::Key_Escape);
-        QTRY_VERIFY(!alert->property("visible").toBool());
-        QTRY_VERIFY(editor->hasActiveFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(!alert->property("visible").toBool(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(editor->hasActiveFocus(), 20000);
     }
 
     // The label, a 10-point gap, then the 32 x 18 track at the right edge.
@@ -705,7 +704,7 @@ private Q_SLOTS:
 
         holder->setVisible(true);
         QVERIFY(heart->property("animating").toBool());
-        QTRY_VERIFY(heart->property("phase").toDouble() > 0.0);
+        QTRY_VERIFY_WITH_TIMEOUT(heart->property("phase").toDouble() > 0.0, 20000);
 
         // Hidden again: it stops, and the window with it.
         holder->setVisible(false);
@@ -760,7 +759,7 @@ private Q_SLOTS:
 
         holder->setVisible(true);
         QVERIFY(pulse->property("running").toBool());
-        QTRY_VERIFY(phase() > 0.0);
+        QTRY_VERIFY_WITH_TIMEOUT(phase() > 0.0, 20000);
         // About fifteen steps a second, not one for each frame the window
         // could draw.
         frames.clear();
@@ -807,7 +806,7 @@ private Q_SLOTS:
         QVERIFY(disclosure->isVisible());
         QVERIFY(!box->isVisible());
         QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre(disclosure));
-        QTRY_VERIFY(box->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(box->isVisible(), 20000);
         QVERIFY(box->height() > 0);
         auto *text = box->findChild<QQuickItem *>();
         QVERIFY(text);

@@ -5,6 +5,8 @@
 #include "platform/Error.h"
 
 #include <QLocale>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
 #include <stdexcept>
@@ -138,9 +140,66 @@ private Q_SLOTS:
     void lookupFallsBack()
     {
         QCOMPARE(ErrorPresenter::localized(u"Errors.No.Such"_qs), u"Errors.No.Such"_qs);
-        QCOMPARE(ErrorPresenter::messageKeys().size(), 37);
+        QCOMPARE(ErrorPresenter::localized(u"Errors.No.Such"_qs, u"ja"_qs), u"Errors.No.Such"_qs);
         QCOMPARE(ErrorPresenter::localized(u"Errors.Permission.Automation"_qs, u"zh-Hans"_qs),
                  u"需要\"自动化\"权限"_qs);
+        // A language the table does not have reads English.
+        QCOMPARE(ErrorPresenter::localized(u"Errors.Network.Offline"_qs, u"fr"_qs),
+                 u"No internet connection"_qs);
+    }
+
+    // Each area of the table reads in all three languages.
+    void messagesOfEachArea_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("en");
+        QTest::addColumn<QString>("zh");
+        QTest::addColumn<QString>("ja");
+        QTest::newRow("network") << u"Errors.Network.Offline"_qs << u"No internet connection"_qs
+                                 << u"当前没有网络连接"_qs << u"インターネットに接続されていません"_qs;
+        QTest::newRow("network timeout")
+                << u"Errors.Network.Timeout"_qs << u"Request timed out"_qs
+                << u"请求超时,请稍后重试"_qs << u"リクエストがタイムアウトしました"_qs;
+        QTest::newRow("http") << u"Errors.HTTP.BadRequest"_qs
+                              << u"Couldn't complete this request"_qs << u"请求有误,请稍后重试"_qs
+                              << u"リクエストに問題がありました"_qs;
+    }
+    void messagesOfEachArea()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, en);
+        QFETCH(QString, zh);
+        QFETCH(QString, ja);
+        QCOMPARE(ErrorPresenter::localized(key, u"en"_qs), en);
+        QCOMPARE(ErrorPresenter::localized(key, u"zh-Hans"_qs), zh);
+        QCOMPARE(ErrorPresenter::localized(key, u"ja"_qs), ja);
+    }
+
+    // Whatever key the table holds is found, once, and has a text of its
+    // own in every language; the areas the presenter names are all there.
+    void everyKeyReadsInEveryLanguage()
+    {
+        const QStringList keys = ErrorPresenter::messageKeys();
+        QCOMPARE(QSet<QString>(keys.cbegin(), keys.cend()).size(), keys.size());
+        static const QRegularExpression shape(u"^Errors\\.[A-Za-z]+\\.[A-Za-z]+$"_qs);
+        QSet<QString> areas;
+        for (const QString &key : keys) {
+            QVERIFY2(shape.match(key).hasMatch(), qPrintable(key));
+            areas.insert(key.section(u'.', 1, 1));
+            QSet<QString> texts;
+            for (const QString &language : {u"en"_qs, u"zh-Hans"_qs, u"ja"_qs}) {
+                const QString text = ErrorPresenter::localized(key, language);
+                QVERIFY2(!text.trimmed().isEmpty() && text != key,
+                         qPrintable(key + u" "_qs + language));
+                texts.insert(text);
+            }
+            // Translated, not English copied into the other languages.
+            QVERIFY2(texts.size() == 3, qPrintable(key));
+        }
+        for (const QString &area : {u"Network"_qs, u"HTTP"_qs, u"Daemon"_qs, u"SSE"_qs,
+                                    u"Auth"_qs, u"Billing"_qs, u"QZT"_qs, u"Permission"_qs,
+                                    u"File"_qs, u"Fallback"_qs})
+            QVERIFY2(areas.contains(area), qPrintable(area));
     }
 
     void recoveryActions_data()
@@ -214,6 +273,84 @@ private Q_SLOTS:
         QCOMPARE(presented.classKey, classKey);
         QCOMPARE(presented.originalText, classKey == u"unknown" ? QString() : message);
         QCOMPARE(presented.action.has_value(), classKey != u"unknown");
+    }
+
+    // The words come from the error's class; its message, in whatever
+    // language or wording, only fills the details or a stripped title.
+    void presentsByTheErrorsClass_data()
+    {
+        using K = ErrorClass::Kind;
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("network");
+        QTest::addColumn<bool>("timedOut");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("classKey");
+        const int none = int(QNetworkReply::NoError);
+        QTest::newRow("engine 503, message in German")
+                << int(K::engineStatus) << 503 << none << false
+                << u"Daemon error (503): Dienst nicht verfügbar"_qs << u"Engine unavailable"_qs
+                << u"http.daemon.503"_qs;
+        QTest::newRow("engine 404 shows the engine's words")
+                << int(K::engineStatus) << 404 << none << false
+                << u"Daemon error (404): session gone"_qs << u"session gone"_qs << u"unknown"_qs;
+        QTest::newRow("engine status over an offline-looking text")
+                << int(K::engineStatus) << 500 << none << false
+                << u"The Internet connection appears to be offline"_qs << u"Engine unavailable"_qs
+                << u"http.daemon.500"_qs;
+        QTest::newRow("cloud 401")
+                << int(K::cloudStatus) << 401 << none << false << u"HTTP 401: expired"_qs
+                << u"You've been signed out — please sign in again"_qs << u"http.morvane.401"_qs;
+        QTest::newRow("cloud 422 shows the cloud's words")
+                << int(K::cloudStatus) << 422 << none << false << u"HTTP 422: name taken"_qs
+                << u"name taken"_qs << u"unknown"_qs;
+        QTest::newRow("network host, Qt's own words")
+                << int(K::network) << 0 << int(QNetworkReply::HostNotFoundError) << false
+                << u"Host example.invalid not found"_qs << u"Can't reach the server"_qs
+                << u"network.cannot-find-host"_qs;
+        QTest::newRow("time limit, whatever the code")
+                << int(K::network) << 0 << int(QNetworkReply::OperationCanceledError) << true
+                << u"Operation canceled"_qs << u"Request timed out"_qs << u"network.timeout"_qs;
+        QTest::newRow("another network error keeps its words")
+                << int(K::network) << 0 << int(QNetworkReply::SslHandshakeFailedError) << false
+                << u"SSL handshake failed"_qs << u"SSL handshake failed"_qs << u"unknown"_qs;
+        QTest::newRow("busy agent")
+                << int(K::engineBusy) << 0 << none << false << u"queue full"_qs
+                << u"Agent is busy — try again in a moment"_qs << u"daemon.busy"_qs;
+        QTest::newRow("engine not running")
+                << int(K::engineNotRunning) << 0 << none << false << u"Connection refused"_qs
+                << u"Engine isn't running — starting it now…"_qs << u"daemon.not-running"_qs;
+    }
+    void presentsByTheErrorsClass()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, status);
+        QFETCH(int, network);
+        QFETCH(bool, timedOut);
+        QFETCH(QString, message);
+        QFETCH(QString, title);
+        QFETCH(QString, classKey);
+        class Classed final : public vantor::Error
+        {
+        public:
+            Classed(QString message, ErrorClass errorClass)
+                : Error(std::move(message))
+                , m_class(errorClass)
+            {
+            }
+            ErrorClass errorClass() const override { return m_class; }
+
+        private:
+            ErrorClass m_class;
+        };
+        const Classed error(
+                message,
+                {ErrorClass::Kind(kind), status, QNetworkReply::NetworkError(network), timedOut});
+        const PresentedError presented = ErrorPresenter::present(error);
+        QCOMPARE(presented.title, title);
+        QCOMPARE(presented.classKey, classKey);
+        QCOMPARE(presented.originalText, classKey == u"unknown" ? QString() : message);
     }
 
     void presentsErrorValues()

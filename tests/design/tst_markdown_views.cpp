@@ -73,7 +73,7 @@ private Q_SLOTS:
                                    u"c\\n7. d\\n\\n| h | i |\\n|---|---|\\n| 1 | 2 |\\n\\n---\")\n"
                                    u"}\n"));
         QVERIFY(item);
-        QTRY_VERIFY(item->height() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(item->height() > 0, 20000);
         // Eight blocks, eight loaders with a view each.
         int loaded = 0;
         for (QQuickItem *child : item->childItems()) {

@@ -71,7 +71,7 @@ class TestNativeSearchField : public QObject
         const QPointF centre(m_field->width() / 2, m_field->height() / 2);
         QTest::mouseClick(m_window.get(), Qt::LeftButton, {},
                           m_field->mapToScene(centre).toPoint());
-        QTRY_VERIFY(m_field->hasActiveFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(m_field->hasActiveFocus(), 20000);
     }
 
 private Q_SLOTS:

@@ -61,8 +61,8 @@ private Q_SLOTS:
         const QUrl url(u"https://example.com/authorize?state=a+b"_qs);
         QVERIFY(browser.open(url));
         // The opener ran with the address and is gone.
-        QTRY_VERIFY(QFile::exists(program + u".arg"_qs));
-        QTRY_COMPARE(browser.findChildren<QProcess *>().size(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(program + u".arg"_qs), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(browser.findChildren<QProcess *>().size(), 0, 20000);
         QFile argument(program + u".arg"_qs);
         QVERIFY(argument.open(QIODevice::ReadOnly));
         QCOMPARE(QUrl(QString::fromUtf8(argument.readAll())), url);

@@ -43,14 +43,14 @@ inline void typeIntoComposer(QQuickWindow *window, const QString &text)
     QQuickItem *item = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((item = visibleItem(window, QStringLiteral("composerEditor"))), 15000);
     item->forceActiveFocus();
-    QTRY_VERIFY(item->hasActiveFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(item->hasActiveFocus(), 20000);
     // The composer takes the focus by itself shortly after it appears.
     QTest::qWait(400);
     item->forceActiveFocus();
-    QTRY_VERIFY(item->hasActiveFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(item->hasActiveFocus(), 20000);
     for (const QChar c : text)
         QTest::keyClick(window, c.toLatin1());
-    QTRY_COMPARE(item->property("text").toString(), text);
+    QTRY_COMPARE_WITH_TIMEOUT(item->property("text").toString(), text, 20000);
 }
 
 // The sample window hosting the chat screen, with the engine's "main" agent

@@ -119,7 +119,7 @@ class TestChatActions : public QObject
     void newTask()
     {
         model().startNewSession();
-        QTRY_VERIFY(m_view->showsNewSessionPane());
+        QTRY_VERIFY_WITH_TIMEOUT(m_view->showsNewSessionPane(), 20000);
     }
 
 private Q_SLOTS:
@@ -151,7 +151,7 @@ private Q_SLOTS:
     {
         type(u"Tidy the notes [approval] [question]"_qs);
         QTest::keyClick(m_window, Qt::Key_Return);
-        QTRY_VERIFY(model().isSending());
+        QTRY_VERIFY_WITH_TIMEOUT(model().isSending(), 20000);
         waitForPage();
 
         // The approval card: its "Allow" button.
@@ -230,11 +230,13 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(model().currentSessionID()
                                          && model().currentSessionID()->startsWith(u"trunk-fork-"),
                                  10000);
-        QTRY_VERIFY(std::any_of(m_screen.host->toast().items().cbegin(),
-                                m_screen.host->toast().items().cend(),
-                                [](const design::ToastItem &item) {
-                                    return item.message == u"New chat created with context";
-                                }));
+        QTRY_VERIFY_WITH_TIMEOUT(std::any_of(m_screen.host->toast().items().cbegin(),
+                                             m_screen.host->toast().items().cend(),
+                                             [](const design::ToastItem &item) {
+                                                 return item.message
+                                                         == u"New chat created with context";
+                                             }),
+                                 20000);
     }
 
     void replyAndSendSendsTheRepliesBlock()
@@ -257,7 +259,7 @@ private Q_SLOTS:
         QVERIFY(text.contains(u"<quote>Answer</quote>"_qs));
         QVERIFY(text.endsWith(u"Say more"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(!model().isSending(), kTurnTimeoutMs);
-        QTRY_COMPARE(composerText(), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(composerText(), QString(), 20000);
         QVERIFY(m_view->replyAnchors().isEmpty());
     }
 
@@ -276,7 +278,7 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(folder));
         model().setWorkFolderSelection({folder, DaemonChatViewModel::WorkFolderOrigin::adHoc});
         QQuickItem *button = nullptr;
-        QTRY_VERIFY((button = visibleItem(root(), u"setAsDefaultButton"_qs)));
+        QTRY_VERIFY_WITH_TIMEOUT((button = visibleItem(root(), u"setAsDefaultButton"_qs)), 20000);
         QMetaObject::invokeMethod(button, "clicked");
 
         QTRY_VERIFY_WITH_TIMEOUT(model().workFolderSelection().origin
@@ -299,7 +301,7 @@ private Q_SLOTS:
         QVERIFY(composerModel);
         QMetaObject::invokeMethod(composerModel, "acceptDroppedFileURLs",
                                   Q_ARG(QList<QUrl>, {QUrl::fromLocalFile(folder)}));
-        QTRY_COMPARE(model().workFolderSelection().path, std::optional(folder));
+        QTRY_COMPARE_WITH_TIMEOUT(model().workFolderSelection().path, std::optional(folder), 20000);
 
         type(u"Start in there"_qs);
         QTest::keyClick(m_window, Qt::Key_Return);

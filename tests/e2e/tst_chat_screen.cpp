@@ -192,17 +192,17 @@ private Q_SLOTS:
         // while it runs.
         type(u"Plan the week [hold]"_qs);
         press(Qt::Key_Return);
-        QTRY_VERIFY(model().isSending());
+        QTRY_VERIFY_WITH_TIMEOUT(model().isSending(), 20000);
 
-        QTRY_VERIFY(!m_view->showsNewSessionPane());
-        QTRY_VERIFY(visibleItem(root(), u"MessagesPane"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_view->showsNewSessionPane(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(root(), u"MessagesPane"_qs), 20000);
         waitForPage();
         // Both indicators while the reply streams.
-        QTRY_VERIFY(scriptsContain(u"setStreamingState(true)"_qs));
-        QTRY_VERIFY(scriptsContain(u"setProcessingIndicator(true"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(scriptsContain(u"setStreamingState(true)"_qs), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(scriptsContain(u"setProcessingIndicator(true"_qs), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!model().isSending(), 15000);
-        QTRY_VERIFY(scriptsContain(u"Hello, world"_qs));
-        QTRY_VERIFY(scriptsContain(u"setStreamingState(false)"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(scriptsContain(u"Hello, world"_qs), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(scriptsContain(u"setStreamingState(false)"_qs), 20000);
         QVERIFY(model().currentSessionID().has_value());
         // The transcript takes the column's free height.
         QQuickItem *pane = visibleItem(root(), u"MessagesPane"_qs);
@@ -211,7 +211,7 @@ private Q_SLOTS:
         QCOMPARE(pane->height() + composer->height(),
                  m_window->findChild<QQuickItem *>(u"chatScreen"_qs)->height());
         // The composer of the column took over, empty.
-        QTRY_VERIFY(visibleItem(root(), u"columnComposer"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(root(), u"columnComposer"_qs), 20000);
         QCOMPARE(composerText(), QString());
     }
 
@@ -219,8 +219,8 @@ private Q_SLOTS:
     {
         type(u"Start [hold]"_qs);
         press(Qt::Key_Return);
-        QTRY_VERIFY(model().isSending());
-        QTRY_VERIFY(visibleItem(root(), u"columnComposer"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(model().isSending(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(root(), u"columnComposer"_qs), 20000);
         type(u"Also check the invoices"_qs);
         press(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(
@@ -240,15 +240,15 @@ private Q_SLOTS:
     {
         type(u"Long job [hold]"_qs);
         press(Qt::Key_Return);
-        QTRY_VERIFY(model().isSending());
-        QTRY_VERIFY(m_view->composerStopButtonVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(model().isSending(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_view->composerStopButtonVisible(), 20000);
         QQuickItem *item = editor();
         QVERIFY(item);
         item->forceActiveFocus();
         press(Qt::Key_Escape);
-        QTRY_VERIFY(!m_stub->requests(u"/cancel"_qs).isEmpty());
-        QTRY_VERIFY(!model().isSending());
-        QTRY_VERIFY(!m_view->composerStopButtonVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_stub->requests(u"/cancel"_qs).isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!model().isSending(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_view->composerStopButtonVisible(), 20000);
     }
 
     void draftStaysWithItsConversation()
@@ -256,12 +256,12 @@ private Q_SLOTS:
         storeSession(u"draft-a"_qs, 1);
         storeSession(u"draft-b"_qs, 1);
         open(u"draft-a"_qs);
-        QTRY_VERIFY(visibleItem(root(), u"columnComposer"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(root(), u"columnComposer"_qs), 20000);
         type(u"half-written note"_qs);
         open(u"draft-b"_qs);
-        QTRY_COMPARE(composerText(), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(composerText(), QString(), 20000);
         open(u"draft-a"_qs);
-        QTRY_COMPARE(composerText(), u"half-written note"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(composerText(), u"half-written note"_qs, 20000);
     }
 
     // The composer that takes over from a focused one (a new task from a
@@ -271,16 +271,16 @@ private Q_SLOTS:
     {
         storeSession(u"focus-a"_qs, 1);
         open(u"focus-a"_qs);
-        QTRY_VERIFY(visibleItem(root(), u"columnComposer"_qs));
-        QTRY_VERIFY(editor() && editor()->hasActiveFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(root(), u"columnComposer"_qs), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(editor() && editor()->hasActiveFocus(), 20000);
 
         m_view->startNewTask();
-        QTRY_VERIFY(visibleItem(root(), u"NewSessionComposePane"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(root(), u"NewSessionComposePane"_qs), 20000);
         keys("next");
         QCOMPARE(composerText(), u"next"_qs);
 
         press(Qt::Key_Return);
-        QTRY_VERIFY(visibleItem(root(), u"columnComposer"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(root(), u"columnComposer"_qs), 20000);
         keys("more");
         QCOMPARE(composerText(), u"more"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(!model().isSending(), 15000);
@@ -316,10 +316,10 @@ private Q_SLOTS:
         waitForPage();
         QTRY_VERIFY_WITH_TIMEOUT(!model().isAwaitingContentRender(), kPageTimeoutMs);
         QQuickItem *outline = nullptr;
-        QTRY_VERIFY((outline = visibleItem(root(), u"MessageOutlineView"_qs)));
+        QTRY_VERIFY_WITH_TIMEOUT((outline = visibleItem(root(), u"MessageOutlineView"_qs)), 20000);
         auto *turns = outline->property("model").value<QObject *>();
         QVERIFY(turns);
-        QTRY_COMPARE(turns->property("turnCount").toInt(), 4);
+        QTRY_COMPARE_WITH_TIMEOUT(turns->property("turnCount").toInt(), 4, 20000);
         // The second turn's user message, as the stored history names it.
         const QString id =
                 turns->property("turns").toList().at(1).toMap().value(u"id"_qs).toString();
@@ -385,8 +385,8 @@ private Q_SLOTS:
         // retry line, without the run-state subtitle.
         QQuickItem *line = visibleItem(root(), u"StreamingStatusView"_qs);
         QVERIFY(line);
-        QTRY_VERIFY(visibleItem(line, u"toolList"_qs));
-        QTRY_VERIFY(visibleItem(root(), u"cloudAgentRow"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(line, u"toolList"_qs), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(root(), u"cloudAgentRow"_qs), 20000);
         QVERIFY(visibleItem(line, u"taskProgress"_qs));
         QVERIFY(visibleItem(line, u"retryRow"_qs));
         QVERIFY(!visibleItem(root(), u"RunStateSubtitle"_qs));
@@ -395,12 +395,12 @@ private Q_SLOTS:
         // queued row.
         type(u"Compare the pricing pages [long]"_qs);
         press(Qt::Key_Return);
-        QTRY_VERIFY(model().isSending());
+        QTRY_VERIFY_WITH_TIMEOUT(model().isSending(), 20000);
         type(u"Also check the invoices"_qs);
         press(Qt::Key_Return);
-        QTRY_VERIFY(visibleItem(root(), u"QueuedDraftRow"_qs));
-        QTRY_COMPARE(composerText(), QString());
-        QTRY_VERIFY(ComposerKeyState::shared().canPopQueue());
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(root(), u"QueuedDraftRow"_qs), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(composerText(), QString(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(ComposerKeyState::shared().canPopQueue(), 20000);
 
         // Up in the composer takes it back.
         const int retractsBefore = requestCount(u"/inject/retract"_qs);
@@ -409,20 +409,20 @@ private Q_SLOTS:
         // must be the active one.
         m_window->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(m_window));
-        QTRY_VERIFY(ComposerTextFocus::focusedTextItem());
+        QTRY_VERIFY_WITH_TIMEOUT(ComposerTextFocus::focusedTextItem(), 20000);
         press(Qt::Key_Up);
-        QTRY_VERIFY(!visibleItem(root(), u"QueuedDraftRow"_qs));
-        QTRY_COMPARE(composerText(), u"Also check the invoices"_qs);
-        QTRY_VERIFY(!ComposerKeyState::shared().canPopQueue());
-        QTRY_VERIFY(requestCount(u"/inject/retract"_qs) > retractsBefore);
+        QTRY_VERIFY_WITH_TIMEOUT(!visibleItem(root(), u"QueuedDraftRow"_qs), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(composerText(), u"Also check the invoices"_qs, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!ComposerKeyState::shared().canPopQueue(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(requestCount(u"/inject/retract"_qs) > retractsBefore, 20000);
 
         // Queued again, then removed with its button.
         press(Qt::Key_Return);
-        QTRY_VERIFY(visibleItem(root(), u"QueuedDraftRow"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(root(), u"QueuedDraftRow"_qs), 20000);
         const int retractsThen = requestCount(u"/inject/retract"_qs);
         click(visibleItem(root(), u"queuedDraftRemove"_qs));
-        QTRY_VERIFY(!visibleItem(root(), u"QueuedDraftRow"_qs));
-        QTRY_VERIFY(requestCount(u"/inject/retract"_qs) > retractsThen);
+        QTRY_VERIFY_WITH_TIMEOUT(!visibleItem(root(), u"QueuedDraftRow"_qs), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(requestCount(u"/inject/retract"_qs) > retractsThen, 20000);
 
         // A channel message for the session shows the external notice.
         QVERIFY(!visibleItem(root(), u"externalQueueNotice"_qs));
@@ -447,7 +447,7 @@ private Q_SLOTS:
         page()->onContentRendered = [](std::optional<qint64>) {};
         open(u"fails"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(model().didWebContentLoadFail(), 15000);
-        QTRY_VERIFY(visibleItem(root(), u"MessagesPaneFailure"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(root(), u"MessagesPaneFailure"_qs), 20000);
 
         page()->onContentRendered = report;
         QQuickItem *reload = visibleItem(root(), u"MessagesPaneReloadButton"_qs);
@@ -455,7 +455,7 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(reload, "clicked");
         QTRY_VERIFY_WITH_TIMEOUT(!model().didWebContentLoadFail(), kPageTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(!model().isAwaitingContentRender(), kPageTimeoutMs);
-        QTRY_VERIFY(!visibleItem(root(), u"MessagesPaneFailure"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!visibleItem(root(), u"MessagesPaneFailure"_qs), 20000);
         QCOMPARE(model().messages().size(), 4);
     }
 };

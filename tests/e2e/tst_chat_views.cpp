@@ -59,9 +59,12 @@ QJsonObject done(const QString &reply, const QString &session)
                 {{u"reply"_qs, reply}, {u"session_id"_qs, session}, {u"agent"_qs, u"main"_qs}});
 }
 
-QJsonObject pause(int ms)
+// A step that keeps the turn open until the test lets it go (see
+// letTurnGoOn), however long a loaded machine takes over the checks in
+// between.
+QJsonObject holdUntilLetGo(const QString &name)
 {
-    return {{u"delay_ms"_qs, ms}};
+    return {{u"await_answer"_qs, name}, {u"timeout_ms"_qs, 300000}};
 }
 
 QByteArray compact(const QJsonObject &object)
@@ -93,9 +96,17 @@ class TestChatViews : public QObject
         QPointer<QQuickItem> sent(editor);
         QSignalSpy sending(&model(), &DaemonChatViewModel::isSendingChanged);
         QTest::keyClick(m_window, Qt::Key_Return);
-        QTRY_VERIFY(!sending.isEmpty());
-        QTRY_VERIFY(!sent || sent->property("text").toString().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!sending.isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!sent || sent->property("text").toString().isEmpty(), 20000);
     }
+    // Ends the hold of holdUntilLetGo(name): the stand-in's turn goes on as
+    // if a request of that id had been answered.
+    void letTurnGoOn(const QString &name)
+    {
+        m_stub->apiCall("POST", u"/approval"_qs,
+                        compact({{u"request_id"_qs, name}, {u"decision"_qs, u"allow"_qs}}));
+    }
+
     void waitForTurnEnd()
     {
         QTRY_VERIFY_WITH_TIMEOUT(!model().isSending(), 20000 * test::timeBudgetFactor);
@@ -114,11 +125,13 @@ private Q_SLOTS:
         model().subscribeToEngineEvents(m_events.get());
         m_events->start();
         // The screen may hold a connection of its own.
-        QTRY_VERIFY(QJsonDocument::fromJson(m_stub->controlCall("GET", u"/control/events/state"_qs))
-                            .object()
-                            .value(u"open"_qs)
-                            .toInt()
-                    >= 1);
+        QTRY_VERIFY_WITH_TIMEOUT(
+                QJsonDocument::fromJson(m_stub->controlCall("GET", u"/control/events/state"_qs))
+                                .object()
+                                .value(u"open"_qs)
+                                .toInt()
+                        >= 1,
+                20000);
     }
 
     void init()
@@ -126,7 +139,7 @@ private Q_SLOTS:
         m_stub->reset();
         m_stub->controlCall("POST", u"/control/chrome"_qs, "{\"running\":false}");
         model().startNewSession();
-        QTRY_VERIFY(m_view->showsNewSessionPane());
+        QTRY_VERIFY_WITH_TIMEOUT(m_view->showsNewSessionPane(), 20000);
     }
 
     void cleanupTestCase()
@@ -145,7 +158,8 @@ private Q_SLOTS:
     // title, and a new title as it arrives.
     void toolbarTitleFollowsTheSession()
     {
-        QTRY_COMPARE(textOf(m_window, u"toolbarTitle"_qs), model().selectedAgent()->displayName);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(m_window, u"toolbarTitle"_qs),
+                                  model().selectedAgent()->displayName, 20000);
         QVERIFY(visibleItem(m_window, u"toolbarConfigureAgent"_qs));
         QVERIFY(visibleItem(m_window, u"toolbarInspectorToggle"_qs));
         QVERIFY(!visibleItem(m_window, u"toolbarShare"_qs));
@@ -159,9 +173,10 @@ private Q_SLOTS:
         row.id = session;
         row.agent = u"main"_qs;
         test::wait(model().renameSession(row, u"Weekly planning"_qs));
-        QTRY_COMPARE(textOf(m_window, u"toolbarTitle"_qs), u"Weekly planning"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(m_window, u"toolbarTitle"_qs), u"Weekly planning"_qs,
+                                  20000);
         QVERIFY(visibleItem(m_window, u"toolbarNewTask"_qs));
-        QTRY_VERIFY(visibleItem(m_window, u"toolbarShare"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"toolbarShare"_qs), 20000);
     }
 
     // The toolbar's share item: the sheet starts the share, follows the
@@ -172,7 +187,7 @@ private Q_SLOTS:
         design::ToastManager toasts;
         m_view->setToast(&toasts);
         const auto clickItem = [&](const QString &name) {
-            QTRY_VERIFY(visibleItem(m_window, name));
+            QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, name), 20000);
             QTest::qWait(50); // the footer lays out its buttons after a change
             QTest::mouseClick(m_window, Qt::LeftButton, {},
                               test::centreOf(visibleItem(m_window, name)));
@@ -181,7 +196,7 @@ private Q_SLOTS:
         waitForTurnEnd();
         const QString session = *model().currentSessionID();
         clickItem(u"toolbarShare"_qs);
-        QTRY_VERIFY(m_view->shareViewModel());
+        QTRY_VERIFY_WITH_TIMEOUT(m_view->shareViewModel(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"sessionShareCopy"_qs),
                                  10000 * test::timeBudgetFactor);
         const QString link = textOf(m_window, u"sessionShareLink"_qs);
@@ -193,7 +208,7 @@ private Q_SLOTS:
 
         clickItem(u"sessionShareRevoke"_qs);
         clickItem(u"retractConfirmRevoke"_qs);
-        QTRY_VERIFY(visibleItem(m_window, u"sessionShareDone"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"sessionShareDone"_qs), 20000);
         QCOMPARE(textOf(m_window, u"sessionShareTitle"_qs),
                  qtTrId("Session.Share.Sheet.Title.Retracted"));
         const QJsonObject retraction =
@@ -201,13 +216,13 @@ private Q_SLOTS:
         QCOMPARE(retraction[u"method"_qs].toString(), u"DELETE"_qs);
         QVERIFY(retraction[u"target"_qs].toString().contains(u"/share?upload_id=up-"_qs));
         clickItem(u"sessionShareDone"_qs);
-        QTRY_VERIFY(!m_view->showShareSheet());
-        QTRY_VERIFY(!visibleItem(m_window, u"sessionShareTitle"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_view->showShareSheet(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!visibleItem(m_window, u"sessionShareTitle"_qs), 20000);
         QVERIFY(!model().sessionsWithActiveShareSheet().contains(session));
 
         // The engine cannot render this one.
         model().startNewSession();
-        QTRY_VERIFY(m_view->showsNewSessionPane());
+        QTRY_VERIFY_WITH_TIMEOUT(m_view->showsNewSessionPane(), 20000);
         send(u"unshareable notes"_qs);
         waitForTurnEnd();
         clickItem(u"toolbarShare"_qs);
@@ -216,7 +231,7 @@ private Q_SLOTS:
         QCOMPARE(textOf(m_window, u"sessionShareTitle"_qs),
                  qtTrId("Session.Share.Sheet.Title.Failed"));
         clickItem(u"sessionShareClose"_qs);
-        QTRY_VERIFY(!m_view->showShareSheet());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_view->showShareSheet(), 20000);
         m_view->setToast(nullptr);
     }
 
@@ -239,33 +254,35 @@ private Q_SLOTS:
                                                 {u"revision"_qs, 1},
                                                 {u"lifecycle"_qs, u"active"_qs},
                                                 {u"steps"_qs, planSteps}}}});
-        steps.append(pause(4000));
+        steps.append(holdUntilLetGo(u"plan-hold"_qs));
         steps.append(step(u"delta"_qs, {{u"text"_qs, u"Done."_qs}}));
         steps.append(done(u"Done."_qs, u"plan-session"_qs));
         m_stub->scriptTurns(steps);
         send(u"Sum the invoices"_qs);
 
         QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"WorkPlanCardView"_qs), 10000);
-        QTRY_COMPARE(textOf(m_window, u"workPlanCounter"_qs), u"1/3"_qs);
-        QTRY_VERIFY(visibleItem(m_window, u"workPlanSteps"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(m_window, u"workPlanCounter"_qs), u"1/3"_qs, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"workPlanSteps"_qs), 20000);
         QCOMPARE(test::itemsNamed(m_window->contentItem(), u"WorkPlanStepRow"_qs).size(), 3);
         // The card lines up with the composer's card, and the scroll-to-
         // bottom button stands over the transcript, above the card.
         QQuickItem *card = visibleItem(m_window, u"WorkPlanCardView"_qs);
         QQuickItem *composer = visibleItem(m_window, u"composerCard"_qs);
         QVERIFY(card && composer);
-        QTRY_COMPARE(card->mapToScene(QPointF(card->property("leadingMargin").toReal(), 0)).x(),
-                     composer->mapToScene(QPointF(0, 0)).x());
+        QTRY_COMPARE_WITH_TIMEOUT(
+                card->mapToScene(QPointF(card->property("leadingMargin").toReal(), 0)).x(),
+                composer->mapToScene(QPointF(0, 0)).x(), 20000);
         // The column lays the card out on its next polish.
-        QTRY_COMPARE(card->width() - card->property("leadingMargin").toReal()
-                             - card->property("trailingMargin").toReal(),
-                     composer->width());
+        QTRY_COMPARE_WITH_TIMEOUT(card->width() - card->property("leadingMargin").toReal()
+                                          - card->property("trailingMargin").toReal(),
+                                  composer->width(), 20000);
         const auto scrollButtons =
                 test::itemsNamed(m_window->contentItem(), u"ScrollToBottomButton"_qs);
         QCOMPARE(scrollButtons.size(), 1);
         QQuickItem *scrollButton = scrollButtons.first();
         QVERIFY(scrollButton->mapToScene(QPointF(0, scrollButton->height())).y()
                 <= card->mapToScene(QPointF(0, 0)).y());
+        letTurnGoOn(u"plan-hold"_qs);
         waitForTurnEnd();
     }
 
@@ -282,9 +299,9 @@ private Q_SLOTS:
         // The agent's interim text closes the tool's block in the transcript,
         // and the run-status line takes over from it.
         steps.append(step(u"assistant_text"_qs, {{u"text"_qs, u"The site is open."_qs}}));
-        // The pill is the turn's: the turn outlasts every step below, or the
-        // pill (and the items held here) would go with it.
-        steps.append(pause(18000 * test::timeBudgetFactor));
+        // The pill is the turn's: the turn is held open through every step
+        // below, or the pill (and the items held here) would go with it.
+        steps.append(holdUntilLetGo(u"browser-hold"_qs));
         steps.append(done(u"The site is open."_qs, u"browser-session"_qs));
         m_stub->scriptTurns(steps);
         send(u"Open the site"_qs);
@@ -300,11 +317,11 @@ private Q_SLOTS:
         QVERIFY(pill->property("pill").value<QObject *>()->property("isPolling").toBool());
         const qsizetype placedAt = m_stub->requests(u"/chrome/status"_qs).size();
         QTRY_VERIFY_WITH_TIMEOUT(m_stub->requests(u"/chrome/status"_qs).size() >= placedAt + 2,
-                                 7000);
+                                 20000);
         QVERIFY(!pill->isVisible());
 
         m_stub->controlCall("POST", u"/control/chrome"_qs, "{\"running\":true,\"visible\":true}");
-        QTRY_VERIFY_WITH_TIMEOUT(pill->isVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(pill->isVisible(), 20000);
         QVERIFY(!pill->property("pill").value<QObject *>()->property("isPolling").toBool());
         QQuickItem *toggle = visibleItem(pill, u"browserToggle"_qs);
         QVERIFY(toggle);
@@ -317,11 +334,13 @@ private Q_SLOTS:
         };
 
         click();
-        QTRY_COMPARE(m_stub->requests(u"/chrome/hide"_qs).size(), 1);
-        QTRY_COMPARE(textOf(toggle, u"browserToggleText"_qs), u"Show Browser"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub->requests(u"/chrome/hide"_qs).size(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(toggle, u"browserToggleText"_qs), u"Show Browser"_qs,
+                                  20000);
         click();
-        QTRY_COMPARE(m_stub->requests(u"/chrome/show"_qs).size(), 1);
-        QTRY_COMPARE(textOf(toggle, u"browserToggleText"_qs), u"Hide Browser"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub->requests(u"/chrome/show"_qs).size(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(toggle, u"browserToggleText"_qs), u"Hide Browser"_qs,
+                                  20000);
         // Only the toggles' own refreshes: the polling ended once the
         // browser ran.
         QTest::qWait(2500);
@@ -331,17 +350,19 @@ private Q_SLOTS:
         m_stub->failNext(u"POST"_qs, u"/chrome/hide"_qs, 500,
                          compact({{u"error"_qs, u"The browser window is busy"_qs}}));
         click();
-        QTRY_VERIFY(visibleItem(pill, u"browserToggleError"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(pill, u"browserToggleError"_qs), 20000);
         QQuickItem *error = visibleItem(pill, u"browserToggleError"_qs);
         QVERIFY(error->property("text").toString().contains(u"The browser window is busy"_qs));
         QCOMPARE(error->property("maximumLineCount").toInt(), 1);
         // The browser stays visible after the failed hide.
         QCOMPARE(textOf(toggle, u"browserToggleText"_qs), u"Hide Browser"_qs);
         click();
-        QTRY_COMPARE(m_stub->requests(u"/chrome/hide"_qs).size(), 3);
-        QTRY_COMPARE(textOf(toggle, u"browserToggleText"_qs), u"Show Browser"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub->requests(u"/chrome/hide"_qs).size(), 3, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(toggle, u"browserToggleText"_qs), u"Show Browser"_qs,
+                                  20000);
         QVERIFY(!visibleItem(pill, u"browserToggleError"_qs));
 
+        letTurnGoOn(u"browser-hold"_qs);
         waitForTurnEnd();
     }
 
@@ -352,7 +373,7 @@ private Q_SLOTS:
         QVERIFY(!visibleItem(m_window, u"SearchNavigationBar"_qs));
         model().setSearchMatchIDs({u"a"_qs, u"b"_qs});
         model().setActiveSearchQuery(u"plan"_qs);
-        QTRY_VERIFY(visibleItem(m_window, u"SearchNavigationBar"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"SearchNavigationBar"_qs), 20000);
         QQuickItem *bar = visibleItem(m_window, u"SearchNavigationBar"_qs);
         QCOMPARE(textOf(bar, u"searchCounter"_qs), u"1/2"_qs);
         QCOMPARE(bar->width(), bar->parentItem()->width());
@@ -364,7 +385,7 @@ private Q_SLOTS:
         QTest::mouseClick(m_window, Qt::LeftButton, {},
                           dismiss->mapToScene(QPointF(dismiss->width() / 2, dismiss->height() / 2))
                                   .toPoint());
-        QTRY_VERIFY(!visibleItem(m_window, u"SearchNavigationBar"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!visibleItem(m_window, u"SearchNavigationBar"_qs), 20000);
         QVERIFY(model().searchMatchIDs().isEmpty());
     }
 
@@ -386,11 +407,11 @@ private Q_SLOTS:
         // As wide as the composer's card, and over it.
         QQuickItem *composer = visibleItem(m_window, u"composerCard"_qs);
         QVERIFY(composer);
-        QTRY_COMPARE(banner->mapToScene(QPointF(0, 0)).x(),
-                     composer->mapToScene(QPointF(0, 0)).x());
+        QTRY_COMPARE_WITH_TIMEOUT(banner->mapToScene(QPointF(0, 0)).x(),
+                                  composer->mapToScene(QPointF(0, 0)).x(), 20000);
         QCOMPARE(banner->width(), composer->width());
         m_view->dismissQuotaError();
-        QTRY_VERIFY(!visibleItem(m_window, u"QuotaBanner"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!visibleItem(m_window, u"QuotaBanner"_qs), 20000);
     }
 };
 

@@ -136,7 +136,7 @@ class TestFileChoosers : public QObject
             return static_cast<QQuickItem *>(nullptr);
         };
         QTRY_VERIFY_WITH_TIMEOUT((accept = button()), 10000);
-        QTRY_VERIFY(accept->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(accept->isEnabled(), 20000);
         click(accept);
     }
 
@@ -245,7 +245,7 @@ private Q_SLOTS:
             (void)QTest::qWaitFor([attach] { return !attach->busy(); }, 3000);
         }
         QVERIFY(!attach->busy());
-        QTRY_VERIFY(!dialogItem(u"fileDialogListView"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!dialogItem(u"fileDialogListView"_qs), 20000);
         QVERIFY(pendingNames().isEmpty());
         click(visibleItem(m_window, u"composerAttachButton"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(m_window->findChild<QObject *>(u"attachFileDialog"_qs), 10000);

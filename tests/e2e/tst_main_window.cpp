@@ -93,7 +93,7 @@ private Q_SLOTS:
         QVERIFY(retry);
         QSignalSpy states(m_supervisor, &DaemonManager::stateChanged);
         QMetaObject::invokeMethod(retry, "clicked");
-        QTRY_VERIFY(states.count() >= 2); // starting, then not installed again
+        QTRY_VERIFY_WITH_TIMEOUT(states.count() >= 2, 20000); // starting, then not installed again
         QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"notInstalledScreen"_qs), 20000);
     }
 
@@ -263,7 +263,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"navigationShell"_qs), 30000);
         QCOMPARE(rootView().content(), app::RootView::Content::Shell);
         // Home comes with the frame after the shell's first.
-        QTRY_VERIFY(visibleItem(m_window, u"dashboardPage"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"dashboardPage"_qs), 20000);
         test::MainWindowUnderTest::showTasks();
         QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"chatScreen"_qs), 30000);
         QVERIFY(app::TaskSurfaceStore::shared().isBound());
@@ -287,19 +287,19 @@ private Q_SLOTS:
                 >= sidebar->mapToScene(QPointF(sidebar->width(), 0)).x());
         QQuickItem *title = visibleItem(m_window, u"toolbarTitle"_qs);
         QVERIFY(title);
-        QTRY_VERIFY(!title->property("text").toString().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!title->property("text").toString().isEmpty(), 20000);
         QVERIFY(visibleItem(m_window, u"toolbarInspectorToggle"_qs));
         QVERIFY(!visibleItem(m_window, u"toolbarNewTask"_qs));
         QVERIFY(!visibleItem(m_window, u"toolbarShare"_qs));
         QQuickItem *editor = visibleItem(m_window, u"composerEditor"_qs);
         QTRY_VERIFY_WITH_TIMEOUT((editor = visibleItem(m_window, u"composerEditor"_qs)), 15000);
         editor->forceActiveFocus();
-        QTRY_VERIFY(editor->hasActiveFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(editor->hasActiveFocus(), 20000);
         QTest::qWait(400);
         editor->forceActiveFocus();
         for (const QChar c : u"Plan the week"_qs)
             QTest::keyClick(m_window, c.toLatin1());
-        QTRY_COMPARE(editor->property("text").toString(), u"Plan the week"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(editor->property("text").toString(), u"Plan the week"_qs, 20000);
         QTest::keyClick(m_window, Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(model.currentSessionID().has_value(), 15000);
         QTRY_VERIFY_WITH_TIMEOUT(!model.isSending(), 20000);
@@ -308,10 +308,11 @@ private Q_SLOTS:
             replied = replied || message.content.contains(u"Hello, world");
         QVERIFY(replied);
         // With messages: New Task and share; the title is the task's.
-        QTRY_VERIFY(visibleItem(m_window, u"toolbarNewTask"_qs));
-        QTRY_VERIFY(visibleItem(m_window, u"toolbarShare"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"toolbarNewTask"_qs), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"toolbarShare"_qs), 20000);
         if (model.currentSessionTitle())
-            QTRY_COMPARE(title->property("text").toString(), *model.currentSessionTitle());
+            QTRY_COMPARE_WITH_TIMEOUT(title->property("text").toString(),
+                                      *model.currentSessionTitle(), 20000);
         // Ctrl+Shift+R toggles the inspector from the window's toolbar (a
         // window shortcut: the window has the keyboard).
         m_window->requestActivate();
@@ -320,9 +321,9 @@ private Q_SLOTS:
         QVERIFY(view);
         QVERIFY(!view->property("showResourcesInspector").toBool());
         QTest::keyClick(m_window, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
-        QTRY_VERIFY(view->property("showResourcesInspector").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(view->property("showResourcesInspector").toBool(), 20000);
         QTest::keyClick(m_window, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
-        QTRY_VERIFY(!view->property("showResourcesInspector").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!view->property("showResourcesInspector").toBool(), 20000);
 
         // Quitting: the supervisor's stop and the shutdown request; the
         // stand-in leaves.

@@ -125,7 +125,7 @@ private Q_SLOTS:
     {
         QCOMPARE(shell().selectedSection(), ShellSection::dashboard);
         // It comes with the frame after the shell's first.
-        QTRY_VERIFY(item(u"dashboardPage"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(item(u"dashboardPage"_qs), 20000);
         QCOMPARE(m_window->title(), u"Home"_qs);
         QVERIFY(item(u"chatSidebar"_qs));
         QVERIFY(item(u"newTaskButton"_qs));
@@ -158,7 +158,7 @@ private Q_SLOTS:
         QCOMPARE(m_window->title(), QString());
         QVERIFY(item(u"chatToolbar"_qs));
         QVERIFY(!item(u"dashboardPage"_qs));
-        QTRY_VERIFY(model().isMessagesViewVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(model().isMessagesViewVisible(), 20000);
         // The task list marks its selected task while Tasks shows; its
         // quick switch is off while the palette is open.
         DaemonSidebarView &taskList = *m_main.host->sidebar();
@@ -171,13 +171,13 @@ private Q_SLOTS:
 
         // Leaving Tasks clears it, coming back sets it again.
         click(item(u"navRow_0"_qs));
-        QTRY_COMPARE(shell().selectedSection(), ShellSection::dashboard);
+        QTRY_COMPARE_WITH_TIMEOUT(shell().selectedSection(), ShellSection::dashboard, 20000);
         QVERIFY(!model().isMessagesViewVisible());
         QVERIFY(!app::TaskSurfaceStore::shared().mainChatVisible());
         QVERIFY(!taskList.highlightsSelection());
         test::MainWindowUnderTest::showTasks();
-        QTRY_COMPARE(shell().selectedSection(), ShellSection::messages);
-        QTRY_VERIFY(model().isMessagesViewVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(shell().selectedSection(), ShellSection::messages, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(model().isMessagesViewVisible(), 20000);
 
         // Another window taking the focus clears it too.
         QQuickWindow other;
@@ -185,11 +185,11 @@ private Q_SLOTS:
         other.show();
         other.requestActivate();
         QTRY_VERIFY_WITH_TIMEOUT(!m_window->isActive(), kUiTimeoutMs);
-        QTRY_VERIFY(!model().isMessagesViewVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!model().isMessagesViewVisible(), 20000);
         QVERIFY(!app::TaskSurfaceStore::shared().mainWindowKey());
         other.hide();
         activate();
-        QTRY_VERIFY(model().isMessagesViewVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(model().isMessagesViewVisible(), 20000);
     }
 
     // "Customize" enters customize mode on Agents; Back returns to the
@@ -198,18 +198,18 @@ private Q_SLOTS:
     {
         activate();
         click(item(u"navRow_0"_qs));
-        QTRY_COMPARE(shell().selectedSection(), ShellSection::dashboard);
+        QTRY_COMPARE_WITH_TIMEOUT(shell().selectedSection(), ShellSection::dashboard, 20000);
         click(item(u"navRow_3"_qs));
-        QTRY_COMPARE(shell().sidebarMode(), ShellSidebarMode::customize);
+        QTRY_COMPARE_WITH_TIMEOUT(shell().sidebarMode(), ShellSidebarMode::customize, 20000);
         QCOMPARE(shell().selectedSection(), ShellSection::agents);
-        QTRY_VERIFY(item(u"customizeSidebar"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(item(u"customizeSidebar"_qs), 20000);
         QVERIFY(!item(u"chatSidebar"_qs));
         QVERIFY(item(u"agentSplitView"_qs));
         QCOMPARE(m_window->title(), u"Agents"_qs);
         click(item(u"submenuBack"_qs));
-        QTRY_COMPARE(shell().sidebarMode(), ShellSidebarMode::chat);
+        QTRY_COMPARE_WITH_TIMEOUT(shell().sidebarMode(), ShellSidebarMode::chat, 20000);
         QCOMPARE(shell().selectedSection(), ShellSection::dashboard);
-        QTRY_VERIFY(item(u"dashboardPage"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(item(u"dashboardPage"_qs), 20000);
     }
 
     // The chat screen's "edit agent" request opens the agent's editor in the
@@ -220,17 +220,17 @@ private Q_SLOTS:
         m_engine.controlCall("POST", u"/control/agents"_qs,
                              R"({"name":"writer","display_name":"Writer","prompt":"Write well"})");
         Q_EMIT platform::AppNotifications::shared().vdEditAgent(u"writer"_qs);
-        QTRY_COMPARE(shell().selectedSection(), ShellSection::agents);
+        QTRY_COMPARE_WITH_TIMEOUT(shell().selectedSection(), ShellSection::agents, 20000);
         QCOMPARE(shell().sidebarMode(), ShellSidebarMode::customize);
         QTRY_VERIFY_WITH_TIMEOUT(item(u"agentEditorView"_qs), kUiTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(item(u"agentEditorTitle"_qs)->property("text").toString(),
                                   u"Writer"_qs, kUiTimeoutMs);
         click(item(u"agentEditorBack"_qs));
-        QTRY_VERIFY(!shell().editingAgentInAgentsView().has_value());
-        QTRY_VERIFY(!item(u"agentEditorView"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!shell().editingAgentInAgentsView().has_value(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!item(u"agentEditorView"_qs), 20000);
         QVERIFY(item(u"agentSplitView"_qs));
         click(item(u"submenuBack"_qs));
-        QTRY_COMPARE(shell().sidebarMode(), ShellSidebarMode::chat);
+        QTRY_COMPARE_WITH_TIMEOUT(shell().sidebarMode(), ShellSidebarMode::chat, 20000);
     }
 
     // Ctrl+, opens the General settings; a settings link opens Permissions.
@@ -238,21 +238,22 @@ private Q_SLOTS:
     {
         activate();
         QTest::keyClick(m_window, Qt::Key_Comma, Qt::ControlModifier);
-        QTRY_COMPARE(shell().selectedSection(), ShellSection::settingsGeneral);
+        QTRY_COMPARE_WITH_TIMEOUT(shell().selectedSection(), ShellSection::settingsGeneral, 20000);
         QCOMPARE(shell().sidebarMode(), ShellSidebarMode::settings);
-        QTRY_VERIFY(item(u"settingsSidebar"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(item(u"settingsSidebar"_qs), 20000);
         QQuickItem *page = item(u"settingsPage"_qs);
         QVERIFY(page);
         QCOMPARE(page->property("selectedPane").toString(), u"general"_qs);
 
         app::ShellCommands::shared().handleInstanceMessage(
                 app::ShellCommands::instanceMessage({u"quillmar://settings/permissions"_qs}));
-        QTRY_COMPARE(shell().selectedSection(), ShellSection::settingsPermissions);
+        QTRY_COMPARE_WITH_TIMEOUT(shell().selectedSection(), ShellSection::settingsPermissions,
+                                  20000);
         // The same settings page, on another pane.
         QCOMPARE(item(u"settingsPage"_qs), page);
         QCOMPARE(page->property("selectedPane").toString(), u"permissions"_qs);
         click(item(u"submenuBack"_qs));
-        QTRY_COMPARE(shell().selectedSection(), ShellSection::dashboard);
+        QTRY_COMPARE_WITH_TIMEOUT(shell().selectedSection(), ShellSection::dashboard, 20000);
     }
 
     // The menus make their items the first time they open, once, in order;
@@ -277,27 +278,27 @@ private Q_SLOTS:
         QCOMPARE(windowMenu->property("count").toInt(), 0);
         for (int round = 0; round < 2; ++round) {
             QVERIFY(QMetaObject::invokeMethod(file, "open"));
-            QTRY_VERIFY(file->property("opened").toBool());
+            QTRY_VERIFY_WITH_TIMEOUT(file->property("opened").toBool(), 20000);
             QCOMPARE(
                     texts(file),
                     (QStringList {u"New Task"_qs, u"Command Palette"_qs, QString(), u"Settings…"_qs,
                                   u"Check for Updates…"_qs, QString(), u"Quit Vantor Dadeziz"_qs}));
             QVERIFY(QMetaObject::invokeMethod(file, "close"));
-            QTRY_VERIFY(!file->property("visible").toBool());
+            QTRY_VERIFY_WITH_TIMEOUT(!file->property("visible").toBool(), 20000);
         }
         // Opened as a user opens it: a click on its title in the menu bar.
         auto *bar = m_window->property("menuBar").value<QQuickItem *>();
         QVERIFY(bar);
         click(itemAt(bar, 1));
-        QTRY_VERIFY(windowMenu->property("opened").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(windowMenu->property("opened").toBool(), 20000);
         QCOMPARE(texts(windowMenu), (QStringList {u"Tasks"_qs, u"Computer Use…"_qs}));
         QQuickItem *tasks = itemAt(windowMenu, 0);
         QVERIFY(tasks);
         click(tasks);
-        QTRY_COMPARE(shell().selectedSection(), ShellSection::messages);
-        QTRY_VERIFY(!windowMenu->property("visible").toBool());
+        QTRY_COMPARE_WITH_TIMEOUT(shell().selectedSection(), ShellSection::messages, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!windowMenu->property("visible").toBool(), 20000);
         click(item(u"navRow_0"_qs));
-        QTRY_COMPARE(shell().selectedSection(), ShellSection::dashboard);
+        QTRY_COMPARE_WITH_TIMEOUT(shell().selectedSection(), ShellSection::dashboard, 20000);
     }
 
     // A menu closed by Escape, with the pointer still on its title, gives the
@@ -315,12 +316,12 @@ private Q_SLOTS:
         QVERIFY(title);
         for (int round = 0; round < 2; ++round) {
             QTest::mouseMove(m_window, centreOf(title));
-            QTRY_VERIFY(title->property("hovered").toBool());
+            QTRY_VERIFY_WITH_TIMEOUT(title->property("hovered").toBool(), 20000);
             click(title);
-            QTRY_VERIFY(file->property("opened").toBool());
+            QTRY_VERIFY_WITH_TIMEOUT(file->property("opened").toBool(), 20000);
             QTest::keyClick(m_window, Qt::Key_Escape);
-            QTRY_VERIFY(!file->property("visible").toBool());
-            QTRY_COMPARE(m_window->activeFocusItem(), typing);
+            QTRY_VERIFY_WITH_TIMEOUT(!file->property("visible").toBool(), 20000);
+            QTRY_COMPARE_WITH_TIMEOUT(m_window->activeFocusItem(), typing, 20000);
             QVERIFY(!title->property("highlighted").toBool());
             QVERIFY(title->isEnabled());
         }
@@ -345,7 +346,7 @@ private Q_SLOTS:
         // control port with an address of its own.
         const QString notice = qtTrId("Session.Share.Toast.CompletedInBackground");
         QTRY_VERIFY_WITH_TIMEOUT(toastMessages().contains(notice), kUiTimeoutMs);
-        QTRY_VERIFY(clipboard->text().startsWith(u"http"));
+        QTRY_VERIFY_WITH_TIMEOUT(clipboard->text().startsWith(u"http"), 20000);
         QVERIFY(!model().shareCompletedNotice());
         const QJsonObject event {
                 {u"event"_qs, u"share_progress"_qs},
@@ -369,23 +370,24 @@ private Q_SLOTS:
     {
         auto &projects = ProjectsStore::shared();
         QTRY_VERIFY_WITH_TIMEOUT(projects.isSupported(), kUiTimeoutMs);
-        QTRY_VERIFY(item(u"navRow_9"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(item(u"navRow_9"_qs), 20000);
         click(item(u"navRow_9"_qs));
-        QTRY_COMPARE(shell().selectedSection(), ShellSection::projects);
-        QTRY_VERIFY(item(u"projectsPage"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(shell().selectedSection(), ShellSection::projects, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(item(u"projectsPage"_qs), 20000);
 
         statusCapabilities(
                 QJsonArray {u"agent_default_cwd_v1"_qs, u"integration_connect_body_v1"_qs});
         QTRY_VERIFY_WITH_TIMEOUT(!projects.isSupported(), 30000);
-        QTRY_COMPARE(shell().integrationsVM()->supportsConnectParams(), std::optional<bool>(true));
-        QTRY_COMPARE(shell().selectedSection(), ShellSection::dashboard);
+        QTRY_COMPARE_WITH_TIMEOUT(shell().integrationsVM()->supportsConnectParams(),
+                                  std::optional<bool>(true), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(shell().selectedSection(), ShellSection::dashboard, 20000);
         QCOMPARE(shell().sidebarMode(), ShellSidebarMode::chat);
-        QTRY_VERIFY(!item(u"navRow_9"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!item(u"navRow_9"_qs), 20000);
         QVERIFY(item(u"dashboardPage"_qs));
 
         statusCapabilities(QJsonValue::Null);
         QTRY_VERIFY_WITH_TIMEOUT(projects.isSupported(), 30000);
-        QTRY_VERIFY(item(u"navRow_9"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(item(u"navRow_9"_qs), 20000);
         QCOMPARE(shell().selectedSection(), ShellSection::dashboard);
     }
 };

@@ -24,6 +24,7 @@
 #include "platform/DesktopNotifications.h"
 #include "platform/Paths.h"
 #include "support/DBusMock.h"
+#include "support/QueuedWork.h"
 #include "support/RequestBodies.h"
 #include "support/StubEngineProcess.h"
 #include "support/TimeBudget.h"
@@ -317,7 +318,7 @@ private Q_SLOTS:
 
         commands.handleInstanceMessage("{\"urls\": [\"https://example.com/settings\"]}");
         commands.handleInstanceMessage("not json");
-        QTest::qWait(200);
+        test::runQueuedWork();
         QCOMPARE(shell->selectedSection(), app::ShellSection::settingsPermissions);
 
         commands.handleInstanceMessage(app::ShellCommands::instanceMessage(

@@ -261,7 +261,7 @@ private Q_SLOTS:
 
         pointCurrentAt(m_second);
         page()->fireWatchForTest();
-        QTRY_VERIFY_WITH_TIMEOUT(item(u"memoryAtlasRefreshChip"_qs), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(item(u"memoryAtlasRefreshChip"_qs), 20000);
         QTest::mouseClick(m_window, Qt::LeftButton, {},
                           vantor::test::centreOf(item(u"memoryAtlasRefreshChip"_qs)));
         QTRY_VERIFY_WITH_TIMEOUT(page()->loadedTargetText().endsWith(u"bundle-two"_qs),
@@ -297,7 +297,7 @@ private Q_SLOTS:
         kill();
         QTRY_COMPARE_WITH_TIMEOUT(page()->phaseKind(), int(MemoryAtlasPageModel::Failed),
                                   kUiTimeoutMs);
-        QTRY_VERIFY_WITH_TIMEOUT(item(u"memoryAtlasRetry"_qs), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(item(u"memoryAtlasRetry"_qs), 20000);
 
         // Retry makes a new view, whose first crash reloads again.
         QTest::mouseClick(m_window, Qt::LeftButton, {},

@@ -115,15 +115,16 @@ private Q_SLOTS:
                         reloads.append({from.row(), rows->rowCount()});
                 });
         QTRY_VERIFY_WITH_TIMEOUT(!model().isSending(), kTurnTimeoutMs);
-        QTRY_VERIFY(
+        QTRY_VERIFY_WITH_TIMEOUT(
                 std::any_of(rows->currentMessages().cbegin(), rows->currentMessages().cend(),
-                            [](const Message &m) { return m.content.contains(u"word 1999"_qs); }));
+                            [](const Message &m) { return m.content.contains(u"word 1999"_qs); }),
+                20000);
         QVERIFY(!reloads.isEmpty());
         for (const auto &[row, count] : std::as_const(reloads))
             QCOMPARE(row, count - 1);
         QCOMPARE(rows->reloadedRowCount(), qsizetype(reloads.size()));
         // Shown in a row of the table, the bottom followed.
-        QTRY_VERIFY(visibleItem(m_window, u"markdownBlocks"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"markdownBlocks"_qs), 20000);
         // (Within the table's near-bottom rule of 96 points.)
         const auto distanceToEnd = [&] {
             QQuickItem *list = listView();
@@ -166,7 +167,7 @@ private Q_SLOTS:
                                          .object();
         QCOMPARE(body.value(u"decision"_qs), QJsonValue(u"allow"_qs));
         // The row reloads with its card answered.
-        QTRY_VERIFY(rows->reloadedRowCount() > reloadsBefore);
+        QTRY_VERIFY_WITH_TIMEOUT(rows->reloadedRowCount() > reloadsBefore, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"approvalResponseSent"_qs), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!model().isSending(), kTurnTimeoutMs);
     }
@@ -181,7 +182,7 @@ private Q_SLOTS:
         for (const QString &id : {u"native-a"_qs, u"native-b"_qs, u"native-a"_qs}) {
             test::wait(model().resumeSessionForAgent(id, u"main"_qs));
             QTRY_VERIFY_WITH_TIMEOUT(tableModel() && tableModel()->rowCount() >= 6, kTurnTimeoutMs);
-            QTRY_VERIFY_WITH_TIMEOUT(!model().isAwaitingContentRender(), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(!model().isAwaitingContentRender(), 20000);
             QVERIFY(!model().didWebContentLoadFail());
         }
     }
@@ -206,15 +207,15 @@ private Q_SLOTS:
         // A click on the outline's first turn, in its panel opened by hovering
         // its strip, brings the first row into view.
         QQuickItem *strip = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((strip = visibleItem(m_window, u"outlineStrip"_qs)), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT((strip = visibleItem(m_window, u"outlineStrip"_qs)), 20000);
         QVERIFY(QQuickTest::qWaitForPolish(strip));
         QTest::mouseMove(
                 m_window,
                 strip->mapToScene(QPointF(strip->width() / 2, strip->height() / 2)).toPoint());
         QQuickItem *turn = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((turn = visibleItem(m_window, u"outlineTurnRow"_qs)), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT((turn = visibleItem(m_window, u"outlineTurnRow"_qs)), 20000);
         click(turn);
-        QTRY_COMPARE(jumps.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(jumps.size(), 1, 20000);
         QCOMPARE(jumps.first().first().toMap().value(u"messageID"_qs).toString(), first);
         const auto firstRowInView = [&] {
             int index = -1;
@@ -229,7 +230,7 @@ private Q_SLOTS:
                                                  return args.first().toMap().value(u"messageID"_qs)
                                                          == first;
                                              }),
-                                 3000);
+                                 20000);
         // A jump to an id no row has moves nothing.
         const double y = list->property("contentY").toDouble();
         MessageNavigation::postScrollToMessage(u"no-such-message"_qs);

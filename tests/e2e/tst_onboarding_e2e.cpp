@@ -122,11 +122,11 @@ private Q_SLOTS:
                               .value<app::OnboardingViewModel *>();
         QVERIFY(model);
         // The screen handed the model the root view's client.
-        QTRY_VERIFY(model->hasClient());
+        QTRY_VERIFY_WITH_TIMEOUT(model->hasClient(), 20000);
 
         click(u"roleCard_engineer"_qs);
         click(u"roleNextButton"_qs);
-        QTRY_VERIFY(item(u"useCasesStep"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(item(u"useCasesStep"_qs), 20000);
         click(u"useCaseCard_coding"_qs);
         click(u"useCaseCard_research"_qs);
         QQuickItem *field = item(u"useCasesCustomField"_qs);

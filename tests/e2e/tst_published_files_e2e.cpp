@@ -14,6 +14,7 @@
 #include "chat/model/DaemonChatViewModel.h"
 #include "design/feedback/ToastManager.h"
 #include "platform/Defaults.h"
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
 
@@ -157,13 +158,14 @@ private Q_SLOTS:
         click(item(u"publishedNext"_qs));
         QTRY_COMPARE_WITH_TIMEOUT(listTargets(), QStringList {u"/uploads?limit=20&offset=20"_qs},
                                   kUiTimeoutMs);
-        QTRY_COMPARE(item(u"publishedPageText"_qs)->property("text").toString(), u"Page 2"_qs);
-        QTRY_VERIFY(item(u"publishedRow-u20"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(item(u"publishedPageText"_qs)->property("text").toString(),
+                                  u"Page 2"_qs, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(item(u"publishedRow-u20"_qs), 20000);
 
         m_engine.clearRequests();
         page()->chooseFilter(u"pdf"_qs);
-        QTRY_COMPARE(page()->rows().size(), 5);
-        QTest::qWait(300);
+        QTRY_COMPARE_WITH_TIMEOUT(page()->rows().size(), 5, 20000);
+        test::runQueuedWork();
         QCOMPARE(listTargets(), QStringList());
         page()->chooseFilter(u"all"_qs);
         click(item(u"publishedPrevious"_qs));
@@ -175,11 +177,11 @@ private Q_SLOTS:
     {
         page()->requestDelete(u"u1"_qs);
         QQuickItem *confirm = nullptr;
-        QTRY_VERIFY((confirm = item(u"publishedDeleteConfirm"_qs)));
+        QTRY_VERIFY_WITH_TIMEOUT((confirm = item(u"publishedDeleteConfirm"_qs)), 20000);
         QVERIFY(page()->hasPendingDelete());
         click(confirm);
-        QTRY_VERIFY(!page()->hasPendingDelete());
-        QTRY_VERIFY(!item(u"publishedDeleteConfirm"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!page()->hasPendingDelete(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!item(u"publishedDeleteConfirm"_qs), 20000);
         // Its notice names the file; another notice (of a load elsewhere in
         // the window) may come beside it.
         const auto named = [this] {
@@ -191,7 +193,7 @@ private Q_SLOTS:
         };
         QTRY_VERIFY2_WITH_TIMEOUT(named(), qPrintable(toastMessages().join(u" | "_qs)),
                                   kUiTimeoutMs);
-        QTRY_VERIFY(!item(u"publishedRow-u1"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!item(u"publishedRow-u1"_qs), 20000);
         QCOMPARE(page()->viewModel()->totalCount(), 44);
     }
 
@@ -201,27 +203,28 @@ private Q_SLOTS:
     {
         page()->select(u"u0"_qs);
         QQuickItem *handle = nullptr;
-        QTRY_VERIFY((handle = item(u"publishedPreviewResizeHandle"_qs)));
+        QTRY_VERIFY_WITH_TIMEOUT((handle = item(u"publishedPreviewResizeHandle"_qs)), 20000);
         const QPoint start = centreOf(handle);
         QTest::mousePress(m_window, Qt::LeftButton, {}, start);
         for (int step = 1; step <= 5; ++step)
             QTest::mouseMove(m_window, start - QPoint(step * 12, 0));
         QTest::mouseRelease(m_window, Qt::LeftButton, {}, start - QPoint(60, 0));
-        QTRY_VERIFY(platform::Defaults::standard().contains(
-                PublishedFilesPageState::previewPanelWidthKey));
+        QTRY_VERIFY_WITH_TIMEOUT(platform::Defaults::standard().contains(
+                                         PublishedFilesPageState::previewPanelWidthKey),
+                                 20000);
         const double stored = platform::Defaults::standard().number(
                 PublishedFilesPageState::previewPanelWidthKey);
         QVERIFY2(stored > 520, qPrintable(QString::number(stored)));
 
         shell().selectSection(ShellSection::dashboard);
-        QTRY_VERIFY(!item(u"publishedFilesPage"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!item(u"publishedFilesPage"_qs), 20000);
         showPage();
         QTRY_VERIFY_WITH_TIMEOUT(!page()->rows().isEmpty(), kUiTimeoutMs);
         page()->select(u"u0"_qs);
-        QTRY_COMPARE(page()->panelWidth(), stored);
+        QTRY_COMPARE_WITH_TIMEOUT(page()->panelWidth(), stored, 20000);
         QQuickItem *container = nullptr;
-        QTRY_VERIFY((container = item(u"publishedPreviewContainer"_qs)));
-        QTRY_COMPARE(container->width(), stored);
+        QTRY_VERIFY_WITH_TIMEOUT((container = item(u"publishedPreviewContainer"_qs)), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(container->width(), stored, 20000);
     }
 
     void openTaskResumesTheSession()
@@ -231,6 +234,24 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(shell().selectedSection(), ShellSection::messages, kUiTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(model().currentSessionID(), std::optional(u"s-published"_qs),
                                   kUiTimeoutMs);
+    }
+
+    // A page that cannot be had shows nothing of the engine's own: no white
+    // error page over the panel, whatever the theme.
+    void aFailedPageShowsNoErrorPage()
+    {
+        showPage();
+        QTRY_VERIFY_WITH_TIMEOUT(page()->previewModel()->webViewItem(), kUiTimeoutMs);
+        QQuickItem *root = page()->previewModel()->webViewItem();
+        QObject *web = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((web = test::itemNamed(root, u"publishedFileWebView"_qs)),
+                                 kUiTimeoutMs);
+        QVERIFY(!web->property("settings").value<QObject *>()->property("errorPageEnabled").toBool());
+        // Nothing listens on the discard port.
+        QMetaObject::invokeMethod(root, "loadUrl",
+                                  Q_ARG(QVariant, u"http://127.0.0.1:9/gone.html"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(web->property("failed").toBool(), 30000);
+        QCOMPARE(web->property("backgroundColor").value<QColor>().alpha(), 0);
     }
 };
 

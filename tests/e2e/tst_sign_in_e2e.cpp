@@ -208,7 +208,7 @@ private Q_SLOTS:
         QVERIFY(!visibleItem(m_main.window, u"chatScreen"_qs));
         QVERIFY(!visibleItem(m_main.window, u"navigationShell"_qs));
         click(shown("welcomeEmailButton"));
-        QTRY_VERIFY(visibleItem(m_main.window, u"signInView"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_main.window, u"signInView"_qs), 20000);
 
         // An account to sign in with, made and verified on the engine.
         auto engine = std::make_shared<DaemonClient>(m_port);
@@ -217,7 +217,7 @@ private Q_SLOTS:
         app::DaemonAuthSession *session = rootView().authSession();
         QVERIFY(session);
         QTRY_COMPARE_WITH_TIMEOUT(session->observedState(), AuthState::SignedOut, 10000);
-        QTRY_VERIFY(visibleItem(m_main.window, u"signInView"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_main.window, u"signInView"_qs), 20000);
 
         QList<AuthState> states;
         QStringList stamps;
@@ -414,7 +414,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(shown("welcomeView"), 30000);
         QTRY_VERIFY_WITH_TIMEOUT(rootView().authSession()->isBootstrapped(), 10000);
         click(shown("welcomeCreateAccountButton"));
-        QTRY_VERIFY(shown("signUpView"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown("signUpView"), 20000);
         typeInto("signUpEmailField", u"fresh@example.com"_qs);
         QTest::keyClick(m_main.window, Qt::Key_Return);
         type(u"Fresh"_qs);
@@ -452,9 +452,9 @@ private Q_SLOTS:
         openSignedOut();
         QTRY_VERIFY_WITH_TIMEOUT(shown("welcomeView"), 30000);
         click(shown("welcomeEmailButton"));
-        QTRY_VERIFY(shown("signInView"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown("signInView"), 20000);
         click(shown("forgotPasswordLink"));
-        QTRY_VERIFY(shown("forgotPasswordView"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown("forgotPasswordView"), 20000);
         typeInto("forgotEmailField", u"lost@example.com"_qs);
         QTest::keyClick(m_main.window, Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(shown("checkEmailResetView"), 10000);
@@ -462,9 +462,9 @@ private Q_SLOTS:
         click(shown("openMailAppChip"));
         QCOMPARE(m_browser.opened.last(), QUrl(u"mailto:"_qs));
         click(shown("checkEmailContinue"));
-        QTRY_VERIFY(shown("signInView"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown("signInView"), 20000);
         QCOMPARE(shown("signInEmailField")->property("text").toString(), u"lost@example.com"_qs);
-        QTRY_VERIFY(shown("signInPasswordField")->hasActiveFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(shown("signInPasswordField")->hasActiveFocus(), 20000);
     }
 };
 

@@ -3,9 +3,11 @@
 
 #include <QCoroNetworkReply>
 #include <QCoroTask>
+#include <QFile>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTemporaryDir>
 #include <QTest>
 
 using vantor::test::StubEngineProcess;
@@ -31,6 +33,26 @@ QCoro::Task<Answer> send(QNetworkAccessManager &network, QByteArray verb, QUrl u
                    reply->readAll()};
     reply->deleteLater();
     co_return answer;
+}
+
+QCoro::Task<Answer> postJson(QNetworkAccessManager &network, QUrl url, QByteArray body)
+{
+    QNetworkRequest request(url);
+    request.setTransferTimeout(5000);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
+    QNetworkReply *reply = network.post(request, body);
+    co_await reply;
+    Answer answer {reply->error(),
+                   reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+                   reply->readAll()};
+    reply->deleteLater();
+    co_return answer;
+}
+
+QByteArray fileText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
 }
 
 QUrl withPath(QUrl url, const QString &path)
@@ -96,6 +118,49 @@ private Q_SLOTS:
         stub.process().terminate();
         QVERIFY(stub.process().waitForFinished(5000));
         QCOMPARE(stub.process().exitStatus(), QProcess::NormalExit);
+    }
+
+    // Beside a stand-in cloud, a completed sign-in of the cloud's account
+    // puts its key into the run's cloud configuration (every other line
+    // kept); another account's sign-in leaves the file alone.
+    void signInHandsTheCloudKeyOver()
+    {
+        QTemporaryDir folder;
+        const QString file = folder.filePath(u"cloud.yaml"_qs);
+        {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write("endpoint: https://127.0.0.1:4443\napi_key: old\n");
+        }
+        qputenv("VANTOR_CLOUD_CONFIG", file.toUtf8());
+        qputenv("ORLO_STUB_CLOUD_KEY", "demo@example.com:mk_cloud");
+        qputenv("ORLO_STUB_ACCOUNT", "other@example.com:password");
+        StubEngineProcess stub;
+        const bool started = stub.start();
+        qunsetenv("VANTOR_CLOUD_CONFIG");
+        qunsetenv("ORLO_STUB_CLOUD_KEY");
+        qunsetenv("ORLO_STUB_ACCOUNT");
+        QVERIFY(started);
+        QNetworkAccessManager network;
+        const QUrl login = withPath(stub.baseUrl(), u"/local/auth/login"_qs);
+
+        Answer answer = QCoro::waitFor(
+                postJson(network, login, R"({"email":"other@example.com","password":"password"})"));
+        QCOMPARE(answer.status, 200);
+        QCOMPARE(fileText(file), QByteArray("endpoint: https://127.0.0.1:4443\napi_key: old\n"));
+
+        answer = QCoro::waitFor(postJson(network,
+                                         withPath(stub.baseUrl(), u"/local/auth/register"_qs),
+                                         R"({"email":"demo@example.com","password":"password"})"));
+        QCOMPARE(answer.status, 200);
+        stub.controlCall("POST", u"/control/auth/verify"_qs, R"({"email":"demo@example.com"})");
+        answer = QCoro::waitFor(
+                postJson(network, login, R"({"email":"demo@example.com","password":"password"})"));
+        QCOMPARE(answer.status, 200);
+        QCOMPARE(fileText(file),
+                 QByteArray("endpoint: https://127.0.0.1:4443\napi_key: mk_cloud\n"));
+        QCOMPARE(QFile::permissions(file) & (QFile::ReadGroup | QFile::ReadOther),
+                 QFile::Permissions());
     }
 
     void enginePortOverrideIsReadInOnePlace()

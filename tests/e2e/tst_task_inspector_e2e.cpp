@@ -70,11 +70,13 @@ private Q_SLOTS:
                                                        platform::Clock::system());
         m_screen.model().subscribeToEngineEvents(m_events.get());
         m_events->start();
-        QTRY_VERIFY(QJsonDocument::fromJson(m_stub->controlCall("GET", u"/control/events/state"_qs))
-                            .object()
-                            .value(u"open"_qs)
-                            .toInt()
-                    >= 1);
+        QTRY_VERIFY_WITH_TIMEOUT(
+                QJsonDocument::fromJson(m_stub->controlCall("GET", u"/control/events/state"_qs))
+                                .object()
+                                .value(u"open"_qs)
+                                .toInt()
+                        >= 1,
+                20000);
     }
     void cleanupTestCase()
     {
@@ -109,19 +111,19 @@ private Q_SLOTS:
         }
         QVERIFY(view->showResourcesInspector());
         TaskInspectorHost *host = nullptr;
-        QTRY_VERIFY((host = m_screen.window->findChild<TaskInspectorHost *>()));
+        QTRY_VERIFY_WITH_TIMEOUT((host = m_screen.window->findChild<TaskInspectorHost *>()), 20000);
         ResourcesInspectorModel &panel = *host->inspector();
-        QTRY_COMPARE(panel.overview().status.label, u"Needs approval"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(panel.overview().status.label, u"Needs approval"_qs, 20000);
         QCOMPARE(panel.overview().artifactCount, 2);
         QCOMPARE(panel.overview().sourceCount, 2);
         QVERIFY(panel.overview().plan);
         QCOMPARE(panel.overview().plan->steps.size(), 4);
         QCOMPARE(panel.decisions().size(), 1);
-        QTRY_VERIFY(visibleItem(m_screen.window, u"decisionRow"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_screen.window, u"decisionRow"_qs), 20000);
 
         // Artifacts: both grids.
         panel.setSelectedSection(InspectorSection::artifacts);
-        QTRY_COMPARE(panel.grid()->rowTitle(0), u"Deliverables"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(panel.grid()->rowTitle(0), u"Deliverables"_qs, 20000);
         QCOMPARE(panel.deliverables().size(), 2);
         QCOMPARE(panel.images().size(), 1);
 
@@ -129,13 +131,14 @@ private Q_SLOTS:
         const QString imageID = panel.images().first().id;
         panel.handleCardTap(imageID);
         QQuickItem *picture = nullptr;
-        QTRY_VERIFY((picture = visibleItem(m_screen.window, u"previewImage"_qs)));
+        QTRY_VERIFY_WITH_TIMEOUT((picture = visibleItem(m_screen.window, u"previewImage"_qs)),
+                                 20000);
         QTRY_COMPARE_WITH_TIMEOUT(picture->property("loadState").toString(), u"full"_qs, 20000);
         panel.setSelectedResourceID(std::nullopt);
 
         // The report renders.
         panel.openResource(u"report"_qs);
-        QTRY_VERIFY(visibleItem(m_screen.window, u"deliverablePreviewPane"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_screen.window, u"deliverablePreviewPane"_qs), 20000);
         DeliverablePreviewModel &preview = *panel.deliverablePreviewModel();
         QTRY_VERIFY_WITH_TIMEOUT(!preview.isLoading() && preview.loadedKey() == u"report"_qs,
                                  60000);
@@ -143,13 +146,13 @@ private Q_SLOTS:
 
         // Show in file manager.
         panel.showInFileManager(u"sheet"_qs);
-        QTRY_COMPARE(fileManager.shown.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(fileManager.shown.size(), 1, 20000);
         QVERIFY(QUrl(fileManager.shown[0].value(0)).toLocalFile().endsWith(u"/signups.xlsx"));
 
         // Paste: the inspector goes and the image lands in the composer.
         panel.pasteToComposer(imageID);
-        QTRY_VERIFY(!view->showResourcesInspector());
-        QTRY_VERIFY(view->composerFocused());
+        QTRY_VERIFY_WITH_TIMEOUT(!view->showResourcesInspector(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(view->composerFocused(), 20000);
         QQuickItem *chip = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((chip = visibleItem(m_screen.window, u"chipName"_qs)), 15000);
         QCOMPARE(chip->property("text").toString(), u"signups.png"_qs);

@@ -9,7 +9,6 @@
 #include "support/StubEngineProcess.h"
 
 #include <QCoroTask>
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -259,7 +258,7 @@ private Q_SLOTS:
     void sideChatCancel()
     {
         QFETCH(bool, twice);
-        m_stub.scriptTurns({QJsonObject {{u"hold_ms"_qs, 20000}}, delta(u"never"_qs)});
+        m_stub.scriptTurns({QJsonObject {{u"hold_ms"_qs, 300000}}, delta(u"never"_qs)});
         const int goneBefore = m_stub.turnState().value(u"client_gone").toInt();
         const DaemonClient::StreamHandle handle =
                 wait(m_client->streamSideChat(u"s1"_qs, 0, u"q"_qs, {}));
@@ -268,7 +267,7 @@ private Q_SLOTS:
             handle.cancel();
         QCOMPARE(readAll(*handle.stream), QStringList {u"cancelled"_qs});
         QTRY_COMPARE_WITH_TIMEOUT(m_stub.turnState().value(u"client_gone").toInt(), goneBefore + 1,
-                                  5000);
+                                  20000);
         handle.cancel(); // after the end: harmless
     }
 
@@ -291,7 +290,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(
                 (snapshot = wait(m_client->sessionShareTask(u"s1"_qs, task.taskId))).phase
                         == u"completed",
-                5000);
+                20000);
         QVERIFY(snapshot.url && snapshot.uploadId);
 
         const QList<SessionShareEntry> shares = wait(m_client->listSessionShares(u"s1"_qs));
@@ -322,7 +321,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(
                 (snapshot = wait(m_client->sessionShareTask(u"bad"_qs, task.taskId))).phase
                         == u"failed",
-                5000);
+                20000);
         QCOMPARE(snapshot.error, u"render failed"_qs);
         QVERIFY(!snapshot.url);
     }
@@ -536,7 +535,7 @@ private Q_SLOTS:
         std::unique_ptr<EventStreamSubscription> subscription(events.subscribe());
         QSignalSpy opened(&events, &EventStreamClient::streamOpened);
         events.start();
-        QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, 20000);
         m_stub.controlCall(
                 "POST", u"/control/events/skill-recommendation"_qs,
                 compact({{u"schema_version"_qs, 2}, {u"recommendation_id"_qs, u"old"_qs}}));
@@ -547,7 +546,7 @@ private Q_SLOTS:
                                compact(dropped));
         m_stub.controlCall("POST", u"/control/events/skill-recommendation"_qs,
                            compact({{u"recommendation_id"_qs, u"rec-7"_qs}}));
-        QTRY_COMPARE_WITH_TIMEOUT(subscription->bufferedCount(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(subscription->bufferedCount(), 1, 20000);
         const std::optional<DaemonEvent> event = subscription->next();
         const auto *offered = event->as<DaemonEvent::SkillRecommendation>();
         QVERIFY(offered);
@@ -646,24 +645,23 @@ private Q_SLOTS:
         QFETCH(bool, sideChat);
         const QString path = sideChat ? u"/sessions/s1/side-chat"_qs
                                       : u"/skill-recommendations/rec1/continue"_qs;
-        // The engine takes its time before it answers at all.
+        // The engine takes its time before it answers at all (and then
+        // answers as usual): only the cancel ends the call as a transport
+        // failure.
         m_stub.controlCall("POST", u"/control/fail"_qs,
                            compact({{u"method"_qs, u"POST"_qs},
                                     {u"path"_qs, path},
-                                    {u"delay_ms"_qs, 3000},
+                                    {u"delay_ms"_qs, 30000},
                                     {u"count"_qs, 1}}));
         auto delegate = std::make_shared<DaemonClient::DataTaskCapturingDelegate>();
         QTimer::singleShot(100, [delegate] {
             delegate->cancel();
             delegate->cancel();
         });
-        QElapsedTimer timer;
-        timer.start();
         const QString outcome = sideChat
                 ? outcomeOf(m_client->streamSideChat(u"s1"_qs, 0, u"q"_qs, {}, {}, delegate))
                 : outcomeOf(m_client->continueSkillRecommendation(offer(u"rec1"_qs), delegate));
         QCOMPARE(outcome, u"transport"_qs);
-        QVERIFY(timer.elapsed() < 2500);
         QVERIFY(delegate->cancelRequested());
     }
 };

@@ -747,6 +747,27 @@ private Q_SLOTS:
                 DaemonTransportError(QNetworkReply::OperationCanceledError, u"called off"_qs))));
         QVERIFY(!isCancelledRequest({}));
     }
+
+    // What each failure is, for the words a person reads.
+    void errorClasses()
+    {
+        using K = ErrorClass::Kind;
+        QCOMPARE(DaemonClientError::serverError(503, u"down"_qs).errorClass(),
+                 (ErrorClass {K::engineStatus, 503}));
+        // The client's own failure (no status) has only its text.
+        QCOMPARE(DaemonClientError::serverError(0, u"no answer"_qs).errorClass(), ErrorClass {});
+        QCOMPARE(DaemonClientError::queueFull().errorClass(), ErrorClass {K::engineBusy});
+        QCOMPARE(DaemonClientError::validation(u"bad"_qs, u"x"_qs).errorClass(), ErrorClass {});
+        QCOMPARE(DaemonTransportError(QNetworkReply::ConnectionRefusedError, u"refused"_qs)
+                         .errorClass(),
+                 ErrorClass {K::engineNotRunning});
+        QCOMPARE(DaemonTransportError(QNetworkReply::RemoteHostClosedError, u"closed"_qs)
+                         .errorClass(),
+                 (ErrorClass {K::network, 0, QNetworkReply::RemoteHostClosedError, false}));
+        QCOMPARE(DaemonTransportError(QNetworkReply::OperationCanceledError, u"ended"_qs, true)
+                         .errorClass(),
+                 (ErrorClass {K::network, 0, QNetworkReply::OperationCanceledError, true}));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDaemonClientRoutes)

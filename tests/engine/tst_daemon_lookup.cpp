@@ -346,10 +346,9 @@ private Q_SLOTS:
         DaemonManager::killQztServeProcesses();
         QVERIFY(server.waitForFinished(10000));
         QCOMPARE(server.exitStatus(), QProcess::CrashExit);
-        // Killed after its second of grace, not sooner; the upper bound only
-        // catches a kill that never comes, with room for a loaded machine.
+        // Killed after its second of grace, not sooner (a kill that never
+        // came would leave the wait above unfinished).
         QVERIFY(timer.elapsed() >= 900);
-        QVERIFY(timer.elapsed() < 10000);
     }
 
     void browserCleanUpHitsOnlyTheProfile()

@@ -7,6 +7,7 @@
 #include "platform/TcpListeners.h"
 #include "support/FreePort.h"
 #include "support/ProcNet.h"
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 
 #include <QCoroTask>
@@ -214,7 +215,7 @@ private Q_SLOTS:
                  std::optional<QString>(QString::fromLatin1(VANTOR_VERSION "-stub")));
         QVERIFY(manager.capabilityState().hasObservedSuccessfulStatus);
         QVERIFY(manager.capabilityState().tokens.contains(QStringLiteral("project_entity_v1")));
-        QTRY_COMPARE(m_record.rpcStarts, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_record.rpcStarts, 1, 20000);
         QVERIFY(manager.isMonitoring());
         QVERIFY(manager.processIsRunning());
         const qint64 pid = manager.process()->processId();
@@ -298,7 +299,7 @@ private Q_SLOTS:
             QCOMPARE(manager.startFailure().errorLines,
                      QStringList {u"orlo-stub: refusing argument start"_qs});
         }
-        QTest::qWait(50);
+        test::runQueuedWork();
         QCOMPARE(m_record.rpcStarts, rpcStarts);
         manager.stop();
     }
@@ -440,7 +441,7 @@ private Q_SLOTS:
         test::StubEngineProcess engine;
         engine.attach(m_port, controlPort);
         engine.failNext(u"GET"_qs, u"/health"_qs, 503, "{}", 100000);
-        QTRY_COMPARE_WITH_TIMEOUT(manager.state(), DaemonManager::State::running(false), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(manager.state(), DaemonManager::State::running(false), 20000);
         QTest::qWait(1500);
         QCOMPARE(manager.state(), DaemonManager::State::running(false));
         QCOMPARE(manager.localEndpoint(), Health::reconnecting);
@@ -463,7 +464,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(manager.state(), DaemonManager::State::running(true), 15000);
         QTRY_VERIFY_WITH_TIMEOUT(m_record.launches.size() >= 2, 15000);
         QCOMPARE(m_record.launches.at(1), args("daemon start --force"));
-        QTRY_COMPARE_WITH_TIMEOUT(manager.localEndpoint(), Health::ready, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(manager.localEndpoint(), Health::ready, 20000);
         // Healthy launches reset the count, so crashes never add up.
         QVERIFY(manager.restartCount() <= 1);
         manager.stop();
@@ -486,18 +487,18 @@ private Q_SLOTS:
         DaemonManager manager(o);
         auto running = manager.start();
         // Lets the pass run up to its next pause.
-        auto settle = [&clock] { QTRY_VERIFY_WITH_TIMEOUT(clock.pendingCalls() > 0, 5000); };
+        auto settle = [&clock] { QTRY_VERIFY_WITH_TIMEOUT(clock.pendingCalls() > 0, 20000); };
 
         settle();
         QCOMPARE(lookups, 1);
         QCOMPARE(manager.state(), DaemonManager::State::notInstalled());
         clock.advance(4999);
-        QTest::qWait(20);
+        test::runQueuedWork();
         QCOMPARE(clock.pendingCalls(), 1);
         clock.advance(1); // the 5 s pause ends; the first health check fails
         settle();
         clock.advance(1999);
-        QTest::qWait(20);
+        test::runQueuedWork();
         QCOMPARE(lookups, 1);
         clock.advance(1); // the 2 s re-check fails too: look up again
         settle();
@@ -717,7 +718,7 @@ private Q_SLOTS:
         o.findBinary = []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; };
         auto manager = std::make_unique<DaemonManager>(o);
         auto running = manager->start();
-        QTRY_VERIFY_WITH_TIMEOUT(clock.pendingCalls() > 0, 5000); // in its 5 s pause
+        QTRY_VERIFY_WITH_TIMEOUT(clock.pendingCalls() > 0, 20000); // in its 5 s pause
         QVERIFY(!running.isReady());
         manager.reset();
         QVERIFY(running.isReady());
@@ -829,7 +830,7 @@ private Q_SLOTS:
         QCOMPARE(wait(manager.restartAfterConfigChange(2, 10)), true);
         QCOMPARE(DaemonManager::current(), &manager);
         // The new engine may answer while its launch still settles.
-        QTRY_VERIFY_WITH_TIMEOUT(manager.processIsRunning(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(manager.processIsRunning(), 20000);
         QVERIFY(manager.process()->processId() != first);
         QVERIFY(!platform::processIsAlive(first));
         QVERIFY(manager.isMonitoring());

@@ -398,7 +398,7 @@ private Q_SLOTS:
         throughClient(listAgents)(listener.port());
         const DaemonManager::State refused = DaemonManager::State::failed(
                 u"Port %1 is in use by another user's program"_qs.arg(listener.port()));
-        QTRY_COMPARE(supervisor.state(), refused);
+        QTRY_COMPARE_WITH_TIMEOUT(supervisor.state(), refused, 20000);
         QCOMPARE(supervisor.startFailure().kind, EngineStartFailure::Kind::portHeldByOtherUser);
         QCOMPARE(supervisor.startFailure().port, listener.port());
         QCOMPARE(supervisor.localEndpoint(), DaemonManager::LocalEndpointHealth::down);

@@ -1,6 +1,7 @@
 #include "engine/streams/EventStreamClient.h"
 #include "platform/Clock.h"
 #include "support/ProcNet.h"
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 
 #include "CannedHttpServer.h"
@@ -342,7 +343,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(f.retries->size(), 1, kWait);
         f.client->stop();
         f.clock.advance(60000);
-        QTest::qWait(100);
+        test::runQueuedWork();
         QCOMPARE(f.connecting->size(), 1);
     }
 

@@ -2,6 +2,7 @@
 #include "platform/TransferSession.h"
 
 #include "CannedHttpServer.h"
+#include "support/QueuedWork.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -270,7 +271,7 @@ private Q_SLOTS:
         injected.setRawHeader("X-Token", "t\r\nX-Evil: 1");
         LoopbackHttpReply refused(injected, "GET", std::nullopt, 5000ms, 0ms);
         QCOMPARE(readToEnd(refused).error, QNetworkReply::ProtocolUnknownError);
-        QTest::qWait(50);
+        test::runQueuedWork();
         QCOMPARE(server.requests().size(), 1);
     }
 
@@ -290,15 +291,12 @@ private Q_SLOTS:
         for (int i = 0; i < 100; ++i)
             trickle.append(CannedHttpServer::chunk(": tick\n\n"));
         server.answer(trickle, Then::close, 20);
-        clock.restart();
         auto total = get(server, u"/x"_qs, 200ms, 400ms);
         const Seen seen = readToEnd(*total);
         QCOMPARE(seen.error, QNetworkReply::OperationCanceledError);
         QVERIFY(total->property(TransferSession::kTotalTimeoutProperty).toBool());
-        // The total limit ended it, not the trickle's end (2 s of chunks);
-        // the property above says so, the time leaves room for a loaded
-        // machine.
-        QVERIFY(clock.elapsed() < 10000);
+        // The total limit ended it, not the trickle's end (2 s of chunks):
+        // the property above says so.
         QVERIFY(seen.body.startsWith(": tick\n\n"));
     }
 

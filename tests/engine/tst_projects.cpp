@@ -3,6 +3,7 @@
 #include "engine/records/EngineCapabilities.h"
 #include "platform/AsyncGate.h"
 #include "platform/Clock.h"
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 
 #include <QCoroTask>
@@ -301,22 +302,22 @@ private Q_SLOTS:
         QVERIFY(store.isSupported());
         QCOMPARE(supportSpy.size(), 1);
         QCOMPARE(store.catalogGeneration(), 1);
-        QTRY_COMPARE(f->lister->count, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(f->lister->count, 1, 20000);
         QCOMPARE(store.catalogPhase(), ProjectsCatalogPhase::loading());
         // Statuses while loading start nothing more.
         store.applyDaemonStatus(status(supported, u"1.0"_qs, 11));
-        QTest::qWait(20);
+        test::runQueuedWork();
         QCOMPARE(f->lister->count, 1);
         f->lister->answer(QList {project(u"a"_qs, u"A"_qs, 2), project(u"b"_qs, u"B"_qs, 1),
                                  project(u"a"_qs, u"A again"_qs, 3)});
-        QTRY_COMPARE(store.catalogPhase(), ProjectsCatalogPhase::loaded());
+        QTRY_COMPARE_WITH_TIMEOUT(store.catalogPhase(), ProjectsCatalogPhase::loaded(), 20000);
         // A repeated id keeps its first occurrence in its place.
         QCOMPARE(ids(store.projects()), (QStringList {u"a"_qs, u"b"_qs}));
         QCOMPARE(store.projectName(u"a"_qs), u"A"_qs);
         QVERIFY(!store.projectName(QString()));
         QVERIFY(!store.projectName(u"zzz"_qs));
         store.applyDaemonStatus(status(supported, u"1.0"_qs, 12));
-        QTest::qWait(20);
+        test::runQueuedWork();
         QCOMPARE(f->lister->count, 1);
     }
 
@@ -327,7 +328,7 @@ private Q_SLOTS:
         store.applyDaemonStatus(status({u"project_entity_v2"_qs}, u"1.0"_qs, 10));
         QVERIFY(!store.isSupported());
         wait(store.refresh());
-        QTest::qWait(20);
+        test::runQueuedWork();
         QCOMPARE(f->lister->count, 0);
         QCOMPARE(store.catalogPhase(), ProjectsCatalogPhase::idle());
         QVERIFY(store.projects().isEmpty());
@@ -338,18 +339,18 @@ private Q_SLOTS:
         auto f = fakeStore();
         ProjectsStore &store = *f->store;
         store.applyDaemonStatus(status(supported, u"1.0"_qs, 10));
-        QTRY_COMPARE(f->lister->count, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(f->lister->count, 1, 20000);
         f->lister->answer(QList {project(u"a"_qs, u"A"_qs, 1)});
-        QTRY_COMPARE(store.catalogPhase(), ProjectsCatalogPhase::loaded());
+        QTRY_COMPARE_WITH_TIMEOUT(store.catalogPhase(), ProjectsCatalogPhase::loaded(), 20000);
         // A reload in flight when support goes: its answer is ignored.
         store.applyDaemonStatus(status(supported, u"2.0"_qs, 1));
-        QTRY_COMPARE(f->lister->count, 2);
+        QTRY_COMPARE_WITH_TIMEOUT(f->lister->count, 2, 20000);
         store.applyDaemonStatus(status({}, u"2.0"_qs, 2));
         QVERIFY(!store.isSupported());
         QVERIFY(store.projects().isEmpty());
         QCOMPARE(store.catalogPhase(), ProjectsCatalogPhase::idle());
         f->lister->answer(QList {project(u"b"_qs, u"B"_qs, 1)});
-        QTest::qWait(20);
+        test::runQueuedWork();
         QVERIFY(store.projects().isEmpty());
         QCOMPARE(store.catalogPhase(), ProjectsCatalogPhase::idle());
     }
@@ -384,14 +385,14 @@ private Q_SLOTS:
         auto f = fakeStore();
         ProjectsStore &store = *f->store;
         store.applyDaemonStatus(status(supported, version(firstVersion), firstUptime));
-        QTRY_COMPARE(f->lister->count, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(f->lister->count, 1, 20000);
         f->lister->answer(QList {project(u"a"_qs, u"A"_qs, 1)});
-        QTRY_COMPARE(store.catalogPhase(), ProjectsCatalogPhase::loaded());
+        QTRY_COMPARE_WITH_TIMEOUT(store.catalogPhase(), ProjectsCatalogPhase::loaded(), 20000);
         store.applyDaemonStatus(status(supported, version(nextVersion), nextUptime));
         QCOMPARE(store.catalogGeneration(), restarted ? 2 : 1);
         // A restart keeps the list while it reloads.
         QCOMPARE(ids(store.projects()), QStringList {u"a"_qs});
-        QTest::qWait(20);
+        test::runQueuedWork();
         QCOMPARE(f->lister->count, restarted ? 2 : 1);
     }
 
@@ -400,9 +401,12 @@ private Q_SLOTS:
         auto f = fakeStore();
         ProjectsStore &store = *f->store;
         store.applyDaemonStatus(status(supported, u"1.0"_qs, 1));
-        QTRY_COMPARE(f->lister->count, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(f->lister->count, 1, 20000);
         f->lister->answer(QList {project(u"keep"_qs, u"K"_qs, 1)});
-        QTRY_COMPARE(store.catalogPhase(), ProjectsCatalogPhase::loaded());
+        QTRY_COMPARE_WITH_TIMEOUT(store.catalogPhase(), ProjectsCatalogPhase::loaded(), 20000);
+        // The first load has ended, not only published: the refresh below
+        // starts a load of its own instead of joining that one.
+        test::runQueuedWork();
         wait([&]() -> QCoro::Task<> {
             QCoro::Task<> refreshing = store.refresh();
             f->lister->answer(std::nullopt);
@@ -418,19 +422,23 @@ private Q_SLOTS:
             // Not yet due: nothing.
             f->clock.advance((delay - 1) * 1000);
             store.applyDaemonStatus(status(supported, u"1.0"_qs, uptime++));
-            QTest::qWait(20);
+            test::runQueuedWork();
             QCOMPARE(f->lister->count, before);
             // Due: the next status reloads.
             f->clock.advance(1000);
             store.applyDaemonStatus(status(supported, u"1.0"_qs, uptime++));
-            QTRY_COMPARE(f->lister->count, before + 1);
+            QTRY_COMPARE_WITH_TIMEOUT(f->lister->count, before + 1, 20000);
             f->lister->answer(std::nullopt);
-            QTRY_COMPARE(store.consecutiveLoadFailures(), (delay == 5 ? 2 : delay == 15 ? 3 : 4));
+            QTRY_COMPARE_WITH_TIMEOUT(store.consecutiveLoadFailures(),
+                                      (delay == 5            ? 2
+                                               : delay == 15 ? 3
+                                                             : 4),
+                                      20000);
         }
         QVERIFY(!store.nextAutomaticRetryAt());
         f->clock.advance(3600 * 1000);
         store.applyDaemonStatus(status(supported, u"1.0"_qs, uptime++));
-        QTest::qWait(20);
+        test::runQueuedWork();
         QCOMPARE(f->lister->count, 5);
         QCOMPARE(store.catalogPhase().kind(), ProjectsCatalogPhase::Kind::failed);
         // An explicit refresh still loads, and a success clears the count.
@@ -448,9 +456,10 @@ private Q_SLOTS:
         auto f = fakeStore();
         ProjectsStore &store = *f->store;
         store.applyDaemonStatus(status(supported, u"1.0"_qs, 1));
-        QTRY_COMPARE(f->lister->count, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(f->lister->count, 1, 20000);
         f->lister->answer(QList<ProjectEntity>());
-        QTRY_COMPARE(store.catalogPhase(), ProjectsCatalogPhase::loaded());
+        QTRY_COMPARE_WITH_TIMEOUT(store.catalogPhase(), ProjectsCatalogPhase::loaded(), 20000);
+        test::runQueuedWork(); // the first load has ended, not only published
         int finished = 0;
         auto one = [&]() -> QCoro::Task<> {
             co_await store.refresh();
@@ -460,7 +469,7 @@ private Q_SLOTS:
         QCoro::Task<> second = one();
         QCOMPARE(f->lister->count, 2);
         f->lister->answer(QList {project(u"x"_qs, u"X"_qs, 1)});
-        QTRY_COMPARE(finished, 2);
+        QTRY_COMPARE_WITH_TIMEOUT(finished, 2, 20000);
         QCOMPARE(f->lister->count, 2);
         QCOMPARE(ids(store.projects()), QStringList {u"x"_qs});
     }
@@ -527,16 +536,16 @@ private Q_SLOTS:
         auto f = fakeStore();
         ProjectsStore &store = *f->store;
         store.applyDaemonStatus(status(supported, u"1.0"_qs, 1));
-        QTRY_COMPARE(f->lister->count, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(f->lister->count, 1, 20000);
         const std::optional<ProjectEntity> made = wait(store.createProject(u"Fresh"_qs));
         QVERIFY(made);
         QCOMPARE(store.catalogGeneration(), 2);
-        QTRY_COMPARE(f->lister->count, 2);
+        QTRY_COMPARE_WITH_TIMEOUT(f->lister->count, 2, 20000);
         f->lister->answer(QList<ProjectEntity>()); // the stale answer
-        QTest::qWait(20);
+        test::runQueuedWork();
         QCOMPARE(ids(store.projects()), QStringList {made->id});
         f->lister->answer(QList {*made});
-        QTRY_COMPARE(store.catalogPhase(), ProjectsCatalogPhase::loaded());
+        QTRY_COMPARE_WITH_TIMEOUT(store.catalogPhase(), ProjectsCatalogPhase::loaded(), 20000);
         QCOMPARE(ids(store.projects()), QStringList {made->id});
         wait(m_client->deleteProject(made->id));
     }
@@ -557,7 +566,7 @@ private Q_SLOTS:
         QCOMPARE(read.uptime, 500.0);
         m_stub.clearRequests();
         store.applyDaemonStatus(read);
-        QTRY_COMPARE(store.catalogPhase(), ProjectsCatalogPhase::loaded());
+        QTRY_COMPARE_WITH_TIMEOUT(store.catalogPhase(), ProjectsCatalogPhase::loaded(), 20000);
         QCOMPARE(ids(store.projects()), (QStringList {u"p1"_qs, u"p2"_qs}));
         QCOMPARE(m_stub.requests(u"/projects"_qs).size(), 1);
 
@@ -566,8 +575,8 @@ private Q_SLOTS:
         store.applyDaemonStatus(wait(m_client->status()));
         QCOMPARE(store.catalogGeneration(), 2);
         QCOMPARE(store.projects().size(), 2);
-        QTRY_COMPARE(m_stub.requests(u"/projects"_qs).size(), 2);
-        QTRY_COMPARE(store.catalogPhase(), ProjectsCatalogPhase::loaded());
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(u"/projects"_qs).size(), 2, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(store.catalogPhase(), ProjectsCatalogPhase::loaded(), 20000);
 
         // The engine stops announcing projects, then lists no capabilities.
         m_stub.controlCall("POST", u"/control/status"_qs,

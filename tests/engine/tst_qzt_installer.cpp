@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/QueuedWork.h"
 #include "support/WaitTask.h"
 
 #include <sys/stat.h>
@@ -581,7 +582,7 @@ private Q_SLOTS:
 
         // A report that arrives after the end changes nothing.
         model.applyProgress({InstallStage::finalizing, {}});
-        QTest::qWait(20);
+        test::runQueuedWork();
         QCOMPARE(model.stateKind(), QztInstallerViewModel::StateKind::idle);
     }
 

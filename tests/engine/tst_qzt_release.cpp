@@ -16,10 +16,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/QueuedWork.h"
 #include "support/WaitTask.h"
 
 using namespace vantor;
 using vantor::test::wait;
+using vantor::test::failureOf;
 
 namespace {
 
@@ -373,7 +375,7 @@ private Q_SLOTS:
                 OperationCancelledError,
                 wait(downloader.download(server.baseURL().resolved(QUrl(QStringLiteral("file"))),
                                          dir.filePath(QStringLiteral("file")), {}, &cancel)));
-        QTest::qWait(50);
+        test::runQueuedWork();
         QVERIFY(server.requests().isEmpty());
         QVERIFY(QDir(dir.path()).isEmpty());
     }
@@ -396,15 +398,13 @@ private Q_SLOTS:
         timeouts.idle = std::chrono::milliseconds(stall ? 300 : 5000);
         timeouts.total = std::chrono::milliseconds(stall ? 60000 : 400);
         DefaultDMGDownloader downloader(timeouts);
-        QElapsedTimer elapsed;
-        elapsed.start();
-        QVERIFY_THROWS_EXCEPTION(
-                DownloadTransportError,
-                wait(downloader.download(server.baseURL().resolved(QUrl(QStringLiteral("file"))),
-                                         dir.filePath(QStringLiteral("file")), {}, nullptr)));
-        // Well before the other limit (5 s idle, 60 s in all) would end it,
-        // with room for a loaded machine.
-        QVERIFY(elapsed.elapsed() < 4500);
+        // Ended by the limit under test, not the other one (5 s idle, 60 s in
+        // all): each has its own message.
+        const auto error = failureOf<DownloadTransportError>(
+                downloader.download(server.baseURL().resolved(QUrl(QStringLiteral("file"))),
+                                    dir.filePath(QStringLiteral("file")), {}, nullptr));
+        QCOMPARE(error.message(), stall ? u"The download stalled."_qs
+                                        : u"The download took too long."_qs);
         QVERIFY(QDir(dir.path()).isEmpty());
     }
 

@@ -2,6 +2,7 @@
 #include "engine/records/JSONValue.h"
 #include "engine/rpc/RPCProtocol.h"
 
+#include <QSet>
 #include <QTest>
 
 #include <cmath>
@@ -251,14 +252,46 @@ private Q_SLOTS:
         QCOMPARE(frame.type(), Frame::Type::event);
     }
 
-    void constants()
+    // What a word of the protocol is taken for: a method the application
+    // serves, a scope of an event, a scope an update accepts. (The order of
+    // the methods and the version are read in the capabilities answer.)
+    void protocolWords_data()
     {
-        QCOMPARE(ProtocolConstants::Method::all().size(), 10);
-        QCOMPARE(ProtocolConstants::Method::all().first(), u"system.ping"_qs);
-        QCOMPARE(ProtocolConstants::Method::all().last(), u"calendar.request_permission"_qs);
-        QCOMPARE(ProtocolConstants::EventScope::updateScopes().size(), 2);
-        QVERIFY(!ProtocolConstants::EventScope::updateScopes().contains(u"all"_qs));
-        QCOMPARE(ProtocolConstants::protocolVersion, u"1.0.0");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<bool>("method");
+        QTest::addColumn<bool>("scope");
+        QTest::addColumn<bool>("updateScope");
+        QTest::newRow("ping") << u"system.ping"_qs << true << false << false;
+        QTest::newRow("capabilities") << u"system.capabilities"_qs << true << false << false;
+        QTest::newRow("list sources") << u"calendar.list_sources"_qs << true << false << false;
+        QTest::newRow("update") << u"calendar.update_event"_qs << true << false << false;
+        QTest::newRow("request permission")
+                << u"calendar.request_permission"_qs << true << false << false;
+        QTest::newRow("method in capitals") << u"System.Ping"_qs << false << false << false;
+        QTest::newRow("method cut short") << u"calendar.list"_qs << false << false << false;
+        QTest::newRow("frame type") << u"dadeziz_rpc_request"_qs << false << false << false;
+        QTest::newRow("this") << u"this"_qs << false << true << true;
+        QTest::newRow("this and future") << u"this_and_future"_qs << false << true << true;
+        // A whole series is deleted and made again, never updated.
+        QTest::newRow("all") << u"all"_qs << false << true << false;
+        QTest::newRow("all in capitals") << u"ALL"_qs << false << false << false;
+        QTest::newRow("empty") << QString() << false << false << false;
+    }
+    void protocolWords()
+    {
+        QFETCH(QString, word);
+        QFETCH(bool, method);
+        QFETCH(bool, scope);
+        QFETCH(bool, updateScope);
+        QCOMPARE(ProtocolConstants::Method::all().contains(word), method);
+        QCOMPARE(ProtocolConstants::EventScope::allScopes().contains(word), scope);
+        QCOMPARE(ProtocolConstants::EventScope::updateScopes().contains(word), updateScope);
+    }
+
+    void methodsAreListedOnce()
+    {
+        const QStringList &methods = ProtocolConstants::Method::all();
+        QCOMPARE(QSet<QString>(methods.cbegin(), methods.cend()).size(), methods.size());
     }
 };
 

@@ -189,9 +189,10 @@ class TestRPCService : public QObject
             done = true;
         };
         auto task = run();
-        QTRY_VERIFY(!m_engine->framesOfType(u"dadeziz_rpc_request"_qs).isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_engine->framesOfType(u"dadeziz_rpc_request"_qs).isEmpty(),
+                                 20000);
         m_clock.advance(advanceMs);
-        QTRY_VERIFY(done);
+        QTRY_VERIFY_WITH_TIMEOUT(done, 20000);
     }
 
 private Q_SLOTS:
@@ -234,7 +235,7 @@ private Q_SLOTS:
         QCOMPARE(handshake.value(u"session_id"_qs).toString(), u"sess_reconciliation"_qs);
         QCOMPARE(handshake.value(u"agent"_qs).toString(), u"dadeziz-rpc-service"_qs);
         QCOMPARE(handshake.value(u"source"_qs).toString(), u"vantor"_qs);
-        QTRY_COMPARE(m_engine->framesOfType(u"dadeziz_event"_qs).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_engine->framesOfType(u"dadeziz_event"_qs).size(), 1, 20000);
         const QJsonObject online = m_engine->framesOfType(u"dadeziz_event"_qs).first();
         QCOMPARE(online.value(u"event"_qs).toString(), u"dadeziz_online"_qs);
         QCOMPARE(online.value(u"data"_qs).toObject(),
@@ -250,7 +251,7 @@ private Q_SLOTS:
         startService();
         QVERIFY(m_service->isOnline());
         QCOMPARE(m_engine->connections, 2);
-        QTRY_COMPARE(m_engine->framesOfType(u"dadeziz_event"_qs).size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(m_engine->framesOfType(u"dadeziz_event"_qs).size(), 2, 20000);
     }
 
     void refusesBadHandshakes_data()
@@ -308,11 +309,12 @@ private Q_SLOTS:
         for (int i = 0; i < 200; ++i)
             m_engine->send(frameOf(u"dadeziz_rpc_request"_qs,
                                    request(QString::number(i), u"system.ping"_qs)));
-        QTRY_COMPARE(m_calendar.requests, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_calendar.requests, 1, 20000);
         QTest::qWait(100);
         QVERIFY(m_engine->framesOfType(u"dadeziz_rpc_result"_qs).isEmpty());
         Q_EMIT m_calendar.released();
-        QTRY_COMPARE(m_engine->framesOfType(u"dadeziz_rpc_result"_qs).size(), 201);
+        QTRY_COMPARE_WITH_TIMEOUT(m_engine->framesOfType(u"dadeziz_rpc_result"_qs).size(), 201,
+                                  20000);
         const QList<QJsonObject> results = m_engine->framesOfType(u"dadeziz_rpc_result"_qs);
         QCOMPARE(results.first().value(u"request_id"_qs).toString(), u"held"_qs);
         for (int i = 0; i < 200; ++i)
@@ -327,7 +329,8 @@ private Q_SLOTS:
                                {{u"request_id"_qs, u"unknown"_qs}, {u"ok"_qs, true}}));
         m_engine->send(frameOf(u"dadeziz_event"_qs, {{u"event"_qs, u"x"_qs}, {u"ts"_qs, u"t"_qs}}));
         m_engine->send(frameOf(u"dadeziz_rpc_request"_qs, request(u"p"_qs, u"system.ping"_qs)));
-        QTRY_COMPARE(m_engine->framesOfType(u"dadeziz_rpc_result"_qs).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_engine->framesOfType(u"dadeziz_rpc_result"_qs).size(), 1,
+                                  20000);
         QVERIFY(m_service->isOnline());
         QVERIFY(!m_service->lastError());
     }
@@ -355,7 +358,7 @@ private Q_SLOTS:
         m_engine->send(bytes);
         if (QTest::currentDataTag() == QByteArray("closed mid-frame"))
             m_engine->closePeer();
-        QTRY_VERIFY(!m_service->isOnline());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_service->isOnline(), 20000);
         QVERIFY2(m_service->lastErrorText().startsWith(error.left(17))
                          && m_service->lastErrorText().contains(error.mid(17)),
                  qPrintable(m_service->lastErrorText()));
@@ -366,7 +369,7 @@ private Q_SLOTS:
         QVERIFY(m_service->isOnline());
         QVERIFY(!m_service->lastError());
         QCOMPARE(m_engine->connections, 2);
-        QTRY_COMPARE(m_engine->framesOfType(u"dadeziz_event"_qs).size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(m_engine->framesOfType(u"dadeziz_event"_qs).size(), 2, 20000);
     }
 
     void restartsAWaitingSession()
@@ -382,10 +385,10 @@ private Q_SLOTS:
             firstDone = true;
         };
         auto first = firstBody();
-        QTRY_COMPARE(m_service->pendingCalls(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_service->pendingCalls(), 1, 20000);
         m_engine->answerHandshake = true;
         test::wait(m_service->start());
-        QTRY_VERIFY(firstDone);
+        QTRY_VERIFY_WITH_TIMEOUT(firstDone, 20000);
         QVERIFY(m_service->isOnline());
         QVERIFY(!m_service->lastError());
         QCOMPARE(m_engine->connections, 2);

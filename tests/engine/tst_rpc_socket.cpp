@@ -187,7 +187,7 @@ private Q_SLOTS:
 
         const QByteArray big(codec::maxFrameBytes, 'z');
         test::wait(client.send(codec::encode(big)));
-        QTRY_COMPARE(peer->bytesAvailable(), codec::maxFrameBytes + 4);
+        QTRY_COMPARE_WITH_TIMEOUT(peer->bytesAvailable(), codec::maxFrameBytes + 4, 20000);
         QVERIFY(peer->readAll().mid(4) == big);
 
         // Two frames in one write come out one at a time.
@@ -213,8 +213,8 @@ private Q_SLOTS:
         };
         auto a = sendOne(first, 0);
         auto b = sendOne(second, 1);
-        QTRY_VERIFY(done[0] && done[1]);
-        QTRY_COMPARE(peer->bytesAvailable(), 2 * ((1 << 20) + 4));
+        QTRY_VERIFY_WITH_TIMEOUT(done[0] && done[1], 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(peer->bytesAvailable(), 2 * ((1 << 20) + 4), 20000);
         const QByteArray all = peer->readAll();
         QCOMPARE(all.left(4), header(1 << 20));
         QVERIFY(all.mid(4, 1 << 20) == first);
@@ -276,7 +276,7 @@ private Q_SLOTS:
         auto reading = readingBody();
         QTest::qWait(20);
         client.close();
-        QTRY_VERIFY(failure.has_value());
+        QTRY_VERIFY_WITH_TIMEOUT(failure.has_value(), 20000);
         QCOMPARE(*failure, TransportError::notConnected());
     }
 

@@ -11,6 +11,9 @@
 #include <QTcpSocket>
 #include <QTest>
 
+#include <algorithm>
+#include <limits>
+
 #include "support/WaitTask.h"
 
 using namespace vantor;
@@ -144,14 +147,14 @@ void TestSessionHistoryStub::keptAliveConnectionAnswersAtOnce()
     QVERIFY(stub.start());
     QTcpSocket socket;
     socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(stub.baseUrl().port()));
-    QVERIFY(socket.waitForConnected(5000));
+    QVERIFY(socket.waitForConnected(20000));
     const auto exchange = [&socket] {
         socket.write("GET /status HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
         QByteArray answer;
         qsizetype length = -1;
         qsizetype bodyAt = -1;
         while (length < 0 || answer.size() < bodyAt + length) {
-            if (!socket.waitForReadyRead(5000))
+            if (!socket.waitForReadyRead(20000))
                 return false;
             answer += socket.readAll();
             bodyAt = answer.indexOf("\r\n\r\n");
@@ -167,14 +170,26 @@ void TestSessionHistoryStub::keptAliveConnectionAnswersAtOnce()
         return answer.startsWith("HTTP/1.1 200");
     };
     QVERIFY(exchange());
-    // Four more on the same connection (it takes five): a delayed
-    // acknowledgement on each would take at least 160 ms in all; the bound
-    // below it leaves what room it can for a loaded machine.
-    QElapsedTimer clock;
-    clock.start();
-    for (int i = 0; i < 4; ++i)
+    // More on the same connection (it takes five per connection, so a fresh
+    // one every four). A delayed acknowledgement holds every exchange for
+    // at least 40 ms however fast the machine is; a loaded machine slows
+    // some exchanges, but not the fastest of twelve.
+    qint64 fastest = std::numeric_limits<qint64>::max();
+    for (int i = 0; i < 12; ++i) {
+        if (i > 0 && i % 4 == 0) {
+            socket.disconnectFromHost();
+            if (socket.state() != QAbstractSocket::UnconnectedState)
+                QVERIFY(socket.waitForDisconnected(20000));
+            socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(stub.baseUrl().port()));
+            QVERIFY(socket.waitForConnected(20000));
+            QVERIFY(exchange()); // the first of a connection is never held
+        }
+        QElapsedTimer clock;
+        clock.start();
         QVERIFY(exchange());
-    QVERIFY2(clock.elapsed() < 150, qPrintable(QString::number(clock.elapsed()) + u" ms"_qs));
+        fastest = std::min(fastest, clock.elapsed());
+    }
+    QVERIFY2(fastest < 35, qPrintable(QString::number(fastest) + u" ms"_qs));
 }
 QTEST_GUILESS_MAIN(TestSessionHistoryStub)
 #include "tst_session_history_stub.moc"

@@ -221,7 +221,7 @@ private Q_SLOTS:
         auto delegate = std::make_shared<DaemonClient::DataTaskCapturingDelegate>();
         QCoro::Task<SkillSummary> sending = m_client->uploadSkill(
                 test::skillZip(u"held"_qs, u"d"_qs), u"held.zip"_qs, false, delegate);
-        QTRY_COMPARE(m_stub.requests(u"/skills/upload"_qs).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(u"/skills/upload"_qs).size(), 1, 20000);
         delegate->cancel();
         const DaemonTransportError error = failureOf<DaemonTransportError>(std::move(sending));
         QCOMPARE(error.networkError(), QNetworkReply::OperationCanceledError);

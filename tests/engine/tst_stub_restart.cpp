@@ -95,6 +95,7 @@ private slots:
     void agentsSkillsSchedulesProjects();
     void mcpServersAndSettings();
     void sharesAndPublishedFiles();
+    void stoppedTurnKeepsItsWords_data();
     void stoppedTurnKeepsItsWords();
     void meetingNotesSessionIsKept();
     void unreadableFilesAreKeptAndSkipped();
@@ -354,20 +355,37 @@ void TestStubRestart::sharesAndPublishedFiles()
     QVERIFY(!ids.contains(dropped));
 }
 
-// A turn stopped before its reply keeps the person's words and the engine's
-// mark of a turn cancelled before it answered.
+// A stopped turn keeps the person's words, the reply as far as it came and,
+// last, the engine's mark of a cancelled turn.
+void TestStubRestart::stoppedTurnKeepsItsWords_data()
+{
+    QTest::addColumn<QString>("text");
+    // The event the turn is stopped at.
+    QTest::addColumn<QString>("stopAt");
+    // Whether some of the reply came before the stop.
+    QTest::addColumn<bool>("replied");
+    QTest::newRow("before the reply")
+            << u"Take your time [long]"_qs << u"tool|file_read|completed"_qs << false;
+    QTest::newRow("in the reply") << u"Tell me slowly [slow-stream]"_qs << u"delta|"_qs << true;
+}
+
 void TestStubRestart::stoppedTurnKeepsItsWords()
 {
-    const DaemonClient::StreamHandle handle =
-            wait(m_client->streamMessage(u"Take your time [long]"_qs));
+    QFETCH(QString, text);
+    QFETCH(QString, stopAt);
+    QFETCH(bool, replied);
+    const DaemonClient::StreamHandle handle = wait(m_client->streamMessage(text));
     QString session;
+    bool stopped = false;
     auto body = [&]() -> QCoro::Task<> {
         while (auto event = co_await handle.stream->next()) {
             const QString line = describe(*event);
             if (line.startsWith(u"session_started|"))
                 session = line.section(u'|', 1, 1);
-            if (line.startsWith(u"tool|file_read|completed"))
+            if (line.startsWith(stopAt) && !stopped) {
+                stopped = true;
                 co_await m_client->cancel(session);
+            }
         }
     };
     try {
@@ -383,9 +401,20 @@ void TestStubRestart::stoppedTurnKeepsItsWords()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QJsonArray messages =
             QJsonDocument::fromJson(file.readAll()).object().value(u"messages").toArray();
-    QCOMPARE(messages.first()[u"content"_qs].toString(), u"Take your time [long]"_qs);
+    QCOMPARE(messages.first()[u"content"_qs].toString(), text);
+    QCOMPARE(messages.last()[u"role"_qs].toString(), u"assistant"_qs);
     QCOMPARE(messages.last()[u"content"_qs][0][u"text"_qs].toString(),
              u"[cancelled before response]"_qs);
+    const QJsonValue before = messages.at(messages.size() - 2);
+    if (replied) {
+        QCOMPARE(before[u"role"_qs].toString(), u"assistant"_qs);
+        QVERIFY2(before[u"content"_qs][0][u"text"_qs].toString().startsWith(u"Piece 1 "),
+                 qPrintable(before[u"content"_qs][0][u"text"_qs].toString()));
+    } else {
+        // Nothing of the reply: the mark follows the turn's tool call.
+        QVERIFY2(before[u"content"_qs][0][u"type"_qs].toString() == u"tool_result",
+                 qPrintable(QJsonDocument(before.toObject()).toJson()));
+    }
     QCOMPARE(wait(m_client->listSessions()).size(), 1);
 }
 

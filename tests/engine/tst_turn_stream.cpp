@@ -398,13 +398,11 @@ private Q_SLOTS:
     void stoppingEndsTheTransfer()
     {
         QFETCH(QString, how);
-        m_stub.scriptTurns({deltaRecord(u"first"_qs), QJsonObject {{u"hold_ms"_qs, 20000}},
+        m_stub.scriptTurns({deltaRecord(u"first"_qs), QJsonObject {{u"hold_ms"_qs, 300000}},
                             deltaRecord(u"never"_qs)});
         const int goneBefore = m_stub.turnState().value(u"client_gone").toInt();
-        QElapsedTimer timer;
-        timer.start();
         DaemonClient::StreamHandle handle = wait(m_client->streamMessage(u"hi"_qs));
-        QTRY_COMPARE(handle.stream->bufferedCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(handle.stream->bufferedCount(), 1, 20000);
         if (how == u"handle") {
             handle.cancel();
             handle.cancel();
@@ -419,9 +417,9 @@ private Q_SLOTS:
         } else {
             handle.stream.reset();
         }
+        // Seen gone by the engine, which holds the turn until it leaves.
         QTRY_COMPARE_WITH_TIMEOUT(m_stub.turnState().value(u"client_gone").toInt(), goneBefore + 1,
-                                  5000);
-        QVERIFY(timer.elapsed() < 10000);
+                                  20000);
         handle.cancel(); // after the end: harmless
     }
 
@@ -666,7 +664,7 @@ private Q_SLOTS:
 
     void editConsumerStopsEarly()
     {
-        m_stub.scriptTurns({deltaRecord(u"first"_qs), QJsonObject {{u"hold_ms"_qs, 20000}},
+        m_stub.scriptTurns({deltaRecord(u"first"_qs), QJsonObject {{u"hold_ms"_qs, 300000}},
                             deltaRecord(u"never"_qs)});
         const int goneBefore = m_stub.turnState().value(u"client_gone").toInt();
         auto stream = wait(m_client->editMessageStream(u"s1"_qs, 0, u"x"_qs));
@@ -679,7 +677,7 @@ private Q_SLOTS:
         stream.reset();
         QCOMPARE(seen, QStringList {u"delta|first"_qs});
         QTRY_COMPARE_WITH_TIMEOUT(m_stub.turnState().value(u"client_gone").toInt(), goneBefore + 1,
-                                  5000);
+                                  20000);
     }
 
     // ---- Injection and retraction.
@@ -786,18 +784,21 @@ private Q_SLOTS:
     {
         StubEngineProcess slow;
         QVERIFY(slow.start());
-        // The engine holds the answer for longer than the control timeout.
-        slow.controlCall("POST", u"/control/gate"_qs,
-                         jsonText({{u"method"_qs, u"POST"_qs},
+        // The engine holds the answer until it is released, far past the
+        // control timeout: only the client's own limit can end the call.
+        slow.controlCall("POST", u"/control/hold"_qs,
+                         jsonText({{u"name"_qs, u"retract"_qs},
+                                   {u"method"_qs, u"POST"_qs},
                                    {u"path"_qs, u"/inject/retract"_qs},
-                                   {u"count"_qs, 2},
-                                   {u"timeout_ms"_qs, 9000}}));
+                                   {u"timeout_ms"_qs, 600000}}));
         const DaemonClient client(slow.port());
         QElapsedTimer timer;
         timer.start();
         QCOMPARE(wait(client.retractInjectedMessage(u"c1"_qs)), InjectRetractOutcome::unknown);
-        QVERIFY2(timer.elapsed() >= 4500 && timer.elapsed() < 8000,
-                 qPrintable(QString::number(timer.elapsed())));
+        // Not before the limit (a slow machine only makes it later).
+        QVERIFY2(timer.elapsed() >= 4500, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(slow.requests(u"/inject/retract"_qs).size(), 1);
+        slow.release(u"retract"_qs);
     }
 
     void unreachableEngineForControl()

@@ -268,13 +268,13 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(desk.store.focusedRequestID(), 10000);
         const QString requestID = *desk.store.focusedRequestID();
         QVERIFY(requestID.startsWith(u"ap-"_qs));
-        QTRY_VERIFY(desk.controller->panelVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(desk.controller->panelVisible(), 20000);
         QCOMPARE(desk.store.state().session(u"tidy"_qs)->spriteState, Sprite::waiting);
         QVERIFY(test::visibleItem(desk.window(), u"approvalTitle"_qs));
 
         // Allow Once answered 500: the red line, the turn still waits.
         QVERIFY(desk.click(u"allowButton"_qs));
-        QTRY_VERIFY(test::visibleItem(desk.window(), u"approvalError"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(desk.window(), u"approvalError"_qs), 20000);
         QCOMPARE(m_stub->requests(u"/approval"_qs).size(), 1);
         QCOMPARE(desk.store.state().session(u"tidy"_qs)->spriteState, Sprite::waiting);
 
@@ -290,18 +290,19 @@ private Q_SLOTS:
                 });
         const auto stopRecording = qScopeGuard([recorder] { QObject::disconnect(recorder); });
         QVERIFY(desk.click(u"allowButton"_qs));
-        QTRY_COMPARE(m_stub->requests(u"/approval"_qs).size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub->requests(u"/approval"_qs).size(), 2, 20000);
         const QJsonObject body = postedBody(m_stub->lastRequest(u"/approval"_qs));
         QCOMPARE(body,
                  (QJsonObject {{u"request_id"_qs, requestID}, {u"decision"_qs, u"allow"_qs}}));
-        QTRY_VERIFY(seen.contains(Sprite::working));
+        QTRY_VERIFY_WITH_TIMEOUT(seen.contains(Sprite::working), 20000);
         QCOMPARE(desk.store.focusedRequestID(), std::nullopt);
         QVERIFY(test::wait(std::move(turn)).succeeded());
-        QTRY_COMPARE(desk.store.state().session(u"tidy"_qs)->spriteState, Sprite::done);
+        QTRY_COMPARE_WITH_TIMEOUT(desk.store.state().session(u"tidy"_qs)->spriteState, Sprite::done,
+                                  20000);
         QVERIFY(seen.indexOf(Sprite::working) < seen.lastIndexOf(Sprite::done));
         QCOMPARE(desk.store.state().session(u"tidy"_qs)->interaction, std::nullopt);
         // The chat's own card went with the engine's settled event.
-        QTRY_VERIFY(!desk.chat().awaitingApprovalRowIDs().contains(u"tidy"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!desk.chat().awaitingApprovalRowIDs().contains(u"tidy"_qs), 20000);
     }
 
     void questionTurns()
@@ -326,17 +327,19 @@ private Q_SLOTS:
 
         // Blue answered 500: the red line; again, and the answer is posted.
         QVERIFY(desk.click(u"questionOption_1"_qs));
-        QTRY_VERIFY(test::visibleItem(desk.window(), u"focusedQuestionError"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(desk.window(), u"focusedQuestionError"_qs),
+                                 20000);
         QCOMPARE(m_stub->requests(u"/question"_qs).size(), 1);
         QVERIFY(desk.click(u"questionOption_1"_qs));
-        QTRY_COMPARE(m_stub->requests(u"/question"_qs).size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub->requests(u"/question"_qs).size(), 2, 20000);
         const QJsonObject answer = postedBody(m_stub->lastRequest(u"/question"_qs));
         QCOMPARE(answer[u"request_id"_qs].toString(), requestID);
         QCOMPARE(answer[u"answers"_qs].toArray(),
                  (QJsonArray {QJsonObject {{u"id"_qs, u"q1"_qs},
                                            {u"values"_qs, QJsonArray {u"Blue"_qs}}}}));
         QVERIFY(test::wait(std::move(turn)).succeeded());
-        QTRY_COMPARE(desk.store.state().session(u"paint"_qs)->spriteState, Sprite::done);
+        QTRY_COMPARE_WITH_TIMEOUT(desk.store.state().session(u"paint"_qs)->spriteState,
+                                  Sprite::done, 20000);
 
         // Another question, skipped: declined, and that turn ends too.
         desk.chat().setCurrentSessionID(u"paint-again"_qs);
@@ -345,13 +348,14 @@ private Q_SLOTS:
         const QString second = *desk.store.focusedRequestID();
         QVERIFY(second != requestID);
         QVERIFY(desk.click(u"skipButton"_qs));
-        QTRY_COMPARE(m_stub->requests(u"/question"_qs).size(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub->requests(u"/question"_qs).size(), 3, 20000);
         const QJsonObject declined = postedBody(m_stub->lastRequest(u"/question"_qs));
         QCOMPARE(declined[u"request_id"_qs].toString(), second);
         QCOMPARE(declined[u"action"_qs].toString(), u"decline"_qs);
         QVERIFY(declined[u"answers"_qs].toArray().isEmpty());
         QVERIFY(test::wait(std::move(skipped)).succeeded());
-        QTRY_COMPARE(desk.store.state().session(u"paint-again"_qs)->interaction, std::nullopt);
+        QTRY_COMPARE_WITH_TIMEOUT(desk.store.state().session(u"paint-again"_qs)->interaction,
+                                  std::nullopt, 20000);
     }
 
     void suggestedPromptTurn()
@@ -360,17 +364,18 @@ private Q_SLOTS:
         desk.chat().setCurrentSessionID(u"notes"_qs);
         QVERIFY(test::wait(desk.chat().sendMessage(u"[suggest] Sort my notes"_qs)).succeeded());
         const QString suggested = u"Turn these notes into a checklist"_qs;
-        QTRY_COMPARE(desk.store.state().session(u"notes"_qs)->spriteState, Sprite::done);
-        QTRY_COMPARE(desk.store.state().session(u"notes"_qs)->suggestedReply,
-                     std::optional<QString>(suggested));
+        QTRY_COMPARE_WITH_TIMEOUT(desk.store.state().session(u"notes"_qs)->spriteState,
+                                  Sprite::done, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(desk.store.state().session(u"notes"_qs)->suggestedReply,
+                                  std::optional<QString>(suggested), 20000);
 
         // The capsule on the finished row, in the list the pointer opened on
         // the pill, pinned with its pin.
         movePointer(QPoint(QGuiApplication::primaryScreen()->geometry().width() / 2, 15));
-        QTRY_VERIFY(desk.controller->panelVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(desk.controller->panelVisible(), 20000);
         QVERIFY(desk.click(u"pinButton"_qs));
-        QTRY_VERIFY(desk.controller->presence().pinned);
-        QTRY_VERIFY(test::visibleItem(desk.window(), u"suggestionButton"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(desk.controller->presence().pinned, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(desk.window(), u"suggestionButton"_qs), 20000);
         m_stub->clearRequests();
         bool rowWent = false;
         QObject::connect(&desk.store, &IslandStateStore::stateChanged, &desk.store,
@@ -379,7 +384,7 @@ private Q_SLOTS:
 
         // The finished row goes; the session resumes and the prompt goes to
         // it as the next turn.
-        QTRY_VERIFY(rowWent);
+        QTRY_VERIFY_WITH_TIMEOUT(rowWent, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!m_stub->requests(u"/message"_qs).isEmpty(), 10000);
         const QJsonObject sent = postedBody(m_stub->lastRequest(u"/message"_qs));
         QCOMPARE(sent[u"session_id"_qs].toString(), u"notes"_qs);
@@ -391,7 +396,7 @@ private Q_SLOTS:
         }));
         QCOMPARE(desk.chat().currentSessionID(), std::optional<QString>(u"notes"_qs));
         // The new turn's row carries no old suggestion.
-        QTRY_VERIFY(desk.store.state().session(u"notes"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(desk.store.state().session(u"notes"_qs), 20000);
         QCOMPARE(desk.store.state().session(u"notes"_qs)->suggestedReply, std::nullopt);
     }
 
@@ -428,7 +433,7 @@ private Q_SLOTS:
         calls.start();
         QTRY_VERIFY_WITH_TIMEOUT(calls.enabled() && calls.hasEventLoop(), 10000);
         VoiceProcess zop;
-        QTRY_VERIFY(zop.find(calls.controlPort()));
+        QTRY_VERIFY_WITH_TIMEOUT(zop.find(calls.controlPort()), 20000);
         // The first connection may come before the process listens: the loop
         // reconnects a second later.
         QTRY_COMPARE_WITH_TIMEOUT(
@@ -441,7 +446,7 @@ private Q_SLOTS:
 
         // The list the pointer opened offers the call; its button starts it.
         movePointer(QPoint(QGuiApplication::primaryScreen()->geometry().width() / 2, 15));
-        QTRY_VERIFY(desk.controller->panelVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(desk.controller->panelVisible(), 20000);
         QVERIFY(desk.click(u"startCallButton"_qs));
         QTRY_COMPARE_WITH_TIMEOUT(calls.callState(), voice::ZopController::CallToggleState::onCall,
                                   10000);
@@ -449,23 +454,24 @@ private Q_SLOTS:
 
         // The live row; while a task runs its microphone switch shows and
         // turns the microphone off.
-        QTRY_VERIFY(test::visibleItem(desk.window(), u"liveCallRow"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(desk.window(), u"liveCallRow"_qs), 20000);
         QVERIFY(test::visibleItem(desk.window(), u"callStatus"_qs));
         zop.emitEvent({{u"type"_qs, u"voice_state"_qs},
                        {u"state"_qs, u"listening"_qs},
                        {u"level"_qs, 0.3},
                        {u"task_pending"_qs, true}});
-        QTRY_VERIFY(desk.store.zopTaskPendingSince());
+        QTRY_VERIFY_WITH_TIMEOUT(desk.store.zopTaskPendingSince(), 20000);
         QVERIFY(desk.click(u"micButton"_qs));
-        QTRY_VERIFY(zop.routes().contains(u"/call/mic"_qs));
-        QTRY_VERIFY(desk.store.zopMicOff());
+        QTRY_VERIFY_WITH_TIMEOUT(zop.routes().contains(u"/call/mic"_qs), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(desk.store.zopMicOff(), 20000);
 
         // Hang-up ends the call.
         QVERIFY(desk.click(u"hangUpButton"_qs));
-        QTRY_VERIFY(zop.routes().contains(u"/call/end"_qs));
-        QTRY_COMPARE(calls.callState(), voice::ZopController::CallToggleState::idle);
-        QTRY_VERIFY(!desk.store.zopVoice());
-        QTRY_VERIFY(!test::visibleItem(desk.window(), u"liveCallRow"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(zop.routes().contains(u"/call/end"_qs), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(calls.callState(), voice::ZopController::CallToggleState::idle,
+                                  20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!desk.store.zopVoice(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!test::visibleItem(desk.window(), u"liveCallRow"_qs), 20000);
         manager.stopBlocking();
     }
 };

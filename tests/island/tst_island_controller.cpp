@@ -562,6 +562,45 @@ private Q_SLOTS:
         QCOMPARE(f.store.soundMuted(), !muted);
     }
 
+    // The pill of a finished row says it ended; of a row the person stopped,
+    // that it was stopped, until the row finishes again (also after a stop
+    // held while the row showed a request).
+    void finishedPill_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("pill");
+        QTest::newRow("finished") << QStringList {u"done"_qs} << u"island.row.finished"_qs;
+        QTest::newRow("stopped") << QStringList {u"stop"_qs} << u"Stopped"_qs;
+        QTest::newRow("stopped, then finished")
+                << QStringList {u"stop"_qs, u"work"_qs, u"done"_qs} << u"island.row.finished"_qs;
+        QTest::newRow("stopped while asking")
+                << QStringList {u"ask"_qs, u"stop"_qs, u"answer"_qs} << u"Stopped"_qs;
+    }
+    void finishedPill()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, pill);
+        Fixture f;
+        IslandActivityUpdate update;
+        update.sessionID = u"s1"_qs;
+        update.line = u"Wrote the summary"_qs;
+        f.store.updateActivity(update);
+        for (const QString &step : steps) {
+            if (step == u"done")
+                f.store.markSessionDone(u"s1"_qs, u"All written"_qs, std::nullopt, std::nullopt);
+            else if (step == u"stop")
+                f.store.markSessionStopped(u"s1"_qs, u"Stopped"_qs);
+            else if (step == u"work")
+                f.store.updateActivity(update);
+            else if (step == u"ask")
+                f.store.presentApproval(approval(u"s1"_qs, u"r1"_qs));
+            else if (step == u"answer")
+                f.store.resolveRequest(u"r1"_qs);
+        }
+        QTRY_COMPARE(f.controller->pillStatusText(), pill);
+        QCOMPARE(f.controller->spriteState(), u"done"_qs);
+    }
+
     // In a call the pill tells how to switch the microphone; without the
     // shortcut's label it says less, and a finished row only says it ended.
     void voicePill_data()

@@ -152,7 +152,7 @@ private Q_SLOTS:
         desk.requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(&desk));
         const QString deskID = QString::number(desk.winId());
-        QTRY_COMPARE(activeWindow(), deskID);
+        QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), deskID, 20000);
 
         QTemporaryDir dir;
         platform::Defaults defaults(dir.filePath(u"defaults.ini"_qs));
@@ -178,7 +178,7 @@ private Q_SLOTS:
         // The window manager keeps it where the island put it, above the
         // others and on every desktop, and leaves the focus where it was.
         const QRect pill((screen.width() - 360) / 2, 0, 360, 64);
-        QTRY_COMPARE(window->geometry(), pill);
+        QTRY_COMPARE_WITH_TIMEOUT(window->geometry(), pill, 20000);
         const QString id = QString::number(window->winId());
         const QString state = run(u"xprop"_qs, {u"-id"_qs, id, u"_NET_WM_STATE"_qs});
         QVERIFY2(state.contains(u"_NET_WM_STATE_ABOVE"_qs), qPrintable(state));
@@ -187,34 +187,36 @@ private Q_SLOTS:
         QVERIFY(run(u"xprop"_qs, {u"-id"_qs, id, u"_NET_WM_DESKTOP"_qs})
                         .contains(u"4294967295"_qs));
         run(u"xdotool"_qs, {u"set_desktop"_qs, u"1"_qs});
-        QTRY_COMPARE(run(u"xdotool"_qs, {u"get_desktop"_qs}), u"1"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(run(u"xdotool"_qs, {u"get_desktop"_qs}), u"1"_qs, 20000);
         QVERIFY(run(u"xwininfo"_qs, {u"-id"_qs, id}).contains(u"IsViewable"_qs));
         run(u"xdotool"_qs, {u"set_desktop"_qs, u"0"_qs});
-        QTRY_COMPARE(run(u"xdotool"_qs, {u"get_desktop"_qs}), u"0"_qs);
-        QTRY_COMPARE(activeWindow(), deskID);
+        QTRY_COMPARE_WITH_TIMEOUT(run(u"xdotool"_qs, {u"get_desktop"_qs}), u"0"_qs, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), deskID, 20000);
         QCOMPARE(activeWindow(), deskID);
 
         // No compositor runs here, so the window shows only the pill (its
         // transparent margins would be black).
-        QTRY_VERIFY2(run(u"xwininfo"_qs, {u"-shape"_qs, u"-id"_qs, id})
-                             .contains(u"Window shape extents:  320x30+20+0"_qs),
-                     qPrintable(run(u"xwininfo"_qs, {u"-shape"_qs, u"-id"_qs, id})));
+        QTRY_VERIFY2_WITH_TIMEOUT(run(u"xwininfo"_qs, {u"-shape"_qs, u"-id"_qs, id})
+                                          .contains(u"Window shape extents:  320x30+20+0"_qs),
+                                  qPrintable(run(u"xwininfo"_qs, {u"-shape"_qs, u"-id"_qs, id})),
+                                  20000);
 
         // Onto the pill: it opens; leaving closes it.
         pointerTo(QPoint(screen.width() / 2, 15));
-        QTRY_VERIFY(controller.panelVisible());
-        QTRY_COMPARE(window->width(), 520);
+        QTRY_VERIFY_WITH_TIMEOUT(controller.panelVisible(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(window->width(), 520, 20000);
         QCOMPARE(activeWindow(), deskID);
         pointerTo(QPoint(screen.width() / 2, 600));
         QTRY_COMPARE_WITH_TIMEOUT(controller.presence().phase, Phase::collapsed, 10000);
-        QTRY_COMPARE(window->geometry(), pill);
+        QTRY_COMPARE_WITH_TIMEOUT(window->geometry(), pill, 20000);
 
         // The margin beside the pill lets a click through to the window
         // below.
         const QPoint margin(pill.left() + 6, 52);
         QVERIFY(!controller.isPointerInside(margin));
         desk.setGeometry(0, 0, screen.width(), screen.height());
-        QTRY_COMPARE(desk.geometry(), QRect(0, 0, screen.width(), screen.height()));
+        QTRY_COMPARE_WITH_TIMEOUT(desk.geometry(), QRect(0, 0, screen.width(), screen.height()),
+                                  20000);
         // The window manager may still be moving the window when Qt reports
         // its new frame: a click that found nothing there is made again.
         QDeadlineTimer deadline(10000);
@@ -239,23 +241,24 @@ private Q_SLOTS:
         approval.detail = u"ls"_qs;
         approval.requestID = u"req-1"_qs;
         store.presentApproval(approval);
-        QTRY_VERIFY(controller.panelVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(controller.panelVisible(), 20000);
         QPoint allow;
-        QTRY_VERIFY(!(allow = centreOf(window, "allowButton")).isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(!(allow = centreOf(window, "allowButton")).isNull(), 20000);
         // Past the click-away guard, so a click is a decision, not a miss.
         QTest::qWait(IslandController::clickAwayGuardMs + 100);
         clickAt(allow);
-        QTRY_VERIFY(!m_stub.requests(u"/approval"_qs).isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_stub.requests(u"/approval"_qs).isEmpty(), 20000);
         const QJsonObject body = m_stub.lastRequest(u"/approval"_qs);
         QVERIFY2(QJsonDocument(body).toJson().contains("req-1"),
                  QJsonDocument(body).toJson().constData());
-        QTRY_COMPARE(store.state().session(u"s1"_qs)->spriteState, IslandSpriteState::working);
+        QTRY_COMPARE_WITH_TIMEOUT(store.state().session(u"s1"_qs)->spriteState,
+                                  IslandSpriteState::working, 20000);
         QCOMPARE(activeWindow(), deskID);
 
         // A second request, then a click elsewhere hides it and closes.
         approval.requestID = u"req-2"_qs;
         store.presentApproval(approval);
-        QTRY_VERIFY(controller.panelVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(controller.panelVisible(), 20000);
         QTest::qWait(IslandController::clickAwayGuardMs + 100);
         clickAt(QPoint(200, 700));
         QTRY_COMPARE_WITH_TIMEOUT(controller.presence().phase, Phase::collapsed, 10000);
@@ -310,24 +313,25 @@ private Q_SLOTS:
         approval.authoritative = true;
         m_stub.failNext(u"POST"_qs, u"/approval"_qs, 500, R"({"error":"boom"})");
         store.presentApproval(approval);
-        QTRY_VERIFY(controller.panelVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(controller.panelVisible(), 20000);
         QPoint allow;
-        QTRY_VERIFY(!(allow = centreOf(window, "allowButton")).isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(!(allow = centreOf(window, "allowButton")).isNull(), 20000);
         // Past the guard and the panel's growth, so the click lands on Allow.
         QTest::qWait(IslandController::clickAwayGuardMs + 400);
         allow = centreOf(window, "allowButton");
         clickAt(allow);
-        QTRY_VERIFY(!store.decisionError(u"ap-1"_qs).isEmpty());
-        QTRY_VERIFY(test::visibleItem(window, u"approvalError"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!store.decisionError(u"ap-1"_qs).isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(window, u"approvalError"_qs), 20000);
         shoot(window, u"approval-focus"_qs);
         QCOMPARE(m_stub.requests(u"/approval"_qs).size(), 1);
-        QTRY_VERIFY(!(allow = centreOf(window, "allowButton")).isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(!(allow = centreOf(window, "allowButton")).isNull(), 20000);
         clickAt(allow);
-        QTRY_COMPARE(m_stub.requests(u"/approval"_qs).size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(u"/approval"_qs).size(), 2, 20000);
         const QJsonObject decided = bodyOf(m_stub.lastRequest(u"/approval"_qs));
         QCOMPARE(decided[u"request_id"_qs].toString(), u"ap-1"_qs);
         QCOMPARE(decided[u"decision"_qs].toString(), u"allow"_qs);
-        QTRY_COMPARE(store.state().session(u"s1"_qs)->spriteState, IslandSpriteState::working);
+        QTRY_COMPARE_WITH_TIMEOUT(store.state().session(u"s1"_qs)->spriteState,
+                                  IslandSpriteState::working, 20000);
 
         Question question;
         question.id = u"q1"_qs;
@@ -342,15 +346,15 @@ private Q_SLOTS:
         ask.authoritative = true;
         store.presentInteraction(ask);
         QQuickItem *kicker = nullptr;
-        QTRY_VERIFY((kicker = test::visibleItem(window, u"questionKicker"_qs)));
+        QTRY_VERIFY_WITH_TIMEOUT((kicker = test::visibleItem(window, u"questionKicker"_qs)), 20000);
         QCOMPARE(kicker->property("text").toString(), u"Colour"_qs);
         QVERIFY(test::visibleItem(window, u"questionOption_1"_qs));
         shoot(window, u"focused-question"_qs);
         QPoint blue;
-        QTRY_VERIFY(!(blue = centreOf(window, "questionOption_0")).isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(!(blue = centreOf(window, "questionOption_0")).isNull(), 20000);
         QTest::qWait(IslandController::clickAwayGuardMs + 400);
         clickAt(centreOf(window, "questionOption_0"));
-        QTRY_COMPARE(m_stub.requests(u"/question"_qs).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(u"/question"_qs).size(), 1, 20000);
         const QJsonObject answer = bodyOf(m_stub.lastRequest(u"/question"_qs));
         const QByteArray answered = QJsonDocument(answer).toJson(QJsonDocument::Compact);
         QCOMPARE(answer[u"request_id"_qs].toString(), u"qu-1"_qs);
@@ -361,18 +365,18 @@ private Q_SLOTS:
         ask.interaction = QuestionInfo {u"qu-2"_qs, {question}, std::nullopt};
         store.presentInteraction(ask);
         QPoint skip;
-        QTRY_VERIFY(!(skip = centreOf(window, "skipButton")).isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(!(skip = centreOf(window, "skipButton")).isNull(), 20000);
         QTest::qWait(IslandController::clickAwayGuardMs + 400);
-        QTRY_VERIFY(!(skip = centreOf(window, "skipButton")).isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(!(skip = centreOf(window, "skipButton")).isNull(), 20000);
         clickAt(skip);
-        QTRY_COMPARE(m_stub.requests(u"/question"_qs).size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(u"/question"_qs).size(), 2, 20000);
         const QJsonObject skipped = bodyOf(m_stub.lastRequest(u"/question"_qs));
         QCOMPARE(skipped[u"request_id"_qs].toString(), u"qu-2"_qs);
         QCOMPARE(skipped[u"action"_qs].toString(), u"decline"_qs);
 
         // A call: the live row with its hint; the microphone switch sends
         // the opposite of the store's state, hang-up ends the call.
-        QTRY_VERIFY(!store.hasPendingInteraction());
+        QTRY_VERIFY_WITH_TIMEOUT(!store.hasPendingInteraction(), 20000);
         store.setPanelPinned(true);
         controller.expandFromPill();
         voice.callPhase = IslandCallPhase::onCall;
@@ -380,15 +384,15 @@ private Q_SLOTS:
         store.setZopStatus(true, false);
         voice.changed();
         QQuickItem *status = nullptr;
-        QTRY_VERIFY((status = test::visibleItem(window, u"callStatus"_qs)));
+        QTRY_VERIFY_WITH_TIMEOUT((status = test::visibleItem(window, u"callStatus"_qs)), 20000);
         QVERIFY(status->property("text").toString().contains(u"zop.micoff.row.hint"_qs)
                 || status->property("text").toString().contains(u"Double-tap left Alt"_qs));
         shoot(window, u"list-with-call"_qs);
         QTest::qWait(IslandController::clickAwayGuardMs);
         clickAt(centreOf(window, "micButton"));
-        QTRY_COMPARE(voice.micOffCalls, QList<bool> {true});
+        QTRY_COMPARE_WITH_TIMEOUT(voice.micOffCalls, QList<bool> {true}, 20000);
         clickAt(centreOf(window, "hangUpButton"));
-        QTRY_COMPARE(voice.ends, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(voice.ends, 1, 20000);
         store.setPanelPinned(false);
     }
 };

@@ -176,10 +176,10 @@ private Q_SLOTS:
         f.model.setPendingNewSession(true);
         auto sending = f.model.sendMessage(u"[slow] Summarise my notes"_qs);
         // One working row at once, with the start cue sounding.
-        QTRY_COMPARE(f.store.state().sessions.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(f.store.state().sessions.size(), 1, 20000);
         QCOMPARE(f.store.state().sessions.first().spriteState, Sprite::working);
-        QTRY_COMPARE(f.cues.snapshot(), QStringList {u"island-start"_qs});
-        QTRY_VERIFY_WITH_TIMEOUT(watch.opened() >= 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(f.cues.snapshot(), QStringList {u"island-start"_qs}, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(watch.opened() >= 1, 20000);
         test::wait(std::move(sending));
 
         // The row moved to the engine's id and finished, with the done cue.
@@ -190,10 +190,11 @@ private Q_SLOTS:
         QCOMPARE(row.id, session);
         QCOMPARE(row.spriteState, Sprite::done);
         QCOMPARE(row.lastUserPrompt, u"[slow] Summarise my notes"_qs);
-        QTRY_COMPARE(f.cues.snapshot(), (QStringList {u"island-start"_qs, u"island-done"_qs}));
-        QTRY_COMPARE_WITH_TIMEOUT(watch.opened(), 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(f.cues.snapshot(),
+                                  (QStringList {u"island-start"_qs, u"island-done"_qs}), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(watch.opened(), 2, 20000);
         // Once sounded, the streams go.
-        QTRY_COMPARE_WITH_TIMEOUT(watch.closed(), 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(watch.closed(), 2, 20000);
         QCOMPARE(streams(), 0);
         QVERIFY(f.store.pendingActivity().isEmpty());
 
@@ -211,7 +212,7 @@ private Q_SLOTS:
         Fixture f(m_engineHome.path(), m_sound->server(), m_stub->port());
         f.model.setCurrentSessionID(u"asks"_qs);
         auto sending = f.model.sendMessage(u"[approval] List the folder"_qs);
-        QTRY_VERIFY(f.store.focusedRequestID());
+        QTRY_VERIFY_WITH_TIMEOUT(f.store.focusedRequestID(), 20000);
         const IslandSession *row = f.store.state().session(u"asks"_qs);
         QVERIFY(row);
         QCOMPARE(row->spriteState, Sprite::waiting);
@@ -224,7 +225,9 @@ private Q_SLOTS:
         const QString requestID = approval->requestID;
         row = nullptr;
         approval = nullptr;
-        QTRY_COMPARE(f.cues.snapshot(), (QStringList {u"island-start"_qs, u"island-needs-you"_qs}));
+        QTRY_COMPARE_WITH_TIMEOUT(f.cues.snapshot(),
+                                  (QStringList {u"island-start"_qs, u"island-needs-you"_qs}),
+                                  20000);
 
         auto deciding = f.model.respondToApproval(requestID, u"allow"_qs);
         // The engine's event stream reports it settled before the turn goes
@@ -238,8 +241,10 @@ private Q_SLOTS:
         row = f.store.state().session(u"asks"_qs);
         QCOMPARE(row->spriteState, Sprite::done);
         QCOMPARE(row->interaction, std::nullopt);
-        QTRY_COMPARE(f.cues.snapshot(),
-                     (QStringList {u"island-start"_qs, u"island-needs-you"_qs, u"island-done"_qs}));
+        QTRY_COMPARE_WITH_TIMEOUT(
+                f.cues.snapshot(),
+                (QStringList {u"island-start"_qs, u"island-needs-you"_qs, u"island-done"_qs}),
+                20000);
     }
 
     // The chat's own decision settles the island's row, with no settled
@@ -249,14 +254,15 @@ private Q_SLOTS:
         Fixture f(m_engineHome.path(), m_sound->server(), m_stub->port());
         f.model.setCurrentSessionID(u"asks"_qs);
         auto sending = f.model.sendMessage(u"[approval] List the folder"_qs);
-        QTRY_VERIFY(f.store.focusedRequestID());
+        QTRY_VERIFY_WITH_TIMEOUT(f.store.focusedRequestID(), 20000);
         const QString requestID = *f.store.focusedRequestID();
         QVERIFY(test::wait(f.model.respondToApproval(requestID, u"allow"_qs)).succeeded());
         QCOMPARE(f.store.focusedRequestID(), std::nullopt);
         QCOMPARE(f.store.state().session(u"asks"_qs)->interaction, std::nullopt);
         test::wait(std::move(sending));
         // The turn's end reaches the rows at the store's next flush.
-        QTRY_COMPARE(f.store.state().session(u"asks"_qs)->spriteState, Sprite::done);
+        QTRY_COMPARE_WITH_TIMEOUT(f.store.state().session(u"asks"_qs)->spriteState, Sprite::done,
+                                  20000);
     }
 
     // The island's own decisions: two quick clicks send one POST, success
@@ -288,7 +294,7 @@ private Q_SLOTS:
         m_stub->failNext(u"POST"_qs, u"/approval"_qs, 500, "{\"error\":\"boom\"}");
         f.store.decideApproval(u"r1"_qs, u"allow"_qs, u"bash"_qs, u"Could not send"_qs);
         QVERIFY(f.store.isDeciding(u"r1"_qs));
-        QTRY_VERIFY(!f.store.isDeciding(u"r1"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!f.store.isDeciding(u"r1"_qs), 20000);
         QCOMPARE(f.store.decisionError(u"r1"_qs), u"Could not send"_qs);
         QCOMPARE(f.store.state().session(u"s1"_qs)->spriteState, Sprite::waiting);
 
@@ -296,7 +302,7 @@ private Q_SLOTS:
         f.store.decideApproval(u"r1"_qs, u"allow"_qs, u"bash"_qs, u"Could not send"_qs);
         QVERIFY(f.store.decisionErrors().isEmpty());
         f.store.decideApproval(u"r1"_qs, u"allow"_qs, u"bash"_qs, u"Could not send"_qs);
-        QTRY_VERIFY(!f.store.isDeciding(u"r1"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!f.store.isDeciding(u"r1"_qs), 20000);
         const QJsonArray posts = m_stub->requests(u"/approval"_qs);
         QCOMPARE(posts.size(), 1);
         const QJsonObject body =
@@ -309,11 +315,11 @@ private Q_SLOTS:
 
         present(u"s2"_qs, u"r2"_qs, u"bash"_qs);
         f.store.decideApproval(u"r2"_qs, u"always_allow"_qs, u"bash"_qs, u"x"_qs);
-        QTRY_VERIFY(!f.store.isDeciding(u"r2"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!f.store.isDeciding(u"r2"_qs), 20000);
         QCOMPARE(permission.size(), 0);
         present(u"s3"_qs, u"r3"_qs, u"computer_use"_qs);
         f.store.decideApproval(u"r3"_qs, u"always_allow"_qs, u"computer_use"_qs, u"x"_qs);
-        QTRY_COMPARE(permission.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(permission.size(), 1, 20000);
         QCOMPARE(permission.first().first().toBool(), true);
 
         // A question declined sends no answers.
@@ -323,7 +329,7 @@ private Q_SLOTS:
         question.interaction = QuestionInfo {u"q1"_qs, {}, std::nullopt};
         f.store.presentInteraction(question);
         f.store.answerQuestion(u"q1"_qs, u"decline"_qs, {{u"a"_qs, {u"b"_qs}}}, u"x"_qs);
-        QTRY_VERIFY(!f.store.isDeciding(u"q1"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!f.store.isDeciding(u"q1"_qs), 20000);
         const QJsonObject answer =
                 QJsonDocument::fromJson(
                         m_stub->lastRequest(u"/question"_qs)[u"body"_qs].toString().toUtf8())

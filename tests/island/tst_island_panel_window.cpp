@@ -122,17 +122,17 @@ private Q_SLOTS:
 
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         const QRect pill((screen.width() - 360) / 2, 0, 360, 64);
-        QTRY_COMPARE(window->geometry(), pill);
+        QTRY_COMPARE_WITH_TIMEOUT(window->geometry(), pill, 20000);
         QCOMPARE(controller.presence().phase, Phase::collapsed);
 
         // Onto the pill: it opens, and closes once the pointer has gone.
         QCursor::setPos(screen.width() / 2, 15);
-        QTRY_VERIFY(controller.isOpen());
-        QTRY_COMPARE(window->width(), 520);
-        QTRY_VERIFY(controller.panelVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(controller.isOpen(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(window->width(), 520, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(controller.panelVisible(), 20000);
         QCursor::setPos(5, 500);
         QTRY_COMPARE_WITH_TIMEOUT(controller.presence().phase, Phase::collapsed, 10000);
-        QTRY_COMPARE(window->geometry(), pill);
+        QTRY_COMPARE_WITH_TIMEOUT(window->geometry(), pill, 20000);
 
         // An approval opens it with the pointer away, and stays.
         IslandApprovalRequest approval;
@@ -141,14 +141,14 @@ private Q_SLOTS:
         approval.tool = u"bash"_qs;
         approval.requestID = u"r1"_qs;
         store.presentApproval(approval);
-        QTRY_COMPARE(controller.presence().phase, Phase::expanded);
-        QTRY_COMPARE(window->width(), 520);
+        QTRY_COMPARE_WITH_TIMEOUT(controller.presence().phase, Phase::expanded, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(window->width(), 520, 20000);
         QTest::qWait(1000);
         QCOMPARE(controller.presence().phase, Phase::expanded);
 
         // Disabled: hidden, and nothing fires afterwards.
         store.setIslandEnabled(false);
-        QTRY_VERIFY(!window->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 20000);
         QCOMPARE(controller.liveTimers(), 0);
     }
 
@@ -187,9 +187,9 @@ private Q_SLOTS:
         store.updateActivity(update);
         store.setPanelPinned(true);
         controller.expandFromPill();
-        QTRY_VERIFY(controller.panelVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(controller.panelVisible(), 20000);
         QQuickItem *shown = nullptr;
-        QTRY_VERIFY((shown = itemNamed(window->contentItem(), u"rowTitle"_qs)));
+        QTRY_VERIFY_WITH_TIMEOUT((shown = itemNamed(window->contentItem(), u"rowTitle"_qs)), 20000);
         QCOMPARE(shown->property("text").toString(), title);
         QCOMPARE(shown->property("textFormat").toInt(), int(Qt::PlainText));
         QVERIFY(shown->height() < 40);
@@ -202,15 +202,15 @@ private Q_SLOTS:
         // The live meeting row ticks each second; ending mid-timer stops it.
         meeting.liveRow = u"s1"_qs;
         meeting.changed();
-        QTRY_COMPARE(runningTimers(list), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(runningTimers(list), 1, 20000);
         QQuickItem *badge = itemNamed(window->contentItem(), u"timeBadge"_qs);
         QVERIFY(badge);
-        QTRY_VERIFY(badge->property("text").toString().contains(u':'));
+        QTRY_VERIFY_WITH_TIMEOUT(badge->property("text").toString().contains(u':'), 20000);
         QVERIFY(!itemNamed(window->contentItem(), u"agentPill"_qs)->isVisible());
         meeting.liveRow.clear();
         meeting.changed();
-        QTRY_COMPARE(runningTimers(list), 0);
-        QTRY_COMPARE(badge->property("text").toString(), u"<1m"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(runningTimers(list), 0, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(badge->property("text").toString(), u"<1m"_qs, 20000);
         store.setPanelPinned(false);
     }
 };

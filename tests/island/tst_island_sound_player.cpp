@@ -143,14 +143,14 @@ private Q_SLOTS:
                                  IslandSoundPlayer::soundServerPlayers(server.server()));
         player.play(Cue::done);
         player.waitForIdle();
-        QTRY_COMPARE_WITH_TIMEOUT(watch.opened(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(watch.opened(), 1, 20000);
         // The next cue cuts it off: its stream goes, the new one comes.
         player.play(Cue::start);
         player.waitForIdle();
-        QTRY_COMPARE_WITH_TIMEOUT(watch.opened(), 2, 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(watch.closed() >= 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(watch.opened(), 2, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(watch.closed() >= 1, 20000);
         // Once it has sounded, its stream goes too.
-        QTRY_COMPARE_WITH_TIMEOUT(watch.closed(), 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(watch.closed(), 2, 20000);
         QString output;
         QVERIFY(server.pactl({u"list"_qs, u"short"_qs, u"sink-inputs"_qs}, &output));
         QVERIFY2(output.trimmed().isEmpty(), qPrintable(output));

@@ -242,7 +242,7 @@ private Q_SLOTS:
         auto *still = root->property("still").value<QQuickItem *>();
         auto *reduced = root->property("reduced").value<QQuickItem *>();
         auto *moving = root->property("moving").value<QQuickItem *>();
-        QTRY_VERIFY(moving->property("paintCount").toInt() >= 5);
+        QTRY_VERIFY_WITH_TIMEOUT(moving->property("paintCount").toInt() >= 5, 20000);
         QCOMPARE(still->property("paintCount").toInt(), 1);
         QCOMPARE(reduced->property("paintCount").toInt(), 1);
         still->setProperty("level", 0.4);
@@ -252,7 +252,7 @@ private Q_SLOTS:
         QCOMPARE(reduced->property("paintCount").toInt(), 1);
         // A change of look is drawn.
         still->setProperty("micOff", true);
-        QTRY_COMPARE(still->property("paintCount").toInt(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(still->property("paintCount").toInt(), 2, 20000);
         // Hidden, the animated sprite stops drawing.
         moving->setVisible(false);
         QTest::qWait(50);

@@ -9,9 +9,10 @@ of its own, with the stand-in engine (BUILD_DIR/tools/stub-engine/orlo-stub), wh
 application starts itself through ORLO_BIN, on a free port; on an X server of its own (Xvfb) with
 openbox; on a private session bus where only the accessibility bus can start. Input goes only
 through the X server (xdotool); checks read only what the screen shows (pictures taken with
-ImageMagick's import) or what the accessibility tree says (pyatspi, with Qt's bridge always on and
-the web views' trees exposed). A journey fails when the application crashes or writes a QML
-warning ("qml:" or ".qml:NN" lines), a binding loop or a missing module to its standard error.
+ImageMagick's import) or what the accessibility tree says (pyatspi, with Qt's bridge always on;
+the web views' trees are there by the application's own doing, as for a screen reader). A journey
+fails when the application crashes or writes a QML warning ("qml:" or ".qml:NN" lines), a binding
+loop or a missing module to its standard error.
 
 CTest runs every journey as a test of its own (tests/journeys/CMakeLists.txt, which also lists
 the journeys that wait for work elsewhere, registered but disabled). --keep DIR keeps each
@@ -22,6 +23,7 @@ What a Journey offers:
 
     j.start(*args) / j.restart() / j.stop()   the application (the home stays across restarts)
     j.click_node(node) / j.click(x, y)        a click through the X server
+    j.click_on(role, name, within=None)       a click on a node, looked up until its place reads
     j.key("ctrl+n") / j.type("text")          keys into the focused window
     j.node(role, name=None, within=None)      the first accessible node of a role (and name)
     j.wait_node(...)                          the same, waited for
@@ -193,9 +195,9 @@ class Journey:
             "XDG_RUNTIME_DIR": runtime,
             "QT_QPA_PLATFORM": "xcb",
             "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
-            # The web views' content in the accessibility tree, as a screen reader needs it.
-            "QTWEBENGINE_CHROMIUM_FLAGS": "--force-renderer-accessibility"
-                                          + (" --no-sandbox" if os.getuid() == 0 else ""),
+            # The web views' content reaches the accessibility tree by the application's own
+            # doing, as it does for a screen reader.
+            "QTWEBENGINE_CHROMIUM_FLAGS": "--no-sandbox" if os.getuid() == 0 else "",
             "ORLO_BIN": os.path.join(build, "tools", "stub-engine", "orlo-stub"),
             "ORLO_STUB_SIGNED_IN": "demo@example.com",
             "VANTOR_ENGINE_PORT": str(free_port()),
@@ -434,6 +436,22 @@ class Journey:
     def click_node(self, node):
         self.click(*self.center(node))
 
+    def place_of(self, role=None, name=None, within=None):
+        """Where the first such node is, or None. A node the page redraws between the lookup
+        and the reading of its place is looked up again at the next call."""
+        try:
+            got = self.nodes(role, name, within)
+            return self.center(got[0]) if got else None
+        except Exception:
+            return None
+
+    def click_on(self, role=None, name=None, within=None, timeout=20):
+        """A click on the first such node, once its place can be read."""
+        def ready():
+            self.check_alive()
+            return self.place_of(role, name, within)
+        self.click(*self.wait(ready, f"a {role} named {name!r}", timeout))
+
     def key(self, *keys):
         self.xdo("key", "--clearmodifiers", *keys)
 
@@ -493,7 +511,7 @@ def image_region_differs(first, second, node_box):
 # ---- the journeys -------------------------------------------------------------------------------
 
 def new_task(j):
-    j.click_node(j.wait_node("push button", "New Task"))
+    j.click_on("push button", "New Task")
     j.wait(j.composer, "the New Task composer")
 
 
@@ -583,18 +601,9 @@ def place_of_editor(j, text):
 def open_editor_on_first(j):
     page = j.transcript()
 
-    # The page may redraw the message while it is looked at: each node is found afresh until
-    # its place can be read.
-    def place_of(role, name):
-        def found():
-            try:
-                nodes = j.nodes(role, name, within=page)
-                return j.center(nodes[0]) if nodes else None
-            except Exception:
-                return None
-        return found
-    j.hover(*j.wait(place_of("label", "First question"), "the first message on the page"))
-    j.click(*j.wait(place_of("push button", "Edit"), "the first message's Edit"))
+    j.hover(*j.wait(lambda: j.place_of("label", "First question", within=page),
+                    "the first message on the page"))
+    j.click_on("push button", "Edit", within=page)
     return j.wait(lambda: editor_holding(j, "First question"),
                   "an editor with the message's text", 10)
 
@@ -603,15 +612,25 @@ def open_editor_on_first(j):
 def edit_cancel(j):
     """Edit on an earlier message opens an editor; Escape leaves the conversation as it was."""
     two_turns(j)
-    before = j.transcript_text()
+
+    def whole(text):
+        return ("First question" in text and "Second question" in text
+                and text.count("Hello, world") == 2)
+    # Read once the streamed reply's copy has given way to the stored message.
+    j.wait(lambda: whole(j.transcript_text()), "both turns once, as the engine keeps them")
     open_editor_on_first(j)
     j.shot("editing")
     j.key("Escape")
-    time.sleep(1.5)
+    j.wait(lambda: editor_holding(j, "First question") is None, "the editor closed", 10)
+    # Nothing may follow a cancel: the conversation is watched for a while after it.
+    end = time.monotonic() + 1.5
+    while time.monotonic() < end:
+        after = j.transcript_text()
+        if not whole(after):
+            j.shot("cancelled")
+            raise JourneyFailed(f"the conversation changed after a cancelled edit:\n{after}")
+        time.sleep(0.1)
     j.shot("cancelled")
-    after = j.transcript_text()
-    if "Second question" not in after or after.count("Hello, world") != before.count("Hello, world"):
-        raise JourneyFailed(f"the conversation changed after a cancelled edit:\n{after}")
     j.stop()
 
 
@@ -667,7 +686,7 @@ def ctrl_n_types(j):
     for words, before in (("typed at once", lambda: j.click_node(j.composer())),
                           ("typed after the page", lambda: j.click_node(
                               j.wait_node("label", "A first task", within=j.transcript())))):
-        j.click_node(j.wait_node("list item", re.compile(r"A first task")))
+        j.click_on("list item", re.compile(r"A first task"))
         j.wait(lambda: "Hello, world" in j.transcript_text(), "the conversation")
         before()
         j.key("ctrl+n")
@@ -678,10 +697,10 @@ def ctrl_n_types(j):
             j.shot("after-ctrl-n")
         j.key("ctrl+a", "BackSpace")
     # The New Task button while the old composer has the keyboard.
-    j.click_node(j.wait_node("list item", re.compile(r"A first task")))
+    j.click_on("list item", re.compile(r"A first task"))
     j.wait(lambda: "Hello, world" in j.transcript_text(), "the conversation")
     j.click_node(j.composer())
-    j.click_node(j.wait_node("push button", "New Task"))
+    j.click_on("push button", "New Task")
     j.type("typed after the button")
     try:
         j.wait(lambda: typed("typed after the button"), "the typed text in the new composer", 5)
@@ -717,7 +736,7 @@ def answer_question(j):
         confirm = j.node("push button", "Confirm choice", within=page)
         return confirm is not None and j.state(confirm, "enabled")
     j.wait(confirm_enabled, "Confirm choice after a choice")
-    j.click_node(j.node("push button", "Confirm choice", within=page))
+    j.click_on("push button", "Confirm choice", within=page)
     j.wait(lambda: j.node("push button", "Confirm choice", within=page) is None,
            "the answered card")
     wait_turn_done(j)
@@ -725,12 +744,47 @@ def answer_question(j):
     j.shot("answered")
     if chosen.split()[0] not in text:
         raise JourneyFailed(f"the answered card does not say what was chosen ({chosen}):\n{text}")
+    # After a restart the card still says what was asked and chosen, not only a step.
+    asked = "Which colour should the chart use?"
+    j.restart()
+    j.click_node(j.wait_node("list item", re.compile(r"Ask me")))
+    j.wait(lambda: "Ask me" in j.transcript_text(), "the reopened conversation")
+
+    def card_kept():
+        text = j.transcript_text()
+        return asked in text and chosen.split()[0] in text.split(asked, 1)[1]
+    try:
+        j.wait(card_kept, "the answered card after the restart", 10)
+    finally:
+        j.shot("answered-reopened")
     j.stop()
+
+
+def place_on_page(j, role, name):
+    """Where the first node of the role and name on the page is, looked up afresh each time
+    (the page may redraw it while it is looked at); None while there is none."""
+    def found():
+        try:
+            nodes = j.nodes(role, name, within=j.transcript())
+            return j.center(nodes[0]) if nodes else None
+        except Exception:
+            return None
+    return found
+
+
+def offers_edit(j, text, what):
+    """Edit on the message with the text opens an editor holding it; Escape closes it."""
+    j.hover(*j.wait(place_on_page(j, "label", text), f"the message {what}"))
+    j.click(*j.wait(place_on_page(j, "push button", "Edit"), f"the message's Edit {what}"))
+    j.wait(lambda: editor_holding(j, text), f"an editor with the message's text {what}", 10)
+    j.key("Escape")
+    j.wait(lambda: editor_holding(j, text) is None, f"the editor closed {what}", 10)
 
 
 @journey("stop_and_reopen")
 def stop_and_reopen(j):
-    """A stopped turn keeps its marker, live and in the conversation reopened after a restart."""
+    """A stopped turn keeps its marker, live and in the conversation reopened after a restart,
+    and its message can be edited in both."""
     j.start()
     new_task(j)
     j.send("Take your time [long]")
@@ -738,6 +792,7 @@ def stop_and_reopen(j):
     j.click_node(stop)
     j.wait(lambda: "Stopped" in j.transcript_text(), "the stopped turn's marker")
     j.shot("stopped")
+    offers_edit(j, "Take your time [long]", "after the stop")
     j.restart()
     row = j.wait_node("list item", re.compile(r"Take your time"), timeout=20)
     j.click_node(row)
@@ -746,6 +801,7 @@ def stop_and_reopen(j):
         j.wait(lambda: "Stopped" in j.transcript_text(), "the marker after the restart", 10)
     finally:
         j.shot("reopened")
+    offers_edit(j, "Take your time [long]", "after the restart")
     j.stop()
 
 
@@ -773,7 +829,7 @@ def attach_picture(j):
         try:
             j.wait(shown, "the picture in the sent message", 5)
             j.restart()
-            j.click_node(j.wait_node("list item", re.compile(r"Look at this")))
+            j.click_on("list item", re.compile(r"Look at this"))
             j.wait(lambda: "Look at this" in j.transcript_text(), "the reopened conversation")
             j.wait(shown, "the picture after the restart", 10)
         finally:
@@ -836,6 +892,281 @@ GLib.MainLoop().run()
     def close(self):
         self.proc.terminate()
         self.proc.wait()
+
+
+# ---- keyboard and assistive technology -----------------------------------------------------------
+
+# The roles of what a person operates; a text is one only when it can be edited.
+OPERABLE_ROLES = {"push button", "push button menu", "toggle button", "check box", "radio button",
+                  "menu item", "check menu item", "radio menu item", "list item", "page tab",
+                  "link", "combo box", "slider", "spin button", "password text", "entry",
+                  "tree item", "text"}
+
+
+def operable(j, within):
+    """The operable nodes showing below `within`, each as (node, role, name)."""
+    found = []
+    for node in j.nodes(within=within):
+        try:
+            role = node.getRoleName()
+            if role not in OPERABLE_ROLES:
+                continue
+            if role == "text" and not j.state(node, "editable"):
+                continue
+            found.append((node, role, (node.name or "").strip()))
+        except Exception:
+            continue
+    return found
+
+
+def unnamed_operable(j, screen):
+    """The operable nodes of the window without a name; the tree is read until two readings in
+    a row agree, as the page may be drawing itself meanwhile."""
+    last = []
+
+    def settled():
+        got = operable(j, j.window)
+        names = sorted((role, name) for _, role, name in got)
+        if last and last[0] == names:
+            return got
+        last[:] = [names]
+        return None
+    got = j.wait(settled, f"a settled accessibility tree on {screen}", 20)
+    def place(node):
+        try:
+            return j.box(node)
+        except Exception:
+            return "(gone)"
+    unnamed = [(role, place(node)) for node, role, name in got if not name]
+    print(f"{screen}: {len(got)} operable, {len(unnamed)} unnamed", flush=True)
+    if os.environ.get("JOURNEY_DUMP"):
+        for node, role, name in got:
+            print(f"   {role:16} {name!r:40} {place(node)}", flush=True)
+    return unnamed
+
+
+class FocusWatch:
+    """The nodes that gain the keyboard focus, in order, from the accessibility bus's focus
+    events (not by reading the whole tree after every key)."""
+
+    def __init__(self, j):
+        import pyatspi
+        self.j = j
+        self.seen = []
+        self.listener = lambda event: self.seen.append(event.source) if event.detail1 else None
+        pyatspi.Registry.registerEventListener(self.listener, "object:state-changed:focused")
+
+    def pump(self):
+        from gi.repository import GLib
+        context = GLib.MainContext.default()
+        while context.iteration(False):
+            pass
+
+    def next_focus(self, keys, timeout=10):
+        """Presses the keys and returns the node that gained the focus then."""
+        self.pump()
+        self.seen.clear()
+        self.j.key(*keys)
+        end = time.monotonic() + timeout
+        while not self.seen:
+            self.j.check_alive()
+            if time.monotonic() > end:
+                return None
+            from gi.repository import GLib
+            GLib.MainContext.default().iteration(False) or time.sleep(0.02)
+        # What else gained the focus on the same key press: the last one holds it.
+        self.pump()
+        return self.seen[-1]
+
+    def walk(self, keys, limit):
+        """Presses the keys up to `limit` times: the (role, name) of each node reached, until
+        the focus comes back to the first one (the same node: two controls may share a name)."""
+        reached, first = [], None
+        for _ in range(limit):
+            node = self.next_focus(keys)
+            if node is None:
+                break
+            try:
+                entry = (node.getRoleName(), (node.name or "").strip())
+                place = self.j.box(node)
+            except Exception:
+                continue
+            if first is None:
+                first = (entry, place)
+            elif (entry, place) == first:
+                break
+            reached.append(entry)
+        return reached
+
+    def close(self):
+        import pyatspi
+        pyatspi.Registry.deregisterEventListener(self.listener, "object:state-changed:focused")
+
+
+def open_section(j, name):
+    j.click_node(j.wait_node("list item", name, within=j.window))
+
+
+@journey("names_everywhere")
+def names_everywhere(j):
+    """Everything a person operates on the main screens has a name for a screen reader."""
+    j.start()
+    problems = []
+    problems += [("Home",) + u for u in unnamed_operable(j, "Home")]
+    new_task(j)
+    j.send("Hello there")
+    j.wait(lambda: "Hello, world" in j.transcript_text(), "the reply")
+    wait_turn_done(j)
+    problems += [("the chat screen",) + u for u in unnamed_operable(j, "the chat screen")]
+    open_section(j, "Schedules")
+    problems += [("Schedules",) + u for u in unnamed_operable(j, "Schedules")]
+    open_section(j, "Customize")
+    for section in ("Agents", "Skills", "Connectors"):
+        open_section(j, section)
+        problems += [(section,) + u for u in unnamed_operable(j, section)]
+    j.key("ctrl+comma")
+    j.wait_node("list item", "General", within=j.window)
+    problems += [("Settings",) + u for u in unnamed_operable(j, "Settings")]
+    if problems:
+        raise JourneyFailed("operable objects without a name:\n  " + "\n  ".join(
+            f"{screen}: a {role} at {box}" for screen, role, box in problems))
+    j.stop()
+
+
+
+@journey("tab_reaches")
+def tab_reaches(j):
+    """Tab walks Home and the chat screen: New Task, the sidebar's rows, the composer and Send."""
+    j.start()
+    watch = FocusWatch(j)
+    try:
+        # Home: from the window's first control round to it again.
+        home = watch.walk(["Tab"], 80)
+        j.shot("home-focus")
+        print(f"Home: Tab reaches {len(home)}", flush=True)
+        # The sidebar's rows are a list: Tab enters it, the arrow keys walk it.
+        arrows = []
+        for _ in range(len(home) + 1):
+            node = watch.next_focus(["Tab"])
+            if node is not None and node.getRoleName() == "list item" and node.name == "Home":
+                arrows = [watch.next_focus([key]) for key in ("Down", "Down", "Up")]
+                break
+        walked = [n.name if n is not None else None for n in arrows]
+        if (len(walked) != 3 or walked[0] != "Meetings" or walked[2] != "Meetings"
+                or walked[1] in (None, "Home", "Meetings")):
+            raise JourneyFailed(f"the arrow keys from Home walked {walked}")
+        new_task(j)
+        j.send("Hello there")
+        j.wait(lambda: "Hello, world" in j.transcript_text(), "the reply")
+        wait_turn_done(j)
+        # Something typed, so that Send is offered: Tab leaves the composer for it.
+        j.click_node(j.composer())
+        j.type("Next question")
+        chat = watch.walk(["Tab"], 80)
+        j.shot("chat-focus")
+        print(f"the chat screen: Tab reaches {len(chat)}", flush=True)
+        if os.environ.get("JOURNEY_DUMP"):
+            print(f"  Home: {home}\n  chat: {chat}", flush=True)
+        backwards = watch.walk(["shift+Tab"], 80)
+    finally:
+        watch.close()
+    rows = [("list item", r) for r in ("Home", "Schedules", "Customize")]
+    rows.append(("push button", "More"))
+    chat_wanted = [("push button", "New Task"), ("push button", "Send"), ("text", "Message"),
+                   ("list item", "Hello there")] + rows
+    missing = [f"{screen}: the {role} {name!r}"
+               for screen, walked, wanted in (
+                   ("Home", home, [("push button", "New Task")] + rows),
+                   ("the chat screen", chat, chat_wanted),
+                   ("the chat screen with Shift+Tab", backwards, chat_wanted))
+               for role, name in wanted if (role, name) not in walked]
+    if missing:
+        raise JourneyFailed("the keyboard's focus never reaches:\n  " + "\n  ".join(missing))
+    # The text typed stays as it was: Tab typed nothing into the composer.
+    typed = j.text_of(j.composer())
+    if "\t" in typed or "Next question" not in typed:
+        raise JourneyFailed(f"Tab changed the composer's text: {typed!r}")
+    j.stop()
+
+
+
+@journey("menu_bar_keys")
+def menu_bar_keys(j):
+    """F10 and Alt with a title's letter open the menu bar's menus, a dropdown opens with Space;
+    the arrow keys walk them, and Escape gives the keyboard back to what had it."""
+    j.start()
+    new_task(j)
+    menu_items = lambda: {n.name for n in j.nodes("menu item")}
+    j.key("F10")
+    j.wait(lambda: "Quit Vantor Dadeziz" in menu_items(), "the File menu after F10", 10)
+    j.key("Right")
+    j.wait(lambda: "Tasks" in menu_items() and "Quit Vantor Dadeziz" not in menu_items(),
+           "the Window menu after the right arrow", 10)
+    j.key("Escape")
+    j.wait(lambda: not menu_items(), "the menus closed by Escape", 10)
+    j.type("typed after the menu")
+    j.wait(lambda: "typed after the menu" in j.text_of(j.composer()),
+           "what is typed next in the composer", 10)
+    j.key("alt+w")
+    j.wait(lambda: "Tasks" in menu_items(), "the Window menu after Alt+W", 10)
+    j.key("Escape")
+    j.wait(lambda: not menu_items(), "the menus closed by Escape", 10)
+    # A dropdown of the composer: Tab reaches it, Space opens it, the arrow keys walk its rows
+    # and Escape gives the keyboard back to it.
+    watch = FocusWatch(j)
+    try:
+        picker = None
+        for _ in range(8):
+            node = watch.next_focus(["Tab"])
+            # The picker names the task's agent: the default one here.
+            if node is not None and node.name == "Default":
+                picker = (node.getRoleName(), node.name)
+                break
+        if picker is None:
+            raise JourneyFailed("Tab from the composer never reaches its agent picker")
+        chosen = watch.next_focus(["space"])
+        if chosen is None or chosen.name != "Default":
+            raise JourneyFailed("Space on the agent picker does not give its chosen row the "
+                                "keyboard")
+        row = watch.next_focus(["Down"])
+        if row is None or row.name == "Default":
+            raise JourneyFailed("the arrow keys do not walk the agent picker's rows")
+        back = watch.next_focus(["Escape"])
+        if back is None or (back.getRoleName(), back.name) != picker:
+            raise JourneyFailed(f"Escape left the keyboard on {back and back.name!r}, "
+                                f"not on the picker {picker[1]!r}")
+    finally:
+        watch.close()
+    j.stop()
+
+
+
+@journey("native_transcript_reads")
+def native_transcript_reads(j):
+    """The native transcript is read by a screen reader: the author, the time and the reply's
+    text are in the accessibility tree."""
+    j.start("--native-transcript")
+    new_task(j)
+    j.send("Hello there")
+
+    def readable():
+        texts = []
+        for node in j.nodes(within=j.window):
+            try:
+                if node.getRoleName() in ("label", "static"):
+                    texts.append(node.name or "")
+            except Exception:
+                continue
+        return texts if any("Hello, world" in t for t in texts) else None
+    try:
+        texts = j.wait(readable, "the reply's text in the accessibility tree", 30)
+    finally:
+        j.shot("native")
+    if not any("Hello there" in t for t in texts):
+        raise JourneyFailed(f"the sent message is not in the accessibility tree: {texts}")
+    if not any(re.search(r"\d:\d\d", t) for t in texts):
+        raise JourneyFailed(f"no message time in the accessibility tree: {texts}")
+    j.stop()
 
 
 # ---- the driver ----------------------------------------------------------------------------------
@@ -939,3 +1270,4 @@ def main():
 
 if __name__ == "__main__":
     sys.exit(main())
+

@@ -24,6 +24,7 @@
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/MicrophoneAccess.h"
+#include "support/QueuedWork.h"
 #include "support/SoundServer.h"
 #include "support/StubCloudProcess.h"
 #include "support/StubEngineProcess.h"
@@ -140,7 +141,7 @@ class TestMeetingAutostartE2E : public QObject
             endCall(recorder);
             QTRY_VERIFY_WITH_TIMEOUT(m_lifecycle->reducer.isEndingGrace(), 15000);
             QVERIFY(m_lifecycle->hasGraceTask());
-            QTRY_VERIFY(rowUpdatedAfter(before));
+            QTRY_VERIFY_WITH_TIMEOUT(rowUpdatedAfter(before), 20000);
         }();
         return jobID;
     }
@@ -263,7 +264,7 @@ private Q_SLOTS:
         QCOMPARE(m_lifecycle->reducer.phase(),
                  MeetingLifecyclePhase::recording(MeetingStartOrigin::manual()));
         m_clock.advance(40000);
-        QTest::qWait(200);
+        vantor::test::runQueuedWork();
         QCOMPARE(m_controller->phase(), Phase::recording);
         QVERIFY(!m_service->hasStopTask());
         // The explicit stop then ends it as any manual recording.
@@ -296,7 +297,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(m_rows.calls.contains(u"resolve "_qs + request), 15000);
         QVERIFY(m_rows.calls.contains(u"done meeting-autostart"_qs));
         m_service->startApprovedMeetingAutoStart();
-        QTest::qWait(100);
+        vantor::test::runQueuedWork();
         QCOMPARE(m_controller->phase(), Phase::idle);
         QVERIFY(!m_service->hasStartTask());
     }

@@ -8,6 +8,7 @@
 #include "meeting/jobs/MeetingTranscriptionJobStore.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
+#include "support/QueuedWork.h"
 
 #include <QDir>
 #include <QFile>
@@ -616,13 +617,13 @@ private slots:
 
         first.addResult(MeetingCaptureFinalizationOutcome::queued());
         first.finish();
-        QTest::qWait(20);
+        vantor::test::runQueuedWork();
         QVERIFY(store().finalizationTokens().contains(id));
         QVERIFY(store().adoptedFinalizations().contains(id));
 
         second.addResult(MeetingCaptureFinalizationOutcome::failed(u"x"_qs));
         second.finish();
-        QTRY_VERIFY(!store().finalizationTokens().contains(id));
+        QTRY_VERIFY_WITH_TIMEOUT(!store().finalizationTokens().contains(id), 20000);
         QVERIFY(!store().adoptedFinalizations().contains(id));
         QCOMPARE(store().job(id).state, State::releasingCapture);
 

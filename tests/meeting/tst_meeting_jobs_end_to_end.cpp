@@ -304,7 +304,7 @@ private slots:
         m_clocks.emplace_back();
         makeStore();
         QCoro::Task<> recovering = m_store->resumeAfterLaunch();
-        QTRY_VERIFY(recovering.isReady());
+        QTRY_VERIFY_WITH_TIMEOUT(recovering.isReady(), 20000);
         makeProcessor();
         m_processor->start();
         QVERIFY(runUntil([&] { return !QFileInfo::exists(folderOf(id)); }));

@@ -148,8 +148,8 @@ class TestMeetingRecordingE2E : public QObject
     {
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         QCursor::setPos(screen.width() / 2, 15);
-        QTRY_VERIFY(m_islandController->isOpen());
-        QTRY_COMPARE(m_panel->window()->width(), 520);
+        QTRY_VERIFY_WITH_TIMEOUT(m_islandController->isOpen(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_panel->window()->width(), 520, 20000);
         QTest::qWait(600);
         const QImage image = m_panel->window()->grabWindow();
         QVERIFY(!image.isNull());

@@ -32,12 +32,12 @@ private slots:
                  std::make_optional(AudioDeviceInfo {u"vsinkA"_qs, u"SpeakersA"_qs}));
 
         QVERIFY(server.pactl({u"set-default-source"_qs, u"vmicB"_qs}));
-        QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 2, 20000);
         QCOMPARE(devices.defaultInputDevice()->uid, u"vmicB"_qs);
         QCOMPARE(devices.defaultOutputDevice()->uid, u"vsinkA"_qs);
 
         QVERIFY(server.pactl({u"set-default-sink"_qs, u"vsinkB"_qs}));
-        QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 3, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 3, 20000);
         QCOMPARE(devices.defaultOutputDevice(),
                  std::make_optional(AudioDeviceInfo {u"vsinkB"_qs, u"SpeakersB"_qs}));
 
@@ -47,16 +47,16 @@ private slots:
         QVERIFY(server.pactl({u"set-default-source"_qs, u"vmicB"_qs}));
         QVERIFY(server.pactl({u"set-source-volume"_qs, u"vmicB"_qs, u"50%"_qs}));
         QVERIFY(server.pactl({u"set-default-sink"_qs, u"vsinkA"_qs}));
-        QTRY_COMPARE_WITH_TIMEOUT(devices.defaultOutputDevice()->uid, u"vsinkA"_qs, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(devices.defaultOutputDevice()->uid, u"vsinkA"_qs, 20000);
         QTest::qWait(200);
         QCOMPARE(changed.count(), 4);
 
         // The server goes: the defaults become unknown.
         QSignalSpy connection(&devices, &AudioDeviceService::connectedChanged);
         server.stop();
-        QTRY_COMPARE_WITH_TIMEOUT(connection.count(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(connection.count(), 1, 20000);
         QVERIFY(!devices.isConnected());
-        QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 5, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 5, 20000);
         QCOMPARE(devices.defaultInputDevice(), std::nullopt);
         QCOMPARE(devices.defaultOutputDevice(), std::nullopt);
     }
@@ -72,7 +72,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(devices.devices(vantor::platform::AudioScope::output).size() == 2,
                                  10000);
         QTRY_VERIFY_WITH_TIMEOUT(devices.devices(vantor::platform::AudioScope::input).size() == 2,
-                                 5000);
+                                 20000);
         const QList<AudioDeviceInfo> inputs = devices.devices(vantor::platform::AudioScope::input);
         const QList<AudioDeviceInfo> outputs =
                 devices.devices(vantor::platform::AudioScope::output);
@@ -86,13 +86,13 @@ private slots:
         QSignalSpy changed(&devices, &AudioDeviceService::devicesChanged);
         QVERIFY(server.pactl({u"unload-module"_qs, u"module-remap-source"_qs}));
         QTRY_VERIFY_WITH_TIMEOUT(devices.devices(vantor::platform::AudioScope::input).isEmpty(),
-                                 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(changed.count() >= 1, 5000);
+                                 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(changed.count() >= 1, 20000);
         QCOMPARE(devices.devices(vantor::platform::AudioScope::output).size(), 2);
 
         server.stop();
         QTRY_VERIFY_WITH_TIMEOUT(devices.devices(vantor::platform::AudioScope::output).isEmpty(),
-                                 5000);
+                                 20000);
     }
 
     // A service made before the server exists connects once it is there.

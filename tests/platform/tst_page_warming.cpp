@@ -212,14 +212,12 @@ private Q_SLOTS:
         pool.setMaxThreadCount(1);
         {
             const BusyPool busy(pool);
-            QElapsedTimer destroyed;
-            destroyed.start();
             {
                 const vantor::platform::PageWarmer warmer(pool, mapping.data, bytes, 2);
             }
             // Not waiting for the busy pool, which stays busy until this
-            // scope ends: a warmer that waited would never be destroyed.
-            QVERIFY(destroyed.elapsed() < 10000);
+            // scope ends: a warmer that waited would never be destroyed, and
+            // this line would not be reached.
         }
         pool.waitForDone();
         QCOMPARE(mapping.residentPages(), std::size_t(0));

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -216,6 +217,25 @@ private Q_SLOTS:
         auto connection = connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
                                   this, [&] { aboutToQuit = true; });
         QTimer::singleShot(0, [] { std::raise(SIGTERM); });
+        QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(aboutToQuit);
+        disconnect(connection);
+    }
+
+    // A signal that comes while the start runs a short event loop of its
+    // own, before the main loop: the main loop still ends.
+    void terminationSignalDuringTheStartEndsTheMainLoop()
+    {
+        quitOnTerminationSignals();
+        bool aboutToQuit = false;
+        auto connection = connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
+                                  this, [&] { aboutToQuit = true; });
+        QEventLoop start;
+        QTimer::singleShot(0, [] { std::raise(SIGTERM); });
+        QTimer::singleShot(5000, &start, &QEventLoop::quit);
+        start.exec();
+        QVERIFY(!aboutToQuit);
         QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });
         QCOMPARE(QCoreApplication::exec(), 0);
         QVERIFY(aboutToQuit);

@@ -121,27 +121,34 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QSize>("expected");
+        // Only the type's icon: a preview of the content has none.
+        QTest::addColumn<bool>("iconOnly");
         const QByteArray photo = encode(picture(4000, 3000), "PNG");
-        QTest::newRow("image") << u"photo.png"_qs << photo << QSize(200, 150);
-        QTest::newRow("extension in capitals") << u"photo.PNG"_qs << photo << QSize(200, 150);
+        QTest::newRow("image") << u"photo.png"_qs << photo << QSize(200, 150) << false;
+        QTest::newRow("extension in capitals")
+                << u"photo.PNG"_qs << photo << QSize(200, 150) << false;
         QTest::newRow("jpeg") << u"shot.jpeg"_qs << encode(picture(4000, 3000), "JPEG")
-                              << QSize(200, 150);
-        QTest::newRow("image without extension") << u"photo"_qs << photo << QSize(200, 150);
+                              << QSize(200, 150) << false;
+        QTest::newRow("image without extension")
+                << u"photo"_qs << photo << QSize(200, 150) << false;
         QTest::newRow("damaged image gives the icon")
-                << u"broken.png"_qs << QByteArray("\x89PNG not really") << QSize(200, 200);
+                << u"broken.png"_qs << QByteArray("\x89PNG not really") << QSize(200, 200) << true;
         QTest::newRow("text gives the icon")
-                << u"notes.txt"_qs << QByteArray("hello") << QSize(200, 200);
+                << u"notes.txt"_qs << QByteArray("hello") << QSize(200, 200) << true;
         QTest::newRow("unknown gives the icon")
-                << u"blob"_qs << QByteArray("\x01\x02\x03", 3) << QSize(200, 200);
+                << u"blob"_qs << QByteArray("\x01\x02\x03", 3) << QSize(200, 200) << true;
     }
     void fileData()
     {
         QFETCH(QString, name);
         QFETCH(QByteArray, content);
         QFETCH(QSize, expected);
+        QFETCH(bool, iconOnly);
         const QUrl url = writeFile(name, content);
         const auto png = QCoro::waitFor(ThumbnailGenerator::thumbnailData(url, 200));
         QCOMPARE(pngSize(png), std::optional(expected));
+        const auto preview = QCoro::waitFor(ThumbnailGenerator::previewData(url, 200));
+        QCOMPARE(pngSize(preview), iconOnly ? std::optional<QSize>() : std::optional(expected));
     }
 
     void pdfFirstPage()

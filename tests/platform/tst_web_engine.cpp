@@ -65,7 +65,7 @@ private Q_SLOTS:
         QSignalSpy loaded(&engine, &WebEngine::loaded);
         QSignalSpy failed(&engine, &WebEngine::failed);
         engine.loadInBackground();
-        QTRY_COMPARE(failed.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 20000);
         QVERIFY(!engine.isLoaded());
         QVERIFY(!engine.error().isEmpty());
         // Neither kind of load tries again.

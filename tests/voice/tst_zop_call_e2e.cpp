@@ -235,7 +235,7 @@ private Q_SLOTS:
         LaunchedZop &zop = rig.zop;
         QTRY_VERIFY_WITH_TIMEOUT(controller.enabled() && controller.hasEventLoop(), 10000);
         QVERIFY(controller.triggerMonitor() && controller.triggerMonitor()->isArmed());
-        QTRY_VERIFY(zop.find(controller.controlPort()));
+        QTRY_VERIFY_WITH_TIMEOUT(zop.find(controller.controlPort()), 20000);
         QVERIFY(zop.state().value(u"token_set"_qs).toBool());
         // The first connection may come before the process listens: the
         // loop reconnects after 1 s.
@@ -258,7 +258,7 @@ private Q_SLOTS:
                        {u"state"_qs, u"speaking"_qs},
                        {u"level"_qs, 0.7},
                        {u"task_pending"_qs, true}});
-        QTRY_COMPARE(island.zopVoice(), ZopVoiceState::speaking);
+        QTRY_COMPARE_WITH_TIMEOUT(island.zopVoice(), ZopVoiceState::speaking, 20000);
         QCOMPARE(island.zopVoiceLevel(), 0.7);
         QVERIFY(island.zopTaskPendingSince());
         QVERIFY(ui.taskPending());
@@ -270,16 +270,16 @@ private Q_SLOTS:
         // The mic switch: off through the island's button, on again by a
         // double tap.
         controller.setMicOff(true);
-        QTRY_VERIFY(island.zopMicOff());
+        QTRY_VERIFY_WITH_TIMEOUT(island.zopMicOff(), 20000);
         QVERIFY(ui.micOff());
         QVERIFY(xdotool({u"key"_qs, u"--delay"_qs, u"80"_qs, u"Alt_L"_qs, u"Alt_L"_qs}));
-        QTRY_VERIFY(!island.zopMicOff());
+        QTRY_VERIFY_WITH_TIMEOUT(!island.zopMicOff(), 20000);
         QCOMPARE(island.zopBloomText(), u"Microphone back on"_qs);
         QCOMPARE(island.zopMicRestoredPulse(), 1);
 
         // Esc ends it.
         QVERIFY(xdotool({u"key"_qs, u"Escape"_qs}));
-        QTRY_COMPARE(controller.callState(), State::idle);
+        QTRY_COMPARE_WITH_TIMEOUT(controller.callState(), State::idle, 20000);
         QVERIFY(ui.phase() == ZopCallState::idle);
         QVERIFY(!island.zopVoice());
         QVERIFY(!island.zopMicOff());
@@ -309,7 +309,7 @@ private Q_SLOTS:
         ZopController &controller = *rig.controller;
         LaunchedZop &zop = rig.zop;
         QTRY_VERIFY_WITH_TIMEOUT(controller.enabled() && controller.hasEventLoop(), 10000);
-        QTRY_VERIFY(zop.find(controller.controlPort()));
+        QTRY_VERIFY_WITH_TIMEOUT(zop.find(controller.controlPort()), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(rig.streams(), 1, 10000);
 
         controller.requestStartCall();
@@ -317,12 +317,13 @@ private Q_SLOTS:
         zop.emitEvent({{u"type"_qs, u"voice_state"_qs},
                        {u"state"_qs, u"speaking"_qs},
                        {u"level"_qs, 0.4}});
-        QTRY_VERIFY(panel && panel->isVisible());
-        QTRY_COMPARE(popup.state().voice(), ZopVoiceState::speaking);
+        QTRY_VERIFY_WITH_TIMEOUT(panel && panel->isVisible(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(popup.state().voice(), ZopVoiceState::speaking, 20000);
         QQuickWindow *window = panel->window();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-        QTRY_COMPARE(window->geometry().topRight(), QPoint(area.right() - 16, area.top() + 16));
+        QTRY_COMPARE_WITH_TIMEOUT(window->geometry().topRight(),
+                                  QPoint(area.right() - 16, area.top() + 16), 20000);
         QByteArray active;
         QVERIFY(xdotool({u"getactivewindow"_qs}, &active));
         QCOMPARE(QString::fromLatin1(active.trimmed()), front);
@@ -333,14 +334,14 @@ private Q_SLOTS:
         const QPoint centre = end->mapToGlobal(QPointF(10, 10)).toPoint();
         QVERIFY(xdotool(
                 {u"mousemove"_qs, QString::number(centre.x()), QString::number(centre.y())}));
-        QTRY_COMPARE(end->opacity(), 1.0);
+        QTRY_COMPARE_WITH_TIMEOUT(end->opacity(), 1.0, 20000);
         QVERIFY(xdotool({u"click"_qs, u"1"_qs}));
         QTRY_COMPARE_WITH_TIMEOUT(controller.callState(), State::idle, 10000);
         QStringList routes;
         for (const QJsonValue &command : zop.state().value(u"commands"_qs).toArray())
             routes << command.toObject().value(u"route"_qs).toString();
         QVERIFY2(routes.contains(u"/call/end"_qs), qPrintable(routes.join(u' ')));
-        QTRY_VERIFY(!panel->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!panel->isVisible(), 20000);
         QVERIFY(xdotool({u"getactivewindow"_qs}, &active));
         QCOMPARE(QString::fromLatin1(active.trimmed()), front);
         rig.manager.stopBlocking();

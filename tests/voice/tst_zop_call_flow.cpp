@@ -10,6 +10,7 @@
 #include "platform/GlobalShortcuts.h"
 #include "platform/MicrophoneAccess.h"
 #include "platform/NotificationRequest.h"
+#include "support/QueuedWork.h"
 #include "support/WaitTask.h"
 #include "voice/call/ZopController.h"
 
@@ -274,7 +275,7 @@ private Q_SLOTS:
         rig.controller->setCallState(State::stopping);
         const int count = int(rig.routes().size());
         rig.controller->toggleCall(); // stopping: nothing
-        QTest::qWait(50);
+        test::runQueuedWork();
         QCOMPARE(rig.routes().size(), count);
     }
 

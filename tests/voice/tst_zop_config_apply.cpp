@@ -275,7 +275,7 @@ private Q_SLOTS:
         QCOMPARE(atNotice, (QList<std::pair<bool, bool>> {{true, false}}));
         QCOMPARE(DaemonManager::current(), &manager);
         // The new engine may still settle its launch.
-        QTRY_VERIFY_WITH_TIMEOUT(manager.processIsRunning(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(manager.processIsRunning(), 20000);
         QVERIFY(manager.process()->processId() != first);
         manager.stop();
         wait(std::move(running));

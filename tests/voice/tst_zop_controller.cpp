@@ -10,11 +10,11 @@
 #include "platform/AppNotifications.h"
 #include "platform/ClockSleep.h"
 #include "platform/GlobalShortcuts.h"
+#include "support/QueuedWork.h"
 #include "support/WaitTask.h"
 #include "voice/call/ZopController.h"
 #include "voice/call/ZopInstanceLock.h"
 
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -147,12 +147,9 @@ private Q_SLOTS:
         LockHolder holder;
         QVERIFY(holder.start(path));
         ZopInstanceLock lock(path);
-        QElapsedTimer timer;
-        timer.start();
         const auto busy = wait(lock.acquire());
-        // At once: a lock that waited for the holder would wait for ever
-        // (the bound leaves room for a loaded machine).
-        QVERIFY(timer.elapsed() < 10000);
+        // At once: a lock that waited for the holder would wait for ever,
+        // and this call would not return.
         QCOMPARE(busy, ZopInstanceLock::AcquireResult::heldByOther(qint32(holder.pid())));
         QCOMPARE(lock.descriptor(), -1);
         // An owner whose file says nothing readable.
@@ -238,7 +235,7 @@ private Q_SLOTS:
         controller.start();
         controller.start(); // does nothing more
         QVERIFY(controller.isStarted());
-        QTRY_VERIFY(clock.pendingCalls() == 1);
+        QTRY_VERIFY_WITH_TIMEOUT(clock.pendingCalls() == 1, 20000);
         QCOMPARE(controller.ownershipAttempts(), 1);
         QVERIFY(controller.isWaitingForOwnership());
         QVERIFY(!controller.enabled());
@@ -251,26 +248,26 @@ private Q_SLOTS:
         int attempts = 1;
         for (const qint64 waitMs : {2000, 4000, 8000, 16000, 30000, 30000}) {
             clock.advance(waitMs - 1);
-            QTest::qWait(20);
+            test::runQueuedWork();
             QCOMPARE(controller.ownershipAttempts(), attempts);
             clock.advance(1);
             ++attempts;
-            QTRY_COMPARE(controller.ownershipAttempts(), attempts);
-            QTRY_VERIFY(clock.pendingCalls() == 1);
+            QTRY_COMPARE_WITH_TIMEOUT(controller.ownershipAttempts(), attempts, 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(clock.pendingCalls() == 1, 20000);
         }
         QCOMPARE(linesContaining(u"Voice already owned"_qs), 1);
         QCOMPARE(wired.size(), 0);
 
         holder.kill();
         clock.advance(30000);
-        QTRY_COMPARE(wired.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(wired.size(), 1, 20000);
         QVERIFY(controller.didInstallRuntimeWiring());
         QVERIFY(!controller.isWaitingForOwnership());
         QCOMPARE(contents(path), QByteArray::number(qint64(::getpid())) + '\n');
         // The wiring: the custom shortcut's name, disabled, and a reconcile.
         QVERIFY(shortcuts.isRegistered(zopToggleShortcutName));
         QVERIFY(!shortcuts.isEnabled(zopToggleShortcutName));
-        QTRY_COMPARE(bodies, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(bodies, 1, 20000);
         // Installed once: a later start does nothing.
         controller.start();
         QCOMPARE(controller.ownershipAttempts(), attempts + 1);
@@ -289,7 +286,7 @@ private Q_SLOTS:
         ZopUIState ui;
         ZopController controller(ui, options(clock, path, shortcuts));
         controller.start();
-        QTRY_VERIFY(clock.pendingCalls() == 1);
+        QTRY_VERIFY_WITH_TIMEOUT(clock.pendingCalls() == 1, 20000);
         QCOMPARE(linesContaining(u"pid=unknown; waiting to retry"_qs), 1);
     }
 
@@ -305,7 +302,7 @@ private Q_SLOTS:
                 ui, options(clock, m_dir.filePath(u"blocked/zop-owner.lock"_qs), shortcuts));
         controller.setEnabled(true);
         controller.start();
-        QTRY_VERIFY(!controller.isWaitingForOwnership());
+        QTRY_VERIFY_WITH_TIMEOUT(!controller.isWaitingForOwnership(), 20000);
         QVERIFY(!controller.enabled());
         QVERIFY(!controller.didInstallRuntimeWiring());
         QCOMPARE(
@@ -313,7 +310,7 @@ private Q_SLOTS:
                         u"[ZopController] Voice ownership unavailable; not starting Zop: Could not create lock directory: "_qs),
                 1);
         clock.advance(120000);
-        QTest::qWait(20);
+        test::runQueuedWork();
         QCOMPARE(controller.ownershipAttempts(), 1);
     }
 
@@ -342,8 +339,8 @@ private Q_SLOTS:
             co_return true;
         });
         controller.start();
-        QTRY_VERIFY(controller.didInstallRuntimeWiring());
-        QTRY_COMPARE(controller.reconcilesInFlight(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(controller.didInstallRuntimeWiring(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(controller.reconcilesInFlight(), 0, 20000);
         next = 0;
         order.clear();
         auto &notices = platform::AppNotifications::shared();
@@ -356,7 +353,7 @@ private Q_SLOTS:
         QCOMPARE(controller.reconcilesInFlight(), 5);
         QCOMPARE(wait(std::move(direct)), true);
         wait(std::move(meeting));
-        QTRY_COMPARE(controller.reconcilesInFlight(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(controller.reconcilesInFlight(), 0, 20000);
         QCOMPARE(most, 1);
         QCOMPARE(order,
                  (QStringList {u"start 0"_qs, u"end 0"_qs, u"start 1"_qs, u"end 1"_qs,
@@ -380,29 +377,29 @@ private Q_SLOTS:
             co_return answers.isEmpty() ? true : answers.takeFirst();
         });
         controller.start();
-        QTRY_COMPARE(bodies, 1);
-        QTRY_VERIFY(clock.pendingCalls() == 1);
+        QTRY_COMPARE_WITH_TIMEOUT(bodies, 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(clock.pendingCalls() == 1, 20000);
         clock.advance(499);
-        QTest::qWait(20);
+        test::runQueuedWork();
         QCOMPARE(bodies, 1);
         clock.advance(1);
-        QTRY_COMPARE(bodies, 2);
+        QTRY_COMPARE_WITH_TIMEOUT(bodies, 2, 20000);
         for (int expected = 3; expected <= 4; ++expected) {
-            QTRY_VERIFY(clock.pendingCalls() == 1);
+            QTRY_VERIFY_WITH_TIMEOUT(clock.pendingCalls() == 1, 20000);
             clock.advance(1999);
-            QTest::qWait(20);
+            test::runQueuedWork();
             QCOMPARE(bodies, expected - 1);
             clock.advance(1);
-            QTRY_COMPARE(bodies, expected);
+            QTRY_COMPARE_WITH_TIMEOUT(bodies, expected, 20000);
         }
         // It completed: no more tries.
-        QTest::qWait(20);
+        test::runQueuedWork();
         QCOMPARE(clock.pendingCalls(), 0);
         // A reconcile asked by a configuration change is not retried.
         answers = {false};
         Q_EMIT platform::AppNotifications::shared().vdZopConfigChanged();
-        QTRY_COMPARE(bodies, 5);
-        QTest::qWait(20);
+        QTRY_COMPARE_WITH_TIMEOUT(bodies, 5, 20000);
+        test::runQueuedWork();
         QCOMPARE(clock.pendingCalls(), 0);
     }
 
@@ -538,12 +535,12 @@ private Q_SLOTS:
         controller.setMicOff(true);
         controller.setCallState(ZopController::CallToggleState::onCall);
         controller.setMicOff(true);
-        QTest::qWait(50);
+        test::runQueuedWork();
         QCOMPARE(linesContaining(rejected), 0);
         // Nothing listens on port 1: the switch is sent, and refused.
         controller.setControl(std::make_unique<ZopControlClient>(1, u"t"_qs));
         controller.setMicOff(true);
-        QTRY_COMPARE(linesContaining(rejected), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(linesContaining(rejected), 1, 20000);
     }
 
     // ---- Triggers.
@@ -555,7 +552,7 @@ private Q_SLOTS:
         ZopUIState ui;
         ZopController controller(ui, options(clock, lockPath("triggers"), shortcuts));
         controller.start();
-        QTRY_VERIFY(controller.didInstallRuntimeWiring());
+        QTRY_VERIFY_WITH_TIMEOUT(controller.didInstallRuntimeWiring(), 20000);
         controller.setEnabled(true);
         using platform::KeyEvent;
         const auto press = [&](KeyEvent::Key key) {

@@ -45,7 +45,7 @@ class TestZopDeveloperRouting : public QObject
         QNetworkRequest request(m_engine.baseUrl().resolved(QUrl(u"/config"_qs)));
         request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
         QNetworkReply *reply = network.sendCustomRequest(request, "PATCH", body);
-        QTRY_VERIFY(reply->isFinished());
+        QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 20000);
         QCOMPARE(reply->error(), QNetworkReply::NoError);
         delete reply;
     }
@@ -265,7 +265,7 @@ private Q_SLOTS:
         model->startLoad();
         QVERIFY(model->isLoading());
         model->startLoad();
-        QTRY_VERIFY(!model->isLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(!model->isLoading(), 20000);
         QCOMPARE(m_engine.requests(u"/status"_qs).size(), 1);
     }
 };

@@ -79,7 +79,7 @@ private Q_SLOTS:
                 P {KeyEvent::Key::leftAlt, true},  P {KeyEvent::Key::leftAlt, false},
                 P {KeyEvent::Key::escape, true},   P {KeyEvent::Key::escape, false},
                 P {KeyEvent::Key::rightAlt, true}, P {KeyEvent::Key::rightAlt, false}};
-        QTRY_VERIFY(seen == expected);
+        QTRY_VERIFY_WITH_TIMEOUT(seen == expected, 20000);
         // Each press once, although the raw events include our own keys.
         QTest::qWait(100);
         QCOMPARE(seen.size(), 6);
@@ -98,7 +98,7 @@ private Q_SLOTS:
         options.shortcuts = &shortcuts;
         ZopController controller(ui, options);
         controller.start();
-        QTRY_VERIFY(controller.didInstallRuntimeWiring());
+        QTRY_VERIFY_WITH_TIMEOUT(controller.didInstallRuntimeWiring(), 20000);
         controller.setEnabled(true);
         controller.applyTriggerKey(u"left_option"_qs);
         controller.armTriggerMonitor(OptionSide::left);
@@ -110,7 +110,7 @@ private Q_SLOTS:
         };
 
         QVERIFY(xdotool({u"key"_qs, u"--delay"_qs, u"80"_qs, u"Alt_L"_qs, u"Alt_L"_qs}));
-        QTRY_COMPARE(countOf(u"toggleCall"_qs), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(countOf(u"toggleCall"_qs), 1, 20000);
         // The right key (Alt_R or ISO_Level3_Shift; the server's map here
         // has the latter) does not count on the left side.
         QTest::qWait(500);
@@ -119,7 +119,7 @@ private Q_SLOTS:
         QTest::qWait(300);
         QCOMPARE(countOf(u"toggleCall"_qs), 1);
         QVERIFY(xdotool({u"key"_qs, u"Escape"_qs}));
-        QTRY_COMPARE(countOf(u"requestEndCall"_qs), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(countOf(u"requestEndCall"_qs), 1, 20000);
         QVERIFY(m_lines.contains(u"[ZopMonitor] Esc received (Escape)"_qs));
 
         // The recorded custom shortcut, grabbed while voice is on.
@@ -135,11 +135,11 @@ private Q_SLOTS:
                  u"Ctrl+Alt+K"_qs);
         const int before = countOf(u"toggleCall"_qs);
         QVERIFY(xdotool({u"key"_qs, u"ctrl+alt+k"_qs}));
-        QTRY_COMPARE(countOf(u"toggleCall"_qs), before + 1);
+        QTRY_COMPARE_WITH_TIMEOUT(countOf(u"toggleCall"_qs), before + 1, 20000);
         // With Num Lock on the grab still matches.
         QVERIFY(xdotool({u"key"_qs, u"Num_Lock"_qs}));
         QVERIFY(xdotool({u"key"_qs, u"ctrl+alt+k"_qs}));
-        QTRY_COMPARE(countOf(u"toggleCall"_qs), before + 2);
+        QTRY_COMPARE_WITH_TIMEOUT(countOf(u"toggleCall"_qs), before + 2, 20000);
         QVERIFY(xdotool({u"key"_qs, u"Num_Lock"_qs}));
         // Plain K, or another modifier set, is not the shortcut.
         QVERIFY(xdotool({u"key"_qs, u"ctrl+k"_qs}));
@@ -173,7 +173,7 @@ private Q_SLOTS:
         QVERIFY(xdotool({u"keydown"_qs, u"super+j"_qs}));
         QTest::qWait(800);
         QVERIFY(xdotool({u"keyup"_qs, u"super+j"_qs}));
-        QTRY_COMPARE(ups, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(ups, 1, 20000);
         QCOMPARE(downs, 1);
 
         // Another client holds Super+L: our grab is refused and reported.

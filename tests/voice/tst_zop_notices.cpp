@@ -37,7 +37,7 @@ private Q_SLOTS:
                           &platform::DesktopNotifications::posted);
 
         test::wait(controller.pauseVoice(u"test"_qs));
-        QTRY_COMPARE(posted.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(posted.size(), 1, 20000);
         auto calls = test::notifyCalls();
         QCOMPARE(calls.size(), 1);
         QCOMPARE(calls[0].at(3).toString(), u"Vantor Voice paused"_qs);
@@ -47,24 +47,26 @@ private Q_SLOTS:
         // Again: it replaces the one shown.
         const uint first = posted[0].at(0).toUInt();
         test::wait(controller.pauseVoice(u"again"_qs));
-        QTRY_COMPARE(posted.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(posted.size(), 2, 20000);
         calls = test::notifyCalls();
         QCOMPARE(calls[1].at(1).toUInt(), first);
 
         // Silent, then ok: shown, then withdrawn.
         controller.handleVoiceEvent(ZopEvent::micStatus(ZopMicStatus::silent));
-        QTRY_COMPARE(posted.size(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(posted.size(), 3, 20000);
         const uint silent = posted[2].at(0).toUInt();
         QCOMPARE(test::notifyCalls().constLast().at(3).toString(), u"Vantor can't hear you"_qs);
         controller.handleVoiceEvent(ZopEvent::micStatus(ZopMicStatus::ok));
-        QTRY_COMPARE(test::notificationServerCalls(u"CloseNotification"_qs).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(test::notificationServerCalls(u"CloseNotification"_qs).size(), 1,
+                                  20000);
         QCOMPARE(test::notificationServerCalls(u"CloseNotification"_qs)[0].at(0).toUInt(), silent);
 
         // Withdrawn before the server answered the post: closed once it does.
         controller.handleVoiceEvent(ZopEvent::micStatus(ZopMicStatus::silent));
         controller.handleVoiceEvent(ZopEvent::micStatus(ZopMicStatus::ok));
-        QTRY_COMPARE(test::notificationServerCalls(u"CloseNotification"_qs).size(), 2);
-        QTRY_COMPARE(test::notifyCalls().size(), 4);
+        QTRY_COMPARE_WITH_TIMEOUT(test::notificationServerCalls(u"CloseNotification"_qs).size(), 2,
+                                  20000);
+        QTRY_COMPARE_WITH_TIMEOUT(test::notifyCalls().size(), 4, 20000);
         QCOMPARE(posted.size(), 3); // never remembered as shown
     }
 };

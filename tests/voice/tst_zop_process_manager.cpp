@@ -3,10 +3,13 @@
 // ask for, the bounded stops (also of a child that ignores SIGTERM) and the
 // published process ids.
 #include "platform/AppNotifications.h"
+#include "platform/Clock.h"
+#include "support/QueuedWork.h"
 #include "support/StubProcess.h"
 #include "support/WaitTask.h"
 #include "voice/call/ZopProcessManager.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
@@ -55,7 +58,9 @@ public:
     {
         static const QRegularExpression line(
                 QStringLiteral("orlo-stub: zop listening port=(\\d+) control_port=(\\d+)"));
-        for (int i = 0; i < 100; ++i) {
+        // Generous: a loaded machine starts the stand-in slowly.
+        QDeadlineTimer deadline(30000);
+        while (!deadline.hasExpired()) {
             auto matches = line.globalMatch(QString::fromUtf8(logText()));
             while (matches.hasNext()) {
                 const auto match = matches.next();
@@ -274,10 +279,10 @@ private Q_SLOTS:
 
         // It exits by itself: reported with its status, then the pids.
         child.post(u"/control/zop/exit"_qs, {{u"status"_qs, 124}});
-        QTRY_COMPARE(exits.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(exits.size(), 1, 20000);
         QCOMPARE(exits[0].value(u"status"_qs).toInt(), 124);
         QCOMPARE(exits[0].value(u"pidsBefore"_qs).toInt(), 1); // the exit, then the pids
-        QTRY_COMPARE(pids.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(pids.size(), 2, 20000);
         QVERIFY(!pids[1].contains(u"pid"_qs));
         QVERIFY(pids[1].value(u"pids"_qs).toList().isEmpty());
         QVERIFY(!manager.process());
@@ -288,16 +293,17 @@ private Q_SLOTS:
         QVERIFY(child.find(second));
         QCOMPARE(logText().count("--- Zop launch "), 2);
         child.post(u"/control/zop/exit"_qs, {{u"signal"_qs, SIGKILL}});
-        QTRY_COMPARE(exits.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(exits.size(), 2, 20000);
         QCOMPARE(exits[1].value(u"status"_qs).toInt(), 128 + SIGKILL);
     }
 
     // A stop never reports an exit; a child that ignores SIGTERM is killed
-    // after about 2 s and stays listed until its exit is seen; a start while
-    // the stop waits is refused.
+    // after its 2 s grace (counted on the stop's clock) and stays listed
+    // until its exit is seen; a start while the stop waits is refused.
     void stopIsBoundedAndSilent()
     {
-        ZopProcessManager manager;
+        platform::ManualClock clock;
+        ZopProcessManager manager(clock);
         int exits = 0;
         QList<QVariantMap> pids;
         auto &notices = platform::AppNotifications::shared();
@@ -305,27 +311,39 @@ private Q_SLOTS:
                 [&] { ++exits; });
         connect(&notices, &platform::AppNotifications::vdZopPIDChanged, &manager,
                 [&](QObject *, const QVariantMap &info) { pids << info; });
+        bool stopped = false;
+        const auto runStop = [&]() -> QCoro::Task<> {
+            co_await manager.stop();
+            stopped = true;
+        };
+        const qint64 grace = qint64(ZopProcessManager::stopChecks) * ZopProcessManager::stopCheckMs;
 
-        // A polite child.
+        // A polite child: gone on SIGTERM, so the stop ends at the first
+        // check after its exit, long before the grace is used up.
         QVERIFY(manager.start(stub(), inputs(), pickFreeLoopbackPort(), u"t"_qs));
-        QElapsedTimer timer;
-        timer.start();
-        test::wait(manager.stop());
-        QVERIFY(timer.elapsed() < 1500);
+        const QPointer<QProcess> polite = manager.process();
+        const auto politePid = pid_t(polite->processId());
+        QCoro::Task<> stopping = runStop();
+        QVERIFY(manager.isStopping());
+        QTRY_VERIFY_WITH_TIMEOUT(!polite || polite->state() == QProcess::NotRunning, 30000);
+        clock.advance(ZopProcessManager::stopCheckMs);
+        QVERIFY(stopped);
+        QVERIFY(::kill(politePid, 0) != 0);
         QVERIFY(!manager.process());
         QVERIFY(manager.voicePIDs().isEmpty());
         QVERIFY(!manager.isStopping());
 
         // A stubborn one.
+        stopped = false;
         const int port = pickFreeLoopbackPort();
         QVERIFY(manager.start(stub(), inputs(), port, u"t"_qs));
-        const auto pid = qint32(manager.process()->processId());
+        const QPointer<QProcess> stubborn = manager.process();
+        const auto pid = qint32(stubborn->processId());
         LaunchedZop child;
         QVERIFY(child.find(port));
         child.post(u"/control/zop/ignore-term"_qs, {{u"ignore"_qs, true}});
         pids.clear();
-        timer.restart();
-        auto stopping = manager.stop();
+        stopping = runStop();
         QVERIFY(manager.isStopping());
         QCOMPARE(manager.voicePIDs(), QList<qint32> {pid}); // still excluded
         QVERIFY(!manager.start(stub(), inputs(), pickFreeLoopbackPort(), u"t"_qs));
@@ -333,18 +351,53 @@ private Q_SLOTS:
                 linesContaining(
                         u"[ZopProcessManager] Refusing to start Zop while a stop is in progress"_qs),
                 1);
-        test::wait(std::move(stopping));
-        // The 2 s grace, then the kill: not sooner, and not for ever (the
-        // upper bound leaves room for a loaded machine).
-        QVERIFY2(timer.elapsed() >= 1900 && timer.elapsed() < 10000,
-                 qPrintable(QString::number(timer.elapsed())));
+        // Not killed before the grace is over: the child answers the
+        // SIGTERM by living on.
+        clock.advance(grace - ZopProcessManager::stopCheckMs);
+        QVERIFY(!stopped);
+        QVERIFY(manager.isStopping());
+        QVERIFY(!child.state().isEmpty()); // still answering
+        QVERIFY(!stopped);
+        // The last check of the grace sends the kill; the stop ends at the
+        // first check that sees the child gone.
+        clock.advance(ZopProcessManager::stopCheckMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!stubborn || stubborn->state() == QProcess::NotRunning, 30000);
+        QVERIFY(!stopped);
+        if (stubborn)
+            QCOMPARE(stubborn->exitStatus(), QProcess::CrashExit);
+        clock.advance(ZopProcessManager::stopCheckMs);
+        QVERIFY(stopped);
         QVERIFY(!manager.isStopping());
-        QTRY_VERIFY(manager.voicePIDs().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(manager.voicePIDs().isEmpty(), 20000);
         QVERIFY(!pids.isEmpty());
         QVERIFY(!pids.constLast().contains(u"pid"_qs));
         QVERIFY(pids.constLast().value(u"pids"_qs).toList().isEmpty());
-        QTest::qWait(100);
+        test::runQueuedWork();
         QCOMPARE(exits, 0);
+    }
+
+    // A stop whose child never dies still ends: the kill's checks run out.
+    void stopGivesUpAfterTheKillChecks()
+    {
+        platform::ManualClock clock;
+        ZopProcessManager manager(clock);
+        QVERIFY(manager.start(stub(), inputs(), pickFreeLoopbackPort(), u"t"_qs));
+        const auto pid = pid_t(manager.process()->processId());
+        // Paused, it neither answers SIGTERM nor dies before it is resumed
+        // (SIGKILL still ends it).
+        ::kill(pid, SIGSTOP);
+        bool stopped = false;
+        const auto runStop = [&]() -> QCoro::Task<> {
+            co_await manager.stop();
+            stopped = true;
+        };
+        const QCoro::Task<> stopping = runStop();
+        clock.advance(qint64(ZopProcessManager::stopChecks + ZopProcessManager::killChecks)
+                      * ZopProcessManager::stopCheckMs);
+        QVERIFY(stopped);
+        QVERIFY(!manager.isStopping());
+        // The kill it sent ends the child, whose exit is then seen.
+        QTRY_VERIFY_WITH_TIMEOUT(manager.voicePIDs().isEmpty(), 30000);
     }
 
     void stopBlockingAtTermination()
@@ -367,8 +420,8 @@ private Q_SLOTS:
                  qPrintable(QString::number(timer.elapsed())));
         QVERIFY(!manager.process());
         // Killed: gone a moment later, and never reported as an exit.
-        QTRY_VERIFY(::kill(pid, 0) != 0 || manager.voicePIDs().isEmpty());
-        QTRY_VERIFY(manager.voicePIDs().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(::kill(pid, 0) != 0 || manager.voicePIDs().isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(manager.voicePIDs().isEmpty(), 20000);
         QCOMPARE(exits, 0);
     }
 

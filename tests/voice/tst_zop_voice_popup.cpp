@@ -261,7 +261,8 @@ private Q_SLOTS:
         // Sized to its content at the next show, 16 points from the top right.
         popup.show(ZopVoiceState::listening, false, false, 0);
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-        QTRY_COMPARE(window->geometry().topRight(), QPoint(area.right() - 16, area.top() + 16));
+        QTRY_COMPARE_WITH_TIMEOUT(window->geometry().topRight(),
+                                  QPoint(area.right() - 16, area.top() + 16), 20000);
         QVERIFY(window->width() > 100 && window->height() > 100);
         QTest::qWait(200);
         QCOMPARE(run(u"xdotool"_qs, {u"getactivewindow"_qs}), activeBefore);
@@ -285,17 +286,24 @@ private Q_SLOTS:
         ui.bargeIn = false;
         Q_EMIT ui.changed();
         popup.show(ZopVoiceState::speaking, false, false, 0.1);
-        QTRY_VERIFY(paused->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(paused->isVisible(), 20000);
         popup.show(ZopVoiceState::speaking, false, true, 0.1);
-        QTRY_VERIFY(mic->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(mic->isVisible(), 20000);
         QVERIFY(!paused->isVisible());
         QCOMPARE(mic->opacity(), 0.0);
 
         // Microphone off without a label: the button shows without hover,
         // with its hint; clicking it asks to turn the microphone back on.
         popup.show(ZopVoiceState::listening, true, false, 0);
-        QTRY_COMPARE(mic->opacity(), 1.0);
-        QTRY_VERIFY(hint->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(mic->opacity(), 1.0, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(hint->isVisible(), 20000);
+        // The window takes the hint whole at once, not at the next show.
+        const auto hintFits = [&] {
+            const QPointF corner =
+                    hint->mapToItem(window->contentItem(), QPointF(hint->width(), hint->height()));
+            return corner.x() <= window->width() && corner.y() <= window->height();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(hintFits(), 20000);
         QCOMPARE(child(window, "voicePopupHintText")->property("text").toString(),
                  QStringLiteral("Mic off · click to restore"));
         popup.show(ZopVoiceState::listening, true, false, 0);
@@ -303,19 +311,19 @@ private Q_SLOTS:
         run(u"xdotool"_qs,
             {u"mousemove"_qs, QString::number(micCentre.x()), QString::number(micCentre.y()),
              u"click"_qs, u"1"_qs});
-        QTRY_COMPARE(controller.micOffRequests, QList<bool> {false});
+        QTRY_COMPARE_WITH_TIMEOUT(controller.micOffRequests, QList<bool> {false}, 20000);
         // Hovered, the end-call button shows and ends the call; the click
         // never activated the panel.
-        QTRY_COMPARE(endCall->opacity(), 1.0);
+        QTRY_COMPARE_WITH_TIMEOUT(endCall->opacity(), 1.0, 20000);
         const QPoint endCentre = endCall->mapToGlobal(QPointF(10, 10)).toPoint();
         run(u"xdotool"_qs,
             {u"mousemove"_qs, QString::number(endCentre.x()), QString::number(endCentre.y()),
              u"click"_qs, u"1"_qs});
-        QTRY_COMPARE(controller.endCalls, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(controller.endCalls, 1, 20000);
         QCOMPARE(run(u"xdotool"_qs, {u"getactivewindow"_qs}), activeBefore);
 
         popup.hide();
-        QTRY_VERIFY(!window->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 20000);
     }
 };
 

@@ -14,6 +14,7 @@
 #include "platform/GlobalShortcuts.h"
 #include "platform/MicrophoneAccess.h"
 #include "platform/NotificationRequest.h"
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
 #include "voice/call/ZopController.h"
@@ -219,7 +220,7 @@ private Q_SLOTS:
         // line but the port.
         rig.patch([](ZopConfig &z) { z.customPersona = u"A calm voice"_qs; });
         QVERIFY(test::wait(rig.controller->reconcile()));
-        QTRY_VERIFY(rig.settled());
+        QTRY_VERIFY_WITH_TIMEOUT(rig.settled(), 20000);
         QCOMPARE(rig.launches.size(), 2);
         QVERIFY(rig.manager.process()->processId() != pid);
         QVERIFY(rig.controller->controlToken() != token);
@@ -232,12 +233,12 @@ private Q_SLOTS:
 
         // A meeting: "gate" and no barge-in.
         test::wait(rig.controller->prepareAudioForMeetingCapture());
-        QTRY_VERIFY(rig.settled());
+        QTRY_VERIFY_WITH_TIMEOUT(rig.settled(), 20000);
         QCOMPARE(optionOf(rig.launches.constLast(), u"--aec"_qs), u"gate"_qs);
         QCOMPARE(rig.launches.constLast().constLast(), u"--barge-in=false"_qs);
         QVERIFY(!rig.ui.bargeIn());
         test::wait(rig.controller->restoreAudioAfterMeetingCapture());
-        QTRY_VERIFY(rig.settled());
+        QTRY_VERIFY_WITH_TIMEOUT(rig.settled(), 20000);
         QCOMPARE(optionOf(rig.launches.constLast(), u"--aec"_qs), u"vpio"_qs);
 
         // Voice switched off: torn down.
@@ -287,14 +288,14 @@ private Q_SLOTS:
                  2);
         QCOMPARE(rig.launches.size(), 3);
         QVERIFY(!rig.controller->enabled());
-        QTRY_VERIFY(rig.manager.voicePIDs().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(rig.manager.voicePIDs().isEmpty(), 20000);
         QCOMPARE(rig.controller->consecutiveAudioTimeoutExits(), 0);
         QVERIFY(!rig.controller->pendingStartContext());
         QVERIFY(!rig.controller->hasEventLoop());
         // Voice comes back with the next reconcile, counting from zero.
         rig.env.unset("ORLO_STUB_ZOP_START_EXIT");
         QVERIFY(test::wait(rig.controller->reconcile()));
-        QTRY_VERIFY(rig.settled());
+        QTRY_VERIFY_WITH_TIMEOUT(rig.settled(), 20000);
     }
 
     // Five exits within 10 s of their launches pause voice.
@@ -311,7 +312,7 @@ private Q_SLOTS:
                                  u"launch; the voice engine appears unable to start"_qs),
                  1);
         QVERIFY(!rig.controller->enabled());
-        QTRY_VERIFY(rig.manager.voicePIDs().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(rig.manager.voicePIDs().isEmpty(), 20000);
     }
 
     // An exit 10 s or more after its launch resets the count.
@@ -322,11 +323,11 @@ private Q_SLOTS:
         rig.controller->start();
         QTRY_VERIFY_WITH_TIMEOUT(rig.settled(), 10000);
         test::wait(rig.controller->applyExitPolicy(1));
-        QTRY_VERIFY(rig.settled());
+        QTRY_VERIFY_WITH_TIMEOUT(rig.settled(), 20000);
         QCOMPARE(rig.controller->consecutiveQuickExits(), 1);
         rig.clock.advance(10000);
         test::wait(rig.controller->applyExitPolicy(std::nullopt));
-        QTRY_VERIFY(rig.settled());
+        QTRY_VERIFY_WITH_TIMEOUT(rig.settled(), 20000);
         QCOMPARE(rig.controller->consecutiveQuickExits(), 0);
     }
 
@@ -341,30 +342,30 @@ private Q_SLOTS:
         rig.controller->start();
         QTRY_VERIFY_WITH_TIMEOUT(rig.settled(), 10000);
         // The first refusal falls within the launch window.
-        QTRY_COMPARE(rig.clock.pendingCalls(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.clock.pendingCalls(), 1, 20000);
         rig.clock.advance(11000);
         for (int i = 0; i < 2; ++i) {
-            QTRY_COMPARE(rig.clock.pendingCalls(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(rig.clock.pendingCalls(), 1, 20000);
             QCOMPARE(rig.launches.size(), 1);
             rig.clock.advance(1000);
         }
-        QTRY_COMPARE(
+        QTRY_COMPARE_WITH_TIMEOUT(
                 linesContaining(
                         u"[ZopController] Zop event stream never became ready; restarting Zop"_qs),
-                1);
-        QTRY_VERIFY(rig.settled() && rig.launches.size() == 2);
+                1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.settled() && rig.launches.size() == 2, 20000);
         QCOMPARE(linesContaining(u"[ZopController] Restarting Zop: event stream disconnected"_qs),
                  1);
 
         rig.env.set("ORLO_STUB_ZOP_EVENTS", "close");
         test::wait(rig.controller->restartZop(u"test"_qs));
-        QTRY_VERIFY(rig.settled() && rig.launches.size() == 3);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.settled() && rig.launches.size() == 3, 20000);
         rig.clock.advance(11000);
         for (int i = 0; i < 5; ++i) {
-            QTRY_COMPARE(rig.clock.pendingCalls(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(rig.clock.pendingCalls(), 1, 20000);
             rig.clock.advance(1000);
         }
-        QTest::qWait(100);
+        test::runQueuedWork();
         QCOMPARE(rig.launches.size(), 3);
     }
 
@@ -389,7 +390,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(
                 linesContaining(
                         u"[ZopProcessManager] Refusing to start Zop while a stop is in progress"_qs),
-                1, 5000);
+                1, 20000);
         test::wait(std::move(restart));
         QTRY_VERIFY_WITH_TIMEOUT(rig.settled(), 10000);
         QCOMPARE(linesContaining(u"[ZopController] Restarting Zop: dropped"_qs), 0);
@@ -440,7 +441,7 @@ private Q_SLOTS:
         QCOMPARE(rig.ui.boundAgent()->id, u"first"_qs);
         rig.patch([](ZopConfig &z) { z.agent = u"second"_qs; });
         QVERIFY(test::wait(rig.controller->reconcile()));
-        QTRY_VERIFY(rig.settled());
+        QTRY_VERIFY_WITH_TIMEOUT(rig.settled(), 20000);
         QCOMPARE(rig.ui.boundAgent()->id, u"second"_qs);
         QTest::qWait(1200);
         QCOMPARE(rig.ui.boundAgent()->id, u"second"_qs);

@@ -27,7 +27,9 @@ bool isStringField(const json &body, const char *key)
     return body.contains(key) && body[key].is_string();
 }
 
-json profileAnswer(const Account &account)
+// The account as the cloud answers it; its monthly allotment is its plan's
+// in the catalogue, unless a test set the quotas.
+json profileAnswer(StubCloud &cloud, const Account &account)
 {
     json me {{"id", account.userId},
              {"user_id", account.userId},
@@ -35,7 +37,7 @@ json profileAnswer(const Account &account)
              {"username", account.username},
              {"tier", account.tier},
              {"quotas",
-              {{"monthly_tokens", 1000000},
+              {{"monthly_tokens", monthlyTokensOf(cloud, account.tier)},
                {"monthly_usage", 0},
                {"daily_tokens", nullptr},
                {"daily_usage", 0},
@@ -138,7 +140,7 @@ void installAccountRoutes(StubCloud &cloud)
     api.Get("/api/v1/auth/me", [&cloud](const httplib::Request &req, httplib::Response &res) {
         std::lock_guard lock(cloud.mutex());
         if (const Account *account = cloud.requireAccount(req, res))
-            reply(res, 200, profileAnswer(*account));
+            reply(res, 200, profileAnswer(cloud, *account));
     });
 
     // The onboarding answers (every key present with its type), or a new
@@ -152,7 +154,7 @@ void installAccountRoutes(StubCloud &cloud)
             if (!account)
                 return;
             account->name = body["name"].get<std::string>();
-            reply(res, 200, profileAnswer(*account));
+            reply(res, 200, profileAnswer(cloud, *account));
             return;
         }
         bool valid = !body.is_discarded() && body.is_object() && isStringField(body, "role")
@@ -179,7 +181,7 @@ void installAccountRoutes(StubCloud &cloud)
                                                {"use_cases", body["use_cases"]},
                                                {"use_cases_custom", body["use_cases_custom"]}};
         account->profile["onboarding_completed"] = completed;
-        reply(res, 200, profileAnswer(*account));
+        reply(res, 200, profileAnswer(cloud, *account));
     });
 }
 

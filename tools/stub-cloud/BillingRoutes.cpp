@@ -6,6 +6,16 @@ namespace stubcloud {
 
 namespace {
 
+// The plans' order: free < pro < max < enterprise.
+int rank(const std::string &plan)
+{
+    const char *const order[] = {"free", "pro", "max", "enterprise"};
+    for (int i = 0; i < 4; ++i)
+        if (plan == order[i])
+            return i;
+    return -1;
+}
+
 bool isPlan(const json &value)
 {
     if (!value.is_string())
@@ -40,7 +50,81 @@ void badRequest(httplib::Response &res, const std::string &message)
     reply(res, 400, json {{"error", "invalid_request"}, {"message", message}});
 }
 
+std::string escaped(const std::string &text)
+{
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+void page(httplib::Response &res, int status, const std::string &title, const std::string &body)
+{
+    res.status = status;
+    res.set_content("<!doctype html><html><head><meta charset=\"utf-8\"><title>" + escaped(title)
+                            + "</title><style>body{font-family:sans-serif;max-width:32em;margin:"
+                              "4em auto;line-height:1.5}button{font-size:1em;padding:.4em 1em;"
+                              "margin-right:.5em}</style></head><body><h1>"
+                            + escaped(title) + "</h1>" + body + "</body></html>",
+                    "text/html; charset=utf-8");
+}
+
+// A hosted page for a checkout, with the links the application asked to be
+// sent back to.
+std::string newSession(StubCloud &cloud, const Account &account, json what, const json &body)
+{
+    const std::string id = "cs_" + randomToken(16);
+    what["user_id"] = account.userId;
+    for (const char *link : {"success_url", "cancel_url"})
+        if (body.contains(link) && body[link].is_string())
+            what[link] = body[link];
+    cloud.billing.sessions[id] = std::move(what);
+    return id;
+}
+
+bool offersPack(StubCloud &cloud, const json &cents)
+{
+    const json &catalogue =
+            cloud.billing.catalogue.is_null() ? defaultCatalogue() : cloud.billing.catalogue;
+    const json credits = catalogue.value("credits", json::object());
+    const json packs = credits.is_object() ? credits.value("pack_cents", json::array()) : json();
+    if (!packs.is_array())
+        return false;
+    for (const json &pack : packs)
+        if (pack == cents)
+            return true;
+    return false;
+}
+
 } // namespace
+
+json monthlyTokensOf(StubCloud &cloud, const std::string &tier)
+{
+    const json &catalogue =
+            cloud.billing.catalogue.is_null() ? defaultCatalogue() : cloud.billing.catalogue;
+    if (catalogue.contains("plans") && catalogue["plans"].is_array())
+        for (const json &plan : catalogue["plans"])
+            if (plan.is_object() && plan.value("tier", json()) == tier
+                && plan.contains("monthly_tokens"))
+                return plan["monthly_tokens"];
+    return nullptr;
+}
 
 void installBillingRoutes(StubCloud &cloud)
 {
@@ -54,7 +138,8 @@ void installBillingRoutes(StubCloud &cloud)
                      || !isPlan(body.value("plan", json())))
                      return badRequest(res, "plan is required");
                  std::lock_guard lock(cloud.mutex());
-                 if (!cloud.requireAccount(req, res))
+                 Account *account = cloud.requireAccount(req, res);
+                 if (!account)
                      return;
                  if (!cloud.billing.checkoutAnswers.empty()) {
                      json answer = cloud.billing.checkoutAnswers.front();
@@ -62,7 +147,33 @@ void installBillingRoutes(StubCloud &cloud)
                      reply(res, 200, answer);
                      return;
                  }
-                 const std::string session = "cs_" + randomToken(16);
+                 // A move down takes effect at the period's end, without a
+                 // checkout; asking for the plan in force withdraws a
+                 // scheduled downgrade. A move up goes through the checkout
+                 // page.
+                 const std::string wanted = body["plan"].get<std::string>();
+                 const auto downgrade = cloud.billing.pendingDowngrades.find(account->userId);
+                 if (wanted == account->tier) {
+                     if (downgrade != cloud.billing.pendingDowngrades.end()) {
+                         cloud.billing.pendingDowngrades.erase(downgrade);
+                         return reply(res, 200,
+                                      json {{"status", "downgrade_cancelled"}, {"plan", wanted}});
+                     }
+                     return reply(res, 200,
+                                  json {{"status", "already_subscribed"}, {"plan", wanted}});
+                 }
+                 if (rank(wanted) < rank(account->tier)) {
+                     const std::string at = nowIso(false, 30LL * 24 * 3600);
+                     cloud.billing.pendingDowngrades[account->userId] =
+                             json {{"plan", wanted}, {"effective_at", at}};
+                     return reply(res, 200,
+                                  json {{"status", "downgrade_scheduled"},
+                                        {"scheduled_plan", wanted},
+                                        {"current_plan", account->tier},
+                                        {"effective_at", at}});
+                 }
+                 const std::string session =
+                         newSession(cloud, *account, json {{"plan", body["plan"]}}, body);
                  reply(res, 200,
                        json {{"status", "checkout"},
                              {"checkout_url", cloud.origin() + "/pay/" + session},
@@ -78,15 +189,25 @@ void installBillingRoutes(StubCloud &cloud)
                      return badRequest(res, "return_url is required");
                  std::lock_guard lock(cloud.mutex());
                  if (cloud.requireAccount(req, res))
-                     reply(res, 200, json {{"url", cloud.origin() + "/portal/" + randomToken(8)}});
+                     reply(res, 200,
+                           json {{"url",
+                                  cloud.origin() + "/portal/" + randomToken(8) + "?return="
+                                          + httplib::detail::encode_query_param(
+                                                  body["return_url"].get<std::string>())}});
              });
 
     api.Get("/api/v1/billing/plans", [&cloud](const httplib::Request &req, httplib::Response &res) {
         std::lock_guard lock(cloud.mutex());
-        if (!cloud.requireAccount(req, res))
+        const Account *account = cloud.requireAccount(req, res);
+        if (!account)
             return;
-        reply(res, 200,
-              cloud.billing.catalogue.is_null() ? defaultCatalogue() : cloud.billing.catalogue);
+        json answer =
+                cloud.billing.catalogue.is_null() ? defaultCatalogue() : cloud.billing.catalogue;
+        const auto downgrade = cloud.billing.pendingDowngrades.find(account->userId);
+        if (downgrade != cloud.billing.pendingDowngrades.end() && answer.is_object()
+            && !answer.contains("pending_downgrade"))
+            answer["pending_downgrade"] = downgrade->second;
+        reply(res, 200, answer);
     });
 
     // {"pack_cents"} with optional "success_url" and "cancel_url".
@@ -97,13 +218,96 @@ void installBillingRoutes(StubCloud &cloud)
                      || !body.value("pack_cents", json()).is_number_integer())
                      return badRequest(res, "pack_cents is required");
                  std::lock_guard lock(cloud.mutex());
-                 if (!cloud.requireAccount(req, res))
+                 const Account *account = cloud.requireAccount(req, res);
+                 if (!account)
                      return;
-                 const std::string session = "cs_" + randomToken(16);
+                 // Only the packs the catalogue offers can be bought.
+                 if (!offersPack(cloud, body["pack_cents"]))
+                     return badRequest(res, "pack_cents is not an offered pack");
+                 const std::string session = newSession(
+                         cloud, *account, json {{"pack_cents", body["pack_cents"]}}, body);
                  reply(res, 200,
                        json {{"checkout_url", cloud.origin() + "/pay/" + session},
                              {"session_id", session}});
              });
+
+    // The hosted checkout page a person's browser opens: Pay changes the
+    // account's plan (or adds the pack to its credits) and sends the browser
+    // to the success link, Cancel to the cancel link; a session is paid once.
+    api.Get(R"(/pay/([A-Za-z0-9_]+))",
+            [&cloud](const httplib::Request &req, httplib::Response &res) {
+                std::lock_guard lock(cloud.mutex());
+                const auto session = cloud.billing.sessions.find(req.matches[1]);
+                if (session == cloud.billing.sessions.end())
+                    return page(res, 404, "Checkout not found",
+                                "<p>This checkout is over or was never started.</p>");
+                const json &what = session->second;
+                std::string account;
+                for (const auto &candidate : cloud.accounts)
+                    if (candidate->userId == what.value("user_id", ""))
+                        account = candidate->email;
+                const std::string item = what.contains("plan")
+                        ? "the " + what["plan"].get<std::string>() + " plan"
+                        : "credits worth "
+                                + std::to_string(what["pack_cents"].get<long long>() / 100)
+                                + " dollars";
+                page(res, 200, "Stand-in checkout",
+                     "<p>Pay for " + escaped(item) + " for " + escaped(account)
+                             + ". No money moves: this is the stand-in cloud.</p><form "
+                               "method=\"post\">"
+                               "<button name=\"choice\" value=\"pay\">Pay</button><button "
+                               "name=\"choice\" value=\"cancel\">Cancel</button></form>");
+            });
+    api.Post(R"(/pay/([A-Za-z0-9_]+))",
+             [&cloud](const httplib::Request &req, httplib::Response &res) {
+                 std::lock_guard lock(cloud.mutex());
+                 const auto session = cloud.billing.sessions.find(req.matches[1]);
+                 if (session == cloud.billing.sessions.end())
+                     return page(res, 404, "Checkout not found",
+                                 "<p>This checkout is over or was never started.</p>");
+                 const json what = session->second;
+                 cloud.billing.sessions.erase(session);
+                 const bool pay = req.body.find("choice=pay") != std::string::npos;
+                 if (pay) {
+                     for (const auto &account : cloud.accounts) {
+                         if (account->userId != what.value("user_id", ""))
+                             continue;
+                         if (what.contains("plan")) {
+                             account->tier = what["plan"].get<std::string>();
+                             cloud.billing.pendingDowngrades.erase(account->userId);
+                             // A paid plan comes with a credit balance to top up.
+                             json &credits = account->profile["credits"];
+                             if (account->tier != "free" && !credits.is_object())
+                                 credits = json {{"balance_cents", 0},
+                                                 {"auto_refill_enabled", false}};
+                         } else {
+                             json &credits = account->profile["credits"];
+                             if (!credits.is_object())
+                                 credits = json {{"auto_refill_enabled", false}};
+                             credits["balance_cents"] = credits.value("balance_cents", 0LL)
+                                     + what["pack_cents"].get<long long>();
+                         }
+                     }
+                 }
+                 const json link = what.value(pay ? "success_url" : "cancel_url", json());
+                 if (link.is_string()) {
+                     res.status = 303;
+                     res.set_header("Location", link.get<std::string>());
+                     return;
+                 }
+                 page(res, 200, pay ? "Paid" : "Checkout cancelled",
+                      "<p>You can close this page and go back to the application.</p>");
+             });
+    // The hosted customer portal: nothing to manage at the stand-in; a link
+    // back to where the application asked.
+    api.Get(R"(/portal/([A-Za-z0-9]+))", [](const httplib::Request &req, httplib::Response &res) {
+        const std::string back = req.has_param("return") ? req.get_param_value("return") : "";
+        page(res, 200, "Stand-in customer portal",
+             "<p>The stand-in cloud keeps no payment methods or invoices.</p>"
+                     + (back.empty() ? std::string()
+                                     : "<p><a href=\"" + escaped(back)
+                                        + "\">Back to the application</a></p>"));
+    });
 
     // {"enabled"} with an optional "pack_cents"; the account's credits follow.
     api.Patch("/api/v1/billing/credits/auto-refill",

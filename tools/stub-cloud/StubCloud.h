@@ -92,6 +92,12 @@ struct BillingOptions
 {
     std::deque<json> checkoutAnswers;
     json catalogue; // null: the built-in catalogue
+    // The hosted checkout pages handed out, by session id: {"user_id",
+    // "plan" or "pack_cents", "success_url", "cancel_url"}.
+    std::map<std::string, json> sessions;
+    // A downgrade scheduled for the end of the period, by user id:
+    // {"plan", "effective_at"}; the plans answer lists it.
+    std::map<std::string, json> pendingDowngrades;
 };
 
 class StubCloud;
@@ -192,6 +198,10 @@ std::string newUuid();
 // The current time as an internet date-time, with or without milliseconds.
 std::string nowIso(bool fraction, long long offsetSeconds = 0);
 std::string lower(std::string text);
+
+// The monthly token allotment of `tier` in the plans answer (null when the
+// plan is not listed). Call with the lock held.
+json monthlyTokensOf(StubCloud &cloud, const std::string &tier);
 
 void installAccountRoutes(StubCloud &cloud);
 void installCatalogueRoutes(StubCloud &cloud);

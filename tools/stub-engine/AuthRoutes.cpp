@@ -1,6 +1,7 @@
 #include "AuthRoutes.h"
 
 #include "GlobalEvents.h"
+#include "KeptFiles.h"
 #include "StubEngine.h"
 
 #include <algorithm>
@@ -8,9 +9,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -25,6 +29,51 @@ struct Account
     std::string password;
     std::string name;
     bool verified = false;
+};
+
+// The cloud account the stand-in engine signs in as, when a stand-in cloud
+// runs beside it (ORLO_STUB_CLOUD_KEY "<e-mail>:<API key>"): a completed
+// sign-in of that address puts the account's key into the run's cloud
+// configuration file (VANTOR_CLOUD_CONFIG), where the engine keeps the key
+// it signed in with and the application reads it.
+struct CloudKey
+{
+    std::string email;
+    std::string key;
+    std::string file;
+
+    static CloudKey fromEnvironment()
+    {
+        CloudKey out;
+        const char *pair = std::getenv("ORLO_STUB_CLOUD_KEY");
+        const char *file = std::getenv("VANTOR_CLOUD_CONFIG");
+        if (!pair || !file || file[0] != '/')
+            return out;
+        const std::string text = pair;
+        const size_t colon = text.find(':');
+        if (colon == std::string::npos || colon == 0 || colon + 1 == text.size())
+            return out;
+        out.email = text.substr(0, colon);
+        out.key = text.substr(colon + 1);
+        out.file = file;
+        return out;
+    }
+
+    // Replaces the file's "api_key" line, keeping every other line.
+    void store(const std::string &signedIn) const
+    {
+        if (file.empty() || signedIn != email)
+            return;
+        std::ifstream in(file);
+        std::stringstream kept;
+        std::string line;
+        while (std::getline(in, line))
+            if (line.rfind("api_key:", 0) != 0)
+                kept << line << "\n";
+        kept << "api_key: " << key << "\n";
+        if (!writeTextAtomically(file, kept.str(), 0600))
+            std::cerr << "orlo-stub: cannot write the cloud key into " << file << std::endl;
+    }
 };
 
 struct AuthState
@@ -46,6 +95,7 @@ struct AuthState
     // overtakes it.
     uint64_t changes = 0;
     bool stepsPending = false; // set by a scripted sign-in, taken by its route
+    CloudKey cloudKey = CloudKey::fromEnvironment();
 
     json snapshot() const
     {
@@ -78,6 +128,8 @@ struct AuthState
     {
         state = std::move(next);
         current = std::move(email);
+        if (state == "signed_in")
+            cloudKey.store(current);
         ++stamp;
         ++changes;
         publishEvent("auth_state_changed", snapshot());

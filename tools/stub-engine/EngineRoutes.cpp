@@ -210,7 +210,7 @@ public:
                                 {"has_memory", true},
                                 {"has_config", false},
                                 {"command_count", 0},
-                                {"skill_count", 2}});
+                                {"skill_count", 0}});
         fs::create_directories(m_sessions);
         // The automation browser's profile choice as an earlier run left it.
         m_chromeProfile = readKeptDocument(
@@ -326,6 +326,15 @@ public:
                  });
         api.Get("/agents", [this](const httplib::Request &, httplib::Response &res) {
             auto agents = readFolder(m_agents, "name");
+            // The counts are those of what each agent holds.
+            for (json &agent : agents) {
+                agent["skill_count"] = agent.contains("skills") && agent["skills"].is_array()
+                        ? agent["skills"].size()
+                        : 0;
+                agent["command_count"] = agent.contains("commands") && agent["commands"].is_object()
+                        ? agent["commands"].size()
+                        : 0;
+            }
             std::sort(agents.begin(), agents.end(), [](const json &a, const json &b) {
                 return text(a, "name") < text(b, "name");
             });
@@ -736,6 +745,11 @@ private:
         json stored = body;
         stored["name"] = name;
         stored["has_config"] = stored.contains("config");
+        stored["skill_count"] =
+                body.contains("skills") && body["skills"].is_array() ? body["skills"].size() : 0;
+        stored["command_count"] = body.contains("commands") && body["commands"].is_object()
+                ? body["commands"].size()
+                : 0;
         if (!writeJsonFile(file, stored)) {
             reply(res, 500, json {{"error", "cannot store the agent"}});
             return;
@@ -830,6 +844,16 @@ private:
                     stored[key] = body[key];
             }
             stored["has_config"] = stored.contains("config");
+            // The counts the list answers are those of what the agent holds.
+            if (body.contains("skills"))
+                stored["skill_count"] = stored.contains("skills") && stored["skills"].is_array()
+                        ? stored["skills"].size()
+                        : 0;
+            if (body.contains("commands"))
+                stored["command_count"] =
+                        stored.contains("commands") && stored["commands"].is_object()
+                        ? stored["commands"].size()
+                        : 0;
             // An engine that does not know some model settings neither keeps
             // nor echoes them.
             if (stored.contains("config") && stored["config"].is_object()) {

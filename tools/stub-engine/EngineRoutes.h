@@ -3,7 +3,9 @@
 // The engine's own routes as the application's client uses them: status and
 // control, agents and sessions, window capture and session suggestions.
 // Sessions and agents are files under the stub's data folder; the control
-// routes "/control/sessions" and "/control/agents" store them. A conversation
+// routes "/control/sessions" and "/control/agents" store them; the agents
+// list answers each agent's skill and command counts from the skills and
+// commands it holds. A conversation
 // that only turns made (its file under the engine home) is renamed, pinned,
 // moved and deleted through the same routes: its record is made from its
 // file's summary when one of its attributes changes.

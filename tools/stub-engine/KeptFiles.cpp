@@ -66,14 +66,18 @@ const fs::path &dataFolder()
 
 bool writeJsonAtomically(const fs::path &path, const json &value)
 {
+    return writeTextAtomically(path, value.dump(2), 0644);
+}
+
+bool writeTextAtomically(const fs::path &path, const std::string &text, unsigned mode)
+{
     std::error_code error;
     fs::create_directories(path.parent_path(), error);
     if (error)
         return false;
-    const std::string text = value.dump(2);
     const fs::path temporary = path.string() + ".tmp." + std::to_string(::getpid()) + "."
             + std::to_string(temporaryCount++);
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
     if (fd < 0)
         return false;
     size_t written = 0;

@@ -22,6 +22,8 @@ const std::filesystem::path &dataFolder();
 
 // Writes `value` to `path` atomically (see above); false when it cannot.
 bool writeJsonAtomically(const std::filesystem::path &path, const nlohmann::json &value);
+// The same for a text, created with `mode` (before the umask).
+bool writeTextAtomically(const std::filesystem::path &path, const std::string &text, unsigned mode);
 
 // A record check: true when the record is one the routes can answer.
 using RecordCheck = std::function<bool(const nlohmann::json &)>;

@@ -269,11 +269,18 @@ bool appendTurn(const fs::path &home, const std::string &agent, const std::strin
                 {"content", json::array({toolResult(call.toolUseId, call.result, call.isError)})}});
         meta.push_back(json {{"timestamp", ended}});
     }
-    const std::string reply =
-            steps.stopped && replyText.empty() ? std::string(kCancelledBeforeResponse) : replyText;
-    messages.push_back(json {{"role", "assistant"},
-                             {"content", json::array({json {{"type", "text"}, {"text", reply}}})}});
-    meta.push_back(json {{"timestamp", ended}});
+    const auto reply = [&](const std::string &text) {
+        messages.push_back(
+                json {{"role", "assistant"},
+                      {"content", json::array({json {{"type", "text"}, {"text", text}}})}});
+        meta.push_back(json {{"timestamp", ended}});
+    };
+    // A stopped turn ends with the engine's mark, after the reply as far as
+    // it came.
+    if (!replyText.empty() || !steps.stopped)
+        reply(replyText);
+    if (steps.stopped)
+        reply(kCancelledBeforeResponse);
     session["updated_at"] = ended;
     return writeSession(home, agent, sessionId, session);
 }

@@ -50,14 +50,14 @@ struct KeptSteps
     std::string toolResult;
     double toolSeconds = 0;
     std::vector<KeptCall> calls;
-    // A stopped turn keeps the reply as far as it came, and the engine's
-    // "[cancelled before response]" when nothing of it came.
+    // A stopped turn keeps the reply as far as it came, then the engine's
+    // "[cancelled before response]" as a reply of its own.
     bool stopped = false;
     // The working folder the message named.
     std::string cwd;
 };
 
-// The reply a stopped turn leaves when it said nothing.
+// The reply a stopped turn ends with.
 inline constexpr const char *kCancelledBeforeResponse = "[cancelled before response]";
 
 // Appends one exchange (the user's text, the kept steps and the reply) to the

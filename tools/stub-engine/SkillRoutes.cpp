@@ -4,6 +4,7 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -197,6 +198,30 @@ private:
         return json(std::vector<std::string>(users.begin(), users.end()));
     }
 
+    // A removed skill leaves every agent that had it, as the uninstall
+    // warning tells: their lists and counts no longer hold it.
+    void detach(const std::string &name) const
+    {
+        std::error_code error;
+        for (const auto &entry : fs::directory_iterator(m_agents, error)) {
+            std::ifstream in(entry.path());
+            json agent = json::parse(in, nullptr, false);
+            in.close();
+            if (!agent.is_object() || !agent.contains("skills") || !agent["skills"].is_array())
+                continue;
+            json &skills = agent["skills"];
+            const auto before = skills.size();
+            skills.erase(
+                    std::remove_if(skills.begin(), skills.end(),
+                                   [&](const json &s) { return textMember(s, "name") == name; }),
+                    skills.end());
+            if (skills.size() == before)
+                continue;
+            agent["skill_count"] = skills.size();
+            writeJsonAtomically(entry.path(), agent);
+        }
+    }
+
     void skill(const httplib::Request &req, httplib::Response &res)
     {
         const std::vector<std::string> segments = rawSegments(req);
@@ -237,6 +262,9 @@ private:
             removeKeptRecord(kFolder, found->first);
             m_secrets.erase(found->first);
             keepSecrets();
+            if (m_disabled.erase(found->first) > 0)
+                keepDisabled();
+            detach(found->first);
             m_skills.erase(found);
             res.status = 204;
         } else {

@@ -5,7 +5,8 @@
 // keyring holds it) and read back at start: GET "/skills" (each with
 // "default_agent_disabled" from the default agent's list), GET, PUT
 // (description and prompt; a skill seeded with "conflict": true answers 409
-// with both versions unless force=true) and DELETE (confirm=true)
+// with both versions unless force=true) and DELETE (confirm=true; the skill
+// also leaves the agents that had it and the default agent's list)
 // "/skills/<name>"; POST and DELETE "/skills/disabled" with {"skill"}; PUT and
 // DELETE "/skills/<name>/secrets", DELETE "/skills/<name>/secrets/<key>" (the
 // skill's "configured_secrets" follow); GET "/skills/<name>/usage" from the

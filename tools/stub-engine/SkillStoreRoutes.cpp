@@ -182,7 +182,7 @@ private:
                           {"description", found.value("description", "")},
                           {"prompt", "Official " + name},
                           {"source", "official"},
-                          {"install_source", "bundled"}};
+                          {"install_source", "official"}};
         putInstalledSkill(skill);
         reply(res, 200, installedSummary(skill));
     }
@@ -192,6 +192,7 @@ private:
         json out = entry;
         out.erase("preview");
         out.erase("blocked");
+        out.erase("required_secrets");
         out["installed"] = hasMarketplaceSkill(textMember(entry, "slug"));
         return out;
     }
@@ -285,12 +286,17 @@ private:
             reply(res, 409, json {{"error", "already installed"}});
             return;
         }
-        const json skill {{"name", textMember(found, "name")},
-                          {"description", textMember(found, "description")},
-                          {"prompt", found.value("preview", "")},
-                          {"source", "marketplace"},
-                          {"install_source", "marketplace"},
-                          {"marketplace_slug", slug}};
+        json skill {{"name", textMember(found, "name")},
+                    {"description", textMember(found, "description")},
+                    {"prompt", found.value("preview", "")},
+                    {"source", "marketplace"},
+                    {"install_source", "marketplace"},
+                    {"marketplace_slug", slug}};
+        // What the skill asks the user to enter before it can work.
+        if (found.contains("required_secrets") && found["required_secrets"].is_array()) {
+            skill["required_secrets"] = found["required_secrets"];
+            skill["configured_secrets"] = json::array();
+        }
         putInstalledSkill(skill);
         reply(res, 200, installedSummary(skill));
     }
@@ -332,6 +338,10 @@ private:
                   {"stars", 0},
                   {"version", "0.4.0"},
                   {"security", {{"virustotal", "pending"}}},
+                  {"required_secrets",
+                   json::array({{{"key", "NOTES_API_KEY"},
+                                 {"label", "Notes API key"},
+                                 {"required", true}}})},
                   {"preview",
                    "# weekly-report\n\nCollect the week's notes, then write the "
                    "summary first."}},

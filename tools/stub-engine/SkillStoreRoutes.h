@@ -11,12 +11,14 @@
 //   force).
 // - GET "/skills/downloadable" and POST "/skills/install/<name>": the
 //   official catalogue ("installed" follows the installed skills; unknown
-//   404, already installed 409).
+//   404, already installed 409). A downloaded official skill is the user's
+//   ("install_source": "official"): it can be edited and removed.
 // - GET "/skills/marketplace" (page, size and sort required; "q" matches slug,
 //   name or description, case-insensitively), GET
 //   "/skills/marketplace/entry/<slug>" (with "preview") and POST
 //   "/skills/marketplace/install/<slug>" (unknown 404, an entry seeded with
-//   "blocked": true 403, installed 409).
+//   "blocked": true 403, installed 409). An entry's "required_secrets" (not
+//   listed) go to the installed skill, none of them configured.
 // "/control/skills/store" seeds {"official": [...], "marketplace": [...],
 // "stale": header value or null, "size": a page size to answer instead of the
 // asked one}.

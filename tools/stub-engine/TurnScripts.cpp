@@ -5,6 +5,8 @@
 #include "TurnEventWords.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 namespace stub {
 
@@ -42,6 +44,56 @@ void addSlowStreamSteps(TurnShape &turn)
     }
 }
 
+// Writes one of a reply's files where the turn works (else the temporary
+// folder) and the event that delivers it; empty when it cannot be written.
+nlohmann::json deliverableStep(const TurnShape &turn, const std::string &id,
+                               const std::string &name, const std::string &mime,
+                               const std::string &title, const std::string &text)
+{
+    std::error_code error;
+    std::filesystem::path folder = turn.cwd.empty() ? std::filesystem::temp_directory_path(error)
+                                                    : std::filesystem::path(turn.cwd);
+    folder /= "orlo-stub-" + turn.session;
+    std::filesystem::create_directories(folder, error);
+    const std::filesystem::path file = std::filesystem::weakly_canonical(folder / name, error);
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out)
+            return nullptr;
+    }
+    return {{"publish", "deliverable"},
+            {"data",
+             {{"sessionId", turn.session},
+              {"id", id},
+              {"path", file.string()},
+              {"filename", name},
+              {"title", title},
+              {"mime", mime},
+              {"byteSize", static_cast<long long>(text.size())}}}};
+}
+
+void addSourcesSteps(TurnShape &turn)
+{
+    // A researched reply: three cited sources in its trailing section, and
+    // two files delivered with it (a report and a table).
+    turn.reply = "Here is what I found about starter plans.\n\n"
+                 "## Sources\n"
+                 "[1] Pricing overview (https://example.com/pricing)\n"
+                 "[2] Plan comparison (https://example.org/plans) - updated monthly\n"
+                 "[3] Starter FAQ (https://example.net/faq)\n";
+    turn.pieces = {turn.reply};
+    for (const nlohmann::json &step :
+         {deliverableStep(turn, "deliverable-report-" + turn.session, "Starter plans.md",
+                          "text/markdown", "Starter plans report",
+                          "# Starter plans\n\nThree plans compared.\n"),
+          deliverableStep(turn, "deliverable-table-" + turn.session, "plans.csv", "text/csv",
+                          "Plan table",
+                          "plan,price,seats\nStarter,12.99,1\nTeam,49,5\nBusiness,199,25\n")})
+        if (!step.is_null())
+            turn.extraSteps.push_back(step);
+}
+
 } // namespace
 
 const std::vector<PromptWord> &promptWords()
@@ -59,6 +111,7 @@ const std::vector<PromptWord> &promptWords()
             {"[long]", addLongTurnSteps},
             {"[bench-stream]", addBenchStreamSteps},
             {"[slow-stream]", addSlowStreamSteps},
+            {"[sources]", addSourcesSteps},
     };
     return words;
 }

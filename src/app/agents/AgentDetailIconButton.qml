@@ -14,6 +14,9 @@ AbstractButton {
 
     hoverEnabled: true
     padding: 0
+    text: label
+    Accessible.checkable: isActive
+    Accessible.checked: isActive
     contentItem: Column {
         spacing: 6
         Rectangle {
@@ -44,4 +47,5 @@ AbstractButton {
     }
     background: null
     PointerCursor {}
+    VdFocusRing { shown: button.visualFocus; targetRadius: 8 }
 }

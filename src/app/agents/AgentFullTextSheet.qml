@@ -5,7 +5,7 @@ import Vantor.Design
 // One long text in full: its title, Copy and Done, and a read-only,
 // selectable text area. The area gets the text only when it differs, so a
 // selection survives the pane's refreshes.
-Popup {
+VdSheet {
     id: sheet
     objectName: "agentFullTextSheet"
 

@@ -34,12 +34,15 @@ Item {
                     required property string modelData
                     readonly property bool current: column.page.filterName === modelData
                     objectName: "agentFilter_" + modelData
+                    text: modelData === "official" ? qsTrId("Official") : qsTrId("All")
+                    Accessible.checkable: true
+                    Accessible.checked: current
                     leftPadding: 12
                     rightPadding: 12
                     topPadding: 4
                     bottomPadding: 4
                     contentItem: Text {
-                        text: chip.modelData === "official" ? qsTrId("Official") : qsTrId("All")
+                        text: chip.text
                         font.pixelSize: 13
                         color: chip.current ? Theme.vdAccent : Theme.vdTextSecondary
                     }
@@ -49,6 +52,7 @@ Item {
                                             : Theme.faded(Theme.vdSurfaceSecondary, 0.5)
                     }
                     PointerCursor {}
+                    VdFocusRing { shown: chip.visualFocus; targetRadius: chip.height / 2 }
                     onClicked: column.page.filterName = modelData
                 }
             }

@@ -7,7 +7,7 @@ import Vantor.App
 // One agent of the list: its avatar, name, kind and counts, a Chat button
 // while the pointer is over it, and a context menu with Chat, Edit and,
 // where allowed, the removal. The whole rounded row takes clicks.
-Item {
+VdClickable {
     id: row
 
     // The agent item as the page lists it.
@@ -17,7 +17,6 @@ Item {
     property bool isSelected: false
     readonly property bool isHovering: hover.hovered
 
-    signal clicked()
     signal chat()
     signal edit()
     signal remove()
@@ -40,10 +39,11 @@ Item {
         id: hover
         cursorShape: Qt.PointingHandCursor
     }
-    TapHandler {
-        acceptedButtons: Qt.LeftButton
-        onTapped: row.clicked()
-    }
+    accessibleRole: Accessible.ListItem
+    accessibleName: agent ? agent.displayName : ""
+    accessibleDescription: AgentPresentation.kindLabel(agent)
+    selected: isSelected
+    focusRadius: 8
     TapHandler {
         acceptedButtons: Qt.RightButton
         onTapped: eventPoint => menu.popup(row, eventPoint.position.x, eventPoint.position.y)

@@ -9,7 +9,7 @@ import Vantor.App
 // search keeps the skills whose name or description holds the trimmed
 // text, ignoring letter case. Every opening starts with an empty search.
 // Closing it in any way runs `dismissed`; the toggles stay in the form.
-Popup {
+VdSheet {
     id: sheet
 
     property var viewModel: null

@@ -493,6 +493,12 @@ void AgentSplitView::reloadDetail()
     restartTasks();
 }
 
+void AgentSplitView::reloadDefaultCapacity()
+{
+    ++m_defaultCapacityReloadCounter;
+    restartTasks();
+}
+
 // ---- Removal.
 
 bool AgentSplitView::canRemove(const QVariant &agent)

@@ -219,6 +219,10 @@ public:
 
     // Reloads on demand (a save elsewhere).
     void reloadDetail();
+    // Counts the default agent's skills and memory again: the page shows
+    // again after the skills may have changed elsewhere (installed, removed,
+    // switched off on the Skills page).
+    Q_INVOKABLE void reloadDefaultCapacity();
 
     // ---- For QML.
     static AgentItem agentFromVariant(const QVariant &value);

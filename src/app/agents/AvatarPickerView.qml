@@ -13,7 +13,7 @@ import Vantor.App
 // the editor's form at once and is uploaded by the editor's save; Cancel
 // (Escape) and Done (Return) only close the sheet. Each opening starts
 // without a picked preview or error. Closing runs `dismissed`.
-Popup {
+VdSheet {
     id: sheet
 
     property var viewModel: null

@@ -37,7 +37,7 @@ Item {
         onCreated: name => root.created(name)
     }
 
-    Popup {
+    VdSheet {
         id: popup
         objectName: "createAgentPopup"
         parent: Overlay.overlay

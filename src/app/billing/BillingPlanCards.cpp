@@ -19,6 +19,19 @@ PlanCardAction cardAction(PlanTier tier, std::optional<PlanTier> current,
     return PlanCardAction::none;
 }
 
+QString disabledReason(PlanTier tier, const ChangeAvailability &page)
+{
+    if (page.changing)
+        return *page.changing == tier ? QString() : qtTrId("Another plan change is in progress.");
+    if (page.hasBillingInfo)
+        return {};
+    if (page.isLoading)
+        return qtTrId("Loading your plan…");
+    if (!page.hasClient)
+        return qtTrId("Sign in to change your plan.");
+    return qtTrId("Your current plan could not be loaded.");
+}
+
 bool isRecommended(PlanTier tier, std::optional<PlanTier> current)
 {
     if (!current)

@@ -21,6 +21,18 @@ enum class PlanCardAction {
 // billing info is absent) and a pending downgrade's plan.
 PlanCardAction cardAction(PlanTier tier, std::optional<PlanTier> current,
                           std::optional<PlanTier> pendingDowngrade);
+// What the page knows when a card's button cannot be pressed.
+struct ChangeAvailability
+{
+    bool hasBillingInfo = false;
+    bool hasClient = false;
+    bool isLoading = false;
+    std::optional<PlanTier> changing; // the plan whose change is in flight
+};
+// Why the card of `tier` cannot start a change now, said under its disabled
+// button; empty while it can (or while its own change shows its spinner).
+QString disabledReason(PlanTier tier, const ChangeAvailability &page);
+
 // Whether the card carries the Recommended badge: Pro for Free, Max for Pro.
 bool isRecommended(PlanTier tier, std::optional<PlanTier> current);
 // The catalogue's description of the tier, or the tier's own default.

@@ -682,10 +682,21 @@ Flickable {
                                 enabled: modelData.enabled
                                 text: modelData.action === "change" ? qsTrId("billing.plan.viewChange")
                                                                     : qsTrId("Upgrade")
+                                Accessible.description: enabled ? "" : modelData.disabledReason
                                 contentItem.opacity: modelData.spinning && modelData.action === "upgrade" ? 0 : 1
                                 onClicked: billing.startPlanChange(modelData.tier)
                                 PointerCursor { }
                                 ButtonSpinner { busy: modelData.spinning && modelData.action === "upgrade" }
+                            }
+                            // Why the button cannot be pressed now.
+                            Caption13 {
+                                objectName: "planActionReason"
+                                visible: !modelData.enabled && text !== ""
+                                Layout.fillWidth: true
+                                Layout.topMargin: -6
+                                wrapMode: Text.Wrap
+                                font: VdFont.vdCaption
+                                text: modelData.disabledReason
                             }
                         }
                     }
@@ -722,7 +733,7 @@ Flickable {
     }
 
     // ---- The plan change confirmation.
-    Popup {
+    VdSheet {
         id: confirmation
         objectName: "billingConfirmation"
         parent: Overlay.overlay

@@ -92,9 +92,10 @@ void BillingTabModel::setCoordinator(BillingCoordinator *coordinator)
             Q_EMIT changed();
         };
         for (auto signal :
-             {&BillingCoordinator::billingInfoChanged, &BillingCoordinator::planCatalogChanged,
-              &BillingCoordinator::isLoadingChanged, &BillingCoordinator::loadErrorChanged,
-              &BillingCoordinator::creditsErrorChanged, &BillingCoordinator::successToastChanged,
+             {&BillingCoordinator::clientChanged, &BillingCoordinator::billingInfoChanged,
+              &BillingCoordinator::planCatalogChanged, &BillingCoordinator::isLoadingChanged,
+              &BillingCoordinator::loadErrorChanged, &BillingCoordinator::creditsErrorChanged,
+              &BillingCoordinator::successToastChanged,
               &BillingCoordinator::pendingActionPlanChanged,
               &BillingCoordinator::isBuyingCreditsChanged,
               &BillingCoordinator::isCancellingDowngradeChanged})
@@ -276,6 +277,9 @@ QVariantList BillingTabModel::planCards() const
             plans.pendingDowngrade ? std::optional(plans.pendingDowngrade->plan) : std::nullopt;
     const std::optional<PlanTier> busy =
             m_coordinator ? m_coordinator->pendingActionPlan() : std::nullopt;
+    const BillingPlanCards::ChangeAvailability availability {
+            current.has_value(), m_coordinator && m_coordinator->client(),
+            m_coordinator && m_coordinator->isLoading(), busy};
     QVariantList out;
     for (const PlanPricing &plan : plans.plans) {
         const BillingPlanCards::PlanCardAction action =
@@ -300,6 +304,11 @@ QVariantList BillingTabModel::planCards() const
                 {QStringLiteral("primary"), recommended},
                 {QStringLiteral("spinning"), busy && *busy == plan.tier},
                 {QStringLiteral("enabled"), !busy && current.has_value()},
+                {QStringLiteral("disabledReason"),
+                 action == BillingPlanCards::PlanCardAction::upgrade
+                                 || action == BillingPlanCards::PlanCardAction::change
+                         ? BillingPlanCards::disabledReason(plan.tier, availability)
+                         : QString()},
         });
     }
     return out;

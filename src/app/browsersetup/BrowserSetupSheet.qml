@@ -9,7 +9,7 @@ import Vantor.App
 // Now". Each showing builds its own state, with a connectors model of its
 // own on the local engine, and loads it once; the footer's leave steps hand
 // control back through `completed`.
-Popup {
+VdSheet {
     id: sheet
 
     signal completed

@@ -8,7 +8,7 @@ import Vantor.App
 // The LINE pairing and Teams binding sheets: the agent picker, then the code
 // with its QR image (LINE), copy button and countdown, or the progress or
 // error line; closing by any means runs the page's closing action.
-Popup {
+VdSheet {
     id: sheet
 
     property var page: null

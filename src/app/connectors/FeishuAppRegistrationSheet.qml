@@ -9,7 +9,7 @@ import Vantor.Design
 // holds nothing: the fields are the shared model's and the page derives the
 // mode, the links and the review's agent. Leaving the screen resets the
 // form once the model has closed it.
-Popup {
+VdSheet {
     id: sheet
 
     property var page: null

@@ -8,7 +8,7 @@ import Vantor.Design
 // sheet holds nothing of its own: the field, its errors and the connecting
 // state are the shared model's, read through the page. Cancel stops this
 // provider's connect and closes; any other way out only resets the form.
-Popup {
+VdSheet {
     id: sheet
 
     property var page: null

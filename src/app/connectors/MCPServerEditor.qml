@@ -8,7 +8,7 @@ import Vantor.Design
 // page's private copy (`page.editor`): nothing reaches the model before
 // Save, which is enabled only while the copy is valid. Cancel and Escape
 // drop the copy; nothing else closes the form.
-Popup {
+VdSheet {
     id: sheet
 
     property var page: null

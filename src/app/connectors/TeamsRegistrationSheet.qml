@@ -8,7 +8,7 @@ import Vantor.Design
 // optional display name. Everything lives in the shared model; Cancel and
 // Escape empty the form, success closes the sheet, a failure keeps it open
 // with the password emptied.
-Popup {
+VdSheet {
     id: sheet
 
     property var page: null

@@ -9,7 +9,7 @@ import Vantor.Design
 // and its scan state, or why there is none, and the connected view. The
 // whole flow is the shared model's; the sheet starts a new code only when
 // the user picks another agent, never when the model empties the choice.
-Popup {
+VdSheet {
     id: sheet
 
     property var page: null

@@ -9,7 +9,7 @@ import Vantor.Design
 // Cancel and Escape empty the form and close; success closes the sheet; a
 // failure keeps it open with the secret emptied. A click outside does not
 // close it.
-Popup {
+VdSheet {
     id: sheet
 
     property var page: null

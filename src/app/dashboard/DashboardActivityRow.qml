@@ -80,7 +80,10 @@ Item {
         id: hover
         cursorShape: Qt.PointingHandCursor
     }
-    TapHandler {
-        onTapped: row.select(row.rowData.item)
+    VdClickable {
+        anchors.fill: parent
+        accessibleName: row.rowData.text
+        accessibleDescription: row.rowData.time
+        onClicked: row.select(row.rowData.item)
     }
 }

@@ -72,7 +72,11 @@ Item {
                         id: closeHover
                         cursorShape: Qt.PointingHandCursor
                     }
-                    TapHandler { onTapped: feed.close() }
+                    VdClickable {
+                        anchors.fill: parent
+                        accessibleName: qsTrId("Close")
+                        onClicked: feed.close()
+                    }
                     ToolTip.visible: closeHover.hovered
                     ToolTip.text: qsTrId("Close")
                 }

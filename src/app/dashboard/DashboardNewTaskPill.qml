@@ -38,11 +38,14 @@ Rectangle {
         }
     }
 
-    Accessible.role: Accessible.Button
-    Accessible.name: qsTrId("New Task")
     HoverHandler {
         id: hover
         cursorShape: Qt.PointingHandCursor
     }
-    TapHandler { onTapped: pill.tapped() }
+    VdClickable {
+        anchors.fill: parent
+        accessibleName: qsTrId("New Task")
+        focusRadius: pill.radius
+        onClicked: pill.tapped()
+    }
 }

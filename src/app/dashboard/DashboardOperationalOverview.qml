@@ -56,7 +56,12 @@ Rectangle {
                 font: VdFont.poppins(13)
                 color: Theme.vdAccent
                 HoverHandler { cursorShape: Qt.PointingHandCursor }
-                TapHandler { onTapped: overview.showAll() }
+                VdClickable {
+                    anchors.fill: parent
+                    accessibleRole: Accessible.Link
+                    accessibleName: parent.text
+                    onClicked: overview.showAll()
+                }
             }
         }
 

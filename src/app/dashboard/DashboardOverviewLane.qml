@@ -135,9 +135,12 @@ Rectangle {
                         enabled: rowBlock.modelData.openable
                         cursorShape: Qt.PointingHandCursor
                     }
-                    TapHandler {
-                        enabled: rowBlock.modelData.openable
-                        onTapped: lane.select(rowBlock.modelData.item)
+                    VdClickable {
+                        anchors.fill: parent
+                        visible: rowBlock.modelData.openable
+                        accessibleName: rowBlock.modelData.text
+                        accessibleDescription: rowBlock.modelData.meta
+                        onClicked: lane.select(rowBlock.modelData.item)
                     }
                 }
                 Rectangle {
@@ -177,7 +180,11 @@ Rectangle {
                 }
             }
             HoverHandler { cursorShape: Qt.PointingHandCursor }
-            TapHandler { onTapped: lane.toggle() }
+            VdClickable {
+                anchors.fill: parent
+                accessibleName: lane.laneData.toggleText
+                onClicked: lane.toggle()
+            }
         }
     }
 }

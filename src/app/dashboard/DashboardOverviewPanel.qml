@@ -35,8 +35,6 @@ Rectangle {
         signal tapped
         implicitWidth: Math.max(54, figureColumn.implicitWidth)
         implicitHeight: Math.max(42, figureColumn.implicitHeight)
-        Accessible.role: Accessible.Button
-        Accessible.name: label
         Column {
             id: figureColumn
             spacing: 3
@@ -55,7 +53,12 @@ Rectangle {
             }
         }
         HoverHandler { id: figureHover; cursorShape: Qt.PointingHandCursor }
-        TapHandler { onTapped: figure.tapped() }
+        VdClickable {
+            anchors.fill: parent
+            accessibleName: figure.label
+            accessibleDescription: String(figure.value)
+            onClicked: figure.tapped()
+        }
         ToolTip.visible: figureHover.hovered
         ToolTip.delay: 500
         ToolTip.text: label
@@ -158,8 +161,6 @@ Rectangle {
             objectName: "usageBlock"
             Layout.fillWidth: true
             implicitHeight: usageColumn.implicitHeight
-            Accessible.role: Accessible.Button
-            Accessible.name: qsTrId("Monthly Tokens")
             ColumnLayout {
                 id: usageColumn
                 width: parent.width
@@ -213,7 +214,12 @@ Rectangle {
                 }
             }
             HoverHandler { id: usageHover; cursorShape: Qt.PointingHandCursor }
-            TapHandler { onTapped: panel.tapBilling() }
+            VdClickable {
+                anchors.fill: parent
+                accessibleName: qsTrId("Monthly Tokens")
+                accessibleDescription: panel.usage.monthlyText
+                onClicked: panel.tapBilling()
+            }
         }
     }
 }

@@ -138,6 +138,16 @@ Item {
         anchors.fill: parent
         onClicked: tile.tapped()
     }
+    // The keyboard's and assistive technology's way to the card; the mouse
+    // area above keeps the pointer's.
+    VdClickable {
+        anchors.fill: parent
+        tapEnabled: false
+        accessibleName: tile.card.title
+        accessibleDescription: tile.card.subtitle
+        focusRadius: 12
+        onClicked: tile.tapped()
+    }
 
     Rectangle {
         id: dismiss
@@ -149,8 +159,6 @@ Item {
         height: 16
         radius: 8
         color: tile.isDismissHovered ? Theme.vdSurfaceSecondary : "transparent"
-        Accessible.role: Accessible.Button
-        Accessible.name: qsTrId("Dashboard.Card.Dismiss.Tooltip")
         ToolTip.visible: dismissHover.hovered
         ToolTip.delay: 500
         ToolTip.text: qsTrId("Dashboard.Card.Dismiss.Tooltip")
@@ -168,6 +176,13 @@ Item {
         MouseArea {
             objectName: "cardDismissArea"
             anchors.fill: parent
+            onClicked: tile.dismissed()
+        }
+        VdClickable {
+            anchors.fill: parent
+            tapEnabled: false
+            accessibleName: qsTrId("Dashboard.Card.Dismiss.Tooltip")
+            focusRadius: parent.radius
             onClicked: tile.dismissed()
         }
     }

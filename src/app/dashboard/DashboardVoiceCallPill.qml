@@ -120,7 +120,6 @@ Item {
                         item.side = 24
                         item.animated = true
                         item.reduceMotion = Qt.binding(() => pill.reduceMotion)
-                        item.color = Qt.binding(() => pill.tint.accent)
                     }
                 }
                 Text {
@@ -146,9 +145,6 @@ Item {
                     Layout.preferredHeight: 26
                     radius: 13
                     color: Theme.faded(Theme.vdTextPrimary, 0.06)
-                    Accessible.role: Accessible.Button
-                    Accessible.name: pill.model.micOff ? qsTrId("zop.micoff.restore")
-                                                       : qsTrId("zop.micoff.turnoff")
                     VantorIcon {
                         anchors.centerIn: parent
                         name: pill.model.micOff ? "mic.slash.fill" : "mic.fill"
@@ -156,7 +152,13 @@ Item {
                         color: pill.model.micOff ? pill.tint.accent : Theme.vdTextSecondary
                     }
                     HoverHandler { cursorShape: Qt.PointingHandCursor }
-                    TapHandler { onTapped: pill.model.toggleMic() }
+                    VdClickable {
+                        anchors.fill: parent
+                        accessibleName: pill.model.micOff ? qsTrId("zop.micoff.restore")
+                                                          : qsTrId("zop.micoff.turnoff")
+                        focusRadius: parent.radius
+                        onClicked: pill.model.toggleMic()
+                    }
                 }
                 Loader {
                     objectName: "voicePillMicPaused"
@@ -177,13 +179,11 @@ Item {
                     Layout.preferredHeight: 26
                     radius: 13
                     color: pill.tint.endCall
-                    opacity: pill.hovering ? 1 : 0
+                    opacity: pill.hovering || hangUp.activeFocus ? 1 : 0
                     Behavior on opacity {
                         enabled: !pill.reduceMotion
                         NumberAnimation { duration: 120; easing.type: Easing.OutQuad }
                     }
-                    Accessible.role: Accessible.Button
-                    Accessible.name: qsTrId("Dashboard.VoicePill.End")
                     VantorIcon {
                         anchors.centerIn: parent
                         name: "phone.down.fill"
@@ -191,7 +191,16 @@ Item {
                         color: "white"
                     }
                     HoverHandler { cursorShape: Qt.PointingHandCursor }
-                    TapHandler { enabled: parent.opacity > 0; onTapped: pill.model.endCall() }
+                    // Drawn only under the pointer, yet always there for the
+                    // keyboard.
+                    VdClickable {
+                        id: hangUp
+                        anchors.fill: parent
+                        accessibleName: qsTrId("Dashboard.VoicePill.End")
+                        focusRadius: parent.radius
+                        tapEnabled: parent.opacity > 0
+                        onClicked: pill.model.endCall()
+                    }
                 }
             }
 
@@ -205,6 +214,16 @@ Item {
                 objectName: "voicePillTap"
                 enabled: pill.model.tapActive
                 onTapped: pill.model.handleTap()
+            }
+            VdClickable {
+                objectName: "voicePillButton"
+                anchors.fill: parent
+                z: -1
+                tapEnabled: false
+                actionable: pill.model.tapActive
+                accessibleName: pill.model.statusText
+                focusRadius: height / 2
+                onClicked: pill.model.handleTap()
             }
         }
 

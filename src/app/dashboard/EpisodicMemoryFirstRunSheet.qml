@@ -5,7 +5,7 @@ import Vantor.Design
 
 // The first-run explanation of episodic memory, with Cancel and Confirm.
 // Stands in for the general settings' own sheet until it exists.
-Popup {
+VdSheet {
     id: sheet
     objectName: "episodicMemorySheet"
 

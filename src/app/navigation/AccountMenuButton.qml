@@ -51,6 +51,7 @@ VdDropdown {
         property string title: ""
         property string glyph: ""
         property color tint: Theme.vdTextPrimary
+        Accessible.name: title
         Row {
             spacing: 8
             VantorIcon {

@@ -65,6 +65,13 @@ Item {
                 detail.shell.prepareAgentsPage(listPage.model)
                 detail.shell.agentsListShown()
             }
+            // Back on screen: the skills may have changed meanwhile (on the
+            // Skills page, or an uninstall that took them from agents), so
+            // every count is read again from the engine.
+            onVisibleChanged: if (visible) {
+                detail.shell.agentsListShown()
+                listPage.model.reloadDefaultCapacity()
+            }
 
             // Presented while the chat model asks for it.
             Loader {

@@ -23,9 +23,7 @@ Rectangle {
         isSelected: section === sidebar.selectedSection
         accentSelection: false
         badgeCount: 0
-        TapHandler {
-            onTapped: sidebar.shell.selectSectionValue(parent.section)
-        }
+        onClicked: sidebar.shell.selectSectionValue(section)
     }
 
     Column {

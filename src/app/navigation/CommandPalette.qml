@@ -148,6 +148,8 @@ Item {
                     background: null
                     padding: 0
                     placeholderText: qsTrId("Search tasks, agents, and actions…")
+                    Accessible.name: placeholderText
+                    Accessible.searchEdit: true
                     placeholderTextColor: Theme.vdTextSecondary
                     color: Theme.vdTextPrimary
                     font.pixelSize: 15

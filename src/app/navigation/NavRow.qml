@@ -4,8 +4,8 @@ import Vantor.App
 
 // One section of the window as a pill-shaped row: its icon, its title and an
 // optional count badge. A pure view: the caller says whether the row is
-// selected and what count it shows, and makes it tappable.
-Item {
+// selected and what count it shows, and what a click does.
+VdClickable {
     id: row
 
     // A ShellSection value.
@@ -24,6 +24,11 @@ Item {
                                 : "transparent"
     readonly property bool showsBadge: badgeCount > 0
     readonly property string badgeText: showsBadge ? Math.floor(badgeCount).toString() : ""
+
+    accessibleRole: Accessible.ListItem
+    accessibleName: SidebarSupport.sectionTitle(section)
+    selected: isSelected
+    focusRadius: height / 2
 
     implicitWidth: content.implicitWidth + 20
     implicitHeight: content.implicitHeight + 12

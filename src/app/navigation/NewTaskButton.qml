@@ -3,10 +3,8 @@ import Vantor.Design
 
 // The wide "New Task" button of the sidebar's action row; its shortcut hint
 // shows only under the pointer. Its hover eases even with reduced motion.
-Item {
+VdClickable {
     id: button
-
-    signal clicked()
 
     readonly property bool isHovered: hover.hovered
 
@@ -83,9 +81,6 @@ Item {
         id: hover
         cursorShape: Qt.PointingHandCursor
     }
-    TapHandler {
-        onTapped: button.clicked()
-    }
-    Accessible.role: Accessible.Button
-    Accessible.name: qsTrId("New Task")
+    accessibleName: qsTrId("New Task")
+    focusRadius: height / 2
 }

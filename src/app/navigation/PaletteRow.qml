@@ -17,6 +17,12 @@ T.AbstractButton {
 
     implicitHeight: Math.max(20, texts.implicitHeight) + 16
     hoverEnabled: true
+    // The search field keeps the keyboard; its arrow keys move the selection.
+    Accessible.role: Accessible.ListItem
+    Accessible.name: item.title || ""
+    Accessible.description: item.subtitle || ""
+    Accessible.selectable: true
+    Accessible.selected: isSelected
 
     // Rounded at the bottom only: a taller rounded rectangle whose top
     // corners are clipped away.

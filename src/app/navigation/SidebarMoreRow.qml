@@ -7,13 +7,19 @@ import Vantor.App
 // sections in and out and turns its chevron while open. While one of the
 // folded sections is shown the owner passes it locked: it stays open and
 // ignores clicks.
-Item {
+VdClickable {
     id: row
 
     property bool isExpanded: false
     property bool isLocked: false
     // Asks the owner to flip the expanded state.
     signal toggle()
+
+    accessibleName: qsTrId("Sidebar.More")
+    accessibleDescription: toolTipText
+    focusRadius: height / 2
+    actionable: !isLocked
+    onClicked: press()
 
     readonly property bool isHovered: hover.hovered
     readonly property bool reduceMotion: VdMotion.reduceMotion
@@ -92,10 +98,6 @@ Item {
     HoverHandler {
         id: hover
         cursorShape: row.isLocked ? Qt.ArrowCursor : Qt.PointingHandCursor
-    }
-    TapHandler {
-        enabled: !row.isLocked
-        onTapped: row.press()
     }
     ToolTip.visible: hover.hovered && toolTipText !== ""
     ToolTip.delay: 600

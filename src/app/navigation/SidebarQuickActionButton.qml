@@ -8,7 +8,7 @@ import Vantor.Design
 // disarms it: a click that turns a start button into a stop button under the
 // resting pointer shows the stop face only once the pointer has left and
 // entered again.
-Item {
+VdClickable {
     id: button
 
     // Accessible name and tooltip; never drawn.
@@ -19,8 +19,6 @@ Item {
     // An icon name, or empty for no destructive hover.
     property string destructiveHoverIcon: ""
     default property alias content: contentHolder.data
-
-    signal clicked()
 
     property bool isHovered: false
     property bool destructiveHoverArmed: false
@@ -103,12 +101,9 @@ Item {
             button.destructiveHoverArmed = hovered && button.destructiveHoverIcon !== ""
         }
     }
-    TapHandler {
-        enabled: button.isEnabled
-        onTapped: button.clicked()
-    }
-    Accessible.role: Accessible.Button
-    Accessible.name: label
+    actionable: isEnabled
+    accessibleName: label
+    focusRadius: height / 2
     // The label may hold an agent's name: shown as plain text.
     ToolTip {
         id: tip

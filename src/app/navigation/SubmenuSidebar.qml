@@ -25,7 +25,7 @@ Rectangle {
 
     color: Theme.vdSidebarBg
 
-    Item {
+    VdClickable {
         id: backButton
         objectName: "submenuBack"
         x: 8
@@ -76,9 +76,10 @@ Rectangle {
             id: backHover
             cursorShape: Qt.PointingHandCursor
         }
-        TapHandler {
-            onTapped: sidebar.back()
-        }
+        accessibleName: qsTrId("Back")
+        accessibleDescription: qsTrId(sidebar.title)
+        focusRadius: 10
+        onClicked: sidebar.back()
         ToolTip.visible: backHover.hovered
         ToolTip.delay: 600
         ToolTip.text: qsTrId("Back")
@@ -109,9 +110,7 @@ Rectangle {
                 isSelected: cell.modelData === sidebar.selectedSection
                 accentSelection: sidebar.accentSelection
                 badgeCount: 0
-                TapHandler {
-                    onTapped: sidebar.select(cell.modelData)
-                }
+                onClicked: sidebar.select(cell.modelData)
             }
         }
     }

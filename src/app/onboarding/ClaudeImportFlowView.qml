@@ -8,7 +8,7 @@ import Vantor.App
 // screen per phase of its own model (loading, preview, applying, result,
 // failed). It never calls the engine itself; `closed` tells the presenter
 // whether an import finished (Done) or not (Cancel, Close).
-Popup {
+VdSheet {
     id: sheet
     objectName: "claudeImportSheet"
 

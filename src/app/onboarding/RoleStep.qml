@@ -24,6 +24,26 @@ Column {
     }
     readonly property string selectedRole: viewModel ? viewModel.selectedRole : ""
     readonly property real cellWidth: Math.max(10, (width - columnSpacing) / 2)
+    // The size every label of the grid fits in on one line (those that fit
+    // on none take two lines and their own size).
+    readonly property real labelPixelSize: {
+        let size = 15
+        for (let i = 0; i < cards.count; ++i) {
+            const card = cards.itemAt(i)
+            if (card && card.labelFitsOneLine)
+                size = Math.min(size, card.fittingPixelSize)
+        }
+        return size
+    }
+    readonly property real cardHeight: {
+        let highest = 0
+        for (let i = 0; i < cards.count; ++i) {
+            const card = cards.itemAt(i)
+            if (card)
+                highest = Math.max(highest, card.implicitHeight)
+        }
+        return highest
+    }
     readonly property int fade: VdMotion.duration(180)
 
     spacing: compact ? 20 : 28
@@ -49,9 +69,14 @@ Column {
             rowSpacing: step.partSpacing
 
             Repeater {
+                id: cards
                 model: step.regularOptions
                 SelectionCard {
                     required property var modelData
+                    // As high as the highest card, so that a label on two
+                    // lines keeps the rows even.
+                    height: Math.max(implicitHeight, step.cardHeight)
+                    labelPixelSize: step.labelPixelSize
                     objectName: "roleCard_" + modelData.key
                     width: step.cellWidth
                     compact: step.compact
@@ -68,6 +93,7 @@ Column {
             visible: step.otherOption !== null
             width: step.width
             compact: step.compact
+            labelPixelSize: step.labelPixelSize
             label: step.otherOption ? step.otherOption.label : ""
             iconName: step.otherOption ? step.otherOption.icon : ""
             isSelected: step.selectedRole === "other"

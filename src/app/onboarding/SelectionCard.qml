@@ -2,9 +2,12 @@ import QtQuick
 import QtQuick.Templates as T
 import Vantor.Design
 
-// One option of a step: an optional icon badge, the label on one line and
-// the check circle. Selected cards carry a faint tint and a stronger edge;
-// hovered ones a fainter tint. Colour changes ease out over 0.18 s.
+// One option of a step: an optional icon badge, the label and the check
+// circle. A label too long for the card is set smaller, down to 12 px (the
+// step sets all its cards' labels at the size the longest of them fits in);
+// one that does not fit even then takes two lines at 13 px. Selected cards
+// carry a faint tint and a stronger edge; hovered ones a fainter tint.
+// Colour changes ease out over 0.18 s.
 T.AbstractButton {
     id: card
 
@@ -13,11 +16,19 @@ T.AbstractButton {
     property bool isSelected: false
     // Lower cards for windows too low for the step at full size.
     property bool compact: false
+    // The label's size, given by the step; never more than this card's own
+    // label fits in.
+    property real labelPixelSize: 15
+    // Whether the label fits on one line at the smallest size, and the
+    // largest size (12 to 15 px) at which it does.
+    readonly property bool labelFitsOneLine: narrowest.advanceWidth <= labelText.width
+    readonly property real fittingPixelSize: Math.max(12, Math.min(15,
+            Math.floor(15 * (labelText.width - 1) / Math.max(1, widest.advanceWidth) * 2) / 2))
     readonly property bool isHovered: hovered
     readonly property int fade: VdMotion.duration(180)
 
     implicitWidth: 240
-    implicitHeight: compact ? 46 : 56
+    implicitHeight: Math.max(compact ? 46 : 56, labelText.implicitHeight + (compact ? 14 : 20))
     hoverEnabled: true
     focusPolicy: Qt.NoFocus
     Accessible.name: label
@@ -73,6 +84,7 @@ T.AbstractButton {
                 }
             }
             Text {
+                id: labelText
                 objectName: "cardLabel"
                 anchors.verticalCenter: parent.verticalCenter
                 // Up to the flexible gap of 8 before the state mark.
@@ -80,11 +92,27 @@ T.AbstractButton {
                                 - (card.iconName !== "" ? 30 + leading.spacing : 0))
                 text: card.label
                 textFormat: Text.PlainText
+                wrapMode: card.labelFitsOneLine ? Text.NoWrap : Text.Wrap
                 elide: Text.ElideRight
-                maximumLineCount: 1
-                font.pixelSize: 15
+                maximumLineCount: card.labelFitsOneLine ? 1 : 2
+                font.pixelSize: card.labelFitsOneLine
+                        ? Math.min(card.labelPixelSize, card.fittingPixelSize) : 13
                 font.weight: Font.Medium
                 color: Theme.vdTextPrimary
+                TextMetrics {
+                    id: narrowest
+                    text: card.label
+                    font.pixelSize: 12
+                    font.weight: Font.Medium
+                    font.family: labelText.font.family
+                }
+                TextMetrics {
+                    id: widest
+                    text: card.label
+                    font.pixelSize: 15
+                    font.weight: Font.Medium
+                    font.family: labelText.font.family
+                }
             }
         }
 

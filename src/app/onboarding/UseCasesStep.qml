@@ -20,6 +20,26 @@ Column {
     readonly property bool submitting: viewModel ? viewModel.isSubmitting : false
     readonly property string errorMessage: viewModel ? viewModel.errorMessage : ""
     readonly property real cellWidth: Math.max(10, (width - columnSpacing) / 2)
+    // The size every label of the grid fits in on one line (those that fit
+    // on none take two lines and their own size).
+    readonly property real labelPixelSize: {
+        let size = 15
+        for (let i = 0; i < cards.count; ++i) {
+            const card = cards.itemAt(i)
+            if (card && card.labelFitsOneLine)
+                size = Math.min(size, card.fittingPixelSize)
+        }
+        return size
+    }
+    readonly property real cardHeight: {
+        let highest = 0
+        for (let i = 0; i < cards.count; ++i) {
+            const card = cards.itemAt(i)
+            if (card)
+                highest = Math.max(highest, card.implicitHeight)
+        }
+        return highest
+    }
 
     spacing: compact ? 20 : 28
 
@@ -44,9 +64,14 @@ Column {
             rowSpacing: step.partSpacing
 
             Repeater {
+                id: cards
                 model: step.options
                 SelectionCard {
                     required property var modelData
+                    // As high as the highest card, so that a label on two
+                    // lines keeps the rows even.
+                    height: Math.max(implicitHeight, step.cardHeight)
+                    labelPixelSize: step.labelPixelSize
                     objectName: "useCaseCard_" + modelData.key
                     width: step.cellWidth
                     compact: step.compact

@@ -10,7 +10,7 @@ import Vantor.App
 // (the no-project row first while the search is blank), the current one
 // marked. While a move is in flight the whole sheet takes no input.
 // Shown while `sheet` is set; closing it in any way asks the sheet to close.
-Popup {
+VdSheet {
     id: popup
 
     property MoveToProjectSheet sheet: null
@@ -208,8 +208,14 @@ Popup {
                             }
                         }
                         HoverHandler { cursorShape: Qt.PointingHandCursor }
-                        TapHandler {
-                            onTapped: if (popup.sheet) popup.sheet.move(row.modelData.id)
+                        VdClickable {
+                            anchors.fill: parent
+                            accessibleRole: Accessible.ListItem
+                            accessibleName: row.modelData.title
+                            accessibleDescription: row.modelData.subtitle || ""
+                            selected: row.isCurrent
+                            focusRadius: row.radius
+                            onClicked: if (popup.sheet) popup.sheet.move(row.modelData.id)
                         }
                     }
                 }

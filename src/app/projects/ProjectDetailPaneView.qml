@@ -351,7 +351,7 @@ Item {
     }
 
     // ---- Rename.
-    Popup {
+    VdSheet {
         id: renameDialog
         objectName: "projectRenameDialog"
         parent: Overlay.overlay
@@ -412,7 +412,7 @@ Item {
     }
 
     // ---- Delete.
-    Popup {
+    VdSheet {
         id: deleteAlert
         objectName: "projectSessionDeleteAlert"
         parent: Overlay.overlay

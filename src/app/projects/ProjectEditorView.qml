@@ -222,7 +222,11 @@ Item {
                         ToolTip.visible: customHover.hovered
                         ToolTip.delay: 500
                         ToolTip.text: qsTrId("Projects.Editor.CustomColor")
-                        TapHandler { onTapped: editorState.openColorPanel() }
+                        VdClickable {
+                            anchors.fill: parent
+                            accessibleName: qsTrId("Projects.Editor.CustomColor")
+                            onClicked: editorState.openColorPanel()
+                        }
                     }
                 }
 

@@ -8,7 +8,7 @@ import Vantor.App
 // description or, without one, the chat count, a middle dot and when it last
 // changed; while hovered an edit button. A click selects (the page decides),
 // a secondary click opens Edit and Delete. A divider closes the row.
-Item {
+VdClickable {
     id: row
 
     // The page's row map: id, name, description, chatCount, updated, color,
@@ -36,10 +36,13 @@ Item {
         id: hover
         cursorShape: Qt.PointingHandCursor
     }
-    TapHandler {
-        acceptedButtons: Qt.LeftButton
-        onTapped: row.tapped()
-    }
+    accessibleRole: Accessible.ListItem
+    accessibleName: row.project.name || ""
+    accessibleDescription: row.project.description || ""
+    selected: isSelected
+    onClicked: row.tapped()
+    // The menu key opens the row's menu, as a right click does.
+    Keys.onMenuPressed: menu.popup(row, 0, row.height)
     TapHandler {
         acceptedButtons: Qt.RightButton
         onTapped: (eventPoint) => menu.popup(row, eventPoint.position.x, eventPoint.position.y)

@@ -10,7 +10,7 @@ import Vantor.App
 // is hovered. A click opens the session; a secondary click opens the same
 // actions as a context menu. The row changes nothing itself: every action
 // goes to the page.
-Item {
+VdClickable {
     id: row
 
     // { id, title, pinned, timeText }.
@@ -55,10 +55,12 @@ Item {
         cursorShape: Qt.PointingHandCursor
         onHoveredChanged: row.isHovered = hovered
     }
-    TapHandler {
-        acceptedButtons: Qt.LeftButton
-        onTapped: row.open()
-    }
+    accessibleRole: Accessible.ListItem
+    accessibleName: session.title || ""
+    accessibleDescription: session.timeText || ""
+    focusRadius: 8
+    onClicked: row.open()
+    Keys.onMenuPressed: contextMenu.popup()
     TapHandler {
         acceptedButtons: Qt.RightButton
         onTapped: contextMenu.popup()
@@ -114,7 +116,7 @@ Item {
             objectName: "projectSessionMenuButton"
             implicitWidth: 22
             implicitHeight: 22
-            opacity: row.isHovered ? 1 : 0
+            opacity: row.isHovered || menuKey.activeFocus ? 1 : 0
             VantorIcon {
                 anchors.centerIn: parent
                 name: "ellipsis"
@@ -125,6 +127,14 @@ Item {
             MouseArea {
                 anchors.fill: parent
                 cursorShape: Qt.PointingHandCursor
+                onClicked: actionsMenu.popup()
+            }
+            VdClickable {
+                id: menuKey
+                anchors.fill: parent
+                tapEnabled: false
+                accessibleRole: Accessible.ButtonMenu
+                accessibleName: qsTrId("Sidebar.More")
                 onClicked: actionsMenu.popup()
             }
         }

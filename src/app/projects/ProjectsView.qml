@@ -319,7 +319,7 @@ Rectangle {
     }
 
     // ---- The create sheet.
-    Popup {
+    VdSheet {
         id: newSheet
         objectName: "projectNewSheet"
         parent: Overlay.overlay

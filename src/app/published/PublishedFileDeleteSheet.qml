@@ -7,7 +7,7 @@ import Vantor.Design
 // The confirmation before a published file is deleted: the file's name in
 // the title, what deleting means, Cancel and Delete. It keeps no state and
 // does not close itself: its owner closes it when the pending deletion goes.
-Popup {
+VdSheet {
     id: sheet
 
     property string filename: ""

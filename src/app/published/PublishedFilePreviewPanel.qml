@@ -42,6 +42,7 @@ Rectangle {
 
             ColumnLayout {
                 Layout.fillWidth: true
+                Layout.preferredWidth: 0
                 spacing: 2
                 Text {
                     id: title
@@ -65,8 +66,9 @@ Rectangle {
                     readOnly: true
                     selectByMouse: true
                     textFormat: TextEdit.PlainText
-                    wrapMode: TextEdit.NoWrap
-                    clip: true
+                    // Beside the buttons of a narrow panel the facts go on
+                    // as many lines as they need.
+                    wrapMode: TextEdit.Wrap
                     font: VdFont.poppins(13)
                     color: Theme.vdTextSecondary
                     selectionColor: Theme.faded(Theme.vdAccent, 0.3)

@@ -77,12 +77,73 @@ void PublishedFileQuickLookController::show(const QUrl &fileURL)
     m_kind = QStringLiteral("loading");
     m_imageSource.clear();
     m_text.clear();
+    m_table.clear();
     m_sizeText.clear();
     m_iconSource.clear();
     Q_EMIT previewChanged();
     Q_EMIT contentChanged();
     Q_EMIT raiseRequested();
     loadContent(fileURL, ++m_generation);
+}
+
+std::optional<QList<QStringList>> PublishedFileQuickLookController::tableOf(const QString &text,
+                                                                           bool tab)
+{
+    const QChar separator = tab ? u'\t' : u',';
+    QList<QStringList> rows;
+    QStringList row;
+    QString cell;
+    bool quoted = false;
+    bool rowFull = false;
+    const auto endCell = [&] {
+        if (row.size() < tableColumnLimit)
+            row.append(cell);
+        cell.clear();
+    };
+    const auto endRow = [&] {
+        endCell();
+        if (!(row.size() == 1 && row.first().isEmpty()))
+            rows.append(row);
+        row.clear();
+        rowFull = rows.size() >= tableRowLimit;
+    };
+    for (qsizetype i = 0; i < text.size() && !rowFull; ++i) {
+        const QChar c = text.at(i);
+        if (quoted) {
+            if (c == u'"' && i + 1 < text.size() && text.at(i + 1) == u'"') {
+                cell += u'"';
+                ++i;
+            } else if (c == u'"') {
+                quoted = false;
+            } else {
+                cell += c;
+            }
+        } else if (c == u'"' && cell.isEmpty()) {
+            quoted = true;
+        } else if (c == separator) {
+            endCell();
+        } else if (c == u'\n' || c == u'\r') {
+            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+            endRow();
+        } else {
+            cell += c;
+        }
+    }
+    if (!rowFull && (!cell.isEmpty() || !row.isEmpty()))
+        endRow();
+    if (rows.isEmpty() || rows.first().size() < 2)
+        return std::nullopt;
+    return rows;
+}
+
+QVariantList PublishedFileQuickLookController::tableRows() const
+{
+    QVariantList rows;
+    rows.reserve(m_table.size());
+    for (const QStringList &row : m_table)
+        rows.append(row);
+    return rows;
 }
 
 void PublishedFileQuickLookController::close()
@@ -139,8 +200,16 @@ QCoro::Task<> PublishedFileQuickLookController::loadContent(QUrl fileURL, quint6
         self->m_kind = QStringLiteral("image");
         self->m_imageSource = image;
     } else if (facts.text) {
-        self->m_kind = QStringLiteral("text");
+        // A table reads as one, as the system's preview shows it; its text
+        // stays for the copy.
+        const bool tab = facts.mimeName == u"text/tab-separated-values";
+        std::optional<QList<QStringList>> table;
+        if (tab || facts.mimeName == u"text/csv")
+            table = tableOf(*facts.text, tab);
+        self->m_kind = table ? QStringLiteral("table") : QStringLiteral("text");
         self->m_text = *facts.text;
+        if (table)
+            self->m_table = std::move(*table);
     } else {
         self->m_kind = QStringLiteral("file");
         self->m_iconSource = icon;

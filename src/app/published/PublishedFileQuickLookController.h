@@ -2,8 +2,12 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QStringList>
+#include <QVariantList>
 #include <QString>
 #include <QUrl>
+
+#include <optional>
 #include <QtQml/qqmlregistration.h>
 
 namespace vantor::app {
@@ -26,22 +30,34 @@ class PublishedFileQuickLookController : public QObject
     Q_PROPERTY(QString fileName READ fileName NOTIFY previewChanged)
     Q_PROPERTY(QString sizeText READ sizeText NOTIFY contentChanged)
     Q_PROPERTY(QString iconSource READ iconSource NOTIFY contentChanged)
+    // A table's rows, each a list of its cells' texts (the first the header).
+    Q_PROPERTY(QVariantList tableRows READ tableRows NOTIFY contentChanged)
 
 public:
     static constexpr double imagePixelSize = 2048;
     static constexpr qint64 textByteLimit = 1024 * 1024;
+    // The most of a table shown: the rest is for the default application.
+    static constexpr qsizetype tableRowLimit = 500;
+    static constexpr qsizetype tableColumnLimit = 40;
+
+    // Comma- (or, with `tab`, tab-) separated text as rows of cells: a
+    // quoted cell may hold separators, line breaks and doubled quotes; at
+    // most `tableRowLimit` rows of `tableColumnLimit` cells. None when the
+    // text is not a table (fewer than two columns in its first row).
+    static std::optional<QList<QStringList>> tableOf(const QString &text, bool tab);
 
     explicit PublishedFileQuickLookController(QObject *parent = nullptr);
 
     const QUrl &previewURL() const { return m_previewURL; }
     bool isVisible() const { return !m_previewURL.isEmpty(); }
-    // "loading", "image", "text" or "file".
+    // "loading", "image", "table", "text" or "file".
     const QString &kind() const { return m_kind; }
     const QString &imageSource() const { return m_imageSource; }
     const QString &text() const { return m_text; }
     QString fileName() const;
     const QString &sizeText() const { return m_sizeText; }
     const QString &iconSource() const { return m_iconSource; }
+    QVariantList tableRows() const;
     // While a file is set there is one item to preview, else none.
     int previewItemCount() const { return isVisible() ? 1 : 0; }
 
@@ -68,6 +84,7 @@ private:
     QString m_text;
     QString m_sizeText;
     QString m_iconSource;
+    QList<QStringList> m_table;
     quint64 m_generation = 0;
 };
 

@@ -24,6 +24,18 @@ Window {
     color: Theme.vdSurface
     visible: controller !== null && controller.visible
     onClosing: if (controller) controller.close()
+    // On the screen it opens on, whole: centred in its free area and never
+    // larger than it.
+    onVisibleChanged: {
+        if (!visible)
+            return
+        const free = Qt.rect(screen.virtualX, screen.virtualY, screen.desktopAvailableWidth,
+                             screen.desktopAvailableHeight)
+        width = Math.min(width, free.width - 32)
+        height = Math.min(height, free.height - 32)
+        x = free.x + Math.max(16, (free.width - width) / 2)
+        y = free.y + Math.max(16, (free.height - height) / 2)
+    }
 
     Connections {
         target: window.controller
@@ -51,6 +63,48 @@ Window {
         asynchronous: true
         smooth: true
         mipmap: true
+    }
+
+    // A table as a table: its first row the header, the cells one line each.
+    ScrollView {
+        objectName: "quickLookTable"
+        anchors.fill: parent
+        anchors.margins: 12
+        visible: window.kind === "table"
+        clip: true
+        Column {
+            Repeater {
+                model: window.kind === "table" ? window.controller.tableRows : []
+                delegate: Row {
+                    id: tableRow
+                    required property var modelData
+                    required property int index
+                    Repeater {
+                        model: tableRow.modelData
+                        delegate: Rectangle {
+                            required property string modelData
+                            width: 140
+                            height: 28
+                            color: tableRow.index === 0 ? Theme.vdSurfaceSecondary : "transparent"
+                            border.width: 0.5
+                            border.color: Theme.vdBorderColor
+                            Text {
+                                anchors.fill: parent
+                                anchors.leftMargin: 8
+                                anchors.rightMargin: 8
+                                verticalAlignment: Text.AlignVCenter
+                                text: parent.modelData
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                font.pixelSize: 13
+                                font.weight: tableRow.index === 0 ? Font.DemiBold : Font.Normal
+                                color: Theme.vdTextPrimary
+                            }
+                        }
+                    }
+                }
+            }
+        }
     }
 
     ScrollView {

@@ -43,16 +43,27 @@ Rectangle {
         }
     }
 
-    RowLayout {
+    // A row too narrow for its text beside the buttons (the list squeezed
+    // beside the preview) puts the buttons on a line of their own under
+    // the text, so that the title and the facts keep their words.
+    readonly property bool compact: width - content.anchors.leftMargin - content.anchors.rightMargin
+                                    - 36 - 2 * content.columnSpacing - actions.implicitWidth < 200
+
+    GridLayout {
         id: content
         anchors.fill: parent
         anchors.leftMargin: 16
         anchors.rightMargin: 16
         anchors.topMargin: 12
         anchors.bottomMargin: 12
-        spacing: 12
+        columns: 3
+        columnSpacing: 12
+        rowSpacing: 6
 
         PublishedFileTile {
+            Layout.row: 0
+            Layout.column: 0
+            Layout.rowSpan: row.compact ? 2 : 1
             Layout.alignment: Qt.AlignTop
             mode: row.file.tile || "kind"
             thumbnailUrl: row.file.thumbnailUrl || ""
@@ -62,6 +73,10 @@ Rectangle {
         }
 
         ColumnLayout {
+            id: textColumn
+            Layout.row: 0
+            Layout.column: 1
+            Layout.columnSpan: row.compact ? 2 : 1
             Layout.alignment: Qt.AlignTop
             Layout.fillWidth: true
             Layout.preferredWidth: 0
@@ -75,8 +90,10 @@ Rectangle {
                 Layout.fillWidth: true
                 text: row.file.displayTitle || ""
                 textFormat: Text.PlainText
-                elide: Text.ElideMiddle
-                maximumLineCount: 1
+                // A compact row has room under the title for a second line.
+                wrapMode: row.compact ? Text.WrapAtWordBoundaryOrAnywhere : Text.NoWrap
+                elide: row.compact ? Text.ElideRight : Text.ElideMiddle
+                maximumLineCount: row.compact ? 2 : 1
                 font: VdFont.poppins(15)
                 color: Theme.vdTextPrimary
                 ToolTip.visible: titleHover.hovered
@@ -84,56 +101,84 @@ Rectangle {
                 ToolTip.text: title.text
                 HoverHandler { id: titleHover }
             }
-            RowLayout {
+            // The chip, the size and the age on one line where they fit;
+            // else the age goes under them, without the separator.
+            Item {
+                id: infoLine
+                readonly property bool oneLine: chipPlate.implicitWidth + sizeText.implicitWidth
+                                                + separator.implicitWidth + ageText.implicitWidth
+                                                + 3 * infoRow.spacing <= width
                 Layout.fillWidth: true
-                Layout.minimumWidth: 0
-                clip: true
-                spacing: 6
-                Rectangle {
-                    Layout.minimumWidth: 0
-                    implicitWidth: chip.implicitWidth + 10
-                    implicitHeight: chip.implicitHeight + 4
-                    radius: height / 2
-                    color: Theme.faded(Theme.vdTextSecondary, 0.12)
+                implicitHeight: infoRow.implicitHeight
+                                + (oneLine ? 0 : ageBelow.implicitHeight + 2)
+                Row {
+                    id: infoRow
+                    spacing: 6
+                    Rectangle {
+                        id: chipPlate
+                        anchors.verticalCenter: parent.verticalCenter
+                        implicitWidth: chip.implicitWidth + 10
+                        implicitHeight: chip.implicitHeight + 4
+                        width: implicitWidth
+                        height: implicitHeight
+                        radius: height / 2
+                        color: Theme.faded(Theme.vdTextSecondary, 0.12)
+                        Text {
+                            id: chip
+                            objectName: "publishedRowType"
+                            anchors.centerIn: parent
+                            text: row.file.typeLabel || ""
+                            textFormat: Text.PlainText
+                            font.pixelSize: 9
+                            font.weight: Font.DemiBold
+                            color: Theme.faded(Theme.vdTextSecondary, 0.7)
+                        }
+                    }
                     Text {
-                        id: chip
-                        objectName: "publishedRowType"
-                        anchors.centerIn: parent
-                        text: row.file.typeLabel || ""
+                        id: sizeText
+                        objectName: "publishedRowSize"
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: row.file.sizeText || ""
                         textFormat: Text.PlainText
-                        font.pixelSize: 9
-                        font.weight: Font.DemiBold
+                        font: VdFont.poppins(13)
+                        color: Theme.faded(Theme.vdTextSecondary, 0.7)
+                    }
+                    Text {
+                        id: separator
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: infoLine.oneLine
+                        text: "·"
+                        font: VdFont.poppins(13)
+                        color: Theme.faded(Theme.vdTextSecondary, 0.7)
+                    }
+                    Text {
+                        id: ageText
+                        objectName: "publishedRowAge"
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: infoLine.oneLine
+                        text: row.file.ageText || ""
+                        textFormat: Text.PlainText
+                        font: VdFont.poppins(13)
                         color: Theme.faded(Theme.vdTextSecondary, 0.7)
                     }
                 }
                 Text {
-                    Layout.minimumWidth: 0
-                    text: row.file.sizeText || ""
-                    textFormat: Text.PlainText
-                    font: VdFont.poppins(13)
-                    color: Theme.faded(Theme.vdTextSecondary, 0.7)
-                }
-                Text {
-                    Layout.minimumWidth: 0
-                    text: "·"
-                    font: VdFont.poppins(13)
-                    color: Theme.faded(Theme.vdTextSecondary, 0.7)
-                }
-                Text {
-                    Layout.fillWidth: true
-                    Layout.preferredWidth: 0
-                    elide: Text.ElideRight
-                    text: row.file.ageText || ""
+                    id: ageBelow
+                    y: infoRow.implicitHeight + 2
+                    width: parent.width
+                    visible: !infoLine.oneLine
+                    wrapMode: Text.Wrap
+                    text: ageText.text
                     textFormat: Text.PlainText
                     font: VdFont.poppins(13)
                     color: Theme.faded(Theme.vdTextSecondary, 0.7)
                 }
             }
-            RowLayout {
+            // The agent and the task; the task's label goes under the
+            // agent's where both do not fit on one line.
+            Flow {
                 objectName: "publishedRowProvenance"
                 Layout.fillWidth: true
-                Layout.minimumWidth: 0
-                clip: true
                 visible: row.file.hasAgent === true || row.file.hasSession === true
                 spacing: 6
                 VantorIconLabel {
@@ -160,7 +205,9 @@ Rectangle {
         // While removed or downloaded: the note instead of the buttons.
         RowLayout {
             objectName: "publishedRowNote"
-            Layout.alignment: Qt.AlignVCenter
+            Layout.row: row.compact ? 1 : 0
+            Layout.column: row.compact ? 1 : 2
+            Layout.alignment: row.compact ? Qt.AlignLeft | Qt.AlignVCenter : Qt.AlignVCenter
             visible: row.file.note !== undefined && row.file.note !== ""
             spacing: 6
             BusyIndicator {
@@ -177,8 +224,12 @@ Rectangle {
         }
 
         RowLayout {
+            id: actions
             objectName: "publishedRowActions"
-            Layout.alignment: Qt.AlignVCenter
+            Layout.row: row.compact ? 1 : 0
+            Layout.column: row.compact ? 1 : 2
+            Layout.columnSpan: row.compact ? 2 : 1
+            Layout.alignment: row.compact ? Qt.AlignRight | Qt.AlignVCenter : Qt.AlignVCenter
             visible: !(row.file.note !== undefined && row.file.note !== "")
             spacing: 8
             RowAction {

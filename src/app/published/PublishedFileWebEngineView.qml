@@ -44,10 +44,13 @@ Item {
         sourceComponent: WebEngineView {
             id: web
             objectName: "publishedFileWebView"
+            // The last navigation failed: nothing of it is shown.
+            property bool failed: false
             // A published page without a background of its own is drawn on
             // white, as a browser would; on the dark theme's panel its
-            // default black text would be unreadable.
-            backgroundColor: Theme.dark ? "white" : "transparent"
+            // default black text would be unreadable. A page that failed
+            // leaves the panel as it is.
+            backgroundColor: Theme.dark && !failed ? "white" : "transparent"
             profile: WebEngineProfile {
                 offTheRecord: true
                 httpCacheType: WebEngineProfile.MemoryHttpCache
@@ -61,6 +64,9 @@ Item {
             settings.javascriptCanAccessClipboard: false
             settings.navigateOnDropEnabled: false
             settings.localStorageEnabled: false
+            // A failed page loses its loading veil and shows nothing: not the
+            // engine's own white error page, which ignores the theme.
+            settings.errorPageEnabled: false
 
             onNavigationRequested: request => {
                 // Frames inside a page follow the page's own rules (no local files);
@@ -77,10 +83,16 @@ Item {
             // New windows are dropped: nothing is opened, the request is not taken.
             onNewWindowRequested: request => {}
             onLoadingChanged: info => {
-                if (info.status === WebEngineView.LoadStartedStatus || !root.reporter)
+                if (info.status === WebEngineView.LoadStartedStatus) {
+                    web.failed = false
                     return
+                }
                 const cancelled = info.status === WebEngineView.LoadStoppedStatus
                         || (info.status === WebEngineView.LoadFailedStatus && info.errorCode === -3)
+                if (info.status === WebEngineView.LoadFailedStatus && !cancelled)
+                    web.failed = true
+                if (!root.reporter)
+                    return
                 const address = !web.loading && root.requestedUrl !== "" ? root.requestedUrl : String(info.url)
                 root.reporter.navigationEnded(address, cancelled)
             }

@@ -99,7 +99,7 @@ Rectangle {
                 Layout.preferredWidth: 0
                 text: qsTrId("PublishedFiles.Header.Description")
                 textFormat: Text.PlainText
-                elide: Text.ElideRight
+                wrapMode: Text.Wrap
                 font: VdFont.poppins(13)
                 color: Theme.vdTextSecondary
             }
@@ -263,16 +263,26 @@ Rectangle {
             visible: pageState.showsPagination
             color: Theme.vdBorderColor
         }
-        RowLayout {
+        // Where the page's place, its size and the buttons do not fit on one
+        // line beside the panel, the buttons go under them.
+        GridLayout {
+            id: pagination
             objectName: "publishedPagination"
+            readonly property bool oneLine: pageText.implicitWidth + pageSizeTrigger.implicitWidth
+                                            + pageButtons.implicitWidth + 3 * columnSpacing
+                                            + Layout.leftMargin + Layout.rightMargin
+                                            <= listColumn.width
             Layout.fillWidth: true
             Layout.leftMargin: 24
             Layout.rightMargin: 24
             Layout.topMargin: 10
             Layout.bottomMargin: 10
             visible: pageState.showsPagination
-            spacing: 12
+            columns: oneLine ? 4 : 2
+            columnSpacing: 12
+            rowSpacing: 4
             Text {
+                id: pageText
                 objectName: "publishedPageText"
                 text: pageState.pageText
                 textFormat: Text.PlainText
@@ -280,6 +290,7 @@ Rectangle {
                 color: Theme.vdTextSecondary
             }
             MenuTrigger {
+                id: pageSizeTrigger
                 objectName: "publishedPageSizeMenu"
                 text: pageState.pageSizeText
                 menu: pageSizeMenu
@@ -291,45 +302,55 @@ Rectangle {
                                                                 "checked": item.checked }))
                 onChosen: action => pageState.choosePageSize(Number(action))
             }
-            Item { Layout.fillWidth: true }
-            VdButton {
-                objectName: "publishedPrevious"
-                variant: VdButton.Ghost
-                enabled: pageState.previousEnabled
-                iconName: "chevron.left"
-                spacing: 2
-                text: root.narrowList ? "" : qsTrId("PublishedFiles.Pagination.Previous")
-                ToolTip.visible: root.narrowList && hovered
-                ToolTip.delay: 500
-                ToolTip.text: qsTrId("PublishedFiles.Pagination.Previous")
-                onClicked: pageState.previousPage()
+            Item {
+                Layout.fillWidth: true
+                visible: pagination.oneLine
             }
-            VdButton {
-                id: nextButton
-                objectName: "publishedNext"
-                variant: VdButton.Ghost
-                enabled: pageState.nextEnabled
-                spacing: 2
-                text: qsTrId("PublishedFiles.Pagination.Next")
-                ToolTip.visible: root.narrowList && hovered
-                ToolTip.delay: 500
-                ToolTip.text: text
-                onClicked: pageState.nextPage()
-                // The chevron after the text.
-                contentItem: Row {
+            RowLayout {
+                id: pageButtons
+                Layout.columnSpan: pagination.oneLine ? 1 : 2
+                Layout.alignment: Qt.AlignRight | Qt.AlignVCenter
+                spacing: pagination.columnSpacing
+                VdButton {
+                    id: previousButton
+                    objectName: "publishedPrevious"
+                    variant: VdButton.Ghost
+                    enabled: pageState.previousEnabled
+                    iconName: "chevron.left"
                     spacing: 2
-                    Text {
-                        anchors.verticalCenter: parent.verticalCenter
-                        visible: !root.narrowList
-                        text: nextButton.text
-                        font: VdFont.poppins(13)
-                        color: nextButton.foreground
-                    }
-                    VantorIcon {
-                        anchors.verticalCenter: parent.verticalCenter
-                        name: "chevron.right"
-                        size: nextButton.iconSize
-                        color: nextButton.foreground
+                    text: root.narrowList ? "" : qsTrId("PublishedFiles.Pagination.Previous")
+                    ToolTip.visible: root.narrowList && hovered
+                    ToolTip.delay: 500
+                    ToolTip.text: qsTrId("PublishedFiles.Pagination.Previous")
+                    onClicked: pageState.previousPage()
+                }
+                VdButton {
+                    id: nextButton
+                    objectName: "publishedNext"
+                    variant: VdButton.Ghost
+                    enabled: pageState.nextEnabled
+                    spacing: 2
+                    text: qsTrId("PublishedFiles.Pagination.Next")
+                    ToolTip.visible: root.narrowList && hovered
+                    ToolTip.delay: 500
+                    ToolTip.text: text
+                    onClicked: pageState.nextPage()
+                    // The chevron after the text.
+                    contentItem: Row {
+                        spacing: 2
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            visible: !root.narrowList
+                            text: nextButton.text
+                            font: VdFont.poppins(13)
+                            color: nextButton.foreground
+                        }
+                        VantorIcon {
+                            anchors.verticalCenter: parent.verticalCenter
+                            name: "chevron.right"
+                            size: nextButton.iconSize
+                            color: nextButton.foreground
+                        }
                     }
                 }
             }

@@ -2,8 +2,8 @@ import QtQuick
 import Vantor.Design
 import Vantor.App
 
-// The application dropdown: the running applications, and once one is
-// picked, its two actions (attach a screenshot of its window, or ask about
+// The application dropdown: the person's windows, each by its title and its
+// application, and once one is picked, its two actions (attach a screenshot of its window, or ask about
 // it). Neither sends anything; each leaves its result in the bar and
 // dismisses the dropdown. A new opening always starts on the list.
 Item {
@@ -12,7 +12,7 @@ Item {
     property var viewModel: null
     // Set by the dropdown: closes it and gives the keyboard back to the bar.
     property var dismiss: null
-    // A copy of the picked application ({ id, name, bundleID, icon }), or
+    // A copy of the picked window ({ id, name, bundleID, icon, title }), or
     // null on the list page.
     property var selected: null
 
@@ -25,8 +25,8 @@ Item {
             content.dismiss()
     }
 
-    width: 260
-    implicitWidth: 260
+    width: 300
+    implicitWidth: 300
     implicitHeight: (content.selected ? actions.implicitHeight : list.implicitHeight) + 12
 
     component AppIcon: Item {
@@ -112,7 +112,8 @@ Item {
                     id: modelData.id,
                     name: modelData.name,
                     bundleID: modelData.bundleID,
-                    icon: modelData.icon
+                    icon: modelData.icon,
+                    title: modelData.title
                 }
                 Row {
                     id: appLabel
@@ -124,14 +125,29 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         source: modelData.icon
                     }
-                    Text {
+                    // The window's title, and under it its application.
+                    Column {
                         anchors.verticalCenter: parent.verticalCenter
                         width: parent.width - 16 - 8 - 8 - 10
-                        text: modelData.name
-                        font.pixelSize: 13
-                        color: content.primary
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
+                        Text {
+                            objectName: "appDropdownTitle"
+                            width: parent.width
+                            text: modelData.title !== "" ? modelData.title : modelData.name
+                            font.pixelSize: 13
+                            color: content.primary
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                        }
+                        Text {
+                            objectName: "appDropdownAppName"
+                            width: parent.width
+                            visible: modelData.title !== "" && modelData.title !== modelData.name
+                            text: modelData.name
+                            font.pixelSize: 11
+                            color: content.secondary
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                        }
                     }
                     VantorIcon {
                         anchors.verticalCenter: parent.verticalCenter
@@ -180,7 +196,9 @@ Item {
                     objectName: "appDropdownSelectedName"
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width - 11 - 16 - 12 - 4
-                    text: content.selected ? content.selected.name : ""
+                    text: content.selected
+                          ? (content.selected.title !== "" ? content.selected.title : content.selected.name)
+                          : ""
                     font.pixelSize: 13
                     font.weight: Font.DemiBold
                     color: content.secondary
@@ -207,7 +225,7 @@ Item {
             title: qsTrId("quickbar.app.sendScreenshot")
             onClicked: {
                 const app = content.selected
-                content.viewModel.captureWindow(app.id, app.name)
+                content.viewModel.captureWindow(app.id, app.name, app.title)
                 content.done()
             }
         }

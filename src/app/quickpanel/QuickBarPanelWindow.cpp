@@ -153,7 +153,14 @@ void QuickBarPanelWindow::setAlpha(double alpha)
 
 void QuickBarPanelWindow::setIgnoresMouseEvents(bool ignores)
 {
-    m_window->setFlag(Qt::WindowTransparentForInput, ignores);
+    // Not Qt::WindowTransparentForInput: taken off again, it leaves the
+    // pointer only the rectangle the window had then, and the bar grows by
+    // the chip row of the shot it was hidden for, so its input row (the
+    // field and the send button) would pass clicks to the window below.
+    if (ignores)
+        platform::setInputShape(*m_window, {});
+    else
+        platform::resetInputShape(*m_window);
 }
 
 void QuickBarPanelWindow::makeKeyAndOrderFront()

@@ -309,8 +309,12 @@ Item {
                 }
             }
 
-            // The field takes the width the others leave.
+            // The field takes the width the others leave. It scrolls by
+            // whole characters, so that a text longer than the field never
+            // shows half a letter at its leading edge.
             Item {
+                id: fieldBox
+                objectName: "quickPanelFieldBox"
                 anchors.left: leading.right
                 anchors.leftMargin: 11
                 anchors.right: trailing.left
@@ -319,12 +323,44 @@ Item {
                 height: field.implicitHeight
                 clip: true
 
+                // How far the text is moved to the left: always the start
+                // of a character.
+                property real scroll: 0
+
+                function keepCaretInView() {
+                    const caret = field.cursorRectangle
+                    const room = fieldBox.width - caret.width
+                    let wanted = fieldBox.scroll
+                    if (caret.x - wanted > room)
+                        wanted = caret.x - room
+                    if (caret.x < wanted)
+                        wanted = caret.x
+                    // No empty space after the text while it is longer than
+                    // the field.
+                    wanted = Math.min(wanted, Math.max(0, field.contentWidth + caret.width - fieldBox.width))
+                    if (wanted <= 0) {
+                        fieldBox.scroll = 0
+                        return
+                    }
+                    const position = field.positionAt(wanted, field.height / 2)
+                    let start = field.positionToRectangle(position).x
+                    if (start < wanted - 0.5 && position < field.length)
+                        start = field.positionToRectangle(position + 1).x
+                    fieldBox.scroll = start
+                }
+
+                onWidthChanged: keepCaretInView()
+
                 TextInput {
                     id: field
                     objectName: "quickPanelField"
-                    width: parent.width
+                    x: -fieldBox.scroll
+                    width: Math.max(fieldBox.width, contentWidth + 2)
+                    autoScroll: false
                     text: view.modelText
                     onTextEdited: if (view.viewModel) view.viewModel.text = text
+                    onCursorRectangleChanged: fieldBox.keepCaretInView()
+                    onContentWidthChanged: fieldBox.keepCaretInView()
                     font.pixelSize: 17
                     color: "white"
                     selectionColor: Theme.vdBrandAccent
@@ -338,7 +374,7 @@ Item {
                     onAccepted: view.submitIfPossible()
                 }
                 Text {
-                    anchors.fill: field
+                    anchors.fill: parent
                     visible: field.text === "" && field.preeditText === ""
                     text: qsTrId("quickbar.placeholder")
                     font.pixelSize: 17

@@ -11,6 +11,7 @@
 #include "platform/Thumbnails.h"
 
 #include <QCollator>
+#include <QCoreApplication>
 #include <QPointer>
 
 #include <algorithm>
@@ -38,10 +39,12 @@ public:
         const std::shared_ptr<DaemonClient> client = m_client;
         co_return co_await client->listSessions(std::move(agent));
     }
-    QCoro::Task<QByteArray> captureWindow(qint32 pid, QString appName) override
+    QCoro::Task<QByteArray> captureWindow(qint32 pid, QString appName,
+                                          std::optional<QString> windowTitle) override
     {
         const std::shared_ptr<DaemonClient> client = m_client;
-        co_return co_await client->captureWindow(pid, std::move(appName), std::nullopt);
+        co_return co_await client->captureWindow(pid > 0 ? std::optional<int>(pid) : std::nullopt,
+                                                 std::move(appName), std::move(windowTitle));
     }
     QCoro::Task<> requestPermission(QString permission) override
     {
@@ -104,7 +107,7 @@ QuickPanelViewModel::QuickPanelViewModel(Environment environment, QObject *paren
     if (!m_env.clock)
         m_env.clock = &platform::Clock::system();
     if (!m_env.runningApplications)
-        m_env.runningApplications = [] { return platform::desktopApplications(); };
+        m_env.runningApplications = [] { return platform::desktopWindows(); };
     if (!m_env.activateApplication)
         m_env.activateApplication = [](qint32 pid) { platform::activateProcessWindow(pid); };
     if (!m_env.openTaskWindow)
@@ -279,21 +282,28 @@ void QuickPanelViewModel::prepare(const std::optional<QString> &prefill)
 void QuickPanelViewModel::refreshRunningApps()
 {
     QList<PickableApp> apps;
+    const qint32 own = qint32(QCoreApplication::applicationPid());
     for (const platform::DesktopApplication &app : m_env.runningApplications()) {
-        if (!app.name)
+        // The bar is about the person's other windows, never this
+        // application's own (its main window, the island, the bar).
+        if (!app.name || (app.pid != 0 && app.pid == own))
             continue;
-        apps.append({app.pid, *app.name, app.bundleID, app.icon});
+        apps.append({app.pid, *app.name, app.bundleID, app.icon, app.window, app.title});
     }
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
+    // By application, then by title; equal ones keep the desktop's order.
     std::stable_sort(apps.begin(), apps.end(),
                      [&collator](const PickableApp &a, const PickableApp &b) {
-                         return collator.compare(a.name, b.name) < 0;
+                         if (const int byName = collator.compare(a.name, b.name))
+                             return byName < 0;
+                         return collator.compare(a.title, b.title) < 0;
                      });
     QStringList key;
     key.reserve(apps.size());
     for (const PickableApp &app : apps)
-        key.append(QString::number(app.id) + u':' + app.name);
+        key.append(QString::number(app.id) + u':' + app.name + u':' + QString::number(app.window)
+                   + u':' + app.title);
     // Icons alone never re-render the list.
     if (key == m_runningAppsKey)
         return;
@@ -311,7 +321,9 @@ void QuickPanelViewModel::refreshRunningApps()
         m_runningAppRows.append(QVariantMap {{u"id"_qs, app.id},
                                              {u"name"_qs, app.name},
                                              {u"bundleID"_qs, app.bundleID},
-                                             {u"icon"_qs, icon}});
+                                             {u"icon"_qs, icon},
+                                             {u"window"_qs, qint64(app.window)},
+                                             {u"title"_qs, app.title}});
     }
     Q_EMIT runningAppsChanged();
 }
@@ -397,24 +409,27 @@ void QuickPanelViewModel::askAboutApp(qint32 pid, const QString &name, const QSt
     requestComposerFocus();
 }
 
-void QuickPanelViewModel::captureWindow(qint32 pid, const QString &appName)
+void QuickPanelViewModel::captureWindow(qint32 pid, const QString &appName,
+                                        const QString &windowTitle)
 {
     if (m_captureWindowUnavailable || m_isCapturingWindow)
         return;
     m_isCapturingWindow = true;
     Q_EMIT isCapturingWindowChanged();
     setErrorMessage(std::nullopt);
-    runWindowCapture(pid, appName);
+    runWindowCapture(pid, appName,
+                     windowTitle.isEmpty() ? std::nullopt : std::optional(windowTitle));
 }
 
-QCoro::Task<QByteArray> QuickPanelViewModel::captureWithRetry(qint32 pid, QString appName)
+QCoro::Task<QByteArray> QuickPanelViewModel::captureWithRetry(qint32 pid, QString appName,
+                                                              std::optional<QString> windowTitle)
 {
     QPointer<QuickPanelViewModel> self(this);
     const std::shared_ptr<QuickPanelEngine> engine = m_env.engine;
     platform::Clock *clock = m_env.clock;
     std::exception_ptr first;
     try {
-        co_return co_await engine->captureWindow(pid, appName);
+        co_return co_await engine->captureWindow(pid, appName, windowTitle);
     } catch (...) {
         first = std::current_exception();
     }
@@ -424,16 +439,17 @@ QCoro::Task<QByteArray> QuickPanelViewModel::captureWithRetry(qint32 pid, QStrin
     // ask once more.
     self->m_env.activateApplication(pid);
     co_await platform::ClockSleep(*clock, captureRetryDelayMs);
-    co_return co_await engine->captureWindow(pid, appName);
+    co_return co_await engine->captureWindow(pid, appName, windowTitle);
 }
 
-QCoro::Task<> QuickPanelViewModel::runWindowCapture(qint32 pid, QString appName)
+QCoro::Task<> QuickPanelViewModel::runWindowCapture(qint32 pid, QString appName,
+                                                    std::optional<QString> windowTitle)
 {
     QPointer<QuickPanelViewModel> self(this);
     std::optional<QByteArray> data;
     std::exception_ptr failure;
     try {
-        data = co_await captureWithRetry(pid, appName);
+        data = co_await captureWithRetry(pid, appName, std::move(windowTitle));
     } catch (...) {
         failure = std::current_exception();
     }

@@ -29,17 +29,22 @@ class DaemonClient;
 
 namespace vantor::app {
 
-// One running application the bar can point at.
+// One window of a running application the bar can point at.
 struct PickableApp
 {
+    // The process; 0 when the window does not tell it.
     qint32 id = 0;
     QString name;
     // Empty when the application has none.
     QString bundleID;
     QImage icon;
+    // The window and its title (empty without one).
+    std::uint32_t window = 0;
+    QString title;
     bool operator==(const PickableApp &other) const
     {
-        return id == other.id && name == other.name && bundleID == other.bundleID;
+        return id == other.id && name == other.name && bundleID == other.bundleID
+                && window == other.window && title == other.title;
     }
 };
 
@@ -52,8 +57,10 @@ public:
     virtual QCoro::Task<QList<DaemonAgent>> listAgents() = 0;
     // None: the default agent.
     virtual QCoro::Task<QList<DaemonSession>> listSessions(std::optional<QString> agent) = 0;
-    // The PNG of the application's window.
-    virtual QCoro::Task<QByteArray> captureWindow(qint32 pid, QString appName) = 0;
+    // The PNG of the application's window: the one with that title when
+    // one is given, else the one the engine picks. Pid 0: none known.
+    virtual QCoro::Task<QByteArray> captureWindow(qint32 pid, QString appName,
+                                                  std::optional<QString> windowTitle) = 0;
     virtual QCoro::Task<> requestPermission(QString permission) = 0;
 
     // Over a client of the engine's port (its own capture connection).
@@ -85,7 +92,8 @@ class QuickPanelViewModel : public QObject
     Q_PROPERTY(int runningAppCount READ runningAppCount NOTIFY runningAppsChanged)
     // For the pickers: { name, title, agent } per agent (agent: the avatar
     // view's map), { id, title } per recent session, { id, name, bundleID,
-    // icon } per running application (icon: an image address, or "").
+    // icon, window, title } per window of a running application (icon: an
+    // image address, or "").
     Q_PROPERTY(QVariantList agentRows READ agentRows NOTIFY agentsChanged)
     Q_PROPERTY(QVariantMap defaultAgentItem READ defaultAgentItem CONSTANT)
     Q_PROPERTY(QVariantList recentRows READ recentRows NOTIFY recentChanged)
@@ -107,7 +115,8 @@ public:
         // None: a client of the engine's port.
         std::shared_ptr<QuickPanelEngine> engine;
         platform::Clock *clock = nullptr;
-        // None: the desktop's (platform::desktopApplications).
+        // The windows the picker offers; none: the desktop's
+        // (platform::desktopWindows). This process's own are left out.
         std::function<QList<platform::DesktopApplication>()> runningApplications;
         // Brings the process's window forward; none: platform::activateProcessWindow.
         std::function<void(qint32 pid)> activateApplication;
@@ -176,7 +185,9 @@ public:
     void selectSession(const DaemonSession &session);
     Q_INVOKABLE void startNewSession();
     Q_INVOKABLE void askAboutApp(qint32 pid, const QString &name, const QString &bundleID);
-    Q_INVOKABLE void captureWindow(qint32 pid, const QString &appName);
+    // With a title: that window of the application.
+    Q_INVOKABLE void captureWindow(qint32 pid, const QString &appName,
+                                   const QString &windowTitle = QString());
     // The pickers' rows: an agent's name, or null or undefined for the
     // default agent; a recent session by id (an id no longer listed does
     // nothing).
@@ -211,8 +222,9 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<> loadRecentFor(std::optional<quint64> task);
-    QCoro::Task<> runWindowCapture(qint32 pid, QString appName);
-    QCoro::Task<QByteArray> captureWithRetry(qint32 pid, QString appName);
+    QCoro::Task<> runWindowCapture(qint32 pid, QString appName, std::optional<QString> windowTitle);
+    QCoro::Task<QByteArray> captureWithRetry(qint32 pid, QString appName,
+                                             std::optional<QString> windowTitle);
     void finishWindowCapture();
     void setRecent(QList<DaemonSession> recent);
     void setTargetSession(std::optional<DaemonSession> session);

@@ -321,7 +321,7 @@ QCoro::Task<> WindowShotController::runCapture(qint32 pid, QString app, quint64 
     std::optional<QByteArray> image;
     bool denied = false;
     try {
-        image = co_await engine->captureWindow(pid, app);
+        image = co_await engine->captureWindow(pid, app, std::nullopt);
     } catch (const DaemonClientError &error) {
         denied = error.errorCase() == DaemonClientError::Case::screenRecordingDenied;
     } catch (...) {

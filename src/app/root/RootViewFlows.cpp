@@ -154,6 +154,11 @@ void RootView::handleAuthStateChange()
             writeProfileDefaults(*m_authSession->snapshot());
         setNeedsLogin(false);
         bindEventStream();
+        // A sign-in while the engine runs (after a sign-out, or from the
+        // sign-in screen) gets the cloud client its key now allows: no start
+        // of the engine follows to build it.
+        if (!m_morvaneClient)
+            configureCloudClient();
         return;
     }
 }

@@ -63,6 +63,7 @@
 #include "voice/call/ZopUIState.h"
 #include "voice/hud/ZopVoicePopupPanel.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QPointer>
 #include <QQmlApplicationEngine>
@@ -573,6 +574,10 @@ int main(int argc, char *argv[])
     }
 
     const int status = application.exec();
+    // With a screen reader listening, every item the engine deletes below
+    // announces that it hides, and the accessibility bridge, asked about an
+    // item half destroyed, crashed the quit: from here on nothing is sent.
+    QAccessible::installUpdateHandler([](QAccessibleEvent *) {});
     app::ShellCommands::shared().setComputerUseStatusItem(nullptr);
     app::ShellCommands::shared().setUpdater(nullptr);
     // The chat model outlives this function; the island store does not.

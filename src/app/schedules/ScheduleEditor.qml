@@ -79,16 +79,54 @@ FocusScope {
         anchors.fill: parent
         visible: root.presentation === ScheduleEditor.Sheet
         color: Theme.vdSurface
-        ColumnLayout {
-            id: sheetColumn
-            x: 20
-            y: 20
-            width: 440
-            spacing: 16
-            Loader {
-                Layout.fillWidth: true
-                active: root.presentation === ScheduleEditor.Sheet
-                sourceComponent: formContent
+        // A window too low for the whole sheet scrolls it.
+        Flickable {
+            id: sheetScroll
+            objectName: "scheduleEditorSheetScroll"
+            anchors.fill: parent
+            contentWidth: width
+            contentHeight: sheetColumn.implicitHeight + 40
+            interactive: contentHeight > height
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+            ScrollBar.vertical: ScrollBar {
+                policy: sheetScroll.interactive ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+            }
+            // The field the keyboard moved to comes into view.
+            function reveal(item) {
+                if (!item || !interactive)
+                    return
+                let up = item
+                while (up && up !== sheetColumn)
+                    up = up.parent
+                if (!up)
+                    return
+                const box = item.mapToItem(sheetColumn, 0, 0, item.width, item.height)
+                const top = box.y + sheetColumn.y - 8
+                const bottom = box.y + sheetColumn.y + box.height + 8
+                if (top < contentY)
+                    contentY = Math.max(0, top)
+                else if (bottom > contentY + height)
+                    contentY = Math.min(contentHeight - height, bottom - height)
+            }
+            Connections {
+                target: root.Window.window
+                function onActiveFocusItemChanged() {
+                    if (root.presentation === ScheduleEditor.Sheet)
+                        sheetScroll.reveal(root.Window.activeFocusItem)
+                }
+            }
+            ColumnLayout {
+                id: sheetColumn
+                x: 20
+                y: 20
+                width: 440
+                spacing: 16
+                Loader {
+                    Layout.fillWidth: true
+                    active: root.presentation === ScheduleEditor.Sheet
+                    sourceComponent: formContent
+                }
             }
         }
     }
@@ -217,70 +255,50 @@ FocusScope {
                 Layout.fillWidth: true
                 spacing: 6
                 Caption { text: qsTrId("Choose a template (optional)") }
-                Flickable {
-                    id: chipRow
+                // Every template in view: the chips go on as many lines as
+                // the form's width needs, rather than past its edge.
+                Flow {
+                    id: chips
+                    objectName: "scheduleEditorTemplateChips"
                     Layout.fillWidth: true
-                    implicitHeight: chips.implicitHeight
-                    contentWidth: chips.implicitWidth
-                    contentHeight: chips.implicitHeight
-                    flickableDirection: Flickable.HorizontalFlick
-                    boundsBehavior: Flickable.StopAtBounds
-                    clip: true
-                    Row {
-                        id: chips
-                        spacing: 8
-                        Repeater {
-                            model: form.templates
-                            delegate: AbstractButton {
-                                id: chip
-                                required property var modelData
-                                required property int index
-                                objectName: "scheduleTemplate_" + modelData.id
-                                hoverEnabled: true
-                                leftPadding: 12
-                                rightPadding: 12
-                                topPadding: 6
-                                bottomPadding: 6
-                                contentItem: Row {
-                                    spacing: 6
-                                    VantorIcon {
-                                        anchors.verticalCenter: parent.verticalCenter
-                                        name: chip.modelData.iconName
-                                        size: 11
-                                        color: Theme.vdAccent
-                                    }
-                                    Text {
-                                        anchors.verticalCenter: parent.verticalCenter
-                                        text: chip.modelData.label
-                                        textFormat: Text.PlainText
-                                        font: VdFont.poppins(13)
-                                        color: Theme.vdTextPrimary
-                                    }
+                    spacing: 8
+                    Repeater {
+                        model: form.templates
+                        delegate: AbstractButton {
+                            id: chip
+                            required property var modelData
+                            required property int index
+                            objectName: "scheduleTemplate_" + modelData.id
+                            hoverEnabled: true
+                            leftPadding: 12
+                            rightPadding: 12
+                            topPadding: 6
+                            bottomPadding: 6
+                            contentItem: Row {
+                                spacing: 6
+                                VantorIcon {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    name: chip.modelData.iconName
+                                    size: 11
+                                    color: Theme.vdAccent
                                 }
-                                background: Rectangle {
-                                    radius: height / 2
-                                    color: chip.hovered ? Qt.tint(Theme.vdSurfaceSecondary, Theme.vdHoverBackground)
-                                                        : Theme.vdSurfaceSecondary
-                                    border.width: 1
-                                    border.color: Theme.faded(Theme.vdBorderColor, 0.3)
+                                Text {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: chip.modelData.label
+                                    textFormat: Text.PlainText
+                                    font: VdFont.poppins(13)
+                                    color: Theme.vdTextPrimary
                                 }
-                                onClicked: form.applyTemplate(index)
-                                PointerCursor {}
                             }
-                        }
-                    }
-                    // More chips to the side: the row fades out under the edge.
-                    Rectangle {
-                        parent: chipRow
-                        anchors.right: parent.right
-                        anchors.top: parent.top
-                        anchors.bottom: parent.bottom
-                        width: 28
-                        visible: chipRow.contentX + chipRow.width < chipRow.contentWidth - 1
-                        gradient: Gradient {
-                            orientation: Gradient.Horizontal
-                            GradientStop { position: 0; color: Theme.faded(Theme.vdSurface, 0) }
-                            GradientStop { position: 1; color: Theme.vdSurface }
+                            background: Rectangle {
+                                radius: height / 2
+                                color: chip.hovered ? Qt.tint(Theme.vdSurfaceSecondary, Theme.vdHoverBackground)
+                                                    : Theme.vdSurfaceSecondary
+                                border.width: 1
+                                border.color: Theme.faded(Theme.vdBorderColor, 0.3)
+                            }
+                            onClicked: form.applyTemplate(index)
+                            PointerCursor {}
                         }
                     }
                 }

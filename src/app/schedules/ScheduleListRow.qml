@@ -9,7 +9,7 @@ import Vantor.App
 // end the repair warning or, while hovered, the edit button. A click selects
 // (the page decides), a secondary click opens the row's menu. A divider
 // closes the row.
-Item {
+VdClickable {
     id: row
 
     // The page's row map: the schedule with title, timing, agentLabel,
@@ -40,10 +40,13 @@ Item {
         id: hover
         cursorShape: Qt.PointingHandCursor
     }
-    TapHandler {
-        acceptedButtons: Qt.LeftButton
-        onTapped: row.tapped()
-    }
+    accessibleRole: Accessible.ListItem
+    accessibleName: row.schedule.title || ""
+    accessibleDescription: (row.schedule.timing || "") + "  " + (row.schedule.agentLabel || "")
+    selected: isSelected
+    onClicked: row.tapped()
+    // The menu key opens the row's menu, as a right click does.
+    Keys.onMenuPressed: menu.popup(row, 0, row.height)
     TapHandler {
         acceptedButtons: Qt.RightButton
         onTapped: (eventPoint) => menu.popup(row, eventPoint.position.x, eventPoint.position.y)

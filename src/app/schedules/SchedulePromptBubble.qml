@@ -123,7 +123,12 @@ Item {
                     }
                 }
                 HoverHandler { cursorShape: Qt.PointingHandCursor }
-                TapHandler { onTapped: bubble.isExpanded = !bubble.isExpanded }
+                VdClickable {
+                    anchors.fill: parent
+                    accessibleName: expandButton.label
+                    focusRadius: parent.radius
+                    onClicked: bubble.isExpanded = !bubble.isExpanded
+                }
             }
         }
     }

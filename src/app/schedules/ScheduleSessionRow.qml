@@ -3,7 +3,7 @@ import Vantor.Design
 
 // One run of a schedule in the detail's related sessions: the session's
 // title and when it last ran. The whole row opens that chat.
-Item {
+VdClickable {
     id: row
 
     property string title: ""
@@ -25,9 +25,11 @@ Item {
         id: hover
         cursorShape: Qt.PointingHandCursor
     }
-    TapHandler {
-        onTapped: row.open()
-    }
+    accessibleRole: Accessible.ListItem
+    accessibleName: title
+    accessibleDescription: lastRunText
+    focusRadius: 8
+    onClicked: row.open()
     Column {
         id: column
         x: 10

@@ -164,7 +164,15 @@ Rectangle {
                                     color: chip.selected ? Theme.vdAccent : Theme.vdTextSecondary
                                 }
                                 HoverHandler { cursorShape: Qt.PointingHandCursor }
-                                TapHandler { onTapped: pageState.filter = chip.index }
+                                VdClickable {
+                                    anchors.fill: parent
+                                    accessibleRole: Accessible.RadioButton
+                                    accessibleName: chip.modelData
+                                    checkable: true
+                                    checked: chip.selected
+                                    focusRadius: parent.radius
+                                    onClicked: pageState.filter = chip.index
+                                }
                             }
                         }
                     }
@@ -248,11 +256,13 @@ Rectangle {
 
     // ---- The new-schedule sheet: it stays up until the engine took the
     // schedule, with Create disabled while the model saves.
-    Popup {
+    VdSheet {
         id: newSheet
         objectName: "scheduleNewSheet"
         parent: Overlay.overlay
         anchors.centerIn: parent
+        // Kept inside the window: a lower window makes the sheet scroll.
+        margins: 16
         modal: true
         padding: 0
         visible: pageState.isAddingNew

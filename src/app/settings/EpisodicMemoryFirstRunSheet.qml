@@ -6,7 +6,7 @@ import Vantor.Design
 // The consent asked before the memory engine is downloaded for the first
 // time. It only reports the answer; the presenter closes it. Escape is
 // Cancel, Return is "Enable & Download".
-Popup {
+VdSheet {
     id: sheet
     objectName: "episodicMemoryFirstRunSheet"
 

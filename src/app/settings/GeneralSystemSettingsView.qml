@@ -363,7 +363,12 @@ ColumnLayout {
             font: VdFont.poppins(12)
             color: Theme.vdAccent
             HoverHandler { id: linkHover; cursorShape: Qt.PointingHandCursor }
-            TapHandler { onTapped: settings.openSourceLink() }
+            VdClickable {
+                anchors.fill: parent
+                accessibleRole: Accessible.Link
+                accessibleName: parent.text
+                onClicked: settings.openSourceLink()
+            }
         }
     }
 

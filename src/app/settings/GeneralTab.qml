@@ -268,11 +268,13 @@ ColumnLayout {
                         name: "pencil"
                         size: 11
                         color: Theme.vdTextSecondary
-                        Accessible.role: Accessible.Button
-                        Accessible.name: qsTrId("Edit display name")
-                        Accessible.onPressAction: tabState.beginNameEdit()
                         HoverHandler { id: pencilHover }
-                        TapHandler { onTapped: tabState.beginNameEdit() }
+                        VdClickable {
+                            anchors.fill: parent
+                            anchors.margins: -3
+                            accessibleName: qsTrId("Edit display name")
+                            onClicked: tabState.beginNameEdit()
+                        }
                         PointerCursor {}
                         ToolTip.visible: pencilHover.hovered
                         ToolTip.text: qsTrId("Edit display name")

@@ -7,7 +7,7 @@ import Vantor.App
 // The first-run sheet of the engine's screen recording and accessibility
 // permissions: it waits for the engine, asks it for each permission and
 // continues with "Get Started" or "Skip for Now".
-Popup {
+VdSheet {
     id: sheet
 
     property var daemonManager: null

@@ -137,9 +137,12 @@ Flickable {
                         size: 11
                         color: Theme.vdTextSecondary
                         HoverHandler { id: calendarGuideHover }
-                        TapHandler {
-                            onTapped: if (calendarRow.calendar)
-                                          WebLinks.open(String(calendarRow.calendar.setupGuideURL()))
+                        VdClickable {
+                            anchors.fill: parent
+                            anchors.margins: -3
+                            accessibleName: qsTrId("Open the setup guide")
+                            onClicked: if (calendarRow.calendar)
+                                           WebLinks.open(String(calendarRow.calendar.setupGuideURL()))
                         }
                         ToolTip.visible: calendarGuideHover.hovered
                         ToolTip.text: qsTrId("Open the setup guide")

@@ -177,6 +177,27 @@ ApplicationWindow {
                 before.forceActiveFocus()
         })
     }
+    // The menu bar from the keyboard: F10 opens its first menu, Alt with a
+    // title's first letter that title's menu; the arrow keys go on from there.
+    function openBarMenu(index) {
+        const title = window.menuBar ? window.menuBar.itemAt(index) : null
+        const menu = window.menuBar ? window.menuBar.menuAt(index) : null
+        if (title && menu && !menu.visible && window.menuBar.visible)
+            title.triggered()
+    }
+    Shortcut {
+        sequence: "F10"
+        onActivated: window.openBarMenu(0)
+    }
+    Shortcut {
+        sequence: "Alt+" + fileMenu.title.charAt(0)
+        onActivated: window.openBarMenu(0)
+    }
+    Shortcut {
+        sequence: "Alt+" + windowMenu.title.charAt(0)
+        onActivated: window.openBarMenu(1)
+    }
+
     // A menu of the bar: its `commands` (null for a separator), made the
     // first time it opens, and the keyboard and title handling above.
     component BarMenu: Menu {

@@ -60,8 +60,6 @@ Item {
         Layout.fillWidth: true
         implicitHeight: rowLabel.implicitHeight + 12
         opacity: enabled ? 1 : 0.4
-        Accessible.role: Accessible.MenuItem
-        Accessible.name: title
 
         Rectangle {
             anchors.fill: parent
@@ -129,6 +127,16 @@ Item {
             id: rowTap
             enabled: row.enabled
             onTapped: row.triggered()
+        }
+        VdClickable {
+            anchors.fill: parent
+            anchors.leftMargin: 5
+            anchors.rightMargin: 5
+            tapEnabled: false
+            accessibleRole: Accessible.MenuItem
+            accessibleName: row.title
+            focusRadius: 5
+            onClicked: row.triggered()
         }
     }
 

@@ -6,7 +6,7 @@ import Vantor.Design
 // snippet with its matches emphasised (styled-text markup whose every
 // character of engine text is escaped), on a capsule that shows selection
 // and hover. A click anywhere on the row chooses it.
-Item {
+VdClickable {
     id: row
 
     property string title
@@ -76,7 +76,10 @@ Item {
         id: hover
         cursorShape: Qt.PointingHandCursor
     }
-    TapHandler {
-        onTapped: row.chosen()
-    }
+    accessibleRole: Accessible.ListItem
+    accessibleName: title
+    accessibleDescription: metaLine
+    selected: isSelected
+    focusRadius: 14
+    onClicked: row.chosen()
 }

@@ -1,5 +1,7 @@
 #include "app/sidebar/SearchSnippet.h"
 
+#include <QRegularExpression>
+
 namespace vantor {
 
 namespace {
@@ -62,6 +64,26 @@ QList<SnippetRun> highlightedSnippet(const QString &snippet)
     }
     appendRun(runs, all.mid(at), false);
     return runs;
+}
+
+QString withoutMarkdown(const QString &snippet)
+{
+    // Each pattern is linear: no nested repetition. The match markers pass
+    // through untouched, also inside a link's text.
+    static const QRegularExpression image(uR"(!\[([^\]\n]*)\]\([^)\s]*\))"_qs);
+    static const QRegularExpression link(uR"(\[([^\]\n]*)\]\([^)\s]*\))"_qs);
+    // Headings, quotes and bullets at the start of a line.
+    static const QRegularExpression lineMarks(uR"((^|\n)[ \t]*(?:#{1,6}|>|[-*+])[ \t]+)"_qs);
+    // Emphasis and code marks; a lone "_" stays (it joins words).
+    static const QRegularExpression inlineMarks(uR"(\*+|`+|~~|__)"_qs);
+    static const QRegularExpression blanks(uR"(\s+)"_qs);
+    QString text = snippet;
+    text.replace(image, u"\\1"_qs);
+    text.replace(link, u"\\1"_qs);
+    text.replace(lineMarks, u"\\1"_qs);
+    text.remove(inlineMarks);
+    text.replace(blanks, u" "_qs);
+    return text.trimmed();
 }
 
 QString snippetMarkup(const QList<SnippetRun> &runs, const QColor &accent)

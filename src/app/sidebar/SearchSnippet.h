@@ -21,6 +21,12 @@ struct SnippetRun
 // included. Literal, case-sensitive search; linear in the snippet's length.
 QList<SnippetRun> highlightedSnippet(const QString &snippet);
 
+// The engine's snippet as a person reads the conversation, its match markers
+// kept: the markdown marks gone (headings, quotes and bullets at a line's
+// start, emphasis and code marks, images and links as their text), line
+// breaks and runs of white space one blank, the ends trimmed.
+QString withoutMarkdown(const QString &snippet);
+
 // Styled-text markup of the runs for a text view: every character of the
 // runs is escaped, so only the tags written here reach the view; emphasised
 // runs are bold in `accent`.

@@ -8,7 +8,7 @@ import Vantor.Design
 // sessions awaiting approval, else the spinner for running ones, with the
 // number from two on) and, while hovered, the accessories its user gives.
 // A click anywhere on it calls `tap`.
-Item {
+VdClickable {
     id: root
 
     property string icon: "folder"
@@ -49,10 +49,8 @@ Item {
         id: hover
         cursorShape: Qt.PointingHandCursor
     }
-    TapHandler {
-        acceptedButtons: Qt.LeftButton
-        onTapped: root.tap()
-    }
+    accessibleName: title
+    onClicked: root.tap()
 
     RowLayout {
         id: line

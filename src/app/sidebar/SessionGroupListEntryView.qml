@@ -40,13 +40,13 @@ Item {
 
     Component {
         id: sectionHeader
-        Item {
+        VdClickable {
             objectName: "sectionHeader"
             implicitHeight: sectionLine.implicitHeight + 12
             HoverHandler { cursorShape: Qt.PointingHandCursor }
-            TapHandler { onTapped: root.list.tapEntry(root.keyOfEntry) }
-            Accessible.role: (root.e.sectionID || "") === "pinned" ? Accessible.Heading : Accessible.Button
-            Accessible.name: root.e.title || ""
+            onClicked: root.list.tapEntry(root.keyOfEntry)
+            accessibleRole: (root.e.sectionID || "") === "pinned" ? Accessible.Heading : Accessible.Button
+            accessibleName: root.e.title || ""
             Row {
                 id: sectionLine
                 x: 10

@@ -9,7 +9,7 @@ import Vantor.App
 // the project, status and source filters, the one sort order and, while any
 // filter is set, Clear filters. The menus are rebuilt from `controls` when
 // they open and whenever it changes while they are open.
-Item {
+VdClickable {
     id: root
 
     property DaemonSidebar view: null
@@ -47,13 +47,15 @@ Item {
         id: hover
         cursorShape: Qt.PointingHandCursor
     }
-    TapHandler {
-        onTapped: {
-            menu.x = 0
-            menu.y = root.height + 2
-            menu.open()
-        }
+    accessibleRole: Accessible.ButtonMenu
+    accessibleName: qsTrId("Sidebar.OrganizeAndFilter")
+    onClicked: {
+        menu.x = 0
+        menu.y = root.height + 2
+        menu.open()
     }
+    // Closing the menu gives the keyboard back to the button.
+    VdFocusReturn { popup: menu }
     ToolTip.visible: hover.hovered && !menu.visible
     ToolTip.delay: 600
     ToolTip.text: qsTrId("Sidebar.OrganizeAndFilter")

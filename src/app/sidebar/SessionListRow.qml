@@ -196,6 +196,38 @@ Item {
     Accessible.role: Accessible.ListItem
     Accessible.name: row.title || ""
     Accessible.description: accessibilitySummary
+    Accessible.focusable: true
+    Accessible.selectable: true
+    Accessible.selected: isSelected
+    Accessible.onPressAction: if (!root.isEditing) root.tap()
+
+    // The keyboard's way to the row: Tab reaches it, Space and Return open
+    // it, the arrow keys go on to the rows beside it and the menu key opens
+    // its menu.
+    readonly property int accessibleRole: Accessible.ListItem
+    activeFocusOnTab: !isEditing
+    Keys.onSpacePressed: (event) => root.openFromKeyboard(event)
+    Keys.onReturnPressed: (event) => root.openFromKeyboard(event)
+    Keys.onEnterPressed: (event) => root.openFromKeyboard(event)
+    Keys.onUpPressed: focusRing.stepAmongRows(root, false)
+    Keys.onDownPressed: focusRing.stepAmongRows(root, true)
+    Keys.onMenuPressed: root.openContextMenu()
+    function openFromKeyboard(event) {
+        event.accepted = true
+        if (!event.isAutoRepeat && !isEditing)
+            tap()
+    }
+    function openContextMenu() {
+        if (contextMenuEntries.length > 0) {
+            contextMenu.entries = contextMenuEntries
+            contextMenu.popup()
+        }
+    }
+    VdFocusRing {
+        id: focusRing
+        shown: root.activeFocus && !root.isEditing
+        gap: -1
+    }
 
     // A menu open for the row marks it, as the pointer over it does: the
     // menu's actions are the row's.
@@ -221,12 +253,7 @@ Item {
     }
     TapHandler {
         acceptedButtons: Qt.RightButton
-        onTapped: (point) => {
-            if (root.contextMenuEntries.length > 0) {
-                contextMenu.entries = root.contextMenuEntries
-                contextMenu.popup()
-            }
-        }
+        onTapped: (point) => root.openContextMenu()
     }
 
     RowLayout {

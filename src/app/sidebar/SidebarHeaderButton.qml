@@ -3,14 +3,12 @@ import QtQuick.Controls.Basic
 import Vantor.Design
 
 // A 20 x 20 icon button of a group header's hover line.
-Item {
+VdClickable {
     id: button
 
     property string iconName: ""
     property color iconColor: Theme.vdTextSecondary
     property string toolTip: ""
-
-    signal clicked()
 
     width: 20
     height: 20
@@ -26,9 +24,8 @@ Item {
         id: hover
         cursorShape: Qt.PointingHandCursor
     }
-    TapHandler {
-        onTapped: button.clicked()
-    }
+    accessibleName: toolTip
+    focusRadius: 4
     ToolTip.visible: hover.hovered && toolTip !== ""
     ToolTip.delay: 600
     ToolTip.text: toolTip

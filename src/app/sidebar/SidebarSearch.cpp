@@ -20,7 +20,7 @@ SearchResultRow SearchResultRow::make(const DaemonChatViewModel &model, const Se
     if (model.supportsFolderGrouping())
         row.projectLabel = model.sessionProjectTitle(result.cwd);
     row.agentLabel = model.sidebarAgentTag(result.agent);
-    row.highlighted = highlightedSnippet(result.snippet);
+    row.highlighted = highlightedSnippet(withoutMarkdown(result.snippet));
     return row;
 }
 

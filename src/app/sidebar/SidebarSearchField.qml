@@ -37,6 +37,8 @@ Rectangle {
             padding: 0
             background: null
             placeholderText: qsTrId("Search tasks")
+            Accessible.name: placeholderText
+            Accessible.searchEdit: true
             placeholderTextColor: Theme.faded(Theme.vdTextSecondary, 0.8)
             color: Theme.vdTextPrimary
             selectionColor: Theme.faded(Theme.vdAccent, 0.35)
@@ -70,8 +72,11 @@ Rectangle {
                 color: Theme.vdTextSecondary
             }
             PointerCursor {}
-            TapHandler {
-                onTapped: if (field.view) field.view.searchQuery = ""
+            VdClickable {
+                anchors.fill: parent
+                anchors.margins: -3
+                accessibleName: qsTrId("Clear")
+                onClicked: if (field.view) field.view.searchQuery = ""
             }
         }
     }

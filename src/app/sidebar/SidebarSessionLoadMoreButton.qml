@@ -16,6 +16,7 @@ Button {
     readonly property bool isHovered: hovered
 
     enabled: !isLoading
+    Accessible.name: label
     hoverEnabled: true
     padding: 0
     implicitWidth: 280

@@ -215,6 +215,13 @@ Item {
                 cursorShape: Qt.PointingHandCursor
                 onClicked: view.back()
             }
+            VdClickable {
+                anchors.fill: parent
+                tapEnabled: false
+                accessibleRole: Accessible.Button
+                accessibleName: qsTrId("Auth.Back")
+                onClicked: view.back()
+            }
         }
     }
 }

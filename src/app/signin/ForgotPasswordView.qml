@@ -145,6 +145,13 @@ Item {
                 cursorShape: Qt.PointingHandCursor
                 onClicked: view.back()
             }
+            VdClickable {
+                anchors.fill: parent
+                tapEnabled: false
+                accessibleRole: Accessible.Button
+                accessibleName: qsTrId("Auth.Back")
+                onClicked: view.back()
+            }
         }
 
         Item { Layout.preferredHeight: 8 }

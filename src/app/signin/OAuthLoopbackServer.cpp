@@ -78,21 +78,25 @@ quint16 OAuthLoopbackServer::start()
     throw AuthError(AuthError::Case::noAvailablePort);
 }
 
+qint64 OAuthLoopbackServer::waitMilliseconds(double timeoutSeconds)
+{
+    double seconds = std::isfinite(timeoutSeconds) ? std::floor(timeoutSeconds) : 1.0;
+    seconds = std::clamp(seconds, 1.0, kMaxWaitSeconds);
+    return qint64(seconds) * 1000;
+}
+
 QCoro::Task<OAuthLoopbackServer::CallbackResult>
 OAuthLoopbackServer::waitForCallback(double timeoutSeconds)
 {
     if (!isListening() || m_wait)
         throw AuthError(AuthError::Case::noAvailablePort);
-    double seconds = std::isfinite(timeoutSeconds) ? std::floor(timeoutSeconds) : 1.0;
-    seconds = std::clamp(seconds, 1.0, kMaxWaitSeconds);
-
     auto wait = std::make_shared<Wait>();
     m_wait = wait;
     m_deadline = new QTimer(this);
     m_deadline->setSingleShot(true);
     m_deadline->setTimerType(Qt::CoarseTimer);
     connect(m_deadline, &QTimer::timeout, this, [this] { finish(std::nullopt, nullptr); });
-    m_deadline->start(int(seconds * 1000));
+    m_deadline->start(int(waitMilliseconds(timeoutSeconds)));
     // Connections that arrived before the wait began.
     acceptPending();
 

@@ -63,6 +63,9 @@ public:
     // AuthError(timeout) when no request line arrived in time or stop() was
     // called meanwhile. Called once.
     QCoro::Task<CallbackResult> waitForCallback(double timeoutSeconds);
+    // How long that wait lasts: the whole seconds of `timeoutSeconds`, at
+    // least one and at most a day (one for a value that is not a number).
+    static qint64 waitMilliseconds(double timeoutSeconds);
 
     // Closes the listener and every connection; a pending wait ends with
     // AuthError(timeout). Any number of times, from any thread.

@@ -8,7 +8,7 @@ import Vantor.App
 // the server's health route and "Get Started", which also hands the pair to
 // the engine. Only its close button (or Escape) dismisses it. The presenter
 // makes it anew for each presentation.
-Popup {
+VdSheet {
     id: sheet
 
     readonly property alias model: setup

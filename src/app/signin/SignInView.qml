@@ -128,10 +128,16 @@ Item {
                         font.family: VdFont.vdBody.family
                         font.pixelSize: 11
                         color: Theme.vdAccent
-                        Accessible.role: Accessible.Link
                         MouseArea {
                             anchors.fill: parent
                             cursorShape: Qt.PointingHandCursor
+                            onClicked: view.forgotPassword()
+                        }
+                        VdClickable {
+                            anchors.fill: parent
+                            tapEnabled: false
+                            accessibleRole: Accessible.Link
+                            accessibleName: parent.text
                             onClicked: view.forgotPassword()
                         }
                     }
@@ -202,6 +208,13 @@ Item {
             MouseArea {
                 anchors.fill: parent
                 cursorShape: Qt.PointingHandCursor
+                onClicked: view.switchToSignUp()
+            }
+            VdClickable {
+                anchors.fill: parent
+                tapEnabled: false
+                accessibleRole: Accessible.Link
+                accessibleName: parent.text
                 onClicked: view.switchToSignUp()
             }
         }

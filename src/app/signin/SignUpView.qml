@@ -126,10 +126,16 @@ Item {
                             font.pixelSize: 11
                             font.weight: Font.Medium
                             color: Theme.vdAccent
-                            Accessible.role: Accessible.Link
                             MouseArea {
                                 anchors.fill: parent
                                 cursorShape: Qt.PointingHandCursor
+                                onClicked: view.switchToSignIn(emailField.text)
+                            }
+                            VdClickable {
+                                anchors.fill: parent
+                                tapEnabled: false
+                                accessibleRole: Accessible.Link
+                                accessibleName: parent.text
                                 onClicked: view.switchToSignIn(emailField.text)
                             }
                         }
@@ -201,12 +207,19 @@ Item {
                             name: view.showPassword ? "eye.slash" : "eye"
                             size: 15
                             color: Theme.vdTextSecondary
-                            Accessible.role: Accessible.CheckBox
-                            Accessible.checked: view.showPassword
                             MouseArea {
                                 anchors.fill: parent
                                 anchors.margins: -4
                                 cursorShape: Qt.PointingHandCursor
+                                onClicked: view.showPassword = !view.showPassword
+                            }
+                            VdClickable {
+                                anchors.fill: parent
+                                tapEnabled: false
+                                accessibleRole: Accessible.CheckBox
+                                accessibleName: qsTrId("Auth.SignUp.Password")
+                                checkable: true
+                                checked: view.showPassword
                                 onClicked: view.showPassword = !view.showPassword
                             }
                         }
@@ -322,10 +335,16 @@ Item {
                 font.family: VdFont.vdBody.family
                 font.pixelSize: 13
                 color: Theme.vdAccent
-                Accessible.role: Accessible.Link
                 MouseArea {
                     anchors.fill: parent
                     cursorShape: Qt.PointingHandCursor
+                    onClicked: view.switchToSignIn(undefined)
+                }
+                VdClickable {
+                    anchors.fill: parent
+                    tapEnabled: false
+                    accessibleRole: Accessible.Link
+                    accessibleName: parent.text
                     onClicked: view.switchToSignIn(undefined)
                 }
             }

@@ -5,14 +5,15 @@ import Vantor.Design
 import Vantor.App
 
 // One installed skill in the list: its badge tinted by where it came from,
-// name (with a key mark while a secret is missing) and description, and a
-// spinner while it is being removed. A secondary click opens the menu of
+// name (with a key mark while a secret is missing) and description, the
+// switch that lets the General Agent use it or not, and a spinner while it
+// is being removed. A secondary click (or the menu key) opens the menu of
 // what its category allows; a click is the list's to handle.
 Item {
     id: row
 
     // The skill as the split view publishes it: name, description, tint,
-    // secretsStatus, menu, isSelected, isUninstalling.
+    // secretsStatus, enabled, menu, isSelected, isUninstalling.
     property var skill: ({})
     readonly property bool isSelected: skill.isSelected === true
     readonly property bool isUninstalling: skill.isUninstalling === true
@@ -22,6 +23,17 @@ Item {
     signal edit()
     signal uninstall()
     signal configureSecrets()
+    signal enabledToggled(bool enabled)
+
+    readonly property bool switchHasFocus: enabledSwitch.activeFocus
+    function focusSwitch() {
+        enabledSwitch.forceActiveFocus(Qt.TabFocusReason)
+    }
+
+    function openMenu(x, y) {
+        if ((row.skill.menu || []).length > 0)
+            menu.popup(row, x, y)
+    }
 
     objectName: "installedSkillRow-" + (skill.name || "")
     implicitHeight: content.implicitHeight + 24
@@ -90,6 +102,26 @@ Item {
             visible: row.isUninstalling
             size: 14
         }
+        VdSwitch {
+            id: enabledSwitch
+            objectName: "skillEnabledSwitch"
+            checked: row.skill.enabled !== false
+            enabled: !row.isUninstalling
+            Accessible.name: (row.skill.name || "") + " — " + qsTrId("Use with the General Agent")
+            ToolTip.visible: hovered
+            ToolTip.delay: 600
+            ToolTip.text: qsTrId("Use with the General Agent")
+            onToggled: {
+                const wanted = checked
+                // The model answers with the state it holds; the switch
+                // shows that, not its own.
+                checked = Qt.binding(() => row.skill.enabled !== false)
+                row.enabledToggled(wanted)
+            }
+            // The row's menu from the keyboard, while the switch has focus.
+            Keys.onMenuPressed: row.openMenu(enabledSwitch.x, enabledSwitch.y + enabledSwitch.height)
+            PointerCursor {}
+        }
     }
 
     HoverHandler {
@@ -102,10 +134,7 @@ Item {
     }
     TapHandler {
         acceptedButtons: Qt.RightButton
-        onTapped: (point) => {
-            if ((row.skill.menu || []).length > 0)
-                menu.popup(row, point.position.x, point.position.y)
-        }
+        onTapped: (point) => row.openMenu(point.position.x, point.position.y)
     }
     SkillRowMenu {
         id: menu

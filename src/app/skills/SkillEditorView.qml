@@ -428,7 +428,7 @@ Rectangle {
     }
 
     // ---- The two alerts, over the sheet.
-    component Alert: Popup {
+    component Alert: VdSheet {
         id: alert
         property string title
         property string message

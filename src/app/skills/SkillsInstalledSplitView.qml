@@ -12,6 +12,15 @@ Item {
     id: view
 
     property SkillsSplitState split: null
+    // The skill whose switch had the keyboard when it was flipped: the rows
+    // are drawn afresh from the list, and its new row takes the focus back.
+    // Forgotten as soon as the person does anything else with the list.
+    property string switchFocusOf: ""
+    Connections {
+        target: view.split
+        function onSearchTextChanged() { view.switchFocusOf = "" }
+        function onSelectedSectionChanged() { view.switchFocusOf = "" }
+    }
     readonly property int section: split ? split.selectedSection : 0
 
     // The marketplace pane's registry link; the page opens it.
@@ -112,10 +121,28 @@ Item {
                             InstalledSkillListRow {
                                 width: parent.width
                                 skill: modelData
-                                onClicked: view.split.selectInstalled(modelData.name)
-                                onEdit: view.split.editSkill(modelData.name)
-                                onUninstall: view.split.startUninstall(modelData.name)
-                                onConfigureSecrets: view.split.configureSecrets(modelData.name)
+                                onClicked: {
+                                    view.switchFocusOf = ""
+                                    view.split.selectInstalled(modelData.name)
+                                }
+                                onEdit: {
+                                    view.switchFocusOf = ""
+                                    view.split.editSkill(modelData.name)
+                                }
+                                onUninstall: {
+                                    view.switchFocusOf = ""
+                                    view.split.startUninstall(modelData.name)
+                                }
+                                onConfigureSecrets: {
+                                    view.switchFocusOf = ""
+                                    view.split.configureSecrets(modelData.name)
+                                }
+                                onEnabledToggled: (enabled) => {
+                                    view.switchFocusOf = switchHasFocus ? modelData.name : ""
+                                    view.split.setSkillEnabled(modelData.name, enabled)
+                                }
+                                Component.onCompleted: if (view.switchFocusOf === modelData.name)
+                                                           focusSwitch()
                             }
                             Rectangle {
                                 visible: index < (view.split ? view.split.installedRows.length : 0) - 1

@@ -69,6 +69,18 @@ QByteArray sourceKey(InstalledSkillCategory category)
     return "Skills.Source.Local";
 }
 
+QByteArray sourceKey(const SkillSummary &skill)
+{
+    if (skill.installSource == u"official"_qs)
+        return "Skills.Tab.Official";
+    return sourceKey(SkillsViewModel::installedCategory(skill));
+}
+
+bool isEnabledForDefaultAgent(const SkillSummary &skill)
+{
+    return !skill.defaultAgentDisabled.value_or(false);
+}
+
 QString trimmedQuery(const QString &searchText)
 {
     return searchText.trimmed();
@@ -230,7 +242,8 @@ QVariantMap installedSkillForView(const SkillSummary &skill)
             {u"description"_qs, skill.description},
             {u"category"_qs, categoryName(category)},
             {u"tint"_qs, categoryTint(category)},
-            {u"sourceKey"_qs, QString::fromLatin1(sourceKey(category))},
+            {u"sourceKey"_qs, QString::fromLatin1(sourceKey(skill))},
+            {u"enabled"_qs, isEnabledForDefaultAgent(skill)},
             {u"secretsStatus"_qs, statusName(status)},
             {u"menu"_qs, menuForView(installedMenu(category, status))},
             {u"showsEdit"_qs, buttons.edit},

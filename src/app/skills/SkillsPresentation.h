@@ -42,6 +42,13 @@ QString statusName(SkillSecretsStatus status);
 QColor categoryTint(InstalledSkillCategory category);
 // The text key of the category's source line.
 QByteArray sourceKey(InstalledSkillCategory category);
+// The source line of one skill: an official skill the user downloaded is
+// listed among their own (it can be edited and removed) but still reads as
+// official; every other skill reads as its category.
+QByteArray sourceKey(const SkillSummary &skill);
+// Whether the default agent may use the skill: it is not on the engine's
+// list of skills switched off for it.
+bool isEnabledForDefaultAgent(const SkillSummary &skill);
 
 // The search text without white space and line breaks at its ends.
 QString trimmedQuery(const QString &searchText);

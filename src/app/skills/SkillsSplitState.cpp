@@ -668,6 +668,11 @@ QCoro::Task<> SkillsSplitState::runUninstallRequest(QPointer<SkillsSplitState> s
     co_await asking;
 }
 
+void SkillsSplitState::setSkillEnabled(const QString &name, bool enabled)
+{
+    m_skills.setEnabledForDefaultAgent(name, enabled);
+}
+
 void SkillsSplitState::configureSecrets(const QString &name)
 {
     for (const SkillSummary &skill : m_skills.installedSkills()) {

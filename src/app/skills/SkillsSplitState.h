@@ -152,6 +152,8 @@ public:
     Q_INVOKABLE void editSkill(const QString &name);
     Q_INVOKABLE void startUninstall(const QString &name);
     Q_INVOKABLE void configureSecrets(const QString &name);
+    // An installed row's switch: the skill on or off for the default agent.
+    Q_INVOKABLE void setSkillEnabled(const QString &name, bool enabled);
     // The selected installed skill's marketplace entry, by its slug when it
     // has one, else by its name.
     Q_INVOKABLE void viewMarketplaceDetails();

@@ -162,7 +162,7 @@ Rectangle {
     }
 
     // ---- The skill editor.
-    Popup {
+    VdSheet {
         id: editorSheet
         objectName: "skillEditorSheet"
         parent: Overlay.overlay
@@ -188,7 +188,7 @@ Rectangle {
     }
 
     // ---- The secrets sheet.
-    Popup {
+    VdSheet {
         id: secretsSheet
         objectName: "skillSecretsPopup"
         parent: Overlay.overlay
@@ -213,7 +213,7 @@ Rectangle {
     }
 
     // ---- The uninstall warning.
-    Popup {
+    VdSheet {
         id: uninstallSheet
         objectName: "skillUninstallConfirm"
         parent: Overlay.overlay
@@ -241,7 +241,7 @@ Rectangle {
     }
 
     // ---- The clash alert.
-    Popup {
+    VdSheet {
         id: conflictAlert
         objectName: "skillConflictAlert"
         parent: Overlay.overlay
@@ -306,7 +306,7 @@ Rectangle {
     }
 
     // ---- The comparison sheet.
-    Popup {
+    VdSheet {
         id: compareSheet
         objectName: "skillComparePopup"
         parent: Overlay.overlay
@@ -336,7 +336,7 @@ Rectangle {
     }
 
     // ---- The marketplace detail sheet.
-    Popup {
+    VdSheet {
         id: detailSheet
         objectName: "skillDetailPopup"
         parent: Overlay.overlay

@@ -359,6 +359,42 @@ QCoro::Task<bool> SkillsViewModel::saveSecrets(QString name, QMap<QString, QStri
     co_return true;
 }
 
+QCoro::Task<bool> SkillsViewModel::setEnabledForDefaultAgent(QString name, bool enabled)
+{
+    QPointer<SkillsViewModel> self(this);
+    const std::shared_ptr<DaemonClient> client = m_client;
+    const auto markAll = [this, &name](bool disabled) {
+        QList<SkillSummary> skills = m_installedSkills;
+        for (SkillSummary &skill : skills)
+            if (skill.name == name)
+                skill.defaultAgentDisabled = disabled;
+        setInstalledSkills(std::move(skills));
+    };
+    const bool wasDisabled = std::any_of(
+            m_installedSkills.cbegin(), m_installedSkills.cend(), [&name](const SkillSummary &s) {
+                return s.name == name && s.defaultAgentDisabled.value_or(false);
+            });
+    markAll(!enabled);
+    std::optional<QString> failure;
+    try {
+        QCoro::Task<> switching = enabled ? client->clearSkillDisabledForDefaultAgent(name)
+                                          : client->setSkillDisabledForDefaultAgent(name);
+        co_await switching;
+    } catch (const std::exception &e) {
+        failure = describeError(e);
+    }
+    if (!self)
+        co_return !failure;
+    if (failure) {
+        markAll(wasDisabled);
+        setError(qtTrId("Couldn't switch “%1” for the General Agent: %2").arg(name, *failure));
+        co_return false;
+    }
+    QCoro::Task<> reloading = load();
+    co_await reloading;
+    co_return true;
+}
+
 // ---- Upload.
 
 void SkillsViewModel::startUpload(const QUrl &fileURL, bool force)

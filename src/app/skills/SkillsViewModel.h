@@ -142,6 +142,11 @@ public:
     QCoro::Task<SkillSaveOutcome> save(QString name, QString description, QString prompt,
                                        bool force = false);
     QCoro::Task<bool> saveSecrets(QString name, QMap<QString, QString> values);
+    // Switches the skill on or off for the default agent (the engine's list
+    // of skills it must not use); the list shows the new state at once and
+    // is reloaded afterwards. False, with `error` set and the list as it
+    // was, when the engine refused.
+    QCoro::Task<bool> setEnabledForDefaultAgent(QString name, bool enabled);
 
     // Starts uploading the archive at `fileURL`, cancelling the upload before
     // it; returns at once.

@@ -105,7 +105,12 @@ Item {
                 font.weight: Font.Medium
                 color: root.isLaterHovered ? Theme.vdTextPrimary : Theme.vdTextSecondary
                 HoverHandler { id: laterHover }
-                TapHandler { onTapped: root.dismissed = true }
+                VdClickable {
+                    anchors.fill: parent
+                    anchors.margins: -4
+                    accessibleName: later.text
+                    onClicked: root.dismissed = true
+                }
             }
             Rectangle {
                 id: installButton
@@ -124,10 +129,12 @@ Item {
                     color: "white"
                 }
                 HoverHandler { id: installHover }
-                TapHandler { onTapped: root.install() }
-                Accessible.role: Accessible.Button
-                Accessible.name: installText.text
-                Accessible.onPressAction: root.install()
+                VdClickable {
+                    anchors.fill: parent
+                    accessibleName: installText.text
+                    focusRadius: parent.radius
+                    onClicked: root.install()
+                }
             }
         }
     }

@@ -8,7 +8,7 @@ import Vantor.App
 // "Got it". It shows and hides with the controller's `isPresented`; however
 // it closes ("Got it", Return, or the controller hiding it), `dismissed`
 // follows once, and the presenter acknowledges the notes then.
-Popup {
+VdSheet {
     id: sheet
 
     // The application's WhatsNewController.

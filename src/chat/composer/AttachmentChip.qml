@@ -119,8 +119,12 @@ Rectangle {
                 id: removeHover
                 cursorShape: Qt.PointingHandCursor
             }
-            TapHandler {
-                onTapped: chip.removeRequested()
+            VdClickable {
+                anchors.fill: parent
+                accessibleName: qsTrId("Remove")
+                accessibleDescription: chip.filename
+                focusRadius: width / 2
+                onClicked: chip.removeRequested()
             }
         }
     }

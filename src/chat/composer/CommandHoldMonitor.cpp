@@ -43,6 +43,12 @@ void CommandHoldMonitor::start()
     app->installEventFilter(this);
     m_stateConnection = connect(app, &QGuiApplication::applicationStateChanged, this,
                                 &CommandHoldMonitor::applicationStateChanged);
+    // A global shortcut (the quick bar's) takes the keys it grabs, and the
+    // Ctrl release during its grab never reaches a window: when another
+    // window takes the keyboard, the keys are read as they really are.
+    m_focusConnection = connect(app, &QGuiApplication::focusWindowChanged, this, [this] {
+        handleModifiers(QGuiApplication::queryKeyboardModifiers());
+    });
     Q_EMIT isStartedChanged();
 }
 
@@ -52,6 +58,7 @@ void CommandHoldMonitor::stop()
         if (QCoreApplication *app = QCoreApplication::instance())
             app->removeEventFilter(this);
         disconnect(m_stateConnection);
+        disconnect(m_focusConnection);
         m_started = false;
         Q_EMIT isStartedChanged();
     }

@@ -10,7 +10,8 @@ namespace vantor {
 // Whether the user has held Ctrl, with the application active, for at
 // least `dwell`: a quick press (any shortcut) reveals nothing. It watches
 // the key events of the whole application without taking or changing any,
-// and forgets the key when the application turns inactive. Main thread only.
+// forgets the key when the application turns inactive and reads the keys
+// anew when another of its windows takes the keyboard. Main thread only.
 class CommandHoldMonitor : public QObject
 {
     Q_OBJECT
@@ -59,6 +60,7 @@ private:
     // The pending dwell; stopping it cancels the reveal.
     QTimer m_dwell;
     QMetaObject::Connection m_stateConnection;
+    QMetaObject::Connection m_focusConnection;
 };
 
 } // namespace vantor

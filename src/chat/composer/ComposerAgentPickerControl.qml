@@ -34,6 +34,7 @@ VdDropdown {
     minWidth: 220
     arrowEdge: VdDropdown.BottomEdge
     plainTrigger: false
+    Accessible.name: triggerLabel
 
     triggerContent: Component {
         Row {
@@ -112,6 +113,7 @@ VdDropdown {
                 width: parent.width
                 isSelected: ComposerPickerSupport.isSelectedAgent(row.modelData, root.selectedAgent)
                 onSelect: root.select(row.modelData)
+                Accessible.name: root.rowLabel(row.modelData, row.index)
                 Row {
                     spacing: 8
                     AgentAvatarView {

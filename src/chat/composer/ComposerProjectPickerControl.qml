@@ -27,6 +27,7 @@ VdDropdown {
     minWidth: 260
     arrowEdge: VdDropdown.BottomEdge
     plainTrigger: selectedProject !== null && selectedProject !== undefined
+    Accessible.name: plainTrigger ? (selectedProject.name || "") : qsTrId("Projects.Picker.SelectProject")
 
     Connections {
         target: root.menu
@@ -122,6 +123,8 @@ VdDropdown {
                     isSelected: row.isNoProject ? !root.hasSelection
                                                 : root.hasSelection && row.modelData.id === root.selectedProjectID
                     onSelect: root.select(row.isNoProject ? undefined : row.modelData.id)
+                    Accessible.name: row.isNoProject ? qsTrId("Projects.Picker.NoProject") : row.modelData.name
+                    Accessible.description: row.isNoProject ? "" : (row.modelData.description || "")
                     Row {
                         spacing: 8
                         Item {

@@ -136,6 +136,8 @@ Item {
             TextArea.flickable: TextArea {
                 id: editor
                 objectName: "composerEditor"
+                Accessible.name: qsTrId("Message")
+                Accessible.description: editorRoot.composer.placeholderText
                 font: editorRoot.textFont
                 color: Theme.vdTextPrimary
                 selectionColor: Theme.faded(Theme.vdAccent, 0.3)
@@ -186,8 +188,20 @@ Item {
                 Keys.onEnterPressed: (event) => {
                     event.accepted = !event.isAutoRepeat && editorRoot.composer.handleReturn(event.modifiers)
                 }
+                // Tab takes a shown suggestion; otherwise it moves on to the
+                // next control, as everywhere else in the window, rather than
+                // typing a tab into the message.
                 Keys.onTabPressed: (event) => {
-                    event.accepted = !event.isAutoRepeat && editorRoot.composer.handleTab(event.modifiers)
+                    event.accepted = true
+                    if (event.isAutoRepeat || editorRoot.composer.handleTab(event.modifiers))
+                        return
+                    if (event.modifiers & Qt.ControlModifier) {
+                        event.accepted = false
+                        return
+                    }
+                    const next = editor.nextItemInFocusChain(true)
+                    if (next && next !== editor)
+                        next.forceActiveFocus(Qt.TabFocusReason)
                 }
                 Keys.onEscapePressed: (event) => {
                     event.accepted = !event.isAutoRepeat && editorRoot.composer.handleEscape(event.modifiers)
@@ -383,13 +397,26 @@ Item {
                     width: parent.width - 24
                 }
 
-                RowLayout {
+                // The controls on one line where they fit; in a narrow
+                // composer the leading ones take a line of their own above
+                // the others, so that the send button keeps its place inside
+                // the card.
+                GridLayout {
+                    id: controlsRow
+                    objectName: "composerControlsRow"
+                    readonly property bool oneLine: attachButton.Layout.preferredWidth
+                            + leadingAccessory.implicitWidth + trailingAccessory.implicitWidth
+                            + sendControl.Layout.preferredWidth + 4 * columnSpacing <= width
                     width: parent.width - 24
-                    spacing: 8
+                    columns: 5
+                    columnSpacing: 8
+                    rowSpacing: 8
 
                     VdButton {
                         id: attachButton
                         objectName: "composerAttachButton"
+                        Layout.row: controlsRow.oneLine ? 0 : 1
+                        Layout.column: 0
                         variant: VdButton.Icon
                         Layout.preferredWidth: 28
                         Layout.preferredHeight: 28
@@ -410,23 +437,35 @@ Item {
                     }
 
                     Loader {
+                        id: leadingAccessory
                         sourceComponent: root.bottomLeadingAccessory
                         active: root.bottomLeadingAccessory !== null
-                        Layout.alignment: Qt.AlignVCenter
+                        Layout.row: 0
+                        Layout.column: controlsRow.oneLine ? 1 : 0
+                        Layout.columnSpan: controlsRow.oneLine ? 1 : 5
+                        Layout.alignment: Qt.AlignVCenter | Qt.AlignLeft
                     }
 
                     Item {
+                        Layout.row: controlsRow.oneLine ? 0 : 1
+                        Layout.column: 2
                         Layout.fillWidth: true
                     }
 
                     Loader {
+                        id: trailingAccessory
                         sourceComponent: root.bottomTrailingAccessory
                         active: root.bottomTrailingAccessory !== null
+                        Layout.row: controlsRow.oneLine ? 0 : 1
+                        Layout.column: 3
                         Layout.alignment: Qt.AlignVCenter
                     }
 
                     SendOrStopControl {
+                        id: sendControl
                         composer: composer
+                        Layout.row: controlsRow.oneLine ? 0 : 1
+                        Layout.column: 4
                         Layout.preferredWidth: 28
                         Layout.preferredHeight: 28
                     }

@@ -54,6 +54,8 @@ Item {
         property string help: ""
         property string label: ""
         objectName: "folderChip"
+        Accessible.name: label
+        Accessible.description: help
         hoverEnabled: true
         implicitWidth: chipRow.implicitWidth + 16
         implicitHeight: chipRow.implicitHeight + 6
@@ -167,6 +169,8 @@ Item {
             ToolTip.visible: hovered
             ToolTip.delay: 600
             ToolTip.text: qsTrId("Set project folder")
+            Accessible.name: qsTrId("Dashboard.WorkInFolder.Button")
+            Accessible.description: ToolTip.text
             onClicked: root.pick()
         }
     }

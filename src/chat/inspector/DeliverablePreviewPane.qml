@@ -43,8 +43,6 @@ Rectangle {
         signal clicked()
         width: 28
         height: 28
-        Accessible.role: Accessible.Button
-        Accessible.name: tip
         VantorIcon {
             anchors.centerIn: parent
             name: iconButton.symbol
@@ -56,8 +54,10 @@ Rectangle {
             id: iconHover
             cursorShape: Qt.PointingHandCursor
         }
-        TapHandler {
-            onTapped: iconButton.clicked()
+        VdClickable {
+            anchors.fill: parent
+            accessibleName: tip
+            onClicked: iconButton.clicked()
         }
         ToolTip.visible: iconHover.hovered
         ToolTip.delay: 600
@@ -78,8 +78,6 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(backRow.implicitWidth, parent.width - 16 - 2 * 28 - 16)
                 height: 28
-                Accessible.role: Accessible.Button
-                Accessible.name: root.displayTitle
                 Row {
                     id: backRow
                     anchors.verticalCenter: parent.verticalCenter
@@ -105,8 +103,10 @@ Rectangle {
                     }
                 }
                 PointerCursor {}
-                TapHandler {
-                    onTapped: root.back()
+                VdClickable {
+                    anchors.fill: parent
+                    accessibleName: root.displayTitle
+                    onClicked: root.back()
                 }
             }
             Row {
@@ -244,8 +244,6 @@ Rectangle {
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: openRow.implicitWidth
                     height: openRow.implicitHeight + 2
-                    Accessible.role: Accessible.Button
-                    Accessible.name: qsTrId("Resources.Action.OpenInApp")
                     Row {
                         id: openRow
                         y: 2
@@ -263,8 +261,10 @@ Rectangle {
                         }
                     }
                     PointerCursor {}
-                    TapHandler {
-                        onTapped: root.openExternally()
+                    VdClickable {
+                        anchors.fill: parent
+                        accessibleName: qsTrId("Resources.Action.OpenInApp")
+                        onClicked: root.openExternally()
                     }
                 }
             }

@@ -12,9 +12,12 @@ WebEngineView {
     // What drives the view.
     property DeliverablePreviewModel previewModel: null
 
+    // The last load failed: nothing of it is shown.
+    property bool failed: false
     // The pages draw dark text on no background of their own:
-    // in the dark appearance they get a light sheet to sit on.
-    backgroundColor: Theme.dark ? "white" : "transparent"
+    // in the dark appearance they get a light sheet to sit on; a page that
+    // failed leaves the pane as it is.
+    backgroundColor: Theme.dark && !failed ? "white" : "transparent"
     // Off the record and private: nothing of a preview stays on
     // disk, and the preview's schemes are served here only.
     profile: WebEngineProfile {
@@ -29,6 +32,9 @@ WebEngineView {
     settings.navigateOnDropEnabled: false
     settings.pluginsEnabled: true
     settings.pdfViewerEnabled: true
+    // Not the engine's own white error page, which ignores the theme: the
+    // pane tells of a failed load itself.
+    settings.errorPageEnabled: false
 
     // A preview never navigates away from what it was given.
     onNavigationRequested: request => {
@@ -37,7 +43,13 @@ WebEngineView {
             request.reject()
     }
     onNewWindowRequested: request => {}
-    onLoadingChanged: info => host.handleLoadingChanged(info.url, info.status, info.errorCode)
+    onLoadingChanged: info => {
+        if (info.status === WebEngineView.LoadStartedStatus)
+            web.failed = false
+        else if (info.status === WebEngineView.LoadFailedStatus && info.errorCode !== -3)
+            web.failed = true
+        host.handleLoadingChanged(info.url, info.status, info.errorCode)
+    }
 
     DeliverableWebView {
         id: host

@@ -4,15 +4,12 @@ import Vantor.Design
 
 // The inspector's close glyph: an "xmark" in a 28-point square that takes
 // clicks over its whole area.
-Item {
+VdClickable {
     id: root
-    signal clicked()
 
     implicitWidth: 28
     implicitHeight: 28
-    Accessible.role: Accessible.Button
-    Accessible.name: qsTrId("Close")
-    Accessible.onPressAction: root.clicked()
+    accessibleName: qsTrId("Close")
 
     VantorIcon {
         anchors.centerIn: parent
@@ -24,9 +21,6 @@ Item {
     HoverHandler {
         id: hover
         cursorShape: Qt.PointingHandCursor
-    }
-    TapHandler {
-        onTapped: root.clicked()
     }
     ToolTip.visible: hover.hovered
     ToolTip.delay: 600

@@ -162,8 +162,6 @@ ListView {
         height: decisionColumn.implicitHeight + 20
         radius: 8
         color: Theme.vdSurfaceSecondary
-        Accessible.role: Accessible.Button
-        Accessible.name: modelData.tool
         Column {
             id: decisionColumn
             x: 10
@@ -217,8 +215,10 @@ ListView {
             }
         }
         PointerCursor {}
-        TapHandler {
-            onTapped: root.inspector.jumpToMessage(decision.modelData.messageID)
+        VdClickable {
+            anchors.fill: parent
+            accessibleName: decision.modelData.tool
+            onClicked: root.inspector.jumpToMessage(decision.modelData.messageID)
         }
     }
 

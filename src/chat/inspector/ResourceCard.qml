@@ -42,8 +42,6 @@ Item {
     Behavior on scale {
         NumberAnimation { duration: VdMotion.duration(120); easing.type: Easing.OutQuad }
     }
-    Accessible.role: Accessible.Button
-    Accessible.name: card.displayName || card.helpText || ""
 
     // The picture, in the card's rounded square.
     Item {
@@ -165,6 +163,18 @@ Item {
             }
         }
     }
+    // The keyboard's click is a single one; the menu key opens the menu.
+    VdClickable {
+        anchors.fill: parent
+        tapEnabled: false
+        accessibleName: root.card.displayName || root.card.helpText || ""
+        focusRadius: 10
+        onClicked: root.singleTapped()
+        Keys.onMenuPressed: {
+            menuLoader.active = true
+            menuLoader.item.popup()
+        }
+    }
     TapHandler {
         acceptedButtons: Qt.RightButton
         onTapped: {
@@ -195,8 +205,6 @@ Item {
         width: 22
         height: 22
         z: 2
-        Accessible.role: Accessible.Button
-        Accessible.name: qsTrId("Resources.Action.PasteToComposer")
         Rectangle {
             anchors.fill: parent
             radius: 11
@@ -214,8 +222,10 @@ Item {
             cursorShape: Qt.PointingHandCursor
             onHoveredChanged: root.isPencilHovered = hovered
         }
-        TapHandler {
-            onTapped: root.inspector.pasteToComposer(root.resourceID)
+        VdClickable {
+            anchors.fill: parent
+            accessibleName: qsTrId("Resources.Action.PasteToComposer")
+            onClicked: root.inspector.pasteToComposer(root.resourceID)
         }
         ToolTip.visible: pencilHover.hovered
         ToolTip.delay: 600

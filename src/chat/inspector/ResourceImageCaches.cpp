@@ -249,8 +249,10 @@ ResourceThumbnailCache::imageData(const SessionResource &request, qint64 maxByte
 
 DeliverableThumbnailCache::DeliverableThumbnailCache(QObject *parent)
     : QObject(parent)
+    // A picture of the content only: the icon of the file's type would hide
+    // the card's own symbol and name and say less than they do.
     , m_generator([](QUrl url, double pixels) {
-        return ThumbnailGenerator::thumbnailData(std::move(url), pixels);
+        return ThumbnailGenerator::previewData(std::move(url), pixels);
     })
 {
 }

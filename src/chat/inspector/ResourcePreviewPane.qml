@@ -113,8 +113,6 @@ Item {
             height: 24
             radius: 12
             color: Theme.vdSurfaceSecondary
-            Accessible.role: Accessible.Button
-            Accessible.name: tip
             VantorIcon {
                 anchors.centerIn: parent
                 name: step.symbol
@@ -126,8 +124,10 @@ Item {
                 id: stepHover
                 cursorShape: Qt.PointingHandCursor
             }
-            TapHandler {
-                onTapped: step.clicked()
+            VdClickable {
+                anchors.fill: parent
+                accessibleName: tip
+                onClicked: step.clicked()
             }
             ToolTip.visible: stepHover.hovered
             ToolTip.delay: 600

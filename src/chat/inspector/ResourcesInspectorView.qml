@@ -63,8 +63,6 @@ Rectangle {
                     color: Theme.vdSurfaceSecondary
                     border.width: 1
                     border.color: Theme.faded(Theme.vdBorderColor, 0.7)
-                    Accessible.role: Accessible.Button
-                    Accessible.name: qsTrId("Conversation.SideChat")
                     Row {
                         id: sideChatRow
                         anchors.centerIn: parent
@@ -89,8 +87,10 @@ Rectangle {
                         id: sideChatHover
                         cursorShape: Qt.PointingHandCursor
                     }
-                    TapHandler {
-                        onTapped: root.inspector.openSideChat()
+                    VdClickable {
+                        anchors.fill: parent
+                        accessibleName: qsTrId("Conversation.SideChat")
+                        onClicked: root.inspector.openSideChat()
                     }
                     ToolTip.visible: sideChatHover.hovered
                     ToolTip.delay: 600
@@ -273,8 +273,6 @@ Rectangle {
                             height: sourceColumn.implicitHeight + 20
                             radius: 8
                             color: Theme.vdSurfaceSecondary
-                            Accessible.role: Accessible.Link
-                            Accessible.name: modelData.title
                             VantorIcon {
                                 x: 10
                                 y: 12
@@ -309,8 +307,11 @@ Rectangle {
                                 }
                             }
                             PointerCursor {}
-                            TapHandler {
-                                onTapped: root.inspector.openSource(sourceRow.index)
+                            VdClickable {
+                                anchors.fill: parent
+                                accessibleRole: Accessible.Link
+                                accessibleName: sourceRow.modelData.title
+                                onClicked: root.inspector.openSource(sourceRow.index)
                             }
                         }
                     }
@@ -359,8 +360,6 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     width: backRow.implicitWidth
                     height: 28
-                    Accessible.role: Accessible.Button
-                    Accessible.name: qsTrId("Resources")
                     Row {
                         id: backRow
                         anchors.verticalCenter: parent.verticalCenter
@@ -381,8 +380,10 @@ Rectangle {
                         }
                     }
                     PointerCursor {}
-                    TapHandler {
-                        onTapped: root.inspector.selectedResourceID = ""
+                    VdClickable {
+                        anchors.fill: parent
+                        accessibleName: qsTrId("Resources")
+                        onClicked: root.inspector.selectedResourceID = ""
                     }
                 }
                 InspectorCloseButton {

@@ -3,6 +3,7 @@
 #include "design/theme/Theme.h"
 #include "platform/AppNotifications.h"
 
+#include <QAccessible>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QFontDatabase>
@@ -622,6 +623,18 @@ QList<MarkdownBlocksView::Frame> MarkdownBlocksView::frames(double width)
     for (qsizetype i = 0; i < m_blocks.size(); ++i)
         top += layoutBlock(i, top, width, &ops) + blockSpacing;
     return ops.frames;
+}
+
+QString MarkdownBlocksView::readableText()
+{
+    if (!QAccessible::isActive())
+        return {};
+    QStringList lines;
+    for (const Frame &frame : frames(width() > 0 ? width() : defaultFittingWidth)) {
+        if (!frame.text.isEmpty())
+            lines.append(frame.text);
+    }
+    return lines.join(u'\n');
 }
 
 void MarkdownBlocksView::paint(QPainter *painter)

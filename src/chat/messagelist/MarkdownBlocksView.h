@@ -31,6 +31,10 @@ class MarkdownBlocksView : public QQuickPaintedItem
 
     // A QList<ParsedMarkdownBlock>.
     Q_PROPERTY(QVariant blocks READ blocksVariant WRITE setBlocksVariant NOTIFY blocksChanged)
+    // What a screen reader reads of the drawing: every frame's text in
+    // reading order, a line each. Laid out only while assistive technology
+    // is active; empty otherwise.
+    Q_PROPERTY(QString readableText READ readableText NOTIFY blocksChanged)
 
 public:
     static constexpr double blockSpacing = 8;
@@ -62,6 +66,7 @@ public:
     QList<Frame> frames(double width);
     // The text height of a frame (its layout at `width`, rounded up).
     double textHeight(const QString &key, double width);
+    QString readableText();
     // The link under `point` (view coordinates) at the view's width.
     std::optional<QUrl> linkAt(QPointF point);
 

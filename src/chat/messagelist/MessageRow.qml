@@ -155,6 +155,8 @@ Item {
                             font: VdFont.poppins(15)
                             color: Theme.vdTextPrimary
                             wrapMode: Text.Wrap
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: rowState.readableText
                             onLinkActivated: (link) => Markdown.openLink(link)
                         }
                     }
@@ -265,6 +267,8 @@ Item {
                     objectName: "copyButton"
                     iconName: rowState.copied ? "checkmark" : "doc.on.doc"
                     iconColor: rowState.copied ? Theme.vdSuccess : Theme.vdTextSecondary
+                    // Says it copied, as the page's Copy does.
+                    text: rowState.copied ? qsTrId("Copied") : ""
                     toolTipText: qsTrId("Copy message")
                     onClicked: rowState.copyMessage()
                 }
@@ -272,6 +276,8 @@ Item {
                     Layout.preferredHeight: 22
                     verticalAlignment: Text.AlignVCenter
                     text: rowState.formattedTime
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     font: VdFont.poppins(12)
                     color: Theme.vdTextSecondary
                 }
@@ -306,6 +312,8 @@ Item {
 
             Text {
                 text: rowState.authorName
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 font.pixelSize: 18
                 font.weight: Font.Medium
                 color: Theme.vdTextPrimary
@@ -324,6 +332,9 @@ Item {
                 MarkdownBlocksView {
                     objectName: "markdownBlocks"
                     visible: rowState.hasRenderedContent
+                    // Drawn as one picture: its text reaches a screen reader this way.
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: readableText
                     blocks: rowState.shownBlocks
                     Layout.fillWidth: true
                     Layout.preferredHeight: visible ? implicitHeight : 0
@@ -448,6 +459,8 @@ Item {
                     visible: rowState.hasText || !rowState.hasToolSteps
                     iconName: rowState.copied ? "checkmark" : "doc.on.doc"
                     iconColor: rowState.copied ? Theme.vdSuccess : Theme.vdTextSecondary
+                    // Says it copied, as the page's Copy does.
+                    text: rowState.copied ? qsTrId("Copied") : ""
                     toolTipText: qsTrId("Copy message")
                     onClicked: rowState.copyMessage()
                 }
@@ -455,6 +468,8 @@ Item {
                     Layout.preferredHeight: 22
                     verticalAlignment: Text.AlignVCenter
                     text: rowState.formattedTime
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     font: VdFont.poppins(12)
                     color: Theme.vdTextSecondary
                 }

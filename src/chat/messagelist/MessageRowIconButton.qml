@@ -11,6 +11,11 @@ VdButton {
 
     variant: VdButton.Icon
     iconSize: 14
+    // A word beside the icon (what the click did) needs room of its own.
+    leftPadding: text !== "" ? 6 : 0
+    rightPadding: leftPadding
+    font: VdFont.poppins(12)
+    Accessible.name: text !== "" ? text : toolTipText
     foregroundOverride: iconColor
     ToolTip.visible: hovered && toolTipText !== ""
     ToolTip.text: toolTipText

@@ -35,6 +35,9 @@ class MessageRowState : public QObject
     Q_PROPERTY(QString authorName READ authorName NOTIFY contentChanged)
     Q_PROPERTY(QUrl avatarUrl READ avatarUrl NOTIFY contentChanged)
     Q_PROPERTY(QString formattedTime READ formattedTime NOTIFY contentChanged)
+    // The message's own words, without markup: what a screen reader reads of
+    // the bubble.
+    Q_PROPERTY(QString readableText READ readableText NOTIFY contentChanged)
     Q_PROPERTY(bool showsBubbleText READ showsBubbleText NOTIFY contentChanged)
     // Rich-text markup of the inline markdown (every character escaped).
     Q_PROPERTY(QString bubbleMarkup READ bubbleMarkup NOTIFY contentChanged)
@@ -102,6 +105,7 @@ public:
     QString authorName() const { return m_content.message.author.name; }
     QUrl avatarUrl() const;
     QString formattedTime() const { return m_formattedTime; }
+    QString readableText() const { return m_content.message.content; }
     bool showsBubbleText() const;
     QString bubbleMarkup() const;
     QString agentMarkup() const;

@@ -53,6 +53,13 @@ Rectangle {
                 cursorShape: Qt.PointingHandCursor
                 onClicked: card.rowState?.toggleToolSteps()
             }
+            VdClickable {
+                anchors.fill: parent
+                tapEnabled: false
+                accessibleName: card.rowState?.toolSummary ?? ""
+                accessibleDescription: card.rowState?.toolElapsed ?? ""
+                onClicked: card.rowState?.toggleToolSteps()
+            }
             RowLayout {
                 anchors.fill: parent
                 anchors.leftMargin: 12

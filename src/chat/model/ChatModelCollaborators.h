@@ -120,6 +120,12 @@ public:
         Q_UNUSED(agent)
         Q_UNUSED(kind)
     }
+    // The person stopped the session's turn: the row is done, and says it was
+    // stopped rather than finished.
+    virtual void markSessionStopped(const QString &sessionID, const QString &line)
+    {
+        markSessionDone(sessionID, line, std::nullopt, std::nullopt);
+    }
     // Shows an approval (or a question) on the session's row and plays the
     // needs-you cue.
     virtual void presentApproval(const IslandApprovalRequest &request) { Q_UNUSED(request) }

@@ -21,6 +21,7 @@
 #include "core/ExternalQueuedMessages.h"
 #include "core/Message.h"
 #include "core/SessionResources.h"
+#include "design/feedback/ErrorPresenter.h"
 #include "design/markdown/MarkdownCache.h"
 #include "design/markdown/SourcesParser.h"
 #include "engine/agents/AgentGuides.h"
@@ -436,6 +437,14 @@ public:
 
     // ---- Errors, quota and credits.
     VD_CHAT_OBSERVED(OptionalString, error, Error);
+
+public:
+    // A failure for the screen: `error` becomes its text, and the words a
+    // person reads are chosen from its class (design::ErrorPresenter).
+    void setFailure(const std::exception &failure);
+    // The presentation of the failure behind `error`; none when `error` was
+    // set as a text (or changed since).
+    std::optional<design::PresentedError> errorPresentation() const;
     VD_CHAT_OBSERVED(bool, isInitialAgentLoadComplete, IsInitialAgentLoadComplete) = false;
     VD_CHAT_OBSERVED(OptionalQuotaError, quotaError, QuotaError);
     VD_CHAT_OBSERVED(OptionalCreditsError, creditsError, CreditsError);
@@ -1535,6 +1544,9 @@ public:
     void keepAnsweredQuestionCard(const QString &requestID,
                                   const std::optional<QuestionAnswers> &answers);
     void republishIfShown(const QString &cardID);
+    // The questions a stored conversation shows as answered cards count as
+    // answered, with what was chosen.
+    void adoptAnsweredQuestions(const ConvertedSessionHistory &history);
     // The line a stopped or cut-off turn ends with, after the text it had
     // streamed so far.
     static void appendTurnEndMarker(MessageList &messages, const QString &streamedText,
@@ -2000,6 +2012,8 @@ private:
     OptionalString m_skillRecommendationAccountID;
     QHash<QString, TaskHandle> m_skillRecommendationExpiryTasks;
     QHash<QString, QList<ParsedCitation>> m_messageCitations;
+    // The text of the failure presented, with its presentation.
+    std::optional<std::pair<QString, design::PresentedError>> m_errorPresentation;
     qint64 m_selectAgentGeneration = 0;
     qint64 m_sessionLoadGeneration = 0;
     std::optional<DraftCarry> m_authorizedComposerDraftCarry;

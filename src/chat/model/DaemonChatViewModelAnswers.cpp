@@ -49,7 +49,7 @@ DaemonChatViewModel::respondToApproval(QString requestID, QString decision)
     } catch (const std::exception &failure) {
         outcome.error = std::current_exception();
         if (self)
-            setError(describeError(failure));
+            setFailure(failure);
     }
     if (!self)
         co_return outcome;
@@ -81,7 +81,7 @@ DaemonChatViewModel::answerQuestion(QString requestID, QString action,
     } catch (const std::exception &failure) {
         outcome.error = std::current_exception();
         if (self)
-            setError(describeError(failure));
+            setFailure(failure);
     }
     if (!self)
         co_return outcome;
@@ -117,6 +117,15 @@ void DaemonChatViewModel::keepAnsweredQuestionCard(const QString &requestID,
     if (answers && !m_questionAnswers.contains(requestID))
         m_questionAnswers.insert(requestID, *answers);
     republishIfShown(u"question-" + requestID);
+}
+
+void DaemonChatViewModel::adoptAnsweredQuestions(const ConvertedSessionHistory &history)
+{
+    for (auto it = history.answeredQuestions.cbegin(); it != history.answeredQuestions.cend();
+         ++it) {
+        noteResolvedQuestionRequestID(it.key());
+        m_questionAnswers.insert(it.key(), it.value());
+    }
 }
 
 void DaemonChatViewModel::republishIfShown(const QString &cardID)

@@ -461,6 +461,20 @@ QHash<QString, QList<SessionResource>> DaemonChatViewModel::resourcesByMessage()
     return grouped;
 }
 
+void DaemonChatViewModel::setFailure(const std::exception &failure)
+{
+    const QString text = describeError(failure);
+    m_errorPresentation.emplace(text, design::ErrorPresenter::present(failure));
+    setError(text);
+}
+
+std::optional<design::PresentedError> DaemonChatViewModel::errorPresentation() const
+{
+    if (!m_errorPresentation || !m_error || *m_error != m_errorPresentation->first)
+        return std::nullopt;
+    return m_errorPresentation->second;
+}
+
 QList<SessionResource> DaemonChatViewModel::allSessionResources() const
 {
     QList<SessionResource> resources = SessionResourceExtractor::extract(m_messages);

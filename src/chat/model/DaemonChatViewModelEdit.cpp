@@ -521,17 +521,18 @@ void DaemonChatViewModel::failEdit(EditStream &edit, std::exception_ptr error)
             }
         } else {
             if (current)
-                setError(failure.errorDescription());
+                setFailure(failure);
             keepOffScreen(failure.errorDescription(), std::nullopt);
             restoreEditTranscript(edit, current);
         }
     } catch (const std::exception &failure) {
         if (current)
-            setError(describeError(failure));
+            setFailure(failure);
         keepOffScreen(describeError(failure), std::nullopt);
         restoreEditTranscript(edit, current);
     } catch (...) {
-        const QString text = QStringLiteral("Edit request failed");
+        //: A message's edit failed without a reason.
+        const QString text = qtTrId("Edit request failed");
         if (current)
             setError(text);
         keepOffScreen(text, std::nullopt);

@@ -166,7 +166,7 @@ DaemonChatViewModel::branchConversation(QString messageID, OptionalString target
         co_return AnswerOutcome {std::current_exception()};
     } catch (const std::exception &error) {
         if (self)
-            setError(describeError(error));
+            setFailure(error);
         co_return AnswerOutcome {std::current_exception()};
     }
     // The engine made the branch: it counts as made even when the screen

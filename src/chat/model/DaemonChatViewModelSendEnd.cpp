@@ -26,8 +26,7 @@ void DaemonChatViewModel::markTurnIslandFailed(const QString &loopKey, bool stop
     // The engine did not stop a turn the person stopped: its row says so,
     // and it is nothing to attend to.
     if (stopped)
-        m_islandAgentSink->markSessionDone(*sessionID, qtTrId("Stopped"), std::nullopt,
-                                           std::nullopt);
+        m_islandAgentSink->markSessionStopped(*sessionID, qtTrId("Stopped"));
     else
         m_islandAgentSink->markSessionFailed(*sessionID, failedRowText(), std::nullopt,
                                              std::nullopt);
@@ -261,6 +260,11 @@ void DaemonChatViewModel::failTurn(TurnContext &turn, std::exception_ptr error)
     }
     releaseMovedPendingBinding(turn);
     finalizeStream(turn.token, turn.candidateKeys);
+    // The engine keeps a stopped turn as far as it came: reading it back
+    // gives its messages the ids the engine addresses them by (Edit and
+    // Retry need them) in place of the local ones.
+    if (cancelled && shown)
+        scheduleCurrentSessionRefresh();
 }
 
 QCoro::Task<> DaemonChatViewModel::retryIntoConversation(QPointer<DaemonChatViewModel> model,

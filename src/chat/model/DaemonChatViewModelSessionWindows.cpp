@@ -464,6 +464,7 @@ QCoro::Task<> DaemonChatViewModel::showSessionHistory(QString sessionID, qint64 
     const qint64 startIndex = std::max<qint64>(0, total - count);
     ConvertedSessionHistory converted = messagesFromSessionHistory(
             window, sessionID, historyPresentation(), createdAt, startIndex, clock().now());
+    adoptAnsweredQuestions(converted);
     window.clear();
     QCoro::Task<> parsing = m_markdownCache->prepare(markdownEntries(converted.messages));
     co_await std::move(parsing);
@@ -800,15 +801,7 @@ QCoro::Task<> DaemonChatViewModel::refreshCurrentSession()
     }
     m_optimisticLoadedMessageCount = 0;
 
-    // Rows that only live in memory (cloud progress) do not count.
-    const qsizetype cloudRows =
-            std::count_if(m_messages.cbegin(), m_messages.cend(), carriesCloudProgress);
     const qsizetype windowCount = result->messages.size();
-    if (windowCount < m_messages.size() - cloudRows) {
-        end();
-        co_return;
-    }
-
     const std::optional<UsageInfo> pendingUsage =
             m_pendingAssistantUsageBySession.contains(sessionID)
             ? std::optional(m_pendingAssistantUsageBySession.value(sessionID))
@@ -824,6 +817,16 @@ QCoro::Task<> DaemonChatViewModel::refreshCurrentSession()
     ConvertedSessionHistory converted =
             messagesFromSessionHistory(result->messages, sessionID, historyPresentation(),
                                        result->createdAt, startIndex, clock().now());
+    adoptAnsweredQuestions(converted);
+    // A window that shows less than the screen does is older than it. Rows
+    // that only live in memory (cloud progress) do not count; a stored
+    // message can show as two (a stopped reply and its line).
+    const qsizetype cloudRows =
+            std::count_if(m_messages.cbegin(), m_messages.cend(), carriesCloudProgress);
+    if (converted.messages.size() < m_messages.size() - cloudRows) {
+        end();
+        co_return;
+    }
     if (usage) {
         const auto last = std::find_if(converted.messages.rbegin(), converted.messages.rend(),
                                        isAgentMessage);
@@ -930,6 +933,7 @@ QCoro::Task<> DaemonChatViewModel::loadEarlierSessionMessages()
     const ConvertedSessionHistory earlier =
             messagesFromSessionHistory(result->messages, sessionID, historyPresentation(),
                                        result->createdAt, startIndex, clock().now());
+    adoptAnsweredQuestions(earlier);
     QCoro::Task<> parsing = m_markdownCache->prepare(markdownEntries(earlier.messages));
     co_await std::move(parsing);
     if (!self)
@@ -1001,6 +1005,7 @@ QCoro::Task<bool> DaemonChatViewModel::loadJumpTarget(QString messageID)
     ConvertedSessionHistory earlier =
             messagesFromSessionHistory(result->messages, sessionID, historyPresentation(),
                                        result->createdAt, startIndex, clock().now());
+    adoptAnsweredQuestions(earlier);
     result.reset();
     const bool found = std::any_of(earlier.messages.cbegin(), earlier.messages.cend(),
                                    [&](const Message &message) { return message.id == messageID; });

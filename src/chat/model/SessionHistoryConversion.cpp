@@ -4,6 +4,7 @@
 #include "chat/transcript/ConversationReplyPrompt.h"
 #include "core/ExternalQueuedMessages.h"
 
+#include <QCoreApplication>
 #include <QUuid>
 
 namespace vantor {
@@ -12,10 +13,35 @@ namespace {
 
 const QString kCancelledBeforeResponse = QStringLiteral("[cancelled before response]");
 
-bool isDroppedCancellation(const SessionMessage &message)
+// What the engine keeps of a turn the person stopped: its mark alone when
+// nothing of the reply came, or the mark as the last paragraph after the
+// reply as far as it came (two stored replies read as one). Returns the reply
+// before the mark (empty for the mark alone); none for a message without it.
+std::optional<QString> replyBeforeStop(const SessionMessage &message)
 {
-    return message.role == u"assistant" && !message.toolBlock
-            && message.content.trimmed() == kCancelledBeforeResponse;
+    if (message.role != u"assistant" || message.toolBlock)
+        return std::nullopt;
+    const QString text = message.content.trimmed();
+    if (text == kCancelledBeforeResponse)
+        return QString();
+    if (!text.endsWith(kCancelledBeforeResponse))
+        return std::nullopt;
+    const QString before = text.chopped(kCancelledBeforeResponse.size());
+    if (!before.endsWith(u"\n\n"))
+        return std::nullopt;
+    return before.trimmed();
+}
+
+// The line a stopped turn ends with, as the turn showed it when it stopped.
+Message stoppedLine(const QString &id, const QString &channel, const QDateTime &timestamp)
+{
+    Message line;
+    line.id = id;
+    line.channelID = channel;
+    line.author = User {QStringLiteral("system"), QStringLiteral("system"), std::nullopt, true};
+    line.content = qtTrId("Stopped");
+    line.timestamp = timestamp;
+    return line;
 }
 
 // "meeting-" followed by a UUID in its plain 36-character form.
@@ -53,6 +79,52 @@ User assistantAuthor(const SessionHistoryPresentation &presentation)
     return user;
 }
 
+const QString kQuestionTool = QStringLiteral("ask_user_question");
+
+bool isAnsweredQuestion(const ToolEntrySnapshot &entry)
+{
+    return entry.name == kQuestionTool && entry.status != ToolRunStatus::running && entry.toolUseId
+            && !entry.toolUseId->isEmpty();
+}
+
+// The card of a question the person answered, with its request id the call's
+// id; `answers` gets what was chosen.
+Message answeredQuestionCard(const ToolEntrySnapshot &entry, const Message &block,
+                             QList<std::pair<QString, QStringList>> &answers)
+{
+    Question question;
+    question.id = QStringLiteral("q1");
+    question.question = entry.args.value_or(QString());
+    // "<header>: <value>, <value>" (a declined question has no result to read).
+    const QString result = entry.isError ? QString() : entry.preview.value_or(QString()).trimmed();
+    QString chosen = result;
+    const qsizetype colon = result.indexOf(u": ");
+    if (colon > 0) {
+        question.header = result.left(colon).trimmed();
+        chosen = result.mid(colon + 2);
+    }
+    QStringList values;
+    for (const QString &value : chosen.split(QStringLiteral(", "), Qt::SkipEmptyParts))
+        if (!value.trimmed().isEmpty())
+            values.append(value.trimmed());
+    if (!values.isEmpty())
+        answers.append({question.id, values});
+
+    QuestionInfo info;
+    info.requestID = *entry.toolUseId;
+    info.questions = {question};
+    AgentAction action;
+    action.type = AgentAction::ActionType::question;
+    action.question = info;
+    Message card;
+    card.id = u"question-" + info.requestID;
+    card.channelID = block.channelID;
+    card.author = block.author;
+    card.timestamp = block.timestamp;
+    card.agentAction = action;
+    return card;
+}
+
 } // namespace
 
 QString sessionMessageID(const QString &sessionID, const SessionMessage &message,
@@ -77,11 +149,17 @@ ConvertedSessionHistory messagesFromSessionHistory(const QList<SessionMessage> &
     const bool meeting = isMeetingSession(sessionID);
     for (qsizetype i = 0; i < stored.size(); ++i) {
         const SessionMessage &source = stored.at(i);
-        if (isDroppedCancellation(source))
+        const QDateTime timestamp = source.timestamp.value_or(createdAt.value_or(now));
+        const QString id = sessionMessageID(sessionID, source, startIndex + i);
+        // A stopped turn keeps its mark: the reply it had, then the line.
+        const std::optional<QString> stopped = replyBeforeStop(source);
+        if (stopped && stopped->isEmpty()) {
+            out.messages.append(stoppedLine(id, presentation.assistantName, timestamp));
             continue;
+        }
         const bool fromUser = source.role == u"user";
         Message &message = out.messages.emplaceBack();
-        message.id = sessionMessageID(sessionID, source, startIndex + i);
+        message.id = id;
         message.channelID = presentation.assistantName;
         message.author = fromUser ? user : assistant;
         if (fromUser && meeting && source.rawIndex == 0) {
@@ -94,18 +172,41 @@ ConvertedSessionHistory messagesFromSessionHistory(const QList<SessionMessage> &
             message.content = ConversationReplyPrompt::stripReplies(
                     InjectedMessagePrefix::strip(source.content));
         } else {
-            message.content = source.content;
+            message.content = stopped.value_or(source.content);
         }
-        message.timestamp = source.timestamp.value_or(createdAt.value_or(now));
+        message.timestamp = timestamp;
         message.attachments = source.attachments;
         message.conversationAnnotations = source.conversationAnnotations;
         message.toolBlock = source.toolBlock;
+        // Questions the person answered come out of the block as cards.
+        QList<Message> cards;
+        if (message.toolBlock) {
+            QList<ToolEntrySnapshot> &tools = message.toolBlock->tools;
+            for (const ToolEntrySnapshot &entry : std::as_const(tools)) {
+                if (!isAnsweredQuestion(entry))
+                    continue;
+                QList<std::pair<QString, QStringList>> answers;
+                cards.append(answeredQuestionCard(entry, message, answers));
+                out.answeredQuestions.insert(*entry.toolUseId, answers);
+            }
+            tools.removeIf(isAnsweredQuestion);
+        }
+        if (!cards.isEmpty()) {
+            // A block that held only questions leaves nothing of its own.
+            if (message.toolBlock->tools.isEmpty())
+                out.messages.removeLast();
+            out.messages.append(cards);
+            continue;
+        }
 
         SourcesParser::Result split = SourcesParser::parse(message.content);
         if (!split.citations.isEmpty())
             out.citations.insert(message.id, std::move(split.citations));
         if (split.body != message.content)
             message.content = std::move(split.body);
+        if (stopped)
+            out.messages.append(
+                    stoppedLine(id + u"-stopped", presentation.assistantName, timestamp));
     }
     return out;
 }

@@ -30,6 +30,10 @@ struct ConvertedSessionHistory
     QList<Message> messages;
     // Message id -> the citations cut off its trailing sources section.
     QHash<QString, QList<ParsedCitation>> citations;
+    // The questions the person answered in the window, as answered cards:
+    // request id -> the values chosen for each question (none when the
+    // question was declined or went unanswered).
+    QHash<QString, QList<std::pair<QString, QStringList>>> answeredQuestions;
 };
 
 // The transcript id of a stored message: "<session>-<tool block id>", else
@@ -38,11 +42,16 @@ struct ConvertedSessionHistory
 QString sessionMessageID(const QString &sessionID, const SessionMessage &message,
                          qint64 fallbackPosition);
 
-// Turns a window of stored messages into transcript messages. `startIndex` is
+// Turns a window of stored messages into transcript messages. A question the
+// engine asked in a tool block ("ask_user_question" with its result) becomes
+// an answered question card after the rest of its block, showing what was
+// asked (the call's question) and chosen (its result: "<header>: <value>, ..."). `startIndex` is
 // the number of stored messages before the window; `now` stands in for a
 // message without any date when the session has no creation date either.
-// An assistant message that only says "[cancelled before response]" (and has
-// no tool block) is left out without renumbering the others. Pure apart from
+// The engine's "[cancelled before response]" of a stopped turn (an assistant
+// message without a tool block that says only that, or ends with it as its
+// last paragraph) becomes the "Stopped" line the turn ended with live, after
+// the reply as far as it came; the others keep their numbers. Pure apart from
 // the current locale (one localized text).
 ConvertedSessionHistory messagesFromSessionHistory(const QList<SessionMessage> &stored,
                                                    const QString &sessionID,

@@ -89,6 +89,11 @@ qreal MessageOutline::panelHeight(qsizetype turnCount, bool hasEarlierMessages)
     return std::min(maximumPanelHeight, natural);
 }
 
+qreal MessageOutline::fittedPanelHeight(qreal estimate, qreal contentHeight)
+{
+    return std::min(maximumPanelHeight, std::max(estimate, contentHeight));
+}
+
 MessageOutlineModel::MessageOutlineModel(QObject *parent)
     : QObject(parent)
 {

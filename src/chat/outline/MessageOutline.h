@@ -43,6 +43,10 @@ QList<Turn> turns(const QList<Message> &messages);
 // characters the text is cut and ends with "…".
 QString preview(const QString &content);
 qreal panelHeight(qsizetype turnCount, bool hasEarlierMessages);
+// The panel's height for the height its header and rows take: never less
+// than `estimate` (panelHeight), more where the rows need it so that the last
+// one is not cut off, and never more than 420, past which the rows scroll.
+qreal fittedPanelHeight(qreal estimate, qreal contentHeight);
 
 } // namespace MessageOutline
 
@@ -86,6 +90,10 @@ public:
     Q_INVOKABLE bool isActive(int turn) const;
     Q_INVOKABLE qreal panelHeight(bool hasEarlierMessages) const;
     qreal currentPanelHeight() const { return panelHeight(m_hasEarlierMessages); }
+    Q_INVOKABLE qreal fittedPanelHeight(qreal estimate, qreal contentHeight) const
+    {
+        return MessageOutline::fittedPanelHeight(estimate, contentHeight);
+    }
     // A row's click: the turn's user message becomes active, then the jump.
     Q_INVOKABLE void jumpTo(int turn);
 

@@ -125,7 +125,9 @@ Item {
             anchors.rightMargin: -10
             anchors.verticalCenter: parent.verticalCenter
             width: 280
-            height: outline.panelHeight
+            // The rows' own height where they need more than the estimate,
+            // so that the last one is not cut off; past the cap they scroll.
+            height: outline.fittedPanelHeight(outline.panelHeight, header.height + list.height)
             visible: opacity > 0
             opacity: root.isExpanded ? 1 : 0
             scale: root.isExpanded ? 1 : 0.95

@@ -205,7 +205,7 @@ Item {
 
     // The session share sheet, opened by the toolbar's share item; it has
     // no content without a session.
-    Popup {
+    VdSheet {
         id: shareSheet
         objectName: "shareSheet"
         anchors.centerIn: parent

@@ -54,10 +54,14 @@ void DaemonChatView::installReactions()
     };
 
     // 1. Showing the inspector fills its caches (setShowResourcesInspector).
-    // 2. A new message count refreshes a shown inspector.
+    // 2. A new message count refreshes a shown inspector, and so does any
+    // change between turns: a reloaded conversation keeps its count but may
+    // bring the reply's sources and links. While a reply streams, only a new
+    // message counts (the end of the turn refreshes it all).
     follow(&Model::messagesChanged, [this] {
         const qsizetype count = m_viewModel->messages().size();
-        if (m_showResourcesInspector && count != m_cachedMessageCount)
+        if (m_showResourcesInspector
+            && (count != m_cachedMessageCount || !m_viewModel->isSending()))
             refreshInspectorCache();
         m_cachedMessageCount = count;
     });
@@ -228,10 +232,10 @@ void DaemonChatView::refreshDeliverables()
         if (TranscriptPage *attached = attachedPage())
             attached->updateMessage(id, page->messagePayloadJSON(*message));
     }
-    if (m_showResourcesInspector) {
-        m_cachedResources = m_viewModel->allSessionResources();
-        Q_EMIT inspectorCacheChanged();
-    }
+    // The counts, the cards and the sources of a shown inspector come from
+    // one refresh, so they never disagree.
+    if (m_showResourcesInspector)
+        refreshInspectorCache();
 }
 
 void DaemonChatView::showPendingError()
@@ -241,8 +245,14 @@ void DaemonChatView::showPendingError()
     if (!m_viewModel || !m_viewModel->error() || !m_viewModel->isInitialAgentLoadComplete())
         return;
     const QString text = *m_viewModel->error();
-    if (m_toast)
-        m_toast->showError(text);
+    if (m_toast) {
+        // A failure the model kept with its class is shown by its class.
+        if (const std::optional<design::PresentedError> presented =
+                    m_viewModel->errorPresentation())
+            m_toast->showError(*presented);
+        else
+            m_toast->showError(text);
+    }
     m_viewModel->setError(std::nullopt);
 }
 

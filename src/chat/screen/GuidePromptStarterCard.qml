@@ -6,7 +6,7 @@ import Vantor.Chat
 // One of the agent's guide prompts offered in the empty conversation: its
 // title in the user's language, the whole prompt as the tooltip. A click
 // calls the host's action; the card changes nothing itself.
-Item {
+VdClickable {
     id: root
     objectName: "GuidePromptStarterCard"
 
@@ -19,10 +19,10 @@ Item {
     implicitHeight: row.implicitHeight + 20
     implicitWidth: 280
 
-    Accessible.role: Accessible.Button
-    Accessible.name: title
-    Accessible.description: prompt
-    Accessible.onPressAction: root.tapped()
+    accessibleName: title
+    accessibleDescription: prompt
+    focusRadius: 10
+    onClicked: root.tapped()
 
     Rectangle {
         anchors.fill: parent
@@ -66,9 +66,6 @@ Item {
     HoverHandler {
         id: hover
         cursorShape: Qt.PointingHandCursor
-    }
-    TapHandler {
-        onTapped: root.tapped()
     }
     ToolTip.visible: root.isHovered && root.prompt !== ""
     ToolTip.delay: 600

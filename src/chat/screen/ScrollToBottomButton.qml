@@ -6,7 +6,7 @@ import Vantor.Chat
 // The round button that brings the transcript back to its newest message.
 // While a turn is processed a coloured ring turns around it, clockwise once
 // every 1.2 s; while idle it casts a soft shadow. Hover grows it to 104 %.
-Item {
+VdClickable {
     id: root
     objectName: "ScrollToBottomButton"
 
@@ -18,9 +18,9 @@ Item {
     implicitWidth: 40
     implicitHeight: 40
 
-    Accessible.role: Accessible.Button
-    Accessible.name: qsTrId("Scroll to bottom")
-    Accessible.onPressAction: root.activated()
+    accessibleName: qsTrId("Scroll to bottom")
+    focusRadius: height / 2
+    onClicked: root.activated()
 
     Item {
         id: label
@@ -115,8 +115,5 @@ Item {
     HoverHandler {
         id: hover
         cursorShape: Qt.PointingHandCursor
-    }
-    TapHandler {
-        onTapped: root.activated()
     }
 }

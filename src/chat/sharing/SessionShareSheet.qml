@@ -325,7 +325,7 @@ Rectangle {
     }
 
     // The revoke confirmation, over the sheet while the model asks for it.
-    Popup {
+    VdSheet {
         id: confirmation
         objectName: "sessionShareConfirmation"
         anchors.centerIn: parent

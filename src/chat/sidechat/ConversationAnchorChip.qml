@@ -36,8 +36,6 @@ Item {
     implicitWidth: capsule.implicitWidth
     implicitHeight: 32
 
-    Accessible.role: Accessible.Button
-    Accessible.name: root.title
 
     ConversationAnchorChipState {
         id: chipState
@@ -93,8 +91,10 @@ Item {
             id: chipHover
             onHoveredChanged: hovered ? chipState.chipEntered() : chipState.chipExited()
         }
-        TapHandler {
-            onTapped: chipState.toggle()
+        VdClickable {
+            anchors.fill: parent
+            accessibleName: root.title
+            onClicked: chipState.toggle()
         }
 
         RowLayout {

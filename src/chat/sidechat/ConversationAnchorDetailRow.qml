@@ -101,9 +101,11 @@ Item {
                     enabled: row.canJump
                     cursorShape: Qt.PointingHandCursor
                 }
-                TapHandler {
-                    enabled: row.canJump
-                    onTapped: row.jumpToAnchor(row.anchorId)
+                VdClickable {
+                    anchors.fill: parent
+                    actionable: row.canJump
+                    accessibleName: row.selectedText
+                    onClicked: row.jumpToAnchor(row.anchorId)
                 }
                 ToolTip.visible: row.canJump && passageHover.hovered
                 ToolTip.delay: 400

@@ -29,8 +29,6 @@ Column {
         implicitHeight: label.implicitHeight + 6
         radius: height / 2
         color: Theme.vdSurfaceSecondary
-        Accessible.role: Accessible.Button
-        Accessible.name: toggleText.text
 
         Row {
             id: label
@@ -56,8 +54,11 @@ Column {
         HoverHandler {
             cursorShape: Qt.PointingHandCursor
         }
-        TapHandler {
-            onTapped: pill.toggle()
+        VdClickable {
+            anchors.fill: parent
+            accessibleName: toggleText.text
+            focusRadius: parent.radius
+            onClicked: pill.toggle()
         }
     }
 

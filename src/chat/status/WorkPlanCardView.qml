@@ -75,15 +75,14 @@ Item {
             spacing: 0
 
             // The header: one button over its whole row.
-            Item {
+            VdClickable {
                 id: header
                 objectName: "workPlanHeader"
                 width: parent.width
                 height: Math.max(16, title.implicitHeight)
-                Accessible.role: Accessible.Button
-                Accessible.name: card.summary
-                Accessible.description: qsTrId("WorkPlan.Accessibility.ToggleHint")
-                Accessible.onPressAction: card.toggleCollapsed()
+                accessibleName: card.summary
+                accessibleDescription: qsTrId("WorkPlan.Accessibility.ToggleHint")
+                onClicked: card.toggleCollapsed()
 
                 Row {
                     anchors.verticalCenter: parent.verticalCenter
@@ -147,9 +146,6 @@ Item {
                     }
                 }
 
-                TapHandler {
-                    onTapped: card.toggleCollapsed()
-                }
                 PointerCursor {}
             }
 

@@ -52,6 +52,14 @@ void logLine(const QString &message, const QString &account, const QString &reas
                                                   .text();
 }
 
+// The configuration file a run names for itself (an absolute path), or
+// nothing: then the engine's shared file holds the credential.
+QString runConfigFile()
+{
+    const QString path = qEnvironmentVariable("VANTOR_CLOUD_CONFIG");
+    return path.startsWith(u'/') ? path : QString();
+}
+
 } // namespace
 
 void CloudCredentials::removeProfileDefaults(platform::Defaults &defaults)
@@ -63,13 +71,14 @@ void CloudCredentials::removeProfileDefaults(platform::Defaults &defaults)
 
 StoredCloudCredentials::Switches StoredCloudCredentials::Switches::process()
 {
-    return {isUnitTestRun(), isAutomationRun()};
+    return {isUnitTestRun(), isAutomationRun(), !runConfigFile().isEmpty()};
 }
 
 StoredCloudCredentials::StoredCloudCredentials(QString engineHome,
                                                platform::BlockingSecretStore &store,
-                                               Switches switches)
+                                               Switches switches, QString configFile)
     : m_engineHome(std::move(engineHome))
+    , m_configFile(std::move(configFile))
     , m_store(store)
     , m_switches(switches)
 {
@@ -79,7 +88,7 @@ StoredCloudCredentials &StoredCloudCredentials::shared()
 {
     static auto *credentials = new StoredCloudCredentials(platform::Paths::engineHome(),
                                                           platform::BlockingSecretStore::system(),
-                                                          Switches::process());
+                                                          Switches::process(), runConfigFile());
     return *credentials;
 }
 
@@ -87,6 +96,8 @@ StoredCloudCredentials &StoredCloudCredentials::shared()
 
 QString StoredCloudCredentials::configFilePath() const
 {
+    if (!m_configFile.isEmpty())
+        return m_configFile;
     return m_engineHome + QStringLiteral("/config.yaml");
 }
 
@@ -127,7 +138,7 @@ std::optional<QString> StoredCloudCredentials::configFileAPIKey() const
 
 std::optional<QString> StoredCloudCredentials::keychainString(const QString &account) const
 {
-    if (m_switches.unitTestRun)
+    if (m_switches.unitTestRun || m_switches.fileOnly)
         return std::nullopt;
     try {
         const std::optional<QByteArray> data = m_store.read(appService, account);
@@ -140,7 +151,7 @@ std::optional<QString> StoredCloudCredentials::keychainString(const QString &acc
 
 void StoredCloudCredentials::setKeychainString(const QString &account, const QString &value)
 {
-    if (m_switches.unitTestRun)
+    if (m_switches.unitTestRun || m_switches.fileOnly)
         return;
     try {
         m_store.write(appService, account, value.toUtf8());
@@ -154,7 +165,7 @@ void StoredCloudCredentials::setKeychainString(const QString &account, const QSt
 
 void StoredCloudCredentials::deleteKeychainItem(const QString &account)
 {
-    if (m_switches.unitTestRun)
+    if (m_switches.unitTestRun || m_switches.fileOnly)
         return;
     try {
         m_store.remove(appService, account);
@@ -165,7 +176,7 @@ void StoredCloudCredentials::deleteKeychainItem(const QString &account)
 
 void StoredCloudCredentials::deleteKeychainCredentials()
 {
-    if (m_switches.unitTestRun)
+    if (m_switches.unitTestRun || m_switches.fileOnly)
         return;
     deleteKeychainItem(apiKeyAccount);
     deleteKeychainItem(endpointAccount);
@@ -197,7 +208,7 @@ EngineKeychainRead StoredCloudCredentials::engineKeychainItem(const QString &ser
 
 std::optional<QString> StoredCloudCredentials::engineKeychainAPIKey() const
 {
-    if (m_switches.automationRun || m_importBlocked)
+    if (m_switches.automationRun || m_switches.fileOnly || m_importBlocked)
         return std::nullopt;
     QMutexLocker lock(&m_engineReads);
     if (m_engineFailed)

@@ -69,7 +69,11 @@ struct EngineKeychainRead
 // engine's (copied into the application's), never "***", the masked key.
 //
 // Under a unit test the application's items are neither read nor written;
-// under automation the engine's are not read. The first failed read of an
+// under automation the engine's are not read. A run given a configuration
+// file of its own (VANTOR_CLOUD_CONFIG, as scripts/run does for its stand-in
+// cloud) reads and writes that file in place of ~/.morvane/config.yaml and
+// touches no secret item at all, so the person's stored credential is
+// neither sent to that cloud nor changed. The first failed read of an
 // engine item stops every later one for the life of this object (the
 // application has one), so a locked keyring is asked once. After
 // clearStoredCredentials no engine key is taken over until a sign-in stores
@@ -85,7 +89,10 @@ public:
     {
         bool unitTestRun = false;
         bool automationRun = false;
-        // The process's own (core/AutomatedRun.h).
+        // The configuration file alone holds the credential: no secret item
+        // is read or written.
+        bool fileOnly = false;
+        // The process's own (core/AutomatedRun.h, VANTOR_CLOUD_CONFIG).
         static Switches process();
     };
 
@@ -98,11 +105,12 @@ public:
     static inline const QString engineLegacyAccount = QStringLiteral("legacy");
     static inline const QString maskedKey = QStringLiteral("***");
 
-    // `engineHome` holds config.yaml; `store` must outlive this object.
+    // `engineHome` holds config.yaml unless `configFile` names another file;
+    // `store` must outlive this object.
     StoredCloudCredentials(QString engineHome, platform::BlockingSecretStore &store,
-                           Switches switches);
-    // The application's: the engine's home, the session's Secret Service and
-    // the process's switches.
+                           Switches switches, QString configFile = {});
+    // The application's: the engine's home (or VANTOR_CLOUD_CONFIG), the
+    // session's Secret Service and the process's switches.
     static StoredCloudCredentials &shared();
 
     // ---- The configuration file.
@@ -150,6 +158,7 @@ private:
     std::optional<QString> copyEngineKey() const;
 
     QString m_engineHome;
+    QString m_configFile;
     platform::BlockingSecretStore &m_store;
     Switches m_switches;
     mutable std::atomic_bool m_engineFailed {false};

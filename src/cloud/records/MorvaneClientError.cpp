@@ -77,4 +77,16 @@ CloudTransportError::CloudTransportError(QNetworkReply::NetworkError error, QStr
 {
 }
 
+ErrorClass CloudTransportError::errorClass() const
+{
+    return {ErrorClass::Kind::network, 0, m_error, m_timedOut};
+}
+
+ErrorClass MorvaneClientError::errorClass() const
+{
+    if (m_case == Case::httpError && m_status > 0)
+        return {ErrorClass::Kind::cloudStatus, m_status};
+    return {};
+}
+
 } // namespace vantor

@@ -36,6 +36,8 @@ public:
     // <detail>", the detail being the body's "message" text, else its "error"
     // text, else the whole body; the quota's message; the localized credits text.
     QString errorDescription() const { return message(); }
+    // An HTTP error with its status.
+    ErrorClass errorClass() const override;
 
 private:
     MorvaneClientError(Case errorCase, QString description);
@@ -57,6 +59,7 @@ public:
 
     QNetworkReply::NetworkError networkError() const { return m_error; }
     bool isTimeout() const { return m_timedOut; }
+    ErrorClass errorClass() const override;
 
 private:
     QNetworkReply::NetworkError m_error;

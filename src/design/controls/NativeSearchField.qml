@@ -89,5 +89,11 @@ VdTextField {
             cursorShape: Qt.ArrowCursor
             onClicked: field.clearByUser()
         }
+        VdClickable {
+            anchors.fill: parent
+            tapEnabled: false
+            accessibleName: qsTrId("Clear")
+            onClicked: field.clearByUser()
+        }
     }
 }

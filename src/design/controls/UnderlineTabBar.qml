@@ -77,8 +77,12 @@ Item {
                     id: hover
                     cursorShape: Qt.PointingHandCursor
                 }
-                TapHandler {
-                    onTapped: {
+                VdClickable {
+                    anchors.fill: parent
+                    accessibleRole: Accessible.PageTab
+                    accessibleName: tab.modelData.title
+                    selected: tab.isSelected
+                    onClicked: {
                         root.selectedTab = tab.modelData.id
                         root.activated(tab.modelData.id)
                     }

@@ -29,9 +29,8 @@ Dialog {
     background: VdAlertCard {}
     // Dims what lies behind, in the dark appearance too: what is behind the
     // question cannot be used meanwhile.
-    Overlay.modal: Rectangle {
+    Overlay.modal: VdBackdrop {
         objectName: "alertDimmer"
-        color: Qt.rgba(0, 0, 0, Theme.dark ? 0.55 : 0.3)
     }
     header: Text {
         height: visible ? implicitHeight : 0

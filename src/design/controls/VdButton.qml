@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 import Vantor.Design
 
@@ -164,6 +165,26 @@ T.AbstractButton {
                 easing.type: VdMotion.hoverEasing
             }
         }
+    }
+
+    // An icon without a label is read out by its tooltip.
+    Accessible.name: text !== "" ? text : ToolTip.text
+    // Return and Enter press the button as Space does.
+    Keys.onReturnPressed: (event) => control.pressFromKeyboard(event)
+    Keys.onEnterPressed: (event) => control.pressFromKeyboard(event)
+    function pressFromKeyboard(event) {
+        event.accepted = true
+        if (event.isAutoRepeat || !enabled)
+            return
+        if (checkable)
+            toggle()
+        clicked()
+    }
+
+    VdFocusRing {
+        shown: control.visualFocus
+        targetRadius: control.background && control.background.radius !== undefined
+                      ? control.background.radius : 6
     }
 
     PointerCursor {}

@@ -63,6 +63,9 @@ Item {
         bottomPadding: root.plainTrigger ? 0 : 6
         background.visible: !root.plainTrigger
         onClicked: root.isPresented = !root.isPresented
+        // The dropdown's own name (an icon's or a custom label's) is the
+        // trigger's: assistive technology reads it on the button.
+        Accessible.name: root.Accessible.name !== "" ? root.Accessible.name : root.text
         Loader {
             id: customTrigger
             active: root.triggerContent !== null
@@ -118,6 +121,9 @@ Item {
             }
             root.placeMenu()
         }
+        // The keyboard starts on the chosen row, else the first; the arrow
+        // keys walk the rows.
+        onOpened: menuColumn.focusFirst()
         onClosed: {
             root.isPresented = false
             root.menuRoom = Infinity
@@ -174,6 +180,50 @@ Item {
             onWidthChanged: layoutRows()
             onChildrenChanged: layoutRows()
             Component.onCompleted: layoutRows()
+            Keys.onUpPressed: vdStepFocus(null, -1)
+            Keys.onDownPressed: vdStepFocus(null, 1)
+            Keys.onTabPressed: vdStepFocus(null, 1)
+            Keys.onBacktabPressed: vdStepFocus(null, -1)
+            // The rows that take the keyboard, top to bottom, however deep
+            // they stand (a picker's rows are in a list of their own).
+            function keyboardRows() {
+                const rows = []
+                const visit = (item) => {
+                    for (let i = 0; i < item.children.length; ++i) {
+                        const child = item.children[i]
+                        if (!child.visible || !child.enabled)
+                            continue
+                        if (child.activeFocusOnTab && typeof child.stepInMenu === "function")
+                            rows.push(child)
+                        else
+                            visit(child)
+                    }
+                }
+                visit(menuColumn)
+                const top = (row) => row.mapToItem(menuColumn, 0, 0).y
+                rows.sort((a, b) => top(a) - top(b))
+                return rows
+            }
+            function focusFirst() {
+                const rows = keyboardRows()
+                const chosen = rows.find(row => row.isSelected)
+                const first = chosen || rows[0]
+                if (first)
+                    first.forceActiveFocus(Qt.PopupFocusReason)
+                else
+                    forceActiveFocus(Qt.PopupFocusReason)
+            }
+            // Moves the keyboard from `row` (null: none yet) to the next row
+            // in `step`'s direction, wrapping round.
+            function vdStepFocus(row, step) {
+                const rows = keyboardRows()
+                if (rows.length === 0)
+                    return
+                const at = row ? rows.indexOf(row) : -1
+                const next = at < 0 ? (step > 0 ? 0 : rows.length - 1)
+                                    : (at + step + rows.length) % rows.length
+                rows[next].forceActiveFocus(Qt.TabFocusReason)
+            }
             function layoutRows() {
                 for (let i = 0; i < children.length; ++i)
                     children[i].width = width

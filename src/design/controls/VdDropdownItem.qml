@@ -50,6 +50,28 @@ T.AbstractButton {
         control.dismiss()
     }
 
+    Accessible.checkable: isSelected
+    Accessible.checked: isSelected
+    Keys.onReturnPressed: (event) => control.pressFromKeyboard(event)
+    Keys.onEnterPressed: (event) => control.pressFromKeyboard(event)
+    // The arrow keys go to the row above or below, in whatever list of the
+    // menu the row stands.
+    Keys.onUpPressed: control.stepInMenu(-1)
+    Keys.onDownPressed: control.stepInMenu(1)
+    function stepInMenu(step) {
+        for (let p = control.parent; p; p = p.parent) {
+            if (typeof p.vdStepFocus === "function") {
+                p.vdStepFocus(control, step)
+                return
+            }
+        }
+    }
+    function pressFromKeyboard(event) {
+        event.accepted = true
+        if (!event.isAutoRepeat && enabled)
+            clicked()
+    }
+
     contentItem: Item {
         implicitWidth: labelSlot.implicitWidth + 20 + (check.visible ? check.width : 0)
         implicitHeight: Math.max(labelSlot.implicitHeight, check.visible ? check.height : 0)
@@ -89,5 +111,12 @@ T.AbstractButton {
 
     background: Rectangle {
         color: control.fill
+        // Inside the row: the menu clips what lies outside it.
+        VdFocusRing {
+            target: control
+            shown: control.visualFocus
+            targetRadius: 4
+            gap: -3
+        }
     }
 }

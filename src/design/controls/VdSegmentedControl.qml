@@ -111,10 +111,6 @@ Item {
                 // the pill's rounded ends.
                 width: Math.max(root.minimumSegmentWidth, title.implicitWidth + 2 * root.titlePadding)
                 height: root.controlHeight - 4
-                Accessible.role: Accessible.Button
-                Accessible.name: modelData.title
-                Accessible.checkable: true
-                Accessible.checked: selected
 
                 Text {
                     id: title
@@ -132,8 +128,14 @@ Item {
                         }
                     }
                 }
-                TapHandler {
-                    onTapped: root.choose(segment.index)
+                VdClickable {
+                    anchors.fill: parent
+                    accessibleRole: Accessible.RadioButton
+                    accessibleName: segment.modelData.title
+                    checkable: true
+                    checked: segment.selected
+                    focusRadius: height / 2
+                    onClicked: root.choose(segment.index)
                 }
                 PointerCursor {}
             }

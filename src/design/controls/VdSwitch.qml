@@ -20,6 +20,17 @@ T.Switch {
     implicitWidth: (text !== "" ? label.implicitWidth + spacing : 0) + indicator.width
     implicitHeight: Math.max(indicator.height, text !== "" ? label.implicitHeight : 0)
     opacity: enabled ? 1 : 0.5
+    // Return and Enter flip the switch as Space does.
+    Keys.onReturnPressed: (event) => control.flipFromKeyboard(event)
+    Keys.onEnterPressed: (event) => control.flipFromKeyboard(event)
+    function flipFromKeyboard(event) {
+        event.accepted = true
+        if (event.isAutoRepeat || !enabled)
+            return
+        toggle()
+        toggled()
+        clicked()
+    }
 
     indicator: Rectangle {
         x: control.width - width
@@ -28,6 +39,11 @@ T.Switch {
         height: 18
         radius: height / 2
         color: control.trackColor
+        VdFocusRing {
+            target: parent
+            shown: control.visualFocus
+            targetRadius: parent.radius
+        }
         Behavior on color {
             ColorAnimation {
                 duration: VdMotion.reduceMotion ? 0 : VdMotion.controlDuration

@@ -437,36 +437,83 @@ PresentedError ErrorPresenter::present(const QString &rawText)
     }
 }
 
+namespace {
+
+// The five network conditions by the HTTP client's error; unknown for any
+// other. A transfer its time limit ended is a timeout whatever its code.
+Kind networkKind(QNetworkReply::NetworkError code, bool timedOut)
+{
+    if (timedOut)
+        return Kind::networkTimeout;
+    switch (code) {
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+        return Kind::networkOffline;
+    case QNetworkReply::TimeoutError:
+        return Kind::networkTimeout;
+    case QNetworkReply::HostNotFoundError:
+        return Kind::networkCannotFindHost;
+    case QNetworkReply::RemoteHostClosedError:
+        return Kind::networkConnectionLost;
+    case QNetworkReply::ConnectionRefusedError:
+        return Kind::networkCannotConnect;
+    default:
+        return Kind::unknown;
+    }
+}
+
+// A status the engine or the cloud answered with: the statuses a person
+// can do nothing about get the table's words, the others the error's own
+// text without the status prefix its client wrote.
+PresentedError presentStatus(Kind kind, int status, const QString &message)
+{
+    static const QRegularExpression daemonPrefix(u"^Daemon error \\(\\d+\\):\\s*"_qs);
+    static const QRegularExpression httpPrefix(u"^HTTP \\d+:\\s*"_qs);
+    const bool serverSide = status >= 500 && status <= 599;
+    if (kind == Kind::daemonHTTP) {
+        if (status == 429 || serverSide)
+            return translated({kind, status}, message);
+        return stripped(message, daemonPrefix);
+    }
+    if (status == 401 || status == 429 || serverSide)
+        return translated({kind, status}, message);
+    return stripped(message, httpPrefix);
+}
+
+} // namespace
+
 PresentedError ErrorPresenter::present(const std::exception &error)
 {
-    if (const auto *own = dynamic_cast<const vantor::Error *>(&error))
-        return present(own->message());
-    return present(QString::fromUtf8(error.what()));
+    const auto *own = dynamic_cast<const vantor::Error *>(&error);
+    if (!own)
+        return present(QString::fromUtf8(error.what()));
+    const QString &message = own->message();
+    const ErrorClass errorClass = own->errorClass();
+    switch (errorClass.kind) {
+    case ErrorClass::Kind::engineStatus:
+        return presentStatus(Kind::daemonHTTP, errorClass.status, message);
+    case ErrorClass::Kind::cloudStatus:
+        return presentStatus(Kind::http, errorClass.status, message);
+    case ErrorClass::Kind::network: {
+        const Kind kind = networkKind(errorClass.network, errorClass.timedOut);
+        if (kind == Kind::unknown)
+            return rawPath(message);
+        return translated({kind}, message);
+    }
+    case ErrorClass::Kind::engineBusy:
+        return translated({Kind::daemonBusy}, message);
+    case ErrorClass::Kind::engineNotRunning:
+        return translated({Kind::daemonNotRunning}, message);
+    case ErrorClass::Kind::unknown:
+        break;
+    }
+    // An error that knows no class of its own: its message is all there is.
+    return present(message);
 }
 
 PresentedError ErrorPresenter::present(QNetworkReply::NetworkError code, const QString &message)
 {
-    Kind kind = Kind::unknown;
-    switch (code) {
-    case QNetworkReply::NetworkSessionFailedError:
-    case QNetworkReply::TemporaryNetworkFailureError:
-        kind = Kind::networkOffline;
-        break;
-    case QNetworkReply::TimeoutError:
-        kind = Kind::networkTimeout;
-        break;
-    case QNetworkReply::HostNotFoundError:
-        kind = Kind::networkCannotFindHost;
-        break;
-    case QNetworkReply::RemoteHostClosedError:
-        kind = Kind::networkConnectionLost;
-        break;
-    case QNetworkReply::ConnectionRefusedError:
-        kind = Kind::networkCannotConnect;
-        break;
-    default:
-        break;
-    }
+    const Kind kind = networkKind(code, false);
     if (kind == Kind::unknown)
         return rawPath(message);
     return translated({kind}, message);

@@ -54,7 +54,9 @@ public:
     ErrorPresenter() = delete;
 
     static PresentedError present(const QString &rawText);
-    // The error's own message; a vantor::Error gives its message().
+    // By the error's class (vantor::Error::errorClass: the engine's or the
+    // cloud's status, the network error, a busy or absent engine); an error
+    // that knows no class of its own is presented by its message.
     static PresentedError present(const std::exception &error);
     // A network failure as the HTTP client reports it, with its message.
     static PresentedError present(QNetworkReply::NetworkError code, const QString &message);

@@ -99,25 +99,30 @@ Item {
                 selectionColor: Qt.rgba(1, 1, 1, 0.3)
             }
 
-            Row {
+            VdClickable {
                 id: toggle
                 visible: root.isError && root.hasDetails && root.originalText !== ""
-                spacing: 4
+                implicitWidth: toggleRow.implicitWidth
+                implicitHeight: toggleRow.implicitHeight
                 opacity: 0.7
-                VantorIcon {
-                    name: root.showingDetails ? "chevron.up" : "chevron.down"
-                    size: 9
-                    color: root.foreground
-                    anchors.verticalCenter: parent.verticalCenter
-                }
-                Text {
-                    text: root.showingDetails ? ErrorPresenter.hideDetailsTitle() : ErrorPresenter.actionTitle("showDetails")
-                    font.pixelSize: 11
-                    color: root.foreground
-                    anchors.verticalCenter: parent.verticalCenter
-                }
-                TapHandler {
-                    onTapped: root.showingDetails = !root.showingDetails
+                accessibleName: root.showingDetails ? ErrorPresenter.hideDetailsTitle()
+                                                    : ErrorPresenter.actionTitle("showDetails")
+                onClicked: root.showingDetails = !root.showingDetails
+                Row {
+                    id: toggleRow
+                    spacing: 4
+                    VantorIcon {
+                        name: root.showingDetails ? "chevron.up" : "chevron.down"
+                        size: 9
+                        color: root.foreground
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                    Text {
+                        text: toggle.accessibleName
+                        font.pixelSize: 11
+                        color: root.foreground
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
                 }
             }
 
@@ -142,8 +147,11 @@ Item {
             name: "doc.on.doc"
             size: 10
             color: root.foreground
-            TapHandler {
-                onTapped: root.copyRequested()
+            VdClickable {
+                anchors.fill: parent
+                anchors.margins: -3
+                accessibleName: qsTrId("Copy error")
+                onClicked: root.copyRequested()
             }
             HoverHandler {
                 id: copyHover
@@ -158,8 +166,11 @@ Item {
             name: "xmark"
             size: 10
             color: root.foreground
-            TapHandler {
-                onTapped: root.dismissRequested()
+            VdClickable {
+                anchors.fill: parent
+                anchors.margins: -3
+                accessibleName: qsTrId("Close")
+                onClicked: root.dismissRequested()
             }
         }
     }

@@ -58,6 +58,14 @@ Column {
             onExited: root.isLabelHovered = false
             onClicked: root.toggle()
         }
+        VdClickable {
+            anchors.fill: parent
+            tapEnabled: false
+            accessibleName: root.count === 1
+                            ? qsTrId("1 Source")
+                            : qsTrId("%lld Sources").replace("%lld", Number(root.count).toLocaleString(Qt.locale(), "f", 0))
+            onClicked: root.toggle()
+        }
     }
 
     // Slides down while fading in when opened, and back up when closed.
@@ -104,6 +112,14 @@ Column {
                         cursorShape: Qt.PointingHandCursor
                         onEntered: root.hoveredID = parent.modelData.id
                         onExited: root.hoveredID = null
+                        onClicked: Markdown.openLink(parent.modelData.url)
+                    }
+                    VdClickable {
+                        anchors.fill: parent
+                        tapEnabled: false
+                        visible: root.isExpanded
+                        accessibleRole: Accessible.Link
+                        accessibleName: parent.text
                         onClicked: Markdown.openLink(parent.modelData.url)
                     }
                 }

@@ -55,4 +55,10 @@ Item {
         cursorShape: Qt.PointingHandCursor
         onClicked: root.copy()
     }
+    VdClickable {
+        anchors.fill: parent
+        tapEnabled: false
+        accessibleName: root.copied ? qsTrId("Copied") : qsTrId("Copy")
+        onClicked: root.copy()
+    }
 }

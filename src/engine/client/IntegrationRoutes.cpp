@@ -24,7 +24,8 @@ QCoro::Task<EngineAnswer> DaemonClient::sendIntegrationRequest(QByteArray method
     }
     EngineAnswer answer = co_await exchange(std::move(request));
     if (!answer.response.isHttp)
-        throw DaemonClientError::serverError(0, QStringLiteral("Integration request failed"));
+        //: A request about a connected service failed without a reason.
+        throw DaemonClientError::serverError(0, qtTrId("Integration request failed"));
     co_return answer;
 }
 

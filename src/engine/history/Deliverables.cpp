@@ -91,6 +91,8 @@ std::optional<QString> summaryArgumentKey(const QString &toolName)
             {QStringLiteral("web_crawl"), QStringLiteral("url")},
             {QStringLiteral("http"), QStringLiteral("url")},
             {QStringLiteral("use_skill"), QStringLiteral("name")},
+            // What was asked, so that a reopened conversation can show it.
+            {QStringLiteral("ask_user_question"), QStringLiteral("question")},
             {QStringLiteral("memory_append"), QStringLiteral("name")},
     };
     const auto it = keys.constFind(toolName);

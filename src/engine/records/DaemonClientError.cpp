@@ -129,6 +129,30 @@ bool DaemonTransportError::isEngineUnreachable() const
     }
 }
 
+ErrorClass DaemonClientError::errorClass() const
+{
+    switch (m_case) {
+    case Case::serverError:
+        // Status 0: the client's own failure, which its text describes.
+        if (m_status > 0)
+            return {ErrorClass::Kind::engineStatus, m_status};
+        return {};
+    case Case::queueFull:
+        return {ErrorClass::Kind::engineBusy};
+    default:
+        return {};
+    }
+}
+
+ErrorClass DaemonTransportError::errorClass() const
+{
+    // The engine is this computer's: a refused or dropped connection means
+    // it does not run, not that the network is down.
+    if (m_error == QNetworkReply::ConnectionRefusedError)
+        return {ErrorClass::Kind::engineNotRunning};
+    return {ErrorClass::Kind::network, 0, m_error, isTimeout()};
+}
+
 EngineBodyTooLargeError::EngineBodyTooLargeError(qint64 limit)
     : Error(QStringLiteral("The engine's answer is larger than %1 bytes.").arg(limit))
 {

@@ -56,6 +56,8 @@ public:
 
     // The text shown to the user.
     QString errorDescription() const { return message(); }
+    // A server error with its status, a full queue as a busy agent.
+    ErrorClass errorClass() const override;
 
 private:
     DaemonClientError(Case errorCase, QString description);
@@ -92,6 +94,8 @@ public:
     bool isCancelled() const;
     // Nothing listens on the engine's port, or the connection went away.
     bool isEngineUnreachable() const;
+    // Refused or reset: the engine is not running; else the network error.
+    ErrorClass errorClass() const override;
 
 private:
     QNetworkReply::NetworkError m_error;

@@ -436,9 +436,10 @@ QCoro::Task<DaemonClient::StreamHandle> DaemonClient::streamMessage(
         body.insert(u"foreground_hint", foregroundHint->toJson());
     json::insertIfPresent(body, u"idempotency_key", idempotencyKey);
 
-    co_return co_await openTurnStream(streamingRequest(makeURL(EnginePath(u"/message"))),
-                                      json::compactBytes(body), u"SSE request failed"_qs,
-                                      std::make_shared<DataTaskCapturingDelegate>());
+    co_return co_await openTurnStream(
+            streamingRequest(makeURL(EnginePath(u"/message"))), json::compactBytes(body),
+            //: A message could not be sent, and the engine said no more.
+            qtTrId("SSE request failed"), std::make_shared<DataTaskCapturingDelegate>());
 }
 
 QCoro::Task<DaemonClient::StreamHandle>
@@ -567,8 +568,10 @@ DaemonClient::editMessageStream(QString sessionId, qint64 messageIndex, QString 
             makeEditRequest(m_baseURL, sessionId, messageIndex, newContent, content, agent,
                             SkillRecommendationProtocol::deviceID());
     prepared.request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    const StreamHandle handle = co_await openTurnStream(prepared.request, prepared.body,
-                                                        u"Edit request failed"_qs, nullptr);
+    const StreamHandle handle =
+            co_await openTurnStream(prepared.request, prepared.body,
+                                    //: A message's edit failed without a reason.
+                                    qtTrId("Edit request failed"), nullptr);
     co_return handle.stream;
 }
 
@@ -605,9 +608,11 @@ QCoro::Task<> DaemonClient::injectMessage(QString text, QString clientMessageID,
     // The whole answer is read (and discarded) before this returns.
     const EngineAnswer answer = co_await exchange(std::move(request));
     if (!answer.response.isHttp)
-        throw DaemonClientError::serverError(0, u"inject request failed"_qs);
+        //: A message for the running turn could not be handed over.
+        throw DaemonClientError::serverError(0, qtTrId("inject request failed"));
     if (answer.response.statusCode > 399)
-        throw streamError(answer.response.statusCode, answer.body, u"inject failed"_qs);
+        //: The engine refused a message for the running turn without a reason.
+        throw streamError(answer.response.statusCode, answer.body, qtTrId("inject failed"));
 }
 
 } // namespace vantor

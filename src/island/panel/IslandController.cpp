@@ -894,9 +894,15 @@ QString IslandController::pillStatusText() const
     const QList<IslandSession> ordered = m_store.state().orderedSessions();
     if (ordered.isEmpty())
         return qtTrId("island.pill.done");
-    // A finished row's activity is for the row; the pill only says it ended.
-    if (ordered.first().spriteState == IslandSpriteState::done)
+    // A finished row's activity is for the row; the pill only says it ended,
+    // or that the person stopped it.
+    if (ordered.first().spriteState == IslandSpriteState::done) {
+        const IslandSession &row = ordered.first();
+        if (row.stopped)
+            return islandPlainText(
+                    row.activityLine.isEmpty() ? qtTrId("Stopped") : row.activityLine, 140);
         return qtTrId("island.row.finished");
+    }
     return islandPlainText(statusLine(ordered.first()), 140);
 }
 

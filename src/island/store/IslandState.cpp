@@ -304,6 +304,7 @@ bool IslandState::finish(const QString &id, const std::optional<QString> &line,
     if (!line && row.isFinished())
         return false;
     row.spriteState = state;
+    row.stopped = false;
     row.activityLine = line.value_or(QString());
     row.detailLine.reset();
     if (agent)
@@ -320,6 +321,14 @@ bool IslandState::markDone(const QString &id, const std::optional<QString> &line
                            const QDateTime &now)
 {
     return finish(id, line, agent, kind, now, IslandSpriteState::done);
+}
+
+bool IslandState::markStopped(const QString &id, const QString &line, const QDateTime &now)
+{
+    if (!finish(id, line, std::nullopt, std::nullopt, now, IslandSpriteState::done))
+        return false;
+    sessions[indexOf(id)].stopped = true;
+    return true;
 }
 
 bool IslandState::markFailed(const QString &id, const std::optional<QString> &line,

@@ -71,6 +71,8 @@ struct IslandSession
     QDateTime startedAt;
     // When the row last finished.
     std::optional<QDateTime> doneAt;
+    // Done because the person stopped it, not because it finished.
+    bool stopped = false;
     // Which of the four sprite looks the row uses (0...3).
     int spriteVariant = 0;
 
@@ -129,6 +131,8 @@ public:
     bool markDone(const QString &id, const std::optional<QString> &line,
                   const std::optional<QString> &agent, const std::optional<QString> &kind,
                   const QDateTime &now);
+    // Done, with `line`, because the person stopped it.
+    bool markStopped(const QString &id, const QString &line, const QDateTime &now);
     bool markFailed(const QString &id, const std::optional<QString> &line,
                     const std::optional<QString> &agent, const std::optional<QString> &kind,
                     const QDateTime &now);

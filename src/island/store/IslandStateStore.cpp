@@ -339,6 +339,23 @@ void IslandStateStore::markSessionDone(const QString &sessionID,
         play(IslandSoundPlayer::Cue::done);
 }
 
+void IslandStateStore::markSessionStopped(const QString &sessionID, const QString &line)
+{
+    const IslandSession *row = m_state.session(sessionID);
+    const bool wasWorking = row && row->spriteState == IslandSpriteState::working;
+    const bool changed = changeState(
+            [&](IslandState &state) { return state.markStopped(sessionID, line, m_clock.now()); });
+    if (!changed) {
+        HeldFinish finish {IslandSpriteState::done, line, {}, std::nullopt, std::nullopt};
+        finish.stopped = true;
+        holdFinishWhileRequestShown(sessionID, std::move(finish));
+        return;
+    }
+    m_pendingActivity.remove(sessionID);
+    if (wasWorking)
+        play(IslandSoundPlayer::Cue::done);
+}
+
 void IslandStateStore::markSessionPartial(const QString &sessionID,
                                           const std::optional<QString> &preview,
                                           const QString &reason,
@@ -404,7 +421,10 @@ void IslandStateStore::applyHeldFinish(const QString &sessionID)
         markSessionFailed(sessionID, finish.line, finish.agent, finish.kind);
         break;
     default:
-        markSessionDone(sessionID, finish.line, finish.agent, finish.kind);
+        if (finish.stopped)
+            markSessionStopped(sessionID, finish.line.value_or(QString()));
+        else
+            markSessionDone(sessionID, finish.line, finish.agent, finish.kind);
         break;
     }
 }

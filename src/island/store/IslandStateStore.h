@@ -154,6 +154,7 @@ public:
     void markSessionDone(const QString &sessionID, const std::optional<QString> &preview,
                          const std::optional<QString> &agent,
                          const std::optional<QString> &kind) override;
+    void markSessionStopped(const QString &sessionID, const QString &line) override;
     void markSessionPartial(const QString &sessionID, const std::optional<QString> &preview,
                             const QString &reason, const std::optional<QString> &agent,
                             const std::optional<QString> &kind) override;
@@ -298,6 +299,7 @@ private:
         QString reason;
         std::optional<QString> agent;
         std::optional<QString> kind;
+        bool stopped = false;
     };
     QHash<QString, HeldFinish> m_heldFinishes;
     // Holds the finish when the row keeps a request; true when held.

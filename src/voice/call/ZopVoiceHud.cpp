@@ -94,8 +94,13 @@ void ZopVoicePopupController::show(ZopVoiceState state, bool micOff, bool taskPe
     m_shown = true;
     if (!m_panel && m_factory) {
         m_panel = m_factory(m_state);
-        if (m_panel)
+        if (m_panel) {
             m_panel->setContentSize(initialSize);
+            m_panel->setContentResizeHandler([this] {
+                if (m_shown)
+                    layout();
+            });
+        }
     }
     if (!m_panel)
         return;

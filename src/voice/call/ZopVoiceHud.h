@@ -87,6 +87,9 @@ public:
     virtual void orderFront() = 0;
     // Hidden, not destroyed.
     virtual void orderOut() = 0;
+    // Called when the content's own size changes (a hint appears or grows):
+    // the panel is fitted again at once, not at the next show.
+    virtual void setContentResizeHandler(std::function<void()> handler) { (void)handler; }
 };
 
 // The heads-up panel in use: the call shown in the top-right corner of the

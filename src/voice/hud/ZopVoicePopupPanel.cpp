@@ -44,11 +44,43 @@ ZopVoicePopupPanel::~ZopVoicePopupPanel()
     delete m_window;
 }
 
+namespace {
+
+// Rows and columns take their implicit sizes when the window next polishes;
+// the panel is measured before that, so they lay out now, innermost first.
+void polishTree(QQuickItem *item)
+{
+    const QList<QQuickItem *> children = item->childItems();
+    for (QQuickItem *child : children)
+        polishTree(child);
+    item->ensurePolished();
+}
+
+} // namespace
+
 QSizeF ZopVoicePopupPanel::fittingSize() const
 {
     if (!m_view)
         return {};
+    polishTree(m_view);
     return {m_view->implicitWidth(), m_view->implicitHeight()};
+}
+
+void ZopVoicePopupPanel::setContentResizeHandler(std::function<void()> handler)
+{
+    if (!m_view)
+        return;
+    QObject::disconnect(m_view, &QQuickItem::implicitWidthChanged, nullptr, nullptr);
+    QObject::disconnect(m_view, &QQuickItem::implicitHeightChanged, nullptr, nullptr);
+    if (!handler)
+        return;
+    // Queued: the size settles within one change of the state, and the
+    // panel is fitted once after it.
+    const auto fit = [handler] { handler(); };
+    QObject::connect(m_view, &QQuickItem::implicitWidthChanged, m_window, fit,
+                     Qt::QueuedConnection);
+    QObject::connect(m_view, &QQuickItem::implicitHeightChanged, m_window, fit,
+                     Qt::QueuedConnection);
 }
 
 QRect ZopVoicePopupPanel::frame() const

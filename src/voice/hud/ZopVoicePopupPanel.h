@@ -24,6 +24,7 @@ public:
     ~ZopVoicePopupPanel() override;
 
     QSizeF fittingSize() const override;
+    void setContentResizeHandler(std::function<void()> handler) override;
     QRect frame() const override;
     void setContentSize(const QSize &size) override;
     void setOrigin(const QPoint &origin) override;

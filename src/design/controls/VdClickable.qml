@@ -1,0 +1,86 @@
+import QtQuick
+import Vantor.Design
+
+// Anything a person clicks that is drawn by hand rather than as a VdButton: a
+// sidebar row, a card, a pill, a small icon. Tab reaches it, Space and
+// Return activate it, the focus ring shows it has the keyboard, and assistive
+// technology reads its role, name and state and can press it. A click does
+// not take the keyboard from where it is (the composer keeps it).
+Item {
+    id: control
+
+    signal clicked()
+
+    // What assistive technology reads: the visible label, or the tooltip of
+    // an icon.
+    property string accessibleName: ""
+    property string accessibleDescription: ""
+    property int accessibleRole: Accessible.Button
+    property bool checkable: false
+    property bool checked: false
+    property bool selected: false
+    // Off for a caller that handles the pointer itself and only needs the
+    // keyboard and the accessible side.
+    property bool tapEnabled: true
+    // False while the control shows but does nothing (a dimmed button that
+    // keeps its tooltip): neither a click nor a key acts, and Tab passes it.
+    property bool actionable: true
+    property alias focusRadius: ring.targetRadius
+    readonly property alias pressed: tap.pressed
+
+    function activate() {
+        if (enabled && visible && actionable)
+            clicked()
+    }
+
+    activeFocusOnTab: enabled && visible && actionable
+    Accessible.role: accessibleRole
+    Accessible.name: accessibleName
+    Accessible.description: accessibleDescription
+    Accessible.focusable: true
+    Accessible.checkable: checkable
+    Accessible.checked: checked
+    Accessible.selectable: accessibleRole === Accessible.ListItem
+                           || accessibleRole === Accessible.PageTab
+    Accessible.selected: selected
+    Accessible.pressed: tap.pressed
+    Accessible.onPressAction: activate()
+    Accessible.onToggleAction: activate()
+
+    Keys.onSpacePressed: (event) => {
+        event.accepted = true
+        if (!event.isAutoRepeat)
+            activate()
+    }
+    Keys.onReturnPressed: (event) => {
+        event.accepted = true
+        if (!event.isAutoRepeat)
+            activate()
+    }
+    Keys.onEnterPressed: (event) => {
+        event.accepted = true
+        if (!event.isAutoRepeat)
+            activate()
+    }
+
+    // A row of a list: the arrow keys go on to the rows beside it.
+    Keys.onUpPressed: (event) => {
+        event.accepted = accessibleRole === Accessible.ListItem
+                && ring.stepAmongRows(control, false)
+    }
+    Keys.onDownPressed: (event) => {
+        event.accepted = accessibleRole === Accessible.ListItem
+                && ring.stepAmongRows(control, true)
+    }
+
+    TapHandler {
+        id: tap
+        enabled: control.tapEnabled && control.actionable
+        onTapped: control.activate()
+    }
+
+    VdFocusRing {
+        id: ring
+        target: control
+    }
+}

@@ -1,0 +1,102 @@
+import QtQuick
+import Vantor.Design
+
+// The one keyboard focus ring of the application: a ring in the accent
+// colour just outside the control that has the keyboard, in both
+// appearances. It also brings that control into view in the scrolling areas
+// around it, so that Tab never moves the focus onto something out of sight.
+// `shown` says when the control has the keyboard; a control that takes the
+// focus on a click passes its `visualFocus` (keyboard focus only). The ring
+// lies over its parent, which is the target or an item covering it (a
+// control's background). The ring also knows the way through a list: the
+// arrow keys go from a row to the row before or after it in the same list.
+Rectangle {
+    id: ring
+
+    property Item target: parent
+    property bool shown: target !== null && target.activeFocus
+    property real targetRadius: 6
+    // How far outside the control the ring lies.
+    property real gap: 2
+
+    x: -gap - border.width
+    y: -gap - border.width
+    width: target ? target.width + 2 * (gap + border.width) : 0
+    height: target ? target.height + 2 * (gap + border.width) : 0
+    radius: targetRadius > 0 ? targetRadius + gap + border.width : 0
+    z: 1000
+    color: "transparent"
+    border.width: 2
+    border.color: Theme.vdAccent
+    visible: shown
+    Accessible.ignored: true
+
+    onShownChanged: if (shown) reveal()
+
+    // Scrolls every flickable around the target, innermost first, until the
+    // target (with a little room) lies inside it.
+    function reveal() {
+        const margin = 12
+        let inner = target
+        for (let p = target ? target.parent : null; p; p = p.parent) {
+            if (p.contentItem === undefined || p.contentY === undefined
+                    || p.flickableDirection === undefined)
+                continue
+            const place = inner.mapToItem(p.contentItem, 0, 0)
+            const top = place.y - margin
+            const bottom = place.y + inner.height + margin
+            const lowest = p.originY + Math.max(0, p.contentHeight - p.height)
+            if (p.contentHeight > p.height) {
+                if (top < p.contentY)
+                    p.contentY = Math.max(p.originY, top)
+                else if (bottom > p.contentY + p.height)
+                    p.contentY = Math.min(lowest, bottom - p.height)
+            }
+            const left = place.x - margin
+            const right = place.x + inner.width + margin
+            const rightmost = p.originX + Math.max(0, p.contentWidth - p.width)
+            if (p.contentWidth > p.width) {
+                if (left < p.contentX)
+                    p.contentX = Math.max(p.originX, left)
+                else if (right > p.contentX + p.width)
+                    p.contentX = Math.min(rightmost, right - p.width)
+            }
+            inner = p
+        }
+    }
+
+    // The nearest scrolling list around `item`, else its parent.
+    function listAround(item) {
+        for (let p = item.parent; p; p = p.parent) {
+            if (p.contentItem !== undefined && p.contentY !== undefined
+                    && p.flickableDirection !== undefined)
+                return p
+        }
+        return item.parent
+    }
+
+    function isWithin(ancestor, item) {
+        for (let p = item; p; p = p.parent) {
+            if (p === ancestor)
+                return true
+        }
+        return false
+    }
+
+    // Moves the focus from the row `item` to the next (`forward`) or the
+    // previous row of its list; stays at either end.
+    function stepAmongRows(item, forward) {
+        const list = listAround(item)
+        let next = item
+        for (let n = 0; n < 40; ++n) {
+            next = next.nextItemInFocusChain(forward)
+            if (!next || next === item || !isWithin(list, next))
+                return false
+            if (next.accessibleRole === Accessible.ListItem) {
+                next.forceActiveFocus(Qt.TabFocusReason)
+                return true
+            }
+        }
+        return false
+    }
+}

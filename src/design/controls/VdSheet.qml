@@ -1,0 +1,15 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Basic
+import Vantor.Design
+
+// A sheet over the window: modal, over the window's overlay, with the one
+// backdrop every sheet and alert shares (VdBackdrop). Sheets set their own
+// size, padding, background and closing rules; the dimming is the same for
+// all, whatever style the file that declares one imports.
+Popup {
+    parent: Overlay.overlay
+    modal: true
+    Overlay.modal: VdBackdrop {}
+    Overlay.modeless: VdBackdrop {}
+}
