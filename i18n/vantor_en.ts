@@ -9802,5 +9802,41 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Couldn't switch “%1” for the General Agent: %2</source>
         <translation>Couldn't switch “%1” for the General Agent: %2</translation>
     </message>
+    <message id="Another plan change is in progress.">
+        <source>Another plan change is in progress.</source>
+        <translation>Another plan change is in progress.</translation>
+    </message>
+    <message id="Loading your plan…">
+        <source>Loading your plan…</source>
+        <translation>Loading your plan…</translation>
+    </message>
+    <message id="Sign in to change your plan.">
+        <source>Sign in to change your plan.</source>
+        <translation>Sign in to change your plan.</translation>
+    </message>
+    <message id="Your current plan could not be loaded.">
+        <source>Your current plan could not be loaded.</source>
+        <translation>Your current plan could not be loaded.</translation>
+    </message>
+    <message id="Edit request failed">
+        <source>Edit request failed</source>
+        <translation>Edit request failed</translation>
+    </message>
+    <message id="Integration request failed">
+        <source>Integration request failed</source>
+        <translation>Integration request failed</translation>
+    </message>
+    <message id="SSE request failed">
+        <source>SSE request failed</source>
+        <translation>SSE request failed</translation>
+    </message>
+    <message id="inject request failed">
+        <source>inject request failed</source>
+        <translation>The message couldn't be passed to the running task.</translation>
+    </message>
+    <message id="inject failed">
+        <source>inject failed</source>
+        <translation>The engine didn't take the message for the running task.</translation>
+    </message>
 </context>
 </TS>

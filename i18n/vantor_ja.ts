@@ -9792,5 +9792,41 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Couldn't switch “%1” for the General Agent: %2</source>
         <translation>汎用エージェントの「%1」を切り替えられませんでした: %2</translation>
     </message>
+    <message id="Another plan change is in progress.">
+        <source>Another plan change is in progress.</source>
+        <translation>別のプラン変更を処理中です。</translation>
+    </message>
+    <message id="Loading your plan…">
+        <source>Loading your plan…</source>
+        <translation>プランを読み込んでいます…</translation>
+    </message>
+    <message id="Sign in to change your plan.">
+        <source>Sign in to change your plan.</source>
+        <translation>プランを変更するにはサインインしてください。</translation>
+    </message>
+    <message id="Your current plan could not be loaded.">
+        <source>Your current plan could not be loaded.</source>
+        <translation>現在のプランを読み込めませんでした。</translation>
+    </message>
+    <message id="Edit request failed">
+        <source>Edit request failed</source>
+        <translation>編集リクエストに失敗しました</translation>
+    </message>
+    <message id="Integration request failed">
+        <source>Integration request failed</source>
+        <translation>連携のリクエストに失敗しました</translation>
+    </message>
+    <message id="SSE request failed">
+        <source>SSE request failed</source>
+        <translation>イベントストリームのリクエストに失敗しました</translation>
+    </message>
+    <message id="inject request failed">
+        <source>inject request failed</source>
+        <translation>実行中のタスクにメッセージを渡せませんでした。</translation>
+    </message>
+    <message id="inject failed">
+        <source>inject failed</source>
+        <translation>エンジンが実行中のタスクへのメッセージを受け付けませんでした。</translation>
+    </message>
 </context>
 </TS>

@@ -9792,5 +9792,41 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Couldn't switch “%1” for the General Agent: %2</source>
         <translation>无法为通用智能体切换“%1”：%2</translation>
     </message>
+    <message id="Another plan change is in progress.">
+        <source>Another plan change is in progress.</source>
+        <translation>另一项套餐变更正在进行中。</translation>
+    </message>
+    <message id="Loading your plan…">
+        <source>Loading your plan…</source>
+        <translation>正在加载你的套餐…</translation>
+    </message>
+    <message id="Sign in to change your plan.">
+        <source>Sign in to change your plan.</source>
+        <translation>登录后才能更改套餐。</translation>
+    </message>
+    <message id="Your current plan could not be loaded.">
+        <source>Your current plan could not be loaded.</source>
+        <translation>无法加载你当前的套餐。</translation>
+    </message>
+    <message id="Edit request failed">
+        <source>Edit request failed</source>
+        <translation>编辑请求失败</translation>
+    </message>
+    <message id="Integration request failed">
+        <source>Integration request failed</source>
+        <translation>集成请求失败</translation>
+    </message>
+    <message id="SSE request failed">
+        <source>SSE request failed</source>
+        <translation>事件流请求失败</translation>
+    </message>
+    <message id="inject request failed">
+        <source>inject request failed</source>
+        <translation>无法将消息传给正在运行的任务。</translation>
+    </message>
+    <message id="inject failed">
+        <source>inject failed</source>
+        <translation>引擎未接受给正在运行的任务的消息。</translation>
+    </message>
 </context>
 </TS>

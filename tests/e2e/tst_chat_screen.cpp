@@ -281,6 +281,10 @@ private Q_SLOTS:
 
         press(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(visibleItem(root(), u"columnComposer"_qs), 20000);
+        // Keys here are delivered at once, not queued behind the window's
+        // own posted work as the X server's are: wait for the hand-over
+        // (the Ctrl+N journey types through the X server without waiting).
+        QTRY_VERIFY_WITH_TIMEOUT(editor() && editor()->hasActiveFocus(), 20000);
         keys("more");
         QCOMPARE(composerText(), u"more"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(!model().isSending(), 15000);

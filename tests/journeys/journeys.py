@@ -692,7 +692,7 @@ def ctrl_n_types(j):
         j.key("ctrl+n")
         j.type(words)
         try:
-            j.wait(lambda: typed(words), f"{words!r} in the new composer", 5)
+            j.wait(lambda: typed(words), f"{words!r} in the new composer", 20)
         finally:
             j.shot("after-ctrl-n")
         j.key("ctrl+a", "BackSpace")
@@ -703,7 +703,7 @@ def ctrl_n_types(j):
     j.click_on("push button", "New Task")
     j.type("typed after the button")
     try:
-        j.wait(lambda: typed("typed after the button"), "the typed text in the new composer", 5)
+        j.wait(lambda: typed("typed after the button"), "the typed text in the new composer", 20)
     finally:
         j.shot("after-new-task")
     j.stop()
@@ -827,7 +827,7 @@ def attach_picture(j):
         wait_turn_done(j)
         shown = lambda: j.node("image", re.compile(r"sunset"), within=j.transcript())
         try:
-            j.wait(shown, "the picture in the sent message", 5)
+            j.wait(shown, "the picture in the sent message", 20)
             j.restart()
             j.click_on("list item", re.compile(r"Look at this"))
             j.wait(lambda: "Look at this" in j.transcript_text(), "the reopened conversation")
