@@ -59,8 +59,12 @@ QStringList playAnswering(const DaemonClient &client, SSEEventStream &stream,
             const QString requestID = line.section(u'|', 1, 1);
             if (line.startsWith(u"approval|"))
                 co_await client.resolveApproval(requestID, decision);
-            else if (line.startsWith(u"question|"))
-                co_await client.answerQuestion(requestID, u"submit"_qs, {{u"q1"_qs, {choice}}});
+            else if (line.startsWith(u"question|")) {
+                // Made before the co_await: GCC cannot build a braced list
+                // inside a coroutine's await expression.
+                QList<DaemonClient::QuestionAnswer> answers {{u"q1"_qs, QStringList {choice}}};
+                co_await client.answerQuestion(requestID, u"submit"_qs, std::move(answers));
+            }
         }
     };
     QCoro::waitFor(body());

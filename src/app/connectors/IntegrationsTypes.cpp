@@ -184,7 +184,10 @@ ContinuousIntegrationSleeper::ContinuousIntegrationSleeper(platform::Clock &cloc
 QCoro::Task<> ContinuousIntegrationSleeper::sleep(std::chrono::milliseconds duration,
                                                   QObject *context)
 {
-    co_await platform::ClockSleep(*m_clock, duration.count(), context);
+    // The model's polls check their guard after every pause: one whose model
+    // goes ends then instead of waiting for ever.
+    co_await platform::ClockSleep(*m_clock, duration.count(), context,
+                                  platform::ClockSleep::EndsWithContext);
 }
 
 qint64 IntegrationSleeping::monotonicNowMs() const

@@ -142,9 +142,10 @@ SchedulesViewModel::SchedulesViewModel(std::shared_ptr<DaemonClient> client, pla
 
 SchedulesViewModel::~SchedulesViewModel()
 {
-    // The model owns its subscription: nothing listens for it any more.
+    // The model owns its subscription: nothing listens for it any more, and
+    // a loop waiting for events ends here.
     if (m_eventTask)
-        m_eventTask->cancel();
+        m_eventTask->stop();
 }
 
 // ---- Properties: a flag or optional text written with its own value
