@@ -122,8 +122,13 @@ private Q_SLOTS:
 
     void rawValuesRoundTripAndRejectOthers()
     {
-        QCOMPARE(shellsection::allCases().size(), 20);
-        for (ShellSection s : shellsection::allCases())
+        // Every section, once, in declaration order; each raw value (the
+        // stored selection) reads back as its own section.
+        const QList<ShellSection> &all = shellsection::allCases();
+        for (int i = 0; i <= int(Section::settingsRemote); ++i)
+            QCOMPARE(all.value(i, Section::dashboard), Section(i));
+        QCOMPARE(all.size(), int(Section::settingsRemote) + 1);
+        for (ShellSection s : all)
             QCOMPARE(shellsection::fromRawValue(shellsection::rawValue(s)), s);
         QCOMPARE(shellsection::fromRawValue(u"Meeting Settings"_qs), Section::settingsMeetings);
         QCOMPARE(shellsection::fromRawValue(u"Tasks"_qs), Section::messages);
@@ -134,10 +139,17 @@ private Q_SLOTS:
                  u"Meeting settings"_qs);
         QCOMPARE(shellsection::icon(Section::meetings),
                  shellsection::icon(Section::settingsMeetings));
-        int withPane = 0;
-        for (ShellSection s : shellsection::allCases())
-            withPane += shellsection::settingsPane(s).has_value();
-        QCOMPARE(withPane, 7);
+        // Exactly the settings sections open a settings pane.
+        QList<ShellSection> withPane;
+        for (ShellSection s : shellsection::allCases()) {
+            if (shellsection::settingsPane(s))
+                withPane.append(s);
+        }
+        QCOMPARE(withPane,
+                 (QList<ShellSection> {Section::settingsGeneral, Section::settingsAdvanced,
+                                       Section::settingsPermissions, Section::settingsBilling,
+                                       Section::settingsVoice, Section::settingsMeetings,
+                                       Section::settingsRemote}));
     }
 
     void settingsSectionForTab_data()
