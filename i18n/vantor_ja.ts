@@ -9828,5 +9828,81 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>inject failed</source>
         <translation>エンジンが実行中のタスクへのメッセージを受け付けませんでした。</translation>
     </message>
+    <message id="Unknown error">
+        <source>Unknown error</source>
+        <translation>不明なエラー</translation>
+    </message>
+    <message id="Could not load skills list: ">
+        <source>Could not load skills list: </source>
+        <translation>スキルの一覧を読み込めませんでした: </translation>
+    </message>
+    <message id="Failed to update keep-alive: ">
+        <source>Failed to update keep-alive: </source>
+        <translation>接続維持の設定を更新できませんでした: </translation>
+    </message>
+    <message id="Failed to update source profile: ">
+        <source>Failed to update source profile: </source>
+        <translation>元のプロファイルを更新できませんでした: </translation>
+    </message>
+    <message id="Failed to refresh browser clone: ">
+        <source>Failed to refresh browser clone: </source>
+        <translation>ブラウザのコピーを更新できませんでした: </translation>
+    </message>
+    <message id="Failed to reach engine: ">
+        <source>Failed to reach engine: </source>
+        <translation>エンジンに接続できませんでした: </translation>
+    </message>
+    <message id="Failed to configure: ">
+        <source>Failed to configure: </source>
+        <translation>設定できませんでした: </translation>
+    </message>
+    <message id="Cannot reach Vantor Engine: ">
+        <source>Cannot reach Vantor Engine: </source>
+        <translation>Vantor Engine に接続できません: </translation>
+    </message>
+    <message id="Failed to enable ">
+        <source>Failed to enable </source>
+        <translation>有効にできませんでした: </translation>
+    </message>
+    <message id="Failed to disable ">
+        <source>Failed to disable </source>
+        <translation>無効にできませんでした: </translation>
+    </message>
+    <message id="Failed to load MCP config: ">
+        <source>Failed to load MCP config: </source>
+        <translation>MCP の設定を読み込めませんでした: </translation>
+    </message>
+    <message id="Failed to refresh MCP status: ">
+        <source>Failed to refresh MCP status: </source>
+        <translation>MCP の状態を更新できませんでした: </translation>
+    </message>
+    <message id="OAuth timed out — if the workspace is already connected, it should appear above">
+        <source>OAuth timed out — if the workspace is already connected, it should appear above</source>
+        <translation>OAuth がタイムアウトしました。ワークスペースが既に接続されていれば、上に表示されます</translation>
+    </message>
+    <message id="OAuth timed out — try again">
+        <source>OAuth timed out — try again</source>
+        <translation>OAuth がタイムアウトしました。もう一度お試しください</translation>
+    </message>
+    <message id="Couldn&#x27;t load skill details">
+        <source>Couldn't load skill details</source>
+        <translation>スキルの詳細を読み込めませんでした</translation>
+    </message>
+    <message id="Install failed">
+        <source>Install failed</source>
+        <translation>インストールに失敗しました</translation>
+    </message>
+    <message id="Failed to load skills: ">
+        <source>Failed to load skills: </source>
+        <translation>スキルを読み込めませんでした: </translation>
+    </message>
+    <message id="Couldn&#x27;t check skill usage — try again">
+        <source>Couldn't check skill usage — try again</source>
+        <translation>スキルの使用状況を確認できませんでした。もう一度お試しください</translation>
+    </message>
+    <message id="Uninstall failed: ">
+        <source>Uninstall failed: </source>
+        <translation>アンインストールに失敗しました: </translation>
+    </message>
 </context>
 </TS>

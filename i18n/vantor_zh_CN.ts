@@ -9828,5 +9828,81 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>inject failed</source>
         <translation>引擎未接受给正在运行的任务的消息。</translation>
     </message>
+    <message id="Unknown error">
+        <source>Unknown error</source>
+        <translation>未知错误</translation>
+    </message>
+    <message id="Could not load skills list: ">
+        <source>Could not load skills list: </source>
+        <translation>无法加载技能列表: </translation>
+    </message>
+    <message id="Failed to update keep-alive: ">
+        <source>Failed to update keep-alive: </source>
+        <translation>无法更新保持连接设置: </translation>
+    </message>
+    <message id="Failed to update source profile: ">
+        <source>Failed to update source profile: </source>
+        <translation>无法更新源配置文件: </translation>
+    </message>
+    <message id="Failed to refresh browser clone: ">
+        <source>Failed to refresh browser clone: </source>
+        <translation>无法刷新浏览器副本: </translation>
+    </message>
+    <message id="Failed to reach engine: ">
+        <source>Failed to reach engine: </source>
+        <translation>无法连接引擎: </translation>
+    </message>
+    <message id="Failed to configure: ">
+        <source>Failed to configure: </source>
+        <translation>配置失败: </translation>
+    </message>
+    <message id="Cannot reach Vantor Engine: ">
+        <source>Cannot reach Vantor Engine: </source>
+        <translation>无法连接 Vantor Engine: </translation>
+    </message>
+    <message id="Failed to enable ">
+        <source>Failed to enable </source>
+        <translation>无法启用 </translation>
+    </message>
+    <message id="Failed to disable ">
+        <source>Failed to disable </source>
+        <translation>无法停用 </translation>
+    </message>
+    <message id="Failed to load MCP config: ">
+        <source>Failed to load MCP config: </source>
+        <translation>无法加载 MCP 配置: </translation>
+    </message>
+    <message id="Failed to refresh MCP status: ">
+        <source>Failed to refresh MCP status: </source>
+        <translation>无法刷新 MCP 状态: </translation>
+    </message>
+    <message id="OAuth timed out — if the workspace is already connected, it should appear above">
+        <source>OAuth timed out — if the workspace is already connected, it should appear above</source>
+        <translation>OAuth 超时 — 如果工作区已连接,它会显示在上方</translation>
+    </message>
+    <message id="OAuth timed out — try again">
+        <source>OAuth timed out — try again</source>
+        <translation>OAuth 超时 — 请重试</translation>
+    </message>
+    <message id="Couldn&#x27;t load skill details">
+        <source>Couldn't load skill details</source>
+        <translation>无法加载技能详情</translation>
+    </message>
+    <message id="Install failed">
+        <source>Install failed</source>
+        <translation>安装失败</translation>
+    </message>
+    <message id="Failed to load skills: ">
+        <source>Failed to load skills: </source>
+        <translation>无法加载技能: </translation>
+    </message>
+    <message id="Couldn&#x27;t check skill usage — try again">
+        <source>Couldn't check skill usage — try again</source>
+        <translation>无法检查技能的使用情况 — 请重试</translation>
+    </message>
+    <message id="Uninstall failed: ">
+        <source>Uninstall failed: </source>
+        <translation>卸载失败: </translation>
+    </message>
 </context>
 </TS>

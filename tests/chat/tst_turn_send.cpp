@@ -912,9 +912,18 @@ private Q_SLOTS:
             QCOMPARE(m.error(), OptionalString(error));
         } else {
             QVERIFY(m.error());
-            if (how == u"refused")
+            if (how == u"refused") {
                 QVERIFY2(m.error()->contains(u"boom"_qs), qPrintable(*m.error()));
+                // The toast reads the engine's status, not the text's words.
+                const std::optional<design::PresentedError> presented = m.errorPresentation();
+                QVERIFY(presented);
+                QCOMPARE(presented->classKey, u"http.daemon.500"_qs);
+                QCOMPARE(presented->originalText, *m.error());
+            }
         }
+        // An error the engine's stream reported is a text of its own.
+        if (how == u"error")
+            QVERIFY(!m.errorPresentation());
         QCOMPARE(finishKinds(f.island, u"fails"_qs).value(0), Finish::Kind::failed);
         QVERIFY(!m.streamingStatus());
         // The echo stays; nothing of the turn runs on.

@@ -31,7 +31,7 @@ QString updateFailureText(std::exception_ptr failure)
     } catch (const std::exception &e) {
         return describeError(e);
     } catch (...) {
-        return QStringLiteral("Unknown error");
+        return qtTrId("Unknown error");
     }
 }
 

@@ -30,7 +30,7 @@ QString descriptionOf(std::exception_ptr failure)
     } catch (const std::exception &e) {
         return describeError(e);
     } catch (...) {
-        return QStringLiteral("Unknown error");
+        return qtTrId("Unknown error");
     }
 }
 
@@ -658,7 +658,8 @@ QCoro::Task<> AgentEditorViewModel::load(QString name)
             setIsLoading(false);
             co_return;
         }
-        setError(QString(u"Could not load skills list: "_qs + descriptionOf(failure)));
+        //: The editor could not read the installed skills; the failure follows.
+        setError(QString(qtTrId("Could not load skills list: ") + descriptionOf(failure)));
     }
 
     QCoro::Task<bool> mcp = loadMCPServerStateOf(generation);

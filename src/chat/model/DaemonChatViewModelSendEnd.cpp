@@ -232,7 +232,7 @@ void DaemonChatViewModel::failTurn(TurnContext &turn, std::exception_ptr error)
         }
         default:
             if (shown && !cancelled)
-                setError(description);
+                setFailure(description, error);
             keepOffScreen([&](InFlightSessionState &s) { s.error = description; });
             break;
         }
@@ -253,7 +253,7 @@ void DaemonChatViewModel::failTurn(TurnContext &turn, std::exception_ptr error)
         if (!cancelled) {
             turn.failure = error;
             if (shown)
-                setError(description);
+                setFailure(description, error);
             reconcilePendingSessionIfResolved(turn.loopKey);
         }
         refreshIsCancelling();
