@@ -9904,5 +9904,45 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Uninstall failed: </source>
         <translation>アンインストールに失敗しました: </translation>
     </message>
+    <message id="Failed to read HEARTBEAT.md: ">
+        <source>Failed to read HEARTBEAT.md: </source>
+        <translation>HEARTBEAT.md を読み込めませんでした: </translation>
+    </message>
+    <message id="The agent&#x27;s configuration cannot be written">
+        <source>The agent's configuration cannot be written</source>
+        <translation>エージェントの設定を書き込めません</translation>
+    </message>
+    <message id="Daemon: ">
+        <source>Daemon: </source>
+        <translation>エンジン: </translation>
+    </message>
+    <message id="Window not found (%1)">
+        <source>Window not found (%1)</source>
+        <translation>ウィンドウが見つかりません (%1)</translation>
+    </message>
+    <message id="Capture failed: ">
+        <source>Capture failed: </source>
+        <translation>キャプチャに失敗しました: </translation>
+    </message>
+    <message id="Agent is busy, try again in a moment">
+        <source>Agent is busy, try again in a moment</source>
+        <translation>エージェントが処理中です。少し待ってからもう一度お試しください</translation>
+    </message>
+    <message id="Screenshot not supported by the current engine version">
+        <source>Screenshot not supported by the current engine version</source>
+        <translation>現在のエンジンのバージョンはスクリーンショットに対応していません</translation>
+    </message>
+    <message id="Screen Recording permission is required">
+        <source>Screen Recording permission is required</source>
+        <translation>画面収録の権限が必要です</translation>
+    </message>
+    <message id="The previous delivery attempt failed">
+        <source>The previous delivery attempt failed</source>
+        <translation>前回の送信に失敗しました</translation>
+    </message>
+    <message id="The previous delivery attempt is still unresolved">
+        <source>The previous delivery attempt is still unresolved</source>
+        <translation>前回の送信がまだ完了していません</translation>
+    </message>
 </context>
 </TS>

@@ -9904,5 +9904,45 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Uninstall failed: </source>
         <translation>卸载失败: </translation>
     </message>
+    <message id="Failed to read HEARTBEAT.md: ">
+        <source>Failed to read HEARTBEAT.md: </source>
+        <translation>无法读取 HEARTBEAT.md: </translation>
+    </message>
+    <message id="The agent&#x27;s configuration cannot be written">
+        <source>The agent's configuration cannot be written</source>
+        <translation>无法写入 Agent 的配置</translation>
+    </message>
+    <message id="Daemon: ">
+        <source>Daemon: </source>
+        <translation>引擎: </translation>
+    </message>
+    <message id="Window not found (%1)">
+        <source>Window not found (%1)</source>
+        <translation>找不到窗口 (%1)</translation>
+    </message>
+    <message id="Capture failed: ">
+        <source>Capture failed: </source>
+        <translation>截取失败: </translation>
+    </message>
+    <message id="Agent is busy, try again in a moment">
+        <source>Agent is busy, try again in a moment</source>
+        <translation>Agent 正忙,请稍后再试</translation>
+    </message>
+    <message id="Screenshot not supported by the current engine version">
+        <source>Screenshot not supported by the current engine version</source>
+        <translation>当前引擎版本不支持截图</translation>
+    </message>
+    <message id="Screen Recording permission is required">
+        <source>Screen Recording permission is required</source>
+        <translation>需要屏幕录制权限</translation>
+    </message>
+    <message id="The previous delivery attempt failed">
+        <source>The previous delivery attempt failed</source>
+        <translation>上一次发送失败</translation>
+    </message>
+    <message id="The previous delivery attempt is still unresolved">
+        <source>The previous delivery attempt is still unresolved</source>
+        <translation>上一次发送尚未完成</translation>
+    </message>
 </context>
 </TS>

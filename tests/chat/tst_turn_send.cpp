@@ -1054,6 +1054,11 @@ private Q_SLOTS:
         QVERIFY(m.inFlightSessionStates().value(u"session:off-a"_qs).error);
         test::wait(m.resumeSession(u"off-a"_qs, SessionScope::named(u"writer"_qs)));
         QVERIFY(m.error());
+        // The failure came back with its class: the stream the engine cut
+        // off reads as a lost connection, as it would have on screen.
+        QVERIFY(m.errorPresentation());
+        QCOMPARE(m.errorPresentation()->classKey, u"network.connection-lost"_qs);
+        QCOMPARE(m.errorPresentation()->originalText, *m.error());
         verifyNothingHeld(f);
     }
 

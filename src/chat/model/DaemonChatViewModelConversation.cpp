@@ -51,10 +51,11 @@ void DaemonChatViewModel::restoreInFlightState(const QString &key)
     const bool keptFailure = saved.error || saved.creditsError;
     if (keptFailure) {
         if (saved.error)
-            setError(saved.error);
+            setFailure(*saved.error, saved.failure);
         if (saved.creditsError)
             setCreditsError(saved.creditsError);
         m_inFlightSessionStates[key].error.reset();
+        m_inFlightSessionStates[key].failure = nullptr;
         m_inFlightSessionStates[key].creditsError.reset();
     }
     if (!waitsForUser && !saved.streamingStatus && !saved.isStreamActive && !saved.isSending

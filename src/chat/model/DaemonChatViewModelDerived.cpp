@@ -361,7 +361,8 @@ QCoro::Task<> DaemonChatViewModel::loadAgents()
                            .text();
         m_lastAgentLoadFailed = true;
         setAgents(agents);
-        setFailure(QString(u"Daemon: " + *failure), caught);
+        //: The agents could not be read from the engine; the failure follows.
+        setFailure(QString(qtTrId("Daemon: ") + *failure), caught);
         setIsInitialAgentLoadComplete(true);
         co_return;
     }

@@ -150,7 +150,7 @@ void DaemonChatViewModel::failTurn(TurnContext &turn, std::exception_ptr error)
     } catch (const std::exception &failure) {
         description = QString::fromUtf8(failure.what());
     } catch (...) {
-        description = QStringLiteral("unknown error");
+        description = qtTrId("Unknown error");
     }
 
     const bool cancelled = m_streamCancellationTracker.isCancelling(turn.token);
@@ -206,7 +206,10 @@ void DaemonChatViewModel::failTurn(TurnContext &turn, std::exception_ptr error)
         case DaemonClientError::Case::quotaExceeded:
             if (shown)
                 setQuotaError(clientError->quotaError());
-            keepOffScreen([&](InFlightSessionState &s) { s.error = description; });
+            keepOffScreen([&](InFlightSessionState &s) {
+                s.error = description;
+                s.failure = error;
+            });
             break;
         case DaemonClientError::Case::creditsExhausted: {
             const CreditsError credits = clientError->creditsError().value_or(CreditsError {});
@@ -233,7 +236,10 @@ void DaemonChatViewModel::failTurn(TurnContext &turn, std::exception_ptr error)
         default:
             if (shown && !cancelled)
                 setFailure(description, error);
-            keepOffScreen([&](InFlightSessionState &s) { s.error = description; });
+            keepOffScreen([&](InFlightSessionState &s) {
+                s.error = description;
+                s.failure = error;
+            });
             break;
         }
         // A refill retry sends the message again by itself.
@@ -249,7 +255,10 @@ void DaemonChatViewModel::failTurn(TurnContext &turn, std::exception_ptr error)
     } else {
         if (state)
             endTrailingToolBlock(state->messages, now);
-        keepOffScreen([&](InFlightSessionState &s) { s.error = description; });
+        keepOffScreen([&](InFlightSessionState &s) {
+            s.error = description;
+            s.failure = error;
+        });
         if (!cancelled) {
             turn.failure = error;
             if (shown)
