@@ -183,9 +183,12 @@ private Q_SLOTS:
         QCOMPARE(with.size(), 7);
         QCOMPARE(with.at(2), Section::projects);
         QCOMPARE(with.at(3), Section::schedules);
-        QCOMPARE(shellsection::settingsSections().size(), 5);
-        QVERIFY(!shellsection::settingsSections().contains(Section::settingsAdvanced));
-        QVERIFY(!shellsection::settingsSections().contains(Section::settingsRemote));
+        // The settings sidebar's rows, in order; the advanced pane lives on
+        // the general row and remote control has no row.
+        QCOMPARE(shellsection::settingsSections(),
+                 (QList<Section> {Section::settingsGeneral, Section::settingsVoice,
+                                  Section::settingsMeetings, Section::settingsPermissions,
+                                  Section::settingsBilling}));
         QCOMPARE(shellsection::modeOf(Section::agents, false), Mode::customize);
         QCOMPARE(shellsection::modeOf(Section::settingsVoice, false), Mode::settings);
         QCOMPARE(shellsection::modeOf(Section::projects, false), std::nullopt);
