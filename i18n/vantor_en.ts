@@ -9954,5 +9954,89 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>The previous delivery attempt is still unresolved</source>
         <translation>The previous delivery attempt is still unresolved</translation>
     </message>
+    <message id="Stopped after %1 s without finishing">
+        <source>Stopped after %1 s without finishing</source>
+        <translation>Stopped after %1 s without finishing</translation>
+    </message>
+    <message id="Browser automation clone refreshed">
+        <source>Browser automation clone refreshed</source>
+        <translation>Browser automation clone refreshed</translation>
+    </message>
+    <message id="Failed to install @playwright/mcp: ">
+        <source>Failed to install @playwright/mcp: </source>
+        <translation>Failed to install @playwright/mcp: </translation>
+    </message>
+    <message id="Slack authorization was cancelled">
+        <source>Slack authorization was cancelled</source>
+        <translation>Slack authorization was cancelled</translation>
+    </message>
+    <message id="Slack rejected the requested permissions — contact support">
+        <source>Slack rejected the requested permissions — contact support</source>
+        <translation>Slack rejected the requested permissions — contact support</translation>
+    </message>
+    <message id="The selected Slack workspace is not available">
+        <source>The selected Slack workspace is not available</source>
+        <translation>The selected Slack workspace is not available</translation>
+    </message>
+    <message id="Slack is experiencing issues — please try again later">
+        <source>Slack is experiencing issues — please try again later</source>
+        <translation>Slack is experiencing issues — please try again later</translation>
+    </message>
+    <message id="Slack authorization failed — please try again">
+        <source>Slack authorization failed — please try again</source>
+        <translation>Slack authorization failed — please try again</translation>
+    </message>
+    <message id="Failed to save workspace connection — please try again">
+        <source>Failed to save workspace connection — please try again</source>
+        <translation>Failed to save workspace connection — please try again</translation>
+    </message>
+    <message id="This workspace is already connected to a different account">
+        <source>This workspace is already connected to a different account</source>
+        <translation>This workspace is already connected to a different account</translation>
+    </message>
+    <message id="Slack authorization failed: ">
+        <source>Slack authorization failed: </source>
+        <translation>Slack authorization failed: </translation>
+    </message>
+    <message id="The file could not be read.">
+        <source>The file could not be read.</source>
+        <translation>The file could not be read.</translation>
+    </message>
+    <message id="Failed to create API key">
+        <source>Failed to create API key</source>
+        <translation>Failed to create API key</translation>
+    </message>
+    <message id="No available port for OAuth callback (8000-8100 all in use)">
+        <source>No available port for OAuth callback (8000-8100 all in use)</source>
+        <translation>No available port for OAuth callback (8000-8100 all in use)</translation>
+    </message>
+    <message id="Authentication timed out">
+        <source>Authentication timed out</source>
+        <translation>Authentication timed out</translation>
+    </message>
+    <message id="Failed to build OAuth URL">
+        <source>Failed to build OAuth URL</source>
+        <translation>Failed to build OAuth URL</translation>
+    </message>
+    <message id="Invalid endpoint URL">
+        <source>Invalid endpoint URL</source>
+        <translation>Invalid endpoint URL</translation>
+    </message>
+    <message id="No HTTP response">
+        <source>No HTTP response</source>
+        <translation>No HTTP response</translation>
+    </message>
+    <message id="This conversation cannot be branched at that message">
+        <source>This conversation cannot be branched at that message</source>
+        <translation>This conversation cannot be branched at that message</translation>
+    </message>
+    <message id="Side chat request failed">
+        <source>Side chat request failed</source>
+        <translation>Side chat request failed</translation>
+    </message>
+    <message id="&quot;%1&quot; is already connected to a different account">
+        <source>"%1" is already connected to a different account</source>
+        <translation>"%1" is already connected to a different account</translation>
+    </message>
 </context>
 </TS>

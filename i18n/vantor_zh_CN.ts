@@ -9944,5 +9944,89 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>The previous delivery attempt is still unresolved</source>
         <translation>上一次发送尚未完成</translation>
     </message>
+    <message id="Stopped after %1 s without finishing">
+        <source>Stopped after %1 s without finishing</source>
+        <translation>%1 秒后仍未完成,已停止</translation>
+    </message>
+    <message id="Browser automation clone refreshed">
+        <source>Browser automation clone refreshed</source>
+        <translation>浏览器自动化副本已刷新</translation>
+    </message>
+    <message id="Failed to install @playwright/mcp: ">
+        <source>Failed to install @playwright/mcp: </source>
+        <translation>无法安装 @playwright/mcp: </translation>
+    </message>
+    <message id="Slack authorization was cancelled">
+        <source>Slack authorization was cancelled</source>
+        <translation>Slack 授权已取消</translation>
+    </message>
+    <message id="Slack rejected the requested permissions — contact support">
+        <source>Slack rejected the requested permissions — contact support</source>
+        <translation>Slack 拒绝了所请求的权限 — 请联系支持</translation>
+    </message>
+    <message id="The selected Slack workspace is not available">
+        <source>The selected Slack workspace is not available</source>
+        <translation>所选的 Slack 工作区不可用</translation>
+    </message>
+    <message id="Slack is experiencing issues — please try again later">
+        <source>Slack is experiencing issues — please try again later</source>
+        <translation>Slack 出现问题 — 请稍后重试</translation>
+    </message>
+    <message id="Slack authorization failed — please try again">
+        <source>Slack authorization failed — please try again</source>
+        <translation>Slack 授权失败 — 请重试</translation>
+    </message>
+    <message id="Failed to save workspace connection — please try again">
+        <source>Failed to save workspace connection — please try again</source>
+        <translation>无法保存工作区连接 — 请重试</translation>
+    </message>
+    <message id="This workspace is already connected to a different account">
+        <source>This workspace is already connected to a different account</source>
+        <translation>此工作区已连接到其他账户</translation>
+    </message>
+    <message id="Slack authorization failed: ">
+        <source>Slack authorization failed: </source>
+        <translation>Slack 授权失败: </translation>
+    </message>
+    <message id="The file could not be read.">
+        <source>The file could not be read.</source>
+        <translation>无法读取该文件。</translation>
+    </message>
+    <message id="Failed to create API key">
+        <source>Failed to create API key</source>
+        <translation>无法创建 API 密钥</translation>
+    </message>
+    <message id="No available port for OAuth callback (8000-8100 all in use)">
+        <source>No available port for OAuth callback (8000-8100 all in use)</source>
+        <translation>没有可用于 OAuth 回调的端口 (8000-8100 均被占用)</translation>
+    </message>
+    <message id="Authentication timed out">
+        <source>Authentication timed out</source>
+        <translation>认证超时</translation>
+    </message>
+    <message id="Failed to build OAuth URL">
+        <source>Failed to build OAuth URL</source>
+        <translation>无法生成 OAuth 地址</translation>
+    </message>
+    <message id="Invalid endpoint URL">
+        <source>Invalid endpoint URL</source>
+        <translation>端点地址无效</translation>
+    </message>
+    <message id="No HTTP response">
+        <source>No HTTP response</source>
+        <translation>没有 HTTP 响应</translation>
+    </message>
+    <message id="This conversation cannot be branched at that message">
+        <source>This conversation cannot be branched at that message</source>
+        <translation>无法从该消息分支此对话</translation>
+    </message>
+    <message id="Side chat request failed">
+        <source>Side chat request failed</source>
+        <translation>侧边对话请求失败</translation>
+    </message>
+    <message id="&quot;%1&quot; is already connected to a different account">
+        <source>"%1" is already connected to a different account</source>
+        <translation>“%1”已连接到其他账户</translation>
+    </message>
 </context>
 </TS>

@@ -41,7 +41,8 @@ bool hasProfileText(const std::optional<QString> &text)
 
 QString stoppedShellRunText(const std::chrono::milliseconds limit)
 {
-    return QStringLiteral("Stopped after %1 s without finishing").arg(limit.count() / 1000.0);
+    //: A setup command ran out of time; its limit in seconds.
+    return qtTrId("Stopped after %1 s without finishing").arg(limit.count() / 1000.0);
 }
 
 } // namespace
@@ -215,7 +216,8 @@ QCoro::Task<> IntegrationsViewModel::refreshBrowserClone()
         co_return;
     if (state) {
         setChromeProfileState(std::move(state));
-        setSaveMessage(QStringLiteral("Browser automation clone refreshed"));
+        //: The browser profile the agent uses was copied again.
+        setSaveMessage(qtTrId("Browser automation clone refreshed"));
     } else if (failure && !isCancelledRequest(failure)) {
         setFailure(qtTrId("Failed to refresh browser clone: ") + describeError(failure), failure);
     }
@@ -553,8 +555,7 @@ QCoro::Task<> IntegrationsViewModel::runBrowserSetup(IntegrationTaskHandle task)
         if (stopped())
             co_return;
         if (!result.success) {
-            failBrowserSetup(QStringLiteral("Failed to install @playwright/mcp: ") + result.output,
-                             false);
+            failBrowserSetup(qtTrId("Failed to install @playwright/mcp: ") + result.output, false);
             co_return;
         }
         const QString installed = prefix + QStringLiteral("/node_modules/.bin/playwright-mcp");
