@@ -22,6 +22,7 @@
 #include "core/Message.h"
 #include "core/SessionResources.h"
 #include "design/feedback/ErrorPresenter.h"
+#include "design/feedback/KeptFailure.h"
 #include "design/markdown/MarkdownCache.h"
 #include "design/markdown/SourcesParser.h"
 #include "engine/agents/AgentGuides.h"
@@ -442,6 +443,8 @@ public:
     // A failure for the screen: `error` becomes its text, and the words a
     // person reads are chosen from its class (design::ErrorPresenter).
     void setFailure(const std::exception &failure);
+    // The same for a failure shown inside a text of the model's own.
+    void setFailure(const QString &text, const std::exception_ptr &failure);
     // The presentation of the failure behind `error`; none when `error` was
     // set as a text (or changed since).
     std::optional<design::PresentedError> errorPresentation() const;
@@ -2017,7 +2020,7 @@ private:
     QHash<QString, TaskHandle> m_skillRecommendationExpiryTasks;
     QHash<QString, QList<ParsedCitation>> m_messageCitations;
     // The text of the failure presented, with its presentation.
-    std::optional<std::pair<QString, design::PresentedError>> m_errorPresentation;
+    design::KeptFailure m_errorPresentation;
     qint64 m_selectAgentGeneration = 0;
     qint64 m_sessionLoadGeneration = 0;
     std::optional<DraftCarry> m_authorizedComposerDraftCarry;
