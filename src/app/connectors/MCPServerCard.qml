@@ -199,7 +199,7 @@ Rectangle {
         VdSwitch {
             objectName: "mcpServerSwitch_" + card.server.name
             // The card's title says what the switch turns on and off.
-            Accessible.name: card.server.title || card.server.name
+            Accessible.name: card.server.title || card.server.name || ""
             checked: card.server.switchOn === true
             onToggled: {
                 const wanted = checked

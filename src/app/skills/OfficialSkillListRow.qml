@@ -89,12 +89,7 @@ Item {
         id: hover
         cursorShape: Qt.PointingHandCursor
     }
-    VdClickable {
-        anchors.fill: parent
-        accessibleRole: Accessible.ListItem
-        accessibleName: row.skill.name || ""
-        accessibleDescription: row.skill.description || ""
-        selected: row.isSelected
-        onClicked: row.tapped()
+    TapHandler {
+        onTapped: row.tapped()
     }
 }

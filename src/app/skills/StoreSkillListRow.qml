@@ -105,12 +105,7 @@ Item {
         id: hover
         cursorShape: Qt.PointingHandCursor
     }
-    VdClickable {
-        anchors.fill: parent
-        accessibleRole: Accessible.ListItem
-        accessibleName: row.entry.name || ""
-        accessibleDescription: row.entry.description || ""
-        selected: row.isSelected
-        onClicked: row.tapped()
+    TapHandler {
+        onTapped: row.tapped()
     }
 }
