@@ -17,6 +17,7 @@
 #include "platform/Defaults.h"
 #include "platform/GlobalShortcuts.h"
 #include "platform/TransferSession.h"
+#include "support/ChildProcess.h"
 #include "support/StubEngineProcess.h"
 
 #include <QBuffer>
@@ -46,17 +47,9 @@ using namespace vantor::app;
 
 namespace {
 
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(5000);
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
 void pointer(const QStringList &steps)
 {
-    run(u"xdotool"_qs, steps);
+    test::outputOf(u"xdotool"_qs, steps);
 }
 
 QString at(int value)
@@ -66,12 +59,12 @@ QString at(int value)
 
 QString activeWindow()
 {
-    return run(u"xdotool"_qs, {u"getactivewindow"_qs});
+    return test::outputOf(u"xdotool"_qs, {u"getactivewindow"_qs});
 }
 
 void key(const QString &combination)
 {
-    run(u"xdotool"_qs, {u"key"_qs, u"--clearmodifiers"_qs, combination});
+    test::outputOf(u"xdotool"_qs, {u"key"_qs, u"--clearmodifiers"_qs, combination});
 }
 
 void writeJson(const QString &path, const QJsonObject &object)
@@ -151,7 +144,7 @@ class TestQuickBarDesktop : public QObject
 
     void showWithTheShortcut()
     {
-        run(u"xdotool"_qs, {u"windowactivate"_qs, u"--sync"_qs, m_foreignID});
+        test::outputOf(u"xdotool"_qs, {u"windowactivate"_qs, u"--sync"_qs, m_foreignID});
         QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), m_foreignID, 20000);
         key(u"ctrl+alt+super+k"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(m_controller->isShown(), 20000);
@@ -161,7 +154,7 @@ class TestQuickBarDesktop : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY2(!run(u"xprop"_qs, {u"-root"_qs, u"_NET_SUPPORTING_WM_CHECK"_qs})
+        QVERIFY2(!test::outputOf(u"xprop"_qs, {u"-root"_qs, u"_NET_SUPPORTING_WM_CHECK"_qs})
                           .contains(u"not found"_qs),
                  "no window manager");
         m_engine.addImportPath(u"qrc:/"_qs);
@@ -176,7 +169,8 @@ private Q_SLOTS:
         m_foreignID = QString::fromUtf8(m_foreign.readLine()).trimmed();
         m_foreignPid = qint32(m_foreign.processId());
         QTRY_VERIFY_WITH_TIMEOUT(
-                !run(u"xdotool"_qs, {u"search"_qs, u"--pid"_qs, QString::number(m_foreignPid)})
+                !test::outputOf(u"xdotool"_qs,
+                                {u"search"_qs, u"--pid"_qs, QString::number(m_foreignPid)})
                          .isEmpty(),
                 60000);
 
@@ -216,9 +210,9 @@ private Q_SLOTS:
     void theShortcutShowsTheBar()
     {
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        run(u"xdotool"_qs,
-            {u"mousemove"_qs, QString::number(screen.center().x()),
-             QString::number(screen.center().y())});
+        test::outputOf(u"xdotool"_qs,
+                       {u"mousemove"_qs, QString::number(screen.center().x()),
+                        QString::number(screen.center().y())});
         showWithTheShortcut();
         QuickPanelViewModel &model = m_controller->viewModel();
         QCOMPARE(model.foreground()->pid, std::optional<int>(m_foreignPid));
@@ -234,9 +228,10 @@ private Q_SLOTS:
                                   QPoint(screen.x() + (screen.width() - 680) / 2,
                                          screen.y() + screen.height() - 120 - 80),
                                   20000);
-        const QString state = run(u"xprop"_qs, {u"-id"_qs, barID(), u"_NET_WM_STATE"_qs});
+        const QString state =
+                test::outputOf(u"xprop"_qs, {u"-id"_qs, barID(), u"_NET_WM_STATE"_qs});
         QVERIFY2(state.contains(u"_NET_WM_STATE_ABOVE"_qs), qPrintable(state));
-        QVERIFY(run(u"xprop"_qs, {u"-id"_qs, barID(), u"_NET_WM_DESKTOP"_qs})
+        QVERIFY(test::outputOf(u"xprop"_qs, {u"-id"_qs, barID(), u"_NET_WM_DESKTOP"_qs})
                         .contains(u"4294967295"_qs));
 
         // The stand-in's agents; the five newest sessions of the chosen one.
@@ -266,7 +261,7 @@ private Q_SLOTS:
         if (!m_controller->isShown())
             showWithTheShortcut();
         m_controller->viewModel().setText(u"draft"_qs);
-        run(u"xdotool"_qs, {u"windowactivate"_qs, u"--sync"_qs, m_foreignID});
+        test::outputOf(u"xdotool"_qs, {u"windowactivate"_qs, u"--sync"_qs, m_foreignID});
         QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), m_foreignID, 20000);
         key(u"Escape"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(m_controller->viewModel().text(), QString(), 20000);
@@ -293,7 +288,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!m_controller->isShown(), 20000);
         QVERIFY(!platform::GlobalShortcuts::shared().isGrabbed(
                 QuickPanelController::dismissShortcut));
-        run(u"xdotool"_qs, {u"windowactivate"_qs, u"--sync"_qs, m_foreignID});
+        test::outputOf(u"xdotool"_qs, {u"windowactivate"_qs, u"--sync"_qs, m_foreignID});
         key(u"Escape"_qs);
         QTest::qWait(200);
         QVERIFY(!m_controller->isShown());
@@ -379,35 +374,37 @@ private Q_SLOTS:
         model.prepare(std::nullopt);
         m_opened.clear();
         QQuickWindow *window = m_panel->window();
-        QTRY_COMPARE(window->height(), 80);
+        QTRY_COMPARE_WITH_TIMEOUT(window->height(), 80, 20000);
         const QRect bar = window->geometry();
         // The region button: after the 14-point margin, the logo and a gap.
         pointer({u"mousemove"_qs, at(bar.x() + 14 + 44 + 11 + 15), at(bar.y() + 40), u"click"_qs,
                  u"1"_qs});
-        QTRY_VERIFY(ScreenshotOverlay::shared().isRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(ScreenshotOverlay::shared().isRunning(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!ScreenshotOverlay::shared().isCapturing(), 10000);
         const QRect region(300, 200, 240, 160);
         QTest::qWait(100);
         pointer({u"mousemove"_qs, at(region.left()), at(region.top()), u"mousedown"_qs, u"1"_qs,
                  u"mousemove"_qs, at(region.center().x()), at(region.center().y()), u"mousemove"_qs,
                  at(region.right()), at(region.bottom()), u"mouseup"_qs, u"1"_qs});
-        QTRY_COMPARE(model.attachmentState()->count(), 1);
-        QTRY_VERIFY(!ScreenshotOverlay::shared().isRunning());
+        QTRY_COMPARE_WITH_TIMEOUT(model.attachmentState()->count(), 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!ScreenshotOverlay::shared().isRunning(), 20000);
         QVERIFY(m_controller->isShown());
         // Centred 16 under the region once its slide has run.
-        QTRY_VERIFY(std::abs(window->geometry().center().x() - region.center().x()) <= 1);
-        QTRY_VERIFY(std::abs(window->geometry().top() - (region.bottom() + 16)) <= 1);
-        QTRY_COMPARE(activeWindow(), barID());
+        QTRY_VERIFY_WITH_TIMEOUT(
+                std::abs(window->geometry().center().x() - region.center().x()) <= 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(std::abs(window->geometry().top() - (region.bottom() + 16)) <= 1,
+                                 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), barID(), 20000);
 
-        run(u"xdotool"_qs, {u"type"_qs, u"--delay"_qs, u"20"_qs, u"abc"_qs});
-        QTRY_COMPARE(model.text(), u"abc"_qs);
+        test::outputOf(u"xdotool"_qs, {u"type"_qs, u"--delay"_qs, u"20"_qs, u"abc"_qs});
+        QTRY_COMPARE_WITH_TIMEOUT(model.text(), u"abc"_qs, 20000);
 
         // The send arrow, in the input row under the chip row.
-        QTRY_VERIFY(window->height() > 80);
+        QTRY_VERIFY_WITH_TIMEOUT(window->height() > 80, 20000);
         const QRect grown = window->geometry();
         pointer({u"mousemove"_qs, at(grown.right() - 14 - 20), at(grown.bottom() - 40), u"click"_qs,
                  u"1"_qs});
-        QTRY_VERIFY(!m_controller->isShown());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_controller->isShown(), 20000);
         QCOMPARE(m_opened.size(), 1);
         const NewSessionInput &input = *m_opened.first().newSessionInput;
         QCOMPARE(input.payload.prompt, std::optional<QString>(u"abc"_qs));

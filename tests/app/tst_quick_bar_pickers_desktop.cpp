@@ -20,6 +20,7 @@
 #include "platform/Defaults.h"
 #include "platform/StackedWindows.h"
 #include "platform/TransferSession.h"
+#include "support/ChildProcess.h"
 #include "support/StubEngineProcess.h"
 #include "support/TwoScreens.h"
 
@@ -50,17 +51,9 @@ using namespace vantor::app;
 
 namespace {
 
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(5000);
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
 void xdotool(const QStringList &arguments)
 {
-    run(u"xdotool"_qs, arguments);
+    test::outputOf(u"xdotool"_qs, arguments);
 }
 
 void clickAt(QPoint point)
@@ -192,8 +185,9 @@ class TestQuickBarPickersDesktop : public QObject
         foreign.windowID = QString::fromUtf8(foreign.process->readLine()).trimmed();
         foreign.pid = qint32(foreign.process->processId());
         for (int i = 0; i < 100; ++i) {
-            if (!run(u"xdotool"_qs,
-                     {u"search"_qs, u"--onlyvisible"_qs, u"--pid"_qs, QString::number(foreign.pid)})
+            if (!test::outputOf(u"xdotool"_qs,
+                                {u"search"_qs, u"--onlyvisible"_qs, u"--pid"_qs,
+                                 QString::number(foreign.pid)})
                          .isEmpty())
                 return true;
             QTest::qWait(50);
@@ -232,7 +226,7 @@ class TestQuickBarPickersDesktop : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY2(!run(u"xprop"_qs, {u"-root"_qs, u"_NET_SUPPORTING_WM_CHECK"_qs})
+        QVERIFY2(!test::outputOf(u"xprop"_qs, {u"-root"_qs, u"_NET_SUPPORTING_WM_CHECK"_qs})
                           .contains(u"not found"_qs),
                  "no window manager");
         QCOMPARE(QGuiApplication::screens().size(), 2);

@@ -3,6 +3,7 @@
 // clicked by xdotool.
 #include "app/TaskSurfaceFixture.h"
 #include "engine/RiskFixtures.h"
+#include "support/ChildProcess.h"
 
 #include "computeruse/runtime/ComputerUseControlRuntime.h"
 #include "computeruse/runtime/ComputerUsePointerHighlighter.h"
@@ -38,17 +39,9 @@ using H = ComputerUsePointerHighlighter;
 
 namespace {
 
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess p;
-    p.start(program, arguments);
-    p.waitForFinished(10000);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
-
 QString activeWindow()
 {
-    return run(u"xprop"_qs, {u"-root"_qs, u"_NET_ACTIVE_WINDOW"_qs});
+    return test::outputOf(u"xprop"_qs, {u"-root"_qs, u"_NET_ACTIVE_WINDOW"_qs});
 }
 
 // A window that counts the presses it receives.
@@ -224,7 +217,8 @@ void allCapabilities(test::StubEngineProcess &stub)
 
 QPoint screenPosition(const QWindow &window)
 {
-    const QString info = run(u"xwininfo"_qs, {u"-id"_qs, QString::number(window.winId())});
+    const QString info =
+            test::outputOf(u"xwininfo"_qs, {u"-id"_qs, QString::number(window.winId())});
     const QRegularExpressionMatch x =
             QRegularExpression(u"Absolute upper-left X:\\s+(-?\\d+)"_qs).match(info);
     const QRegularExpressionMatch y =
@@ -319,12 +313,14 @@ private Q_SLOTS:
         QVERIFY(m_wm.waitForStarted(5000));
         // Managing windows: the check window is set early in its start-up,
         // the client list once it manages windows.
-        QTRY_VERIFY_WITH_TIMEOUT(run(u"xprop"_qs, {u"-root"_qs, u"_NET_SUPPORTING_WM_CHECK"_qs})
-                                         .contains(u"window id"_qs),
-                                 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(run(u"xprop"_qs, {u"-root"_qs, u"_NET_CLIENT_LIST_STACKING"_qs})
-                                         .contains(u"window id"_qs),
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+                test::outputOf(u"xprop"_qs, {u"-root"_qs, u"_NET_SUPPORTING_WM_CHECK"_qs})
+                        .contains(u"window id"_qs),
+                10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+                test::outputOf(u"xprop"_qs, {u"-root"_qs, u"_NET_CLIENT_LIST_STACKING"_qs})
+                        .contains(u"window id"_qs),
+                10000);
         m_stub = std::make_unique<test::StubEngineProcess>();
         QVERIFY(m_stub->start());
 
@@ -359,12 +355,13 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(s.runtime().allowsLegacyRawToolStatus(), 20000);
 
         const QPoint pointer = m_target.geometry().topLeft() + QPoint(250, 200);
-        run(u"xdotool"_qs,
-            {u"mousemove"_qs, QString::number(pointer.x()), QString::number(pointer.y())});
+        test::outputOf(
+                u"xdotool"_qs,
+                {u"mousemove"_qs, QString::number(pointer.x()), QString::number(pointer.y())});
         QTRY_COMPARE_WITH_TIMEOUT(QCursor::pos(), pointer, 20000);
         const QString active = activeWindow();
         // The window takes clicks here before any highlight.
-        run(u"xdotool"_qs, {u"click"_qs, u"1"_qs});
+        test::outputOf(u"xdotool"_qs, {u"click"_qs, u"1"_qs});
         QTRY_COMPARE_WITH_TIMEOUT(m_target.presses, 1, 20000);
         m_target.presses = 0;
 

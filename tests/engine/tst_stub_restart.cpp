@@ -61,8 +61,12 @@ QStringList playAnswering(const DaemonClient &client, SSEEventStream &stream,
             const QString requestID = line.section(u'|', 1, 1);
             if (line.startsWith(u"approval|"))
                 co_await client.resolveApproval(requestID, decision);
-            else if (line.startsWith(u"question|"))
-                co_await client.answerQuestion(requestID, u"submit"_qs, {{u"q1"_qs, {choice}}});
+            else if (line.startsWith(u"question|")) {
+                // Made before the co_await: GCC cannot build a braced list
+                // inside a coroutine's await expression.
+                QList<DaemonClient::QuestionAnswer> answers {{u"q1"_qs, QStringList {choice}}};
+                co_await client.answerQuestion(requestID, u"submit"_qs, std::move(answers));
+            }
         }
     };
     QCoro::waitFor(body());
@@ -91,6 +95,8 @@ private slots:
     void cleanup();
     void conversationWithItsCards();
     void conversationAttributes();
+    void titleFromTheFirstLine_data();
+    void titleFromTheFirstLine();
     void agentsSkillsSchedulesProjects();
     void mcpServersAndSettings();
     void integrationConnectionsAreKept();
@@ -181,6 +187,35 @@ void TestStubRestart::conversationWithItsCards()
 // A conversation that a first message made is renamed, pinned, marked and
 // moved into a project like any other, and keeps all of it over a restart;
 // deleted, it stays gone.
+void TestStubRestart::titleFromTheFirstLine_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("short") << u"Hello there"_qs << u"Hello there"_qs;
+    QTest::newRow("first line") << u"Plan the garden\nwith roses"_qs << u"Plan the garden"_qs;
+    QTest::newRow("long: whole words and an ellipsis")
+            << u"Compare the two starter plans and tell me which of the two of our teams should take"_qs
+            << u"Compare the two starter plans and tell me which of the two\u2026"_qs;
+    QTest::newRow("long, a comma before the cut")
+            << u"Write to Anna, Bert, Carla, Dieter, Emma, Franz, Greta, Hanna, Ivo"_qs
+            << u"Write to Anna, Bert, Carla, Dieter, Emma, Franz, Greta\u2026"_qs;
+    QTest::newRow("long without a space, not inside a character") << QString(58, u'a')
+                    + u"\u00e9\u00e9\u00e9"_qs << QString(58, u'a') + u"\u00e9\u2026"_qs;
+}
+
+// The title the stand-in gives a new conversation: its first line, and a
+// long one cut after a whole word, with an ellipsis.
+void TestStubRestart::titleFromTheFirstLine()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, title);
+    const DaemonClient::StreamHandle handle = wait(m_client->streamMessage(text));
+    playAnswering(*m_client, *handle.stream, {}, {});
+    const QList<DaemonSession> listed = wait(m_client->listSessions());
+    QCOMPARE(listed.size(), 1);
+    QCOMPARE(listed.first().title, title);
+}
+
 void TestStubRestart::conversationAttributes()
 {
     const DaemonClient::StreamHandle handle = wait(m_client->streamMessage(u"Hello there"_qs));

@@ -12,9 +12,11 @@
 #include "island/panel/IslandPanelWindow.h"
 #include "island/store/IslandStateStore.h"
 #include "platform/Defaults.h"
+#include "support/ChildProcess.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
 
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QMouseEvent>
@@ -25,7 +27,6 @@
 #include <QRasterWindow>
 #include <QScreen>
 #include <QTemporaryDir>
-#include <QDeadlineTimer>
 #include <QTest>
 #include <QTranslator>
 #include <QtQml/QQmlExtensionPlugin>
@@ -39,30 +40,23 @@ using Phase = IslandPresence::Phase;
 
 namespace {
 
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(5000);
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
 QString activeWindow()
 {
-    return run(u"xdotool"_qs, {u"getactivewindow"_qs});
+    return test::outputOf(u"xdotool"_qs, {u"getactivewindow"_qs});
 }
 
 // xdotool's input goes through the X server like a person's.
 void pointerTo(QPoint point)
 {
-    run(u"xdotool"_qs, {u"mousemove"_qs, QString::number(point.x()), QString::number(point.y())});
+    test::outputOf(u"xdotool"_qs,
+                   {u"mousemove"_qs, QString::number(point.x()), QString::number(point.y())});
 }
 
 void clickAt(QPoint point)
 {
-    run(u"xdotool"_qs,
-        {u"mousemove"_qs, QString::number(point.x()), QString::number(point.y()), u"click"_qs,
-         u"1"_qs});
+    test::outputOf(u"xdotool"_qs,
+                   {u"mousemove"_qs, QString::number(point.x()), QString::number(point.y()),
+                    u"click"_qs, u"1"_qs});
 }
 
 // An ordinary application window under the island; it records where it
@@ -138,7 +132,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_stub.start());
-        QVERIFY2(!run(u"xprop"_qs, {u"-root"_qs, u"_NET_SUPPORTING_WM_CHECK"_qs})
+        QVERIFY2(!test::outputOf(u"xprop"_qs, {u"-root"_qs, u"_NET_SUPPORTING_WM_CHECK"_qs})
                           .contains(u"not found"_qs),
                  "no window manager");
     }
@@ -180,26 +174,28 @@ private Q_SLOTS:
         const QRect pill((screen.width() - 360) / 2, 0, 360, 64);
         QTRY_COMPARE_WITH_TIMEOUT(window->geometry(), pill, 20000);
         const QString id = QString::number(window->winId());
-        const QString state = run(u"xprop"_qs, {u"-id"_qs, id, u"_NET_WM_STATE"_qs});
+        const QString state = test::outputOf(u"xprop"_qs, {u"-id"_qs, id, u"_NET_WM_STATE"_qs});
         QVERIFY2(state.contains(u"_NET_WM_STATE_ABOVE"_qs), qPrintable(state));
         // This window manager has no sticky state: every desktop is the
         // desktop number 0xFFFFFFFF, and the island stays on the next one.
-        QVERIFY(run(u"xprop"_qs, {u"-id"_qs, id, u"_NET_WM_DESKTOP"_qs})
+        QVERIFY(test::outputOf(u"xprop"_qs, {u"-id"_qs, id, u"_NET_WM_DESKTOP"_qs})
                         .contains(u"4294967295"_qs));
-        run(u"xdotool"_qs, {u"set_desktop"_qs, u"1"_qs});
-        QTRY_COMPARE_WITH_TIMEOUT(run(u"xdotool"_qs, {u"get_desktop"_qs}), u"1"_qs, 20000);
-        QVERIFY(run(u"xwininfo"_qs, {u"-id"_qs, id}).contains(u"IsViewable"_qs));
-        run(u"xdotool"_qs, {u"set_desktop"_qs, u"0"_qs});
-        QTRY_COMPARE_WITH_TIMEOUT(run(u"xdotool"_qs, {u"get_desktop"_qs}), u"0"_qs, 20000);
+        test::outputOf(u"xdotool"_qs, {u"set_desktop"_qs, u"1"_qs});
+        QTRY_COMPARE_WITH_TIMEOUT(test::outputOf(u"xdotool"_qs, {u"get_desktop"_qs}), u"1"_qs,
+                                  20000);
+        QVERIFY(test::outputOf(u"xwininfo"_qs, {u"-id"_qs, id}).contains(u"IsViewable"_qs));
+        test::outputOf(u"xdotool"_qs, {u"set_desktop"_qs, u"0"_qs});
+        QTRY_COMPARE_WITH_TIMEOUT(test::outputOf(u"xdotool"_qs, {u"get_desktop"_qs}), u"0"_qs,
+                                  20000);
         QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), deskID, 20000);
         QCOMPARE(activeWindow(), deskID);
 
         // No compositor runs here, so the window shows only the pill (its
         // transparent margins would be black).
-        QTRY_VERIFY2_WITH_TIMEOUT(run(u"xwininfo"_qs, {u"-shape"_qs, u"-id"_qs, id})
-                                          .contains(u"Window shape extents:  320x30+20+0"_qs),
-                                  qPrintable(run(u"xwininfo"_qs, {u"-shape"_qs, u"-id"_qs, id})),
-                                  20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+                test::outputOf(u"xwininfo"_qs, {u"-shape"_qs, u"-id"_qs, id})
+                        .contains(u"Window shape extents:  320x30+20+0"_qs),
+                qPrintable(test::outputOf(u"xwininfo"_qs, {u"-shape"_qs, u"-id"_qs, id})), 20000);
 
         // Onto the pill: it opens; leaving closes it.
         pointerTo(QPoint(screen.width() / 2, 15));

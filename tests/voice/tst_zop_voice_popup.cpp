@@ -5,6 +5,7 @@
 // on the controller.
 
 #include "app/shell/AppSetup.h"
+#include "support/ChildProcess.h"
 #include "voice/call/ZopVoiceHud.h"
 #include "voice/hud/ZopVoicePopupPanel.h"
 
@@ -90,14 +91,6 @@ public:
 Q_SIGNALS:
     void changed();
 };
-
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(5000);
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
 
 QQuickItem *child(QQuickWindow *window, const char *name)
 {
@@ -239,7 +232,7 @@ private Q_SLOTS:
         // longer than the default 5 s.
         front.requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(&front, kWindowTimeoutMs));
-        const QString activeBefore = run(u"xdotool"_qs, {u"getactivewindow"_qs});
+        const QString activeBefore = test::outputOf(u"xdotool"_qs, {u"getactivewindow"_qs});
 
         QQmlEngine engine;
         engine.addImportPath(u"qrc:/"_qs);
@@ -265,7 +258,7 @@ private Q_SLOTS:
                                   QPoint(area.right() - 16, area.top() + 16), 20000);
         QVERIFY(window->width() > 100 && window->height() > 100);
         QTest::qWait(200);
-        QCOMPARE(run(u"xdotool"_qs, {u"getactivewindow"_qs}), activeBefore);
+        QCOMPARE(test::outputOf(u"xdotool"_qs, {u"getactivewindow"_qs}), activeBefore);
         QVERIFY(QGuiApplication::focusWindow() != window);
 
         // Microphone on, no task, no hover: only the heart; the end-call
@@ -308,19 +301,19 @@ private Q_SLOTS:
                  QStringLiteral("Mic off · click to restore"));
         popup.show(ZopVoiceState::listening, true, false, 0);
         const QPoint micCentre = mic->mapToGlobal(QPointF(10, 10)).toPoint();
-        run(u"xdotool"_qs,
-            {u"mousemove"_qs, QString::number(micCentre.x()), QString::number(micCentre.y()),
-             u"click"_qs, u"1"_qs});
+        test::outputOf(u"xdotool"_qs,
+                       {u"mousemove"_qs, QString::number(micCentre.x()),
+                        QString::number(micCentre.y()), u"click"_qs, u"1"_qs});
         QTRY_COMPARE_WITH_TIMEOUT(controller.micOffRequests, QList<bool> {false}, 20000);
         // Hovered, the end-call button shows and ends the call; the click
         // never activated the panel.
         QTRY_COMPARE_WITH_TIMEOUT(endCall->opacity(), 1.0, 20000);
         const QPoint endCentre = endCall->mapToGlobal(QPointF(10, 10)).toPoint();
-        run(u"xdotool"_qs,
-            {u"mousemove"_qs, QString::number(endCentre.x()), QString::number(endCentre.y()),
-             u"click"_qs, u"1"_qs});
+        test::outputOf(u"xdotool"_qs,
+                       {u"mousemove"_qs, QString::number(endCentre.x()),
+                        QString::number(endCentre.y()), u"click"_qs, u"1"_qs});
         QTRY_COMPARE_WITH_TIMEOUT(controller.endCalls, 1, 20000);
-        QCOMPARE(run(u"xdotool"_qs, {u"getactivewindow"_qs}), activeBefore);
+        QCOMPARE(test::outputOf(u"xdotool"_qs, {u"getactivewindow"_qs}), activeBefore);
 
         popup.hide();
         QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 20000);

@@ -1,10 +1,13 @@
 // Plans, credits, automatic refill and the customer portal.
 
 #include "StubCloud.h"
+#include "StubControl.h"
 
 namespace stubcloud {
 
 namespace {
+
+using stubcontrol::htmlEscaped;
 
 // The plans' order: free < pro < max < enterprise.
 int rank(const std::string &plan)
@@ -50,38 +53,15 @@ void badRequest(httplib::Response &res, const std::string &message)
     reply(res, 400, json {{"error", "invalid_request"}, {"message", message}});
 }
 
-std::string escaped(const std::string &text)
-{
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '&':
-            out += "&amp;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
 void page(httplib::Response &res, int status, const std::string &title, const std::string &body)
 {
     res.status = status;
-    res.set_content("<!doctype html><html><head><meta charset=\"utf-8\"><title>" + escaped(title)
+    res.set_content("<!doctype html><html><head><meta charset=\"utf-8\"><title>"
+                            + htmlEscaped(title)
                             + "</title><style>body{font-family:sans-serif;max-width:32em;margin:"
                               "4em auto;line-height:1.5}button{font-size:1em;padding:.4em 1em;"
                               "margin-right:.5em}</style></head><body><h1>"
-                            + escaped(title) + "</h1>" + body + "</body></html>",
+                            + htmlEscaped(title) + "</h1>" + body + "</body></html>",
                     "text/html; charset=utf-8");
 }
 
@@ -149,8 +129,9 @@ void installBillingRoutes(StubCloud &cloud)
                  }
                  // A move down takes effect at the period's end, without a
                  // checkout; asking for the plan in force withdraws a
-                 // scheduled downgrade. A move up goes through the checkout
-                 // page.
+                 // scheduled downgrade. A move up from the Free plan goes
+                 // through the checkout page; from a paid plan, whose card
+                 // is on file since its checkout, it takes effect at once.
                  const std::string wanted = body["plan"].get<std::string>();
                  const auto downgrade = cloud.billing.pendingDowngrades.find(account->userId);
                  if (wanted == account->tier) {
@@ -171,6 +152,12 @@ void installBillingRoutes(StubCloud &cloud)
                                         {"scheduled_plan", wanted},
                                         {"current_plan", account->tier},
                                         {"effective_at", at}});
+                 }
+                 if (account->tier != "free") {
+                     account->tier = wanted;
+                     if (downgrade != cloud.billing.pendingDowngrades.end())
+                         cloud.billing.pendingDowngrades.erase(downgrade);
+                     return reply(res, 200, json {{"status", "updated"}, {"plan", wanted}});
                  }
                  const std::string session =
                          newSession(cloud, *account, json {{"plan", body["plan"]}}, body);
@@ -252,7 +239,7 @@ void installBillingRoutes(StubCloud &cloud)
                                 + std::to_string(what["pack_cents"].get<long long>() / 100)
                                 + " dollars";
                 page(res, 200, "Stand-in checkout",
-                     "<p>Pay for " + escaped(item) + " for " + escaped(account)
+                     "<p>Pay for " + htmlEscaped(item) + " for " + htmlEscaped(account)
                              + ". No money moves: this is the stand-in cloud.</p><form "
                                "method=\"post\">"
                                "<button name=\"choice\" value=\"pay\">Pay</button><button "
@@ -305,7 +292,7 @@ void installBillingRoutes(StubCloud &cloud)
         page(res, 200, "Stand-in customer portal",
              "<p>The stand-in cloud keeps no payment methods or invoices.</p>"
                      + (back.empty() ? std::string()
-                                     : "<p><a href=\"" + escaped(back)
+                                     : "<p><a href=\"" + htmlEscaped(back)
                                         + "\">Back to the application</a></p>"));
     });
 

@@ -22,6 +22,9 @@ using json = nlohmann::json;
 // Writes `body` as a JSON answer with `status`.
 void reply(httplib::Response &res, int status, const json &body);
 
+// `text` made safe to put in an HTML page's text or a quoted attribute.
+std::string htmlEscaped(const std::string &text);
+
 // Ends the process shortly (once, however often it is called). A server's
 // workers wait for open keep-alive connections and streams to end; a
 // stand-in told to stop must not linger for that.

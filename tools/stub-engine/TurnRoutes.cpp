@@ -443,9 +443,16 @@ void installTurnRoutes(StubEngine &engine)
         if (std::optional<json> steps = stub::notesTurnSteps(body, state->notes.knobs())) {
             state->notes.record(body["idempotency_key"].get<std::string>());
             // The session the hand-off names is kept as any conversation is,
-            // once the notes are delivered.
+            // once the notes are delivered. The engine announces a turn's
+            // reply on its event stream, the desktop's own under its source;
+            // the windows follow their turns through their own streams, so
+            // only this turn, which no window started, is announced here,
+            // once the session is kept: a list read on the reply holds it.
             const std::string notesSession = notesSessionOf(*steps);
-            TurnKeeper keepNotes = [agent, notesSession, text,
+            const std::string source = textField(body, "source").empty()
+                    ? std::string("dadeziz")
+                    : textField(body, "source");
+            TurnKeeper keepNotes = [agent, notesSession, text, source,
                                     cwd = textField(body, "cwd")](const json &played, bool) {
                 const std::string reply = doneReply(played);
                 if (reply.empty())
@@ -453,6 +460,11 @@ void installTurnRoutes(StubEngine &engine)
                 KeptSteps kept;
                 kept.cwd = cwd;
                 stub::recordTurn(stub::engineHome(), agent, notesSession, text, reply, kept);
+                publishEvent("agent_reply",
+                             {{"agent", agent},
+                              {"source", source},
+                              {"session_id", notesSession},
+                              {"text", reply}});
             };
             streamTurn(state, std::move(*steps), res, std::nullopt, std::move(keepNotes),
                        notesSession);

@@ -1,6 +1,7 @@
 #include "UploadRoutes.h"
 
 #include "KeptFiles.h"
+#include "StubControl.h"
 #include "StubRequest.h"
 
 #include <algorithm>
@@ -13,6 +14,8 @@
 namespace stub {
 
 namespace {
+
+using stubcontrol::htmlEscaped;
 
 std::mutex uploadsMutex;
 
@@ -192,30 +195,6 @@ std::string simplePdf(const std::string &title)
     pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1)
             + " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
     return pdf;
-}
-
-std::string htmlEscaped(const std::string &text)
-{
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '&':
-            out += "&amp;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out.push_back(c);
-        }
-    }
-    return out;
 }
 
 bool endsWith(const std::string &text, const std::string &suffix)

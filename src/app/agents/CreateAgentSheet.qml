@@ -139,6 +139,7 @@ Item {
                             }
                             hoverEnabled: true
                             PointerCursor {}
+                            VdFocusRing { shown: templateCard.visualFocus; targetRadius: 8 }
                             onClicked: {
                                 sheetModel.pickTemplate(modelData.id)
                                 nameField.forceActiveFocus()
@@ -146,6 +147,7 @@ Item {
                         }
                     }
                     AbstractButton {
+                        id: fromScratch
                         objectName: "createAgentFromScratch"
                         Accessible.name: qsTrId("Start from scratch")
                         width: grid.cellWidth
@@ -171,6 +173,7 @@ Item {
                         }
                         background: null
                         PointerCursor {}
+                        VdFocusRing { shown: fromScratch.visualFocus; targetRadius: 8 }
                         onClicked: {
                             sheetModel.startFromScratch()
                             nameField.forceActiveFocus()
@@ -202,7 +205,9 @@ Item {
                 Row {
                     spacing: 8
                     AbstractButton {
+                        id: nameBack
                         objectName: "createAgentBack"
+                        Accessible.name: qsTrId("Back")
                         topPadding: 4
                         contentItem: VantorIcon {
                             name: "chevron.left"
@@ -211,6 +216,7 @@ Item {
                         }
                         background: null
                         PointerCursor {}
+                        VdFocusRing { shown: nameBack.visualFocus; targetRadius: 4 }
                         onClicked: sheetModel.goBack()
                     }
                     Column {
