@@ -412,6 +412,15 @@ private Q_SLOTS:
                 << int(K::network) << 0 << int(QNetworkReply::SslHandshakeFailedError)
                 << u"SSL handshake failed"_qs << u"Failed to refresh: SSL handshake failed"_qs
                 << u"Failed to refresh: SSL handshake failed"_qs << u"unknown"_qs;
+        QTest::newRow("a network error the phrases would misread")
+                << int(K::network) << 0 << int(QNetworkReply::SslHandshakeFailedError)
+                << u"The handshake timed out"_qs << u"Failed to refresh: The handshake timed out"_qs
+                << u"Failed to refresh: The handshake timed out"_qs << u"unknown"_qs;
+        QTest::newRow("engine 404 whose words look offline")
+                << int(K::engineStatus) << 404 << none
+                << u"Daemon error (404): The Internet connection appears to be offline"_qs
+                << u"Failed: Daemon error (404): The Internet connection appears to be offline"_qs
+                << u"Failed: The Internet connection appears to be offline"_qs << u"unknown"_qs;
         QTest::newRow("no class: read by its words")
                 << int(K::unknown) << 0 << none << u"Engine crashed twice"_qs
                 << u"Engine crashed twice"_qs
