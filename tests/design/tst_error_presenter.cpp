@@ -486,6 +486,37 @@ private Q_SLOTS:
         QCOMPARE(kept.kept(u"later"_qs), std::nullopt);
     }
 
+    // The network failures a person meets get the application's own words
+    // (which the translations carry); the others keep the client's words.
+    void networkFailureTexts_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("timedOut");
+        QTest::addColumn<QString>("text");
+        const QString client = u"The client's words"_qs;
+        QTest::newRow("refused") << int(QNetworkReply::ConnectionRefusedError) << false
+                                 << u"Connection refused"_qs;
+        QTest::newRow("no such host")
+                << int(QNetworkReply::HostNotFoundError) << false << u"Host not found"_qs;
+        QTest::newRow("timeout") << int(QNetworkReply::TimeoutError) << false
+                                 << u"Connection timed out"_qs;
+        QTest::newRow("time limit, whatever the code")
+                << int(QNetworkReply::OperationCanceledError) << true << u"Connection timed out"_qs;
+        QTest::newRow("called off")
+                << int(QNetworkReply::OperationCanceledError) << false << u"Operation canceled"_qs;
+        QTest::newRow("another failure keeps the client's words")
+                << int(QNetworkReply::SslHandshakeFailedError) << false << client;
+    }
+    void networkFailureTexts()
+    {
+        QFETCH(int, code);
+        QFETCH(bool, timedOut);
+        QFETCH(QString, text);
+        QCOMPARE(vantor::networkFailureText(QNetworkReply::NetworkError(code), timedOut,
+                                            u"The client's words"_qs),
+                 text);
+    }
+
     void presentsErrorValues()
     {
         const PresentedError own = ErrorPresenter::present(vantor::Error(u"HTTP 401"_qs));
