@@ -1110,14 +1110,18 @@ def within_box(inner, outer):
     return w > 0 and h > 0 and x >= ox and y >= oy and x + w <= ox + ow and y + h <= oy + oh
 
 
-def check_screen(j, watch, screen, wanted):
-    """The accessibility tree and the Tab order of one screen. Fails on an operable object
-    without a name, on one of `wanted` ((role, name or pattern): what the screen shows a
-    person) missing from the tree, on the focus landing on something the tree offers as no
-    control or out of sight, and on a control that Tab passes by. Prints the counts."""
+def check_screen(j, watch, screen, wanted, titled=True):
+    """The accessibility tree and the Tab order of one screen. Fails on an operable object (or
+    the window) without a name, on one of `wanted` ((role, name or pattern): what the screen
+    shows a person) missing from the tree, on the focus landing on something the tree offers
+    as no control, out of sight or not drawn as focused, and on a control that Tab passes by.
+    Prints the counts. A screen not `titled` leaves the window without a title of its own
+    (its title bar shows the application's name)."""
     got = settled_operable(j, screen)
     unnamed = [f"a {role} at {place(j, node)} has no name" for node, role, name in got
                if not name]
+    if titled and not (j.window.name or "").strip():
+        unnamed.append("the window has no name")
     missing = [f"the {role} {name if isinstance(name, str) else name.pattern!r} is not in "
                f"the tree" for role, name in wanted
                if not any(r == role and (n == name if isinstance(name, str) else name.search(n))
@@ -1194,7 +1198,7 @@ def names_everywhere(j):
             ("push button", "Task Inspector"), ("push button", "Copy"),
             ("push button", "Retry"), ("push button", "Edit"), ("text", "Message"),
             ("push button", "Attach file"), ("push button", "Default"),
-            ("push button", "Send")])
+            ("push button", "Send")], titled=False)
         open_section(j, "Schedules")
         problems += check_screen(j, watch, "Schedules", SIDEBAR + [
             ("push button", "Create schedule"), ("text", "Search schedules"),
@@ -1321,7 +1325,8 @@ def keys_press_and_return(j):
         if len(rows) < 2 or unnamed:
             raise JourneyFailed(f"the account menu's rows read {rows}")
         following = watch.next_focus(["Down"])
-        if following is None or entry(following) == entry(row) or entry(following)[0] != "menu item":
+        if (following is None or entry(following) == entry(row)
+                or entry(following)[0] != "menu item"):
             raise JourneyFailed(f"the down arrow went from {entry(row)} to "
                                 f"{following and entry(following)}")
         back = watch.next_focus(["Escape"])
