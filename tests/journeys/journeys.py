@@ -1286,7 +1286,8 @@ def tab_reaches(j):
 
 @journey("keys_press_and_return")
 def keys_press_and_return(j):
-    """Return presses what has the keyboard: a sidebar row, the account button, a check box.
+    """Return presses what has the keyboard: a sidebar row, the account button, a check box,
+    a task's row once the task has its reply.
     The account menu and the command palette, opened from the keyboard, are walked with the
     arrow keys, their rows named; Escape closes them and gives the keyboard back to what had
     it."""
@@ -1383,6 +1384,19 @@ def keys_press_and_return(j):
             j.key(key)
             j.wait(lambda: j.state(box, "checked") != was, f"{key} flipping the check box", 10)
             was = not was
+
+        # A task's row in the sidebar, once the task has its reply, opens it with Return.
+        j.click_on("push button", "Back")
+        new_task(j)
+        j.send("Hello there")
+        j.wait(lambda: "Hello, world" in j.transcript_text(), "the reply")
+        wait_turn_done(j)
+        open_section(j, "Schedules")
+        j.wait_node("push button", "Create schedule", within=j.window)
+        tab_to("list item", "Hello there")
+        j.key("Return")
+        j.wait(lambda: j.node("push button", "Create schedule", within=j.window) is None
+               and "Hello, world" in j.transcript_text(), "the task opened by Return on its row")
     finally:
         watch.close()
     j.stop()
