@@ -1272,10 +1272,23 @@
         if (shows && stick) scroller.scrollTop = scroller.scrollHeight;
     };
 
+    // The message a jump goes to (the conversation search's current match,
+    // an outline row) is tinted for a moment, so that the eye finds it among
+    // its neighbours; one message at a time.
+    var soughtTimer = null;
+    function markSought(node) {
+        list.querySelectorAll('.msg.sought').forEach(function (n) { n.classList.remove('sought'); });
+        clearTimeout(soughtTimer);
+        node.classList.add('sought');
+        soughtTimer = setTimeout(function () { node.classList.remove('sought'); }, 2400);
+    }
+
     window.scrollToMessage = function (id) {
         drawBacklogTo(id);
         var entry = state.byId[id];
-        if (entry) scrollToNode(entry.node, true);
+        if (!entry) return;
+        scrollToNode(entry.node, true);
+        markSought(entry.node);
     };
 
     window.scrollToReplyAnchor = function (anchorId) {

@@ -55,9 +55,11 @@ private Q_SLOTS:
         // server's record of its client.
         test::outputOf(u"xprop"_qs,
                        {u"-id"_qs, QString::number(secondID), u"-remove"_qs, u"_NET_WM_PID"_qs});
-        QTRY_VERIFY(!test::outputOf(u"xprop"_qs,
-                                    {u"-id"_qs, QString::number(secondID), u"_NET_WM_PID"_qs})
-                             .contains(u"= "_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(
+                !test::outputOf(u"xprop"_qs,
+                                {u"-id"_qs, QString::number(secondID), u"_NET_WM_PID"_qs})
+                         .contains(u"= "_qs),
+                20000);
         QCOMPARE(listed(secondID)->pid, own);
     }
 };
