@@ -10050,5 +10050,37 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>"%1" is already connected to a different account</source>
         <translation>"%1" is already connected to a different account</translation>
     </message>
+    <message id="Connection refused">
+        <source>Connection refused</source>
+        <translation>Connection refused</translation>
+    </message>
+    <message id="Host not found">
+        <source>Host not found</source>
+        <translation>Host not found</translation>
+    </message>
+    <message id="Connection timed out">
+        <source>Connection timed out</source>
+        <translation>Connection timed out</translation>
+    </message>
+    <message id="Operation canceled">
+        <source>Operation canceled</source>
+        <translation>Operation canceled</translation>
+    </message>
+    <message id="Invalid request header">
+        <source>Invalid request header</source>
+        <translation>Invalid request header</translation>
+    </message>
+    <message id="Connection closed">
+        <source>Connection closed</source>
+        <translation>Connection closed</translation>
+    </message>
+    <message id="The connection closed before the answer was complete">
+        <source>The connection closed before the answer was complete</source>
+        <translation>The connection closed before the answer was complete</translation>
+    </message>
+    <message id="Malformed answer from the engine: %1">
+        <source>Malformed answer from the engine: %1</source>
+        <translation>Malformed answer from the engine: %1</translation>
+    </message>
 </context>
 </TS>

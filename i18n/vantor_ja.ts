@@ -10040,5 +10040,37 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>"%1" is already connected to a different account</source>
         <translation>「%1」は既に別のアカウントに接続されています</translation>
     </message>
+    <message id="Connection refused">
+        <source>Connection refused</source>
+        <translation>接続が拒否されました</translation>
+    </message>
+    <message id="Host not found">
+        <source>Host not found</source>
+        <translation>ホストが見つかりません</translation>
+    </message>
+    <message id="Connection timed out">
+        <source>Connection timed out</source>
+        <translation>接続がタイムアウトしました</translation>
+    </message>
+    <message id="Operation canceled">
+        <source>Operation canceled</source>
+        <translation>操作がキャンセルされました</translation>
+    </message>
+    <message id="Invalid request header">
+        <source>Invalid request header</source>
+        <translation>リクエストヘッダーが正しくありません</translation>
+    </message>
+    <message id="Connection closed">
+        <source>Connection closed</source>
+        <translation>接続が閉じられました</translation>
+    </message>
+    <message id="The connection closed before the answer was complete">
+        <source>The connection closed before the answer was complete</source>
+        <translation>応答が終わる前に接続が閉じられました</translation>
+    </message>
+    <message id="Malformed answer from the engine: %1">
+        <source>Malformed answer from the engine: %1</source>
+        <translation>エンジンからの応答が正しくありません: %1</translation>
+    </message>
 </context>
 </TS>

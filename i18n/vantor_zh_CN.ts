@@ -10040,5 +10040,37 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>"%1" is already connected to a different account</source>
         <translation>“%1”已连接到其他账户</translation>
     </message>
+    <message id="Connection refused">
+        <source>Connection refused</source>
+        <translation>连接被拒绝</translation>
+    </message>
+    <message id="Host not found">
+        <source>Host not found</source>
+        <translation>找不到主机</translation>
+    </message>
+    <message id="Connection timed out">
+        <source>Connection timed out</source>
+        <translation>连接超时</translation>
+    </message>
+    <message id="Operation canceled">
+        <source>Operation canceled</source>
+        <translation>操作已取消</translation>
+    </message>
+    <message id="Invalid request header">
+        <source>Invalid request header</source>
+        <translation>请求头无效</translation>
+    </message>
+    <message id="Connection closed">
+        <source>Connection closed</source>
+        <translation>连接已关闭</translation>
+    </message>
+    <message id="The connection closed before the answer was complete">
+        <source>The connection closed before the answer was complete</source>
+        <translation>应答尚未完成,连接已关闭</translation>
+    </message>
+    <message id="Malformed answer from the engine: %1">
+        <source>Malformed answer from the engine: %1</source>
+        <translation>引擎的应答格式有误: %1</translation>
+    </message>
 </context>
 </TS>

@@ -8,10 +8,12 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLocale>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 
 #include "support/WaitTask.h"
 
@@ -267,6 +269,35 @@ private Q_SLOTS:
         QCOMPARE(refused.originalText, *down.error());
         down.setError(u"Something else"_qs);
         QCOMPARE(down.errorPresentation(u"Something else"_qs).classKey, u"unknown"_qs);
+    }
+
+    // In Japanese the whole failure reads in Japanese: the model's own
+    // words, the engine client's words for a refused connection, and the
+    // toast's words chosen from the failure's class.
+    void engineDownReadsInThePersonsLanguage()
+    {
+        QCoreApplication &application = *QCoreApplication::instance();
+        const auto ownTranslators = [&application] {
+            return application.findChildren<QTranslator *>(Qt::FindDirectChildrenOnly);
+        };
+        const QList<QTranslator *> before = ownTranslators();
+        vantor::app::installTranslations(application, {u"ja-JP"_qs});
+        QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+        SkillsViewModel down(std::make_shared<DaemonClient>(vantor::test::closedPort()));
+        wait(down.load());
+        const QString error = down.error().value_or(QString());
+        const design::PresentedError presented = down.errorPresentation(error);
+        // Back to English before anything can fail.
+        for (QTranslator *translator : ownTranslators()) {
+            if (!before.contains(translator)) {
+                QCoreApplication::removeTranslator(translator);
+                delete translator;
+            }
+        }
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QCOMPARE(error, u"スキルを読み込めませんでした: 接続が拒否されました"_qs);
+        QCOMPARE(presented.title, u"エンジンが起動していません。起動中…"_qs);
+        QCOMPARE(presented.originalText, error);
     }
 
     // ---- Uninstall.

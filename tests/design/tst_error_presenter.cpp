@@ -412,6 +412,15 @@ private Q_SLOTS:
                 << int(K::network) << 0 << int(QNetworkReply::SslHandshakeFailedError)
                 << u"SSL handshake failed"_qs << u"Failed to refresh: SSL handshake failed"_qs
                 << u"Failed to refresh: SSL handshake failed"_qs << u"unknown"_qs;
+        QTest::newRow("a network error the phrases would misread")
+                << int(K::network) << 0 << int(QNetworkReply::SslHandshakeFailedError)
+                << u"The handshake timed out"_qs << u"Failed to refresh: The handshake timed out"_qs
+                << u"Failed to refresh: The handshake timed out"_qs << u"unknown"_qs;
+        QTest::newRow("engine 404 whose words look offline")
+                << int(K::engineStatus) << 404 << none
+                << u"Daemon error (404): The Internet connection appears to be offline"_qs
+                << u"Failed: Daemon error (404): The Internet connection appears to be offline"_qs
+                << u"Failed: The Internet connection appears to be offline"_qs << u"unknown"_qs;
         QTest::newRow("no class: read by its words")
                 << int(K::unknown) << 0 << none << u"Engine crashed twice"_qs
                 << u"Engine crashed twice"_qs
@@ -475,6 +484,37 @@ private Q_SLOTS:
         QCOMPARE(kept.present(u"later"_qs).classKey, u"daemon.busy"_qs);
         kept.clear();
         QCOMPARE(kept.kept(u"later"_qs), std::nullopt);
+    }
+
+    // The network failures a person meets get the application's own words
+    // (which the translations carry); the others keep the client's words.
+    void networkFailureTexts_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("timedOut");
+        QTest::addColumn<QString>("text");
+        const QString client = u"The client's words"_qs;
+        QTest::newRow("refused") << int(QNetworkReply::ConnectionRefusedError) << false
+                                 << u"Connection refused"_qs;
+        QTest::newRow("no such host")
+                << int(QNetworkReply::HostNotFoundError) << false << u"Host not found"_qs;
+        QTest::newRow("timeout") << int(QNetworkReply::TimeoutError) << false
+                                 << u"Connection timed out"_qs;
+        QTest::newRow("time limit, whatever the code")
+                << int(QNetworkReply::OperationCanceledError) << true << u"Connection timed out"_qs;
+        QTest::newRow("called off")
+                << int(QNetworkReply::OperationCanceledError) << false << u"Operation canceled"_qs;
+        QTest::newRow("another failure keeps the client's words")
+                << int(QNetworkReply::SslHandshakeFailedError) << false << client;
+    }
+    void networkFailureTexts()
+    {
+        QFETCH(int, code);
+        QFETCH(bool, timedOut);
+        QFETCH(QString, text);
+        QCOMPARE(vantor::networkFailureText(QNetworkReply::NetworkError(code), timedOut,
+                                            u"The client's words"_qs),
+                 text);
     }
 
     void presentsErrorValues()

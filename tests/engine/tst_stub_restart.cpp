@@ -29,6 +29,8 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
@@ -104,6 +106,10 @@ private slots:
     void aTurnCutByTheEnginesStopKeepsItsWords();
     void meetingNotesSessionIsKept();
     void unreadableFilesAreKeptAndSkipped();
+    void refusesWhatTheEngineRefuses_data();
+    void refusesWhatTheEngineRefuses();
+    void answersUnknownRoutesAsTheEngineDoes_data();
+    void answersUnknownRoutesAsTheEngineDoes();
     void reportsACurrentEnginesCapabilities();
 
 private:
@@ -317,8 +323,8 @@ void TestStubRestart::agentsSkillsSchedulesProjects()
 }
 
 // An MCP server, the prompt suggestions of General, the voice provider of
-// Voice, the model tier of Intelligence and the browser profile: the
-// configuration is kept whole.
+// Voice, the model tier of Intelligence, the browser profile and the
+// instructions: the configuration is kept whole.
 // A server without a command is refused and leaves the configuration alone.
 void TestStubRestart::mcpServersAndSettings()
 {
@@ -343,6 +349,8 @@ void TestStubRestart::mcpServersAndSettings()
     wait(m_client->patchConfig(settings));
     // The automation browser's profile, chosen in the browser pane.
     wait(m_client->setChromeProfile(u"explicit"_qs, u"Default"_qs));
+    // The instructions every agent is given.
+    wait(m_client->setInstructions(u"Answer in British English."_qs));
 
     GlobalConfig blank;
     MCPServerEntry nothing;
@@ -369,6 +377,7 @@ void TestStubRestart::mcpServersAndSettings()
     const ChromeProfileState browser = wait(m_client->chromeProfile());
     QCOMPARE(browser.mode, u"explicit"_qs);
     QCOMPARE(browser.configuredProfile, std::optional(u"Default"_qs));
+    QCOMPARE(wait(m_client->getInstructions()), std::optional(u"Answer in British English."_qs));
 }
 
 // A connected integration is listed after a restart under the same id; a
@@ -578,6 +587,98 @@ void TestStubRestart::unreadableFilesAreKeptAndSkipped()
     for (const char *kept :
          {"/projects/broken.json", "/schedules/odd.json", "/sessions/no-id.json"})
         QVERIFY2(QFile::exists(data + QString::fromLatin1(kept)), kept);
+}
+
+// What the engine refuses the stand-in refuses, with the engine's status and
+// code, so the application shows its own words for it; nothing refused is
+// kept.
+void TestStubRestart::refusesWhatTheEngineRefuses_data()
+{
+    QTest::addColumn<QString>("what");
+    // A display-name refusal reads as a validation error with its code; the
+    // others as the engine's status with its text.
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("an agent without a name")
+            << u"agent:   "_qs << 0 << u"display_name_required"_qs << u"display name"_qs;
+    QTest::newRow("an agent name of 65 characters")
+            << u"agent:"_qs + QString(65, u'a') << 0 << u"display_name_too_long"_qs
+            << u"display name"_qs;
+    QTest::newRow("an agent name with a slash")
+            << u"agent:Garden/Shed"_qs << 0 << u"display_name_invalid_chars"_qs
+            << u"display name"_qs;
+    QTest::newRow("an agent name taken")
+            << u"agent:Gardener"_qs << 0 << u"display_name_taken"_qs << u"display name"_qs;
+    QTest::newRow("a project without a name")
+            << u"project:  "_qs << 400 << QString() << u"name is required"_qs;
+    QTest::newRow("a schedule cron does not run")
+            << u"schedule:every day at 9"_qs << 400 << QString()
+            << u"invalid cron expression \"every day at 9\""_qs;
+}
+
+void TestStubRestart::refusesWhatTheEngineRefuses()
+{
+    QFETCH(QString, what);
+    QFETCH(int, status);
+    QFETCH(QString, code);
+    QFETCH(QString, text);
+    CreateAgentRequest gardener;
+    gardener.displayName = u"Gardener"_qs;
+    gardener.prompt = u"p"_qs;
+    wait(m_client->createAgent(gardener));
+    const QString kind = what.section(u':', 0, 0);
+    const QString value = what.section(u':', 1);
+    try {
+        if (kind == u"agent") {
+            CreateAgentRequest agent;
+            agent.displayName = value;
+            agent.prompt = u"p"_qs;
+            wait(m_client->createAgent(agent));
+        } else if (kind == u"project") {
+            wait(m_client->createProject(value));
+        } else {
+            CreateScheduleRequest schedule;
+            schedule.cron = value;
+            schedule.prompt = u"p"_qs;
+            wait(m_client->createSchedule(schedule));
+        }
+        QFAIL("taken");
+    } catch (const DaemonClientError &error) {
+        QCOMPARE(error.status(), status);
+        QCOMPARE(error.code(), code);
+        QVERIFY2(error.text().startsWith(text), qPrintable(error.text()));
+    }
+    restart();
+    QCOMPARE(wait(m_client->listProjects()).size(), 0);
+    QCOMPARE(wait(m_client->listSchedules()).size(), 0);
+    QCOMPARE(wait(m_client->agentDetail(u"gardener"_qs)).displayName,
+             std::optional(u"Gardener"_qs));
+}
+
+// A path or method the stand-in has no route for is answered as the engine
+// answers it, never with a made-up success.
+void TestStubRestart::answersUnknownRoutesAsTheEngineDoes_data()
+{
+    QTest::addColumn<QByteArray>("verb");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("a path of no route") << QByteArray("GET") << u"/no-such-route"_qs;
+    QTest::newRow("a method the configuration does not take")
+            << QByteArray("DELETE") << u"/config"_qs;
+    QTest::newRow("a method the route does not take") << QByteArray("PUT") << u"/projects"_qs;
+}
+
+void TestStubRestart::answersUnknownRoutesAsTheEngineDoes()
+{
+    QFETCH(QByteArray, verb);
+    QFETCH(QString, path);
+    QNetworkAccessManager network;
+    QNetworkRequest request(QUrl(u"http://127.0.0.1:%1%2"_qs.arg(m_stub->port()).arg(path)));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_qs);
+    std::unique_ptr<QNetworkReply> reply(network.sendCustomRequest(request, verb, "{}"));
+    QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 20000);
+    QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 404);
+    QCOMPARE(reply->readAll(), QByteArray("404 page not found\n"));
 }
 
 // Without a list of its own the stand-in is a current engine: side chat and

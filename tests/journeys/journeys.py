@@ -2177,7 +2177,7 @@ def voice_call_starts(j):
 
     def connected(what):
         try:
-            j.wait(lambda: j.node("push button", "End call", within=j.window), what)
+            j.wait(lambda: j.node(None, re.compile(r"^On call"), within=j.window), what)
         finally:
             j.shot(what.replace(" ", "-"))
 

@@ -96,8 +96,8 @@ Item {
                             id: templateCard
                             required property var modelData
                             objectName: "createAgentTemplate_" + modelData.id
-                            Accessible.name: modelData.displayName
-                            Accessible.description: modelData.summary
+                            Accessible.name: modelData.displayName || ""
+                            Accessible.description: modelData.summary || ""
                             width: grid.cellWidth
                             height: Math.max(72, cardContent.implicitHeight + 24)
                             padding: 12

@@ -97,6 +97,13 @@ DaemonTransportError::DaemonTransportError(QNetworkReply::NetworkError error, QS
 {
 }
 
+DaemonTransportError DaemonTransportError::fromReply(const QNetworkReply &reply, bool totalTimeout)
+{
+    const QNetworkReply::NetworkError error = reply.error();
+    return DaemonTransportError(error, networkFailureText(error, totalTimeout, reply.errorString()),
+                                totalTimeout);
+}
+
 bool DaemonTransportError::isTimeout() const
 {
     return m_totalTimeout || m_error == QNetworkReply::TimeoutError;
