@@ -1564,14 +1564,18 @@ def within_box(inner, outer):
     return w > 0 and h > 0 and x >= ox and y >= oy and x + w <= ox + ow and y + h <= oy + oh
 
 
-def check_screen(j, watch, screen, wanted):
-    """The accessibility tree and the Tab order of one screen. Fails on an operable object
-    without a name, on one of `wanted` ((role, name or pattern): what the screen shows a
-    person) missing from the tree, on the focus landing on something the tree offers as no
-    control or out of sight, and on a control that Tab passes by. Prints the counts."""
+def check_screen(j, watch, screen, wanted, titled=True):
+    """The accessibility tree and the Tab order of one screen. Fails on an operable object (or
+    the window) without a name, on one of `wanted` ((role, name or pattern): what the screen
+    shows a person) missing from the tree, on the focus landing on something the tree offers
+    as no control, out of sight or not drawn as focused, and on a control that Tab passes by.
+    Prints the counts. A screen not `titled` leaves the window without a title of its own
+    (its title bar shows the application's name)."""
     got = settled_operable(j, screen)
     unnamed = [f"a {role} at {place(j, node)} has no name" for node, role, name in got
                if not name]
+    if titled and not (j.window.name or "").strip():
+        unnamed.append("the window has no name")
     missing = [f"the {role} {name if isinstance(name, str) else name.pattern!r} is not in "
                f"the tree" for role, name in wanted
                if not any(r == role and (n == name if isinstance(name, str) else name.search(n))
@@ -1648,7 +1652,7 @@ def names_everywhere(j):
             ("push button", "Task Inspector"), ("push button", "Copy"),
             ("push button", "Retry"), ("push button", "Edit"), ("text", "Message"),
             ("push button", "Attach file"), ("push button", "Default"),
-            ("push button", "Send")])
+            ("push button", "Send")], titled=False)
         open_section(j, "Schedules")
         problems += check_screen(j, watch, "Schedules", SIDEBAR + [
             ("push button", "Create schedule"), ("text", "Search schedules"),
@@ -1736,7 +1740,8 @@ def tab_reaches(j):
 
 @journey("keys_press_and_return")
 def keys_press_and_return(j):
-    """Return presses what has the keyboard: a sidebar row, the account button, a check box.
+    """Return presses what has the keyboard: a sidebar row, the account button, a check box,
+    a task's row once the task has its reply.
     The account menu and the command palette, opened from the keyboard, are walked with the
     arrow keys, their rows named; Escape closes them and gives the keyboard back to what had
     it."""
@@ -1775,7 +1780,8 @@ def keys_press_and_return(j):
         if len(rows) < 2 or unnamed:
             raise JourneyFailed(f"the account menu's rows read {rows}")
         following = watch.next_focus(["Down"])
-        if following is None or entry(following) == entry(row) or entry(following)[0] != "menu item":
+        if (following is None or entry(following) == entry(row)
+                or entry(following)[0] != "menu item"):
             raise JourneyFailed(f"the down arrow went from {entry(row)} to "
                                 f"{following and entry(following)}")
         back = watch.next_focus(["Escape"])
@@ -1832,6 +1838,19 @@ def keys_press_and_return(j):
             j.key(key)
             j.wait(lambda: j.state(box, "checked") != was, f"{key} flipping the check box", 10)
             was = not was
+
+        # A task's row in the sidebar, once the task has its reply, opens it with Return.
+        j.click_on("push button", "Back")
+        new_task(j)
+        j.send("Hello there")
+        j.wait(lambda: "Hello, world" in j.transcript_text(), "the reply")
+        wait_turn_done(j)
+        open_section(j, "Schedules")
+        j.wait_node("push button", "Create schedule", within=j.window)
+        tab_to("list item", "Hello there")
+        j.key("Return")
+        j.wait(lambda: j.node("push button", "Create schedule", within=j.window) is None
+               and "Hello, world" in j.transcript_text(), "the task opened by Return on its row")
     finally:
         watch.close()
     j.stop()
