@@ -504,6 +504,10 @@ private Q_SLOTS:
         QCOMPARE(request.sessionScope, SessionScope::defaultScope());
         QCOMPARE(request.autoSendText, std::optional<QString>(QString()));
         QCOMPARE(request.autoSendAttachments.size(), 1);
+        // The coder's listing, still waiting on the clock, answers while the
+        // model is there: otherwise it would wait beyond the test, its frame
+        // freed by no one.
+        m_clock.advance(1);
     }
 };
 

@@ -69,6 +69,21 @@ QList<QDateTime> startsOf(const QList<StoreEvent> &events, const QString &uid)
     return starts;
 }
 
+// The listing once every file is read. A listing waits a second for the files
+// being read and leaves out one not read by then (the listing says it was
+// cut): a large file on a slow or busy machine takes longer.
+StoreListing listingOnceRead(CalendarStore &store, const QDateTime &start, const QDateTime &end)
+{
+    StoreListing listing;
+    QTest::qWaitFor(
+            [&] {
+                listing = store.listEvents(start, end, std::nullopt);
+                return !listing.cut;
+            },
+            20000);
+    return listing;
+}
+
 } // namespace calendar_reading
 
 using namespace calendar_reading;
@@ -630,10 +645,11 @@ private Q_SLOTS:
                     QtWarningMsg,
                     QRegularExpression(u"skipping unreadable calendar file.*hostile.*more than "
                                        "100 parameters"_qs));
-        const QList<StoreEvent> events = store.events(utc("2026-03-02T00:00:00Z"),
-                                                      utc("2026-03-03T00:00:00Z"), std::nullopt);
-        QCOMPARE(startsOf(events, u"fine"_qs).size(), 1);
-        QCOMPARE(startsOf(events, u"h"_qs).size(), skipped ? 0 : 1);
+        const StoreListing listing =
+                listingOnceRead(store, utc("2026-03-02T00:00:00Z"), utc("2026-03-03T00:00:00Z"));
+        QVERIFY(!listing.cut);
+        QCOMPARE(startsOf(listing.events, u"fine"_qs).size(), 1);
+        QCOMPARE(startsOf(listing.events, u"h"_qs).size(), skipped ? 0 : 1);
         const QList<SkippedCalendarFile> files = store.skippedFiles();
         QCOMPARE(files.size(), skipped ? 1 : 0);
         if (skipped)
@@ -822,8 +838,8 @@ private Q_SLOTS:
         CalendarStore store(dir.path());
         QElapsedTimer timer;
         timer.start();
-        const StoreListing listing = store.listEvents(utc("2026-01-01T00:00:00Z"),
-                                                      utc("2027-01-01T00:00:00Z"), std::nullopt);
+        const StoreListing listing =
+                listingOnceRead(store, utc("2026-01-01T00:00:00Z"), utc("2027-01-01T00:00:00Z"));
         const qint64 withReading = timer.restart();
         const StoreListing again = store.listEvents(utc("2026-01-01T00:00:00Z"),
                                                     utc("2027-01-01T00:00:00Z"), std::nullopt);

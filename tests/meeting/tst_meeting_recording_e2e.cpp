@@ -29,6 +29,7 @@
 #include "platform/Defaults.h"
 #include "platform/GlobalShortcuts.h"
 #include "platform/MicrophoneAccess.h"
+#include "support/QueuedWork.h"
 #include "support/SoundServer.h"
 #include "support/StubCloudProcess.h"
 #include "support/StubEngineProcess.h"
@@ -320,6 +321,11 @@ private Q_SLOTS:
         m_voice.reset();
         if (m_manager)
             m_manager->stopBlocking();
+        // Cancellations reach what waits for them through the event loop:
+        // the side of the notes race that lost (its deadline watch) and what
+        // the processor's teardown cancelled end once that has run, not
+        // after the last test, when no event loop would run them.
+        vantor::test::runQueuedWork();
     }
 
     void recordingToNotes()

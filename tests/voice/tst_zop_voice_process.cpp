@@ -360,6 +360,9 @@ private Q_SLOTS:
         rig.env.set("ORLO_STUB_ZOP_EVENTS", "close");
         test::wait(rig.controller->restartZop(u"test"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(rig.settled() && rig.launches.size() == 3, 20000);
+        // Up before the launch window ends: a process still starting (slowly,
+        // on a loaded machine) refuses the stream, which would count.
+        QTRY_VERIFY_WITH_TIMEOUT(rig.listening(), 20000);
         rig.clock.advance(11000);
         for (int i = 0; i < 5; ++i) {
             QTRY_COMPARE_WITH_TIMEOUT(rig.clock.pendingCalls(), 1, 20000);
