@@ -57,7 +57,14 @@ Item {
             fadeOut.start()
         }
     }
-    Component.onCompleted: if (presented) fadeIn.start()
+    Component.onCompleted: if (presented) {
+        fadeIn.start()
+        field.forceActiveFocus()
+    }
+    // The field takes the keyboard the moment the palette opens: what the
+    // person types right after the shortcut is the search, not the text of
+    // the composer under the palette.
+    onEnabledChanged: if (enabled) field.forceActiveFocus()
     NumberAnimation {
         id: fadeIn
         objectName: "commandPaletteFadeIn"
@@ -156,7 +163,7 @@ Item {
                     text: root.query
                     onTextEdited: if (root.palette) root.palette.query = text
                 }
-                // Focus a moment after appearing, as the window settles.
+                // And again a moment after appearing, as the window settles.
                 Timer {
                     interval: 50
                     running: root.palette !== null
