@@ -65,6 +65,29 @@ public:
     }
 };
 
+// A network failure as a person reads it: the failures a person meets
+// (nothing listening, no answer in time, no such host, called off) in the
+// person's language; the HTTP client's own words, which are English, for
+// the others.
+inline QString networkFailureText(QNetworkReply::NetworkError error, bool timedOut,
+                                  const QString &clientText)
+{
+    if (timedOut || error == QNetworkReply::TimeoutError)
+        //: A network request got no answer in time.
+        return qtTrId("Connection timed out");
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+        //: Nothing answers where a network request went.
+        return qtTrId("Connection refused");
+    case QNetworkReply::HostNotFoundError:
+        return qtTrId("Host not found");
+    case QNetworkReply::OperationCanceledError:
+        return qtTrId("Operation canceled");
+    default:
+        return clientText;
+    }
+}
+
 // The text of any caught exception: a typed error's message, else what().
 inline QString describeError(const std::exception &error)
 {
@@ -83,7 +106,8 @@ inline QString describeError(const std::exception_ptr &failure)
     } catch (const std::exception &e) {
         return describeError(e);
     } catch (...) {
-        return QStringLiteral("Unknown error");
+        //: A failure that says nothing about itself.
+        return qtTrId("Unknown error");
     }
 }
 

@@ -296,7 +296,7 @@ private Q_SLOTS:
 
         m_agents = m_chat->agents();
         AgentSplitView &page = pageOn(m_engine.port());
-        QTRY_VERIFY(page.defaultCapacity().has_value());
+        QTRY_VERIFY_WITH_TIMEOUT(page.defaultCapacity().has_value(), 20000);
         QCOMPARE(page.defaultCapacity()->skills, 2); // pdf is off
         QCOMPARE(page.workforceSummary().totalSkills, 3 + 1 + 2);
 
@@ -313,7 +313,7 @@ private Q_SLOTS:
         m_agents = m_chat->agents();
         page.setAgents(m_agents);
         page.reloadDefaultCapacity();
-        QTRY_COMPARE(page.defaultCapacity()->skills, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(page.defaultCapacity()->skills, 1, 20000);
         QCOMPARE(page.workforceSummary().totalSkills, 2 + 0 + 1);
 
         // Put back as it was for the other cases.

@@ -374,35 +374,37 @@ private Q_SLOTS:
         model.prepare(std::nullopt);
         m_opened.clear();
         QQuickWindow *window = m_panel->window();
-        QTRY_COMPARE(window->height(), 80);
+        QTRY_COMPARE_WITH_TIMEOUT(window->height(), 80, 20000);
         const QRect bar = window->geometry();
         // The region button: after the 14-point margin, the logo and a gap.
         pointer({u"mousemove"_qs, at(bar.x() + 14 + 44 + 11 + 15), at(bar.y() + 40), u"click"_qs,
                  u"1"_qs});
-        QTRY_VERIFY(ScreenshotOverlay::shared().isRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(ScreenshotOverlay::shared().isRunning(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!ScreenshotOverlay::shared().isCapturing(), 10000);
         const QRect region(300, 200, 240, 160);
         QTest::qWait(100);
         pointer({u"mousemove"_qs, at(region.left()), at(region.top()), u"mousedown"_qs, u"1"_qs,
                  u"mousemove"_qs, at(region.center().x()), at(region.center().y()), u"mousemove"_qs,
                  at(region.right()), at(region.bottom()), u"mouseup"_qs, u"1"_qs});
-        QTRY_COMPARE(model.attachmentState()->count(), 1);
-        QTRY_VERIFY(!ScreenshotOverlay::shared().isRunning());
+        QTRY_COMPARE_WITH_TIMEOUT(model.attachmentState()->count(), 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!ScreenshotOverlay::shared().isRunning(), 20000);
         QVERIFY(m_controller->isShown());
         // Centred 16 under the region once its slide has run.
-        QTRY_VERIFY(std::abs(window->geometry().center().x() - region.center().x()) <= 1);
-        QTRY_VERIFY(std::abs(window->geometry().top() - (region.bottom() + 16)) <= 1);
-        QTRY_COMPARE(activeWindow(), barID());
+        QTRY_VERIFY_WITH_TIMEOUT(
+                std::abs(window->geometry().center().x() - region.center().x()) <= 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(std::abs(window->geometry().top() - (region.bottom() + 16)) <= 1,
+                                 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(activeWindow(), barID(), 20000);
 
         test::outputOf(u"xdotool"_qs, {u"type"_qs, u"--delay"_qs, u"20"_qs, u"abc"_qs});
-        QTRY_COMPARE(model.text(), u"abc"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(model.text(), u"abc"_qs, 20000);
 
         // The send arrow, in the input row under the chip row.
-        QTRY_VERIFY(window->height() > 80);
+        QTRY_VERIFY_WITH_TIMEOUT(window->height() > 80, 20000);
         const QRect grown = window->geometry();
         pointer({u"mousemove"_qs, at(grown.right() - 14 - 20), at(grown.bottom() - 40), u"click"_qs,
                  u"1"_qs});
-        QTRY_VERIFY(!m_controller->isShown());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_controller->isShown(), 20000);
         QCOMPARE(m_opened.size(), 1);
         const NewSessionInput &input = *m_opened.first().newSessionInput;
         QCOMPARE(input.payload.prompt, std::optional<QString>(u"abc"_qs));

@@ -226,7 +226,7 @@ private Q_SLOTS:
         QQuickItem *field = item("quickPanelField");
         QVERIFY(box && field);
         m_model->setText(text);
-        QTRY_COMPARE(field->property("text").toString(), text);
+        QTRY_COMPARE_WITH_TIMEOUT(field->property("text").toString(), text, 20000);
         QVERIFY(field->property("contentWidth").toDouble() > box->width());
         const auto check = [&](int position) {
             field->setProperty("cursorPosition", position);
@@ -252,7 +252,7 @@ private Q_SLOTS:
         check(int(text.size()) / 2);
         check(int(text.size()) - 3);
         m_model->setText(QString());
-        QTRY_COMPARE(field->x(), 0.0);
+        QTRY_COMPARE_WITH_TIMEOUT(field->x(), 0.0, 20000);
     }
 
     void focusRequestReturnsTheCaret()

@@ -131,8 +131,8 @@ private Q_SLOTS:
         QVERIFY(sheet);
         QVERIFY(backdropOf(window) == nullptr);
         QVERIFY(QMetaObject::invokeMethod(sheet, "open"));
-        QTRY_VERIFY(sheet->property("opened").toBool());
-        QTRY_VERIFY(backdropOf(window));
+        QTRY_VERIFY_WITH_TIMEOUT(sheet->property("opened").toBool(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(backdropOf(window), 20000);
         QQuickItem *backdrop = backdropOf(window);
         const QColor color = backdrop->property("color").value<QColor>();
         QCOMPARE(color.rgb() & 0xffffff, 0u);

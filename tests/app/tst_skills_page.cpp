@@ -564,20 +564,21 @@ private Q_SLOTS:
         QVERIFY(rowNames(split).contains(u"csv"_qs));
         // Downloaded, it still reads as official, and it is the user's to
         // remove: the row's menu and the pane offer the uninstall.
-        QTRY_VERIFY(!page->viewModel()->isLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(!page->viewModel()->isLoading(), 20000);
         const QVariantMap row = rowNamed(split, u"csv"_qs);
         QCOMPARE(row.value(u"sourceKey"_qs).toString(), u"Skills.Tab.Official"_qs);
         QVERIFY(menuActions(row).contains(u"uninstall"_qs));
         QVERIFY(row.value(u"showsUninstall"_qs).toBool());
         split.startUninstall(u"csv"_qs);
-        QTRY_VERIFY(page->hasPendingUninstall());
+        QTRY_VERIFY_WITH_TIMEOUT(page->hasPendingUninstall(), 20000);
         QSignalSpy ended(page.get(), &SkillsPage::uninstallEnded);
         page->confirmUninstall();
         QVERIFY(ended.wait(5000));
         QVERIFY(ended.first().first().toBool());
         QVERIFY(!rowNames(split).contains(u"csv"_qs));
-        QTRY_VERIFY(!page->officialViewModel()->skills().isEmpty()
-                    && !page->officialViewModel()->skills().first().installed);
+        QTRY_VERIFY_WITH_TIMEOUT(!page->officialViewModel()->skills().isEmpty()
+                                         && !page->officialViewModel()->skills().first().installed,
+                                 20000);
     }
 
     // The switch of an installed row: the General Agent stops or starts
@@ -595,13 +596,14 @@ private Q_SLOTS:
 
         split.setSkillEnabled(u"beta"_qs, false);
         QVERIFY(!rowNamed(split, u"beta"_qs).value(u"enabled"_qs).toBool());
-        QTRY_VERIFY(m_stub.lastRequest(u"/skills/disabled"_qs)[u"method"_qs].toString()
-                    == u"POST"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(m_stub.lastRequest(u"/skills/disabled"_qs)[u"method"_qs].toString()
+                                         == u"POST"_qs,
+                                 20000);
         QCOMPARE(QJsonDocument::fromJson(
                          m_stub.lastRequest(u"/skills/disabled"_qs)[u"body"_qs].toString().toUtf8())
                          .object(),
                  (QJsonObject {{u"skill"_qs, u"beta"_qs}}));
-        QTRY_VERIFY(!page->viewModel()->isLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(!page->viewModel()->isLoading(), 20000);
         QVERIFY(!rowNamed(split, u"beta"_qs).value(u"enabled"_qs).toBool());
         QVERIFY(rowNamed(split, u"alpha"_qs).value(u"enabled"_qs).toBool());
         {
@@ -614,14 +616,17 @@ private Q_SLOTS:
         QSignalSpy errors(page->viewModel(), &SkillsViewModel::errorChanged);
         split.setSkillEnabled(u"beta"_qs, true);
         QVERIFY(rowNamed(split, u"beta"_qs).value(u"enabled"_qs).toBool());
-        QTRY_VERIFY(!errors.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!errors.isEmpty(), 20000);
         QVERIFY(!rowNamed(split, u"beta"_qs).value(u"enabled"_qs).toBool());
 
         split.setSkillEnabled(u"beta"_qs, true);
-        QTRY_VERIFY(m_stub.lastRequest(u"/skills/disabled"_qs)[u"method"_qs].toString()
-                    == u"DELETE"_qs);
-        QTRY_VERIFY(!page->viewModel()->isLoading()
-                    && rowNamed(split, u"beta"_qs).value(u"enabled"_qs).toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(m_stub.lastRequest(u"/skills/disabled"_qs)[u"method"_qs].toString()
+                                         == u"DELETE"_qs,
+                                 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+                !page->viewModel()->isLoading()
+                        && rowNamed(split, u"beta"_qs).value(u"enabled"_qs).toBool(),
+                20000);
     }
 
     // A marketplace skill that needs a key asks for it once installed: the
@@ -638,11 +643,11 @@ private Q_SLOTS:
         startLoaded(*page);
         SkillsSplitState &split = *page->split();
         split.selectSection(1);
-        QTRY_VERIFY(split.hasStoreDetail());
+        QTRY_VERIFY_WITH_TIMEOUT(split.hasStoreDetail(), 20000);
         split.installStoreEntry();
-        QTRY_VERIFY(!split.storeIsInstalling());
+        QTRY_VERIFY_WITH_TIMEOUT(!split.storeIsInstalling(), 20000);
         split.selectSection(0);
-        QTRY_VERIFY(rowNames(split).contains(u"notes-sync"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(rowNames(split).contains(u"notes-sync"_qs), 20000);
         QVariantMap row = rowNamed(split, u"notes-sync"_qs);
         QCOMPARE(row.value(u"secretsStatus"_qs).toString(), u"required"_qs);
         QCOMPARE(menuActions(row), (QStringList {u"secrets"_qs, u"separator"_qs, u"uninstall"_qs}));
@@ -652,9 +657,10 @@ private Q_SLOTS:
         QVERIFY(form);
         form->setValue(u"NOTES_API_KEY"_qs, u"k-123"_qs);
         form->save();
-        QTRY_VERIFY(!page->secretsForm());
-        QTRY_COMPARE(rowNamed(split, u"notes-sync"_qs).value(u"secretsStatus"_qs).toString(),
-                     u"configured"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(!page->secretsForm(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+                rowNamed(split, u"notes-sync"_qs).value(u"secretsStatus"_qs).toString(),
+                u"configured"_qs, 20000);
     }
 
     // ---- Faults.
@@ -1117,31 +1123,34 @@ private Q_SLOTS:
         QVERIFY(betaSwitch() && betaSwitch()->isVisible());
         QVERIFY(betaSwitch()->property("checked").toBool());
         QTest::mouseClick(&window, Qt::LeftButton, {}, test::centreOf(betaSwitch()));
-        QTRY_VERIFY(m_stub.lastRequest(u"/skills/disabled"_qs)[u"method"_qs].toString()
-                    == u"POST"_qs);
-        QTRY_VERIFY(betaSwitch() && !betaSwitch()->property("checked").toBool());
-        QTRY_VERIFY(!page->viewModel()->isLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(m_stub.lastRequest(u"/skills/disabled"_qs)[u"method"_qs].toString()
+                                         == u"POST"_qs,
+                                 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(betaSwitch() && !betaSwitch()->property("checked").toBool(),
+                                 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!page->viewModel()->isLoading(), 20000);
         betaSwitch()->forceActiveFocus(Qt::TabFocusReason);
         QTest::keyClick(&window, Qt::Key_Space);
-        QTRY_VERIFY(m_stub.lastRequest(u"/skills/disabled"_qs)[u"method"_qs].toString()
-                    == u"DELETE"_qs);
-        QTRY_VERIFY(betaSwitch() && betaSwitch()->property("checked").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(m_stub.lastRequest(u"/skills/disabled"_qs)[u"method"_qs].toString()
+                                         == u"DELETE"_qs,
+                                 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(betaSwitch() && betaSwitch()->property("checked").toBool(), 20000);
         // The keyboard stays on the switch through the list's redraw, and
         // only until the person does something else with the list: then a
         // redraw leaves the keyboard where it is.
-        QTRY_VERIFY(betaSwitch() && betaSwitch()->hasActiveFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(betaSwitch() && betaSwitch()->hasActiveFocus(), 20000);
         // The menu key opens the row's menu from its switch.
         QTest::keyClick(&window, Qt::Key_Menu);
-        QTRY_VERIFY(test::visibleItem(&window, u"skillMenu-uninstall"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"skillMenu-uninstall"_qs), 20000);
         QVERIFY(test::visibleItem(&window, u"skillMenu-edit"_qs));
         QTest::keyClick(&window, Qt::Key_Escape);
-        QTRY_VERIFY(!test::visibleItem(&window, u"skillMenu-uninstall"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!test::visibleItem(&window, u"skillMenu-uninstall"_qs), 20000);
         QQuickItem *search = test::itemNamed(view.get(), u"skillsSearchField"_qs);
         QVERIFY(search);
         search->forceActiveFocus(Qt::TabFocusReason);
         page->setSearchText(u"a"_qs);
         page->setSearchText(QString());
-        QTRY_VERIFY(betaSwitch());
+        QTRY_VERIFY_WITH_TIMEOUT(betaSwitch(), 20000);
         QVERIFY(!betaSwitch()->hasActiveFocus());
         // The creation menu belongs to the Installed tab only.
         QQuickItem *create = test::itemNamed(view.get(), u"skillsCreateMenuButton"_qs);

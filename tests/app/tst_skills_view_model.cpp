@@ -8,10 +8,12 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLocale>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 
 #include "support/WaitTask.h"
 
@@ -246,6 +248,11 @@ private Q_SLOTS:
         QCOMPARE(model.error(), u"Failed to load skills: Daemon error (500): disk on fire"_qs);
         QVERIFY(model.installedSkills().isEmpty());
         QVERIFY(!model.isLoading());
+        // The toast reads the engine's status, not the text's wording.
+        const design::PresentedError failed = model.errorPresentation(*model.error());
+        QCOMPARE(failed.classKey, u"http.daemon.500"_qs);
+        QCOMPARE(failed.title, u"Engine unavailable"_qs);
+        QCOMPARE(failed.originalText, *model.error());
 
         // The engine down: the same, with the transport's description.
         SkillsViewModel down(std::make_shared<DaemonClient>(vantor::test::closedPort()));
@@ -254,6 +261,43 @@ private Q_SLOTS:
         QVERIFY(down.error()->startsWith(u"Failed to load skills: "_qs));
         QVERIFY(down.installedSkills().isEmpty());
         QVERIFY(!down.isLoading());
+        // Whatever words the transport used, the toast says the engine is
+        // not running; a text set afterwards is read on its own.
+        const design::PresentedError refused = down.errorPresentation(*down.error());
+        QCOMPARE(refused.classKey, u"daemon.not-running"_qs);
+        QCOMPARE(refused.title, u"Engine isn't running — starting it now…"_qs);
+        QCOMPARE(refused.originalText, *down.error());
+        down.setError(u"Something else"_qs);
+        QCOMPARE(down.errorPresentation(u"Something else"_qs).classKey, u"unknown"_qs);
+    }
+
+    // In Japanese the whole failure reads in Japanese: the model's own
+    // words, the engine client's words for a refused connection, and the
+    // toast's words chosen from the failure's class.
+    void engineDownReadsInThePersonsLanguage()
+    {
+        QCoreApplication &application = *QCoreApplication::instance();
+        const auto ownTranslators = [&application] {
+            return application.findChildren<QTranslator *>(Qt::FindDirectChildrenOnly);
+        };
+        const QList<QTranslator *> before = ownTranslators();
+        vantor::app::installTranslations(application, {u"ja-JP"_qs});
+        QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+        SkillsViewModel down(std::make_shared<DaemonClient>(vantor::test::closedPort()));
+        wait(down.load());
+        const QString error = down.error().value_or(QString());
+        const design::PresentedError presented = down.errorPresentation(error);
+        // Back to English before anything can fail.
+        for (QTranslator *translator : ownTranslators()) {
+            if (!before.contains(translator)) {
+                QCoreApplication::removeTranslator(translator);
+                delete translator;
+            }
+        }
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QCOMPARE(error, u"スキルを読み込めませんでした: 接続が拒否されました"_qs);
+        QCOMPARE(presented.title, u"エンジンが起動していません。起動中…"_qs);
+        QCOMPARE(presented.originalText, error);
     }
 
     // ---- Uninstall.

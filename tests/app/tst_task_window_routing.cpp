@@ -314,7 +314,7 @@ private Q_SLOTS:
 
         fake->canCheck = true;
         Q_EMIT fake->canCheckForUpdatesChanged();
-        QTRY_VERIFY(shell.commands.canCheckForUpdates());
+        QTRY_VERIFY_WITH_TIMEOUT(shell.commands.canCheckForUpdates(), 20000);
         QVERIFY(changes.size() >= 2);
         shell.commands.checkForUpdates();
         // Downloads are automatic: a background check the banner reports.

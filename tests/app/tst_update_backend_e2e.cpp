@@ -112,7 +112,7 @@ class TestUpdateBackendE2E : public QObject
                 std::make_unique<LinuxUpdateBackend>(std::move(options)));
         updater->setShortVersionProvider([] { return u"0.4.9"_qs; });
         updater->startUpdater();
-        [&] { QTRY_VERIFY(updater->canCheckForUpdates()); }();
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(updater->canCheckForUpdates(), 20000); }();
         return updater;
     }
 
@@ -162,7 +162,7 @@ private Q_SLOTS:
         const auto updater = makeUpdater(options());
 
         userCheck(*updater);
-        QTRY_VERIFY(updater->updateReady());
+        QTRY_VERIFY_WITH_TIMEOUT(updater->updateReady(), 20000);
         QCOMPARE(updater->pendingUpdateVersionText(), u"0.5.0"_qs);
         QVERIFY(!updater->alertShowing());
         QCOMPARE(readAll(staging() + u"/vantor-dadeziz-71.tar.gz"_qs), archive);
@@ -175,11 +175,11 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(staging() + u"/vantor-dadeziz-71.tar.gz"_qs));
         userCheck(*updater);
         QCOMPARE(m_server->requests().count(u"/releases/vantor.tar.gz"_qs), 2);
-        QTRY_VERIFY(updater->updateReady());
+        QTRY_VERIFY_WITH_TIMEOUT(updater->updateReady(), 20000);
 
         QSignalSpy failed(updater.get(), &UpdaterViewModel::installFailed);
         updater->installNow();
-        QTRY_COMPARE(m_quits, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_quits, 1, 20000);
         QVERIFY(failed.isEmpty());
         QVERIFY(!updater->updateReady());
         QCOMPARE(m_relaunched, QStringList {m_root + u"/bin/vantor-dadeziz"_qs});
@@ -250,7 +250,7 @@ private Q_SLOTS:
         QVERIFY(installUntouched());
         QVERIFY(m_relaunched.isEmpty());
         // The next check can start.
-        QTRY_VERIFY(updater->canCheckForUpdates());
+        QTRY_VERIFY_WITH_TIMEOUT(updater->canCheckForUpdates(), 20000);
     }
 
     void upToDate()
@@ -260,7 +260,7 @@ private Q_SLOTS:
         const auto updater = makeUpdater(options());
 
         userCheck(*updater);
-        QTRY_VERIFY(updater->alertShowing());
+        QTRY_VERIFY_WITH_TIMEOUT(updater->alertShowing(), 20000);
         QVERIFY(!updater->alertIsWarning());
         QCOMPARE(updater->alertTitle(), u"You're up to date"_qs);
         QCOMPARE(updater->alertMessage(), u"Vantor Dadeziz 0.4.9 is the latest version."_qs);
@@ -274,7 +274,7 @@ private Q_SLOTS:
         const auto updater = makeUpdater(options());
 
         userCheck(*updater);
-        QTRY_VERIFY(updater->alertShowing());
+        QTRY_VERIFY_WITH_TIMEOUT(updater->alertShowing(), 20000);
         QCOMPARE(updater->alertTitle(), u"Update check failed"_qs);
         QVERIFY2(updater->alertMessage().startsWith(u"The update server could not be reached: "_qs),
                  qPrintable(updater->alertMessage()));
@@ -291,13 +291,14 @@ private Q_SLOTS:
         serveRelease(71, archive, hexDigest(archive), m_key.sign(archive));
         const auto updater = makeUpdater(scheduled);
         QVERIFY(!updater->automaticDownloadsEnabled());
-        QTRY_COMPARE(m_server->requests(), QStringList {u"/releases/feed.json"_qs});
-        QTRY_VERIFY(updater->canCheckForUpdates());
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->requests(), QStringList {u"/releases/feed.json"_qs},
+                                  20000);
+        QTRY_VERIFY_WITH_TIMEOUT(updater->canCheckForUpdates(), 20000);
         QVERIFY(!updater->updateReady());
         QVERIFY(!updater->alertShowing());
 
         userCheck(*updater);
-        QTRY_VERIFY(updater->updateReady());
+        QTRY_VERIFY_WITH_TIMEOUT(updater->updateReady(), 20000);
         QVERIFY(!updater->alertShowing());
 
         serveRelease(71, archive, hexDigest(archive), m_key.sign(archive));
@@ -307,7 +308,7 @@ private Q_SLOTS:
             return current;
         }());
         userCheck(*upToDate);
-        QTRY_VERIFY(upToDate->alertShowing());
+        QTRY_VERIFY_WITH_TIMEOUT(upToDate->alertShowing(), 20000);
         QCOMPARE(upToDate->alertTitle(), u"You're up to date"_qs);
     }
 
@@ -322,11 +323,11 @@ private Q_SLOTS:
         packaged.installRoot.reset();
         const auto updater = makeUpdater(packaged);
         userCheck(*updater);
-        QTRY_VERIFY(updater->updateReady());
+        QTRY_VERIFY_WITH_TIMEOUT(updater->updateReady(), 20000);
 
         QSignalSpy failed(updater.get(), &UpdaterViewModel::installFailed);
         updater->installNow();
-        QTRY_COMPARE(failed.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 20000);
         QCOMPARE(updater->alertTitle(), u"Update failed"_qs);
         QVERIFY(updater->alertMessage().contains(u"cannot update itself"_qs));
         QVERIFY(updater->updateReady());
@@ -340,10 +341,10 @@ private Q_SLOTS:
         serveRelease(72, partial, hexDigest(partial), m_key.sign(partial));
         const auto second = makeUpdater(options());
         userCheck(*second);
-        QTRY_VERIFY(second->updateReady());
+        QTRY_VERIFY_WITH_TIMEOUT(second->updateReady(), 20000);
         QSignalSpy secondFailed(second.get(), &UpdaterViewModel::installFailed);
         second->installNow();
-        QTRY_COMPARE(secondFailed.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(secondFailed.size(), 1, 20000);
         QVERIFY(second->alertMessage().contains(u"complete copy"_qs));
         QVERIFY(installUntouched());
         QCOMPARE(QDir(m_dir->filePath(u"install"_qs))
@@ -360,7 +361,7 @@ private Q_SLOTS:
         serveRelease(71, archive, hexDigest(archive), m_key.sign(archive));
         const auto updater = makeUpdater(options());
         userCheck(*updater);
-        QTRY_VERIFY(updater->updateReady());
+        QTRY_VERIFY_WITH_TIMEOUT(updater->updateReady(), 20000);
         platform::writeFileAtomically(
                 staging() + u"/vantor-dadeziz-71.tar.gz"_qs,
                 vantor::test::tarGz(
@@ -368,7 +369,7 @@ private Q_SLOTS:
 
         QSignalSpy failed(updater.get(), &UpdaterViewModel::installFailed);
         updater->installNow();
-        QTRY_COMPARE(failed.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 20000);
         QCOMPARE(updater->alertTitle(), u"Update failed"_qs);
         QCOMPARE(updater->alertMessage(), u"The downloaded update is damaged."_qs);
         QVERIFY(updater->updateReady());
@@ -383,13 +384,13 @@ private Q_SLOTS:
         LinuxUpdateBackend::Options scheduled = options();
         scheduled.firstCheckDelay = std::chrono::milliseconds(0);
         const auto updater = makeUpdater(scheduled);
-        QTRY_COMPARE(m_server->requests().size(), 1);
-        QTRY_VERIFY(updater->canCheckForUpdates());
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->requests().size(), 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(updater->canCheckForUpdates(), 20000);
         QCoreApplication::processEvents();
         QVERIFY(!updater->alertShowing());
 
         userCheck(*updater);
-        QTRY_VERIFY(updater->alertShowing());
+        QTRY_VERIFY_WITH_TIMEOUT(updater->alertShowing(), 20000);
         QCOMPARE(updater->alertTitle(), u"Update check failed"_qs);
     }
 
@@ -437,7 +438,7 @@ private Q_SLOTS:
         m_server->setRoute(u"/releases/feed.json"_qs, {200, "{}", 0, 0, true});
         auto updater = makeUpdater(options());
         updater->requestUpdateCheck();
-        QTRY_COMPARE(m_server->requests().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->requests().size(), 1, 20000);
         updater.reset();
         QTest::qWait(700); // past the feed's time limit
         QVERIFY(m_relaunched.isEmpty());

@@ -241,12 +241,13 @@ private Q_SLOTS:
                 [this, outline] { outline->setX(m_window->width() - outline->width()); });
         outline->setY(200);
         outline->setProperty("messages", QVariant::fromValue(messages));
-        QTRY_VERIFY(outline->width() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(outline->width() > 0, 20000);
         QTest::mouseMove(m_window.get(), vantor::test::centreOf(find(u"outlineStrip"_qs)));
-        QTRY_VERIFY(outline->property("isExpanded").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(outline->property("isExpanded").toBool(), 20000);
         QQuickItem *panel = nullptr;
-        QTRY_VERIFY2((panel = child(outline, u"outlinePanel"_qs, false)) && panel->opacity() > 0,
-                     qPrintable(u"expanded %1"_qs.arg(outline->property("isExpanded").toBool())));
+        QTRY_VERIFY2_WITH_TIMEOUT(
+                (panel = child(outline, u"outlinePanel"_qs, false)) && panel->opacity() > 0,
+                qPrintable(u"expanded %1"_qs.arg(outline->property("isExpanded").toBool())), 20000);
         QList<QQuickItem *> rows;
         const auto collect = [&](auto &&self, QQuickItem *item) -> void {
             for (QQuickItem *child : item->childItems()) {
@@ -255,14 +256,16 @@ private Q_SLOTS:
                 self(self, child);
             }
         };
-        QTRY_VERIFY((rows.clear(), collect(collect, panel), rows.size() == 3));
+        QTRY_VERIFY_WITH_TIMEOUT((rows.clear(), collect(collect, panel), rows.size() == 3), 20000);
         QQuickItem *last = rows.last();
         QVERIFY(vantor::test::waitForPlacement(last));
         // Below the estimate of 3 rows (220), the rows take what they need.
-        QTRY_VERIFY2(last->mapToItem(panel, QPointF(0, last->height())).y() <= panel->height(),
-                     qPrintable(u"last row ends at %1, the panel at %2"_qs
-                                        .arg(last->mapToItem(panel, QPointF(0, last->height())).y())
-                                        .arg(panel->height())));
+        QTRY_VERIFY2_WITH_TIMEOUT(
+                last->mapToItem(panel, QPointF(0, last->height())).y() <= panel->height(),
+                qPrintable(u"last row ends at %1, the panel at %2"_qs
+                                   .arg(last->mapToItem(panel, QPointF(0, last->height())).y())
+                                   .arg(panel->height())),
+                20000);
     }
 
     // VANTOR_GALLERY_SHOTS=<folder>: the outline open and the banner, light

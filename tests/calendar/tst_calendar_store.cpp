@@ -252,6 +252,35 @@ private Q_SLOTS:
         QCOMPARE(store.event(id)->title, title);
     }
 
+    // Two identical events without UID (a file pasted together twice) are
+    // listed under two identifiers. Removing one leaves the other under its
+    // own: the identifier of the removed one does not pass to its twin.
+    void removingOneOfTwinsWithoutUidKeepsTheOther()
+    {
+        QTemporaryDir dir;
+        const QByteArray twin = "BEGIN:VEVENT\r\nDTSTART:20260105T090000Z\r\n"
+                                "DTEND:20260105T100000Z\r\nSUMMARY:Twin\r\nEND:VEVENT\r\n";
+        writeFile(dir.filePath(u"twins.ics"_qs),
+                  "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n" + twin + twin
+                          + "END:VCALENDAR\r\n");
+        CalendarStore store(dir.path());
+        const auto ids = [&store] {
+            QStringList out;
+            for (const StoreEvent &event : store.events(utc("2026-01-05T00:00:00Z"),
+                                                        utc("2026-01-06T00:00:00Z"), std::nullopt))
+                out << *event.eventIdentifier;
+            return out;
+        };
+        const QStringList before = ids();
+        QCOMPARE(before.size(), 2);
+        QVERIFY(before.first() != before.last());
+
+        store.remove(before.first(), StoreSpan::wholeSeries);
+        QCOMPARE(store.event(before.first()), std::nullopt);
+        QCOMPARE(ids(), QStringList {before.last()});
+        QCOMPARE(store.event(before.last())->title, u"Twin"_qs);
+    }
+
     // Series that each last a millennium and recur weekly from the year
     // 1000 overlap any range with tens of thousands of occurrences apiece.
     // A listing stops expanding series at its budget, and still lists the

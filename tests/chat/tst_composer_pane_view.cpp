@@ -214,6 +214,36 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(editor->property("text").toString(), u"for A"_qs, 20000);
     }
 
+    // The composer that took over from the new-task pane (the conversation
+    // after its first message) keeps what is typed in it before the engine
+    // names the session, though the new-task pane, out of its window, is
+    // not destroyed yet when the name comes.
+    void theComposerTakingOverKeepsItsTextIntoTheSession()
+    {
+        chattest::Fixture f;
+        f.model.setSelectedAgent(chattest::agent(u"writer"_qs));
+        QCOMPARE(f.model.currentDraftKey(), std::optional(u"pending:new-task"_qs));
+        std::unique_ptr<QQuickItem> leaving(createPane(&f.model));
+        std::unique_ptr<QQuickItem> taking(createPane(&f.model));
+        QVERIFY(leaving && taking);
+        // As a loader lets its old item go.
+        leaving->setParentItem(nullptr);
+        leaving->setVisible(false);
+        QQuickItem *editor = findItem(taking.get(), u"composerEditor"_qs);
+        QVERIFY(editor);
+        editor->forceActiveFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(taking->property("focused").toBool(), 20000);
+        sendInputMethodEvent(editor, QString(), u"more"_qs);
+
+        f.model.authorizeNewTaskDraftCarry(u"S"_qs);
+        f.model.setCurrentSessionID(u"S"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(logicOf(taking.get())->activeDraftKey(),
+                                  std::optional(u"session:S"_qs), 20000);
+        QCOMPARE(editor->property("text").toString(), u"more"_qs);
+        QCOMPARE(f.model.draftText(u"session:S"_qs), std::optional(u"more"_qs));
+        QCOMPARE(f.model.draftText(u"pending:new-task"_qs).value_or(QString()), QString());
+    }
+
     // A switch while an input method composes: the composition is committed
     // into the conversation it was typed in, then the other conversation's
     // draft comes in untouched.

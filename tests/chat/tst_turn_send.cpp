@@ -473,6 +473,44 @@ private Q_SLOTS:
         QCOMPARE(window.at(before + 1).role, u"assistant"_qs);
     }
 
+    // A conversation read again after the engine stored a turn but before
+    // the turn's answer came: its window holds the turn as the engine
+    // records it (the message, the preamble and tool call on the way, the
+    // reply), and the answer does not add the message and reply again.
+    void aWindowReadAfterTheEngineStoredTheTurnHoldsItOnce()
+    {
+        SendFixture f(m_engineHome.path());
+        Model &m = f.model;
+        f.openStoredConversations(u"held-b"_qs, u"held-a"_qs);
+        test::wait(m.resumeSession(u"held-a"_qs, SessionScope::named(u"writer"_qs)));
+        const QString windowKey = u"writer::held-a"_qs;
+        QVERIFY(m.cachedSessionWindows().contains(windowKey));
+        auto sending = m.sendMessage(u"[slow] gamma"_qs);
+        // The turn's answer has not come while it is sending.
+        QTRY_VERIFY_WITH_TIMEOUT(m.isSending(), 20000);
+        Model::CachedSessionWindow window = m.cachedSessionWindows().value(windowKey);
+        const qsizetype before = window.messages.size();
+        for (const auto &[role, content] : {std::pair {u"user"_qs, u"[slow] gamma"_qs},
+                                            {u"assistant"_qs, u"Let me check that."_qs},
+                                            {u"assistant"_qs, QString()},
+                                            {u"assistant"_qs, u"Hello, world"_qs}}) {
+            SessionMessage record;
+            record.role = role;
+            record.content = content;
+            window.messages.append(record);
+        }
+        m.storeCachedSessionWindow(window, u"held-a"_qs, u"writer"_qs);
+        test::wait(std::move(sending));
+        QVERIFY(!m.isSending());
+        const QList<SessionMessage> held = m.cachedSessionWindows().value(windowKey).messages;
+        QCOMPARE(held.size(), before + 4);
+        QCOMPARE(std::count_if(held.cbegin(), held.cend(),
+                               [](const SessionMessage &message) {
+                                   return message.content == u"[slow] gamma"_qs;
+                               }),
+                 1);
+    }
+
     // Deltas of a turn on screen while a cloud sub-agent runs: the split,
     // the throttled status line and island row, the pre-parse every 0.5 s,
     // and a conversation not on screen getting only its saved state.
@@ -803,7 +841,8 @@ private Q_SLOTS:
         Model &m = f.model;
         f.selectWriter();
         m.setCurrentSessionID(u"stop-early"_qs);
-        m_stub->delayNext(u"POST"_qs, u"/message"_qs, 400);
+        // The engine answers the send only once both presses are in.
+        m_stub->hold(u"message"_qs, u"POST"_qs, u"/message"_qs);
         auto sending = m.sendMessage(u"[hold] stop me"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(m.isSending(), 20000);
         test::wait(m.stopCurrentTurn(false, true, false));
@@ -811,6 +850,7 @@ private Q_SLOTS:
         QVERIFY(m.isCancelling());
         // Stop twice: the second press changes nothing.
         test::wait(m.stopCurrentTurn(false, true, false));
+        m_stub->release(u"message"_qs);
         test::wait(std::move(sending));
         QTRY_COMPARE_WITH_TIMEOUT(m_stub->requests(u"/cancel"_qs).size(), 1, 20000);
         QCOMPARE(bodyOf(m_stub->requests(u"/cancel"_qs).first()).value(u"session_id").toString(),
@@ -912,9 +952,18 @@ private Q_SLOTS:
             QCOMPARE(m.error(), OptionalString(error));
         } else {
             QVERIFY(m.error());
-            if (how == u"refused")
+            if (how == u"refused") {
                 QVERIFY2(m.error()->contains(u"boom"_qs), qPrintable(*m.error()));
+                // The toast reads the engine's status, not the text's words.
+                const std::optional<design::PresentedError> presented = m.errorPresentation();
+                QVERIFY(presented);
+                QCOMPARE(presented->classKey, u"http.daemon.500"_qs);
+                QCOMPARE(presented->originalText, *m.error());
+            }
         }
+        // An error the engine's stream reported is a text of its own.
+        if (how == u"error")
+            QVERIFY(!m.errorPresentation());
         QCOMPARE(finishKinds(f.island, u"fails"_qs).value(0), Finish::Kind::failed);
         QVERIFY(!m.streamingStatus());
         // The echo stays; nothing of the turn runs on.
@@ -1045,6 +1094,11 @@ private Q_SLOTS:
         QVERIFY(m.inFlightSessionStates().value(u"session:off-a"_qs).error);
         test::wait(m.resumeSession(u"off-a"_qs, SessionScope::named(u"writer"_qs)));
         QVERIFY(m.error());
+        // The failure came back with its class: the stream the engine cut
+        // off reads as a lost connection, as it would have on screen.
+        QVERIFY(m.errorPresentation());
+        QCOMPARE(m.errorPresentation()->classKey, u"network.connection-lost"_qs);
+        QCOMPARE(m.errorPresentation()->originalText, *m.error());
         verifyNothingHeld(f);
     }
 
@@ -1216,14 +1270,16 @@ private Q_SLOTS:
         // Away from the conversation, the engine commits the draft only
         // after the user left.
         if (switchAway)
-            m_stub->delayNext(u"POST"_qs, u"/message"_qs, 500);
+            m_stub->hold(u"injection"_qs, u"POST"_qs, u"/message"_qs);
         test::wait(m.enqueueDraftMessage(u"  one more thing "_qs, {}, std::nullopt, {}));
         const QList<Model::QueuedDraftMessage> queued = m.queuedDraftMessageStore().items(key);
         QCOMPARE(queued.size(), 1);
         QVERIFY(queued.first().id.startsWith(u"local-"_qs));
         QCOMPARE(queued.first().text, u"one more thing"_qs);
-        if (switchAway)
+        if (switchAway) {
             test::wait(m.resumeSession(u"inj-other"_qs, SessionScope::named(u"writer"_qs)));
+            m_stub->release(u"injection"_qs);
+        }
         test::wait(std::move(sending));
         if (switchAway) {
             // It went into the conversation's saved state, not on screen.

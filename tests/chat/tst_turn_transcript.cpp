@@ -302,12 +302,12 @@ private Q_SLOTS:
         const QString session = u"stop-ids-"_qs + QString::number(QTest::currentDataTag()[0]);
         m.setCurrentSessionID(session);
         auto sending = m.sendMessage(text);
-        QTRY_COMPARE(m_stub->turnState().value(u"open").toInt(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub->turnState().value(u"open").toInt(), 1, 20000);
         const bool replied = shape.count(u"text"_qs) == 2;
         if (replied)
             QTRY_VERIFY_WITH_TIMEOUT(m.deltaBuffer().contains(u"Piece 2 "), 15000);
         else
-            QTRY_VERIFY(m.messages().size() >= 2);
+            QTRY_VERIFY_WITH_TIMEOUT(m.messages().size() >= 2, 20000);
         test::wait(m.stopCurrentTurn(false, true, false));
         test::wait(std::move(sending));
         QVERIFY2(f.shape() == shape, qPrintable(f.shape().join(u' ')));

@@ -56,8 +56,9 @@ private Q_SLOTS:
         StoredCloudCredentials credentials(home(), platform::BlockingSecretStore::system(),
                                            Switches::process());
         QCOMPARE(credentials.keychainString(u"api_key"_qs), std::nullopt);
-        QCOMPARE(credentials.engineKeychainItem(StoredCloudCredentials::engineStateService,
-                                                u"current_user_id"_qs)
+        QCOMPARE(credentials
+                         .engineKeychainItem(StoredCloudCredentials::engineStateService,
+                                             u"current_user_id"_qs)
                          .kind,
                  EngineKeychainRead::Kind::failure);
         QCOMPARE(credentials.storedAPIKey(), std::nullopt);
@@ -96,8 +97,7 @@ private Q_SLOTS:
         platform::Defaults defaults(m_dir.path() + u"/defaults.ini"_qs);
         credentials.clearStoredCredentials(defaults);
         QCOMPARE(KeyringDaemon::lookup(u"run.morvane.quillmar"_qs, u"api_key"_qs), std::nullopt);
-        QCOMPARE(KeyringDaemon::lookup(u"run.morvane.quillmar"_qs, u"endpoint"_qs),
-                 std::nullopt);
+        QCOMPARE(KeyringDaemon::lookup(u"run.morvane.quillmar"_qs, u"endpoint"_qs), std::nullopt);
         // The engine's items are never deleted, and not copied back either.
         QCOMPARE(KeyringDaemon::lookup(u"ai.vantor.daemon.api_key"_qs, u"u-42"_qs),
                  std::optional(QByteArray("sk-engine")));
@@ -112,10 +112,14 @@ private Q_SLOTS:
         // The unlock prompt cannot be shown here: the read fails.
         QCOMPARE(credentials.engineKeychainAPIKey(), std::nullopt);
         QVERIFY(credentials.engineReadsLatched());
-        QElapsedTimer timer;
-        timer.start();
+        // The keyring comes back unlocked with the engine's key readable, but
+        // this run does not ask it again.
+        m_keyring.stop();
+        QVERIFY(m_keyring.start());
+        QCOMPARE(KeyringDaemon::lookup(u"ai.vantor.daemon.api_key"_qs, u"u-42"_qs),
+                 std::optional(QByteArray("sk-engine")));
         QCOMPARE(credentials.engineKeychainAPIKey(), std::nullopt);
-        QVERIFY(timer.elapsed() < 50);
+        QCOMPARE(credentials.storedAPIKey(), std::nullopt);
     }
 };
 

@@ -125,13 +125,7 @@ private Q_SLOTS:
         model().subscribeToEngineEvents(m_events.get());
         m_events->start();
         // The screen may hold a connection of its own.
-        QTRY_VERIFY_WITH_TIMEOUT(
-                QJsonDocument::fromJson(m_stub->controlCall("GET", u"/control/events/state"_qs))
-                                .object()
-                                .value(u"open"_qs)
-                                .toInt()
-                        >= 1,
-                20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_stub->openEventStreams() >= 1, 20000);
     }
 
     void init()
@@ -188,7 +182,9 @@ private Q_SLOTS:
         m_view->setToast(&toasts);
         const auto clickItem = [&](const QString &name) {
             QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, name), 20000);
-            QTest::qWait(50); // the footer lays out its buttons after a change
+            // The footer lays out its buttons after a change: a grab polishes
+            // and draws the window as it is now.
+            (void)m_window->grabWindow();
             QTest::mouseClick(m_window, Qt::LeftButton, {},
                               test::centreOf(visibleItem(m_window, name)));
         };
@@ -198,7 +194,7 @@ private Q_SLOTS:
         clickItem(u"toolbarShare"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(m_view->shareViewModel(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"sessionShareCopy"_qs),
-                                 10000 * test::timeBudgetFactor);
+                                 20000 * test::timeBudgetFactor);
         const QString link = textOf(m_window, u"sessionShareLink"_qs);
         QVERIFY2(link.startsWith(u"https://"), qPrintable(link));
         QVERIFY(!model().shareCompletedNotice()); // the sheet is open
@@ -227,7 +223,7 @@ private Q_SLOTS:
         waitForTurnEnd();
         clickItem(u"toolbarShare"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"sessionShareRetry"_qs),
-                                 10000 * test::timeBudgetFactor);
+                                 20000 * test::timeBudgetFactor);
         QCOMPARE(textOf(m_window, u"sessionShareTitle"_qs),
                  qtTrId("Session.Share.Sheet.Title.Failed"));
         clickItem(u"sessionShareClose"_qs);

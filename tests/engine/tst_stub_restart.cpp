@@ -13,6 +13,7 @@
 #include "engine/records/EngineCapabilities.h"
 #include "engine/records/EngineConfig.h"
 #include "engine/records/EngineControlRecords.h"
+#include "engine/records/IntegrationRecords.h"
 #include "engine/records/MarketplaceRecords.h"
 #include "engine/records/ProjectRecords.h"
 #include "engine/records/ScheduleRecords.h"
@@ -28,6 +29,8 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
@@ -58,8 +61,12 @@ QStringList playAnswering(const DaemonClient &client, SSEEventStream &stream,
             const QString requestID = line.section(u'|', 1, 1);
             if (line.startsWith(u"approval|"))
                 co_await client.resolveApproval(requestID, decision);
-            else if (line.startsWith(u"question|"))
-                co_await client.answerQuestion(requestID, u"submit"_qs, {{u"q1"_qs, {choice}}});
+            else if (line.startsWith(u"question|")) {
+                // Made before the co_await: GCC cannot build a braced list
+                // inside a coroutine's await expression.
+                QList<DaemonClient::QuestionAnswer> answers {{u"q1"_qs, QStringList {choice}}};
+                co_await client.answerQuestion(requestID, u"submit"_qs, std::move(answers));
+            }
         }
     };
     QCoro::waitFor(body());
@@ -88,13 +95,21 @@ private slots:
     void cleanup();
     void conversationWithItsCards();
     void conversationAttributes();
+    void titleFromTheFirstLine_data();
+    void titleFromTheFirstLine();
     void agentsSkillsSchedulesProjects();
     void mcpServersAndSettings();
+    void integrationConnectionsAreKept();
     void sharesAndPublishedFiles();
     void stoppedTurnKeepsItsWords_data();
     void stoppedTurnKeepsItsWords();
+    void aTurnCutByTheEnginesStopKeepsItsWords();
     void meetingNotesSessionIsKept();
     void unreadableFilesAreKeptAndSkipped();
+    void refusesWhatTheEngineRefuses_data();
+    void refusesWhatTheEngineRefuses();
+    void answersUnknownRoutesAsTheEngineDoes_data();
+    void answersUnknownRoutesAsTheEngineDoes();
     void reportsACurrentEnginesCapabilities();
 
 private:
@@ -172,6 +187,35 @@ void TestStubRestart::conversationWithItsCards()
 // A conversation that a first message made is renamed, pinned, marked and
 // moved into a project like any other, and keeps all of it over a restart;
 // deleted, it stays gone.
+void TestStubRestart::titleFromTheFirstLine_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("short") << u"Hello there"_qs << u"Hello there"_qs;
+    QTest::newRow("first line") << u"Plan the garden\nwith roses"_qs << u"Plan the garden"_qs;
+    QTest::newRow("long: whole words and an ellipsis")
+            << u"Compare the two starter plans and tell me which of the two of our teams should take"_qs
+            << u"Compare the two starter plans and tell me which of the two\u2026"_qs;
+    QTest::newRow("long, a comma before the cut")
+            << u"Write to Anna, Bert, Carla, Dieter, Emma, Franz, Greta, Hanna, Ivo"_qs
+            << u"Write to Anna, Bert, Carla, Dieter, Emma, Franz, Greta\u2026"_qs;
+    QTest::newRow("long without a space, not inside a character") << QString(58, u'a')
+                    + u"\u00e9\u00e9\u00e9"_qs << QString(58, u'a') + u"\u00e9\u2026"_qs;
+}
+
+// The title the stand-in gives a new conversation: its first line, and a
+// long one cut after a whole word, with an ellipsis.
+void TestStubRestart::titleFromTheFirstLine()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, title);
+    const DaemonClient::StreamHandle handle = wait(m_client->streamMessage(text));
+    playAnswering(*m_client, *handle.stream, {}, {});
+    const QList<DaemonSession> listed = wait(m_client->listSessions());
+    QCOMPARE(listed.size(), 1);
+    QCOMPARE(listed.first().title, title);
+}
+
 void TestStubRestart::conversationAttributes()
 {
     const DaemonClient::StreamHandle handle = wait(m_client->streamMessage(u"Hello there"_qs));
@@ -226,6 +270,10 @@ void TestStubRestart::agentsSkillsSchedulesProjects()
     agent.prompt = u"You tend gardens."_qs;
     const AgentDetail made = wait(m_client->createAgent(agent));
     wait(m_client->putAgentSkill(made.name, AgentSkill {installed.name}));
+    // Its picture, chosen after it was made.
+    UpdateAgentRequest picture;
+    picture.avatar = u"avatar-7.png"_qs;
+    wait(m_client->updateAgent(made.name, picture));
     CreateScheduleRequest schedule;
     schedule.cron = u"0 9 * * 1"_qs;
     schedule.prompt = u"Water the plants"_qs;
@@ -245,6 +293,8 @@ void TestStubRestart::agentsSkillsSchedulesProjects()
              std::optional(QStringList {u"TOKEN"_qs}));
     const AgentDetail agentAfter = wait(m_client->agentDetail(made.name));
     QCOMPARE(agentAfter.skills.value_or(QList<AgentSkill>()).size(), 1);
+    QCOMPARE(agentAfter.avatar, std::optional(u"avatar-7.png"_qs));
+    QCOMPARE(agentAfter.prompt, u"You tend gardens."_qs);
     QCOMPARE(wait(m_client->skillUsage(installed.name)).agents, QStringList {made.name});
 
     const QList<Schedule> schedules = wait(m_client->listSchedules());
@@ -273,8 +323,8 @@ void TestStubRestart::agentsSkillsSchedulesProjects()
 }
 
 // An MCP server, the prompt suggestions of General, the voice provider of
-// Voice, the model tier of Intelligence and the browser profile: the
-// configuration is kept whole.
+// Voice, the model tier of Intelligence, the browser profile and the
+// instructions: the configuration is kept whole.
 // A server without a command is refused and leaves the configuration alone.
 void TestStubRestart::mcpServersAndSettings()
 {
@@ -299,6 +349,8 @@ void TestStubRestart::mcpServersAndSettings()
     wait(m_client->patchConfig(settings));
     // The automation browser's profile, chosen in the browser pane.
     wait(m_client->setChromeProfile(u"explicit"_qs, u"Default"_qs));
+    // The instructions every agent is given.
+    wait(m_client->setInstructions(u"Answer in British English."_qs));
 
     GlobalConfig blank;
     MCPServerEntry nothing;
@@ -325,6 +377,25 @@ void TestStubRestart::mcpServersAndSettings()
     const ChromeProfileState browser = wait(m_client->chromeProfile());
     QCOMPARE(browser.mode, u"explicit"_qs);
     QCOMPARE(browser.configuredProfile, std::optional(u"Default"_qs));
+    QCOMPARE(wait(m_client->getInstructions()), std::optional(u"Answer in British English."_qs));
+}
+
+// A connected integration is listed after a restart under the same id; a
+// disconnected one stays gone.
+void TestStubRestart::integrationConnectionsAreKept()
+{
+    const IntegrationConnectResponse kept = wait(m_client->connectIntegration(u"notion"_qs));
+    const IntegrationConnectResponse dropped = wait(m_client->connectIntegration(u"slack"_qs));
+    QVERIFY(kept.connectionId && dropped.connectionId);
+    wait(m_client->disconnectIntegration(*dropped.connectionId));
+
+    restart();
+    const QList<IntegrationConnection> listed = wait(m_client->listIntegrations());
+    QCOMPARE(listed.size(), 1);
+    QCOMPARE(listed.first().id, *kept.connectionId);
+    QCOMPARE(listed.first().provider, u"notion"_qs);
+    // A new connection takes an id of its own.
+    QVERIFY(wait(m_client->connectIntegration(u"slack"_qs)).connectionId != kept.connectionId);
 }
 
 // A shared conversation keeps its link and its published page; a deleted
@@ -414,6 +485,36 @@ void TestStubRestart::stoppedTurnKeepsItsWords()
     QCOMPARE(wait(m_client->listSessions()).size(), 1);
 }
 
+// A turn the engine is stopped in the middle of (the person quits while it
+// runs) keeps the person's words, and the conversation is listed after the
+// restart.
+void TestStubRestart::aTurnCutByTheEnginesStopKeepsItsWords()
+{
+    const DaemonClient::StreamHandle handle =
+            wait(m_client->streamMessage(u"Take your time [long]"_qs));
+    QString session;
+    auto firstSteps = [&]() -> QCoro::Task<> {
+        while (auto event = co_await handle.stream->next()) {
+            const QString line = describe(*event);
+            if (line.startsWith(u"session_started|"))
+                session = line.section(u'|', 1, 1);
+            if (line.startsWith(u"tool|file_read|completed"))
+                co_return;
+        }
+    };
+    QCoro::waitFor(firstSteps());
+    QVERIFY(!session.isEmpty());
+
+    restart();
+    const QList<DaemonSession> listed = wait(m_client->listSessions());
+    QCOMPARE(listed.size(), 1);
+    QCOMPARE(listed.first().id, session);
+    const SessionHistory history(m_home.path() + u"/.morvane");
+    const auto loaded = wait(history.loadMessages(session, std::nullopt, {}));
+    QVERIFY(!loaded.messages.isEmpty());
+    QCOMPARE(loaded.messages.first().content, u"Take your time [long]"_qs);
+}
+
 // The meeting hand-off names its session: once the notes are delivered the
 // stand-in keeps it like any conversation, so its task is listed and opens.
 void TestStubRestart::meetingNotesSessionIsKept()
@@ -486,6 +587,98 @@ void TestStubRestart::unreadableFilesAreKeptAndSkipped()
     for (const char *kept :
          {"/projects/broken.json", "/schedules/odd.json", "/sessions/no-id.json"})
         QVERIFY2(QFile::exists(data + QString::fromLatin1(kept)), kept);
+}
+
+// What the engine refuses the stand-in refuses, with the engine's status and
+// code, so the application shows its own words for it; nothing refused is
+// kept.
+void TestStubRestart::refusesWhatTheEngineRefuses_data()
+{
+    QTest::addColumn<QString>("what");
+    // A display-name refusal reads as a validation error with its code; the
+    // others as the engine's status with its text.
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("an agent without a name")
+            << u"agent:   "_qs << 0 << u"display_name_required"_qs << u"display name"_qs;
+    QTest::newRow("an agent name of 65 characters")
+            << u"agent:"_qs + QString(65, u'a') << 0 << u"display_name_too_long"_qs
+            << u"display name"_qs;
+    QTest::newRow("an agent name with a slash")
+            << u"agent:Garden/Shed"_qs << 0 << u"display_name_invalid_chars"_qs
+            << u"display name"_qs;
+    QTest::newRow("an agent name taken")
+            << u"agent:Gardener"_qs << 0 << u"display_name_taken"_qs << u"display name"_qs;
+    QTest::newRow("a project without a name")
+            << u"project:  "_qs << 400 << QString() << u"name is required"_qs;
+    QTest::newRow("a schedule cron does not run")
+            << u"schedule:every day at 9"_qs << 400 << QString()
+            << u"invalid cron expression \"every day at 9\""_qs;
+}
+
+void TestStubRestart::refusesWhatTheEngineRefuses()
+{
+    QFETCH(QString, what);
+    QFETCH(int, status);
+    QFETCH(QString, code);
+    QFETCH(QString, text);
+    CreateAgentRequest gardener;
+    gardener.displayName = u"Gardener"_qs;
+    gardener.prompt = u"p"_qs;
+    wait(m_client->createAgent(gardener));
+    const QString kind = what.section(u':', 0, 0);
+    const QString value = what.section(u':', 1);
+    try {
+        if (kind == u"agent") {
+            CreateAgentRequest agent;
+            agent.displayName = value;
+            agent.prompt = u"p"_qs;
+            wait(m_client->createAgent(agent));
+        } else if (kind == u"project") {
+            wait(m_client->createProject(value));
+        } else {
+            CreateScheduleRequest schedule;
+            schedule.cron = value;
+            schedule.prompt = u"p"_qs;
+            wait(m_client->createSchedule(schedule));
+        }
+        QFAIL("taken");
+    } catch (const DaemonClientError &error) {
+        QCOMPARE(error.status(), status);
+        QCOMPARE(error.code(), code);
+        QVERIFY2(error.text().startsWith(text), qPrintable(error.text()));
+    }
+    restart();
+    QCOMPARE(wait(m_client->listProjects()).size(), 0);
+    QCOMPARE(wait(m_client->listSchedules()).size(), 0);
+    QCOMPARE(wait(m_client->agentDetail(u"gardener"_qs)).displayName,
+             std::optional(u"Gardener"_qs));
+}
+
+// A path or method the stand-in has no route for is answered as the engine
+// answers it, never with a made-up success.
+void TestStubRestart::answersUnknownRoutesAsTheEngineDoes_data()
+{
+    QTest::addColumn<QByteArray>("verb");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("a path of no route") << QByteArray("GET") << u"/no-such-route"_qs;
+    QTest::newRow("a method the configuration does not take")
+            << QByteArray("DELETE") << u"/config"_qs;
+    QTest::newRow("a method the route does not take") << QByteArray("PUT") << u"/projects"_qs;
+}
+
+void TestStubRestart::answersUnknownRoutesAsTheEngineDoes()
+{
+    QFETCH(QByteArray, verb);
+    QFETCH(QString, path);
+    QNetworkAccessManager network;
+    QNetworkRequest request(QUrl(u"http://127.0.0.1:%1%2"_qs.arg(m_stub->port()).arg(path)));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_qs);
+    std::unique_ptr<QNetworkReply> reply(network.sendCustomRequest(request, verb, "{}"));
+    QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 20000);
+    QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 404);
+    QCOMPARE(reply->readAll(), QByteArray("404 page not found\n"));
 }
 
 // Without a list of its own the stand-in is a current engine: side chat and

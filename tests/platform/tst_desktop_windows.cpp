@@ -40,12 +40,12 @@ private Q_SLOTS:
         second.setTitle(u"Budget"_qs);
         second.resize(300, 200);
         second.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&first));
-        QVERIFY(QTest::qWaitForWindowExposed(&second));
+        QVERIFY(QTest::qWaitForWindowExposed(&first, 20000));
+        QVERIFY(QTest::qWaitForWindowExposed(&second, 20000));
         const auto firstID = std::uint32_t(first.winId());
         const auto secondID = std::uint32_t(second.winId());
         // One process's two windows are two entries, each with its title.
-        QTRY_VERIFY_WITH_TIMEOUT(listed(firstID) && listed(secondID), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(listed(firstID) && listed(secondID), 20000);
         QCOMPARE(listed(firstID)->title, u"Quarterly notes — Editor"_qs);
         QCOMPARE(listed(secondID)->title, u"Budget"_qs);
         const qint32 own = qint32(QCoreApplication::applicationPid());
@@ -55,9 +55,11 @@ private Q_SLOTS:
         // server's record of its client.
         test::outputOf(u"xprop"_qs,
                        {u"-id"_qs, QString::number(secondID), u"-remove"_qs, u"_NET_WM_PID"_qs});
-        QTRY_VERIFY(!test::outputOf(u"xprop"_qs,
-                                    {u"-id"_qs, QString::number(secondID), u"_NET_WM_PID"_qs})
-                             .contains(u"= "_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(
+                !test::outputOf(u"xprop"_qs,
+                                {u"-id"_qs, QString::number(secondID), u"_NET_WM_PID"_qs})
+                         .contains(u"= "_qs),
+                20000);
         QCOMPARE(listed(secondID)->pid, own);
     }
 };

@@ -49,6 +49,10 @@ private Q_SLOTS:
     {
         m_stub.reset();
         m_stub.acceptToken(m_token);
+        // No call left running by the test before: a new stream would begin
+        // with its state.
+        wait(ZopControlClient(m_stub.port(), m_token).endCall());
+        m_stub.clearRequests();
     }
 
     void commandsCarryTheBearerToken()
@@ -263,6 +267,26 @@ private Q_SLOTS:
         QVERIFY(!kept->isFinished());
         chatty.emitEvents({wireEvent("call_state", "state", "ended")});
         QCOMPARE(wait(kept->next()), std::optional(ZopEvent::callState(ZopCallPhase::ended)));
+    }
+
+    // A stream opened while a call runs hears the call's state first, as one
+    // open before the start heard it go by; after the end, nothing.
+    void streamOpenedDuringACall()
+    {
+        ZopControlClient client(m_stub.port(), m_token);
+        wait(client.startCall());
+        auto late = client.events();
+        QCOMPARE(wait(late->next()), std::optional(ZopEvent::callState(ZopCallPhase::onCall)));
+        wait(client.endCall());
+        QCOMPARE(wait(late->next()), std::optional(ZopEvent::callState(ZopCallPhase::ended)));
+        late->cancel();
+        auto after = client.events();
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub.openStreams(), 1, 20000);
+        m_stub.emitEvents({wireEvent("call_state", "state", "connecting")});
+        QCOMPARE(wait(after->next()), std::optional(ZopEvent::callState(ZopCallPhase::connecting)));
+        after->cancel();
+        m_stub.emitEvents({wireEvent("call_state", "state", "ended")});
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub.openStreams(), 0, 20000);
     }
 
     void consumerEndsTheRequest()

@@ -5,7 +5,8 @@
 //        right "Authorization: Bearer <token>"; 200 {"ok":true} otherwise);
 //        a start is followed by "call_state" connecting and on_call on the
 //        event stream, an end by "ended", a microphone switch by a
-//        "voice_state" with "mic".
+//        "voice_state" with "mic"; a stream opened during a call begins
+//        with the call's state.
 //   GET /events: "data:" lines, one JSON event each, and a keep-alive comment
 //        every 15 s (--keepalive-ms changes that).
 // A test-control port (its number printed first, as
@@ -85,6 +86,9 @@ struct ZopState
     // "normal", "refuse" or "close".
     std::string eventsMode = "normal";
     std::optional<std::pair<int, int>> startExit;
+    // The call's last state ("ended" when none runs): a stream opened during
+    // a call hears it first, as one that was open heard it go by.
+    std::string callState = "ended";
 
     // To every open stream, under the lock.
     void broadcast(const std::string &text)
@@ -253,12 +257,15 @@ int runZopMode(int argc, char **argv)
             state->commands.push_back(
                     json {{"route", route}, {"body", body.is_discarded() ? json(req.body) : body}});
             if (route == "/call/start" && state->startExit) {
+                state->callState = "connecting";
                 state->emitEvent(json {{"type", "call_state"}, {"state", "connecting"}});
                 exitLater(state->startExit->first, 0, state->startExit->second);
             } else if (route == "/call/start") {
+                state->callState = "on_call";
                 state->emitEvent(json {{"type", "call_state"}, {"state", "connecting"}});
                 state->emitEvent(json {{"type", "call_state"}, {"state", "on_call"}});
             } else if (route == "/call/end") {
+                state->callState = "ended";
                 state->emitEvent(json {{"type", "call_state"}, {"state", "ended"}});
             } else if (route == "/call/mic" && body.is_object()) {
                 state->emitEvent(json {{"type", "voice_state"},
@@ -287,6 +294,10 @@ int runZopMode(int argc, char **argv)
                 res.set_content("", "text/event-stream");
                 return;
             }
+            if (state->callState != "ended")
+                stream->pending.push_back(
+                        "data: " + json {{"type", "call_state"}, {"state", state->callState}}.dump()
+                        + "\n\n");
             state->streams.insert(stream);
         }
         res.set_chunked_content_provider(

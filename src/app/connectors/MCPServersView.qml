@@ -160,6 +160,7 @@ Rectangle {
                             padding: 0
                             background: null
                             placeholderText: qsTrId("Search MCP servers")
+                            Accessible.name: placeholderText
                             placeholderTextColor: Theme.faded(Theme.vdTextSecondary, 0.7)
                             color: Theme.vdTextPrimary
                             font: VdFont.poppins(13)
@@ -172,6 +173,7 @@ Rectangle {
                             variant: VdButton.Icon
                             iconName: "xmark.circle.fill"
                             iconSize: 11
+                            Accessible.name: qsTrId("Clear")
                             onClicked: pageState.clearSearch()
                         }
                     }

@@ -50,21 +50,55 @@ Item {
     enabled: presented
     onPresentedChanged: {
         if (presented) {
+            noteFocusBefore()
             fadeOut.stop()
             fadeIn.start()
         } else {
             fadeIn.stop()
             fadeOut.start()
+            giveFocusBack()
         }
     }
-    Component.onCompleted: if (presented) {
-        fadeIn.start()
-        field.forceActiveFocus()
+    // What had the keyboard when the palette opened gets it back when the
+    // palette closes, unless the chosen command gave it to something else.
+    property Item focusBefore: null
+    function giveFocusBack() {
+        const item = focusBefore
+        focusBefore = null
+        // The palette's field drops the keyboard as the palette turns off:
+        // it is left with the window itself then.
+        const now = Window.activeFocusItem
+        let left = now === null || now === Window.contentItem
+        for (let at = now; at && !left; at = at.parent)
+            left = at === root
+        if (item && item.visible && left)
+            item.forceActiveFocus()
+    }
+    Component.onCompleted: {
+        if (presented) {
+            noteFocusBefore()
+            fadeIn.start()
+            field.forceActiveFocus()
+        }
     }
     // The field takes the keyboard the moment the palette opens: what the
     // person types right after the shortcut is the search, not the text of
-    // the composer under the palette.
-    onEnabledChanged: if (enabled) field.forceActiveFocus()
+    // the composer under the palette. What had the keyboard is noted first,
+    // whichever of the two changes comes first.
+    onEnabledChanged: {
+        if (enabled) {
+            noteFocusBefore()
+            field.forceActiveFocus()
+        }
+    }
+    function noteFocusBefore() {
+        const now = Window.activeFocusItem
+        for (let at = now; at; at = at.parent) {
+            if (at === root)
+                return
+        }
+        focusBefore = now
+    }
     NumberAnimation {
         id: fadeIn
         objectName: "commandPaletteFadeIn"

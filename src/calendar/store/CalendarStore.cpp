@@ -189,21 +189,19 @@ struct ZoneRule
 
 QTimeZone systemZoneNamed(const QByteArray &tzid)
 {
-    const auto known = [](const QByteArray &id) {
-        return !id.isEmpty() && QTimeZone::isTimeZoneIdAvailable(id);
+    // Any zone the system's zone data holds, not only those its zone table
+    // lists: the table leaves out the older names ("Asia/Calcutta") that
+    // the Windows names map to and older files use, and the "Etc/" zones.
+    const auto zone = [](const QByteArray &id) {
+        return id.isEmpty() ? QTimeZone() : QTimeZone(id);
     };
-    if (known(tzid))
-        return QTimeZone(tzid);
+    if (const QTimeZone named = zone(tzid); named.isValid())
+        return named;
     const QList<QByteArray> parts = tzid.split('/');
-    for (qsizetype first = 1; first < parts.size(); ++first) {
-        const QByteArray suffix = parts.mid(first).join('/');
-        if (known(suffix))
-            return QTimeZone(suffix);
-    }
-    const QByteArray windows = QTimeZone::windowsIdToDefaultIanaId(tzid.trimmed());
-    if (known(windows))
-        return QTimeZone(windows);
-    return {};
+    for (qsizetype first = 1; first < parts.size(); ++first)
+        if (const QTimeZone named = zone(parts.mid(first).join('/')); named.isValid())
+            return named;
+    return zone(QTimeZone::windowsIdToDefaultIanaId(tzid.trimmed()));
 }
 
 ZoneRule zoneRule(icalcomponent *calendar, const QByteArray &tzid)
@@ -916,6 +914,25 @@ QList<icalcomponent *> componentsOf(icalcomponent *root, qsizetype position)
     if (!isMaster(master))
         return masters.size() == 1 ? QList<icalcomponent *> {master} : QList<icalcomponent *> {};
     return masters + overrides;
+}
+
+// Writes the identifier each event without UID is listed under (`listed`,
+// by its place among the VEVENTs of `root`) as its UID. A change to a file
+// then leaves every other event its identifier: one derived from the
+// event's text would pass to an identical twin once the first is removed.
+void keepListedIdentifiers(icalcomponent *root, const QHash<qsizetype, QString> &listed)
+{
+    qsizetype position = 0;
+    for (icalcomponent *event =
+                 ical().icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT);
+         event;
+         event = ical().icalcomponent_get_next_component(root, ICAL_VEVENT_COMPONENT), ++position) {
+        if (ical().icalcomponent_get_uid(event))
+            continue;
+        if (const auto id = listed.constFind(position); id != listed.cend())
+            ical().icalcomponent_add_property(
+                    event, ical().icalproperty_new_uid(id->toUtf8().constData()));
+    }
 }
 
 QByteArray serialize(icalcomponent *root)
@@ -1747,6 +1764,16 @@ std::optional<StoreEvent> CalendarStore::event(const QString &identifier)
     return series->master;
 }
 
+QHash<qsizetype, QString> CalendarStore::listedIdentifiers(const CalendarFile &file)
+{
+    QHash<qsizetype, QString> listed;
+    for (const Series &series : file.series) {
+        if (series.position >= 0 && series.master.eventIdentifier)
+            listed.insert(series.position, *series.master.eventIdentifier);
+    }
+    return listed;
+}
+
 void CalendarStore::write(CalendarFile &file, const QByteArray &bytes)
 {
     try {
@@ -1775,6 +1802,7 @@ QString CalendarStore::save(const StoreEvent &event, StoreSpan span)
     if (!event.eventIdentifier || event.eventIdentifier->isEmpty()) {
         const QString uid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
         Component root(ical().icalcomponent_new_clone(target->root.get()));
+        keepListedIdentifiers(root.get(), listedIdentifiers(*target));
         icalcomponent *component = ical().icalcomponent_new(ICAL_VEVENT_COMPONENT);
         ical().icalcomponent_add_property(component,
                                           ical().icalproperty_new_uid(uid.toUtf8().constData()));
@@ -1794,6 +1822,7 @@ QString CalendarStore::save(const StoreEvent &event, StoreSpan span)
     const StoreEvent old = series->master;
     const bool recurring = !old.recurrenceRules.isEmpty();
     Component sourceRoot(ical().icalcomponent_new_clone(source->root.get()));
+    keepListedIdentifiers(sourceRoot.get(), listedIdentifiers(*source));
     QList<icalcomponent *> components = componentsOf(sourceRoot.get(), series->position);
     if (components.isEmpty())
         throw CalendarStoreError(QStringLiteral("The event %1 does not exist.").arg(uid));
@@ -1845,6 +1874,7 @@ QString CalendarStore::save(const StoreEvent &event, StoreSpan span)
     // A move: the series goes to the new calendar first, so a failure
     // leaves a copy rather than nothing.
     Component targetRoot(ical().icalcomponent_new_clone(target->root.get()));
+    keepListedIdentifiers(targetRoot.get(), listedIdentifiers(*target));
     for (icalcomponent *component : std::as_const(components)) {
         ical().icalcomponent_remove_component(sourceRoot.get(), component);
         ical().icalcomponent_add_component(targetRoot.get(), component);
@@ -1866,6 +1896,7 @@ void CalendarStore::remove(const QString &identifier, StoreSpan span)
         throw CalendarStoreError(
                 QStringLiteral("The calendar %1 is read-only.").arg(file->calendar.identifier));
     Component root(ical().icalcomponent_new_clone(file->root.get()));
+    keepListedIdentifiers(root.get(), listedIdentifiers(*file));
     const QList<icalcomponent *> components = componentsOf(root.get(), series->position);
     if (components.isEmpty())
         throw CalendarStoreError(QStringLiteral("The event %1 does not exist.").arg(identifier));

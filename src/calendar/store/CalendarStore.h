@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QFileSystemWatcher>
+#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QObject>
@@ -144,6 +145,9 @@ private:
     CalendarFile *fileOf(const QString &identifier);
     // The file and the master's index of a stored event.
     std::pair<CalendarFile *, const Series *> find(const QString &identifier);
+    // The identifier each VEVENT of `file` is listed under, by its place in
+    // the file.
+    static QHash<qsizetype, QString> listedIdentifiers(const CalendarFile &file);
     void write(CalendarFile &file, const QByteArray &text);
 
     QString m_folder;

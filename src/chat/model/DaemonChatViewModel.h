@@ -22,6 +22,7 @@
 #include "core/Message.h"
 #include "core/SessionResources.h"
 #include "design/feedback/ErrorPresenter.h"
+#include "design/feedback/KeptFailure.h"
 #include "design/markdown/MarkdownCache.h"
 #include "design/markdown/SourcesParser.h"
 #include "engine/agents/AgentGuides.h"
@@ -442,6 +443,8 @@ public:
     // A failure for the screen: `error` becomes its text, and the words a
     // person reads are chosen from its class (design::ErrorPresenter).
     void setFailure(const std::exception &failure);
+    // The same for a failure shown inside a text of the model's own.
+    void setFailure(const QString &text, const std::exception_ptr &failure);
     // The presentation of the failure behind `error`; none when `error` was
     // set as a text (or changed since).
     std::optional<design::PresentedError> errorPresentation() const;
@@ -1402,9 +1405,10 @@ public:
     // A retried message whose conversation is no longer on screen waits in
     // that conversation's queue until it is shown again.
     void queueForItsConversation(const TurnContext &turn, const RetryTarget &target);
-    // The session's cached window already ends with these records.
-    bool cachedWindowEndsWith(const QString &sessionID, const OptionalString &agentName,
-                              const QList<SessionMessage> &records) const;
+    // The session's cached window already holds the turn these records
+    // stand for (its user message, then its reply, if any).
+    bool cachedWindowHoldsTurn(const QString &sessionID, const OptionalString &agentName,
+                               const QList<SessionMessage> &records) const;
     // The turn's island row failed; used by every failure of an owner turn.
     // The island row of a turn that ended without its reply: failed, or, for
     // a turn the person stopped, finished with "Stopped" as its line.
@@ -2016,7 +2020,7 @@ private:
     QHash<QString, TaskHandle> m_skillRecommendationExpiryTasks;
     QHash<QString, QList<ParsedCitation>> m_messageCitations;
     // The text of the failure presented, with its presentation.
-    std::optional<std::pair<QString, design::PresentedError>> m_errorPresentation;
+    design::KeptFailure m_errorPresentation;
     qint64 m_selectAgentGeneration = 0;
     qint64 m_sessionLoadGeneration = 0;
     std::optional<DraftCarry> m_authorizedComposerDraftCarry;

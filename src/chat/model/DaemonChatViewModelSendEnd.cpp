@@ -6,6 +6,8 @@
 #include "design/markdown/MarkdownCache.h"
 #include "engine/history/SessionIdentityRegistry.h"
 
+#include <algorithm>
+
 namespace vantor {
 
 namespace {
@@ -32,21 +34,30 @@ void DaemonChatViewModel::markTurnIslandFailed(const QString &loopKey, bool stop
                                              std::nullopt);
 }
 
-bool DaemonChatViewModel::cachedWindowEndsWith(const QString &sessionID,
-                                               const OptionalString &agentName,
-                                               const QList<SessionMessage> &records) const
+bool DaemonChatViewModel::cachedWindowHoldsTurn(const QString &sessionID,
+                                                const OptionalString &agentName,
+                                                const QList<SessionMessage> &records) const
 {
     const auto window =
             m_cachedSessionWindows.constFind(cachedSessionWindowKey(sessionID, agentName));
-    if (window == m_cachedSessionWindows.cend() || window->messages.size() < records.size())
+    if (window == m_cachedSessionWindows.cend() || records.isEmpty())
         return false;
-    const qsizetype offset = window->messages.size() - records.size();
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        const SessionMessage &have = window->messages.at(offset + i);
-        if (have.role != records.at(i).role || have.content != records.at(i).content)
-            return false;
-    }
-    return true;
+    // The engine records a turn as its user message, what it said and ran on
+    // the way (a preamble, tool calls), then the reply: the window holds the
+    // turn when its last user message is the turn's and it ends with the
+    // turn's reply.
+    const QList<SessionMessage> &messages = window->messages;
+    const SessionMessage &user = records.constFirst();
+    auto last =
+            std::find_if(messages.crbegin(), messages.crend(),
+                         [&](const SessionMessage &message) { return message.role == user.role; });
+    if (last == messages.crend() || last->content != user.content)
+        return false;
+    if (records.size() == 1)
+        return true;
+    const SessionMessage &reply = records.constLast();
+    return last != messages.crbegin() && messages.constLast().role == reply.role
+            && messages.constLast().content == reply.content;
 }
 
 void DaemonChatViewModel::completeTurn(TurnContext &turn, const MessageReply &reply, bool visible,
@@ -94,7 +105,7 @@ void DaemonChatViewModel::completeTurn(TurnContext &turn, const MessageReply &re
     const QList<SessionMessage> records =
             sessionMessagesForTurn(turn.sentText, turn.localEcho.timestamp, reply.reply, now);
     // A window read after the engine stored the turn already holds it.
-    if (!cachedWindowEndsWith(reply.sessionId, turn.requestAgentName, records))
+    if (!cachedWindowHoldsTurn(reply.sessionId, turn.requestAgentName, records))
         appendToCachedSessionWindow(records, reply.sessionId, turn.requestAgentName);
     scheduleCurrentSessionRefresh();
 
@@ -150,7 +161,7 @@ void DaemonChatViewModel::failTurn(TurnContext &turn, std::exception_ptr error)
     } catch (const std::exception &failure) {
         description = QString::fromUtf8(failure.what());
     } catch (...) {
-        description = QStringLiteral("unknown error");
+        description = qtTrId("Unknown error");
     }
 
     const bool cancelled = m_streamCancellationTracker.isCancelling(turn.token);
@@ -206,7 +217,10 @@ void DaemonChatViewModel::failTurn(TurnContext &turn, std::exception_ptr error)
         case DaemonClientError::Case::quotaExceeded:
             if (shown)
                 setQuotaError(clientError->quotaError());
-            keepOffScreen([&](InFlightSessionState &s) { s.error = description; });
+            keepOffScreen([&](InFlightSessionState &s) {
+                s.error = description;
+                s.failure = error;
+            });
             break;
         case DaemonClientError::Case::creditsExhausted: {
             const CreditsError credits = clientError->creditsError().value_or(CreditsError {});
@@ -232,8 +246,11 @@ void DaemonChatViewModel::failTurn(TurnContext &turn, std::exception_ptr error)
         }
         default:
             if (shown && !cancelled)
-                setError(description);
-            keepOffScreen([&](InFlightSessionState &s) { s.error = description; });
+                setFailure(description, error);
+            keepOffScreen([&](InFlightSessionState &s) {
+                s.error = description;
+                s.failure = error;
+            });
             break;
         }
         // A refill retry sends the message again by itself.
@@ -249,11 +266,14 @@ void DaemonChatViewModel::failTurn(TurnContext &turn, std::exception_ptr error)
     } else {
         if (state)
             endTrailingToolBlock(state->messages, now);
-        keepOffScreen([&](InFlightSessionState &s) { s.error = description; });
+        keepOffScreen([&](InFlightSessionState &s) {
+            s.error = description;
+            s.failure = error;
+        });
         if (!cancelled) {
             turn.failure = error;
             if (shown)
-                setError(description);
+                setFailure(description, error);
             reconcilePendingSessionIfResolved(turn.loopKey);
         }
         refreshIsCancelling();

@@ -303,6 +303,7 @@ QCoro::Task<> DaemonChatViewModel::resumeSession(QString sessionID, SessionScope
     if (scope.kind() == SessionScope::Case::unknown) {
         std::optional<QString> resolved;
         OptionalString failure;
+        std::exception_ptr caught;
         try {
             if (!m_history)
                 throw SessionFileError(sessionID, QStringLiteral("no session history reader"));
@@ -311,11 +312,12 @@ QCoro::Task<> DaemonChatViewModel::resumeSession(QString sessionID, SessionScope
             resolved = co_await std::move(resolving);
         } catch (const std::exception &error) {
             failure = describeError(error);
+            caught = std::current_exception();
         }
         if (!self)
             co_return;
         if (failure) {
-            setError(failure);
+            setFailure(*failure, caught);
             co_return;
         }
         scope = resolved ? SessionScope::named(*resolved) : SessionScope::defaultScope();

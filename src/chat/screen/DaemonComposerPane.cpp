@@ -17,6 +17,7 @@
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QJSValue>
+#include <QQuickItem>
 
 VANTOR_DEFINE_LOG(lcComposerPane, "composer.pane")
 
@@ -158,7 +159,7 @@ void DaemonComposerPane::connectModel()
 
 void DaemonComposerPane::onDraftKeyMaybeChanged()
 {
-    if (!m_model)
+    if (!m_model || hasLeftTheScreen())
         return;
     const OptionalString key = m_model->currentDraftKey();
     if (key == m_observedDraftKey)
@@ -444,6 +445,18 @@ void DaemonComposerPane::appear()
 {
     draftKeySwitch();
     applyComposerSeed();
+}
+
+bool DaemonComposerPane::hasLeftTheScreen() const
+{
+    // A composer on its way out (the new-task pane once the task's first
+    // message is sent) is taken out of its window at once and destroyed
+    // later. Until then it would still answer a move of the draft key: with
+    // its emptied text it would use up the new task's carry into its
+    // session, and the text typed meanwhile in the composer that took over
+    // would stay behind under the new task.
+    const auto *item = qobject_cast<const QQuickItem *>(parent());
+    return item && !item->window();
 }
 
 void DaemonComposerPane::draftKeySwitch()

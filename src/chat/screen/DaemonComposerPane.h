@@ -249,6 +249,8 @@ private:
     // The folder and project controls follow the conversation and the agent.
     void connectFolderControls();
     void onDraftKeyMaybeChanged();
+    // The pane's item is in no window any more.
+    bool hasLeftTheScreen() const;
     bool isInputMethodComposing() const;
     void commitInputMethodComposition();
     void setActiveDraftKey(const OptionalString &key);

@@ -141,7 +141,8 @@ QCoro::Task<Answer> exchange(TransferSession &session, Request wanted)
         const bool timedOut = reply->property(TransferSession::kTotalTimeoutProperty).toBool()
                 || error == QNetworkReply::TimeoutError
                 || error == QNetworkReply::OperationCanceledError;
-        throw CloudTransportError(error, reply->errorString(), timedOut);
+        throw CloudTransportError(error, networkFailureText(error, timedOut, reply->errorString()),
+                                  timedOut);
     }
 
     Answer answer;

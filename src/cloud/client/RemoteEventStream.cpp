@@ -336,8 +336,8 @@ QCoro::Task<> RemoteEventStreamClient::open(QPointer<RemoteEventSequence> sequen
             const bool timedOut = reply->property(TransferSession::kTotalTimeoutProperty).toBool()
                     || error == QNetworkReply::TimeoutError
                     || error == QNetworkReply::OperationCanceledError;
-            target->finish(std::make_exception_ptr(
-                    CloudTransportError(error, reply->errorString(), timedOut)));
+            target->finish(std::make_exception_ptr(CloudTransportError(
+                    error, networkFailureText(error, timedOut, reply->errorString()), timedOut)));
             return;
         }
         if (reading->feed(reply->readAll()))

@@ -255,9 +255,8 @@ QCoro::Task<EngineAnswer> DaemonClient::exchange(EngineRequest wanted)
     const QNetworkReply::NetworkError error = reply->error();
     if (error != QNetworkReply::NoError
         && !(status.isValid() && TransferSession::isHttpStatusError(error))) {
-        throw DaemonTransportError(
-                error, reply->errorString(),
-                reply->property(TransferSession::kTotalTimeoutProperty).toBool());
+        throw DaemonTransportError::fromReply(
+                *reply, reply->property(TransferSession::kTotalTimeoutProperty).toBool());
     }
 
     EngineAnswer answer;

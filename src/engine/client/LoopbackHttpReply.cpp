@@ -76,6 +76,23 @@ QNetworkReply::NetworkError replyError(QAbstractSocket::SocketError error)
     }
 }
 
+// The words for the socket failures a person meets (the engine not running,
+// gone silent), in the person's language; the socket's own text otherwise.
+QString socketErrorText(QAbstractSocket::SocketError error, const QString &socketText)
+{
+    switch (error) {
+    case QAbstractSocket::ConnectionRefusedError:
+        //: Nothing answers on the engine's port.
+        return qtTrId("Connection refused");
+    case QAbstractSocket::HostNotFoundError:
+        return qtTrId("Host not found");
+    case QAbstractSocket::SocketTimeoutError:
+        return qtTrId("Connection timed out");
+    default:
+        return socketText;
+    }
+}
+
 QNetworkAccessManager::Operation operationOf(const QByteArray &verb)
 {
     if (verb == "GET")
@@ -146,7 +163,7 @@ LoopbackHttpReply::LoopbackHttpReply(const QNetworkRequest &request, const QByte
         m_idleTimer->setSingleShot(true);
         m_idleTimer->setInterval(timerInterval(idleTimeout));
         connect(m_idleTimer, &QTimer::timeout, this,
-                [this] { fail(TimeoutError, QStringLiteral("Connection timed out")); });
+                [this] { fail(TimeoutError, qtTrId("Connection timed out")); });
     }
     if (totalTimeout.count() > 0) {
         m_totalTimer = new QTimer(this);
@@ -154,7 +171,7 @@ LoopbackHttpReply::LoopbackHttpReply(const QNetworkRequest &request, const QByte
         m_totalTimer->setInterval(timerInterval(totalTimeout));
         connect(m_totalTimer, &QTimer::timeout, this, [this] {
             setProperty(TransferSession::kTotalTimeoutProperty, true);
-            fail(OperationCanceledError, QStringLiteral("Operation canceled"));
+            fail(OperationCanceledError, qtTrId("Operation canceled"));
         });
     }
     // Started from the event loop: the caller connects to the signals first.
@@ -182,7 +199,8 @@ void LoopbackHttpReply::start()
     if (m_ended)
         return;
     if (m_requestInvalid) {
-        fail(ProtocolUnknownError, QStringLiteral("Invalid request header"));
+        //: A request to the engine could not be written.
+        fail(ProtocolUnknownError, qtTrId("Invalid request header"));
         return;
     }
     if (m_idleTimer)
@@ -217,7 +235,7 @@ void LoopbackHttpReply::onSocketError()
         onDisconnected();
         return;
     }
-    fail(replyError(error), m_socket->errorString());
+    fail(replyError(error), socketErrorText(error, m_socket->errorString()));
 }
 
 void LoopbackHttpReply::onDisconnected()
@@ -284,11 +302,12 @@ void LoopbackHttpReply::inputEnded()
         return;
     }
     if (m_stage == Stage::Head && m_input.isEmpty() && m_status == 0) {
-        fail(RemoteHostClosedError, QStringLiteral("Connection closed"));
+        //: The engine closed the connection.
+        fail(RemoteHostClosedError, qtTrId("Connection closed"));
         return;
     }
-    fail(RemoteHostClosedError,
-         QStringLiteral("The connection closed before the answer was complete"));
+    //: The engine closed the connection in the middle of its answer.
+    fail(RemoteHostClosedError, qtTrId("The connection closed before the answer was complete"));
 }
 
 // --- Decoding ----------------------------------------------------------------
@@ -559,8 +578,8 @@ void LoopbackHttpReply::succeed()
 
 void LoopbackHttpReply::failProtocol(const char *what)
 {
-    fail(ProtocolFailure,
-         QStringLiteral("Malformed answer from the engine: %1").arg(QLatin1String(what)));
+    //: The engine's answer could not be read; what was wrong with it follows.
+    fail(ProtocolFailure, qtTrId("Malformed answer from the engine: %1").arg(QLatin1String(what)));
 }
 
 void LoopbackHttpReply::fail(NetworkError code, const QString &text)
@@ -605,7 +624,7 @@ void LoopbackHttpReply::abort()
     m_bodySize = 0;
     m_headPending = false;
     m_bodyPending = false;
-    fail(OperationCanceledError, QStringLiteral("Operation canceled"));
+    fail(OperationCanceledError, qtTrId("Operation canceled"));
 }
 
 void LoopbackHttpReply::close()

@@ -86,6 +86,10 @@ class DaemonTransportError : public vantor::Error
 public:
     DaemonTransportError(QNetworkReply::NetworkError error, QString detail,
                          bool totalTimeout = false);
+    // The failure of a reply to the engine, in the person's language for the
+    // failures a person meets (nothing listening, no answer in time, called
+    // off); the HTTP client's own words, which are English, otherwise.
+    static DaemonTransportError fromReply(const QNetworkReply &reply, bool totalTimeout);
 
     QNetworkReply::NetworkError networkError() const { return m_error; }
     bool isTimeout() const;

@@ -193,8 +193,8 @@ namespace {
 
 DaemonTransportError transportError(QNetworkReply *reply)
 {
-    return DaemonTransportError(reply->error(), reply->errorString(),
-                                reply->property(TransferSession::kTotalTimeoutProperty).toBool());
+    return DaemonTransportError::fromReply(
+            *reply, reply->property(TransferSession::kTotalTimeoutProperty).toBool());
 }
 
 } // namespace
