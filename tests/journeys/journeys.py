@@ -919,19 +919,19 @@ def ctrl_n_types(j):
     j.click_node(j.composer())
     j.key("ctrl+k")
     j.type("New Task")
-    # The palette's rows are buttons; the first one searches the tasks for what was typed.
+    # The palette's first row searches the tasks for what was typed.
     try:
-        j.wait_node("push button", re.compile(r"^Search tasks for .New Task.$"), timeout=20)
+        j.wait_node(None, re.compile(r"^Search tasks for .New Task.$"), timeout=20)
     finally:
         j.shot("palette")
     j.key("Down")
-    j.wait(lambda: any(j.state(n, "selected") for n in j.nodes("push button", "New Task")),
+    j.wait(lambda: any(j.state(n, "selected") for n in j.nodes(None, "New Task")),
            "the palette's New Task row selected", 10)
     j.key("Return")
 
     def new_composer_focused():
         field = j.composer()
-        return (j.node("push button", re.compile(r"^Search tasks for")) is None
+        return (j.node(None, re.compile(r"^Search tasks for")) is None
                 and field is not None and j.state(field, "focused"))
     j.wait(new_composer_focused, "the new composer with the keyboard after the palette")
     j.type("typed after the palette")
