@@ -1471,9 +1471,27 @@
     });
 
     window.addEventListener('scroll', function () {
+        noteGeometry();
         clearTimeout(scrollTimer);
         scrollTimer = setTimeout(reportScroll, 100);
     }, { passive: true });
+
+    // What grows without a drawing call (a picture that has loaded, a card
+    // laid out anew) keeps a reader who was at the bottom there, as the
+    // drawing calls do for what they add. "Was" is the geometry of the last
+    // scroll or change: the one the reader saw.
+    var lastGeometry = null;
+    function noteGeometry() {
+        lastGeometry = { height: scroller.scrollHeight, top: scroller.scrollTop, view: window.innerHeight };
+    }
+    if (window.ResizeObserver) {
+        new ResizeObserver(function () {
+            var was = lastGeometry;
+            if (!document.hidden && was && was.height - was.top - was.view < 24 && !isAtBottom())
+                scroller.scrollTop = scroller.scrollHeight;
+            noteGeometry();
+        }).observe(list);
+    }
 
     if (window.matchMedia) {
         var scheme = window.matchMedia('(prefers-color-scheme: dark)');

@@ -90,13 +90,15 @@ class TestShellOverlays : public QObject
     }
 
     // What the shortcut does: the shell's toggle; the palette fades in
-    // (ease-out, 0.15 s) and the field takes the keyboard a moment later.
+    // (ease-out, 0.15 s) and the field has the keyboard at once, before the
+    // keys typed right after the shortcut arrive.
     void openPalette()
     {
         QVERIFY(!m_shell->showCommandPalette());
         m_shell->toggleCommandPalette();
         QVERIFY(palette());
         QVERIFY(paletteView()->isVisible());
+        QVERIFY(find("commandPaletteField") && find("commandPaletteField")->hasActiveFocus());
         QObject *fadeIn = m_overlays->findChild<QObject *>(u"commandPaletteFadeIn"_qs);
         QVERIFY(fadeIn);
         QCOMPARE(fadeIn->property("duration").toInt(), 150);

@@ -946,6 +946,59 @@ private Q_SLOTS:
         QVERIFY(inOrder(drawn()));
     }
 
+    // What grows above the bottom after it was drawn (a sent picture that
+    // loads late) keeps a reader who was at the bottom there, and leaves one
+    // who had scrolled up where they were.
+    void growthAboveKeepsTheBottom()
+    {
+        PageHarness page;
+        const QDateTime at = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
+        QList<Message> messages;
+        for (int i = 0; i < 30; ++i) {
+            Message m;
+            m.id = u"grow-"_qs + QString::number(i);
+            m.author = i % 2 ? User {u"agent-writer"_qs, u"Writer"_qs, std::nullopt, true}
+                             : User {u"local"_qs, u"You"_qs, std::nullopt, true};
+            m.timestamp = at.addSecs(i);
+            m.content = u"Message "_qs + QString::number(i);
+            messages.append(m);
+        }
+        page.model.messages = messages;
+        page.start();
+        QVERIFY(page.waitReady());
+        QVERIFY(page.waitPosted(u"rendered"_qs));
+        const auto atBottom = [&] {
+            return page
+                    .eval(u"(function(){var s=document.scrollingElement;"
+                          "return s.scrollHeight>window.innerHeight+100"
+                          "&&s.scrollHeight-s.scrollTop-window.innerHeight<24;})()"_qs)
+                    .toBool();
+        };
+        const auto grow = [&](const QString &id) {
+            page.eval(u"document.querySelector('[data-id=\"grow-"_qs + id
+                      + u"\"]').style.paddingTop = '400px'; true"_qs);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(atBottom(), kLoadTimeoutMs);
+
+        grow(u"26"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(atBottom(), kLoadTimeoutMs);
+
+        // Two frames: the page has seen what came before them.
+        const auto twoFrames = [&] {
+            page.eval(
+                    u"window.framesSeen = false; requestAnimationFrame(function () {"
+                    "requestAnimationFrame(function () { window.framesSeen = true; }); }); true"_qs);
+            return QTest::qWaitFor([&] { return page.eval(u"window.framesSeen"_qs).toBool(); },
+                                   kLoadTimeoutMs);
+        };
+        page.eval(u"window.scrollTo(0, 0); true"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(page.eval(u"window.scrollY"_qs).toInt(), 0, kLoadTimeoutMs);
+        QVERIFY(twoFrames());
+        grow(u"28"_qs);
+        QVERIFY(twoFrames());
+        QCOMPARE(page.eval(u"window.scrollY"_qs).toInt(), 0);
+    }
+
     // A hidden transcript (its screen left) neither draws the rest of a long
     // conversation nor follows the size the hidden screen's layout gives it:
     // both would be work done again in front of the next load when the

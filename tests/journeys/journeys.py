@@ -876,7 +876,8 @@ def edit_send(j):
 
 @journey("ctrl_n_types")
 def ctrl_n_types(j):
-    """Ctrl+N from a conversation: what the person types next lands in the new composer."""
+    """Ctrl+N, the New Task button and the palette's New Task from a conversation: what the
+    person types next lands in the new composer."""
     j.start()
     new_task(j)
     j.send("A first task")
@@ -910,6 +911,34 @@ def ctrl_n_types(j):
         j.wait(lambda: typed("typed after the button"), "the typed text in the new composer", 20)
     finally:
         j.shot("after-new-task")
+    j.key("ctrl+a", "BackSpace")
+    # The palette: what is typed right after Ctrl+K is its search, whole; its New Task, chosen
+    # with the arrow keys and Return, gives the new composer the keyboard.
+    j.click_on("list item", re.compile(r"A first task"))
+    j.wait(lambda: "Hello, world" in j.transcript_text(), "the conversation")
+    j.click_node(j.composer())
+    j.key("ctrl+k")
+    j.type("New Task")
+    # The palette's first row searches the tasks for what was typed.
+    try:
+        j.wait_node(None, re.compile(r"^Search tasks for .New Task.$"), timeout=20)
+    finally:
+        j.shot("palette")
+    j.key("Down")
+    j.wait(lambda: any(j.state(n, "selected") for n in j.nodes(None, "New Task")),
+           "the palette's New Task row selected", 10)
+    j.key("Return")
+
+    def new_composer_focused():
+        field = j.composer()
+        return (j.node(None, re.compile(r"^Search tasks for")) is None
+                and field is not None and j.state(field, "focused"))
+    j.wait(new_composer_focused, "the new composer with the keyboard after the palette")
+    j.type("typed after the palette")
+    try:
+        j.wait(lambda: typed("typed after the palette"), "the typed text after the palette", 20)
+    finally:
+        j.shot("after-palette")
     j.stop()
 
 

@@ -50,7 +50,7 @@ Item {
     enabled: presented
     onPresentedChanged: {
         if (presented) {
-            focusBefore = Window.activeFocusItem
+            noteFocusBefore()
             fadeOut.stop()
             fadeIn.start()
         } else {
@@ -76,9 +76,28 @@ Item {
     }
     Component.onCompleted: {
         if (presented) {
-            focusBefore = Window.activeFocusItem
+            noteFocusBefore()
             fadeIn.start()
+            field.forceActiveFocus()
         }
+    }
+    // The field takes the keyboard the moment the palette opens: what the
+    // person types right after the shortcut is the search, not the text of
+    // the composer under the palette. What had the keyboard is noted first,
+    // whichever of the two changes comes first.
+    onEnabledChanged: {
+        if (enabled) {
+            noteFocusBefore()
+            field.forceActiveFocus()
+        }
+    }
+    function noteFocusBefore() {
+        const now = Window.activeFocusItem
+        for (let at = now; at; at = at.parent) {
+            if (at === root)
+                return
+        }
+        focusBefore = now
     }
     NumberAnimation {
         id: fadeIn
@@ -178,7 +197,7 @@ Item {
                     text: root.query
                     onTextEdited: if (root.palette) root.palette.query = text
                 }
-                // Focus a moment after appearing, as the window settles.
+                // And again a moment after appearing, as the window settles.
                 Timer {
                     interval: 50
                     running: root.palette !== null
