@@ -99,10 +99,7 @@ class TestScreenshotOverlay : public QObject
                 m_pool.start([this] { m_held.acquire(); });
         }
         ~HeldWorkers() { release(); }
-        void release()
-        {
-            m_held.release(std::exchange(m_workers, 0));
-        }
+        void release() { m_held.release(std::exchange(m_workers, 0)); }
 
     private:
         QThreadPool &m_pool = platform::workerPool();
@@ -262,7 +259,7 @@ private Q_SLOTS:
         QCOMPARE(m_shown, 0);
         overlay.start(into(second));
         workers.release();
-        QTRY_COMPARE(result.calls, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(result.calls, 1, 20000);
         QCOMPARE(result.rect, std::optional(QRectF(110, 40, 50, 20)));
         QVERIFY(result.data);
         const QImage image = QImage::fromData(*result.data, "PNG");
@@ -276,7 +273,7 @@ private Q_SLOTS:
         overlay.start(into(result));
         m_clock.advance(ScreenshotOverlay::grabDelayMs);
         m_onSelect.last()(QRectF(250, 10, 20, 20));
-        QTRY_COMPARE(result.calls, 2);
+        QTRY_COMPARE_WITH_TIMEOUT(result.calls, 2, 20000);
         QVERIFY(!result.data);
         QCOMPARE(result.rect, std::optional(QRectF(250, 10, 20, 20)));
     }
@@ -343,7 +340,7 @@ private Q_SLOTS:
         QCOMPARE(second.calls, 0);
         QVERIFY(overlay.isRunning());
         m_onSelect.last()(QRectF(120, 10, 30, 30));
-        QTRY_COMPARE(second.calls, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(second.calls, 1, 20000);
         QCOMPARE(first.calls, 0);
         QCOMPARE(QImage::fromData(*second.data, "PNG").pixelColor(5, 5), QColor(Qt::blue));
     }

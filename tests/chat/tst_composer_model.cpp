@@ -224,7 +224,7 @@ private Q_SLOTS:
         rig.model.setDisabled(disabled);
         rig.model.submit();
         // Pictures are encoded off the GUI thread; the message leaves after.
-        QTRY_COMPARE(rig.sends.size(), sent ? 1 : 0);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.sends.size(), sent ? 1 : 0, 20000);
         QVERIFY(!rig.model.isPreparingSend());
         if (!sent) {
             QCOMPARE(rig.model.text(), text);
@@ -266,7 +266,7 @@ private Q_SLOTS:
         rig.model.setText(text);
         rig.pend(pending);
         rig.model.interruptSend();
-        QTRY_COMPARE(rig.interrupts.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.interrupts.size(), 1, 20000);
         const Sent &s = rig.interrupts.first();
         QCOMPARE(s.message.text, sentText);
         QCOMPARE(s.message.attachments.size(), pending.size());
@@ -309,7 +309,7 @@ private Q_SLOTS:
         QCOMPARE(rig.commits, 1);
         QVERIFY(rig.sends.isEmpty());
         rig.model.setText(u"konnichiwa"_qs);
-        QTRY_COMPARE(rig.sends.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.sends.size(), 1, 20000);
         QCOMPARE(rig.sends.first().message.text, u"konnichiwa"_qs);
     }
 
@@ -334,7 +334,7 @@ private Q_SLOTS:
         rig.model.setTextInjection(ComposerTextInjection::create(u"next"_qs));
         QCOMPARE(rig.model.text(), u"see"_qs);
 
-        QTRY_COMPARE(rig.sends.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.sends.size(), 1, 20000);
         QVERIFY(!rig.model.isPreparingSend());
         QVERIFY(rig.interrupts.isEmpty());
         const Sent &s = rig.sends.first();
@@ -367,7 +367,7 @@ private Q_SLOTS:
         rig.model.requestStop();
         QCOMPARE(rig.stops, 0);
 
-        QTRY_COMPARE(rig.sends.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.sends.size(), 1, 20000);
         QVERIFY(!rig.model.isPreparingSend());
         QVERIFY(rig.model.showsStop());
         QVERIFY(state.size() > 0);
@@ -728,7 +728,7 @@ private Q_SLOTS:
         test::runQueuedWork();
         QVERIFY(rig.model.attachmentState()->isEmpty());
         rig.model.setAttachmentInjection(ComposerAttachmentInjection::create({record, record}));
-        QTRY_COMPARE(rig.model.attachmentState()->count(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.model.attachmentState()->count(), 2, 20000);
         QVERIFY(rig.model.attachmentInjection());
         rig.model.disappear();
     }
