@@ -9838,5 +9838,217 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>inject failed</source>
         <translation>The engine didn't take the message for the running task.</translation>
     </message>
+    <message id="Settings.Meetings.Jobs.Reveal.Gone">
+        <source>This recording is no longer on this computer.</source>
+        <translation>This recording is no longer on this computer.</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Reveal.NoFileManager">
+        <source>No file manager could show this recording.</source>
+        <translation>No file manager could show this recording.</translation>
+    </message>
+    <message id="Sign in to see your plan and this period&#x27;s usage.">
+        <source>Sign in to see your plan and this period's usage.</source>
+        <translation>Sign in to see your plan and this period's usage.</translation>
+    </message>
+    <message id="Unknown error">
+        <source>Unknown error</source>
+        <translation>Unknown error</translation>
+    </message>
+    <message id="Could not load skills list: ">
+        <source>Could not load skills list: </source>
+        <translation>Could not load skills list: </translation>
+    </message>
+    <message id="Failed to update keep-alive: ">
+        <source>Failed to update keep-alive: </source>
+        <translation>Failed to update keep-alive: </translation>
+    </message>
+    <message id="Failed to update source profile: ">
+        <source>Failed to update source profile: </source>
+        <translation>Failed to update source profile: </translation>
+    </message>
+    <message id="Failed to refresh browser clone: ">
+        <source>Failed to refresh browser clone: </source>
+        <translation>Failed to refresh browser clone: </translation>
+    </message>
+    <message id="Failed to reach engine: ">
+        <source>Failed to reach engine: </source>
+        <translation>Failed to reach engine: </translation>
+    </message>
+    <message id="Failed to configure: ">
+        <source>Failed to configure: </source>
+        <translation>Failed to configure: </translation>
+    </message>
+    <message id="Cannot reach Vantor Engine: ">
+        <source>Cannot reach Vantor Engine: </source>
+        <translation>Cannot reach Vantor Engine: </translation>
+    </message>
+    <message id="Failed to enable ">
+        <source>Failed to enable </source>
+        <translation>Failed to enable </translation>
+    </message>
+    <message id="Failed to disable ">
+        <source>Failed to disable </source>
+        <translation>Failed to disable </translation>
+    </message>
+    <message id="Failed to load MCP config: ">
+        <source>Failed to load MCP config: </source>
+        <translation>Failed to load MCP config: </translation>
+    </message>
+    <message id="Failed to refresh MCP status: ">
+        <source>Failed to refresh MCP status: </source>
+        <translation>Failed to refresh MCP status: </translation>
+    </message>
+    <message id="OAuth timed out — if the workspace is already connected, it should appear above">
+        <source>OAuth timed out — if the workspace is already connected, it should appear above</source>
+        <translation>OAuth timed out — if the workspace is already connected, it should appear above</translation>
+    </message>
+    <message id="OAuth timed out — try again">
+        <source>OAuth timed out — try again</source>
+        <translation>OAuth timed out — try again</translation>
+    </message>
+    <message id="Couldn&#x27;t load skill details">
+        <source>Couldn't load skill details</source>
+        <translation>Couldn't load skill details</translation>
+    </message>
+    <message id="Install failed">
+        <source>Install failed</source>
+        <translation>Install failed</translation>
+    </message>
+    <message id="Failed to load skills: ">
+        <source>Failed to load skills: </source>
+        <translation>Failed to load skills: </translation>
+    </message>
+    <message id="Couldn&#x27;t check skill usage — try again">
+        <source>Couldn't check skill usage — try again</source>
+        <translation>Couldn't check skill usage — try again</translation>
+    </message>
+    <message id="Uninstall failed: ">
+        <source>Uninstall failed: </source>
+        <translation>Uninstall failed: </translation>
+    </message>
+    <message id="Failed to read HEARTBEAT.md: ">
+        <source>Failed to read HEARTBEAT.md: </source>
+        <translation>Failed to read HEARTBEAT.md: </translation>
+    </message>
+    <message id="The agent&#x27;s configuration cannot be written">
+        <source>The agent's configuration cannot be written</source>
+        <translation>The agent's configuration cannot be written</translation>
+    </message>
+    <message id="Daemon: ">
+        <source>Daemon: </source>
+        <translation>Daemon: </translation>
+    </message>
+    <message id="Window not found (%1)">
+        <source>Window not found (%1)</source>
+        <translation>Window not found (%1)</translation>
+    </message>
+    <message id="Capture failed: ">
+        <source>Capture failed: </source>
+        <translation>Capture failed: </translation>
+    </message>
+    <message id="Agent is busy, try again in a moment">
+        <source>Agent is busy, try again in a moment</source>
+        <translation>Agent is busy, try again in a moment</translation>
+    </message>
+    <message id="Screenshot not supported by the current engine version">
+        <source>Screenshot not supported by the current engine version</source>
+        <translation>Screenshot not supported by the current engine version</translation>
+    </message>
+    <message id="Screen Recording permission is required">
+        <source>Screen Recording permission is required</source>
+        <translation>Screen Recording permission is required</translation>
+    </message>
+    <message id="The previous delivery attempt failed">
+        <source>The previous delivery attempt failed</source>
+        <translation>The previous delivery attempt failed</translation>
+    </message>
+    <message id="The previous delivery attempt is still unresolved">
+        <source>The previous delivery attempt is still unresolved</source>
+        <translation>The previous delivery attempt is still unresolved</translation>
+    </message>
+    <message id="Stopped after %1 s without finishing">
+        <source>Stopped after %1 s without finishing</source>
+        <translation>Stopped after %1 s without finishing</translation>
+    </message>
+    <message id="Browser automation clone refreshed">
+        <source>Browser automation clone refreshed</source>
+        <translation>Browser automation clone refreshed</translation>
+    </message>
+    <message id="Failed to install @playwright/mcp: ">
+        <source>Failed to install @playwright/mcp: </source>
+        <translation>Failed to install @playwright/mcp: </translation>
+    </message>
+    <message id="Slack authorization was cancelled">
+        <source>Slack authorization was cancelled</source>
+        <translation>Slack authorization was cancelled</translation>
+    </message>
+    <message id="Slack rejected the requested permissions — contact support">
+        <source>Slack rejected the requested permissions — contact support</source>
+        <translation>Slack rejected the requested permissions — contact support</translation>
+    </message>
+    <message id="The selected Slack workspace is not available">
+        <source>The selected Slack workspace is not available</source>
+        <translation>The selected Slack workspace is not available</translation>
+    </message>
+    <message id="Slack is experiencing issues — please try again later">
+        <source>Slack is experiencing issues — please try again later</source>
+        <translation>Slack is experiencing issues — please try again later</translation>
+    </message>
+    <message id="Slack authorization failed — please try again">
+        <source>Slack authorization failed — please try again</source>
+        <translation>Slack authorization failed — please try again</translation>
+    </message>
+    <message id="Failed to save workspace connection — please try again">
+        <source>Failed to save workspace connection — please try again</source>
+        <translation>Failed to save workspace connection — please try again</translation>
+    </message>
+    <message id="This workspace is already connected to a different account">
+        <source>This workspace is already connected to a different account</source>
+        <translation>This workspace is already connected to a different account</translation>
+    </message>
+    <message id="Slack authorization failed: ">
+        <source>Slack authorization failed: </source>
+        <translation>Slack authorization failed: </translation>
+    </message>
+    <message id="The file could not be read.">
+        <source>The file could not be read.</source>
+        <translation>The file could not be read.</translation>
+    </message>
+    <message id="Failed to create API key">
+        <source>Failed to create API key</source>
+        <translation>Failed to create API key</translation>
+    </message>
+    <message id="No available port for OAuth callback (8000-8100 all in use)">
+        <source>No available port for OAuth callback (8000-8100 all in use)</source>
+        <translation>No available port for OAuth callback (8000-8100 all in use)</translation>
+    </message>
+    <message id="Authentication timed out">
+        <source>Authentication timed out</source>
+        <translation>Authentication timed out</translation>
+    </message>
+    <message id="Failed to build OAuth URL">
+        <source>Failed to build OAuth URL</source>
+        <translation>Failed to build OAuth URL</translation>
+    </message>
+    <message id="Invalid endpoint URL">
+        <source>Invalid endpoint URL</source>
+        <translation>Invalid endpoint URL</translation>
+    </message>
+    <message id="No HTTP response">
+        <source>No HTTP response</source>
+        <translation>No HTTP response</translation>
+    </message>
+    <message id="This conversation cannot be branched at that message">
+        <source>This conversation cannot be branched at that message</source>
+        <translation>This conversation cannot be branched at that message</translation>
+    </message>
+    <message id="Side chat request failed">
+        <source>Side chat request failed</source>
+        <translation>Side chat request failed</translation>
+    </message>
+    <message id="&quot;%1&quot; is already connected to a different account">
+        <source>"%1" is already connected to a different account</source>
+        <translation>"%1" is already connected to a different account</translation>
+    </message>
 </context>
 </TS>

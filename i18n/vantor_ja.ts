@@ -9828,5 +9828,217 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>inject failed</source>
         <translation>エンジンが実行中のタスクへのメッセージを受け付けませんでした。</translation>
     </message>
+    <message id="Settings.Meetings.Jobs.Reveal.Gone">
+        <source>This recording is no longer on this computer.</source>
+        <translation>この録音はもうこのコンピュータにありません。</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Reveal.NoFileManager">
+        <source>No file manager could show this recording.</source>
+        <translation>この録音を表示できるファイルマネージャがありません。</translation>
+    </message>
+    <message id="Sign in to see your plan and this period&#x27;s usage.">
+        <source>Sign in to see your plan and this period's usage.</source>
+        <translation>サインインすると、プランと今期の使用量が表示されます。</translation>
+    </message>
+    <message id="Unknown error">
+        <source>Unknown error</source>
+        <translation>不明なエラー</translation>
+    </message>
+    <message id="Could not load skills list: ">
+        <source>Could not load skills list: </source>
+        <translation>スキルの一覧を読み込めませんでした: </translation>
+    </message>
+    <message id="Failed to update keep-alive: ">
+        <source>Failed to update keep-alive: </source>
+        <translation>接続維持の設定を更新できませんでした: </translation>
+    </message>
+    <message id="Failed to update source profile: ">
+        <source>Failed to update source profile: </source>
+        <translation>元のプロファイルを更新できませんでした: </translation>
+    </message>
+    <message id="Failed to refresh browser clone: ">
+        <source>Failed to refresh browser clone: </source>
+        <translation>ブラウザのコピーを更新できませんでした: </translation>
+    </message>
+    <message id="Failed to reach engine: ">
+        <source>Failed to reach engine: </source>
+        <translation>エンジンに接続できませんでした: </translation>
+    </message>
+    <message id="Failed to configure: ">
+        <source>Failed to configure: </source>
+        <translation>設定できませんでした: </translation>
+    </message>
+    <message id="Cannot reach Vantor Engine: ">
+        <source>Cannot reach Vantor Engine: </source>
+        <translation>Vantor Engine に接続できません: </translation>
+    </message>
+    <message id="Failed to enable ">
+        <source>Failed to enable </source>
+        <translation>有効にできませんでした: </translation>
+    </message>
+    <message id="Failed to disable ">
+        <source>Failed to disable </source>
+        <translation>無効にできませんでした: </translation>
+    </message>
+    <message id="Failed to load MCP config: ">
+        <source>Failed to load MCP config: </source>
+        <translation>MCP の設定を読み込めませんでした: </translation>
+    </message>
+    <message id="Failed to refresh MCP status: ">
+        <source>Failed to refresh MCP status: </source>
+        <translation>MCP の状態を更新できませんでした: </translation>
+    </message>
+    <message id="OAuth timed out — if the workspace is already connected, it should appear above">
+        <source>OAuth timed out — if the workspace is already connected, it should appear above</source>
+        <translation>OAuth がタイムアウトしました。ワークスペースが既に接続されていれば、上に表示されます</translation>
+    </message>
+    <message id="OAuth timed out — try again">
+        <source>OAuth timed out — try again</source>
+        <translation>OAuth がタイムアウトしました。もう一度お試しください</translation>
+    </message>
+    <message id="Couldn&#x27;t load skill details">
+        <source>Couldn't load skill details</source>
+        <translation>スキルの詳細を読み込めませんでした</translation>
+    </message>
+    <message id="Install failed">
+        <source>Install failed</source>
+        <translation>インストールに失敗しました</translation>
+    </message>
+    <message id="Failed to load skills: ">
+        <source>Failed to load skills: </source>
+        <translation>スキルを読み込めませんでした: </translation>
+    </message>
+    <message id="Couldn&#x27;t check skill usage — try again">
+        <source>Couldn't check skill usage — try again</source>
+        <translation>スキルの使用状況を確認できませんでした。もう一度お試しください</translation>
+    </message>
+    <message id="Uninstall failed: ">
+        <source>Uninstall failed: </source>
+        <translation>アンインストールに失敗しました: </translation>
+    </message>
+    <message id="Failed to read HEARTBEAT.md: ">
+        <source>Failed to read HEARTBEAT.md: </source>
+        <translation>HEARTBEAT.md を読み込めませんでした: </translation>
+    </message>
+    <message id="The agent&#x27;s configuration cannot be written">
+        <source>The agent's configuration cannot be written</source>
+        <translation>エージェントの設定を書き込めません</translation>
+    </message>
+    <message id="Daemon: ">
+        <source>Daemon: </source>
+        <translation>エンジン: </translation>
+    </message>
+    <message id="Window not found (%1)">
+        <source>Window not found (%1)</source>
+        <translation>ウィンドウが見つかりません (%1)</translation>
+    </message>
+    <message id="Capture failed: ">
+        <source>Capture failed: </source>
+        <translation>キャプチャに失敗しました: </translation>
+    </message>
+    <message id="Agent is busy, try again in a moment">
+        <source>Agent is busy, try again in a moment</source>
+        <translation>エージェントが処理中です。少し待ってからもう一度お試しください</translation>
+    </message>
+    <message id="Screenshot not supported by the current engine version">
+        <source>Screenshot not supported by the current engine version</source>
+        <translation>現在のエンジンのバージョンはスクリーンショットに対応していません</translation>
+    </message>
+    <message id="Screen Recording permission is required">
+        <source>Screen Recording permission is required</source>
+        <translation>画面収録の権限が必要です</translation>
+    </message>
+    <message id="The previous delivery attempt failed">
+        <source>The previous delivery attempt failed</source>
+        <translation>前回の送信に失敗しました</translation>
+    </message>
+    <message id="The previous delivery attempt is still unresolved">
+        <source>The previous delivery attempt is still unresolved</source>
+        <translation>前回の送信がまだ完了していません</translation>
+    </message>
+    <message id="Stopped after %1 s without finishing">
+        <source>Stopped after %1 s without finishing</source>
+        <translation>%1 秒経っても終わらなかったため停止しました</translation>
+    </message>
+    <message id="Browser automation clone refreshed">
+        <source>Browser automation clone refreshed</source>
+        <translation>ブラウザ自動操作用のコピーを更新しました</translation>
+    </message>
+    <message id="Failed to install @playwright/mcp: ">
+        <source>Failed to install @playwright/mcp: </source>
+        <translation>@playwright/mcp をインストールできませんでした: </translation>
+    </message>
+    <message id="Slack authorization was cancelled">
+        <source>Slack authorization was cancelled</source>
+        <translation>Slack の認証がキャンセルされました</translation>
+    </message>
+    <message id="Slack rejected the requested permissions — contact support">
+        <source>Slack rejected the requested permissions — contact support</source>
+        <translation>Slack が要求した権限を拒否しました。サポートにお問い合わせください</translation>
+    </message>
+    <message id="The selected Slack workspace is not available">
+        <source>The selected Slack workspace is not available</source>
+        <translation>選択した Slack ワークスペースは利用できません</translation>
+    </message>
+    <message id="Slack is experiencing issues — please try again later">
+        <source>Slack is experiencing issues — please try again later</source>
+        <translation>Slack で問題が発生しています。後でもう一度お試しください</translation>
+    </message>
+    <message id="Slack authorization failed — please try again">
+        <source>Slack authorization failed — please try again</source>
+        <translation>Slack の認証に失敗しました。もう一度お試しください</translation>
+    </message>
+    <message id="Failed to save workspace connection — please try again">
+        <source>Failed to save workspace connection — please try again</source>
+        <translation>ワークスペースの接続を保存できませんでした。もう一度お試しください</translation>
+    </message>
+    <message id="This workspace is already connected to a different account">
+        <source>This workspace is already connected to a different account</source>
+        <translation>このワークスペースは既に別のアカウントに接続されています</translation>
+    </message>
+    <message id="Slack authorization failed: ">
+        <source>Slack authorization failed: </source>
+        <translation>Slack の認証に失敗しました: </translation>
+    </message>
+    <message id="The file could not be read.">
+        <source>The file could not be read.</source>
+        <translation>ファイルを読み込めませんでした。</translation>
+    </message>
+    <message id="Failed to create API key">
+        <source>Failed to create API key</source>
+        <translation>API キーを作成できませんでした</translation>
+    </message>
+    <message id="No available port for OAuth callback (8000-8100 all in use)">
+        <source>No available port for OAuth callback (8000-8100 all in use)</source>
+        <translation>OAuth のコールバックに使えるポートがありません (8000〜8100 はすべて使用中)</translation>
+    </message>
+    <message id="Authentication timed out">
+        <source>Authentication timed out</source>
+        <translation>認証がタイムアウトしました</translation>
+    </message>
+    <message id="Failed to build OAuth URL">
+        <source>Failed to build OAuth URL</source>
+        <translation>OAuth の URL を作成できませんでした</translation>
+    </message>
+    <message id="Invalid endpoint URL">
+        <source>Invalid endpoint URL</source>
+        <translation>エンドポイントの URL が正しくありません</translation>
+    </message>
+    <message id="No HTTP response">
+        <source>No HTTP response</source>
+        <translation>HTTP の応答がありません</translation>
+    </message>
+    <message id="This conversation cannot be branched at that message">
+        <source>This conversation cannot be branched at that message</source>
+        <translation>この会話はそのメッセージから分岐できません</translation>
+    </message>
+    <message id="Side chat request failed">
+        <source>Side chat request failed</source>
+        <translation>サイドチャットのリクエストに失敗しました</translation>
+    </message>
+    <message id="&quot;%1&quot; is already connected to a different account">
+        <source>"%1" is already connected to a different account</source>
+        <translation>「%1」は既に別のアカウントに接続されています</translation>
+    </message>
 </context>
 </TS>

@@ -9828,5 +9828,217 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>inject failed</source>
         <translation>引擎未接受给正在运行的任务的消息。</translation>
     </message>
+    <message id="Settings.Meetings.Jobs.Reveal.Gone">
+        <source>This recording is no longer on this computer.</source>
+        <translation>此录音已不在这台电脑上。</translation>
+    </message>
+    <message id="Settings.Meetings.Jobs.Reveal.NoFileManager">
+        <source>No file manager could show this recording.</source>
+        <translation>没有可以显示此录音的文件管理器。</translation>
+    </message>
+    <message id="Sign in to see your plan and this period&#x27;s usage.">
+        <source>Sign in to see your plan and this period's usage.</source>
+        <translation>登录后即可查看你的套餐和本期用量。</translation>
+    </message>
+    <message id="Unknown error">
+        <source>Unknown error</source>
+        <translation>未知错误</translation>
+    </message>
+    <message id="Could not load skills list: ">
+        <source>Could not load skills list: </source>
+        <translation>无法加载技能列表: </translation>
+    </message>
+    <message id="Failed to update keep-alive: ">
+        <source>Failed to update keep-alive: </source>
+        <translation>无法更新保持连接设置: </translation>
+    </message>
+    <message id="Failed to update source profile: ">
+        <source>Failed to update source profile: </source>
+        <translation>无法更新源配置文件: </translation>
+    </message>
+    <message id="Failed to refresh browser clone: ">
+        <source>Failed to refresh browser clone: </source>
+        <translation>无法刷新浏览器副本: </translation>
+    </message>
+    <message id="Failed to reach engine: ">
+        <source>Failed to reach engine: </source>
+        <translation>无法连接引擎: </translation>
+    </message>
+    <message id="Failed to configure: ">
+        <source>Failed to configure: </source>
+        <translation>配置失败: </translation>
+    </message>
+    <message id="Cannot reach Vantor Engine: ">
+        <source>Cannot reach Vantor Engine: </source>
+        <translation>无法连接 Vantor Engine: </translation>
+    </message>
+    <message id="Failed to enable ">
+        <source>Failed to enable </source>
+        <translation>无法启用 </translation>
+    </message>
+    <message id="Failed to disable ">
+        <source>Failed to disable </source>
+        <translation>无法停用 </translation>
+    </message>
+    <message id="Failed to load MCP config: ">
+        <source>Failed to load MCP config: </source>
+        <translation>无法加载 MCP 配置: </translation>
+    </message>
+    <message id="Failed to refresh MCP status: ">
+        <source>Failed to refresh MCP status: </source>
+        <translation>无法刷新 MCP 状态: </translation>
+    </message>
+    <message id="OAuth timed out — if the workspace is already connected, it should appear above">
+        <source>OAuth timed out — if the workspace is already connected, it should appear above</source>
+        <translation>OAuth 超时 — 如果工作区已连接,它会显示在上方</translation>
+    </message>
+    <message id="OAuth timed out — try again">
+        <source>OAuth timed out — try again</source>
+        <translation>OAuth 超时 — 请重试</translation>
+    </message>
+    <message id="Couldn&#x27;t load skill details">
+        <source>Couldn't load skill details</source>
+        <translation>无法加载技能详情</translation>
+    </message>
+    <message id="Install failed">
+        <source>Install failed</source>
+        <translation>安装失败</translation>
+    </message>
+    <message id="Failed to load skills: ">
+        <source>Failed to load skills: </source>
+        <translation>无法加载技能: </translation>
+    </message>
+    <message id="Couldn&#x27;t check skill usage — try again">
+        <source>Couldn't check skill usage — try again</source>
+        <translation>无法检查技能的使用情况 — 请重试</translation>
+    </message>
+    <message id="Uninstall failed: ">
+        <source>Uninstall failed: </source>
+        <translation>卸载失败: </translation>
+    </message>
+    <message id="Failed to read HEARTBEAT.md: ">
+        <source>Failed to read HEARTBEAT.md: </source>
+        <translation>无法读取 HEARTBEAT.md: </translation>
+    </message>
+    <message id="The agent&#x27;s configuration cannot be written">
+        <source>The agent's configuration cannot be written</source>
+        <translation>无法写入 Agent 的配置</translation>
+    </message>
+    <message id="Daemon: ">
+        <source>Daemon: </source>
+        <translation>引擎: </translation>
+    </message>
+    <message id="Window not found (%1)">
+        <source>Window not found (%1)</source>
+        <translation>找不到窗口 (%1)</translation>
+    </message>
+    <message id="Capture failed: ">
+        <source>Capture failed: </source>
+        <translation>截取失败: </translation>
+    </message>
+    <message id="Agent is busy, try again in a moment">
+        <source>Agent is busy, try again in a moment</source>
+        <translation>Agent 正忙,请稍后再试</translation>
+    </message>
+    <message id="Screenshot not supported by the current engine version">
+        <source>Screenshot not supported by the current engine version</source>
+        <translation>当前引擎版本不支持截图</translation>
+    </message>
+    <message id="Screen Recording permission is required">
+        <source>Screen Recording permission is required</source>
+        <translation>需要屏幕录制权限</translation>
+    </message>
+    <message id="The previous delivery attempt failed">
+        <source>The previous delivery attempt failed</source>
+        <translation>上一次发送失败</translation>
+    </message>
+    <message id="The previous delivery attempt is still unresolved">
+        <source>The previous delivery attempt is still unresolved</source>
+        <translation>上一次发送尚未完成</translation>
+    </message>
+    <message id="Stopped after %1 s without finishing">
+        <source>Stopped after %1 s without finishing</source>
+        <translation>%1 秒后仍未完成,已停止</translation>
+    </message>
+    <message id="Browser automation clone refreshed">
+        <source>Browser automation clone refreshed</source>
+        <translation>浏览器自动化副本已刷新</translation>
+    </message>
+    <message id="Failed to install @playwright/mcp: ">
+        <source>Failed to install @playwright/mcp: </source>
+        <translation>无法安装 @playwright/mcp: </translation>
+    </message>
+    <message id="Slack authorization was cancelled">
+        <source>Slack authorization was cancelled</source>
+        <translation>Slack 授权已取消</translation>
+    </message>
+    <message id="Slack rejected the requested permissions — contact support">
+        <source>Slack rejected the requested permissions — contact support</source>
+        <translation>Slack 拒绝了所请求的权限 — 请联系支持</translation>
+    </message>
+    <message id="The selected Slack workspace is not available">
+        <source>The selected Slack workspace is not available</source>
+        <translation>所选的 Slack 工作区不可用</translation>
+    </message>
+    <message id="Slack is experiencing issues — please try again later">
+        <source>Slack is experiencing issues — please try again later</source>
+        <translation>Slack 出现问题 — 请稍后重试</translation>
+    </message>
+    <message id="Slack authorization failed — please try again">
+        <source>Slack authorization failed — please try again</source>
+        <translation>Slack 授权失败 — 请重试</translation>
+    </message>
+    <message id="Failed to save workspace connection — please try again">
+        <source>Failed to save workspace connection — please try again</source>
+        <translation>无法保存工作区连接 — 请重试</translation>
+    </message>
+    <message id="This workspace is already connected to a different account">
+        <source>This workspace is already connected to a different account</source>
+        <translation>此工作区已连接到其他账户</translation>
+    </message>
+    <message id="Slack authorization failed: ">
+        <source>Slack authorization failed: </source>
+        <translation>Slack 授权失败: </translation>
+    </message>
+    <message id="The file could not be read.">
+        <source>The file could not be read.</source>
+        <translation>无法读取该文件。</translation>
+    </message>
+    <message id="Failed to create API key">
+        <source>Failed to create API key</source>
+        <translation>无法创建 API 密钥</translation>
+    </message>
+    <message id="No available port for OAuth callback (8000-8100 all in use)">
+        <source>No available port for OAuth callback (8000-8100 all in use)</source>
+        <translation>没有可用于 OAuth 回调的端口 (8000-8100 均被占用)</translation>
+    </message>
+    <message id="Authentication timed out">
+        <source>Authentication timed out</source>
+        <translation>认证超时</translation>
+    </message>
+    <message id="Failed to build OAuth URL">
+        <source>Failed to build OAuth URL</source>
+        <translation>无法生成 OAuth 地址</translation>
+    </message>
+    <message id="Invalid endpoint URL">
+        <source>Invalid endpoint URL</source>
+        <translation>端点地址无效</translation>
+    </message>
+    <message id="No HTTP response">
+        <source>No HTTP response</source>
+        <translation>没有 HTTP 响应</translation>
+    </message>
+    <message id="This conversation cannot be branched at that message">
+        <source>This conversation cannot be branched at that message</source>
+        <translation>无法从该消息分支此对话</translation>
+    </message>
+    <message id="Side chat request failed">
+        <source>Side chat request failed</source>
+        <translation>侧边对话请求失败</translation>
+    </message>
+    <message id="&quot;%1&quot; is already connected to a different account">
+        <source>"%1" is already connected to a different account</source>
+        <translation>“%1”已连接到其他账户</translation>
+    </message>
 </context>
 </TS>

@@ -234,6 +234,9 @@
 
     function renderApproval(message, approval) {
         var card = el('div', 'card approval' + (message.approvalResolved ? ' resolved' : ''));
+        // A screen reader takes the card as one thing, named by its title.
+        card.setAttribute('role', 'group');
+        card.setAttribute('aria-label', approval.labelWantsToRun || '');
         var title = el('div', 'title');
         title.appendChild(el('span', null, approval.labelWantsToRun));
         card.appendChild(title);
@@ -294,6 +297,8 @@
 
     function renderQuestion(message, question) {
         var card = el('div', 'card question-card' + (message.questionResolved ? ' resolved' : ''));
+        card.setAttribute('role', 'group');
+        card.setAttribute('aria-label', question.questions.map(function (q) { return q.question || q.header || ''; }).join(' '));
         if (message.questionResolved) {
             questionDrafts.delete(String(question.requestId));
             // What was asked and what was chosen stay in the conversation.
@@ -502,10 +507,17 @@
         return node;
     }
 
+    // Set while the page moves its own focus.
+    var givingFocus = false;
+    function focusQuietly(element) {
+        givingFocus = true;
+        try { element.focus(); } finally { givingFocus = false; }
+    }
+
     function focusEditor(node, start, end) {
         var area = node && node.querySelector('textarea.edit-input');
         if (!area) return;
-        area.focus();
+        focusQuietly(area);
         var length = area.value.length;
         area.setSelectionRange(Math.min(start, length), Math.min(end, length));
     }
@@ -686,6 +698,13 @@
             author.appendChild(el('span', null, message.authorName));
             author.appendChild(el('time', null, formatTime(message.timestamp)));
             body.appendChild(author);
+        } else if (role === 'user') {
+            // Not drawn: a screen reader says who wrote the message and when,
+            // as it does for a reply.
+            var self = el('div', 'author unseen');
+            self.appendChild(el('span', null, t('you', 'You')));
+            self.appendChild(el('time', null, formatTime(message.timestamp)));
+            body.appendChild(self);
         }
         if (message.conversationAnnotations && message.conversationAnnotations.length) {
             var notes = el('div', 'annotations');
@@ -1131,7 +1150,7 @@
         entry.node.replaceWith(node);
         var typed = typing && node.querySelector('input.other-input[data-question="' + CSS.escape(typing.getAttribute('data-question')) + '"]');
         if (typed) {
-            typed.focus();
+            focusQuietly(typed);
             typed.setSelectionRange(typing.selectionStart, typing.selectionEnd);
         }
         state.byId[id] = { message: message, node: node };
@@ -1253,10 +1272,23 @@
         if (shows && stick) scroller.scrollTop = scroller.scrollHeight;
     };
 
+    // The message a jump goes to (the conversation search's current match,
+    // an outline row) is tinted for a moment, so that the eye finds it among
+    // its neighbours; one message at a time.
+    var soughtTimer = null;
+    function markSought(node) {
+        list.querySelectorAll('.msg.sought').forEach(function (n) { n.classList.remove('sought'); });
+        clearTimeout(soughtTimer);
+        node.classList.add('sought');
+        soughtTimer = setTimeout(function () { node.classList.remove('sought'); }, 2400);
+    }
+
     window.scrollToMessage = function (id) {
         drawBacklogTo(id);
         var entry = state.byId[id];
-        if (entry) scrollToNode(entry.node, true);
+        if (!entry) return;
+        scrollToNode(entry.node, true);
+        markSought(entry.node);
     };
 
     window.scrollToReplyAnchor = function (anchorId) {
@@ -1323,6 +1355,13 @@
     }
     lightbox.addEventListener('click', function (e) { if (e.target === lightbox) closeLightbox(); });
     document.addEventListener('keydown', function (e) { if (e.key === 'Escape') { closeLightbox(); closeMenus(); hideSelectionBar(); } });
+    // A screen reader moves the focus onto a control of the page while the
+    // keyboard may be elsewhere in the window: the keys it then sends for the
+    // control (Return, Space) go to the page. The page's own focus calls (an
+    // editor drawn anew) leave the keyboard where it is.
+    document.addEventListener('focusin', function () {
+        if (!givingFocus) post({ action: 'keyboardWanted' });
+    });
 
     // --- selection: reply and side chat ----------------------------------------
 

@@ -83,7 +83,8 @@ inline QString describeError(const std::exception_ptr &failure)
     } catch (const std::exception &e) {
         return describeError(e);
     } catch (...) {
-        return QStringLiteral("Unknown error");
+        //: A failure that says nothing about itself.
+        return qtTrId("Unknown error");
     }
 }
 

@@ -18,15 +18,25 @@ constexpr int callTimeoutMs = 5000;
 
 // Only a directory is handed to the desktop's opener: a file there would be
 // run or opened by its type (an executable, a launcher file).
-void openContainingFolder(const QString &path)
+bool openContainingFolder(const QString &path)
 {
     const QFileInfo parent(QFileInfo(path).absolutePath());
     if (!parent.isDir()) {
         qCInfo(lcFileManager).noquote()
                 << LogLine(u"file-manager"_qs, u"no folder to open"_qs).kv(u"path", path);
-        return;
+        return false;
     }
-    FileManager::openFolder(parent.absoluteFilePath());
+    if (FileManager::openFolder(parent.absoluteFilePath()))
+        return true;
+    qCInfo(lcFileManager).noquote()
+            << LogLine(u"file-manager"_qs, u"no opener for the folder"_qs).kv(u"path", path);
+    return false;
+}
+
+void openContainingFolder(const QString &path, const std::function<void()> &failed)
+{
+    if (!openContainingFolder(path) && failed)
+        failed();
 }
 } // namespace
 
@@ -40,35 +50,40 @@ FileManager::FileManager(QDBusConnection bus)
 {
 }
 
-void FileManager::revealFile(const QString &path) const
+void FileManager::revealFile(const QString &path, std::function<void()> failed) const
 {
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        if (failed)
+            failed();
         return;
+    }
     QDBusMessage call = QDBusMessage::createMethodCall(
             QStringLiteral("org.freedesktop.FileManager1"),
             QStringLiteral("/org/freedesktop/FileManager1"),
             QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
     call << QStringList {QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)} << QString();
     if (!m_bus.isConnected()) {
-        openContainingFolder(path);
+        openContainingFolder(path, failed);
         return;
     }
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, callTimeoutMs));
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [watcher, path] {
-        watcher->deleteLater();
-        if (!watcher->isError())
-            return;
-        qCInfo(lcFileManager).noquote() << LogLine(u"file-manager"_qs, u"ShowItems failed"_qs)
-                                                   .kv(u"error", watcher->error().name());
-        openContainingFolder(path);
-    });
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                     [watcher, path, failed = std::move(failed)] {
+                         watcher->deleteLater();
+                         if (!watcher->isError())
+                             return;
+                         qCInfo(lcFileManager).noquote()
+                                 << LogLine(u"file-manager"_qs, u"ShowItems failed"_qs)
+                                            .kv(u"error", watcher->error().name());
+                         openContainingFolder(path, failed);
+                     });
 }
 
-void FileManager::openFolder(const QString &path)
+bool FileManager::openFolder(const QString &path)
 {
     if (path.isEmpty())
-        return;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 } // namespace vantor::platform

@@ -3,12 +3,14 @@
 #include <QDBusConnection>
 #include <QString>
 
+#include <functional>
+
 namespace vantor::platform {
 
 // Shows files and folders in the desktop's file manager. Paths go to the
 // system only as file URLs (through the desktop's URL opener or a D-Bus
-// argument), never through a command line. Nothing is reported: a path that
-// does not exist is left to the file manager.
+// argument), never through a command line. A path that does not exist is
+// left to the file manager; only a path that nothing would show is reported.
 class FileManager
 {
 public:
@@ -19,10 +21,12 @@ public:
 
     // Selects the file in a file manager window: the FileManager1 service's
     // ShowItems, else the folder that holds it is opened when it is a
-    // directory.
-    void revealFile(const QString &path) const;
-    // Opens the folder itself.
-    static void openFolder(const QString &path);
+    // directory. `failed` runs (once, later) when neither happened: no file
+    // manager answered and the folder could not be opened either.
+    void revealFile(const QString &path, std::function<void()> failed = {}) const;
+    // Opens the folder itself; false when the desktop found nothing to open
+    // it with.
+    static bool openFolder(const QString &path);
 
 private:
     QDBusConnection m_bus;

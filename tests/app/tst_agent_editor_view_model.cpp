@@ -1,6 +1,7 @@
 #include "app/agents/AgentEditorViewModel.h"
 #include "cloud/auth/AuthManager.h"
 #include "cloud/client/MorvaneClient.h"
+#include "design/feedback/ToastManager.h"
 #include "engine/records/DaemonClientError.h"
 #include "platform/AsyncGate.h"
 #include "platform/AtomicFile.h"
@@ -800,6 +801,15 @@ private Q_SLOTS:
         QVERIFY(!m_vm->isLoading());
         QCOMPARE(m_vm->error().value_or(QString()), error.isNull() ? QString() : error);
         QCOMPARE(m_vm->error().has_value(), !error.isNull());
+        if (!error.isNull()) {
+            // The toast says the engine is not running, whatever the
+            // transport's words; the editor's text unfolds under it.
+            design::ToastManager toast;
+            m_vm->showErrorOn(&toast);
+            QCOMPARE(toast.count(), 1);
+            QCOMPARE(toast.items().first().message, u"Engine isn't running — starting it now…"_qs);
+            QCOMPARE(toast.items().first().presented->originalText, error);
+        }
         QCOMPARE(*m_vm->snapshot() == before, !completes);
         if (call == u"skills")
             QVERIFY(m_vm->availableSkillNames().isEmpty());

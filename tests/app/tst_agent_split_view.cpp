@@ -1094,7 +1094,22 @@ private Q_SLOTS:
         connect(&sheet, &CreateAgentSheetModel::created, this,
                 [&](const QString &name) { events.append(u"created "_qs + name); });
 
-        QCOMPARE(CreateAgentSheetModel::templates().size(), 5);
+        // The sheet offers the catalogue's templates, in its order, each
+        // with its name, summary and glyph for the card.
+        const QVariantList offered = CreateAgentSheetModel::templates();
+        QStringList offeredIDs;
+        for (const QVariant &row : offered) {
+            const QVariantMap card = row.toMap();
+            offeredIDs.append(card.value(u"id"_qs).toString());
+            for (const QString &field : {u"displayName"_qs, u"summary"_qs, u"iconSystemName"_qs})
+                QVERIFY2(!card.value(field).toString().isEmpty(),
+                         qPrintable(offeredIDs.last() + u' ' + field));
+        }
+        QStringList catalogueIDs;
+        for (const SuggestionPrompts::AgentTemplate &item : SuggestionPrompts::agentTemplates())
+            catalogueIDs.append(item.id);
+        QVERIFY(!catalogueIDs.isEmpty());
+        QCOMPARE(offeredIDs, catalogueIDs);
         const SuggestionPrompts::AgentTemplate &writer =
                 SuggestionPrompts::agentTemplates().first();
         QCOMPARE(writer.displayName.resolved(), u"Copy Writer"_qs);

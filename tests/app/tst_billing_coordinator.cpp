@@ -498,8 +498,10 @@ private Q_SLOTS:
     // A checkout page: opened under the request's kind; a refused return
     // link falls back to the plan request without links, the same text with
     // 422 is passed on; the legacy flow ends at the second unchanged activation.
+    // A Free account has no card on file, so its move up is a checkout.
     void checkoutAndItsFallback()
     {
+        setAccount("free");
         auto billing = connected();
         test::wait(billing->refreshBillingInfo());
         test::wait(billing->selectPlan(PlanTier::max));

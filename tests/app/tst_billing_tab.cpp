@@ -631,7 +631,7 @@ private Q_SLOTS:
         QCOMPARE(free[u"isCurrent"_qs].toBool(), true);
         QCOMPARE(free[u"badge"_qs].toString(), u"Current"_qs);
         QCOMPARE(free[u"action"_qs].toString(), u"current"_qs);
-        for (const QString tier : {u"pro"_qs, u"max"_qs}) {
+        for (const QString &tier : {u"pro"_qs, u"max"_qs}) {
             QCOMPARE(cardOf(page, tier)[u"isCurrent"_qs].toBool(), false);
             QCOMPARE(cardOf(page, tier)[u"enabled"_qs].toBool(), true);
         }
@@ -720,6 +720,36 @@ private Q_SLOTS:
         control({{u"tier"_qs, u"free"_qs}, {u"balance_cents"_qs, QJsonValue()}});
     }
 
+    // A move up from a paid plan is what the confirmation promises: the
+    // plan changes at once, charged to the card on file, without a checkout
+    // page.
+    void upgradeFromAPaidPlanTakesEffectAtOnce()
+    {
+        control({{u"tier"_qs, u"pro"_qs},
+                 {u"balance_cents"_qs, 0},
+                 {u"profile"_qs, QJsonObject {{u"quotas"_qs, QJsonValue()}}}});
+        auto billing = connected();
+        BillingTabModel page;
+        page.setDefaults(m_defaults.get());
+        page.setCoordinator(billing.get());
+        test::wait(page.appearTask());
+        page.startPlanChange(u"max"_qs);
+        QCOMPARE(page.confirmation()[u"title"_qs].toString(), u"Upgrade to Max?"_qs);
+        QVERIFY(page.confirmation()[u"message"_qs].toString().contains(
+                u"charged to your card now"));
+        page.confirmPlanChange();
+        QTRY_COMPARE_WITH_TIMEOUT(page.planCard()[u"name"_qs].toString(), u"Max"_qs, 10000);
+        QVERIFY(m_opener->opened.isEmpty());
+        QCOMPARE(page.successToast(),
+                 u"Switched to Max — the prorated difference was charged to your card"_qs);
+        QCOMPARE(page.planCard()[u"monthlyValue"_qs].toString(), u"0 / 100.0M"_qs);
+        QCOMPARE(cardOf(page, u"max"_qs)[u"action"_qs].toString(), u"current"_qs);
+        // The server's own account answer agrees, so the switch is settled.
+        QTRY_VERIFY_WITH_TIMEOUT(!m_defaults->string(u"billing.planSwitchTarget"_qs), 10000);
+        QCOMPARE(page.planCard()[u"name"_qs].toString(), u"Max"_qs);
+        control({{u"tier"_qs, u"free"_qs}, {u"balance_cents"_qs, QJsonValue()}});
+    }
+
     // The stand-in refuses a pack its catalogue does not offer, as the cloud
     // does, and the page says so.
     void unofferedPackIsRefused()
@@ -793,6 +823,11 @@ private Q_SLOTS:
         QCOMPARE(pro[u"enabled"_qs].toBool(), state == u"ready");
         // A card without a button has nothing to explain.
         QCOMPARE(cardOf(page, u"free"_qs)[u"disabledReason"_qs].toString(), QString());
+        // Without an account the plan section says why it shows no plan and no usage; with one
+        // the plan, a load or its failure stands there.
+        QCOMPARE(page.planNote(),
+                 state == u"noClient" ? u"Sign in to see your plan and this period's usage."_qs
+                                      : QString());
         QTRY_VERIFY_WITH_TIMEOUT(!billing->isLoading() && !billing->pendingActionPlan(), 10000);
         // Once the plan is in, the reasons go.
         if (state == u"loading")

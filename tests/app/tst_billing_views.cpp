@@ -205,6 +205,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(tab.get(), u"billingPlanCard"_qs), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(tab.get(), u"billingPromoBanner"_qs), 10000);
         QVERIFY(test::visibleItem(tab.get(), u"billingPaymentBanner"_qs));
+        QVERIFY(!test::visibleItem(tab.get(), u"billingPlanNote"_qs));
         QVERIFY(test::visibleItem(tab.get(), u"billingUsageBar"_qs));
         QCOMPARE(itemNamed(tab.get(), u"billingUsedPercent"_qs)->property("text").toString(),
                  u"80% used"_qs);
@@ -266,6 +267,12 @@ private Q_SLOTS:
         QQuickItem *reason = itemNamed(maxCard, u"planActionReason"_qs);
         QVERIFY(reason && reason->isVisible());
         QCOMPARE(reason->property("text").toString(), u"Sign in to change your plan."_qs);
+        // Where the plan and this period's usage would be, the page says why they are not.
+        QQuickItem *note = test::visibleItem(tab.get(), u"billingPlanNote"_qs);
+        QVERIFY(note);
+        QVERIFY(!test::visibleItem(tab.get(), u"billingPlanCard"_qs));
+        QVERIFY(note->mapRectToItem(tab.get(), note->boundingRect()).bottom()
+                < maxCard->mapRectToItem(tab.get(), maxCard->boundingRect()).top());
         // Once the cards are laid out around it.
         const auto insideItsCard = [&] {
             const QRectF inCard = reason->mapRectToItem(maxCard, reason->boundingRect());

@@ -5,6 +5,7 @@
 #include "app/settings/ComputerUsePermissionModel.h"
 #include "engine/records/DaemonClientError.h"
 #include "platform/AppNotifications.h"
+#include "support/QueuedWork.h"
 
 #include <QCoroTimer>
 #include <QSignalSpy>
@@ -189,7 +190,8 @@ private Q_SLOTS:
         QVERIFY(model->savedBlocks().isEmpty());
     }
 
-    // The pane goes while the change is on its way: nothing is written.
+    // The pane goes while the change is on its way: the change still ends,
+    // without a failure, and asks the engine nothing more.
     void paneGoneMidChange()
     {
         PermissionEngine engine;
@@ -197,8 +199,12 @@ private Q_SLOTS:
         auto *model = engine.make();
         QCoro::Task<> changing = model->setAlwaysAllowed(true);
         QVERIFY(!changing.isReady());
+        const QStringList asked = engine.calls;
+        QCOMPARE(asked.count(u"POST always-allow"_qs), 1);
         delete model;
         QCoro::waitFor(std::move(changing));
+        test::runQueuedWork();
+        QCOMPARE(engine.calls, asked);
     }
 };
 

@@ -39,8 +39,13 @@ class TestDashboardActivity : public QObject
 private Q_SLOTS:
     void eventTypeRawValues()
     {
-        QCOMPARE(dashboardeventtype::allCases().size(), 6);
-        for (DashboardEventType type : dashboardeventtype::allCases())
+        // Every type, once, in declaration order, each read back from its
+        // raw value.
+        const QList<DashboardEventType> &all = dashboardeventtype::allCases();
+        for (int i = 0; i <= int(DashboardEventType::inProgress); ++i)
+            QCOMPARE(all.value(i, DashboardEventType::awaitingApproval), DashboardEventType(i));
+        QCOMPARE(all.size(), int(DashboardEventType::inProgress) + 1);
+        for (DashboardEventType type : all)
             QCOMPARE(dashboardeventtype::fromRawValue(dashboardeventtype::rawValue(type)), type);
         QCOMPARE(dashboardeventtype::fromRawValue(u"inProgress"), DashboardEventType::inProgress);
         QVERIFY(!dashboardeventtype::fromRawValue(u"InProgress"));

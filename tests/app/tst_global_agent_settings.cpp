@@ -349,6 +349,9 @@ private Q_SLOTS:
         QVERIFY(!page.canSave());
         QCOMPARE(m_toasts->count(), 1);
         QVERIFY(toasts()[0].startsWith(u"error: "_qs));
+        // It says the engine is not running, not the transport's words.
+        QCOMPARE(m_toasts->items().first().message, u"Engine isn't running — starting it now…"_qs);
+        QCOMPARE(m_toasts->items().first().presented->classKey, u"daemon.not-running"_qs);
         page.setInstructions(u"typed"_qs);
         QVERIFY(!page.isDirty());
         wait(page.save());

@@ -3,10 +3,10 @@
 // cancel confirmation, retries, and Show in File Manager against a file
 // manager on the test's private session bus.
 
-#include "core/Capabilities.h"
 #include "app/meetings/MeetingRecordingStatus.h"
 #include "app/meetings/MeetingsPageModel.h"
 #include "app/shell/AppSetup.h"
+#include "core/Capabilities.h"
 #include "design/theme/Theme.h"
 #include "meeting/control/MeetingController.h"
 #include "meeting/control/MeetingLifecycle.h"
@@ -99,7 +99,9 @@ class TestMeetingsPage : public QObject
         model->setActions({
                 [this](const QString &id) { m_calls << u"cancel "_qs + id; },
                 [this](const QString &id) { m_calls << u"retry "_qs + id; },
-                [this](const QUrl &url) { m_calls << u"reveal "_qs + url.toLocalFile(); },
+                [this](const QUrl &url, const std::function<void()> &) {
+                    m_calls << u"reveal "_qs + url.toLocalFile();
+                },
         });
         return model;
     }
@@ -334,7 +336,7 @@ private Q_SLOTS:
         QCOMPARE(model->headerForm(), form);
         QCOMPARE(model->readySubtitle(), subtitle);
         QCOMPARE(model->readyTitle(),
-                 form == u"failure" ? u"Meeting recording failed"_qs
+                 form == u"failure"  ? u"Meeting recording failed"_qs
                          : available ? u"Ready to record"_qs
                                      : u"Meeting recording unavailable"_qs);
         QCOMPARE(model->captureAvailable(), available);
@@ -381,7 +383,7 @@ private Q_SLOTS:
     }
 
     // The audio, else the folder, through the desktop's file manager; a job
-    // with neither, or a done one, shows nothing.
+    // with neither says that its recording is gone, a done one shows nothing.
     void showInFileManager()
     {
         QDBusConnection service =
@@ -394,6 +396,7 @@ private Q_SLOTS:
         const QString done = jobIn(State::done);
         MeetingsPageModel model;
         model.setJobStore(m_store.get());
+        QSignalSpy failures(&model, &MeetingsPageModel::revealFailed);
 
         model.showInFileManager(id);
         QTRY_COMPARE_WITH_TIMEOUT(mock.shown.size(), 1, 20000);
@@ -403,10 +406,14 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(mock.shown.size(), 2, 20000);
         QCOMPARE(QUrl(mock.shown[1].value(0)).toLocalFile(), folderOf(id));
         QVERIFY(QDir(folderOf(id)).removeRecursively());
+        QCOMPARE(failures.size(), 0);
         model.showInFileManager(id);
         model.showInFileManager(done);
         test::runQueuedWork();
         QCOMPARE(mock.shown.size(), 2);
+        QCOMPARE(failures.size(), 1);
+        QCOMPARE(failures.first().first().toString(),
+                 u"This recording is no longer on this computer."_qs);
         service.unregisterService(u"org.freedesktop.FileManager1"_qs);
         QDBusConnection::disconnectFromBus(u"mock-files"_qs);
     }

@@ -122,8 +122,13 @@ private Q_SLOTS:
 
     void rawValuesRoundTripAndRejectOthers()
     {
-        QCOMPARE(shellsection::allCases().size(), 20);
-        for (ShellSection s : shellsection::allCases())
+        // Every section, once, in declaration order; each raw value (the
+        // stored selection) reads back as its own section.
+        const QList<ShellSection> &all = shellsection::allCases();
+        for (int i = 0; i <= int(Section::settingsRemote); ++i)
+            QCOMPARE(all.value(i, Section::dashboard), Section(i));
+        QCOMPARE(all.size(), int(Section::settingsRemote) + 1);
+        for (ShellSection s : all)
             QCOMPARE(shellsection::fromRawValue(shellsection::rawValue(s)), s);
         QCOMPARE(shellsection::fromRawValue(u"Meeting Settings"_qs), Section::settingsMeetings);
         QCOMPARE(shellsection::fromRawValue(u"Tasks"_qs), Section::messages);
@@ -134,10 +139,17 @@ private Q_SLOTS:
                  u"Meeting settings"_qs);
         QCOMPARE(shellsection::icon(Section::meetings),
                  shellsection::icon(Section::settingsMeetings));
-        int withPane = 0;
-        for (ShellSection s : shellsection::allCases())
-            withPane += shellsection::settingsPane(s).has_value();
-        QCOMPARE(withPane, 7);
+        // Exactly the settings sections open a settings pane.
+        QList<ShellSection> withPane;
+        for (ShellSection s : shellsection::allCases()) {
+            if (shellsection::settingsPane(s))
+                withPane.append(s);
+        }
+        QCOMPARE(withPane,
+                 (QList<ShellSection> {Section::settingsGeneral, Section::settingsAdvanced,
+                                       Section::settingsPermissions, Section::settingsBilling,
+                                       Section::settingsVoice, Section::settingsMeetings,
+                                       Section::settingsRemote}));
     }
 
     void settingsSectionForTab_data()
@@ -171,9 +183,12 @@ private Q_SLOTS:
         QCOMPARE(with.size(), 7);
         QCOMPARE(with.at(2), Section::projects);
         QCOMPARE(with.at(3), Section::schedules);
-        QCOMPARE(shellsection::settingsSections().size(), 5);
-        QVERIFY(!shellsection::settingsSections().contains(Section::settingsAdvanced));
-        QVERIFY(!shellsection::settingsSections().contains(Section::settingsRemote));
+        // The settings sidebar's rows, in order; the advanced pane lives on
+        // the general row and remote control has no row.
+        QCOMPARE(shellsection::settingsSections(),
+                 (QList<Section> {Section::settingsGeneral, Section::settingsVoice,
+                                  Section::settingsMeetings, Section::settingsPermissions,
+                                  Section::settingsBilling}));
         QCOMPARE(shellsection::modeOf(Section::agents, false), Mode::customize);
         QCOMPARE(shellsection::modeOf(Section::settingsVoice, false), Mode::settings);
         QCOMPARE(shellsection::modeOf(Section::projects, false), std::nullopt);

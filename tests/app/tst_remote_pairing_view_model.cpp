@@ -5,6 +5,7 @@
 #include "app/settings/RemotePairingViewModel.h"
 #include "engine/records/DaemonClientError.h"
 #include "platform/Clock.h"
+#include "support/QueuedWork.h"
 #include "support/WaitTask.h"
 
 #include <QCoroSignal>
@@ -327,16 +328,23 @@ private Q_SLOTS:
         QCOMPARE(state.count() + seconds.count(), 0);
     }
 
-    // The model goes while the engine is still answering: nothing is written.
+    // The model goes while the engine is still answering: the request
+    // still ends, and the answer starts nothing (no countdown, no polling
+    // of the pairings).
     void modelGoneMidRequest()
     {
         m_engine->codeGate->open = false;
         answerCode(u"1"_qs, iso(start.addSecs(60)));
         QCoro::Task<> requesting = m_model->requestCode();
         QCOMPARE(m_model->stateName(), u"loading"_qs);
+        const int lists = m_engine->listCalls;
+        const int pending = m_clock->pendingCalls();
         m_model.reset();
         m_engine->codeGate->release();
         wait(std::move(requesting));
+        test::runQueuedWork();
+        QCOMPARE(m_engine->listCalls, lists);
+        QCOMPARE(m_clock->pendingCalls(), pending);
     }
 
     void texts_data()

@@ -298,6 +298,11 @@ private Q_SLOTS:
         wait(vm.load());
         QVERIFY(vm.error() && vm.error()->startsWith(u"Failed to load schedules: "_qs));
         QVERIFY(!vm.isLoading());
+        // The toast says the engine is not running, whatever the transport's words.
+        const design::PresentedError presented = vm.errorPresentation(*vm.error());
+        QCOMPARE(presented.classKey, u"daemon.not-running"_qs);
+        QCOMPARE(presented.title, u"Engine isn't running — starting it now…"_qs);
+        QCOMPARE(presented.originalText, *vm.error());
     }
 
     // A reload asked for while a load runs is not lost: the running load goes

@@ -387,6 +387,29 @@ private Q_SLOTS:
         QVERIFY(!find("forgotError")->isVisible());
         QCOMPARE(m_vm->forgotState(), EmailAuthViewModel::FormState::idle());
     }
+
+    // Back while the reset mail is being requested: the request goes on, and
+    // once it has gone out the check-e-mail screen says so for the address sent.
+    void forgotPasswordBackWhileSending()
+    {
+        m_gateModel->forgotPassword();
+        QQuickItem *forgot = find("forgotPasswordView");
+        QTRY_VERIFY_WITH_TIMEOUT(forgot->isVisible(), 20000);
+        forgot->setProperty("email", u"late@example.com"_qs);
+        m_stub.delayNext(u"POST"_qs, u"/local/auth/forgot-password"_qs, 1500);
+        click(find("forgotSubmit"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_vm->forgotState().isSubmitting(), 20000);
+        click(find("forgotBack"));
+        QTRY_VERIFY_WITH_TIMEOUT(signInView()->isVisible(), 20000);
+        QVERIFY(m_vm->forgotState().isSubmitting());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_vm->forgotState().isSubmitting(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+                routes(),
+                (QList<AuthGateRoute> {AuthGateRoute::signIn(),
+                                       AuthGateRoute::checkEmailReset(u"late@example.com"_qs)}),
+                20000);
+        QTRY_VERIFY_WITH_TIMEOUT(find("checkEmailResetView")->isVisible(), 20000);
+    }
 };
 
 QTEST_MAIN(TestSignInViews)

@@ -18,6 +18,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
@@ -272,9 +273,15 @@ private Q_SLOTS:
                  u"weekly-ad-report"_qs);
         QCOMPARE(SkillEditor::identity(SkillEditor::PendingSwitch(SkillEditor::ScratchSwitch {})),
                  u"_scratch"_qs);
-        QCOMPARE(SuggestionPrompts::skillTemplates().size(), 5);
-        for (const auto &t : SuggestionPrompts::skillTemplates())
+        // Every starting point can be saved under its own id, and no two
+        // share one (a switch is told apart by it).
+        QSet<QString> ids;
+        for (const auto &t : SuggestionPrompts::skillTemplates()) {
             QVERIFY2(!SkillEditor::nameError(t.id), qPrintable(t.id));
+            QVERIFY2(!ids.contains(t.id), qPrintable(t.id));
+            ids.insert(t.id);
+        }
+        QVERIFY(ids.contains(u"weekly-ad-report"_qs));
     }
 
     // ---- Starting points.

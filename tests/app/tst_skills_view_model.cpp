@@ -246,6 +246,11 @@ private Q_SLOTS:
         QCOMPARE(model.error(), u"Failed to load skills: Daemon error (500): disk on fire"_qs);
         QVERIFY(model.installedSkills().isEmpty());
         QVERIFY(!model.isLoading());
+        // The toast reads the engine's status, not the text's wording.
+        const design::PresentedError failed = model.errorPresentation(*model.error());
+        QCOMPARE(failed.classKey, u"http.daemon.500"_qs);
+        QCOMPARE(failed.title, u"Engine unavailable"_qs);
+        QCOMPARE(failed.originalText, *model.error());
 
         // The engine down: the same, with the transport's description.
         SkillsViewModel down(std::make_shared<DaemonClient>(vantor::test::closedPort()));
@@ -254,6 +259,14 @@ private Q_SLOTS:
         QVERIFY(down.error()->startsWith(u"Failed to load skills: "_qs));
         QVERIFY(down.installedSkills().isEmpty());
         QVERIFY(!down.isLoading());
+        // Whatever words the transport used, the toast says the engine is
+        // not running; a text set afterwards is read on its own.
+        const design::PresentedError refused = down.errorPresentation(*down.error());
+        QCOMPARE(refused.classKey, u"daemon.not-running"_qs);
+        QCOMPARE(refused.title, u"Engine isn't running — starting it now…"_qs);
+        QCOMPARE(refused.originalText, *down.error());
+        down.setError(u"Something else"_qs);
+        QCOMPARE(down.errorPresentation(u"Something else"_qs).classKey, u"unknown"_qs);
     }
 
     // ---- Uninstall.

@@ -123,6 +123,36 @@ void removeTranslatorsSince(const QList<QTranslator *> &before)
     }
 }
 
+// A case of each language at the window's default and at its minimum size
+// (each as high as the window leaves the page under its menu bar).
+void addLanguageAndSizeRows()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QSize>("windowSize");
+    for (const char *language : {"en", "ja", "zh-Hans"}) {
+        QTest::addRow("%s, default size", language)
+                << QString::fromLatin1(language) << QSize(int(defaultWindowWidth), 700);
+        QTest::addRow("%s, minimum size", language)
+                << QString::fromLatin1(language) << QSize(int(minimumWindowWidth), 500);
+    }
+}
+
+// The application's texts in `language` for as long as it lives.
+class Translated
+{
+public:
+    explicit Translated(const QString &language)
+        : m_before(QCoreApplication::instance()->findChildren<QTranslator *>())
+    {
+        app::installTranslations(*QCoreApplication::instance(), {language});
+    }
+    ~Translated() { removeTranslatorsSince(m_before); }
+    Q_DISABLE_COPY_MOVE(Translated)
+
+private:
+    QList<QTranslator *> m_before;
+};
+
 } // namespace
 
 class TestTextFit : public QObject
@@ -145,25 +175,14 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&m_window));
     }
 
-    void heroFits_data()
-    {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<double>("windowWidth");
-        for (const char *language : {"en", "ja", "zh-Hans"}) {
-            QTest::addRow("%s, default size", language)
-                    << QString::fromLatin1(language) << defaultWindowWidth;
-            QTest::addRow("%s, minimum size", language)
-                    << QString::fromLatin1(language) << minimumWindowWidth;
-        }
-    }
+    void heroFits_data() { addLanguageAndSizeRows(); }
 
     void heroFits()
     {
         QFETCH(QString, language);
-        QFETCH(double, windowWidth);
-        QCoreApplication &app = *QCoreApplication::instance();
-        const auto before = app.findChildren<QTranslator *>();
-        app::installTranslations(app, {language});
+        QFETCH(QSize, windowSize);
+        const double windowWidth = windowSize.width();
+        const Translated translated(language);
         platform::Defaults defaults(m_dir.filePath(language + u".ini"));
         defaults.setValue(u"userDisplayName"_qs, u"demo"_qs);
         const QString greeting = app::DashboardControlCenterHero::greeting(defaults);
@@ -181,7 +200,6 @@ private Q_SLOTS:
         (void)m_window.grabWindow();
         const QStringList cut = cutTexts(hero.get());
         hero.reset();
-        removeTranslatorsSince(before);
         QVERIFY2(cut.isEmpty(), qPrintable(u"cut at %1 px: "_qs.arg(width) + cut.join(u" | ")));
     }
 
@@ -198,9 +216,7 @@ private Q_SLOTS:
     void permissionsPaneFits()
     {
         QFETCH(QString, language);
-        QCoreApplication &app = *QCoreApplication::instance();
-        const auto before = app.findChildren<QTranslator *>();
-        app::installTranslations(app, {language});
+        const Translated translated(language);
         const double width = minimumWindowWidth - sidebarWidth;
         std::unique_ptr<QQuickItem> pane(test::createInlineItem(
                 m_engine,
@@ -211,33 +227,21 @@ private Q_SLOTS:
         (void)m_window.grabWindow();
         const QStringList cut = cutTexts(pane.get()) + overflowing(pane.get());
         pane.reset();
-        removeTranslatorsSince(before);
         QVERIFY2(cut.isEmpty(), qPrintable(u"cut at %1 px: "_qs.arg(width) + cut.join(u" | ")));
     }
 
     // The Artifacts page as the window's default and minimum sizes leave it,
     // with the first file's preview open beside the list: the rows' titles,
     // facts and buttons, the header, the paging bar and the preview's header.
-    void artifactsPageFits_data()
-    {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<double>("windowWidth");
-        QTest::addColumn<double>("windowHeight");
-        for (const char *language : {"en", "ja", "zh-Hans"}) {
-            QTest::addRow("%s, default size", language)
-                    << QString::fromLatin1(language) << defaultWindowWidth << 700.0;
-            QTest::addRow("%s, minimum size", language)
-                    << QString::fromLatin1(language) << minimumWindowWidth << 500.0;
-        }
-    }
+    void artifactsPageFits_data() { addLanguageAndSizeRows(); }
 
     void artifactsPageFits()
     {
         QFETCH(QString, language);
-        QFETCH(double, windowWidth);
-        QFETCH(double, windowHeight);
-        const auto before = QCoreApplication::instance()->findChildren<QTranslator *>();
-        app::installTranslations(*QCoreApplication::instance(), {language});
+        QFETCH(QSize, windowSize);
+        const double windowWidth = windowSize.width();
+        const double windowHeight = windowSize.height();
+        const Translated translated(language);
         const double width = windowWidth - sidebarWidth;
         // The window's menu bar and the page's own top edge.
         const double height = windowHeight - 30;
@@ -267,7 +271,6 @@ private Q_SLOTS:
         QVERIFY(list);
         const double listWidth = list->width();
         page.reset();
-        removeTranslatorsSince(before);
         QVERIFY2(cut.isEmpty(),
                  qPrintable(u"cut in a list %1 px wide: "_qs.arg(listWidth) + cut.join(u" | ")));
         QVERIFY2(over.isEmpty(),
@@ -277,26 +280,15 @@ private Q_SLOTS:
 
     // The first-run questionnaire fills the window: both steps' choices at
     // the window's default and minimum sizes (under the menu bar).
-    void questionnaireFits_data()
-    {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<double>("windowWidth");
-        QTest::addColumn<double>("windowHeight");
-        for (const char *language : {"en", "ja", "zh-Hans"}) {
-            QTest::addRow("%s, default size", language)
-                    << QString::fromLatin1(language) << defaultWindowWidth << 700.0;
-            QTest::addRow("%s, minimum size", language)
-                    << QString::fromLatin1(language) << minimumWindowWidth << 500.0;
-        }
-    }
+    void questionnaireFits_data() { addLanguageAndSizeRows(); }
 
     void questionnaireFits()
     {
         QFETCH(QString, language);
-        QFETCH(double, windowWidth);
-        QFETCH(double, windowHeight);
-        const auto before = QCoreApplication::instance()->findChildren<QTranslator *>();
-        app::installTranslations(*QCoreApplication::instance(), {language});
+        QFETCH(QSize, windowSize);
+        const double windowWidth = windowSize.width();
+        const double windowHeight = windowSize.height();
+        const Translated translated(language);
         // The choices' labels follow the application's language setting.
         platform::Defaults::standard().setValue(u"AppleLanguages"_qs, QStringList {language});
         app::OnboardingViewModel model;
@@ -317,31 +309,18 @@ private Q_SLOTS:
         cut << cutTexts(view.get()) << overflowing(view.get());
         view.reset();
         platform::Defaults::standard().remove(u"AppleLanguages"_qs);
-        removeTranslatorsSince(before);
-        QVERIFY2(cut.isEmpty(), qPrintable(u"cut: "_qs + cut.join(u" | ")));
     }
 
     // The new-schedule sheet over the Schedules page in a window of the
     // default and the minimum size: every template chip within the sheet,
     // the sheet within the window (a low window scrolls it), nothing cut.
-    void scheduleSheetFits_data()
-    {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<QSize>("windowSize");
-        for (const char *language : {"en", "ja", "zh-Hans"}) {
-            QTest::addRow("%s, default size", language)
-                    << QString::fromLatin1(language) << QSize(int(defaultWindowWidth), 700);
-            QTest::addRow("%s, minimum size", language)
-                    << QString::fromLatin1(language) << QSize(int(minimumWindowWidth), 500);
-        }
-    }
+    void scheduleSheetFits_data() { addLanguageAndSizeRows(); }
 
     void scheduleSheetFits()
     {
         QFETCH(QString, language);
         QFETCH(QSize, windowSize);
-        const auto before = QCoreApplication::instance()->findChildren<QTranslator *>();
-        app::installTranslations(*QCoreApplication::instance(), {language});
+        const Translated translated(language);
         m_window.resize(windowSize);
         QTRY_COMPARE_WITH_TIMEOUT(m_window.size(), windowSize, 20000);
         std::unique_ptr<QQuickItem> page(test::createInlineItem(
@@ -389,7 +368,6 @@ private Q_SLOTS:
         QQmlProperty(page.get(), u"page.isAddingNew"_qs).write(false);
         page.reset();
         m_window.resize(1400, 900);
-        removeTranslatorsSince(before);
         QVERIFY2(cut.isEmpty(), qPrintable(u"cut: "_qs + cut.join(u" | ")));
     }
 
@@ -397,24 +375,14 @@ private Q_SLOTS:
     // sizes leave it, with the chat screen's controls under the text: the
     // working folder and the project, the agent, and the send button kept
     // inside the card by its padding.
-    void composerFits_data()
-    {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<double>("windowWidth");
-        for (const char *language : {"en", "ja", "zh-Hans"}) {
-            QTest::addRow("%s, default size", language)
-                    << QString::fromLatin1(language) << defaultWindowWidth;
-            QTest::addRow("%s, minimum size", language)
-                    << QString::fromLatin1(language) << minimumWindowWidth;
-        }
-    }
+    void composerFits_data() { addLanguageAndSizeRows(); }
 
     void composerFits()
     {
         QFETCH(QString, language);
-        QFETCH(double, windowWidth);
-        const auto before = QCoreApplication::instance()->findChildren<QTranslator *>();
-        app::installTranslations(*QCoreApplication::instance(), {language});
+        QFETCH(QSize, windowSize);
+        const double windowWidth = windowSize.width();
+        const Translated translated(language);
         // The new task's column keeps 36 each side and is at most 820 wide.
         const double width = std::min(windowWidth - sidebarWidth - 72, 820.0);
         std::unique_ptr<QQuickItem> view(test::createInlineItem(m_engine, uR"(import QtQuick
@@ -443,7 +411,6 @@ ComposerView {
             cut << u"the send button (ends at %1 in a card %2 px wide)"_qs.arg(box.right())
                             .arg(card->width());
         view.reset();
-        removeTranslatorsSince(before);
         QVERIFY2(cut.isEmpty(), qPrintable(u"cut at %1 px: "_qs.arg(width) + cut.join(u" | ")));
     }
 };

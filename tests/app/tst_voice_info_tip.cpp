@@ -62,8 +62,12 @@ private Q_SLOTS:
         {
             VoiceInfoTip tip(clock);
             tip.hoverChanged(true);
+            QVERIFY(tip.pending());
+            QCOMPARE(clock.pendingCalls(), 1);
         }
-        clock.advance(VoiceInfoTip::kShowDelayMs); // must not touch the gone tip
+        // The delayed showing, once due, finds the tip gone, leaves nothing
+        // behind and touches nothing of it.
+        clock.advance(VoiceInfoTip::kShowDelayMs);
         QCOMPARE(clock.pendingCalls(), 0);
     }
 };

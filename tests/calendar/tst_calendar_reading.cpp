@@ -117,6 +117,17 @@ private Q_SLOTS:
                 << QByteArray()
                 << QByteArray("DTSTART;TZID=\"W. Europe Standard Time\":20260115T090000")
                 << one("2026-01-15T08:00:00Z");
+        // Names the zone data holds beside the current ones, left out of its
+        // zone table.
+        QTest::newRow("a Windows name whose zone has an older name")
+                << QByteArray() << QByteArray("DTSTART;TZID=India Standard Time:20260303T090000")
+                << one("2026-03-03T03:30:00Z");
+        QTest::newRow("an older IANA name")
+                << QByteArray() << QByteArray("DTSTART;TZID=Asia/Katmandu:20260303T090000")
+                << one("2026-03-03T03:15:00Z");
+        QTest::newRow("a fixed offset of the Etc area, its sign POSIX's")
+                << QByteArray() << QByteArray("DTSTART;TZID=Etc/GMT+2:20260303T090000")
+                << one("2026-03-03T11:00:00Z");
         QTest::newRow("a series in the file's own zone keeps its wall time across DST")
                 << easternLikeZone
                 << QByteArray("DTSTART;TZID=Custom Eastern:20260302T090000\r\n"
@@ -144,6 +155,72 @@ private Q_SLOTS:
         // An hour long, in every zone.
         for (const StoreEvent &e : events)
             QCOMPARE(e.startDate.secsTo(e.endDate), 3600);
+    }
+
+    // Series as mail programs and online calendars export them: a Windows
+    // zone name with UNTIL in UTC, a series worked out from years back
+    // across a clock change, exceptions and extra dates in another time
+    // base than the start, overrides under a Windows name.
+    void exportedSeriesKeepTheirTimes_data()
+    {
+        QTest::addColumn<QByteArray>("lines");
+        QTest::addColumn<QDateTime>("from");
+        QTest::addColumn<QDateTime>("to");
+        QTest::addColumn<QList<QDateTime>>("expected");
+        const QDateTime march = utc("2026-03-01T00:00:00Z");
+        const QDateTime april = utc("2026-04-01T00:00:00Z");
+        QTest::newRow("a Windows zone with UNTIL in UTC at the last start")
+                << QByteArray("DTSTART;TZID=Pacific Standard Time:20260302T090000\r\n"
+                              "RRULE:FREQ=DAILY;UNTIL=20260305T170000Z")
+                << march << april
+                << QList<QDateTime> {utc("2026-03-02T17:00:00Z"), utc("2026-03-03T17:00:00Z"),
+                                     utc("2026-03-04T17:00:00Z"), utc("2026-03-05T17:00:00Z")};
+        QTest::newRow("a Windows zone across its spring change")
+                << QByteArray("DTSTART;TZID=Pacific Standard Time:20260306T090000\r\n"
+                              "RRULE:FREQ=DAILY;COUNT=4")
+                << march << april
+                << QList<QDateTime> {utc("2026-03-06T17:00:00Z"), utc("2026-03-07T17:00:00Z"),
+                                     utc("2026-03-08T16:00:00Z"), utc("2026-03-09T16:00:00Z")};
+        QTest::newRow("a COUNT series from 2020 keeps its wall time in summer")
+                << QByteArray("DTSTART;TZID=America/New_York:20200106T090000\r\n"
+                              "RRULE:FREQ=DAILY;COUNT=3000")
+                << utc("2026-07-01T00:00:00Z") << utc("2026-07-03T00:00:00Z")
+                << QList<QDateTime> {utc("2026-07-01T13:00:00Z"), utc("2026-07-02T13:00:00Z")};
+        QTest::newRow("the last Sunday of March, worked out from 2020")
+                << QByteArray("DTSTART;TZID=Europe/Berlin:20200329T120000\r\n"
+                              "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU")
+                << march << april << QList<QDateTime> {utc("2026-03-29T10:00:00Z")};
+        QTest::newRow("an excluded date in UTC from a zoned series")
+                << QByteArray("DTSTART;TZID=Europe/Berlin:20260302T090000\r\n"
+                              "RRULE:FREQ=DAILY;COUNT=3\r\nEXDATE:20260303T080000Z")
+                << march << april
+                << QList<QDateTime> {utc("2026-03-02T08:00:00Z"), utc("2026-03-04T08:00:00Z")};
+        QTest::newRow("an extra date in UTC beside a zoned start")
+                << QByteArray("DTSTART;TZID=America/New_York:20260302T090000\r\n"
+                              "RDATE:20260305T150000Z")
+                << march << april
+                << QList<QDateTime> {utc("2026-03-02T14:00:00Z"), utc("2026-03-05T15:00:00Z")};
+        QTest::newRow("a single invitation under a Windows name")
+                << QByteArray("RECURRENCE-ID;TZID=W. Europe Standard Time:20260303T100000\r\n"
+                              "DTSTART;TZID=W. Europe Standard Time:20260303T110000")
+                << march << april << QList<QDateTime> {utc("2026-03-03T10:00:00Z")};
+    }
+
+    void exportedSeriesKeepTheirTimes()
+    {
+        QFETCH(QByteArray, lines);
+        QFETCH(QDateTime, from);
+        QFETCH(QDateTime, to);
+        QFETCH(QList<QDateTime>, expected);
+        QTemporaryDir dir;
+        writeFile(dir.filePath(u"exported.ics"_qs),
+                  ics(vevent("x", lines + "\r\nDURATION:PT30M\r\nSUMMARY:Exported\r\n")));
+        CalendarStore store(dir.path());
+        const StoreListing listing = store.listEvents(from, to, std::nullopt);
+        QCOMPARE(startsOf(listing.events, u"x"_qs), expected);
+        QVERIFY(!listing.cut);
+        for (const StoreEvent &e : listing.events)
+            QCOMPARE(e.startDate.secsTo(e.endDate), 1800);
     }
 
     // ---- UNTIL in UTC, compared with each occurrence in one time base.

@@ -8,6 +8,7 @@
 #include "chat/transcript/CardActions.h"
 
 #include "CardViewFixture.h"
+#include "support/QueuedWork.h"
 #include "support/WarningCollector.h"
 
 #include <QJsonDocument>
@@ -367,9 +368,13 @@ private Q_SLOTS:
         auto view = card(request(u"bash"_qs, {{u"command"_qs, u"make"_qs}}), action.get());
         m_fixture->click(CardViewFixture::find(view.get(), u"approvalDeny"_qs));
         QCOMPARE(m_decisions.size(), 1);
+        QCOMPARE(m_gate.calls, 1);
         view.reset();
         m_gate.open(true);
-        QCoreApplication::processEvents();
+        test::runQueuedWork();
+        // Sent once; a warning of the card's script would fail cleanup().
+        QCOMPARE(m_decisions.size(), 1);
+        QCOMPARE(m_gate.calls, 1);
     }
 
     // A handler that fails counts as an answer not taken.

@@ -484,17 +484,22 @@ private Q_SLOTS:
         QDesktopServices::setUrlHandler(u"file"_qs, &urls, "open");
 
         // Without a file manager on the bus: the containing folder opens,
-        // and only when it is a folder.
+        // and only when it is a folder; with nothing shown, the caller hears
+        // of it once.
         QTemporaryDir home;
         const QString folder = home.filePath(u"My Files"_qs);
         QVERIFY(QDir().mkpath(folder));
         platform::FileManager manager;
-        manager.revealFile(u"/nonexistent-folder/report.pdf"_qs);
-        test::runQueuedWork();
+        int failures = 0;
+        const auto failed = [&failures] { ++failures; };
+        manager.revealFile(u"/nonexistent-folder/report.pdf"_qs, failed);
+        QTRY_COMPARE_WITH_TIMEOUT(failures, 1, 20000);
         QVERIFY(urls.opened.isEmpty());
-        manager.revealFile(folder + u"/report #1.pdf"_qs);
+        manager.revealFile(folder + u"/report #1.pdf"_qs, failed);
         QTRY_COMPARE_WITH_TIMEOUT(urls.opened.size(), 1, 20000);
         QCOMPARE(urls.opened[0], QUrl::fromLocalFile(folder));
+        manager.revealFile(QString(), failed);
+        QCOMPARE(failures, 2);
 
         // With one: the file, as one file URL argument.
         QDBusConnection service =
@@ -504,12 +509,13 @@ private Q_SLOTS:
                                        QDBusConnection::ExportAllSlots));
         QVERIFY(service.registerService(u"org.freedesktop.FileManager1"_qs));
         const QString odd = u"/tmp/a b/$(touch x);'q.txt"_qs;
-        manager.revealFile(odd);
+        manager.revealFile(odd, failed);
         QTRY_COMPARE_WITH_TIMEOUT(mock.shown.size(), 1, 20000);
         QCOMPARE(mock.shown[0],
                  QStringList {QUrl::fromLocalFile(odd).toString(QUrl::FullyEncoded)});
         QCOMPARE(QUrl(mock.shown[0][0]).toLocalFile(), odd);
         QCOMPARE(urls.opened.size(), 1);
+        QCOMPARE(failures, 2);
 
         // A folder opens as a file URL; an empty path does nothing.
         platform::FileManager::openFolder(u"/home/ada/Projects"_qs);

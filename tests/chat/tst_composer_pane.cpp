@@ -514,12 +514,7 @@ private Q_SLOTS:
         EventStreamClient events(m_stub->baseUrl(), u"device"_qs, platform::Clock::system());
         f.model.subscribeToEngineEvents(&events);
         events.start();
-        QTRY_COMPARE_WITH_TIMEOUT(
-                QJsonDocument::fromJson(m_stub->controlCall("GET", u"/control/events/state"_qs))
-                        .object()
-                        .value(u"open"_qs)
-                        .toInt(),
-                1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub->openEventStreams(), 1, 20000);
         QSignalSpy offered(&f.pane, &DaemonComposerPane::ghostSuggestionChanged);
         test::wait(f.pane.send(u"[suggest] sort my notes"_qs));
         QTRY_COMPARE_WITH_TIMEOUT(f.pane.ghostSuggestion(), u"Turn these notes into a checklist"_qs,

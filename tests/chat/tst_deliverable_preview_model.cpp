@@ -242,18 +242,41 @@ private Q_SLOTS:
         QVERIFY(view.pages.first().contains(u"two"_qs));
     }
 
+    // The navigation's reports take effect on a later turn of the event
+    // loop: a model still there ends its load with the error, one gone by
+    // then takes no step (nothing announced, nothing more asked of its view).
     void reportsAfterTheModelIsGone()
     {
         const QString path = write(m_dir, u"late.md"_qs, "x");
+        DeliverablePreviewModel kept;
+        FakeSurface keptView;
+        kept.attachSurface(&keptView);
+        kept.load(deliverable(u"k"_qs, path));
+        kept.navigationFinished();
+        kept.navigationFailed(3, -105);
+        QTRY_COMPARE_WITH_TIMEOUT(kept.loadError(),
+                                  std::optional(DeliverablePreviewError::unreadable), 20000);
+        QVERIFY(!kept.isLoading());
+
         auto model = std::make_unique<DeliverablePreviewModel>();
         FakeSurface view;
         model->attachSurface(&view);
         model->load(deliverable(u"l"_qs, path));
+        const int loads = view.loads();
+        const int stops = view.stops;
+        QObject observer;
+        int announced = 0;
+        for (auto signal : {&DeliverablePreviewModel::isLoadingChanged,
+                            &DeliverablePreviewModel::loadErrorChanged})
+            connect(model.get(), signal, &observer, [&announced] { ++announced; });
         model->navigationFinished();
         model->navigationFailed(3, -105);
+        QCOMPARE(announced, 0);
         model.reset();
-        // The deferred work finds no model and does nothing.
-        QTest::qWait(20);
+        test::runQueuedWork();
+        QCOMPARE(announced, 0);
+        QCOMPARE(view.loads(), loads);
+        QCOMPARE(view.stops, stops);
     }
 };
 

@@ -1127,10 +1127,7 @@ private Q_SLOTS:
         EventStreamClient client(m_stub->baseUrl(), u"device"_qs, platform::Clock::system());
         f.model.subscribeToEngineEvents(&client);
         client.start();
-        QTRY_COMPARE_WITH_TIMEOUT(object(m_stub->controlCall("GET", u"/control/events/state"_qs))
-                                          .value(u"open"_qs)
-                                          .toInt(),
-                                  1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub->openEventStreams(), 1, 20000);
 
         // A run the stand-in starts: its reply, title and live status.
         m_stub->controlCall("POST", u"/control/runs/start"_qs,

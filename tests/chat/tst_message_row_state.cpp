@@ -190,7 +190,8 @@ private Q_SLOTS:
         state.copyMessage();
         QCOMPARE(changed.size(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(!state.copied(), 10000);
-        QVERIFY(clock.elapsed() >= 1450);
+        // A coarse timer may end up to 5% early.
+        QVERIFY(clock.elapsed() >= 1425);
         QCOMPARE(changed.size(), 1);
         // The menu's copy leaves the mark alone.
         state.copyToClipboard();

@@ -917,6 +917,14 @@ private Q_SLOTS:
         const QStringList afterJump = drawn();
         QVERIFY(afterJump.contains(u"long-40"_qs));
         QVERIFY(inOrder(afterJump));
+        // The message it went to is marked for the eye, one at a time, and
+        // the mark goes by itself.
+        const QString sought = u"Array.from(document.querySelectorAll('.msg.sought'))"
+                               ".map(function (n) { return n.dataset.id; }).join(',')"_qs;
+        QCOMPARE(page.eval(sought).toString(), u"long-40"_qs);
+        page.eval(u"scrollToMessage('long-41'); true"_qs);
+        QCOMPARE(page.eval(sought).toString(), u"long-41"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(page.eval(sought).toString(), QString(), kLoadTimeoutMs);
 
         // The rest follows by itself; the reader stays where the jump left them.
         QTRY_COMPARE_WITH_TIMEOUT(drawn().size(), count, kLoadTimeoutMs);

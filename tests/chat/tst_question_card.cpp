@@ -9,6 +9,7 @@
 #include "chat/transcript/QuestionCardModel.h"
 
 #include "CardViewFixture.h"
+#include "support/QueuedWork.h"
 #include "support/WarningCollector.h"
 
 #include <QSet>
@@ -349,7 +350,9 @@ private Q_SLOTS:
         QVERIFY(!confirm(never.get())->isEnabled());
     }
 
-    // The card goes away while its answer is on its way.
+    // The card goes away while its answer is on its way: the answer ends
+    // once, with no second send and nothing reaching the card that is gone
+    // (a warning of the card's script fails the test in cleanup()).
     void answerOutlivesTheCard()
     {
         const auto action = gatedAction();
@@ -357,9 +360,12 @@ private Q_SLOTS:
         m_fixture->click(option(view.get(), 0, u"A"_qs));
         m_fixture->click(confirm(view.get()));
         QCOMPARE(m_sent.size(), 1);
+        QCOMPARE(m_gate.calls, 1);
         view.reset();
         m_gate.open(true);
-        QCoreApplication::processEvents();
+        test::runQueuedWork();
+        QCOMPARE(m_sent.size(), 1);
+        QCOMPARE(m_gate.calls, 1);
     }
 };
 

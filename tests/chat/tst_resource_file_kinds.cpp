@@ -122,7 +122,31 @@ private Q_SLOTS:
         // A file path wins over the URL.
         QCOMPARE(deliverablePreviewKind(resource(u"a.txt"_qs, u"https://e.test/r.pdf"_qs)),
                  Kind::text);
-        QCOMPARE(ResourceFiles::textPreviewExtensions().size(), 36);
+    }
+
+    // Source, data and configuration files preview as text, whatever the
+    // case of their extension; files that only look textual do not.
+    void textPreviewByExtension()
+    {
+        const QStringList text {
+                u"txt"_qs,  u"text"_qs,  u"log"_qs,  u"json"_qs, u"csv"_qs,  u"tsv"_qs,
+                u"yaml"_qs, u"yml"_qs,   u"toml"_qs, u"ini"_qs,  u"conf"_qs, u"env"_qs,
+                u"xml"_qs,  u"js"_qs,    u"mjs"_qs,  u"ts"_qs,   u"jsx"_qs,  u"tsx"_qs,
+                u"py"_qs,   u"swift"_qs, u"go"_qs,   u"rb"_qs,   u"rs"_qs,   u"java"_qs,
+                u"kt"_qs,   u"c"_qs,     u"cc"_qs,   u"cpp"_qs,  u"h"_qs,    u"hpp"_qs,
+                u"sh"_qs,   u"bash"_qs,  u"zsh"_qs,  u"sql"_qs,  u"css"_qs,  u"scss"_qs};
+        for (const QString &ext : text) {
+            for (const QString &name : QStringList {u"a."_qs + ext, u"A."_qs + ext.toUpper()})
+                QVERIFY2(deliverablePreviewKind(resource(name, {})) == Kind::text,
+                         qPrintable(name));
+        }
+        // Nothing else is taken for text by its extension.
+        for (const QString &ext : ResourceFiles::textPreviewExtensions())
+            QVERIFY2(text.contains(ext), qPrintable(ext));
+        for (const QString &name : {u"a.exe"_qs, u"a.bin"_qs, u"a.rtf"_qs, u"a.pages"_qs,
+                                    u"a.jsonl"_qs, u"a.txt.gz"_qs, u"a.cs"_qs, u"txt"_qs})
+            QVERIFY2(deliverablePreviewKind(resource(name, {})) == Kind::unsupported,
+                     qPrintable(name));
     }
 
     void decodeDataURL_data()

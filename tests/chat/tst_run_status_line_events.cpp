@@ -52,10 +52,7 @@ class TestRunStatusEvents : public QObject
     {
         model.subscribeToEngineEvents(&client);
         client.start();
-        QTRY_COMPARE_WITH_TIMEOUT(object(m_stub->controlCall("GET", u"/control/events/state"_qs))
-                                          .value(u"open"_qs)
-                                          .toInt(),
-                                  1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub->openEventStreams(), 1, 20000);
     }
     static void showWriter(Model &model, const QString &sessionID)
     {

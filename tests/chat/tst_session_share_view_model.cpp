@@ -71,13 +71,7 @@ class TestSessionShareViewModel : public QObject
         return std::make_unique<SessionShareViewModel>(session, agent, &f.model,
                                                        DaemonClient(m_stub->port()));
     }
-    int eventConnections()
-    {
-        return QJsonDocument::fromJson(m_stub->controlCall("GET", u"/control/events/state"_qs))
-                .object()
-                .value(u"connections"_qs)
-                .toInt();
-    }
+    int eventConnections() { return m_stub->eventStreamState().value(u"connections"_qs).toInt(); }
     void complete(Fixture &f, const QString &session, const QString &url,
                   std::optional<QString> uploadID)
     {

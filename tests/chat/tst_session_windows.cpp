@@ -6,6 +6,7 @@
 #include "chat/SessionFileWriter.h"
 #include "chat/model/DaemonChatViewModel.h"
 #include "chat/model/SessionHistoryConversion.h"
+#include "platform/Defaults.h"
 #include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
@@ -19,6 +20,7 @@
 #include <QMutex>
 #include <QSemaphore>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <atomic>
@@ -29,6 +31,8 @@ using OptionalString = std::optional<QString>;
 using chattest::agent;
 using chattest::Fixture;
 using chattest::writeSessionFile;
+
+Q_DECLARE_METATYPE(vantor::AnsweredApproval)
 
 namespace {
 
@@ -251,6 +255,158 @@ private slots:
         QCOMPARE(out.messages.at(3).agentAction->question->questions.first().question,
                  u"Which size?"_qs);
         QVERIFY(!out.answeredQuestions.contains(u"tu-q3"_qs));
+    }
+
+    // An approval the person answered comes back as its card after the
+    // stored call it decided: tied by the call's id, or (not tied yet) to the
+    // first free call of its tool whose arguments read the same.
+    void conversionAnsweredApprovals_data()
+    {
+        QTest::addColumn<QList<AnsweredApproval>>("approvals");
+        QTest::addColumn<QStringList>("expectedIDs");
+        QTest::addColumn<QStringList>("expectedDecisions");
+        QTest::addColumn<QStringList>("expectedBindings");
+
+        const auto approval = [](const QString &request, const QString &command,
+                                 const QString &decision, const QString &toolUse = {}) {
+            return AnsweredApproval {u"S"_qs,
+                                     request,
+                                     u"bash"_qs,
+                                     u"{\"command\":\""_qs + command + u"\"}"_qs,
+                                     decision,
+                                     toolUse};
+        };
+        // The window: a user message, file_read tu-1, bash "ls" tu-2, bash
+        // "ls" tu-3, bash "rm x" tu-4, the reply.
+        QTest::newRow("none") << QList<AnsweredApproval> {}
+                              << QStringList {u"S-0"_qs, u"S-b1"_qs, u"S-b2"_qs, u"S-b3"_qs,
+                                              u"S-b4"_qs, u"S-9"_qs}
+                              << QStringList {} << QStringList {};
+        QTest::newRow("tied by call id")
+                << QList<AnsweredApproval> {approval(u"ap-1"_qs, u"ls"_qs, u"allow"_qs,
+                                                     u"tu-3"_qs)}
+                << QStringList {u"S-0"_qs, u"S-b1"_qs, u"S-b2"_qs, u"S-b3"_qs,
+                                u"approval-ap-1"_qs, u"S-b4"_qs, u"S-9"_qs}
+                << QStringList {u"ap-1=allow"_qs} << QStringList {};
+        QTest::newRow("first free call of its tool and arguments")
+                << QList<AnsweredApproval> {approval(u"ap-1"_qs, u"ls"_qs, u"deny"_qs)}
+                << QStringList {u"S-0"_qs, u"S-b1"_qs, u"S-b2"_qs, u"approval-ap-1"_qs,
+                                u"S-b3"_qs, u"S-b4"_qs, u"S-9"_qs}
+                << QStringList {u"ap-1=deny"_qs} << QStringList {u"ap-1=tu-2"_qs};
+        QTest::newRow("a call another approval holds is not free")
+                << QList<AnsweredApproval> {approval(u"ap-1"_qs, u"ls"_qs, u"allow"_qs),
+                                            approval(u"ap-2"_qs, u"ls"_qs, u"always_allow"_qs,
+                                                     u"tu-2"_qs)}
+                << QStringList {u"S-0"_qs, u"S-b1"_qs, u"S-b2"_qs, u"approval-ap-2"_qs,
+                                u"S-b3"_qs, u"approval-ap-1"_qs, u"S-b4"_qs, u"S-9"_qs}
+                << QStringList {u"ap-1=allow"_qs, u"ap-2=always_allow"_qs}
+                << QStringList {u"ap-1=tu-3"_qs};
+        QTest::newRow("arguments that differ")
+                << QList<AnsweredApproval> {approval(u"ap-1"_qs, u"rm x"_qs, u"deny"_qs),
+                                            approval(u"ap-2"_qs, u"pwd"_qs, u"allow"_qs)}
+                << QStringList {u"S-0"_qs, u"S-b1"_qs, u"S-b2"_qs, u"S-b3"_qs, u"S-b4"_qs,
+                                u"approval-ap-1"_qs, u"S-9"_qs}
+                << QStringList {u"ap-1=deny"_qs} << QStringList {u"ap-1=tu-4"_qs};
+        QTest::newRow("a call outside the window")
+                << QList<AnsweredApproval> {approval(u"ap-1"_qs, u"ls"_qs, u"allow"_qs,
+                                                     u"tu-0"_qs)}
+                << QStringList {u"S-0"_qs, u"S-b1"_qs, u"S-b2"_qs, u"S-b3"_qs, u"S-b4"_qs,
+                                u"S-9"_qs}
+                << QStringList {} << QStringList {};
+    }
+
+    void conversionAnsweredApprovals()
+    {
+        QFETCH(QList<AnsweredApproval>, approvals);
+        QFETCH(QStringList, expectedIDs);
+        QFETCH(QStringList, expectedDecisions);
+        QFETCH(QStringList, expectedBindings);
+
+        const auto call = [](const QString &number, const QString &name, const QString &args) {
+            SessionMessage block =
+                    stored(u"assistant"_qs, QString(), {}, {}, u"b"_qs + number);
+            ToolEntrySnapshot e;
+            e.id = u"tu-"_qs + number + u"#0"_qs;
+            e.name = name;
+            e.status = ToolRunStatus::completed;
+            e.args = args;
+            e.toolUseId = u"tu-"_qs + number;
+            block.toolBlock->tools = {e};
+            return block;
+        };
+        SessionHistoryPresentation presentation;
+        presentation.assistantName = u"Writer"_qs;
+        const ConvertedSessionHistory out = messagesFromSessionHistory(
+                {stored(u"user"_qs, u"List it"_qs, 0), call(u"1"_qs, u"file_read"_qs, u"a.md"_qs),
+                 call(u"2"_qs, u"bash"_qs, u"ls"_qs), call(u"3"_qs, u"bash"_qs, u"ls"_qs),
+                 call(u"4"_qs, u"bash"_qs, u"rm x"_qs), stored(u"assistant"_qs, u"Done"_qs, 9)},
+                u"S"_qs, presentation, kCreated, 0, kNow, approvals);
+        QCOMPARE(ids(out.messages), expectedIDs);
+        const auto pairs = [](const QHash<QString, QString> &map) {
+            QStringList out;
+            for (auto it = map.cbegin(); it != map.cend(); ++it)
+                out.append(it.key() + u'=' + it.value());
+            out.sort();
+            return out;
+        };
+        QCOMPARE(pairs(out.answeredApprovals), expectedDecisions);
+        QCOMPARE(pairs(out.approvalBindings), expectedBindings);
+        // The card shows what was asked, as the live one does; the call stays.
+        for (const Message &message : out.messages) {
+            if (!message.id.startsWith(u"approval-"))
+                continue;
+            QVERIFY(message.agentAction && message.agentAction->approval);
+            const ApprovalInfo &info = *message.agentAction->approval;
+            QCOMPARE(u"approval-"_qs + info.requestID, message.id);
+            QCOMPARE(info.tool, u"bash"_qs);
+            QVERIFY(info.args.contains(u"\"command\""));
+            QCOMPARE(message.agentAction->label, u"Writer wants to run bash"_qs);
+            QCOMPARE(message.author.id, u"agent-Writer"_qs);
+        }
+        for (const Message &message : out.messages)
+            if (message.toolBlock)
+                QCOMPARE(message.toolBlock->tools.size(), 1);
+    }
+
+    // The app's record of answered approvals: per session, one entry a
+    // request, bounded, ties kept, and unreadable entries skipped.
+    void answeredApprovalRecord()
+    {
+        QTemporaryDir dir;
+        platform::Defaults defaults(dir.filePath(u"defaults.ini"_qs));
+        recordAnsweredApproval(defaults, {u"S"_qs, u"ap-1"_qs, u"bash"_qs, u"{}"_qs, u"allow"_qs, {}});
+        recordAnsweredApproval(defaults, {u"T"_qs, u"ap-2"_qs, u"bash"_qs, u"{}"_qs, u"deny"_qs, {}});
+        // Answered again: the newer decision.
+        recordAnsweredApproval(defaults, {u"S"_qs, u"ap-1"_qs, u"bash"_qs, u"{}"_qs, u"deny"_qs, {}});
+        QList<AnsweredApproval> ofS = answeredApprovalsOfSession(defaults, u"S"_qs);
+        QCOMPARE(ofS.size(), 1);
+        QCOMPARE(ofS.first().decision, u"deny"_qs);
+
+        bindAnsweredApprovals(defaults, {{u"ap-1"_qs, u"tu-7"_qs}});
+        bindAnsweredApprovals(defaults, {{u"ap-1"_qs, u"tu-8"_qs}});
+        // Read back from the file, as after a restart.
+        platform::Defaults reopened(dir.filePath(u"defaults.ini"_qs));
+        ofS = answeredApprovalsOfSession(reopened, u"S"_qs);
+        QCOMPARE(ofS.size(), 1);
+        QCOMPARE(ofS.first().toolUseID, u"tu-7"_qs);
+        QCOMPARE(answeredApprovalsOfSession(reopened, u"T"_qs).size(), 1);
+
+        for (int i = 0; i < answeredApprovalLimit + 5; ++i)
+            recordAnsweredApproval(defaults, {u"U"_qs, u"many-"_qs + QString::number(i),
+                                              u"bash"_qs, u"{}"_qs, u"allow"_qs, {}});
+        const QList<AnsweredApproval> ofU = answeredApprovalsOfSession(defaults, u"U"_qs);
+        QCOMPARE(ofU.size(), answeredApprovalLimit);
+        QCOMPARE(ofU.last().requestID, u"many-"_qs + QString::number(answeredApprovalLimit + 4));
+        QVERIFY(answeredApprovalsOfSession(defaults, u"S"_qs).isEmpty());
+
+        defaults.setValue(u"answeredApprovals"_qs,
+                          u"[{\"session\":\"S\"},7,{\"session\":\"S\",\"request\":\"ap-9\","
+                          u"\"tool\":\"bash\",\"decision\":\"allow\"}]"_qs);
+        ofS = answeredApprovalsOfSession(defaults, u"S"_qs);
+        QCOMPARE(ofS.size(), 1);
+        QCOMPARE(ofS.first().requestID, u"ap-9"_qs);
+        defaults.setValue(u"answeredApprovals"_qs, u"not json"_qs);
+        QVERIFY(answeredApprovalsOfSession(defaults, u"S"_qs).isEmpty());
     }
 
     void conversionAuthorsAndContent()

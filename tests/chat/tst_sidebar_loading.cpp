@@ -485,8 +485,8 @@ private Q_SLOTS:
         f.clock.advance(200);
         QTRY_COMPARE_WITH_TIMEOUT(sessionTargets(), QStringList {u"/sessions?agent=coder"_qs},
                                   20000);
-        test::runQueuedWork();
-        QVERIFY(!m.sidebarSessionPager().globalCursor.hasMore);
+        // The request reaching the stand-in is not its answer applied.
+        QTRY_VERIFY_WITH_TIMEOUT(!m.sidebarSessionPager().globalCursor.hasMore, 20000);
 
         // A failed refresh is quiet.
         stub().failNext(u"GET"_qs, u"/sessions"_qs, 500, R"({"error":"busy"})");

@@ -1,5 +1,6 @@
 #include "chat/planners/TaskPresentationPlanner.h"
 
+#include <QSet>
 #include <QTest>
 
 #include <algorithm>
@@ -145,8 +146,12 @@ void TestTaskPresentation::allCasesInDeclarationOrder()
 {
     for (const auto s : TaskPresentationState::allCases())
         QCOMPARE(TaskPresentationState::fromRawValue(s.rawValue()), std::optional(s));
-    QCOMPARE(TaskPresentationState::allCases().size(), 8);
     QCOMPARE(TaskPresentationState::allCases().first().rawValue(), QStringLiteral("needsApproval"));
+    // Each state once.
+    QSet<QString> raw;
+    for (const auto s : TaskPresentationState::allCases())
+        raw.insert(s.rawValue());
+    QCOMPARE(raw.size(), TaskPresentationState::allCases().size());
     QStringList buckets;
     for (const auto b : TaskPresentationBucket::allCases())
         buckets.append(b.rawValue());

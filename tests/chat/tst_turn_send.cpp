@@ -952,9 +952,18 @@ private Q_SLOTS:
             QCOMPARE(m.error(), OptionalString(error));
         } else {
             QVERIFY(m.error());
-            if (how == u"refused")
+            if (how == u"refused") {
                 QVERIFY2(m.error()->contains(u"boom"_qs), qPrintable(*m.error()));
+                // The toast reads the engine's status, not the text's words.
+                const std::optional<design::PresentedError> presented = m.errorPresentation();
+                QVERIFY(presented);
+                QCOMPARE(presented->classKey, u"http.daemon.500"_qs);
+                QCOMPARE(presented->originalText, *m.error());
+            }
         }
+        // An error the engine's stream reported is a text of its own.
+        if (how == u"error")
+            QVERIFY(!m.errorPresentation());
         QCOMPARE(finishKinds(f.island, u"fails"_qs).value(0), Finish::Kind::failed);
         QVERIFY(!m.streamingStatus());
         // The echo stays; nothing of the turn runs on.
@@ -1085,6 +1094,11 @@ private Q_SLOTS:
         QVERIFY(m.inFlightSessionStates().value(u"session:off-a"_qs).error);
         test::wait(m.resumeSession(u"off-a"_qs, SessionScope::named(u"writer"_qs)));
         QVERIFY(m.error());
+        // The failure came back with its class: the stream the engine cut
+        // off reads as a lost connection, as it would have on screen.
+        QVERIFY(m.errorPresentation());
+        QCOMPARE(m.errorPresentation()->classKey, u"network.connection-lost"_qs);
+        QCOMPARE(m.errorPresentation()->originalText, *m.error());
         verifyNothingHeld(f);
     }
 

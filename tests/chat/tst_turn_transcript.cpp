@@ -6,6 +6,7 @@
 #include "chat/ChatModelFixture.h"
 #include "chat/model/DaemonChatViewModel.h"
 #include "engine/history/SessionHistory.h"
+#include "engine/history/SessionIdentityRegistry.h"
 #include "engine/streams/EventStreamClient.h"
 #include "platform/Defaults.h"
 #include "support/StubEngineProcess.h"
@@ -226,6 +227,54 @@ private Q_SLOTS:
         // What had streamed is kept above the marker.
         QCOMPARE(m.messages().at(m.messages().size() - 2).content, u"Half an ans"_qs);
         QVERIFY(m.error());
+    }
+
+    // Stopping the first turn of a new task leaves the task where a person
+    // looks for it: on screen and in the sidebar's list under the engine's
+    // session, no longer a pending draft that no list shows once its turn
+    // has stopped.
+    void stoppedFirstTurnStaysListed()
+    {
+        TurnFixture f(m_engineHome.path(), m_stub->baseUrl());
+        Model &m = f.model;
+        QTRY_VERIFY_WITH_TIMEOUT(f.opened, 15000);
+        test::wait(m.selectAgent(Model::AgentItem::defaultAgent()));
+        QVERIFY(m.currentPendingSessionLocalID());
+        const QString local = *m.currentPendingSessionLocalID();
+        auto sending = m.sendMessage(u"Take your time [long]"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(m.sessionIdentityRegistry()->realID(local), 20000);
+        const QString session = *m.sessionIdentityRegistry()->realID(local);
+        test::wait(m.stopCurrentTurn(false, true, false));
+        test::wait(std::move(sending));
+
+        QCOMPARE(m.currentSessionID(), std::optional(session));
+        QVERIFY(!m.currentPendingSessionLocalID());
+        QVERIFY(m.pendingSessions().isEmpty());
+        QVERIFY(m.runningPendingSessionIDs().isEmpty());
+        // The sidebar shows a session bound to a pending id through the
+        // pending row; with the pending row gone, the binding must go too.
+        QVERIFY(!m.sessionIdentityRegistry()->pendingID(session));
+        const QList<DaemonSession> &rows = m.sidebarSessionPager().sessions;
+        QVERIFY(std::any_of(rows.cbegin(), rows.cend(),
+                            [&](const DaemonSession &row) { return row.id == session; }));
+        QCOMPARE(m.messages().last().content, u"Stopped"_qs);
+        // Read back under the engine's id like any stopped turn, so that its
+        // message can be edited: a read before the engine has kept the turn
+        // is tried again.
+        f.clock.advance(500);
+        const auto kept = [&]() -> qsizetype {
+            try {
+                return f.history.loadMessagesBlocking(session, {}, {}).messages.size();
+            } catch (const std::exception &) {
+                return 0; // not written yet
+            }
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(kept() > 0, 10000);
+        f.clock.advance(500);
+        QTRY_VERIFY_WITH_TIMEOUT(Model::isPersistedMessageID(m.messages().first().id, session),
+                                 10000);
+        QCOMPARE(m.messages().first().content, u"Take your time [long]"_qs);
+        QCOMPARE(m.messages().last().content, u"Stopped"_qs);
     }
 
     // A stopped turn is read back as the engine kept it: the person's message

@@ -43,12 +43,14 @@ public:
         });
     }
 
-    // The server deletes its peers; they must not report to a half-gone
-    // fixture.
+    // The peers the server handed over are ours to delete; they must not
+    // report to a half-gone fixture.
     ~LoopbackServer() override
     {
-        for (QWebSocket *peer : std::as_const(peers))
+        for (QWebSocket *peer : std::as_const(peers)) {
             QObject::disconnect(peer, nullptr, this, nullptr);
+            delete peer;
+        }
     }
 
     QUrl url() const

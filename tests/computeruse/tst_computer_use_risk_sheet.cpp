@@ -234,17 +234,27 @@ private Q_SLOTS:
                  u"Purchase "_qs + iso(u"Tea"_qs) + u" from " + iso(u"Corner Shop"_qs)
                          + u" for $12.99");
 
-        // No button holds the focus and no key decides.
-        for (const char *name : {"denyButton", "confirmButton"}) {
-            QCOMPARE(f.item(name)->property("focusPolicy").toInt(), int(Qt::NoFocus));
+        // No button holds the focus when the window comes up and no key
+        // decides; Tab reaches Deny, then the confirm button, and Space
+        // presses the one that has the keyboard.
+        f.window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        for (const char *name : {"denyButton", "confirmButton"})
             QVERIFY(!f.item(name)->hasActiveFocus());
-        }
         QTest::keyClick(f.window.get(), Qt::Key_Return);
         QTest::keyClick(f.window.get(), Qt::Key_Space);
         QTest::keyClick(f.window.get(), Qt::Key_Enter);
         f.settle();
         QCOMPARE(f.confirms, 0);
         QCOMPARE(f.denials, 0);
+        QTest::keyClick(f.window.get(), Qt::Key_Tab);
+        QTRY_VERIFY_WITH_TIMEOUT(f.item("denyButton")->hasActiveFocus(), 20000);
+        QTest::keyClick(f.window.get(), Qt::Key_Space);
+        f.settle();
+        QCOMPARE(f.denials, 1);
+        QTest::keyClick(f.window.get(), Qt::Key_Tab);
+        QTRY_VERIFY_WITH_TIMEOUT(f.item("confirmButton")->hasActiveFocus(), 20000);
+        QCOMPARE(f.confirms, 0);
 
         QMetaObject::invokeMethod(f.item("confirmButton"), "clicked");
         f.settle();

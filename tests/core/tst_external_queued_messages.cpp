@@ -139,7 +139,8 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, expected);
         QCOMPARE(InjectedMessagePrefix::strip(text), expected);
-        QCOMPARE(InjectedMessagePrefix::value().size(), 24);
+        // The marker the engine writes in front of a message it took in.
+        QCOMPARE(InjectedMessagePrefix::value(), u"[New message from user]\n"_qs);
     }
 
     void reconcile_data()

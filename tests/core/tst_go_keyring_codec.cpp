@@ -52,7 +52,11 @@ private Q_SLOTS:
         QCOMPARE(GoKeyringValueCodec::decode(value), expected);
     }
 
-    void prefixIsEighteenCharacters() { QCOMPARE(GoKeyringValueCodec::prefix.size(), 18); }
+    // The marker the Go keyring library writes in front of an encoded value.
+    void prefixIsTheGoKeyringMarker()
+    {
+        QCOMPARE(GoKeyringValueCodec::prefix, u"go-keyring-base64:");
+    }
 };
 
 QTEST_APPLESS_MAIN(TestGoKeyringCodec)

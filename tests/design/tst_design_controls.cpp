@@ -7,6 +7,7 @@
 
 #include "support/InlineQml.h"
 #include "support/WarningCollector.h"
+#include <QAccessible>
 #include <QClipboard>
 #include <QDateTime>
 #include <QDir>
@@ -16,10 +17,12 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
 
+#include <cmath>
 #include <functional>
 
 Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
@@ -370,7 +373,8 @@ private Q_SLOTS:
         QCOMPARE(segmented->property("selection").toInt(), 2);
         const double targetX = segmented->width() - 2 - pill->width();
         if (reduce) {
-            QTRY_VERIFY_WITH_TIMEOUT(sameColour(colour(background, "color"), colour(button, "fill")), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                    sameColour(colour(background, "color"), colour(button, "fill")), 20000);
             QCOMPARE(pill->x(), targetX);
         } else {
             QVERIFY(!sameColour(colour(background, "color"), colour(button, "fill")));
@@ -665,6 +669,143 @@ private Q_SLOTS:
         QTest::keyClick(m_window.get(), Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!alert->property("visible").toBool(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(editor->hasActiveFocus(), 20000);
+    }
+
+    // Every kind of control takes the keyboard the same way: Tab reaches it,
+    // the one focus ring shows round it in the accent colour, standing out
+    // from the surface in both appearances, Space, Return and Enter press it,
+    // and assistive technology reads its role and name and can press it. Tab
+    // passes a dimmed one by, and nothing presses it.
+    void keyboardReachesAndPresses_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("dark");
+        const QList<std::tuple<const char *, QString, QAccessible::Role, QString>> kinds = {
+                {"button", u"VdButton { text: 'Save'; onClicked: presses++ }"_qs,
+                 QAccessible::Button, u"Save"_qs},
+                {"icon button",
+                 u"VdButton { variant: VdButton.Icon; width: 28; height: 28; ToolTip.text: "
+                 u"'Close'; onClicked: presses++ }"_qs,
+                 QAccessible::Button, u"Close"_qs},
+                {"drawn row",
+                 u"VdClickable { width: 160; height: 30; accessibleRole: Accessible.ListItem; "
+                 u"accessibleName: 'Home'; onClicked: presses++ }"_qs,
+                 QAccessible::ListItem, u"Home"_qs},
+                {"switch", u"VdSwitch { text: 'Show Island'; onClicked: presses++ }"_qs,
+                 QAccessible::CheckBox, u"Show Island"_qs},
+                {"segment",
+                 u"VdSegmentedControl { options: [{ value: 0, title: 'Light' }, { value: 1, "
+                 u"title: 'Dark' }]; onActivated: presses++ }"_qs,
+                 QAccessible::RadioButton, u"Light"_qs},
+        };
+        for (const auto &[kind, qml, role, name] : kinds)
+            for (bool dark : {false, true})
+                QTest::addRow("%s %s", kind, dark ? "dark" : "light")
+                        << qml << int(role) << name << dark;
+    }
+    void keyboardReachesAndPresses()
+    {
+        QFETCH(QString, control);
+        QFETCH(int, role);
+        QFETCH(QString, name);
+        QFETCH(bool, dark);
+        Theme::shared().setAppearanceOverride(dark ? 1 : 0);
+        // As with a screen reader listening: the controls make their
+        // accessible side only then.
+        QAccessible::setActive(true);
+        const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+        QQuickItem *host =
+                create(u"import QtQuick.Controls\n"
+                       u"Rectangle {\n"
+                       u"    width: 600; height: 200; color: Theme.vdSurface\n"
+                       u"    property int presses: 0\n"
+                       u"    Item { objectName: 'before'; activeFocusOnTab: true; focus: true }\n"
+                       u"    Item { objectName: 'holder'; x: 100; y: 80; width: 300; height: 60\n"
+                       u"        %1\n"
+                       u"    }\n"
+                       u"    Item { objectName: 'after'; activeFocusOnTab: true }\n"
+                       u"}"_qs.arg(control));
+        QVERIFY(host);
+        auto *before = host->findChild<QQuickItem *>(u"before"_qs);
+        auto *after = host->findChild<QQuickItem *>(u"after"_qs);
+        auto *holder = host->findChild<QQuickItem *>(u"holder"_qs);
+        QVERIFY(before && after && holder && holder->childItems().size() == 1);
+        before->forceActiveFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(before->hasActiveFocus(), 20000);
+        const QImage unfocused = m_window->grabWindow();
+
+        QTest::keyClick(m_window.get(), Qt::Key_Tab);
+        QQuickItem *focused = m_window->activeFocusItem();
+        QVERIFY(focused && holder->isAncestorOf(focused));
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(focused);
+        QVERIFY(face);
+        QCOMPARE(int(face->role()), role);
+        QCOMPARE(face->text(QAccessible::Name), name);
+        QVERIFY(face->state().focusable && !face->state().disabled);
+        QAccessibleActionInterface *actions = face->actionInterface();
+        QVERIFY(actions);
+        const QStringList offered = actions->actionNames();
+        const QString press = offered.contains(QAccessibleActionInterface::pressAction())
+                ? QAccessibleActionInterface::pressAction()
+                : QAccessibleActionInterface::toggleAction();
+        QVERIFY2(offered.contains(press), qPrintable(offered.join(u", ")));
+
+        // The ring: shown now, drawn in the accent colour, apart from the surface.
+        QQuickItem *ring = nullptr;
+        const std::function<void(QQuickItem *)> look = [&](QQuickItem *item) {
+            if (QByteArray(item->metaObject()->className()).startsWith("VdFocusRing")
+                && item->isVisible())
+                ring = item;
+            for (QQuickItem *child : item->childItems())
+                look(child);
+        };
+        look(focused);
+        QVERIFY2(ring, "no focus ring shows round the focused control");
+        const Theme &t = Theme::shared();
+        const QRectF box = ring->mapRectToScene(QRectF(0, 0, ring->width(), ring->height()));
+        // The middle of the ring's top edge, one pixel into its two-pixel line.
+        const QPoint onRing(int(box.center().x()), int(box.top()) + 1);
+        const auto pixel = [](const QImage &image, QPoint at) {
+            const qreal scale = image.devicePixelRatio();
+            return image.pixelColor(int(at.x() * scale), int(at.y() * scale));
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(
+                sameColour(pixel(m_window->grabWindow(), onRing), t.vdAccent()),
+                qPrintable(describe(pixel(m_window->grabWindow(), onRing), t.vdAccent())), 20000);
+        const QColor surface = pixel(unfocused, onRing);
+        QVERIFY2(sameColour(surface, t.vdSurface()), qPrintable(describe(surface, t.vdSurface())));
+        const auto luminance = [](const QColor &c) {
+            const auto channel = [](float v) {
+                return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+            };
+            return 0.2126f * channel(c.redF()) + 0.7152f * channel(c.greenF())
+                    + 0.0722f * channel(c.blueF());
+        };
+        const float ringLight = luminance(t.vdAccent());
+        const float surfaceLight = luminance(surface);
+        const float contrast = (std::max(ringLight, surfaceLight) + 0.05f)
+                / (std::min(ringLight, surfaceLight) + 0.05f);
+        QVERIFY2(contrast >= 3.0f,
+                 qPrintable(u"the ring's contrast with the surface is %1"_qs.arg(contrast)));
+
+        for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter})
+            QTest::keyClick(m_window.get(), key);
+        QCOMPARE(host->property("presses").toInt(), 3);
+        QVERIFY(focused->hasActiveFocus());
+        actions->doAction(press);
+        QCOMPARE(host->property("presses").toInt(), 4);
+
+        // Dimmed: Tab goes from the item before to the one after, and neither
+        // a key nor assistive technology presses it. (The accessibility
+        // bridge of this Qt reports no item as disabled.)
+        holder->childItems().first()->setEnabled(false);
+        before->forceActiveFocus();
+        QTest::keyClick(m_window.get(), Qt::Key_Tab);
+        QCOMPARE(m_window->activeFocusItem(), after);
+        actions->doAction(press);
+        QCOMPARE(host->property("presses").toInt(), 4);
     }
 
     // The label, a 10-point gap, then the 32 x 18 track at the right edge.

@@ -2,6 +2,7 @@
 // the language choice and the recovery-action titles.
 
 #include "design/feedback/ErrorPresenter.h"
+#include "design/feedback/KeptFailure.h"
 #include "platform/Error.h"
 
 #include <QLocale>
@@ -15,7 +16,22 @@ using namespace vantor::design;
 
 namespace {
 constexpr int kNoAction = -1;
-}
+
+// An error of the application's own with the class a test gives it.
+class Classed final : public vantor::Error
+{
+public:
+    Classed(QString message, ErrorClass errorClass)
+        : Error(std::move(message))
+        , m_class(errorClass)
+    {
+    }
+    ErrorClass errorClass() const override { return m_class; }
+
+private:
+    ErrorClass m_class;
+};
+} // namespace
 
 class TestErrorPresenter : public QObject
 {
@@ -156,7 +172,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("zh");
         QTest::addColumn<QString>("ja");
         QTest::newRow("network") << u"Errors.Network.Offline"_qs << u"No internet connection"_qs
-                                 << u"当前没有网络连接"_qs << u"インターネットに接続されていません"_qs;
+                                 << u"当前没有网络连接"_qs
+                                 << u"インターネットに接続されていません"_qs;
         QTest::newRow("network timeout")
                 << u"Errors.Network.Timeout"_qs << u"Request timed out"_qs
                 << u"请求超时,请稍后重试"_qs << u"リクエストがタイムアウトしました"_qs;
@@ -196,9 +213,9 @@ private Q_SLOTS:
             // Translated, not English copied into the other languages.
             QVERIFY2(texts.size() == 3, qPrintable(key));
         }
-        for (const QString &area : {u"Network"_qs, u"HTTP"_qs, u"Daemon"_qs, u"SSE"_qs,
-                                    u"Auth"_qs, u"Billing"_qs, u"QZT"_qs, u"Permission"_qs,
-                                    u"File"_qs, u"Fallback"_qs})
+        for (const QString &area :
+             {u"Network"_qs, u"HTTP"_qs, u"Daemon"_qs, u"SSE"_qs, u"Auth"_qs, u"Billing"_qs,
+              u"QZT"_qs, u"Permission"_qs, u"File"_qs, u"Fallback"_qs})
             QVERIFY2(areas.contains(area), qPrintable(area));
     }
 
@@ -241,7 +258,22 @@ private Q_SLOTS:
         QCOMPARE(ErrorPresenter::localizedTitle(a, u"ja"_qs), ja);
         QCOMPARE(localizedTitle(a), en);
         QVERIFY(!recoveryActionFromRawValue(u"Retry"));
-        QCOMPARE(allRecoveryActions().size(), 8);
+    }
+
+    // Every action, once, in declaration order, each read back from its
+    // raw value and titled in every language.
+    void everyActionIsListedInOrder()
+    {
+        const QList<RecoveryAction> all = allRecoveryActions();
+        for (int i = 0; i <= int(RecoveryAction::showDetails); ++i)
+            QCOMPARE(all.value(i, RecoveryAction::retry), RecoveryAction(i));
+        QCOMPARE(all.size(), int(RecoveryAction::showDetails) + 1);
+        for (RecoveryAction action : all) {
+            QCOMPARE(recoveryActionFromRawValue(rawValue(action)), std::optional(action));
+            for (const QString &language : {u"en"_qs, u"zh-Hans"_qs, u"ja"_qs})
+                QVERIFY2(ErrorPresenter::localizedTitle(action, language) != rawValue(action),
+                         qPrintable(rawValue(action) + u' ' + language));
+        }
     }
 
     void presentsNetworkErrors_data()
@@ -331,19 +363,6 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(QString, title);
         QFETCH(QString, classKey);
-        class Classed final : public vantor::Error
-        {
-        public:
-            Classed(QString message, ErrorClass errorClass)
-                : Error(std::move(message))
-                , m_class(errorClass)
-            {
-            }
-            ErrorClass errorClass() const override { return m_class; }
-
-        private:
-            ErrorClass m_class;
-        };
         const Classed error(
                 message,
                 {ErrorClass::Kind(kind), status, QNetworkReply::NetworkError(network), timedOut});
@@ -351,6 +370,111 @@ private Q_SLOTS:
         QCOMPARE(presented.title, title);
         QCOMPARE(presented.classKey, classKey);
         QCOMPARE(presented.originalText, classKey == u"unknown" ? QString() : message);
+    }
+
+    // A failure inside a text of the caller's own: the class chooses the
+    // words and the caller's whole text is what can be unfolded and copied;
+    // when the class chooses none, the caller's text is the title, without
+    // the status prefix of an engine or cloud error; an error without a
+    // class is read by its words, as it is alone.
+    void presentsAFailureInsideACallersText_data()
+    {
+        using K = ErrorClass::Kind;
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("network");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("classKey");
+        const int none = int(QNetworkReply::NoError);
+        QTest::newRow("engine down, Qt's words")
+                << int(K::engineNotRunning) << 0 << none << u"Connection refused"_qs
+                << u"Failed to load skills: Connection refused"_qs
+                << u"Engine isn't running — starting it now…"_qs << u"daemon.not-running"_qs;
+        QTest::newRow("engine 502")
+                << int(K::engineStatus) << 502 << none << u"Daemon error (502): gateway"_qs
+                << u"Uninstall failed: Daemon error (502): gateway"_qs << u"Engine unavailable"_qs
+                << u"http.daemon.502"_qs;
+        QTest::newRow("engine 404 keeps the caller's words")
+                << int(K::engineStatus) << 404 << none << u"Daemon error (404): no such skill"_qs
+                << u"Uninstall failed: Daemon error (404): no such skill"_qs
+                << u"Uninstall failed: no such skill"_qs << u"unknown"_qs;
+        QTest::newRow("cloud 422 keeps the caller's words")
+                << int(K::cloudStatus) << 422 << none << u"HTTP 422: bad name"_qs
+                << u"Failed to save: HTTP 422: bad name"_qs << u"Failed to save: bad name"_qs
+                << u"unknown"_qs;
+        QTest::newRow("cloud time limit")
+                << int(K::network) << 0 << int(QNetworkReply::OperationCanceledError)
+                << u"Operation canceled"_qs << u"Failed to refresh: Operation canceled"_qs
+                << u"Request timed out"_qs << u"network.timeout"_qs;
+        QTest::newRow("another network error, caller's words")
+                << int(K::network) << 0 << int(QNetworkReply::SslHandshakeFailedError)
+                << u"SSL handshake failed"_qs << u"Failed to refresh: SSL handshake failed"_qs
+                << u"Failed to refresh: SSL handshake failed"_qs << u"unknown"_qs;
+        QTest::newRow("no class: read by its words")
+                << int(K::unknown) << 0 << none << u"Engine crashed twice"_qs
+                << u"Engine crashed twice"_qs
+                << u"Engine keeps crashing — please restart the app"_qs << u"daemon.crashed"_qs;
+    }
+    void presentsAFailureInsideACallersText()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, status);
+        QFETCH(int, network);
+        QFETCH(QString, message);
+        QFETCH(QString, text);
+        QFETCH(QString, title);
+        QFETCH(QString, classKey);
+        const bool timedOut = network == int(QNetworkReply::OperationCanceledError);
+        const Classed error(
+                message,
+                {ErrorClass::Kind(kind), status, QNetworkReply::NetworkError(network), timedOut});
+        const PresentedError presented = ErrorPresenter::present(text, error);
+        QCOMPARE(presented.title, title);
+        QCOMPARE(presented.classKey, classKey);
+        QCOMPARE(presented.originalText, classKey == u"unknown" ? QString() : text);
+        // The same failure carried through a coroutine reads the same.
+        QCOMPARE(ErrorPresenter::present(text, std::make_exception_ptr(error)), presented);
+        if (text == message)
+            QCOMPARE(ErrorPresenter::present(std::make_exception_ptr(error)), presented);
+    }
+
+    // No failure, or one that is no std::exception: the text is all there is.
+    void presentsAFailureThatSaysNothing()
+    {
+        const PresentedError none = ErrorPresenter::present(u"HTTP 503"_qs, std::exception_ptr());
+        QCOMPARE(none, ErrorPresenter::present(u"HTTP 503"_qs));
+        const PresentedError odd =
+                ErrorPresenter::present(u"disk is full"_qs, std::make_exception_ptr(42));
+        QCOMPARE(odd.title, u"disk is full"_qs);
+        QCOMPARE(odd.classKey, u"unknown"_qs);
+        QCOMPARE(ErrorPresenter::present(std::make_exception_ptr(42)).title, u"Unknown error"_qs);
+    }
+
+    // A model's kept failure speaks for its text only while the text is the
+    // failure's: a text set afterwards is read on its own.
+    void keptFailureFollowsItsText()
+    {
+        KeptFailure kept;
+        QCOMPARE(kept.kept(u"x"_qs), std::nullopt);
+        const Classed down(u"Connection refused"_qs, {ErrorClass::Kind::engineNotRunning});
+        const QString text =
+                kept.keep(u"Failed to load: Connection refused"_qs, std::make_exception_ptr(down));
+        QCOMPARE(text, u"Failed to load: Connection refused"_qs);
+        QVERIFY(kept.kept(text));
+        QCOMPARE(kept.present(text).classKey, u"daemon.not-running"_qs);
+        QCOMPARE(kept.present(text).originalText, text);
+        // Another text, even one the phrase rules would read, is its own.
+        QCOMPARE(kept.kept(u"Daemon error (503): x"_qs), std::nullopt);
+        QCOMPARE(kept.present(u"Daemon error (503): x"_qs).classKey, u"http.daemon.503"_qs);
+        QCOMPARE(kept.present(u"Connection refused"_qs).classKey, u"unknown"_qs);
+        // A second failure replaces the first.
+        kept.keep(u"later"_qs, Classed(u"later"_qs, {ErrorClass::Kind::engineBusy}));
+        QCOMPARE(kept.kept(text), std::nullopt);
+        QCOMPARE(kept.present(u"later"_qs).classKey, u"daemon.busy"_qs);
+        kept.clear();
+        QCOMPARE(kept.kept(u"later"_qs), std::nullopt);
     }
 
     void presentsErrorValues()

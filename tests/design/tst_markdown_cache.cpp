@@ -340,12 +340,26 @@ private Q_SLOTS:
         QCOMPARE(cache.size(), 1);
     }
 
+    // A cache gone while its batch is out on the worker: the batch still
+    // ends, and its task with it, without a failure; the worker pool then
+    // serves the next cache as before.
     void cacheDestroyedWhileParsing()
     {
         auto *cache = new MarkdownCache;
         auto task = cache->prepare(entries(0, 50));
+        QVERIFY(cache->isInFlight(u"m0"_qs));
+        QVERIFY(!task.isReady());
+        bool gone = false;
+        connect(cache, &QObject::destroyed, this, [&gone] { gone = true; });
         delete cache;
-        QCoro::waitFor(std::move(task)); // must not touch the dead cache
+        QVERIFY(gone);
+        // Returns once the task has ended, and rethrows what it failed with.
+        QCoro::waitFor(std::move(task));
+
+        MarkdownCache next;
+        prepare(next, entries(0, 50));
+        QCOMPARE(next.size(), 50);
+        QVERIFY(next.parsed(u"m49"_qs));
     }
 
     void supportBlocksForView()

@@ -67,7 +67,13 @@ public:
         if (!host->showWindow(*engine) || engine->rootObjects().isEmpty())
             return false;
         window = qobject_cast<QQuickWindow *>(engine->rootObjects().constFirst());
-        if (!window || !QTest::qWaitForWindowExposed(window))
+        if (!window || !QTest::qWaitForWindowExposed(window, 20000))
+            return false;
+        // Keys go to the window a person types into, the active one: a
+        // window shown without a window manager is not always given the
+        // keyboard, and a text field of an inactive window drops keys.
+        window->requestActivate();
+        if (!QTest::qWaitForWindowActive(window, 20000))
             return false;
         auto *screen = window->findChild<QQuickItem *>(QStringLiteral("chatScreen"));
         view = screen ? screen->property("view").value<DaemonChatView *>() : nullptr;

@@ -13,6 +13,7 @@
 #include "engine/supervisor/DaemonManager.h"
 #include "platform/Paths.h"
 #include "support/FreePort.h"
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 
 #include <QQmlApplicationEngine>
@@ -122,7 +123,10 @@ public:
         return QTest::qWaitForWindowActive(window);
     }
 
-    // Stops the engine and takes the window down.
+    // Stops the engine and takes the window down, with what its objects
+    // queued as they went: their later deletions and the calls that other
+    // threads posted to them. After the last test no event loop would run
+    // them, and what they hold would never be freed.
     void close()
     {
         if (supervisor)
@@ -132,6 +136,9 @@ public:
         host.reset();
         delete supervisor;
         supervisor = nullptr;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        runQueuedWork();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     app::RootView &rootView() { return host->rootView(); }

@@ -125,13 +125,7 @@ private Q_SLOTS:
         model().subscribeToEngineEvents(m_events.get());
         m_events->start();
         // The screen may hold a connection of its own.
-        QTRY_VERIFY_WITH_TIMEOUT(
-                QJsonDocument::fromJson(m_stub->controlCall("GET", u"/control/events/state"_qs))
-                                .object()
-                                .value(u"open"_qs)
-                                .toInt()
-                        >= 1,
-                20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_stub->openEventStreams() >= 1, 20000);
     }
 
     void init()

@@ -21,12 +21,9 @@ struct Answer
     QByteArray body;
 };
 
-QCoro::Task<Answer> send(QNetworkAccessManager &network, QByteArray verb, QUrl url)
+// The finished reply's error, status and body; the reply goes.
+QCoro::Task<Answer> answerOf(QNetworkReply *reply)
 {
-    QNetworkRequest request(url);
-    request.setTransferTimeout(5000);
-    // An explicit empty body makes the request carry "Content-Length: 0".
-    QNetworkReply *reply = network.sendCustomRequest(request, verb, QByteArray());
     co_await reply;
     Answer answer {reply->error(),
                    reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
@@ -35,18 +32,22 @@ QCoro::Task<Answer> send(QNetworkAccessManager &network, QByteArray verb, QUrl u
     co_return answer;
 }
 
+QCoro::Task<Answer> send(QNetworkAccessManager &network, QByteArray verb, QUrl url)
+{
+    QNetworkRequest request(url);
+    request.setTransferTimeout(5000);
+    // An explicit empty body makes the request carry "Content-Length: 0".
+    QNetworkReply *reply = network.sendCustomRequest(request, verb, QByteArray());
+    co_return co_await answerOf(reply);
+}
+
 QCoro::Task<Answer> postJson(QNetworkAccessManager &network, QUrl url, QByteArray body)
 {
     QNetworkRequest request(url);
     request.setTransferTimeout(5000);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
     QNetworkReply *reply = network.post(request, body);
-    co_await reply;
-    Answer answer {reply->error(),
-                   reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
-                   reply->readAll()};
-    reply->deleteLater();
-    co_return answer;
+    co_return co_await answerOf(reply);
 }
 
 QByteArray fileText(const QString &path)

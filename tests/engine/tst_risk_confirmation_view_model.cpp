@@ -236,6 +236,13 @@ private Q_SLOTS:
         QCoro::waitFor(std::move(loading));
         QCOMPARE(f.model->status(), expected);
         QVERIFY(!f.model->presentation());
+        // Nothing is left to press, and a deny asked for anyway sends nothing:
+        // the confirmation waits for its expiry or for the runtime to drop it.
+        QVERIFY(!f.model->canAllow());
+        QVERIFY(!f.model->canDeny());
+        QCoro::waitFor(f.model->deny());
+        QCOMPARE(f.model->status(), expected);
+        QVERIFY(f.service->decisions.isEmpty());
     }
 
     void denyWhileLoadingDropsTheDetail()

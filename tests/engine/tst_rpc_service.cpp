@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -245,7 +246,12 @@ private Q_SLOTS:
                                              {u"os_version"_qs, u"Debian"_qs},
                                              {u"app_version"_qs, u"9.9"_qs}}}}));
         QVERIFY(online.value(u"ts"_qs).toString().endsWith(u'Z'));
-        QCOMPARE(DadezizRPCService::newRequestID().size(), 21);
+        // Request ids a peer can tell apart: "drpc_" and 16 hex digits,
+        // a new one every time.
+        static const QRegularExpression idShape(u"^drpc_[0-9a-f]{16}$"_qs);
+        const QString firstID = DadezizRPCService::newRequestID();
+        QVERIFY2(idShape.match(firstID).hasMatch(), qPrintable(firstID));
+        QVERIFY(DadezizRPCService::newRequestID() != firstID);
 
         // A start while online ends that session first, then comes back.
         startService();

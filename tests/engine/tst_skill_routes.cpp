@@ -332,7 +332,14 @@ private Q_SLOTS:
         QCOMPARE(marketplaceSortFromRaw(u"stars"), std::optional(MarketplaceSort::stars));
         QVERIFY(!marketplaceSortFromRaw(u"Stars"));
         QVERIFY(!marketplaceSortFromRaw(u"popular"));
-        QCOMPARE(allMarketplaceSorts().size(), 3);
+        // The orders a page can be asked for, as the "sort" query words the
+        // engine reads, in the picker's order; each reads back.
+        QStringList sorts;
+        for (const MarketplaceSort sort : allMarketplaceSorts()) {
+            sorts.append(rawValue(sort));
+            QCOMPARE(marketplaceSortFromRaw(rawValue(sort)), std::optional(sort));
+        }
+        QCOMPARE(sorts, (QStringList {u"downloads"_qs, u"stars"_qs, u"name"_qs}));
     }
 
     void securityBadge_data()

@@ -13,6 +13,7 @@
 #include "engine/records/EngineCapabilities.h"
 #include "engine/records/EngineConfig.h"
 #include "engine/records/EngineControlRecords.h"
+#include "engine/records/IntegrationRecords.h"
 #include "engine/records/MarketplaceRecords.h"
 #include "engine/records/ProjectRecords.h"
 #include "engine/records/ScheduleRecords.h"
@@ -58,8 +59,12 @@ QStringList playAnswering(const DaemonClient &client, SSEEventStream &stream,
             const QString requestID = line.section(u'|', 1, 1);
             if (line.startsWith(u"approval|"))
                 co_await client.resolveApproval(requestID, decision);
-            else if (line.startsWith(u"question|"))
-                co_await client.answerQuestion(requestID, u"submit"_qs, {{u"q1"_qs, {choice}}});
+            else if (line.startsWith(u"question|")) {
+                // Made before the co_await: GCC cannot build a braced list
+                // inside a coroutine's await expression.
+                QList<DaemonClient::QuestionAnswer> answers {{u"q1"_qs, QStringList {choice}}};
+                co_await client.answerQuestion(requestID, u"submit"_qs, std::move(answers));
+            }
         }
     };
     QCoro::waitFor(body());
@@ -88,11 +93,15 @@ private slots:
     void cleanup();
     void conversationWithItsCards();
     void conversationAttributes();
+    void titleFromTheFirstLine_data();
+    void titleFromTheFirstLine();
     void agentsSkillsSchedulesProjects();
     void mcpServersAndSettings();
+    void integrationConnectionsAreKept();
     void sharesAndPublishedFiles();
     void stoppedTurnKeepsItsWords_data();
     void stoppedTurnKeepsItsWords();
+    void aTurnCutByTheEnginesStopKeepsItsWords();
     void meetingNotesSessionIsKept();
     void unreadableFilesAreKeptAndSkipped();
     void reportsACurrentEnginesCapabilities();
@@ -172,6 +181,35 @@ void TestStubRestart::conversationWithItsCards()
 // A conversation that a first message made is renamed, pinned, marked and
 // moved into a project like any other, and keeps all of it over a restart;
 // deleted, it stays gone.
+void TestStubRestart::titleFromTheFirstLine_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("short") << u"Hello there"_qs << u"Hello there"_qs;
+    QTest::newRow("first line") << u"Plan the garden\nwith roses"_qs << u"Plan the garden"_qs;
+    QTest::newRow("long: whole words and an ellipsis")
+            << u"Compare the two starter plans and tell me which of the two of our teams should take"_qs
+            << u"Compare the two starter plans and tell me which of the two\u2026"_qs;
+    QTest::newRow("long, a comma before the cut")
+            << u"Write to Anna, Bert, Carla, Dieter, Emma, Franz, Greta, Hanna, Ivo"_qs
+            << u"Write to Anna, Bert, Carla, Dieter, Emma, Franz, Greta\u2026"_qs;
+    QTest::newRow("long without a space, not inside a character") << QString(58, u'a')
+                    + u"\u00e9\u00e9\u00e9"_qs << QString(58, u'a') + u"\u00e9\u2026"_qs;
+}
+
+// The title the stand-in gives a new conversation: its first line, and a
+// long one cut after a whole word, with an ellipsis.
+void TestStubRestart::titleFromTheFirstLine()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, title);
+    const DaemonClient::StreamHandle handle = wait(m_client->streamMessage(text));
+    playAnswering(*m_client, *handle.stream, {}, {});
+    const QList<DaemonSession> listed = wait(m_client->listSessions());
+    QCOMPARE(listed.size(), 1);
+    QCOMPARE(listed.first().title, title);
+}
+
 void TestStubRestart::conversationAttributes()
 {
     const DaemonClient::StreamHandle handle = wait(m_client->streamMessage(u"Hello there"_qs));
@@ -226,6 +264,10 @@ void TestStubRestart::agentsSkillsSchedulesProjects()
     agent.prompt = u"You tend gardens."_qs;
     const AgentDetail made = wait(m_client->createAgent(agent));
     wait(m_client->putAgentSkill(made.name, AgentSkill {installed.name}));
+    // Its picture, chosen after it was made.
+    UpdateAgentRequest picture;
+    picture.avatar = u"avatar-7.png"_qs;
+    wait(m_client->updateAgent(made.name, picture));
     CreateScheduleRequest schedule;
     schedule.cron = u"0 9 * * 1"_qs;
     schedule.prompt = u"Water the plants"_qs;
@@ -245,6 +287,8 @@ void TestStubRestart::agentsSkillsSchedulesProjects()
              std::optional(QStringList {u"TOKEN"_qs}));
     const AgentDetail agentAfter = wait(m_client->agentDetail(made.name));
     QCOMPARE(agentAfter.skills.value_or(QList<AgentSkill>()).size(), 1);
+    QCOMPARE(agentAfter.avatar, std::optional(u"avatar-7.png"_qs));
+    QCOMPARE(agentAfter.prompt, u"You tend gardens."_qs);
     QCOMPARE(wait(m_client->skillUsage(installed.name)).agents, QStringList {made.name});
 
     const QList<Schedule> schedules = wait(m_client->listSchedules());
@@ -325,6 +369,24 @@ void TestStubRestart::mcpServersAndSettings()
     const ChromeProfileState browser = wait(m_client->chromeProfile());
     QCOMPARE(browser.mode, u"explicit"_qs);
     QCOMPARE(browser.configuredProfile, std::optional(u"Default"_qs));
+}
+
+// A connected integration is listed after a restart under the same id; a
+// disconnected one stays gone.
+void TestStubRestart::integrationConnectionsAreKept()
+{
+    const IntegrationConnectResponse kept = wait(m_client->connectIntegration(u"notion"_qs));
+    const IntegrationConnectResponse dropped = wait(m_client->connectIntegration(u"slack"_qs));
+    QVERIFY(kept.connectionId && dropped.connectionId);
+    wait(m_client->disconnectIntegration(*dropped.connectionId));
+
+    restart();
+    const QList<IntegrationConnection> listed = wait(m_client->listIntegrations());
+    QCOMPARE(listed.size(), 1);
+    QCOMPARE(listed.first().id, *kept.connectionId);
+    QCOMPARE(listed.first().provider, u"notion"_qs);
+    // A new connection takes an id of its own.
+    QVERIFY(wait(m_client->connectIntegration(u"slack"_qs)).connectionId != kept.connectionId);
 }
 
 // A shared conversation keeps its link and its published page; a deleted
@@ -412,6 +474,36 @@ void TestStubRestart::stoppedTurnKeepsItsWords()
                  qPrintable(QJsonDocument(before.toObject()).toJson()));
     }
     QCOMPARE(wait(m_client->listSessions()).size(), 1);
+}
+
+// A turn the engine is stopped in the middle of (the person quits while it
+// runs) keeps the person's words, and the conversation is listed after the
+// restart.
+void TestStubRestart::aTurnCutByTheEnginesStopKeepsItsWords()
+{
+    const DaemonClient::StreamHandle handle =
+            wait(m_client->streamMessage(u"Take your time [long]"_qs));
+    QString session;
+    auto firstSteps = [&]() -> QCoro::Task<> {
+        while (auto event = co_await handle.stream->next()) {
+            const QString line = describe(*event);
+            if (line.startsWith(u"session_started|"))
+                session = line.section(u'|', 1, 1);
+            if (line.startsWith(u"tool|file_read|completed"))
+                co_return;
+        }
+    };
+    QCoro::waitFor(firstSteps());
+    QVERIFY(!session.isEmpty());
+
+    restart();
+    const QList<DaemonSession> listed = wait(m_client->listSessions());
+    QCOMPARE(listed.size(), 1);
+    QCOMPARE(listed.first().id, session);
+    const SessionHistory history(m_home.path() + u"/.morvane");
+    const auto loaded = wait(history.loadMessages(session, std::nullopt, {}));
+    QVERIFY(!loaded.messages.isEmpty());
+    QCOMPARE(loaded.messages.first().content, u"Take your time [long]"_qs);
 }
 
 // The meeting hand-off names its session: once the notes are delivered the

@@ -16,12 +16,15 @@ loop or a missing module to its standard error.
 
 CTest runs every journey as a test of its own (tests/journeys/CMakeLists.txt, which also lists
 the journeys that wait for work elsewhere, registered but disabled). --keep DIR keeps each
-journey's pictures and the application's output; --dark starts the application dark.
+journey's pictures and the application's output; --dark starts the application dark. Runs side
+by side keep to X displays and ports of their own with JOURNEY_DISPLAYS and JOURNEY_PORTS
+("160-169"); without them the X server and the ports are any free ones.
 
 A journey is a function taking a Journey, registered with @journey("name"); keep it to seconds.
 What a Journey offers:
 
-    j.start(*args) / j.restart() / j.stop()   the application (the home stays across restarts)
+    j.start(*args) / j.restart() / j.stop()   the application (the home stays across restarts);
+                                              keys="ctrl+q" quits it as a person does
     j.click_node(node) / j.click(x, y)        a click through the X server
     j.click_on(role, name, within=None)       a click on a node, looked up until its place reads
     j.key("ctrl+n") / j.type("text")          keys into the focused window
@@ -31,8 +34,13 @@ What a Journey offers:
     j.wait(check, what, timeout)              polls until check() is true, else fails with `what`
     j.shot(name)                              a picture of the screen, returned as its path
     j.send(text)                              types a message into the composer and sends it
+    j.start_sound_server() / j.start_cloud()  before start(): a sound server with a microphone of
+                                              the journey's own, the stand-in cloud with the
+                                              stand-in engine's user as its account
+    j.play_into_microphone(seconds)           a tone the microphone hears, returned once played
 
 Failures raise JourneyFailed; the driver then keeps a last picture and the application's output.
+JOURNEY_DISPLAYS=140-149 and JOURNEY_PORTS=47400-47499 keep a run to those X displays and ports.
 """
 import argparse
 import os
@@ -76,10 +84,45 @@ BAD_LINES = [
 ]
 
 
+def number_range(variable):
+    """The numbers of an environment variable such as "160-169", or None when it is not set:
+    runs side by side on one machine keep to X displays and ports of their own that way."""
+    value = os.environ.get(variable, "").strip()
+    if not value:
+        return None
+    first, _, last = value.partition("-")
+    return range(int(first), int(last or first) + 1)
+
+
+GIVEN_PORTS = set()
+
+
 def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
+    """A port no one listens on, and not one this run has given out already."""
+    ports = list(number_range("JOURNEY_PORTS") or [0])
+    # Journeys run side by side start at different places of the range.
+    start = os.getpid() % len(ports)
+    for port in ports[start:] + ports[:start]:
+        if port in GIVEN_PORTS:
+            continue
+        with socket.socket() as s:
+            try:
+                s.bind(("127.0.0.1", port))
+            except OSError:
+                continue
+            GIVEN_PORTS.add(s.getsockname()[1])
+            return s.getsockname()[1]
+    raise JourneyFailed("no free port in JOURNEY_PORTS")
+
+
+def displays():
+    """The displays an X server may take: those of JOURNEY_DISPLAYS not in use, else one the
+    server picks itself (an empty list)."""
+    numbers = number_range("JOURNEY_DISPLAYS")
+    if numbers is None:
+        return [[]]
+    return [[f":{n}"] for n in numbers if not (os.path.exists(f"/tmp/.X{n}-lock")
+                                              or os.path.exists(f"/tmp/.X11-unix/X{n}"))]
 
 
 def descendants(pid):
@@ -110,27 +153,34 @@ class Desktop:
     def __init__(self, work):
         self.work = work
         self.procs = []
-        read, write = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", SCREEN + "x24",
-                                 "-nolisten", "tcp"], pass_fds=(write,),
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write)
+        # A display taken by another run meanwhile ends the server at once: the next is tried.
+        for display in displays():
+            read, write = os.pipe()
+            xvfb = subprocess.Popen(["Xvfb", *display, "-displayfd", str(write), "-screen", "0",
+                                     SCREEN + "x24", "-nolisten", "tcp"], pass_fds=(write,),
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            os.close(write)
+            number = b""
+            while not number.endswith(b"\n"):
+                got = os.read(read, 16)
+                if not got:
+                    break
+                number += got
+            if number.endswith(b"\n"):
+                break
+            os.close(read)
+            xvfb.wait()
+        else:
+            raise JourneyFailed("the X server did not start")
         self.procs.append(xvfb)
-        number = b""
-        while not number.endswith(b"\n"):
-            got = os.read(read, 16)
-            if not got:
-                raise JourneyFailed("the X server did not start")
-            number += got
         os.close(read)
         self.display = ":" + number.decode().strip()
         self.env = dict(os.environ, DISPLAY=self.display)
         self.env.pop("XAUTHORITY", None)
-        self.procs.append(subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
-                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-        self.wait_for(lambda: b"window id" in subprocess.run(
-            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
-            capture_output=True).stdout, "the window manager", 30)
+        # What the window manager says goes to the run's folder.
+        self.wm_log = open(os.path.join(work, "openbox.log"), "ab")
+        self.wm = None
+        self.wait_for(self.window_manager_ready, "the window manager", 60)
         # The accessibility bus, started now rather than on the first request: its address is on
         # the root window before the application asks for it.
         self.procs.append(subprocess.Popen(["/usr/libexec/at-spi-bus-launcher",
@@ -142,6 +192,17 @@ class Desktop:
         os.environ["DISPLAY"] = self.display
         os.environ.pop("XAUTHORITY", None)
 
+    def window_manager_ready(self):
+        """Whether the window manager has taken the screen; one that is not running (yet, or
+        any more: one that gave up on a busy machine) is started."""
+        if self.wm is None or self.wm.poll() is not None:
+            self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+                                       stdout=self.wm_log, stderr=self.wm_log)
+            self.procs.append(self.wm)
+            return False
+        return b"window id" in subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
+                                              env=self.env, capture_output=True).stdout
+
     @staticmethod
     def wait_for(check, what, timeout):
         end = time.monotonic() + timeout
@@ -152,6 +213,7 @@ class Desktop:
         raise JourneyFailed(f"{what} did not start within {timeout} s")
 
     def close(self):
+        self.wm_log.close()
         for proc in reversed(self.procs):
             if proc.poll() is None:
                 proc.terminate()
@@ -174,6 +236,8 @@ class Journey:
         self.log = None
         self.shots = 0
         self.starts = 0
+        # Servers a journey starts beside the application (sound, cloud), ended after it.
+        self.helpers = []
         home = os.path.join(work, "home")
         runtime = os.path.join(work, "runtime")
         os.makedirs(os.path.join(home, ".config", "run.morvane.quillmar"), exist_ok=True)
@@ -202,6 +266,8 @@ class Journey:
             "ORLO_STUB_SIGNED_IN": "demo@example.com",
             "VANTOR_ENGINE_PORT": str(free_port()),
         })
+        if number_range("JOURNEY_PORTS"):
+            self.env["ORLO_STUB_CONTROL_PORT"] = str(free_port())
 
     # ---- the application
 
@@ -224,18 +290,22 @@ class Journey:
         self.window = next(frame for frame in self.nodes("frame")
                            if self.nodes("push button", "New Task", within=frame))
 
-    def stop(self):
+    def stop(self, keys=None):
+        """Ends the application: with SIGTERM, or with the keys a person quits with."""
         if self.app is None:
             return
         self.check_alive()
         below = descendants(self.app.pid)
-        self.app.terminate()
+        if keys:
+            self.key(keys)
+        else:
+            self.app.terminate()
         try:
             code = self.app.wait(30)
         except subprocess.TimeoutExpired:
             self.app.kill()
             self.app.wait()
-            raise JourneyFailed("the application did not quit within 30 s of SIGTERM")
+            raise JourneyFailed(f"the application did not quit within 30 s of {keys or 'SIGTERM'}")
         finally:
             self.app = None
             # What it started (the stand-in engine, the web engine's processes) goes with it.
@@ -252,8 +322,8 @@ class Journey:
             raise JourneyFailed(f"the application ended with {code} when asked to quit")
         self.check_output()
 
-    def restart(self, *args):
-        self.stop()
+    def restart(self, *args, keys=None):
+        self.stop(keys)
         self.start(*args)
 
     def check_alive(self):
@@ -267,6 +337,140 @@ class Journey:
             bad = [line.rstrip() for line in f if any(p.search(line) for p in BAD_LINES)]
         if bad:
             raise JourneyFailed("the application's output has warnings:\n  " + "\n  ".join(bad))
+
+    def close_helpers(self):
+        for proc in reversed(self.helpers):
+            proc.terminate()
+            try:
+                proc.wait(10)
+            except subprocess.TimeoutExpired:
+                proc.kill()
+                proc.wait()
+        self.helpers = []
+
+    # ---- servers beside the application
+
+    def start_sound_server(self):
+        """A sound server of the journey's own with a speaker and a microphone: what is played
+        into the sink "micsrc" is what the microphone "mic" hears. Before start()."""
+        env = dict(self.env)
+        proc = subprocess.Popen(
+            ["pulseaudio", "--daemonize=no", "--exit-idle-time=-1", "-n",
+             "--load=module-native-protocol-unix",
+             "--load=module-null-sink sink_name=speaker",
+             "--load=module-null-sink sink_name=micsrc",
+             "--load=module-remap-source source_name=mic master=micsrc.monitor",
+             "--load=module-always-sink"],
+            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.helpers.append(proc)
+        self.wait(lambda: subprocess.run(["pactl", "set-default-source", "mic"], env=env,
+                                         capture_output=True).returncode == 0,
+                  "the sound server", 20)
+
+    def play_into_microphone(self, seconds):
+        """A tone of `seconds` played into the microphone; returns once it has been played."""
+        import math
+        import struct
+        import wave
+        path = os.path.join(self.work, "tone.wav")
+        with wave.open(path, "w") as out:
+            out.setnchannels(1)
+            out.setsampwidth(2)
+            out.setframerate(16000)
+            out.writeframes(b"".join(
+                struct.pack("<h", int(9000 * math.sin(2 * math.pi * 220 * i / 16000)
+                                      * (0.6 + 0.4 * math.sin(2 * math.pi * 3 * i / 16000))))
+                for i in range(int(16000 * seconds))))
+        subprocess.run(["paplay", "-d", "micsrc", path], env=self.env, check=True,
+                       timeout=60 + seconds)
+
+    def start_cloud(self):
+        """The stand-in cloud, as scripts/run starts it: its own certificate authority, the
+        stand-in engine's user as its account, its address and key in a file of the journey's.
+        Before start()."""
+        folder = os.path.join(self.work, "cloud")
+        os.makedirs(folder, mode=0o700)
+        ec = ["-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"]
+        steps = [
+            ["openssl", "req", "-x509", *ec, "-keyout", "ca.key", "-out", "ca.pem", "-days", "2",
+             "-subj", "/CN=journey authority", "-addext", "basicConstraints=critical,CA:TRUE",
+             "-addext", "keyUsage=critical,keyCertSign"],
+            ["openssl", "req", *ec, "-keyout", "server.key", "-out", "server.csr",
+             "-subj", "/CN=127.0.0.1"],
+            ["openssl", "x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key",
+             "-CAcreateserial", "-days", "2", "-out", "server.pem", "-extfile", "server.ext"],
+        ]
+        with open(os.path.join(folder, "server.ext"), "w") as f:
+            f.write("subjectAltName=IP:127.0.0.1,DNS:localhost\nbasicConstraints=CA:FALSE\n"
+                    "extendedKeyUsage=serverAuth\n")
+        for step in steps:
+            subprocess.run(step, cwd=folder, check=True, capture_output=True)
+        log_path = os.path.join(folder, "stub.log")
+        log = open(log_path, "w")
+        proc = subprocess.Popen([os.path.join(self.build, "tools", "stub-cloud", "morvane-stub"),
+                                 "--cert", os.path.join(folder, "server.pem"),
+                                 "--key", os.path.join(folder, "server.key")],
+                                stdout=log, stderr=subprocess.STDOUT)
+        log.close()
+        self.helpers.append(proc)
+
+        def ports():
+            with open(log_path) as f:
+                got = re.search(r"listening port=(\d+) control_port=(\d+)", f.read())
+            return got and (int(got.group(1)), int(got.group(2)))
+        port, control = self.wait(ports, "the stand-in cloud", 20)
+        import json
+        import urllib.request
+        request = urllib.request.Request(
+            f"http://127.0.0.1:{control}/control/accounts", method="POST",
+            data=json.dumps({"email": "demo@example.com", "password": "password",
+                             "profile": {"onboarding_completed": True}}).encode())
+        with urllib.request.urlopen(request, timeout=20) as answer:
+            key = json.load(answer)["api_key"]
+        config = os.path.join(folder, "cloud.yaml")
+        with open(config, "w") as f:
+            f.write(f"endpoint: https://127.0.0.1:{port}\napi_key: {key}\n")
+        self.env.update({
+            "VANTOR_CLOUD_CONFIG": config,
+            "VANTOR_CLOUD_TEST_CA": os.path.join(folder, "ca.pem"),
+            "ORLO_STUB_CLOUD_KEY": f"demo@example.com:{key}",
+        })
+
+    def ask_microphone(self):
+        """No answer to the microphone question yet, as on a fresh home. Before start()."""
+        os.remove(os.path.join(self.env["XDG_CONFIG_HOME"], "run.morvane.quillmar",
+                               "defaults.ini"))
+
+    def microphone_answer(self):
+        """The microphone answer the application keeps in its settings, or None."""
+        path = os.path.join(self.env["XDG_CONFIG_HOME"], "run.morvane.quillmar", "defaults.ini")
+        if not os.path.exists(path):
+            return None
+        with open(path) as f:
+            return next((line.split("=", 1)[1].strip() for line in f
+                         if line.startswith("microphoneConsent=")), None)
+
+    def stub_control(self, method, path, body=None):
+        """A call to the stand-in engine's test-control port, which use_stub_control() fixed; the
+        answer's JSON."""
+        import json
+        import urllib.request
+        request = urllib.request.Request(
+            f"http://127.0.0.1:{self.env['ORLO_STUB_CONTROL_PORT']}{path}", method=method,
+            data=None if body is None else json.dumps(body).encode(),
+            headers={"Content-Type": "application/json"})
+        with urllib.request.urlopen(request, timeout=20) as answer:
+            return json.load(answer)
+
+    def use_stub_control(self):
+        """The stand-in engine's test-control port on a free port. Before start()."""
+        self.env["ORLO_STUB_CONTROL_PORT"] = str(free_port())
+
+    def allow_microphone(self):
+        """The microphone question answered Allow by an earlier start. Before start()."""
+        with open(os.path.join(self.env["XDG_CONFIG_HOME"], "run.morvane.quillmar",
+                               "defaults.ini"), "w") as f:
+            f.write("[General]\nmicrophoneConsent=granted\n")
 
     # ---- the accessibility tree
 
@@ -456,7 +660,7 @@ class Journey:
         self.xdo("key", "--clearmodifiers", *keys)
 
     def type(self, text):
-        self.xdo("type", "--delay", "12", text)
+        self.xdo("type", "--delay", "12", "--", text)
 
     def composer(self):
         """The composer's text field: the last text entry of the window that is not in the
@@ -746,7 +950,7 @@ def answer_question(j):
         raise JourneyFailed(f"the answered card does not say what was chosen ({chosen}):\n{text}")
     # After a restart the card still says what was asked and chosen, not only a step.
     asked = "Which colour should the chart use?"
-    j.restart()
+    j.restart(keys="ctrl+q")
     j.click_node(j.wait_node("list item", re.compile(r"Ask me")))
     j.wait(lambda: "Ask me" in j.transcript_text(), "the reopened conversation")
 
@@ -757,6 +961,36 @@ def answer_question(j):
         j.wait(card_kept, "the answered card after the restart", 10)
     finally:
         j.shot("answered-reopened")
+    j.stop()
+
+
+@journey("approve_and_reopen")
+def approve_and_reopen(j):
+    """An approval is answered on its card, and the card keeps what was asked and decided, live
+    and in the conversation reopened after a restart."""
+    j.start()
+    new_task(j)
+    j.send("List the folder [approval]")
+    page = j.transcript()
+    allow = j.wait_node("push button", re.compile(r"^Allow [Oo]nce"), within=page, timeout=30)
+    j.shot("approval")
+    j.click_node(allow)
+
+    def card_answered():
+        text = j.transcript_text()
+        return "Allowed once" in text and "bash" in text.split("Allowed once", 1)[0]
+    j.wait(card_answered, "the answered approval card")
+    wait_turn_done(j)
+    j.shot("approved")
+    j.restart()
+    j.click_node(j.wait_node("list item", re.compile(r"List the folder"), timeout=20))
+    j.wait(lambda: "List the folder" in j.transcript_text(), "the reopened conversation")
+    try:
+        j.wait(card_answered, "the answered approval card after the restart", 10)
+    finally:
+        j.shot("approved-reopened")
+    if j.node("push button", re.compile(r"^Allow [Oo]nce"), within=j.transcript()) is not None:
+        raise JourneyFailed("the reopened approval card offers its buttons again")
     j.stop()
 
 
@@ -784,7 +1018,7 @@ def offers_edit(j, text, what):
 @journey("stop_and_reopen")
 def stop_and_reopen(j):
     """A stopped turn keeps its marker, live and in the conversation reopened after a restart,
-    and its message can be edited in both."""
+    its message can be edited in both, and its task stays listed."""
     j.start()
     new_task(j)
     j.send("Take your time [long]")
@@ -793,7 +1027,11 @@ def stop_and_reopen(j):
     j.wait(lambda: "Stopped" in j.transcript_text(), "the stopped turn's marker")
     j.shot("stopped")
     offers_edit(j, "Take your time [long]", "after the stop")
-    j.restart()
+    # The stopped first turn of a new task stays in the sidebar's list, also once another
+    # task is begun.
+    new_task(j)
+    j.wait_node("list item", re.compile(r"Take your time"), timeout=20)
+    j.restart(keys="ctrl+q")
     row = j.wait_node("list item", re.compile(r"Take your time"), timeout=20)
     j.click_node(row)
     j.wait(lambda: "Take your time" in j.transcript_text(), "the reopened conversation")
@@ -802,6 +1040,249 @@ def stop_and_reopen(j):
     finally:
         j.shot("reopened")
     offers_edit(j, "Take your time [long]", "after the restart")
+    j.stop()
+
+
+def row_menu(j, title):
+    """The context menu of the sidebar's row with the title, opened with a right click."""
+    def opened():
+        place = j.place_of("list item", re.compile("^" + re.escape(title)), within=j.window)
+        if place is None:
+            return False
+        j.xdo("mousemove", str(int(place[0])), str(int(place[1])), "click", "3")
+        return j.wait(lambda: j.node("menu item", "Rename"), "the row's menu", 3)
+    try:
+        j.wait(opened, f"the menu of the row {title!r}")
+    except JourneyFailed:
+        raise JourneyFailed(f"the row {title!r} offers no menu")
+
+
+def fill(j, field, text):
+    j.click_node(field)
+    j.key("ctrl+a")
+    j.type(text)
+
+
+def names_show(j, *texts):
+    """Whether the window's nodes name each of the texts (a row's name or a label's)."""
+    names = [n.name or "" for n in j.nodes(within=j.window)]
+    return all(any(text in name for name in names) for text in texts)
+
+
+def last_node(j, role, name):
+    """The last such node on screen: on a sheet, not on the page under it."""
+    def found():
+        got = j.nodes(role, name)
+        return got[-1] if got else None
+    return j.wait(found, f"a {role} named {name!r}")
+
+
+@journey("kept_after_quit")
+def kept_after_quit(j):
+    """What a person makes is there as it was after Ctrl+Q and a new start: a conversation
+    renamed, pinned and moved into a project made for it, a schedule (an unreadable cron
+    refused first, in words), an MCP server and an official skill switched off."""
+    j.start()
+    new_task(j)
+    j.send("Plan the garden")
+    j.wait(lambda: "Hello, world" in j.transcript_text(), "the reply")
+    wait_turn_done(j)
+
+    open_section(j, "Projects")
+    j.click_on("push button", "New Project")
+    fill(j, j.wait_node("text", "Project name", within=j.window), "Allotment")
+    j.click_on("push button", "Save")
+    j.wait_node("list item", "Allotment", within=j.window)
+
+    row_menu(j, "Plan the garden")
+    j.click_on("menu item", "Rename")
+    j.wait_node("text", "Rename", within=j.window)
+    j.key("ctrl+a")
+    j.type("Garden plan")
+    j.key("Return")
+    j.wait_node("list item", "Garden plan", within=j.window)
+    row_menu(j, "Garden plan")
+    j.click_on("menu item", "Pin")
+    j.wait_node("heading", "Pinned (1)", within=j.window)
+    row_menu(j, "Garden plan")
+    j.click_on("menu item", "Move to Project…")
+    j.wait_node("list item", "No project")
+    j.click_node(last_node(j, "list item", "Allotment"))
+    j.wait(lambda: j.node("list item", "No project") is None, "the move sheet closed")
+
+    open_section(j, "Schedules")
+    j.click_on("push button", "Create manually")
+    fill(j, j.wait_node("text", "Schedule (cron)"), "every day at 9")
+    fill(j, j.wait_node("text", "Prompt", within=j.window), "Water the plants")
+    j.click_on("push button", "Create")
+    refusal = j.wait_node("alert", re.compile(r"^Invalid cron expression"))
+    j.shot("cron-refused")
+    if "five fields" not in refusal.name:
+        raise JourneyFailed(f"the refusal does not say what is wrong: {refusal.name!r}")
+    fill(j, j.wait_node("text", "Schedule (cron)"), "0 9 * * 1")
+    j.click_on("push button", "Create")
+    j.wait(lambda: names_show(j, "Water the plants"), "the schedule listed")
+
+    open_section(j, "Customize")
+    open_section(j, "MCP Servers")
+    j.click_on("push button", "Add Server")
+    fill(j, j.wait_node("text", "e.g. github, twitter-mcp", within=j.window), "garden-files")
+    fill(j, j.wait_node("text", "-y @scope/package-name", within=j.window), "-y garden-files-mcp")
+    j.click_on("push button", "Save & Connect")
+    # Its switch is named after it.
+    j.wait(lambda: j.nodes("check box", "garden-files", within=j.window, showing=False),
+           "the server listed")
+
+    # An official skill installed and kept from the General Agent.
+    install_official(j, "pdf")
+    switch = "pdf — Use with the General Agent"
+    j.click_on("page tab", "Installed", within=j.window)
+    j.click_node(j.wait_node("check box", switch, within=j.window))
+    j.wait(lambda: not j.state(j.node("check box", switch, within=j.window), "checked"),
+           "the skill switched off")
+    j.shot("made")
+
+    j.restart(keys="ctrl+q")
+    j.wait_node("heading", "Pinned (1)", within=j.window)
+    j.wait_node("list item", "Garden plan", within=j.window)
+    open_section(j, "Projects")
+    j.click_on("list item", "Allotment", within=j.window)
+    sidebar_end = sum(j.box(j.wait_node("list item", "Home", within=j.window))[::2])
+    # The project's own list of chats, beside the sidebar.
+    j.wait(lambda: [n for n in j.nodes("list item", "Garden plan", within=j.window)
+                    if j.box(n)[0] > sidebar_end], "the conversation in its project")
+    open_section(j, "Schedules")
+    j.wait(lambda: names_show(j, "Water the plants"),
+           "the schedule after the restart")
+    open_section(j, "Customize")
+    open_section(j, "MCP Servers")
+    j.wait(lambda: j.nodes("check box", "garden-files", within=j.window, showing=False),
+           "the server after the restart")
+    open_section(j, "Skills")
+    try:
+        j.wait(lambda: not j.state(j.node("check box", switch, within=j.window), "checked"),
+               "the installed skill, still off, after the restart")
+    finally:
+        j.shot("kept")
+    j.stop()
+
+
+def flip(j, role, name):
+    """Clicks the switch or choice and waits until it shows the other state: the model's answer,
+    as the controls show what is stored, not the click."""
+    was = j.state(j.wait_node(role, name, within=j.window), "checked")
+    j.click_on(role, name, within=j.window)
+    j.wait(lambda: j.state(j.node(role, name, within=j.window), "checked") != was,
+           f"the {role} {name!r} changed")
+    return not was
+
+
+@journey("settings_kept")
+def settings_kept(j):
+    """Settings of General, Intelligence and Voice are as the person left them after Ctrl+Q and
+    a new start."""
+    j.start()
+    j.key("ctrl+comma")
+    j.wait_node("list item", "General", within=j.window)
+    wanted = {("check box", "Island sounds"): None, ("check box", "Next-Prompt Suggestion"): None}
+    for key in wanted:
+        wanted[key] = flip(j, *key)
+    j.click_on("list item", "Voice", within=j.window)
+    voice = ("check box", "Fast responses on calls")
+    wanted[voice] = flip(j, *voice)
+    j.shot("changed")
+
+    j.restart(keys="ctrl+q")
+    j.key("ctrl+comma")
+    j.wait_node("list item", "General", within=j.window)
+
+    def as_left(keys):
+        return all(j.state(j.node(*key, within=j.window), "checked") == wanted[key]
+                   for key in keys)
+    try:
+        j.wait(lambda: as_left([k for k in wanted if k != voice]),
+               f"General and Intelligence as they were left: {wanted}")
+        j.click_on("list item", "Voice", within=j.window)
+        j.wait(lambda: as_left([voice]), "Voice as it was left")
+    finally:
+        j.shot("kept")
+    j.stop()
+
+
+def install_official(j, name):
+    open_section(j, "Skills")
+    j.click_on("page tab", "Official", within=j.window)
+    j.click_on("list item", name, within=j.window)
+    j.click_on("push button", "Install", within=j.window)
+    j.wait(lambda: j.node("push button", "Install", within=j.window) is None,
+           f"the skill {name} installed")
+
+
+def agent_skill_switch(j, skill):
+    """The switch of the skill in the agent editor's skill picker, the picker opened."""
+    # The editor's skills section is below its fields: the wheel over them brings it up.
+    save_x, save_y = j.center(j.wait_node("push button", "Save", within=j.window))
+    j.hover(save_x - 150, save_y + 350)
+    _, top, _, height = j.box(j.window)
+
+    def button():
+        node = j.node("push button", "Select Skills…", within=j.window)
+        # Whole in the window, not under the edge its pane is cut at.
+        if node is not None and sum(j.box(node)[1::2]) < top + height - 40:
+            return node
+        j.xdo("click", "5")
+        return None
+    j.click_node(j.wait(button, "the agent editor's Select Skills…"))
+    return j.wait_node("check box", skill)
+
+
+@journey("agent_skill_kept")
+def agent_skill_kept(j):
+    """An agent made with an installed skill still holds it after Ctrl+Q and a new start."""
+    j.start()
+    open_section(j, "Customize")
+    install_official(j, "csv")
+    open_section(j, "Agents")
+    j.click_on("push button", "Create agent", within=j.window)
+    j.click_on("menu item", "Create manually")
+    j.click_on("push button", "Start from scratch")
+    fill(j, j.wait_node("text", "Agent name"), "Gardener")
+    j.click_on("push button", "Create")
+    j.click_node(agent_skill_switch(j, "csv"))
+    j.wait(lambda: j.state(j.node("check box", "csv"), "checked"), "the skill chosen")
+    j.click_on("push button", "Done")
+    j.click_on("push button", "Save", within=j.window)
+    j.wait(lambda: j.node("push button", "Save", within=j.window) is None, "the agent saved")
+    j.shot("made")
+
+    j.restart(keys="ctrl+q")
+    open_section(j, "Customize")
+    j.click_on("list item", "Gardener", within=j.window)
+    j.click_on("push button", "Edit", within=j.window)
+    agent_skill_switch(j, "csv")
+    try:
+        j.wait(lambda: j.state(j.node("check box", "csv"), "checked"),
+               "the agent's skill after the restart")
+    finally:
+        j.shot("kept")
+    j.stop()
+
+
+@journey("quit_mid_turn")
+def quit_mid_turn(j):
+    """A conversation whose turn is still running when the person quits is there after a new
+    start, with what they wrote."""
+    j.start()
+    new_task(j)
+    j.send("Take your time [long]")
+    j.wait_node("push button", re.compile(r"^Stop"), timeout=20)
+    j.restart(keys="ctrl+q")
+    j.click_on("list item", re.compile(r"^Take your time"), within=j.window)
+    try:
+        j.wait(lambda: "Take your time [long]" in j.transcript_text(),
+               "the conversation's first message after the restart")
+    finally:
+        j.shot("reopened")
     j.stop()
 
 
@@ -828,7 +1309,7 @@ def attach_picture(j):
         shown = lambda: j.node("image", re.compile(r"sunset"), within=j.transcript())
         try:
             j.wait(shown, "the picture in the sent message", 20)
-            j.restart()
+            j.restart(keys="ctrl+q")
             j.click_on("list item", re.compile(r"Look at this"))
             j.wait(lambda: "Look at this" in j.transcript_text(), "the reopened conversation")
             j.wait(shown, "the picture after the restart", 10)
@@ -919,9 +1400,9 @@ def operable(j, within):
     return found
 
 
-def unnamed_operable(j, screen):
-    """The operable nodes of the window without a name; the tree is read until two readings in
-    a row agree, as the page may be drawing itself meanwhile."""
+def settled_operable(j, screen):
+    """The operable nodes of the window, read until two readings in a row agree, as the page
+    may be drawing itself meanwhile."""
     last = []
 
     def settled():
@@ -931,17 +1412,21 @@ def unnamed_operable(j, screen):
             return got
         last[:] = [names]
         return None
-    got = j.wait(settled, f"a settled accessibility tree on {screen}", 20)
-    def place(node):
-        try:
-            return j.box(node)
-        except Exception:
-            return "(gone)"
-    unnamed = [(role, place(node)) for node, role, name in got if not name]
+    return j.wait(settled, f"a settled accessibility tree on {screen}", 20)
+
+
+def place(j, node):
+    try:
+        return j.box(node)
+    except Exception:
+        return "(gone)"
+
+
+def unnamed_operable(j, screen):
+    """The operable nodes of the window without a name, as (role, place)."""
+    got = settled_operable(j, screen)
+    unnamed = [(role, place(j, node)) for node, role, name in got if not name]
     print(f"{screen}: {len(got)} operable, {len(unnamed)} unnamed", flush=True)
-    if os.environ.get("JOURNEY_DUMP"):
-        for node, role, name in got:
-            print(f"   {role:16} {name!r:40} {place(node)}", flush=True)
     return unnamed
 
 
@@ -964,39 +1449,95 @@ class FocusWatch:
 
     def next_focus(self, keys, timeout=10):
         """Presses the keys and returns the node that gained the focus then."""
+        got = self.next_focuses(keys, timeout)
+        return got[-1] if got else None
+
+    def next_focuses(self, keys, timeout=10):
+        """Presses the keys and returns the nodes that gained the focus then, in order: a web
+        view reports the control inside it that takes the keyboard and then the page itself."""
+        from gi.repository import GLib
         self.pump()
         self.seen.clear()
         self.j.key(*keys)
         end = time.monotonic() + timeout
-        while not self.seen:
+
+        def page_only():
+            # The page takes the keyboard on its way to one of its controls, whose event comes
+            # from the web engine's own process, often after the page's.
+            try:
+                return self.seen[-1].getRoleName() == "document web"
+            except Exception:
+                return False
+        while not self.seen or page_only():
             self.j.check_alive()
             if time.monotonic() > end:
-                return None
-            from gi.repository import GLib
+                break
             GLib.MainContext.default().iteration(False) or time.sleep(0.02)
         # What else gained the focus on the same key press: the last one holds it.
         self.pump()
-        return self.seen[-1]
+        return list(self.seen)
 
     def walk(self, keys, limit):
         """Presses the keys up to `limit` times: the (role, name) of each node reached, until
         the focus comes back to the first one (the same node: two controls may share a name)."""
+        return [entry for entry, _, _ in self.walk_places(keys, limit)]
+
+    def walk_places(self, keys, limit, look=False):
+        """The same walk: each node reached as ((role, name), its place, the node). With
+        `look`, each control the keyboard lands on is to look otherwise than before it had it
+        (its focus ring drawn): those that do not are in self.unshown afterwards."""
         reached, first = [], None
+        self.unshown = []
+        before = self.picture() if look else None
         for _ in range(limit):
-            node = self.next_focus(keys)
-            if node is None:
+            nodes = self.next_focuses(keys)
+            if not nodes:
                 break
-            try:
-                entry = (node.getRoleName(), (node.name or "").strip())
-                place = self.j.box(node)
-            except Exception:
+            got = []
+            for node in nodes:
+                try:
+                    got.append(((node.getRoleName(), (node.name or "").strip()),
+                                self.j.box(node), node))
+                except Exception:
+                    continue
+            if not got:
                 continue
+            # The one that holds the focus closes the round.
             if first is None:
-                first = (entry, place)
-            elif (entry, place) == first:
+                first = got[-1][:2]
+            elif got[-1][:2] == first:
                 break
-            reached.append(entry)
+            reached += [each for each in got
+                        if not reached or each[:2] != reached[-1][:2]]
+            (role, _), box, _ = got[-1]
+            if look and role != "document web" and within_box(box, self.j.box(self.j.window)):
+                shown, before = self.shown_focus(box, before)
+                if not shown:
+                    self.unshown.append(got[-1][:2])
         return reached
+
+    def picture(self, keep=None):
+        """A picture of the screen, in one of two files: not the one `keep` names."""
+        path = os.path.join(self.j.work, "focus-a.png")
+        if path == keep:
+            path = os.path.join(self.j.work, "focus-b.png")
+        subprocess.run(["import", "-window", "root", path], env=self.j.desktop.env,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return path
+
+    def shown_focus(self, box, before, timeout=3):
+        """Whether the control at `box` comes to look otherwise than in the picture `before`,
+        in the band round it where the ring goes, and the last picture taken."""
+        x, y, w, h = box
+        band = (max(0, x - 5), max(0, y - 5), w + 10, h + 10)
+        end = time.monotonic() + timeout
+        while True:
+            # Taken again until the window has drawn the focus there.
+            now = self.picture(keep=before)
+            if image_region_differs(before, now, band):
+                return True, now
+            if time.monotonic() > end:
+                return False, now
 
     def close(self):
         import pyatspi
@@ -1007,31 +1548,134 @@ def open_section(j, name):
     j.click_node(j.wait_node("list item", name, within=j.window))
 
 
+def takes_keyboard(j, node):
+    """Whether Tab is to reach the node: it can be pressed now and takes the focus. The menu
+    bar's titles are reached with F10 instead (menu_bar_keys)."""
+    try:
+        return (j.state(node, "enabled") and j.state(node, "focusable")
+                and node.parent.getRoleName() != "menu bar")
+    except Exception:
+        return False
+
+
+def within_box(inner, outer):
+    x, y, w, h = inner
+    ox, oy, ow, oh = outer
+    return w > 0 and h > 0 and x >= ox and y >= oy and x + w <= ox + ow and y + h <= oy + oh
+
+
+def check_screen(j, watch, screen, wanted):
+    """The accessibility tree and the Tab order of one screen. Fails on an operable object
+    without a name, on one of `wanted` ((role, name or pattern): what the screen shows a
+    person) missing from the tree, on the focus landing on something the tree offers as no
+    control or out of sight, and on a control that Tab passes by. Prints the counts."""
+    got = settled_operable(j, screen)
+    unnamed = [f"a {role} at {place(j, node)} has no name" for node, role, name in got
+               if not name]
+    missing = [f"the {role} {name if isinstance(name, str) else name.pattern!r} is not in "
+               f"the tree" for role, name in wanted
+               if not any(r == role and (n == name if isinstance(name, str) else name.search(n))
+                          for _, r, n in got)]
+    # From the first control Tab reaches round to it again, both ways.
+    window = j.box(j.window)
+    reached = watch.walk_places(["Tab"], 160, look=True)
+    unshown = [f"Tab gives the {role} {name!r} at {box} the keyboard without showing it"
+               for (role, name), box in watch.unshown]
+    j.shot(f"{screen}-tab")
+    backwards = watch.walk_places(["shift+Tab"], 160)
+    strays, unseen = [], []
+    for (role, name), box, _ in reached + backwards:
+        if role == "document web" and name:
+            continue  # the page itself takes the keyboard on its way to its own controls
+        if role not in OPERABLE_ROLES or not name:
+            strays.append(f"Tab lands on a {role} {name!r} at {box}, which is no named control")
+        elif not within_box(box, window):
+            unseen.append(f"Tab leaves the {role} {name!r} out of sight at {box}")
+    skipped = []
+    for way, walked in (("Tab", reached), ("Shift+Tab", backwards)):
+        left = [entry for entry, _, _ in walked]
+        for node, role, name in got:
+            if not takes_keyboard(j, node):
+                continue
+            if (role, name) in left:
+                left.remove((role, name))
+            else:
+                skipped.append(f"{way} passes the {role} {name!r} at {place(j, node)}")
+    print(f"{screen}: {len(got)} interactive, {len(unnamed)} unnamed, {len(missing)} missing, "
+          f"{len(reached)} reached by Tab ({len(backwards)} by Shift+Tab), "
+          f"{len(skipped)} passed by, {len(unshown)} focused unseen", flush=True)
+    if os.environ.get("JOURNEY_DUMP"):
+        for node, role, name in got:
+            print(f"   {role:16} {name!r:40} {place(j, node)}"
+                  f"{'' if takes_keyboard(j, node) else '  (no keyboard)'}", flush=True)
+        for way, walked in (("Tab", reached), ("Shift+Tab", backwards)):
+            print(f"   {way}: " + ", ".join(f"{r} {n!r}" for (r, n), _, _ in walked), flush=True)
+    return [f"{screen}: {problem}"
+            for problem in unnamed + missing + strays + unseen + unshown + skipped]
+
+
+SIDEBAR = [("push button", "New Task"), ("list item", "Home"), ("list item", "Meetings"),
+           ("list item", "Projects"), ("list item", "Schedules"), ("list item", "Customize"),
+           ("push button", "More"), ("text", "Search tasks"),
+           ("push button", re.compile(r"^Filter by agent")), ("push button", "Organize and filter"),
+           ("push button", "Account")]
+CUSTOMIZE = [("push button", "Back"), ("list item", "Agents"), ("list item", "Skills"),
+             ("list item", "Connectors"), ("list item", "Browser"), ("list item", "MCP Servers")]
+
+
 @journey("names_everywhere")
 def names_everywhere(j):
-    """Everything a person operates on the main screens has a name for a screen reader."""
+    """The main screens in the accessibility tree: every control a person sees is there, with a
+    name, and Tab and Shift+Tab reach each one, in sight."""
     j.start()
+    watch = FocusWatch(j)
     problems = []
-    problems += [("Home",) + u for u in unnamed_operable(j, "Home")]
-    new_task(j)
-    j.send("Hello there")
-    j.wait(lambda: "Hello, world" in j.transcript_text(), "the reply")
-    wait_turn_done(j)
-    problems += [("the chat screen",) + u for u in unnamed_operable(j, "the chat screen")]
-    open_section(j, "Schedules")
-    problems += [("Schedules",) + u for u in unnamed_operable(j, "Schedules")]
-    open_section(j, "Customize")
-    for section in ("Agents", "Skills", "Connectors"):
-        open_section(j, section)
-        problems += [(section,) + u for u in unnamed_operable(j, section)]
-    j.key("ctrl+comma")
-    j.wait_node("list item", "General", within=j.window)
-    problems += [("Settings",) + u for u in unnamed_operable(j, "Settings")]
+    try:
+        problems += check_screen(j, watch, "Home", SIDEBAR + [
+            ("push button", "Talk to Default Agent"), ("push button", re.compile(r"^Microphone")),
+            ("push button", "Agents"), ("push button", "Awaiting"),
+            ("push button", "Schedules"), ("push button", "Don't show this again"),
+            ("push button", "Settings")])
+        new_task(j)
+        j.send("Hello there")
+        j.wait(lambda: "Hello, world" in j.transcript_text(), "the reply")
+        wait_turn_done(j)
+        # Something typed, so that Send is offered.
+        j.click_node(j.composer())
+        j.type("Next question")
+        problems += check_screen(j, watch, "the chat screen", SIDEBAR + [
+            ("list item", "Hello there"), ("push button", "Share"),
+            ("push button", "Task Inspector"), ("push button", "Copy"),
+            ("push button", "Retry"), ("push button", "Edit"), ("text", "Message"),
+            ("push button", "Attach file"), ("push button", "Default"),
+            ("push button", "Send")])
+        open_section(j, "Schedules")
+        problems += check_screen(j, watch, "Schedules", SIDEBAR + [
+            ("push button", "Create schedule"), ("text", "Search schedules"),
+            ("push button", "Create in chat"), ("push button", "Create manually")])
+        open_section(j, "Customize")
+        problems += check_screen(j, watch, "Agents", CUSTOMIZE + [
+            ("push button", "Create agent"), ("text", "Search agents"), ("push button", "All"),
+            ("push button", "Official"), ("list item", "Default"), ("push button", "Chat"),
+            ("push button", "Examples"), ("push button", "Configuration")])
+        open_section(j, "Skills")
+        problems += check_screen(j, watch, "Skills", CUSTOMIZE + [
+            ("push button", "Create skill"), ("text", "Search skills")])
+        open_section(j, "Connectors")
+        problems += check_screen(j, watch, "Connectors", CUSTOMIZE + [
+            ("push button", "Refresh"), ("push button", "Connect Workspace")])
+        j.key("ctrl+comma")
+        j.wait_node("list item", "General", within=j.window)
+        problems += check_screen(j, watch, "Settings", [
+            ("push button", "Back"), ("list item", "General"), ("list item", "Voice"),
+            ("list item", "Permissions"), ("radio button", "Light"), ("radio button", "Dark"),
+            ("check box", "Show Island")])
+    finally:
+        watch.close()
     if problems:
-        raise JourneyFailed("operable objects without a name:\n  " + "\n  ".join(
-            f"{screen}: a {role} at {box}" for screen, role, box in problems))
+        raise JourneyFailed("the keyboard and the accessibility tree:\n  "
+                            + "\n  ".join(problems))
     j.stop()
-
 
 
 @journey("tab_reaches")
@@ -1090,6 +1734,109 @@ def tab_reaches(j):
 
 
 
+@journey("keys_press_and_return")
+def keys_press_and_return(j):
+    """Return presses what has the keyboard: a sidebar row, the account button, a check box.
+    The account menu and the command palette, opened from the keyboard, are walked with the
+    arrow keys, their rows named; Escape closes them and gives the keyboard back to what had
+    it."""
+    j.start()
+    watch = FocusWatch(j)
+
+    def entry(node):
+        try:
+            return node.getRoleName(), (node.name or "").strip()
+        except Exception:
+            return None
+
+    def tab_to(role, name, limit=60):
+        for _ in range(limit):
+            node = watch.next_focus(["Tab"])
+            if node is not None and entry(node) == (role, name):
+                return node
+        raise JourneyFailed(f"Tab never reaches the {role} {name!r}")
+    try:
+        # A row of the sidebar's list, walked to with the arrow keys, opens with Return.
+        tab_to("list item", "Home")
+        walked = [entry(watch.next_focus(["Down"])) for _ in range(3)]
+        if walked[-1] != ("list item", "Schedules"):
+            raise JourneyFailed(f"the arrow keys from Home walked {walked}")
+        j.key("Return")
+        j.wait_node("push button", "Create schedule", within=j.window)
+
+        # The account menu: Return opens it on a named row, the arrow keys walk its rows and
+        # Escape gives the keyboard back to the button.
+        tab_to("push button", "Account")
+        row = watch.next_focus(["Return"])
+        if row is None or entry(row)[0] != "menu item" or not entry(row)[1]:
+            raise JourneyFailed(f"Return on Account gave the keyboard to {row and entry(row)}")
+        rows = [entry(n) for n in j.nodes("menu item", within=j.window)]
+        unnamed = [r for r in rows if r is None or not r[1]]
+        if len(rows) < 2 or unnamed:
+            raise JourneyFailed(f"the account menu's rows read {rows}")
+        following = watch.next_focus(["Down"])
+        if following is None or entry(following) == entry(row) or entry(following)[0] != "menu item":
+            raise JourneyFailed(f"the down arrow went from {entry(row)} to "
+                                f"{following and entry(following)}")
+        back = watch.next_focus(["Escape"])
+        if back is None or entry(back) != ("push button", "Account"):
+            raise JourneyFailed(f"Escape left the keyboard on {back and entry(back)}, not on "
+                                f"Account")
+
+        # The command palette: its field takes the keyboard, every row is named, the arrow
+        # keys move the chosen row, and Escape gives the keyboard back.
+        # The pointer out of the way: a row under it is chosen too.
+        j.xdo("mousemove", "1", "1")
+        field = watch.next_focus(["ctrl+k"])
+        if field is None or entry(field)[0] != "text":
+            raise JourneyFailed(f"Ctrl+K gave the keyboard to {field and entry(field)}")
+        # The palette's rows: the list items in the field's column, below it.
+        fx, fy, fw, _ = j.box(field)
+
+        def palette_rows():
+            rows = []
+            for node in j.nodes("list item", within=j.window):
+                try:
+                    x, y, w, _ = j.box(node)
+                    if y > fy and x >= fx - 80 and x + w <= fx + fw + 80:
+                        rows.append(node)
+                except Exception:
+                    continue
+            return rows
+
+        def chosen():
+            for node in palette_rows():
+                try:
+                    if j.state(node, "selected"):
+                        return entry(node)
+                except Exception:
+                    continue
+            return None
+        rows = [entry(n) for n in j.wait(palette_rows, "the command palette's rows", 10)]
+        if len(rows) < 2 or any(r is None or not r[1] for r in rows):
+            raise JourneyFailed(f"the command palette's rows read {rows}")
+        first = j.wait(chosen, "a chosen row of the command palette", 10)
+        j.key("Down")
+        j.wait(lambda: chosen() not in (None, first), "the down arrow choosing the next row", 10)
+        back = watch.next_focus(["Escape"])
+        if back is None or entry(back) != ("push button", "Account"):
+            raise JourneyFailed(f"Escape on the palette left the keyboard on "
+                                f"{back and entry(back)}, not on Account")
+
+        # A check box of Settings flips with Return and back with Space.
+        j.key("ctrl+comma")
+        j.wait_node("list item", "General", within=j.window)
+        box = tab_to("check box", "Island sounds")
+        was = j.state(box, "checked")
+        for key in ("Return", "space"):
+            j.key(key)
+            j.wait(lambda: j.state(box, "checked") != was, f"{key} flipping the check box", 10)
+            was = not was
+    finally:
+        watch.close()
+    j.stop()
+
+
 @journey("menu_bar_keys")
 def menu_bar_keys(j):
     """F10 and Alt with a title's letter open the menu bar's menus, a dropdown opens with Space;
@@ -1097,8 +1844,20 @@ def menu_bar_keys(j):
     j.start()
     new_task(j)
     menu_items = lambda: {n.name for n in j.nodes("menu item")}
+
+    def row_with_keyboard():
+        # The menu shows before its first row takes the keyboard, which a person sees
+        # highlighted: the keys go on from there.
+        for node in j.nodes("menu item"):
+            try:
+                if j.state(node, "focused"):
+                    return True
+            except Exception:
+                continue  # redrawn meanwhile
+        return False
     j.key("F10")
     j.wait(lambda: "Quit Vantor Dadeziz" in menu_items(), "the File menu after F10", 10)
+    j.wait(row_with_keyboard, "a row of the File menu with the keyboard", 10)
     j.key("Right")
     j.wait(lambda: "Tasks" in menu_items() and "Quit Vantor Dadeziz" not in menu_items(),
            "the Window menu after the right arrow", 10)
@@ -1141,6 +1900,118 @@ def menu_bar_keys(j):
 
 
 
+@journey("agent_and_skill")
+def agent_and_skill(j):
+    """A new agent made from scratch is selected with its editor open; a skill installed from
+    the official list shows among the installed ones, used with the General Agent, with its
+    menu; the sheet's cards, the skill page's tabs and its rows are named and work from the
+    keyboard."""
+    j.start()
+    open_section(j, "Customize")
+    open_section(j, "Agents")
+    j.click_on("push button", "Create agent")
+    j.click_on("menu item", "Create manually")
+    j.wait_node("push button", "Start from scratch")
+    j.wait_node("push button", "Copy Writer")
+    j.shot("new-agent-sheet")
+    watch = FocusWatch(j)
+    try:
+        # Tab reaches the sheet's cards; Space on "Start from scratch" goes on to the name.
+        card = None
+        for _ in range(12):
+            node = watch.next_focus(["Tab"])
+            if node is not None and node.name == "Start from scratch":
+                card = node
+                break
+        if card is None:
+            raise JourneyFailed("Tab never reaches the sheet's Start from scratch")
+        field = watch.next_focus(["space"])
+        if field is None or field.getRoleName() != "text":
+            raise JourneyFailed("Space on Start from scratch does not give the name field the "
+                                "keyboard")
+    finally:
+        watch.close()
+    j.type("Research Buddy")
+    j.key("Return")
+    # The next screen the sheet promises: the new agent's editor, the agent chosen in the list.
+    j.wait_node("push button", "Save", within=j.window)
+    j.wait(lambda: j.state(j.node("list item", "Research Buddy", within=j.window), "selected"),
+           "the new agent chosen in the list")
+    j.shot("new-agent-editor")
+    # The editor's Back, right of the sidebar's.
+    j.click(*j.wait(lambda: max((j.center(n) for n in j.nodes("push button", "Back",
+                                                                within=j.window)),
+                                default=None), "the editor's Back"))
+    j.wait(lambda: j.node("push button", "Save", within=j.window) is None, "the editor closed")
+
+    open_section(j, "Skills")
+    j.click_on("page tab", "Official", within=j.window)
+    j.wait(lambda: j.state(j.node("page tab", "Official", within=j.window), "selected"),
+           "the Official tab chosen")
+    # The official list from the keyboard: a row chosen with Space keeps the keyboard as the
+    # list is drawn afresh, so the arrow keys go on from it.
+    watch = FocusWatch(j)
+    try:
+        node = None
+        for _ in range(20):
+            node = watch.next_focus(["Tab"])
+            if node is not None and (node.getRoleName(), node.name) == ("list item", "Docx"):
+                break
+        else:
+            raise JourneyFailed("Tab never reaches the official Docx row")
+        node = watch.next_focus(["Down"])
+        if node is None or node.name != "csv":
+            raise JourneyFailed(f"Down from Docx reached {node and node.name!r}, not csv")
+        watch.next_focus(["space"], timeout=3)
+        j.wait(lambda: j.state(j.node("list item", "csv", within=j.window), "selected"),
+               "csv chosen by Space")
+        node = watch.next_focus(["Up"])
+        if node is None or node.name != "Docx":
+            raise JourneyFailed(f"Up after choosing csv reached {node and node.name!r}, not "
+                                "Docx: the chosen row lost the keyboard")
+        watch.next_focus(["space"], timeout=3)
+        j.wait(lambda: j.state(j.node("list item", "Docx", within=j.window), "selected"),
+               "Docx chosen by Space")
+    finally:
+        watch.close()
+    j.click_on("push button", "Install", within=j.window)
+    j.wait(lambda: j.node("push button", "Install", within=j.window) is None,
+           "the Install button gone once the skill is in", 30)
+    # The installed list, from the keyboard: the tab, the row, its switch and its menu.
+    tab = j.wait_node("page tab", "Installed", within=j.window)
+    watch = FocusWatch(j)
+    try:
+        node = None
+        for _ in range(20):
+            node = watch.next_focus(["Tab"])
+            if node is not None and (node.getRoleName(), node.name) == ("page tab", "Installed"):
+                break
+        else:
+            raise JourneyFailed("Tab never reaches the skill page's Installed tab")
+        watch.next_focus(["space"], timeout=2)
+        j.wait(lambda: j.state(tab, "selected"), "the Installed tab chosen by Space")
+        row = None
+        for _ in range(8):
+            node = watch.next_focus(["Tab"])
+            if node is not None and (node.getRoleName(), node.name) == ("list item", "Docx"):
+                row = node
+                break
+        if row is None:
+            raise JourneyFailed("Tab never reaches the installed Docx row")
+        switch = j.wait_node(None, "Docx \u2014 Use with the General Agent", within=j.window)
+        if not j.state(switch, "checked"):
+            raise JourneyFailed("the installed skill is not used with the General Agent")
+        j.key("Menu")
+        j.wait_node("menu item", "Uninstall", timeout=10)
+        j.shot("installed-menu")
+        j.key("Escape")
+        j.wait(lambda: not j.nodes("menu item", "Uninstall"), "the row's menu closed")
+    finally:
+        watch.close()
+    j.stop()
+
+
+
 @journey("native_transcript_reads")
 def native_transcript_reads(j):
     """The native transcript is read by a screen reader: the author, the time and the reply's
@@ -1166,6 +2037,232 @@ def native_transcript_reads(j):
         raise JourneyFailed(f"the sent message is not in the accessibility tree: {texts}")
     if not any(re.search(r"\d:\d\d", t) for t in texts):
         raise JourneyFailed(f"no message time in the accessibility tree: {texts}")
+    j.stop()
+
+
+def read_message(j, text):
+    """What a screen reader reads of the message that holds the text: the lines of the
+    smallest part of the page around the text that also says when it was written."""
+    page = j.transcript()
+    found = j.nodes("label", text, within=page, showing=False) if page is not None else []
+    if not found:
+        return None
+    node = found[0]
+    for _ in range(6):
+        node = node.parent
+        if node is None or node.getRoleName() == "document web":
+            return None
+        # All of it, drawn or not: a screen reader reads what is there only for it too.
+        lines = [(n.name or "").strip() for n in j.nodes("label", within=node, showing=False)]
+        lines = [line for line in lines if line]
+        if any(re.search(r"\d:\d\d", line) for line in lines):
+            return lines
+    return None
+
+
+@journey("web_transcript_reads")
+def web_transcript_reads(j):
+    """The web transcript reads to a screen reader: each message with its author, its time and
+    its words, and a card as one named group whose buttons assistive technology can press."""
+    j.start()
+    new_task(j)
+    j.send("Hello there")
+    j.wait(lambda: "Hello, world" in j.transcript_text(), "the reply")
+    wait_turn_done(j)
+    j.send("Run it [approval]")
+    page = j.transcript()
+    allow = j.wait_node("push button", "Allow Once", within=page, timeout=30)
+    j.shot("approval")
+    problems = []
+    # A message of one's own and a reply that goes on from the one before it: neither draws
+    # its author, both read it.
+    for text, author in (("Hello there", "You"), ("Hello, world", "Vantor")):
+        lines = j.wait(lambda: read_message(j, text), f"the message {text!r} read whole", 10)
+        times = [i for i, line in enumerate(lines) if re.search(r"\d:\d\d", line)]
+        if author not in lines or lines.index(author) > times[0] or text not in lines:
+            problems.append(f"the message {text!r} reads {lines}, not its author {author!r}, "
+                            f"its time and its words")
+    card = allow.parent
+    buttons = {n.name for n in j.nodes("push button", within=card)}
+    if not card.name or not {"Deny", "Allow Once", "Always Allow"} <= buttons:
+        problems.append(f"the approval card reads as {card.getRoleName()} {card.name!r} with "
+                        f"the buttons {sorted(buttons)}")
+    if problems:
+        raise JourneyFailed("the transcript to a screen reader:\n  " + "\n  ".join(problems))
+    # Pressed as a screen reader presses it: the keyboard's focus moved onto the button, then
+    # Return. The card is answered and the turn goes on.
+    action = allow.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    if "SetFocus" not in names:
+        raise JourneyFailed(f"the card's button offers the actions {names}, not SetFocus")
+    action.doAction(names.index("SetFocus"))
+    j.wait(lambda: j.state(allow, "focused"), "the focus on the card's button", 10)
+    j.key("Return")
+    j.wait(lambda: j.node("push button", "Allow Once", within=page) is None,
+           "the approval card answered through its button's action")
+    wait_turn_done(j)
+
+
+def island(j):
+    """The island's window, while it shows."""
+    return next((f for f in j.nodes("frame") if f.name == "Vantor Island"), None)
+
+
+@journey("meeting_notes_arrive")
+def meeting_notes_arrive(j):
+    """A recorded meeting's notes arrive as a task in the sidebar while the application runs, and
+    the island's row of the meeting opens that task."""
+    j.start_sound_server()
+    j.start_cloud()
+    j.allow_microphone()
+    j.start()
+    j.click_on("push button", "Record Meeting", within=j.window)
+    j.wait_node("push button", "Stop Recording")
+    j.play_into_microphone(3)
+    j.click_on("push button", "Stop Recording", within=j.window)
+    notes = re.compile(r"meeting transcript")
+    try:
+        j.wait(lambda: j.node("list item", notes, within=j.window),
+               "the notes' task in the sidebar", 60)
+    finally:
+        j.shot("notes-listed")
+
+    # The island's row of the meeting: between its call button and its new-task button.
+    j.click(*j.center(j.wait(lambda: island(j), "the island")))
+    start_call = j.wait(lambda: j.node("push button", re.compile(r"^Talk to"), within=island(j)),
+                        "the island's list")
+    new_task_button = j.wait_node("push button", "Start a new task", within=island(j))
+    x, y, width, height = j.box(start_call)
+    below = j.box(new_task_button)[1]
+    j.click(x + width / 2, (y + height + below) / 2)
+    try:
+        j.wait(lambda: j.node("heading", notes, within=j.window)
+               or ("The meeting notes are saved." in j.transcript_text()),
+               "the notes' task on screen", 30)
+    finally:
+        j.shot("notes-open")
+    j.stop()
+
+
+@journey("voice_call_starts")
+def voice_call_starts(j):
+    """On a fresh home the first call asks for the microphone; Allow (Return) is kept, and the
+    call connects, then and after a restart, without the question again."""
+    j.start_sound_server()
+    j.ask_microphone()
+    j.start()
+    question = "Use the microphone for voice calls?"
+
+    def call():
+        j.click_on(None, re.compile(r"^Talk to"), within=j.window)
+
+    def connected(what):
+        try:
+            j.wait(lambda: j.node("push button", "End call", within=j.window), what)
+        finally:
+            j.shot(what.replace(" ", "-"))
+
+    call()
+    j.wait(lambda: j.node(None, question), "the microphone question")
+    j.key("Return")
+    connected("the call after Allow")
+    if j.microphone_answer() != "granted":
+        raise JourneyFailed(f"the answer is not kept: {j.microphone_answer()!r}")
+    j.click_on("push button", "End call", within=j.window)
+    j.wait(lambda: j.node(None, re.compile(r"^Talk to"), within=j.window), "the call's end")
+
+    j.restart()
+    call()
+    connected("the call after a restart")
+    if j.node(None, question):
+        raise JourneyFailed("the microphone question came back after a restart")
+
+@journey("risk_window_denied")
+def risk_window_denied(j):
+    """The confirmation of a consequential computer-use action never holds the person: Deny is
+    reached from the keyboard and refuses the action; a confirmation whose details cannot be
+    verified, in which nothing can be pressed, goes by itself when its time is up."""
+    import datetime
+    j.use_stub_control()
+    j.start()
+    revisions = iter(range(100, 200))
+
+    def utc(seconds):
+        return (datetime.datetime.now(datetime.timezone.utc)
+                + datetime.timedelta(seconds=seconds)).strftime("%Y-%m-%dT%H:%M:%SZ")
+
+    def ask(intent, expires):
+        """The agent pauses before sending in Mail until the person decides."""
+        j.stub_control("POST", "/control/computer-use/coordinator", {
+            "revision": next(revisions),
+            "activity": {
+                "lease_id": "lease-1", "session_id": "session-1", "lease_state": "active",
+                "action_phase": "acting", "action_kind": "click", "execution_lane": "foreground",
+                "source_kind": "slack", "target_bundle_id": "com.example.mail",
+                "target_app_name": "Mail", "ts": utc(0),
+                "consequential_risk": {"schema_version": 1, "required": True, "kind": "send",
+                                       "intent_id": intent, "expires_at": expires}}})
+        return j.wait(lambda: next((f for f in j.nodes("frame")
+                                    if f.name == "Confirm consequential action"), None),
+                      "the confirmation's window")
+
+    def gone(what, timeout=20):
+        j.wait(lambda: not any(f.name == "Confirm consequential action"
+                               for f in j.nodes("frame")), what, timeout)
+
+    # Details that can be verified: the send to Ann, denied from the keyboard.
+    intent, expires = "cri_DDDDDDDDDDDDDDDDDDDDDA", utc(120)
+    j.stub_control("POST", "/control/computer-use/risk-intent", {"intent": {
+        "schema_version": 1, "intent_id": intent, "request_id": "req-1", "kind": "send",
+        "expires_at": expires,
+        "target": {
+            "app_name": "Mail", "bundle_id": "com.example.mail", "pid": 1,
+            "window_id": 4294967295, "state_id": "s_0123456789abcdef", "action_kind": "click",
+            "execution_path": "synthetic_coordinate", "element_ref": "e0", "role": "AXButton",
+            "fingerprint": "axf_" + "0123456789abcdef" * 4,
+            "coordinate_authority": {
+                "element_path": "window[0]/AXGroup[1]/AXButton[3]", "frame_id": "frame-abc.1",
+                "frame_expires_at": utc(720), "final_image_sha256": "fedcba9876543210" * 4,
+                "topology_ref": {"topology_id": "topo-1", "generation": 7},
+                "helper_boot_id": "boot:7", "display_id": 69733382,
+                "source_pixel": {"x": 0, "y": 2147483647},
+                "quartz_point": {"x": 100.0, "y": 1.5e-7}}},
+        "send": {"destination_kind": "recipient", "destination_label": "Ann",
+                 "payload_kind": "current_composer"},
+        "delete": None, "purchase": None}})
+    window = ask(intent, expires)
+    send = j.wait_node("push button", "Send", within=window)
+    j.wait(lambda: j.state(send, "enabled"), "the details to be verified")
+    j.shot("ready")
+    deny = j.wait_node("push button", "Deny", within=window)
+    j.click_node(window)
+    for _ in range(8):
+        if j.state(deny, "focused"):
+            break
+        j.key("Tab")
+        time.sleep(0.2)
+    j.wait(lambda: j.state(deny, "focused"), "Deny to take the keyboard")
+    j.key("space")
+    gone("the window to go after Deny")
+    bodies = [r["body"] for r in j.stub_control(
+        "GET", f"/control/requests?path=/local/computer-use/risk-intents/{intent}/decision")]
+    if not bodies or '"deny"' not in bodies[-1]:
+        raise JourneyFailed(f"no deny reached the engine: {bodies}")
+
+    # Details that cannot be had: nothing to press, and the window goes at the expiry.
+    intent = "cri_EEEEEEEEEEEEEEEEEEEEEA"
+    j.stub_control("POST", "/control/computer-use/reply", {
+        "method": "GET", "path": "/local/computer-use/risk-intents/" + intent, "status": 500,
+        "body": '{"error":"down"}'})
+    ask(intent, utc(12))
+    j.wait(lambda: j.stub_control(
+        "GET", "/control/requests?path=/local/computer-use/risk-intents/" + intent),
+        "the details to be asked for")
+    j.shot("unverified")
+    gone("the window to go at the expiry", 30)
+    if j.stub_control("GET", "/control/requests?path=/local/computer-use/risk-intents/"
+                      + intent + "/decision"):
+        raise JourneyFailed("a decision was sent for details that were never verified")
     j.stop()
 
 
@@ -1200,6 +2297,8 @@ def run_one(name, build, keep, dark):
                 j.stop()
             except Exception:
                 pass
+        if j is not None:
+            j.close_helpers()
         if desktop is not None:
             desktop.close()
         if keep:

@@ -483,9 +483,14 @@ private slots:
         expectError([&] { store().markUploading(other, std::nullopt); },
                     StoreError::invalidTransition(other, State::cancelling, State::uploading));
 
-        QVERIFY(MeetingTranscriptionJobStore::transportStates().contains(State::retryableFailed));
+        // The states whose retries the transport counts: from the queue to
+        // the notes, and a failure that may be retried; none of the
+        // sealing, final or cancelling ones.
+        QCOMPARE(MeetingTranscriptionJobStore::transportStates(),
+                 (QSet<State> {State::queued, State::uploading, State::transcribing,
+                               State::generatingNotes, State::waitingForApproval,
+                               State::retryableFailed}));
         QVERIFY(!MeetingTranscriptionJobStore::transportStates().contains(State::cancelling));
-        QCOMPARE(MeetingTranscriptionJobStore::transportStates().size(), 6);
     }
 
     void sealingFailedRetryAimsAtTranscript()

@@ -51,6 +51,12 @@ QJsonObject StubEngineProcess::turnState()
             .object();
 }
 
+QJsonObject StubEngineProcess::eventStreamState()
+{
+    return QJsonDocument::fromJson(controlCall("GET", QStringLiteral("/control/events/state")))
+            .object();
+}
+
 } // namespace vantor::test
 
 namespace vantor::test {

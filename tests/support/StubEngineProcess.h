@@ -33,6 +33,10 @@ public:
     // the stand-in knows of the turns so far.
     void scriptTurns(const QJsonArray &steps);
     QJsonObject turnState();
+    // What the stand-in knows of its event streams: "open" (streams now),
+    // "connections" (since its start), "last_id".
+    QJsonObject eventStreamState();
+    int openEventStreams() { return eventStreamState().value(u"open").toInt(); }
 
     // Requests of `method` `path` get no answer until release(`name`) (or
     // reset()): a test lets a slow answer arrive after a later one.

@@ -129,8 +129,9 @@ void installBillingRoutes(StubCloud &cloud)
                  }
                  // A move down takes effect at the period's end, without a
                  // checkout; asking for the plan in force withdraws a
-                 // scheduled downgrade. A move up goes through the checkout
-                 // page.
+                 // scheduled downgrade. A move up from the Free plan goes
+                 // through the checkout page; from a paid plan, whose card
+                 // is on file since its checkout, it takes effect at once.
                  const std::string wanted = body["plan"].get<std::string>();
                  const auto downgrade = cloud.billing.pendingDowngrades.find(account->userId);
                  if (wanted == account->tier) {
@@ -151,6 +152,12 @@ void installBillingRoutes(StubCloud &cloud)
                                         {"scheduled_plan", wanted},
                                         {"current_plan", account->tier},
                                         {"effective_at", at}});
+                 }
+                 if (account->tier != "free") {
+                     account->tier = wanted;
+                     if (downgrade != cloud.billing.pendingDowngrades.end())
+                         cloud.billing.pendingDowngrades.erase(downgrade);
+                     return reply(res, 200, json {{"status", "updated"}, {"plan", wanted}});
                  }
                  const std::string session =
                          newSession(cloud, *account, json {{"plan", body["plan"]}}, body);

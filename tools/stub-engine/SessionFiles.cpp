@@ -46,8 +46,10 @@ std::string nowText()
     return timeText(std::chrono::system_clock::now());
 }
 
-// The first line of the user's text, at most 60 bytes, not cut inside a
-// UTF-8 sequence.
+// The first line of the user's text. A line longer than 60 bytes is cut
+// after its last whole word that fits (or, with no space, at 60 bytes, not
+// inside a UTF-8 sequence) and ends in an ellipsis, so that a title never
+// reads as if the person had stopped mid-sentence.
 std::string titleFrom(const std::string &text)
 {
     std::string line = text.substr(0, text.find('\n'));
@@ -55,7 +57,13 @@ std::string titleFrom(const std::string &text)
         size_t cut = 60;
         while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
             --cut;
+        const size_t space = line.rfind(' ', cut);
+        if (space != std::string::npos && space > 0)
+            cut = space;
         line.resize(cut);
+        while (!line.empty() && std::string(" ,;:.-").find(line.back()) != std::string::npos)
+            line.pop_back();
+        line += "\xE2\x80\xA6"; // …
     }
     return line.empty() ? std::string("New session") : line;
 }

@@ -324,6 +324,7 @@ void StubEngine::run()
 
 void StubEngine::stop()
 {
+    keepRunningTurns();
     if (m_rpc)
         m_rpc->stop();
     m_api.stop();

@@ -43,14 +43,16 @@ void addApprovalSteps(TurnShape &turn)
                                  {"args", "{\"command\":\"ls\"}"},
                                  {"flags", json::array()}}}});
     turn.extraSteps.push_back({{"await_answer", id}, {"timeout_ms", answerWaitMs}});
+    // Every call has an id of its own, as a real engine's have.
+    const std::string useId = "tu-bash-" + id.substr(3);
     turn.answeredCalls.push_back(
-            {AnsweredCall::approval, id, "bash", "tu-bash", json {{"command", "ls"}}});
+            {AnsweredCall::approval, id, "bash", useId, json {{"command", "ls"}}});
     // A real engine answers the decision before the tool it allowed has run;
     // without a pause the stand-in's turn could end before its own reply to
     // the decision left.
     turn.extraSteps.push_back({{"delay_ms", 400}});
-    turn.extraSteps.push_back(toolStep("bash", "running", "tu-bash"));
-    turn.extraSteps.push_back(toolStep("bash", "completed", "tu-bash"));
+    turn.extraSteps.push_back(toolStep("bash", "running", useId.c_str()));
+    turn.extraSteps.push_back(toolStep("bash", "completed", useId.c_str()));
 }
 
 namespace {

@@ -13,7 +13,9 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace stub {
@@ -109,6 +111,20 @@ std::string sessionOf(const json &body)
 // was cancelled or its client went away before its end.
 using TurnKeeper = std::function<void(const json &played, bool stopped)>;
 
+// The turns being played, each with what keeps it as far as it came.
+struct RunningTurns
+{
+    std::mutex mutex;
+    std::map<unsigned long long, std::function<void()>> keepers;
+    unsigned long long next = 0;
+};
+
+RunningTurns &runningTurns()
+{
+    static RunningTurns turns;
+    return turns;
+}
+
 // Plays one turn's steps into a chunked answer, one step per call.
 // A default turn (`live` set) also ends on a cancel of its session and passes
 // on the injections made for it. The events of `session` (else of the live
@@ -125,14 +141,17 @@ void streamTurn(const std::shared_ptr<TurnState> &state, json steps, httplib::Re
     }
     struct Progress
     {
-        size_t next = 0;
+        std::atomic<size_t> next = 0;
         bool counted = false;
+        // Kept by the turn's own thread or by the shutdown's.
+        std::mutex keeping;
         bool kept = false;
     };
     auto progress = std::make_shared<Progress>();
     auto sharedSteps = std::make_shared<const json>(std::move(steps));
     // Kept once: whole, or as far as it was played.
     auto keep = [progress, sharedSteps, onComplete](bool stopped) {
+        std::lock_guard kept(progress->keeping);
         if (!onComplete || progress->kept)
             return;
         progress->kept = true;
@@ -152,6 +171,13 @@ void streamTurn(const std::shared_ptr<TurnState> &state, json steps, httplib::Re
             ++(state.get()->*counter);
         }
     };
+    unsigned long long running = 0;
+    if (onComplete) {
+        RunningTurns &turns = runningTurns();
+        std::lock_guard lock(turns.mutex);
+        running = ++turns.next;
+        turns.keepers[running] = [keep] { keep(true); };
+    }
     res.set_header("Cache-Control", "no-cache");
     res.set_chunked_content_provider(
             "text/event-stream",
@@ -263,10 +289,15 @@ void streamTurn(const std::shared_ptr<TurnState> &state, json steps, httplib::Re
                 }
                 return true;
             },
-            [state, finishWith, keep](bool) {
+            [state, finishWith, keep, running](bool) {
                 // A provider that never reached its end lost its client; the
                 // engine keeps the turn as far as it went.
                 keep(true);
+                if (running) {
+                    RunningTurns &turns = runningTurns();
+                    std::lock_guard lock(turns.mutex);
+                    turns.keepers.erase(running);
+                }
                 finishWith(&TurnState::clientGone);
                 std::lock_guard lock(state->mutex);
                 --state->open;
@@ -349,6 +380,18 @@ bool fromDesktop(const httplib::Request &req, httplib::Response &res)
 
 } // namespace
 
+void keepRunningTurns()
+{
+    RunningTurns &turns = runningTurns();
+    std::map<unsigned long long, std::function<void()>> keepers;
+    {
+        std::lock_guard lock(turns.mutex);
+        keepers = turns.keepers;
+    }
+    for (const auto &[id, keep] : keepers)
+        keep();
+}
+
 void installTurnRoutes(StubEngine &engine)
 {
     auto state = std::make_shared<TurnState>();
@@ -400,9 +443,16 @@ void installTurnRoutes(StubEngine &engine)
         if (std::optional<json> steps = stub::notesTurnSteps(body, state->notes.knobs())) {
             state->notes.record(body["idempotency_key"].get<std::string>());
             // The session the hand-off names is kept as any conversation is,
-            // once the notes are delivered.
+            // once the notes are delivered. The engine announces a turn's
+            // reply on its event stream, the desktop's own under its source;
+            // the windows follow their turns through their own streams, so
+            // only this turn, which no window started, is announced here,
+            // once the session is kept: a list read on the reply holds it.
             const std::string notesSession = notesSessionOf(*steps);
-            TurnKeeper keepNotes = [agent, notesSession, text,
+            const std::string source = textField(body, "source").empty()
+                    ? std::string("dadeziz")
+                    : textField(body, "source");
+            TurnKeeper keepNotes = [agent, notesSession, text, source,
                                     cwd = textField(body, "cwd")](const json &played, bool) {
                 const std::string reply = doneReply(played);
                 if (reply.empty())
@@ -410,6 +460,11 @@ void installTurnRoutes(StubEngine &engine)
                 KeptSteps kept;
                 kept.cwd = cwd;
                 stub::recordTurn(stub::engineHome(), agent, notesSession, text, reply, kept);
+                publishEvent("agent_reply",
+                             {{"agent", agent},
+                              {"source", source},
+                              {"session_id", notesSession},
+                              {"text", reply}});
             };
             streamTurn(state, std::move(*steps), res, std::nullopt, std::move(keepNotes),
                        notesSession);

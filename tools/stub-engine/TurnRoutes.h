@@ -39,4 +39,8 @@ class StubEngine;
 //                                "client_gone","queued_scripts"}
 void installTurnRoutes(StubEngine &engine);
 
+// Keeps every running turn as far as it came, as a stopped one is kept: the
+// engine's shutdown breaks its turns off and their conversations stay.
+void keepRunningTurns();
+
 } // namespace stub

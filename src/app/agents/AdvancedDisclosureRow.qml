@@ -75,4 +75,19 @@ T.AbstractButton {
     }
 
     PointerCursor {}
+
+    // Return and Enter press it as Space does. The focus ring shows
+    // that it has the keyboard.
+    Keys.onReturnPressed: (event) => row.pressFromKeyboard(event)
+    Keys.onEnterPressed: (event) => row.pressFromKeyboard(event)
+    function pressFromKeyboard(event) {
+        event.accepted = true
+        if (!event.isAutoRepeat && enabled)
+            clicked()
+    }
+    VdFocusRing {
+        shown: row.visualFocus
+        targetRadius: row.background && row.background.radius !== undefined
+                      ? row.background.radius : 6
+    }
 }

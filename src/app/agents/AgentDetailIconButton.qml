@@ -48,4 +48,13 @@ AbstractButton {
     background: null
     PointerCursor {}
     VdFocusRing { shown: button.visualFocus; targetRadius: 8 }
+
+    // Return and Enter press it as Space does.
+    Keys.onReturnPressed: (event) => button.pressFromKeyboard(event)
+    Keys.onEnterPressed: (event) => button.pressFromKeyboard(event)
+    function pressFromKeyboard(event) {
+        event.accepted = true
+        if (!event.isAutoRepeat && enabled)
+            clicked()
+    }
 }

@@ -172,7 +172,7 @@ FileText readHeartbeatChecklistFile(const QString &engineHome, const QString &ag
         if (read.error == 0)
             return {};
         return {QString(), true,
-                QString(QStringLiteral("Failed to read HEARTBEAT.md: ")
+                QString(qtTrId("Failed to read HEARTBEAT.md: ")
                         + platform::systemErrorText(read.error))};
     }
     if (std::optional<QString> text = decodedUtf8(*read.bytes))

@@ -31,7 +31,7 @@ QString updateFailureText(std::exception_ptr failure)
     } catch (const std::exception &e) {
         return describeError(e);
     } catch (...) {
-        return QStringLiteral("Unknown error");
+        return qtTrId("Unknown error");
     }
 }
 
@@ -127,9 +127,9 @@ QCoro::Task<> AgentEditorViewModel::saveDefaultAgent(SaveStart start)
     const auto stillLoaded = [&self, &start] {
         return self && self->m_loadGeneration == start.generation;
     };
-    const auto fail = [&](const QString &message) {
+    const auto fail = [&](const QString &message, const std::exception_ptr &failure = nullptr) {
         if (stillLoaded())
-            self->setError(message);
+            self->setFailure(message, failure);
         else
             qCInfo(lcAgentEditor).noquote()
                     << u"[AgentEditor] Save of the default agent failed after the editor moved on: "_qs
@@ -144,7 +144,7 @@ QCoro::Task<> AgentEditorViewModel::saveDefaultAgent(SaveStart start)
         failure = std::current_exception();
     }
     if (failure) {
-        fail(descriptionOf(failure));
+        fail(descriptionOf(failure), failure);
         co_return;
     }
     if (!self)
@@ -160,7 +160,7 @@ QCoro::Task<> AgentEditorViewModel::saveDefaultAgent(SaveStart start)
         failure = std::current_exception();
     }
     if (failure) {
-        fail(descriptionOf(failure));
+        fail(descriptionOf(failure), failure);
         co_return;
     }
     if (!stillLoaded())
@@ -179,9 +179,9 @@ QCoro::Task<> AgentEditorViewModel::saveNamedAgent(SaveStart start)
     const auto stillLoaded = [&self, &start] {
         return self && self->m_loadGeneration == start.generation;
     };
-    const auto fail = [&](const QString &message) {
+    const auto fail = [&](const QString &message, const std::exception_ptr &failure = nullptr) {
         if (stillLoaded())
-            self->setError(message);
+            self->setFailure(message, failure);
         else
             qCInfo(lcAgentEditor).noquote()
                     << QString(u"[AgentEditor] Save of "_qs + start.agentName
@@ -199,7 +199,7 @@ QCoro::Task<> AgentEditorViewModel::saveNamedAgent(SaveStart start)
     try {
         patch = agentConfigPatch(start.input);
     } catch (const std::exception &e) {
-        fail(describeError(e));
+        fail(describeError(e), std::current_exception());
         co_return;
     }
     const std::optional<AgentModelConfig> settings =
@@ -223,7 +223,7 @@ QCoro::Task<> AgentEditorViewModel::saveNamedAgent(SaveStart start)
             failure = std::current_exception();
         }
         if (failure) {
-            fail(descriptionOf(failure));
+            fail(descriptionOf(failure), failure);
             co_return;
         }
         form.avatarURL = url;
@@ -247,7 +247,8 @@ QCoro::Task<> AgentEditorViewModel::saveNamedAgent(SaveStart start)
     request.skills = skillsToSave(start.input);
 
     if (!coordinator) {
-        fail(u"The agent's configuration cannot be written"_qs);
+        //: The editor has nothing to write the agent's settings through.
+        fail(qtTrId("The agent's configuration cannot be written"));
         co_return;
     }
     std::optional<AgentDetail> detail;
@@ -259,7 +260,7 @@ QCoro::Task<> AgentEditorViewModel::saveNamedAgent(SaveStart start)
         failure = std::current_exception();
     }
     if (failure) {
-        fail(updateFailureText(failure));
+        fail(updateFailureText(failure), failure);
         co_return;
     }
     const AgentModelConfig echoed =

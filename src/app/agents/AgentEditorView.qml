@@ -154,8 +154,9 @@ Item {
             const message = model.error
             if (typeof message !== "string")
                 return
+            // By the class of the failure behind the text, which the model keeps.
             if (root.toast)
-                root.toast.showError(message)
+                model.showErrorOn(root.toast)
             Qt.callLater(function () { model.clearError() })
         }
         function onWarningMessageChanged() {

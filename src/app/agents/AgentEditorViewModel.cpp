@@ -4,6 +4,7 @@
 #include "app/agents/AgentEditorSupport.h"
 #include "chat/model/AgentDisplayNameError.h"
 #include "cloud/client/MorvaneClient.h"
+#include "design/feedback/ToastManager.h"
 #include "engine/records/DaemonClientError.h"
 #include "engine/records/EngineCapabilities.h"
 #include "engine/rpc/PoolCall.h"
@@ -30,7 +31,7 @@ QString descriptionOf(std::exception_ptr failure)
     } catch (const std::exception &e) {
         return describeError(e);
     } catch (...) {
-        return QStringLiteral("Unknown error");
+        return qtTrId("Unknown error");
     }
 }
 
@@ -632,7 +633,7 @@ QCoro::Task<> AgentEditorViewModel::load(QString name)
         co_return;
     if (failure) {
         if (!isCancelledRequest(failure))
-            setError(descriptionOf(failure));
+            setFailure(descriptionOf(failure), failure);
         setIsLoading(false);
         co_return;
     }
@@ -658,7 +659,9 @@ QCoro::Task<> AgentEditorViewModel::load(QString name)
             setIsLoading(false);
             co_return;
         }
-        setError(QString(u"Could not load skills list: "_qs + descriptionOf(failure)));
+        //: The editor could not read the installed skills; the failure follows.
+        setFailure(QString(qtTrId("Could not load skills list: ") + descriptionOf(failure)),
+                   failure);
     }
 
     QCoro::Task<bool> mcp = loadMCPServerStateOf(generation);
@@ -873,7 +876,8 @@ QCoro::Task<FileText> AgentEditorViewModel::fetchHeartbeatChecklist(QString agen
     if (outcome.error)
         co_return FileText {
                 QString(), true,
-                QString(u"Failed to read HEARTBEAT.md: "_qs + descriptionOf(outcome.error))};
+                //: The agent's checklist file could not be read; the failure follows.
+                QString(qtTrId("Failed to read HEARTBEAT.md: ") + descriptionOf(outcome.error))};
     co_return std::move(*outcome.value);
 }
 
@@ -1063,6 +1067,12 @@ QStringList AgentEditorViewModel::mcpDefaultAgentDisabledValue() const
 void AgentEditorViewModel::setMcpDefaultAgentDisabledValue(const QStringList &names)
 {
     setMcpDefaultAgentDisabled(nameSet(names));
+}
+
+void AgentEditorViewModel::showErrorOn(design::ToastManager *toast) const
+{
+    if (toast && m_error)
+        toast->showError(m_failure.present(*m_error));
 }
 
 } // namespace vantor::app

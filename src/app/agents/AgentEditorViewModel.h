@@ -4,6 +4,7 @@
 #include "app/agents/AgentEditorForm.h"
 #include "cloud/records/SignInRecords.h"
 #include "core/Text.h"
+#include "design/feedback/KeptFailure.h"
 #include "engine/agents/AgentConfigCoordinator.h"
 #include "engine/agents/AgentEditorClient.h"
 #include "engine/agents/AgentRecords.h"
@@ -28,7 +29,10 @@
 
 namespace vantor {
 class MorvaneClient;
+namespace design {
+class ToastManager;
 }
+} // namespace vantor
 
 namespace vantor::app {
 
@@ -235,6 +239,16 @@ private:
     VD_EDITOR_PROPERTY(bool, isLoading, IsLoading) = false;
     VD_EDITOR_PROPERTY(bool, isSaving, IsSaving) = false;
     VD_EDITOR_PROPERTY(std::optional<QString>, error, Error);
+
+public:
+    // `text` into `error`, with `failure` kept behind it for the toast.
+    void setFailure(const QString &text, const std::exception_ptr &failure)
+    {
+        setError(m_failure.keep(text, failure));
+    }
+
+private:
+    design::KeptFailure m_failure;
     VD_EDITOR_PROPERTY(bool, saveSuccess, SaveSuccess) = false;
     VD_EDITOR_PROPERTY(std::optional<QString>, warningMessage, WarningMessage);
 
@@ -332,6 +346,9 @@ public:
     // again.
     Q_INVOKABLE void clearSaveSuccess() { setSaveSuccess(false); }
     Q_INVOKABLE void clearError() { setError(std::nullopt); }
+    // `error` as an error toast, in the words the class of the failure
+    // behind it chooses (the engine down, its status), else by its text.
+    Q_INVOKABLE void showErrorOn(vantor::design::ToastManager *toast) const;
     Q_INVOKABLE void clearWarningMessage() { setWarningMessage(std::nullopt); }
     // The folder a chooser returned becomes `cwd` as its absolute path; no
     // folder, or one that is not a local path, changes nothing. True when

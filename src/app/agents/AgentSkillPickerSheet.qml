@@ -184,6 +184,8 @@ VdSheet {
                     }
                     VdSwitch {
                         objectName: "skillToggle"
+                        // The row's skill is what the switch gives the agent.
+                        Accessible.name: row.name
                         checked: row.enabledForAgent
                         onToggled: sheet.viewModel.setSkillEnabled(row.name, checked)
                         PointerCursor {}

@@ -47,8 +47,9 @@ FocusScope {
         pageModel.appear()
     }
 
+    // The arrow keys move the selection while nothing inside has the
+    // keyboard; Tab goes straight to the page's controls, not to the page.
     focus: true
-    activeFocusOnTab: true
     Keys.onPressed: event => event.accepted = pageModel.handleKey(event.key)
 
     AgentSplitModel {

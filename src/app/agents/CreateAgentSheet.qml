@@ -96,6 +96,8 @@ Item {
                             id: templateCard
                             required property var modelData
                             objectName: "createAgentTemplate_" + modelData.id
+                            Accessible.name: modelData.displayName
+                            Accessible.description: modelData.summary
                             width: grid.cellWidth
                             height: Math.max(72, cardContent.implicitHeight + 24)
                             padding: 12
@@ -137,6 +139,7 @@ Item {
                             }
                             hoverEnabled: true
                             PointerCursor {}
+                            VdFocusRing { shown: templateCard.visualFocus; targetRadius: 8 }
                             onClicked: {
                                 sheetModel.pickTemplate(modelData.id)
                                 nameField.forceActiveFocus()
@@ -144,7 +147,9 @@ Item {
                         }
                     }
                     AbstractButton {
+                        id: fromScratch
                         objectName: "createAgentFromScratch"
+                        Accessible.name: qsTrId("Start from scratch")
                         width: grid.cellWidth
                         height: 72
                         padding: 12
@@ -168,6 +173,7 @@ Item {
                         }
                         background: null
                         PointerCursor {}
+                        VdFocusRing { shown: fromScratch.visualFocus; targetRadius: 8 }
                         onClicked: {
                             sheetModel.startFromScratch()
                             nameField.forceActiveFocus()
@@ -199,7 +205,9 @@ Item {
                 Row {
                     spacing: 8
                     AbstractButton {
+                        id: nameBack
                         objectName: "createAgentBack"
+                        Accessible.name: qsTrId("Back")
                         topPadding: 4
                         contentItem: VantorIcon {
                             name: "chevron.left"
@@ -208,6 +216,7 @@ Item {
                         }
                         background: null
                         PointerCursor {}
+                        VdFocusRing { shown: nameBack.visualFocus; targetRadius: 4 }
                         onClicked: sheetModel.goBack()
                     }
                     Column {

@@ -419,6 +419,14 @@ void GlobalAgentSettingsModel::showError(const QString &text) const
         m_toast->showError(text);
 }
 
+void GlobalAgentSettingsModel::showError(const std::exception_ptr &failure) const
+{
+    // By the failure's class: an engine that is down reads as such, in the
+    // person's language, whatever words its client gave the failure.
+    if (m_toast)
+        m_toast->showError(design::ErrorPresenter::present(failure));
+}
+
 void GlobalAgentSettingsModel::showNotice(const QString &text) const
 {
     if (m_toast)
@@ -615,7 +623,7 @@ QCoro::Task<> GlobalAgentSettingsModel::runLoad(quint64 generation)
     if (!current())
         co_return;
     if (failure) {
-        showError(describeError(failure));
+        showError(failure);
         setIsLoading(false);
         co_return;
     }
@@ -648,7 +656,7 @@ QCoro::Task<> GlobalAgentSettingsModel::save()
     const auto fail = [&self](const std::exception_ptr &error) {
         if (!self)
             return;
-        self->showError(describeError(error));
+        self->showError(error);
         self->setIsSaving(false);
     };
     const auto tokens = [&self] { return self ? self->m_capabilities.tokens : QSet<QString>(); };

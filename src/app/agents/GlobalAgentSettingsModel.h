@@ -251,6 +251,7 @@ private:
     void setIsSaving(bool value);
     void emitCanSave();
     void showError(const QString &text) const;
+    void showError(const std::exception_ptr &failure) const;
     void showNotice(const QString &text) const;
     void applyLoadedConfig(const GlobalConfig &config);
     QCoro::Task<> runLoad(quint64 generation);

@@ -154,6 +154,28 @@ Flickable {
                 running: parent.visible
             }
         }
+        // No account to read a plan from: say so where the plan and its
+        // usage would be.
+        SurfaceCard {
+            objectName: "billingPlanNote"
+            visible: billing.planNote !== ""
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 10
+                VantorIcon {
+                    Layout.alignment: Qt.AlignTop
+                    Layout.topMargin: 1
+                    name: "person.crop.circle"
+                    size: 16
+                    color: Theme.vdTextSecondary
+                }
+                Caption13 {
+                    Layout.fillWidth: true
+                    wrapMode: Text.Wrap
+                    text: billing.planNote
+                }
+            }
+        }
         SurfaceCard {
             id: planCard
             objectName: "billingPlanCard"

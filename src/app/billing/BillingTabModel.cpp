@@ -143,6 +143,13 @@ bool BillingTabModel::hasPlanCard() const
     return currentPlan().has_value();
 }
 
+QString BillingTabModel::planNote() const
+{
+    if (hasPlanCard() || (m_coordinator && m_coordinator->client()))
+        return {};
+    return qtTrId("Sign in to see your plan and this period's usage.");
+}
+
 QVariantMap BillingTabModel::planCard() const
 {
     if (!hasPlanCard())

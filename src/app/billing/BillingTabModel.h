@@ -34,6 +34,7 @@ class BillingTabModel : public QObject
     Q_PROPERTY(bool showsLoadingCard READ showsLoadingCard NOTIFY changed)
     Q_PROPERTY(bool hasPlanCard READ hasPlanCard NOTIFY changed)
     Q_PROPERTY(QVariantMap planCard READ planCard NOTIFY changed)
+    Q_PROPERTY(QString planNote READ planNote NOTIFY changed)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
     Q_PROPERTY(QString loadError READ loadError NOTIFY changed)
     Q_PROPERTY(QString successToast READ successToast NOTIFY changed)
@@ -61,6 +62,10 @@ public:
     bool showsLoadingCard() const;
     bool hasPlanCard() const;
     QVariantMap planCard() const;
+    // What stands in the plan section's place when there is no plan to show
+    // and nothing on the way: why the plan and this period's usage are not
+    // there. Empty while a load runs or its failure is shown.
+    QString planNote() const;
     bool isLoading() const;
     QString loadError() const;
     QString successToast() const;

@@ -102,6 +102,8 @@ Rectangle {
         }
         VdSwitch {
             objectName: "mcpIntegrationSwitch_" + card.integration.id
+            // The card's title says what the switch turns on and off.
+            Accessible.name: card.integration.title || ""
             Layout.alignment: Qt.AlignVCenter
             checked: card.integration.isOn === true
             enabled: card.integration.switchEnabled === true

@@ -6,7 +6,7 @@ import Vantor.Design
 // up-down chevron; `options` are {value, label, enabled}, a disabled one
 // shown but not choosable.
 VdDropdown {
-    id: menu
+    id: picker
 
     property real menuWidth: 140
     property var options: []
@@ -21,9 +21,9 @@ VdDropdown {
             spacing: 6
             Text {
                 Layout.fillWidth: true
-                Layout.maximumWidth: menu.menuWidth - 44
-                text: menu.currentIndex >= 0 && menu.currentIndex < menu.options.length
-                      ? menu.options[menu.currentIndex].label : ""
+                Layout.maximumWidth: picker.menuWidth - 44
+                text: picker.currentIndex >= 0 && picker.currentIndex < picker.options.length
+                      ? picker.options[picker.currentIndex].label : ""
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 color: Theme.vdTextPrimary
@@ -33,19 +33,19 @@ VdDropdown {
         }
     }
     Repeater {
-        model: menu.options
+        model: picker.options
         delegate: VdDropdownItem {
             required property var modelData
             required property int index
-            objectName: menu.objectName + "_" + index
-            width: Math.max(menu.menuWidth, 180)
+            objectName: picker.objectName + "_" + index
+            width: Math.max(picker.menuWidth, 180)
             text: modelData.label
             enabled: modelData.enabled !== false
             opacity: enabled ? 1 : 0.45
-            isSelected: index === menu.currentIndex
+            isSelected: index === picker.currentIndex
             onSelect: {
-                menu.isPresented = false
-                menu.chosen(modelData.value)
+                picker.isPresented = false
+                picker.chosen(modelData.value)
             }
         }
     }

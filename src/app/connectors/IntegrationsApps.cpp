@@ -723,7 +723,7 @@ QCoro::Task<> IntegrationsViewModel::disconnectIntegration(QString connectionID)
     if (failure) {
         upsertIntegration(connection);
         if (!isCancelledRequest(failure))
-            setError(describeError(failure));
+            setFailure(describeError(failure), failure);
         endIntegrationDisconnect(provider);
         co_return;
     }

@@ -41,7 +41,8 @@ bool hasProfileText(const std::optional<QString> &text)
 
 QString stoppedShellRunText(const std::chrono::milliseconds limit)
 {
-    return QStringLiteral("Stopped after %1 s without finishing").arg(limit.count() / 1000.0);
+    //: A setup command ran out of time; its limit in seconds.
+    return qtTrId("Stopped after %1 s without finishing").arg(limit.count() / 1000.0);
 }
 
 } // namespace
@@ -136,7 +137,7 @@ QCoro::Task<> IntegrationsViewModel::setBrowserKeepAlive(bool value)
     if (!self)
         co_return;
     if (failure) {
-        setError(QStringLiteral("Failed to update keep-alive: ") + describeError(failure));
+        setFailure(qtTrId("Failed to update keep-alive: ") + describeError(failure), failure);
         // The engine never took the change: the switch goes back. After a
         // failed reload the change is stored, so the row keeps it.
         if (!patched) {
@@ -190,7 +191,7 @@ QCoro::Task<> IntegrationsViewModel::setBrowserSourceProfile(QString tag)
                                ? QStringLiteral("Browser source profile set to automatic detection")
                                : QStringLiteral("Browser source profile updated"));
     } else if (failure && !isCancelledRequest(failure)) {
-        setError(QStringLiteral("Failed to update source profile: ") + describeError(failure));
+        setFailure(qtTrId("Failed to update source profile: ") + describeError(failure), failure);
     }
     co_await refreshChromeStatus();
     if (self)
@@ -215,9 +216,10 @@ QCoro::Task<> IntegrationsViewModel::refreshBrowserClone()
         co_return;
     if (state) {
         setChromeProfileState(std::move(state));
-        setSaveMessage(QStringLiteral("Browser automation clone refreshed"));
+        //: The browser profile the agent uses was copied again.
+        setSaveMessage(qtTrId("Browser automation clone refreshed"));
     } else if (failure && !isCancelledRequest(failure)) {
-        setError(QStringLiteral("Failed to refresh browser clone: ") + describeError(failure));
+        setFailure(qtTrId("Failed to refresh browser clone: ") + describeError(failure), failure);
     }
     co_await refreshChromeStatus();
     if (self)
@@ -448,8 +450,7 @@ QCoro::Task<bool> IntegrationsViewModel::reloadForBrowserCheck(IntegrationTaskHa
     if (!self || task.isCancelled())
         co_return false;
     if (!reload) {
-        failBrowserSetup(QStringLiteral("Failed to reach engine: ") + describeError(failure),
-                         false);
+        failBrowserSetup(qtTrId("Failed to reach engine: ") + describeError(failure), false);
         co_return false;
     }
     setMcpStatusIfChanged(reload->mcpServers.value_or(QMap<QString, QString>()));
@@ -554,8 +555,7 @@ QCoro::Task<> IntegrationsViewModel::runBrowserSetup(IntegrationTaskHandle task)
         if (stopped())
             co_return;
         if (!result.success) {
-            failBrowserSetup(QStringLiteral("Failed to install @playwright/mcp: ") + result.output,
-                             false);
+            failBrowserSetup(qtTrId("Failed to install @playwright/mcp: ") + result.output, false);
             co_return;
         }
         const QString installed = prefix + QStringLiteral("/node_modules/.bin/playwright-mcp");
@@ -609,7 +609,7 @@ QCoro::Task<> IntegrationsViewModel::configurePlaywright(QString path, Integrati
     if (!self || task.isCancelled())
         co_return;
     if (!reload) {
-        failBrowserSetup(QStringLiteral("Failed to configure: ") + describeError(failure), false);
+        failBrowserSetup(qtTrId("Failed to configure: ") + describeError(failure), false);
         co_return;
     }
     setMcpStatusIfChanged(reload->mcpServers.value_or(QMap<QString, QString>()));
@@ -704,8 +704,7 @@ QCoro::Task<> IntegrationsViewModel::waitForPlaywrightConnection(IntegrationTask
                 co_return;
             }
         } else if (++failures > 2) {
-            failBrowserSetup(
-                    QStringLiteral("Cannot reach Vantor Engine: ") + describeError(failure), true);
+            failBrowserSetup(qtTrId("Cannot reach Vantor Engine: ") + describeError(failure), true);
             co_return;
         }
         if (attempt + 1 >= browserWaitAttempts) {

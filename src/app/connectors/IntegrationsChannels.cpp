@@ -198,7 +198,7 @@ QCoro::Task<> IntegrationsViewModel::loadSlackChannels(QUuid workspaceID, bool r
         setChannelsByWorkspace(std::move(byWorkspace));
         co_return;
     }
-    setError(describeError(failure));
+    setFailure(describeError(failure), failure);
 }
 
 QCoro::Task<> IntegrationsViewModel::loadFeishuChats(QUuid installID)
@@ -230,7 +230,7 @@ QCoro::Task<> IntegrationsViewModel::loadFeishuChats(QUuid installID)
         setFeishuChatsByInstall(std::move(byInstall));
         co_return;
     }
-    setError(describeError(failure));
+    setFailure(describeError(failure), failure);
 }
 
 std::optional<QString>
@@ -285,7 +285,7 @@ QCoro::Task<> sendMapping(QPointer<IntegrationsViewModel> self,
     if (!self)
         co_return;
     if (!answer) {
-        self->setError(describeError(failure));
+        self->setFailure(describeError(failure), failure);
         co_return;
     }
     // A later save of this mapping has been sent: its answer is the one to show.
@@ -412,7 +412,7 @@ QCoro::Task<> IntegrationsViewModel::disconnectSlackWorkspace(QUuid id)
     if (!self)
         co_return;
     if (failure && httpStatusOf(failure) != 410) {
-        setError(describeError(failure));
+        setFailure(describeError(failure), failure);
         co_return;
     }
     setWorkspaces(withoutID(m_workspaces, id));
@@ -433,7 +433,7 @@ QCoro::Task<> IntegrationsViewModel::disconnectFeishuInstall(QUuid id)
     if (!self)
         co_return;
     if (failure && httpStatusOf(failure) != 410) {
-        setError(describeError(failure));
+        setFailure(describeError(failure), failure);
         co_return;
     }
     setFeishuInstalls(withoutID(m_feishuInstalls, id));

@@ -60,10 +60,15 @@ QCoro::Task<EngineSwitchOutcome> switchServerInEngine(std::shared_ptr<DaemonClie
     co_return outcome;
 }
 
-QString switchFailureText(const char16_t *verb, const QString &name,
-                          const std::exception_ptr &failure)
+// "Failed to enable NAME: " or "Failed to disable NAME: " and the failure.
+QString switchFailureText(bool enable, const QString &name, const std::exception_ptr &failure)
 {
-    return QString::fromUtf16(verb) + name + QStringLiteral(": ") + describeError(failure);
+    //: An MCP server could not be switched on; its name and the failure follow.
+    const QString verb = enable
+            ? qtTrId("Failed to enable ")
+            //: An MCP server could not be switched off; its name and the failure follow.
+            : qtTrId("Failed to disable ");
+    return verb + name + QStringLiteral(": ") + describeError(failure);
 }
 
 } // namespace
@@ -289,7 +294,7 @@ QCoro::Task<> IntegrationsViewModel::enableMCPServer(QString name)
         setEnablingServers(std::move(stillEnabling));
         setMCPServerRowDisabled(name, true);
         if (failure && !isCancelledRequest(failure))
-            setError(switchFailureText(u"Failed to enable ", name, failure));
+            setFailure(switchFailureText(true, name, failure), failure);
         co_return;
     }
     setMcpStatusIfChanged(reload->mcpServers.value_or(QMap<QString, QString>()));
@@ -317,7 +322,7 @@ QCoro::Task<> IntegrationsViewModel::disableMCPServer(QString name)
     const std::exception_ptr &failure = outcome.failure;
     if (!reload) {
         if (failure && !isCancelledRequest(failure))
-            setError(switchFailureText(u"Failed to disable ", name, failure));
+            setFailure(switchFailureText(false, name, failure), failure);
         co_return;
     }
     setMcpStatusIfChanged(reload->mcpServers.value_or(QMap<QString, QString>()));
@@ -367,7 +372,7 @@ QCoro::Task<> IntegrationsViewModel::saveMCPConfig()
             co_return;
         if (failure || !reload) {
             if (failure && !isCancelledRequest(failure))
-                setError(describeError(failure));
+                setFailure(describeError(failure), failure);
             continue;
         }
 
@@ -472,7 +477,7 @@ QCoro::Task<bool> IntegrationsViewModel::readMCPConfig()
         co_return false;
     if (failure) {
         if (!isCancelledRequest(failure))
-            setError(QStringLiteral("Failed to load MCP config: ") + describeError(failure));
+            setFailure(qtTrId("Failed to load MCP config: ") + describeError(failure), failure);
         co_return false;
     }
     std::optional<ConfigStatusResponse> status;
@@ -532,7 +537,7 @@ QCoro::Task<> IntegrationsViewModel::refreshMCPStatus()
     } else {
         if (isCancelledRequest(failure))
             co_return;
-        setError(QStringLiteral("Failed to refresh MCP status: ") + describeError(failure));
+        setFailure(qtTrId("Failed to refresh MCP status: ") + describeError(failure), failure);
     }
     co_await refreshChromeStatus();
     if (!self)

@@ -809,7 +809,7 @@ void IntegrationsPageState::showError()
     if (!model || !model->error())
         return;
     if (m_toast)
-        m_toast->showError(*model->error());
+        m_toast->showError(model->errorPresentation(*model->error()));
     QPointer<IntegrationsViewModel> guarded(model);
     QMetaObject::invokeMethod(
             this,

@@ -184,7 +184,10 @@ ContinuousIntegrationSleeper::ContinuousIntegrationSleeper(platform::Clock &cloc
 QCoro::Task<> ContinuousIntegrationSleeper::sleep(std::chrono::milliseconds duration,
                                                   QObject *context)
 {
-    co_await platform::ClockSleep(*m_clock, duration.count(), context);
+    // The model's polls check their guard after every pause: one whose model
+    // goes ends then instead of waiting for ever.
+    co_await platform::ClockSleep(*m_clock, duration.count(), context,
+                                  platform::ClockSleep::EndsWithContext);
 }
 
 qint64 IntegrationSleeping::monotonicNowMs() const
@@ -199,29 +202,27 @@ qint64 ContinuousIntegrationSleeper::monotonicNowMs() const
 
 QString slackOAuthErrorMessage(const QString &code, const std::optional<QString> &teamName)
 {
-    static const QHash<QString, QString> texts {
-            {QStringLiteral("access_denied"), QStringLiteral("Slack authorization was cancelled")},
-            {QStringLiteral("invalid_scope"),
-             QStringLiteral("Slack rejected the requested permissions — contact support")},
-            {QStringLiteral("invalid_team"),
-             QStringLiteral("The selected Slack workspace is not available")},
-            {QStringLiteral("server_error"),
-             QStringLiteral("Slack is experiencing issues — please try again later")},
-            {QStringLiteral("exchange_failed"),
-             QStringLiteral("Slack authorization failed — please try again")},
-            {QStringLiteral("save_failed"),
-             QStringLiteral("Failed to save workspace connection — please try again")},
-    };
+    // Read in the current language on every call.
+    if (code == u"access_denied")
+        return qtTrId("Slack authorization was cancelled");
+    if (code == u"invalid_scope")
+        return qtTrId("Slack rejected the requested permissions — contact support");
+    if (code == u"invalid_team")
+        return qtTrId("The selected Slack workspace is not available");
+    if (code == u"server_error")
+        return qtTrId("Slack is experiencing issues — please try again later");
+    if (code == u"exchange_failed")
+        return qtTrId("Slack authorization failed — please try again");
+    if (code == u"save_failed")
+        return qtTrId("Failed to save workspace connection — please try again");
     if (code == u"workspace_already_connected") {
         if (teamName)
-            return u'"' + *teamName + u'"'
-                    + QStringLiteral(" is already connected to a different account");
-        return QStringLiteral("This workspace is already connected to a different account");
+            //: A Slack workspace, named in quotation marks, belongs to another account.
+            return qtTrId("\"%1\" is already connected to a different account").arg(*teamName);
+        return qtTrId("This workspace is already connected to a different account");
     }
-    const auto known = texts.constFind(code);
-    if (known != texts.constEnd())
-        return *known;
-    return QStringLiteral("Slack authorization failed: ") + code;
+    //: Slack refused the connection; its error code follows.
+    return qtTrId("Slack authorization failed: ") + code;
 }
 
 } // namespace vantor::app

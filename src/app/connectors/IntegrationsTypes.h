@@ -284,8 +284,9 @@ class IntegrationSleeping
 {
 public:
     virtual ~IntegrationSleeping() = default;
-    // Resumes on `context`'s thread once `duration` has passed; never while
-    // `context` is gone.
+    // Resumes on `context`'s thread once `duration` has passed, or at once
+    // when `context` goes first (a QPointer to it then reads null): the
+    // caller checks its guard after each pause.
     virtual QCoro::Task<> sleep(std::chrono::milliseconds duration, QObject *context) = 0;
     // Now on the monotonic clock the sleeps count on, in milliseconds.
     virtual qint64 monotonicNowMs() const;

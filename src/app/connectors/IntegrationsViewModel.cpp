@@ -639,6 +639,11 @@ void IntegrationsViewModel::setError(std::optional<QString> value)
     assignIfChanged(this, m_error, std::move(value), &IntegrationsViewModel::errorChanged);
 }
 
+void IntegrationsViewModel::setFailure(const QString &text, const std::exception_ptr &failure)
+{
+    setError(m_failure.keep(text, failure));
+}
+
 void IntegrationsViewModel::setSaveMessage(std::optional<QString> value)
 {
     assignIfChanged(this, m_saveMessage, std::move(value),
@@ -825,10 +830,10 @@ void IntegrationsViewModel::reportChannelFailure(const std::exception_ptr &failu
             setError(error.errorDescription());
     } catch (const std::exception &error) {
         if (reportErrors)
-            setError(describeError(error));
+            setFailure(describeError(error), failure);
     } catch (...) {
         if (reportErrors)
-            setError(describeError(failure));
+            setFailure(describeError(failure), failure);
     }
 }
 
@@ -1116,7 +1121,7 @@ QCoro::Task<> IntegrationsViewModel::startOAuth(OAuthProvider provider,
             setIsConnecting(false);
         else
             setConnectingFeishuPlatform(std::nullopt);
-        setError(describeError(failure));
+        setFailure(describeError(failure), failure);
         co_return;
     }
     openInPreferredBrowser(address);
@@ -1171,8 +1176,8 @@ QCoro::Task<> IntegrationsViewModel::waitForSlackOAuth(std::shared_ptr<MorvaneCl
             setIsConnecting(false);
             if (m_slackPollingTask == task)
                 m_slackPollingTask.reset();
-            setError(QStringLiteral("OAuth timed out — if the workspace is already connected, it "
-                                    "should appear above"));
+            setError(qtTrId("OAuth timed out — if the workspace is already connected, it "
+                            "should appear above"));
             co_return;
         }
     }
@@ -1206,7 +1211,7 @@ QCoro::Task<> IntegrationsViewModel::waitForFeishuOAuth(std::shared_ptr<MorvaneC
             setConnectingFeishuPlatform(std::nullopt);
             if (m_feishuPollingTask == task)
                 m_feishuPollingTask.reset();
-            setError(QStringLiteral("OAuth timed out — try again"));
+            setError(qtTrId("OAuth timed out — try again"));
             co_return;
         }
     }

@@ -3,6 +3,7 @@
 #include "app/connectors/IntegrationsTypes.h"
 #include "chat/model/ChatModelTypes.h"
 #include "cloud/records/ChannelRecords.h"
+#include "design/feedback/KeptFailure.h"
 #include "engine/records/AgentModelConfig.h"
 #include "engine/records/EngineConfig.h"
 #include "engine/records/EngineControlRecords.h"
@@ -309,6 +310,14 @@ public:
     void setIsLoading(bool value);
     const std::optional<QString> &error() const { return m_error; }
     void setError(std::optional<QString> value);
+    // `text` into `error`, with `failure` kept behind it.
+    void setFailure(const QString &text, const std::exception_ptr &failure);
+    // How a toast presents `text`: by the class of the failure behind it
+    // while `error` still is that failure's text.
+    design::PresentedError errorPresentation(const QString &text) const
+    {
+        return m_failure.present(text);
+    }
     const std::optional<QString> &saveMessage() const { return m_saveMessage; }
     void setSaveMessage(std::optional<QString> value);
     const QSet<QString> &applyingServers() const { return m_applyingServers; }
@@ -1348,6 +1357,7 @@ private:
     bool m_isUpdatingChromeProfile = false;
     bool m_isLoading = false;
     std::optional<QString> m_error {};
+    design::KeptFailure m_failure;
     std::optional<QString> m_saveMessage {};
     QSet<QString> m_applyingServers {};
     QSet<QString> m_applyFailedServers {};

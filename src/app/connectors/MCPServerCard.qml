@@ -181,6 +181,7 @@ Rectangle {
                 iconName: "trash"
                 iconSize: 13
                 foregroundOverride: Theme.vdDestructive
+                Accessible.name: qsTrId("Delete")
                 onClicked: card.remove()
             }
         }
@@ -197,6 +198,8 @@ Rectangle {
         }
         VdSwitch {
             objectName: "mcpServerSwitch_" + card.server.name
+            // The card's title says what the switch turns on and off.
+            Accessible.name: card.server.title || card.server.name || ""
             checked: card.server.switchOn === true
             onToggled: {
                 const wanted = checked

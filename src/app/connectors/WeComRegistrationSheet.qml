@@ -152,7 +152,7 @@ VdSheet {
                     text: {
                         if (agents.length === 0)
                             return qsTrId("No agents available")
-                        return sheet.page ? sheet.page.agentLabel(sheet.vm.weComAgentName) : ""
+                        return sheet.page && sheet.vm ? sheet.page.agentLabel(sheet.vm.weComAgentName) : ""
                     }
                     Repeater {
                         model: picker.agents
@@ -160,7 +160,7 @@ VdSheet {
                             required property var modelData
                             width: 240
                             text: modelData.label
-                            isSelected: modelData.name === sheet.vm.weComAgentName
+                            isSelected: sheet.vm !== null && modelData.name === sheet.vm.weComAgentName
                             onSelect: {
                                 picker.isPresented = false
                                 sheet.vm.weComAgentName = modelData.name

@@ -43,8 +43,9 @@ DashboardViewModel::DashboardViewModel(platform::Clock &clock, QObject *parent)
 
 DashboardViewModel::~DashboardViewModel()
 {
+    // The loop ends here, while the model is still there.
     if (m_subscriptionTask)
-        m_subscriptionTask->cancel();
+        m_subscriptionTask->stop();
 }
 
 // ---- The event loop.

@@ -4,6 +4,7 @@
 #include <QOpenGLContext>
 #include <QScreen>
 #include <QSurfaceFormat>
+#include <QThread>
 
 #include <thread>
 
@@ -36,7 +37,15 @@ struct SharedGraphicsContext::Private
         return true;
     }
 
-    void make() { created = context->create(); }
+    void make(QThread *keeper)
+    {
+        created = context->create();
+        // Its share group is made with it, on this thread, and deleted later
+        // once its last context goes: left on a thread that has ended, that
+        // deletion would never run.
+        if (QOpenGLContextGroup *group = context->shareGroup())
+            group->moveToThread(keeper);
+    }
 
     void join()
     {
@@ -92,7 +101,7 @@ void SharedGraphicsContext::start()
         return;
     d->started = true;
     if (d->prepare())
-        d->maker = std::thread([p = d.get()] { p->make(); });
+        d->maker = std::thread([p = d.get(), keeper = QThread::currentThread()] { p->make(keeper); });
 }
 
 bool SharedGraphicsContext::wait()
@@ -100,7 +109,7 @@ bool SharedGraphicsContext::wait()
     if (!d->started) {
         d->started = true;
         if (d->prepare())
-            d->make();
+            d->make(QThread::currentThread());
     }
     d->join();
     return d->created;

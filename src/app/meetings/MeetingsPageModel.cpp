@@ -69,7 +69,9 @@ MeetingsPageModel::Actions applicationMeetingActions()
     actions.retry = [](const QString &id) {
         meeting::MeetingService::shared().retryMeetingJob(id);
     };
-    actions.reveal = [](const QUrl &url) { platform::FileManager().revealFile(url.toLocalFile()); };
+    actions.reveal = [](const QUrl &url, std::function<void()> failed) {
+        platform::FileManager().revealFile(url.toLocalFile(), std::move(failed));
+    };
     return actions;
 }
 
@@ -321,8 +323,20 @@ void MeetingsPageModel::showInFileManager(const QString &id)
     if (!job || !meetingJobRowLook(*job).showsReveal || !m_store)
         return;
     const std::optional<QUrl> url = m_store->revealURL(id);
-    if (url && m_actions.reveal)
-        m_actions.reveal(*url);
+    if (!url) {
+        //% "This recording is no longer on this computer."
+        Q_EMIT revealFailed(qtTrId("Settings.Meetings.Jobs.Reveal.Gone"));
+        return;
+    }
+    if (!m_actions.reveal)
+        return;
+    QPointer<MeetingsPageModel> self(this);
+    m_actions.reveal(*url, [self] {
+        if (self) {
+            //% "No file manager could show this recording."
+            Q_EMIT self->revealFailed(qtTrId("Settings.Meetings.Jobs.Reveal.NoFileManager"));
+        }
+    });
 }
 
 void MeetingsPageModel::setCandidate(const QString &id)

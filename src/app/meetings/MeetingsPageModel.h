@@ -86,8 +86,9 @@ public:
         // The meeting service's cancelMeetingJob and retryMeetingJob.
         std::function<void(const QString &id)> cancel;
         std::function<void(const QString &id)> retry;
-        // The desktop's file manager, with the one item selected.
-        std::function<void(const QUrl &url)> reveal;
+        // The desktop's file manager, with the one item selected; `failed`
+        // runs when nothing could show it.
+        std::function<void(const QUrl &url, std::function<void()> failed)> reveal;
     };
 
     // The application's controller, store, processor and file manager until
@@ -129,7 +130,7 @@ public:
     // "Cancel" or any other way the confirmation closes.
     Q_INVOKABLE void dismissCancellation();
     // The reveal button and menu item: the job's audio, else its folder;
-    // nothing when both are gone.
+    // revealFailed when both are gone or nothing could show them.
     Q_INVOKABLE void showInFileManager(const QString &id);
 
 Q_SIGNALS:
@@ -137,6 +138,8 @@ Q_SIGNALS:
     void headerChanged();
     void jobsChanged();
     void cancellationCandidateChanged();
+    // Show in File Manager showed nothing; `message` says why.
+    void revealFailed(const QString &message);
 
 private:
     void rebuildRows();

@@ -18,6 +18,8 @@ Rectangle {
     // shared ones.
     property var controller: null
     property var jobStore: null
+    // Where a Show in File Manager that showed nothing says why.
+    property var toast: null
     readonly property alias model: pageModel
 
     signal openSettings()
@@ -28,6 +30,7 @@ Rectangle {
         id: pageModel
         controller: page.controller
         jobStore: page.jobStore
+        onRevealFailed: (message) => { if (page.toast) page.toast.show(message) }
     }
     // Capture availability is asked again whenever the page comes on screen.
     onVisibleChanged: if (visible) pageModel.refresh()

@@ -50,14 +50,36 @@ Item {
     enabled: presented
     onPresentedChanged: {
         if (presented) {
+            focusBefore = Window.activeFocusItem
             fadeOut.stop()
             fadeIn.start()
         } else {
             fadeIn.stop()
             fadeOut.start()
+            giveFocusBack()
         }
     }
-    Component.onCompleted: if (presented) fadeIn.start()
+    // What had the keyboard when the palette opened gets it back when the
+    // palette closes, unless the chosen command gave it to something else.
+    property Item focusBefore: null
+    function giveFocusBack() {
+        const item = focusBefore
+        focusBefore = null
+        // The palette's field drops the keyboard as the palette turns off:
+        // it is left with the window itself then.
+        const now = Window.activeFocusItem
+        let left = now === null || now === Window.contentItem
+        for (let at = now; at && !left; at = at.parent)
+            left = at === root
+        if (item && item.visible && left)
+            item.forceActiveFocus()
+    }
+    Component.onCompleted: {
+        if (presented) {
+            focusBefore = Window.activeFocusItem
+            fadeIn.start()
+        }
+    }
     NumberAnimation {
         id: fadeIn
         objectName: "commandPaletteFadeIn"

@@ -3,8 +3,10 @@ import QtQuick.Templates as T
 import Vantor.Design
 import Vantor.Chat
 
-// One palette row: icon or agent face, title and subtitle, and a badge.
-T.AbstractButton {
+// One palette row: icon or agent face, title and subtitle, and a badge. A
+// list item to assistive technology: the role is the control's own, as this
+// Qt reads none given here.
+T.ItemDelegate {
     id: row
 
     // A PaletteItem as a map (id, kind, title, subtitle, badge, icon, agent).
@@ -18,7 +20,6 @@ T.AbstractButton {
     implicitHeight: Math.max(20, texts.implicitHeight) + 16
     hoverEnabled: true
     // The search field keeps the keyboard; its arrow keys move the selection.
-    Accessible.role: Accessible.ListItem
     Accessible.name: item.title || ""
     Accessible.description: item.subtitle || ""
     Accessible.selectable: true

@@ -16,7 +16,8 @@ T.AbstractButton {
     enabled: !inactive
     implicitWidth: 200
     implicitHeight: 44
-    focusPolicy: Qt.NoFocus
+    // Tab reaches it; a click leaves the keyboard where it is.
+    focusPolicy: Qt.TabFocus
     Accessible.name: title
 
     background: Rectangle {
@@ -63,5 +64,20 @@ T.AbstractButton {
                 color: Theme.vdSurface
             }
         }
+    }
+
+    // Return and Enter press it as Space does. The focus ring shows
+    // that it has the keyboard.
+    Keys.onReturnPressed: (event) => control.pressFromKeyboard(event)
+    Keys.onEnterPressed: (event) => control.pressFromKeyboard(event)
+    function pressFromKeyboard(event) {
+        event.accepted = true
+        if (!event.isAutoRepeat && enabled)
+            clicked()
+    }
+    VdFocusRing {
+        shown: control.visualFocus
+        targetRadius: control.background && control.background.radius !== undefined
+                      ? control.background.radius : 6
     }
 }

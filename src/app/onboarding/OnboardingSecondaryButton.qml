@@ -15,7 +15,8 @@ T.AbstractButton {
     width: 112
     height: 44
     hoverEnabled: true
-    focusPolicy: Qt.NoFocus
+    // Tab reaches it; a click leaves the keyboard where it is.
+    focusPolicy: Qt.TabFocus
     Accessible.name: title
 
     PointerCursor {}
@@ -49,5 +50,20 @@ T.AbstractButton {
                 color: Theme.vdTextPrimary
             }
         }
+    }
+
+    // Return and Enter press it as Space does. The focus ring shows
+    // that it has the keyboard.
+    Keys.onReturnPressed: (event) => control.pressFromKeyboard(event)
+    Keys.onEnterPressed: (event) => control.pressFromKeyboard(event)
+    function pressFromKeyboard(event) {
+        event.accepted = true
+        if (!event.isAutoRepeat && enabled)
+            clicked()
+    }
+    VdFocusRing {
+        shown: control.visualFocus
+        targetRadius: control.background && control.background.radius !== undefined
+                      ? control.background.radius : 6
     }
 }

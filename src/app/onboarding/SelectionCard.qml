@@ -30,7 +30,8 @@ T.AbstractButton {
     implicitWidth: 240
     implicitHeight: Math.max(compact ? 46 : 56, labelText.implicitHeight + (compact ? 14 : 20))
     hoverEnabled: true
-    focusPolicy: Qt.NoFocus
+    // Tab reaches it; a click leaves the keyboard where it is.
+    focusPolicy: Qt.TabFocus
     Accessible.name: label
     Accessible.checkable: true
     Accessible.checked: isSelected
@@ -145,5 +146,20 @@ T.AbstractButton {
                 color: Theme.vdBorderColor
             }
         }
+    }
+
+    // Return and Enter press it as Space does. The focus ring shows
+    // that it has the keyboard.
+    Keys.onReturnPressed: (event) => card.pressFromKeyboard(event)
+    Keys.onEnterPressed: (event) => card.pressFromKeyboard(event)
+    function pressFromKeyboard(event) {
+        event.accepted = true
+        if (!event.isAutoRepeat && enabled)
+            clicked()
+    }
+    VdFocusRing {
+        shown: card.visualFocus
+        targetRadius: card.background && card.background.radius !== undefined
+                      ? card.background.radius : 6
     }
 }

@@ -123,7 +123,8 @@ QCoro::Task<> MoveToProjectSheet::runMove(MoveContext context, QString target)
         if (context.sheet)
             context.sheet->setErrorText(reason);
         if (context.model && context.model->error() && context.toast)
-            context.toast->showError(*context.model->error());
+            context.toast->showError(context.model->errorPresentation().value_or(
+                    design::ErrorPresenter::present(*context.model->error())));
         co_return;
     }
     if (context.onMoved)

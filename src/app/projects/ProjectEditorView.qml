@@ -273,6 +273,7 @@ Item {
                 Caption { text: qsTrId("Projects.Editor.InstructionsCaption") }
                 VdTextArea {
                     objectName: "projectEditorInstructions"
+                    Accessible.name: qsTrId("Projects.Editor.Instructions")
                     Layout.fillWidth: true
                     variant: VdFieldChrome.Subtle
                     font: VdFont.poppins(15)

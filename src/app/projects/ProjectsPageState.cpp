@@ -427,7 +427,7 @@ QCoro::Task<> ProjectsPageState::performDelete(ProjectEntity project)
         if (toast)
             toast->show(qtTrId("Projects.Delete.Toast"));
     } else if (s && s->lastError() && toast) {
-        toast->showError(*s->lastError());
+        toast->showError(design::ErrorPresenter::present(*s->lastError(), s->lastFailure()));
     }
     if (!self)
         co_return;

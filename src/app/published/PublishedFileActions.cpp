@@ -247,7 +247,8 @@ qint64 fileSize(const QString &path)
 {
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile())
-        throw publishedFileError(QStringLiteral("The file could not be read."));
+        //: A published file to upload is not there or is no file.
+        throw publishedFileError(qtTrId("The file could not be read."));
     return info.size();
 }
 

@@ -381,6 +381,7 @@ FocusScope {
                 Caption { text: qsTrId("Prompt") }
                 VdTextArea {
                     objectName: "scheduleEditorPrompt"
+                    Accessible.name: qsTrId("Prompt")
                     Layout.fillWidth: true
                     variant: VdFieldChrome.Subtle
                     font: VdFont.poppins(15)

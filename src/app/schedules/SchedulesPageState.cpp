@@ -683,7 +683,7 @@ void SchedulesPageState::announceError()
     if (!error)
         return;
     if (m_toast)
-        m_toast->showError(*error);
+        m_toast->showError(m_viewModel->errorPresentation(*error));
     QPointer<SchedulesViewModel> model(m_viewModel.get());
     QTimer::singleShot(0, model, [model] {
         if (model)

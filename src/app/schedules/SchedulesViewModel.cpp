@@ -142,9 +142,10 @@ SchedulesViewModel::SchedulesViewModel(std::shared_ptr<DaemonClient> client, pla
 
 SchedulesViewModel::~SchedulesViewModel()
 {
-    // The model owns its subscription: nothing listens for it any more.
+    // The model owns its subscription: nothing listens for it any more, and
+    // a loop waiting for events ends here.
     if (m_eventTask)
-        m_eventTask->cancel();
+        m_eventTask->stop();
 }
 
 // ---- Properties: a flag or optional text written with its own value
@@ -186,6 +187,11 @@ void SchedulesViewModel::setError(std::optional<QString> error)
         return;
     m_error = std::move(error);
     Q_EMIT errorChanged();
+}
+
+void SchedulesViewModel::setFailure(const QString &text, const std::exception_ptr &failure)
+{
+    setError(m_failure.keep(text, failure));
 }
 
 void SchedulesViewModel::setSaveMessage(std::optional<QString> message)
@@ -323,8 +329,9 @@ QCoro::Task<> SchedulesViewModel::loadOnce(QPointer<SchedulesViewModel> self,
     if (schedules.failure) {
         // The other two reads finish on their own and are not used.
         if (!isCancelledRequest(schedules.failure))
-            self->setError(
-                    qtTrId("Failed to load schedules: %@").arg(describeError(schedules.failure)));
+            self->setFailure(
+                    qtTrId("Failed to load schedules: %@").arg(describeError(schedules.failure)),
+                    schedules.failure);
         co_return;
     }
     Settled<QList<DaemonAgent>> agents = co_await agentsRead;
@@ -464,7 +471,7 @@ QCoro::Task<bool> SchedulesViewModel::saveThenReload(std::function<QCoro::Task<S
     if (!self)
         co_return !failure;
     if (failure) {
-        self->setError(describeError(failure));
+        self->setFailure(describeError(failure), failure);
         self->setSaving(false);
         co_return false;
     }
@@ -492,7 +499,7 @@ QCoro::Task<bool> SchedulesViewModel::toggleSchedule(Schedule schedule)
     if (!self)
         co_return !failure;
     if (failure) {
-        self->setError(describeError(failure));
+        self->setFailure(describeError(failure), failure);
         co_return false;
     }
     QCoro::Task<> reloading = self->load();
@@ -514,7 +521,7 @@ QCoro::Task<bool> SchedulesViewModel::deleteSchedule(QString id)
     if (!self)
         co_return !failure;
     if (failure) {
-        self->setError(describeError(failure));
+        self->setFailure(describeError(failure), failure);
         co_return false;
     }
     self->setSaveMessage(qtTrId("Schedule deleted"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/feedback/KeptFailure.h"
 #include "engine/client/DaemonClient.h"
 #include "engine/records/DaemonSession.h"
 #include "engine/records/DaemonStatus.h"
@@ -74,6 +75,14 @@ public:
     bool isSaving() const { return m_isSaving; }
     const std::optional<QString> &error() const { return m_error; }
     void setError(std::optional<QString> error);
+    // `text` into `error`, with `failure` kept behind it.
+    void setFailure(const QString &text, const std::exception_ptr &failure);
+    // How a toast presents `text`: by the class of the failure behind it
+    // while `error` still is that failure's text.
+    design::PresentedError errorPresentation(const QString &text) const
+    {
+        return m_failure.present(text);
+    }
     const std::optional<QString> &saveMessage() const { return m_saveMessage; }
     void setSaveMessage(std::optional<QString> message);
     const std::optional<QString> &selectedScheduleID() const { return m_selectedScheduleID; }
@@ -193,6 +202,7 @@ private:
     bool m_isLoading = false;
     bool m_isSaving = false;
     std::optional<QString> m_error;
+    design::KeptFailure m_failure;
     std::optional<QString> m_saveMessage;
     std::optional<QString> m_selectedScheduleID;
     QList<DaemonSession> m_sessions;

@@ -34,6 +34,17 @@ T.AbstractButton {
     implicitHeight: controlSize.height
     hoverEnabled: true
     onClicked: popover.visible ? popover.close() : popover.open()
+    // Return and Enter open it as Space does.
+    Keys.onReturnPressed: (event) => {
+        event.accepted = true
+        if (!event.isAutoRepeat)
+            clicked()
+    }
+    Keys.onEnterPressed: (event) => {
+        event.accepted = true
+        if (!event.isAutoRepeat)
+            clicked()
+    }
 
     readonly property string selectionName: selection ? selection.displayName : qsTrId("Sidebar.AllAgents")
     Accessible.role: Accessible.ButtonDropDown
@@ -44,6 +55,9 @@ T.AbstractButton {
     ToolTip.text: tooltipText
 
     PointerCursor { }
+    VdFocusRing {
+        shown: control.visualFocus
+    }
 
     background: Rectangle {
         objectName: "agentFilterFill"

@@ -3,8 +3,10 @@ import QtQuick.Templates as T
 import Vantor.Design
 
 // One row of the agent filter's popover: the icon, the title (medium while
-// chosen), a checkmark on the current choice.
-T.AbstractButton {
+// chosen), a checkmark on the current choice. A menu item to assistive
+// technology: the role is the control's own, as this Qt reads none given
+// here.
+T.MenuItem {
     id: row
 
     property Component iconComponent: null
@@ -21,7 +23,6 @@ T.AbstractButton {
     bottomPadding: 6
     implicitWidth: leftPadding + rightPadding + contentItem.implicitWidth
     implicitHeight: topPadding + bottomPadding + contentItem.implicitHeight
-    Accessible.role: Accessible.MenuItem
     Accessible.name: title
     Accessible.checked: isSelected
     onClicked: row.tapped()

@@ -294,6 +294,7 @@ Item {
                 onTextEdited: root.editingText = text
                 validator: OneLineTextValidator {}
                 placeholderText: ""
+                Accessible.name: qsTrId("Sessions.Rename")
                 font.pixelSize: 14
                 color: Theme.vdTextPrimary
                 rightPadding: 44
@@ -531,6 +532,7 @@ Item {
             variant: VdButton.Icon
             iconName: "checkmark"
             iconSize: 11
+            Accessible.name: qsTrId("Save")
             onClicked: root.commitRename()
         }
         VdButton {
@@ -541,6 +543,7 @@ Item {
             variant: VdButton.Icon
             iconName: "xmark"
             iconSize: 11
+            Accessible.name: qsTrId("Cancel")
             onClicked: root.cancelRename()
         }
     }

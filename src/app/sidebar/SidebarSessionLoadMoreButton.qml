@@ -62,4 +62,19 @@ Button {
             }
         }
     }
+
+    // Return and Enter press it as Space does. The focus ring shows
+    // that it has the keyboard.
+    Keys.onReturnPressed: (event) => button.pressFromKeyboard(event)
+    Keys.onEnterPressed: (event) => button.pressFromKeyboard(event)
+    function pressFromKeyboard(event) {
+        event.accepted = true
+        if (!event.isAutoRepeat && enabled)
+            clicked()
+    }
+    VdFocusRing {
+        shown: button.visualFocus
+        targetRadius: button.background && button.background.radius !== undefined
+                      ? button.background.radius : 6
+    }
 }

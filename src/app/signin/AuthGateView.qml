@@ -76,7 +76,6 @@ Rectangle {
                     ForgotPasswordView {
                         objectName: "forgotPasswordView"
                         emailVM: view.emailVM
-                        onSubmitted: email => gate.resetMailSent(email)
                         onBack: gate.back()
                     }
                 }
@@ -124,6 +123,15 @@ Rectangle {
                     Accessible.name: text
                     onClicked: gate.back()
                 }
+            }
+        }
+
+        // A reset mail that went out leads to the check-e-mail screen, also
+        // when the person stepped back while it was being requested.
+        Connections {
+            target: view.emailVM
+            function onForgotPasswordSent(email) {
+                gate.resetMailSent(email)
             }
         }
 

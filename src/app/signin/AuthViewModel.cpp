@@ -33,15 +33,15 @@ QString AuthError::textFor(Case errorCase, const std::optional<QString> &message
     case Case::profileUpdateFailed:
         return message ? *message : qtTrId("Failed to update profile");
     case Case::invalidURL:
-        return QStringLiteral("Invalid URL");
+        return qtTrId("Invalid URL");
     case Case::apiKeyCreationFailed:
-        return QStringLiteral("Failed to create API key");
+        return qtTrId("Failed to create API key");
     case Case::loginConfigUnavailable:
         return qtTrId("无法获取登录配置,请稍后重试");
     case Case::noAvailablePort:
-        return QStringLiteral("No available port for OAuth callback (8000-8100 all in use)");
+        return qtTrId("No available port for OAuth callback (8000-8100 all in use)");
     case Case::timeout:
-        return QStringLiteral("Authentication timed out");
+        return qtTrId("Authentication timed out");
     case Case::invalidProfileName:
         return qtTrId("Name cannot be empty");
     case Case::missingCredentials:
@@ -319,7 +319,7 @@ QCoro::Task<> AuthViewModel::runGoogleSignIn(quint64 attempt, QString expectedSt
                 authorizationUrl(m_env.authorizationEndpoint, clientID, redirectURI, expectedState);
         if (!address.isValid()) {
             stopServer();
-            setState(State::error, QStringLiteral("Failed to build OAuth URL"));
+            setState(State::error, qtTrId("Failed to build OAuth URL"));
             co_return;
         }
         m_env.openUrl(address);
@@ -374,7 +374,7 @@ QCoro::Task<> AuthViewModel::exchangeGoogleCode(quint64 attempt, QString code, Q
     }
     const std::optional<QUrl> url = routeUrl(endpoint, u"/api/v1/auth/register");
     if (!url) {
-        setState(State::error, QStringLiteral("Invalid endpoint URL"));
+        setState(State::error, qtTrId("Invalid endpoint URL"));
         co_return;
     }
 
@@ -399,7 +399,7 @@ QCoro::Task<> AuthViewModel::exchangeGoogleCode(quint64 attempt, QString code, Q
     if (!self || !isCurrent(attempt))
         co_return;
     if (!answer.response.isHttp) {
-        setState(State::error, QStringLiteral("No HTTP response"));
+        setState(State::error, qtTrId("No HTTP response"));
         co_return;
     }
     if (!isSuccess(answer.response)) {

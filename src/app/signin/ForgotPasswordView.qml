@@ -4,13 +4,13 @@ import Vantor.Design
 import Vantor.App
 
 // Asks for the address of an account whose password was forgotten and
-// requests a reset e-mail for it. On success the gate is handed the address
-// that was sent (the model's forgotPasswordSent), not the field's later text.
+// requests a reset e-mail for it. The gate hears of the mail sent from the
+// model (forgotPasswordSent), with the address that was sent, not the field's
+// later text, and also when this screen was left while the request ran.
 Item {
     id: view
 
     property EmailAuthViewModel emailVM: null
-    signal submitted(string email)
     signal back()
 
     readonly property int forgotState: emailVM ? emailVM.forgotState : EmailAuthViewModel.Idle
@@ -33,13 +33,6 @@ Item {
 
     onVisibleChanged: if (visible) appear()
     Component.onCompleted: if (visible) appear()
-
-    Connections {
-        target: view.emailVM
-        function onForgotPasswordSent(email) {
-            view.submitted(email)
-        }
-    }
 
     ColumnLayout {
         anchors.centerIn: parent

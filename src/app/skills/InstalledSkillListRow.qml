@@ -26,6 +26,10 @@ Item {
     signal enabledToggled(bool enabled)
 
     readonly property bool switchHasFocus: enabledSwitch.activeFocus
+    readonly property bool rowHasFocus: rowKeys.activeFocus
+    function focusRow() {
+        rowKeys.forceActiveFocus(Qt.TabFocusReason)
+    }
     function focusSwitch() {
         enabledSwitch.forceActiveFocus(Qt.TabFocusReason)
     }
@@ -43,6 +47,21 @@ Item {
         anchors.fill: parent
         isSelected: row.isSelected
         isHovering: row.isHovering
+    }
+    // The row for the keyboard and assistive technology (the pointer is the
+    // row's own tap): Space or Return selects it, the menu key opens its menu.
+    VdClickable {
+        id: rowKeys
+        objectName: "installedSkillRowKeys"
+        anchors.fill: parent
+        tapEnabled: false
+        accessibleRole: Accessible.ListItem
+        accessibleName: row.skill.name || ""
+        accessibleDescription: row.skill.description || ""
+        selected: row.isSelected
+        focusRadius: 8
+        onClicked: row.clicked()
+        Keys.onMenuPressed: row.openMenu(12, rowKeys.height)
     }
 
     RowLayout {

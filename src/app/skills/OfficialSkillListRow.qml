@@ -16,6 +16,11 @@ Item {
 
     signal tapped()
 
+    readonly property bool rowHasFocus: officialKeys.activeFocus
+    function focusRow() {
+        officialKeys.forceActiveFocus(Qt.TabFocusReason)
+    }
+
     objectName: "officialSkillRow-" + (skill.name || "")
     implicitHeight: content.implicitHeight + 20
     implicitWidth: 240
@@ -24,6 +29,20 @@ Item {
         anchors.fill: parent
         isSelected: row.isSelected
         isHovering: row.isHovering
+    }
+    // The row for the keyboard and assistive technology; the pointer is the
+    // row's own tap.
+    VdClickable {
+        id: officialKeys
+        objectName: "officialSkillRowKeys"
+        anchors.fill: parent
+        tapEnabled: false
+        accessibleRole: Accessible.ListItem
+        accessibleName: row.skill.name || ""
+        accessibleDescription: row.skill.description || ""
+        selected: row.isSelected
+        focusRadius: 8
+        onClicked: row.tapped()
     }
     RowLayout {
         id: content

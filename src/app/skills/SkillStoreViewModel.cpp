@@ -20,7 +20,8 @@ StoreInstallEnd StoreInstallEnd::fromFailure(const std::exception_ptr &failure)
         }
     } catch (...) {
     }
-    return {false, SkillStoreError::other(u"Install failed"_qs)};
+    //: A skill from the store or the official list could not be installed.
+    return {false, SkillStoreError::other(qtTrId("Install failed"))};
 }
 
 SkillStoreViewModel::SkillStoreViewModel(std::shared_ptr<DaemonClient> client,

@@ -16,10 +16,28 @@ Item {
     // are drawn afresh from the list, and its new row takes the focus back.
     // Forgotten as soon as the person does anything else with the list.
     property string switchFocusOf: ""
+    // The same for a row chosen from the keyboard: choosing draws the rows
+    // afresh, and the chosen one keeps the keyboard, so the arrow keys go on
+    // from it.
+    property string rowFocusOf: ""
     Connections {
         target: view.split
-        function onSearchTextChanged() { view.switchFocusOf = "" }
-        function onSelectedSectionChanged() { view.switchFocusOf = "" }
+        function onSearchTextChanged() { view.switchFocusOf = ""; view.rowFocusOf = "" }
+        function onSelectedSectionChanged() { view.switchFocusOf = ""; view.rowFocusOf = "" }
+    }
+    // Whether the keyboard went down with the rows of `list` as they were
+    // drawn afresh (it is nowhere else, or still inside the list), so that a
+    // new row may take it back without taking it from anything else.
+    function focusLeftWith(list) {
+        const window = view.Window.window
+        const item = window ? window.activeFocusItem : null
+        if (!item || item === window.contentItem)
+            return true
+        for (let p = item; p; p = p.parent) {
+            if (p === list)
+                return true
+        }
+        return false
     }
     readonly property int section: split ? split.selectedSection : 0
 
@@ -90,8 +108,14 @@ Item {
                             id: tabHover
                             cursorShape: Qt.PointingHandCursor
                         }
-                        TapHandler {
-                            onTapped: if (view.split) view.split.selectSection(tab.index)
+                        VdClickable {
+                            objectName: "skillsTabKeys" + tab.index
+                            anchors.fill: parent
+                            accessibleRole: Accessible.PageTab
+                            accessibleName: tabLabel.text
+                            selected: tab.chosen
+                            focusRadius: tab.radius
+                            onClicked: if (view.split) view.split.selectSection(tab.index)
                         }
                     }
                 }
@@ -123,26 +147,37 @@ Item {
                                 skill: modelData
                                 onClicked: {
                                     view.switchFocusOf = ""
+                                    view.rowFocusOf = rowHasFocus ? modelData.name : ""
                                     view.split.selectInstalled(modelData.name)
                                 }
                                 onEdit: {
                                     view.switchFocusOf = ""
+                                    view.rowFocusOf = ""
                                     view.split.editSkill(modelData.name)
                                 }
                                 onUninstall: {
                                     view.switchFocusOf = ""
+                                    view.rowFocusOf = ""
                                     view.split.startUninstall(modelData.name)
                                 }
                                 onConfigureSecrets: {
                                     view.switchFocusOf = ""
+                                    view.rowFocusOf = ""
                                     view.split.configureSecrets(modelData.name)
                                 }
                                 onEnabledToggled: (enabled) => {
                                     view.switchFocusOf = switchHasFocus ? modelData.name : ""
+                                    view.rowFocusOf = ""
                                     view.split.setSkillEnabled(modelData.name, enabled)
                                 }
-                                Component.onCompleted: if (view.switchFocusOf === modelData.name)
-                                                           focusSwitch()
+                                Component.onCompleted: {
+                                    if (!view.focusLeftWith(installedScroll))
+                                        return
+                                    if (view.switchFocusOf === modelData.name)
+                                        focusSwitch()
+                                    else if (view.rowFocusOf === modelData.name)
+                                        focusRow()
+                                }
                             }
                             Rectangle {
                                 visible: index < (view.split ? view.split.installedRows.length : 0) - 1
@@ -330,7 +365,13 @@ Item {
                                     skill: modelData
                                     isSelected: modelData.isSelected === true
                                     accentColor: view.officialAccent
-                                    onTapped: view.split.selectOfficial(modelData.name)
+                                    onTapped: {
+                                        view.rowFocusOf = rowHasFocus ? modelData.name : ""
+                                        view.split.selectOfficial(modelData.name)
+                                    }
+                                    Component.onCompleted: if (view.rowFocusOf === modelData.name
+                                                               && view.focusLeftWith(officialScroll))
+                                                               focusRow()
                                 }
                                 Rectangle {
                                     visible: index < officialRepeater.count - 1

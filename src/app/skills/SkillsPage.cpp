@@ -389,7 +389,8 @@ QCoro::Task<> SkillsPage::runMarketplaceDetail(QPointer<SkillsPage> self, QStrin
         self->m_storeViewModel->setSelectedDetail(std::move(detail));
     else
         self->m_storeViewModel->setLastError(
-                SkillStoreError::other(u"Couldn't load skill details"_qs));
+                //: A store entry's details could not be read.
+                SkillStoreError::other(qtTrId("Couldn't load skill details")));
 }
 
 // ---- The registry link.
@@ -598,7 +599,7 @@ void SkillsPage::showError()
     if (!error || m_editorMode)
         return;
     if (m_toast)
-        m_toast->showError(*error);
+        m_toast->showError(m_viewModel->errorPresentation(*error));
     m_viewModel->setError(std::nullopt);
 }
 

@@ -92,6 +92,11 @@ void SkillsViewModel::setError(std::optional<QString> error)
     Q_EMIT errorChanged();
 }
 
+void SkillsViewModel::setFailure(const QString &text, const std::exception_ptr &failure)
+{
+    setError(m_failure.keep(text, failure));
+}
+
 void SkillsViewModel::setSaveMessage(std::optional<QString> message)
 {
     if (message == m_saveMessage)
@@ -230,7 +235,8 @@ QCoro::Task<> SkillsViewModel::load()
         try {
             std::rethrow_exception(failure);
         } catch (const std::exception &e) {
-            setError(u"Failed to load skills: "_qs + describeError(e));
+            //: The installed skills could not be read; the failure follows.
+            setFailure(qtTrId("Failed to load skills: ") + describeError(e), failure);
         }
         setInstalledSkills({});
     }
@@ -251,7 +257,8 @@ QCoro::Task<> SkillsViewModel::requestUninstall(QString name)
     if (!self)
         co_return;
     if (!usage) {
-        setError(u"Couldn't check skill usage — try again"_qs);
+        //: Asking which agents use a skill before it is uninstalled failed.
+        setError(qtTrId("Couldn't check skill usage — try again"));
         co_return;
     }
     setPendingUninstall(PendingUninstall {name, usage->agents});
@@ -267,16 +274,19 @@ QCoro::Task<bool> SkillsViewModel::confirmUninstall()
     QPointer<SkillsViewModel> self(this);
     const std::shared_ptr<DaemonClient> client = m_client;
     std::optional<QString> failure;
+    std::exception_ptr caught;
     try {
         QCoro::Task<> deleting = client->deleteSkill(name);
         co_await deleting;
     } catch (const std::exception &e) {
         failure = describeError(e);
+        caught = std::current_exception();
     }
     if (!self)
         co_return !failure;
     if (failure) {
-        setError(u"Uninstall failed: "_qs + *failure);
+        //: A skill could not be uninstalled; the failure follows.
+        setFailure(qtTrId("Uninstall failed: ") + *failure, caught);
         setUninstallingSkill(std::nullopt);
         co_return false;
     }
@@ -330,7 +340,11 @@ QCoro::Task<SkillSaveOutcome> SkillsViewModel::save(QString name, QString descri
         else
             text = qtTrId("Skills.Save.Error.Failed").arg(e.text());
     } catch (const std::exception &e) {
+        // A failure no status explains (the engine gone, the network):
+        // kept, so that it reads by its class.
         text = describeError(e);
+        setFailure(text, failure);
+        co_return SkillSaveOutcome {SkillSaveOutcome::Kind::failed, text};
     }
     setError(text);
     co_return SkillSaveOutcome {SkillSaveOutcome::Kind::failed, text};
@@ -341,16 +355,18 @@ QCoro::Task<bool> SkillsViewModel::saveSecrets(QString name, QMap<QString, QStri
     QPointer<SkillsViewModel> self(this);
     const std::shared_ptr<DaemonClient> client = m_client;
     std::optional<QString> failure;
+    std::exception_ptr caught;
     try {
         QCoro::Task<> storing = client->putSkillSecrets(name, std::move(values));
         co_await storing;
     } catch (const std::exception &e) {
         failure = describeError(e);
+        caught = std::current_exception();
     }
     if (!self)
         co_return !failure;
     if (failure) {
-        setError(qtTrId("Skills.Secrets.SaveFailedFormat").arg(name, *failure));
+        setFailure(qtTrId("Skills.Secrets.SaveFailedFormat").arg(name, *failure), caught);
         co_return false;
     }
     setSaveMessage(qtTrId("Skills.Secrets.SavedFormat").arg(name));
@@ -376,18 +392,21 @@ QCoro::Task<bool> SkillsViewModel::setEnabledForDefaultAgent(QString name, bool 
             });
     markAll(!enabled);
     std::optional<QString> failure;
+    std::exception_ptr caught;
     try {
         QCoro::Task<> switching = enabled ? client->clearSkillDisabledForDefaultAgent(name)
                                           : client->setSkillDisabledForDefaultAgent(name);
         co_await switching;
     } catch (const std::exception &e) {
         failure = describeError(e);
+        caught = std::current_exception();
     }
     if (!self)
         co_return !failure;
     if (failure) {
         markAll(wasDisabled);
-        setError(qtTrId("Couldn't switch “%1” for the General Agent: %2").arg(name, *failure));
+        setFailure(qtTrId("Couldn't switch “%1” for the General Agent: %2").arg(name, *failure),
+                   caught);
         co_return false;
     }
     QCoro::Task<> reloading = load();
@@ -517,7 +536,8 @@ void SkillsViewModel::applyUploadFailure(std::exception_ptr failure, const QUrl 
         else
             setError(messageWithDetail(qtTrId("Skills.Upload.Error.Failed"), e.text()));
     } catch (const std::exception &e) {
-        setError(messageWithDetail(qtTrId("Skills.Upload.Error.Failed"), describeError(e)));
+        setFailure(messageWithDetail(qtTrId("Skills.Upload.Error.Failed"), describeError(e)),
+                   failure);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/feedback/KeptFailure.h"
 #include "engine/client/DaemonClient.h"
 #include "engine/records/SkillRecords.h"
 
@@ -114,6 +115,12 @@ public:
     bool isLoading() const { return m_isLoading; }
     const std::optional<QString> &error() const { return m_error; }
     void setError(std::optional<QString> error);
+    // How a toast presents `text`: by the class of the failure behind it
+    // while `error` still is that failure's text.
+    design::PresentedError errorPresentation(const QString &text) const
+    {
+        return m_failure.present(text);
+    }
     const std::optional<QString> &saveMessage() const { return m_saveMessage; }
     void setSaveMessage(std::optional<QString> message);
     const std::optional<QString> &uninstallingSkill() const { return m_uninstallingSkill; }
@@ -212,6 +219,8 @@ private:
     // Takes the slot from a running upload; the cancelled run never clears
     // state again, so its state goes here.
     void cancelRunningUpload();
+    // `text` into `error`, with `failure` kept behind it.
+    void setFailure(const QString &text, const std::exception_ptr &failure);
     void setLoading(bool loading);
     void setUninstallingSkill(std::optional<QString> name);
     void setUploading(bool uploading);
@@ -221,6 +230,7 @@ private:
     QList<SkillSummary> m_installedSkills;
     bool m_isLoading = false;
     std::optional<QString> m_error;
+    design::KeptFailure m_failure;
     std::optional<QString> m_saveMessage;
     std::optional<QString> m_uninstallingSkill;
     std::optional<PendingUninstall> m_pendingUninstall;

@@ -27,6 +27,19 @@ Item {
         isSelected: row.isSelected
         isHovering: row.isHovering
     }
+    // The row for the keyboard and assistive technology; the pointer is the
+    // row's own tap.
+    VdClickable {
+        objectName: "storeSkillRowKeys"
+        anchors.fill: parent
+        tapEnabled: false
+        accessibleRole: Accessible.ListItem
+        accessibleName: row.entry.name || ""
+        accessibleDescription: row.entry.description || ""
+        selected: row.isSelected
+        focusRadius: 8
+        onClicked: row.tapped()
+    }
     // Positioned by anchors rather than layouts, and the spinner and the
     // check mark made only when shown: a page of rows builds within a frame.
     SkillBadge {

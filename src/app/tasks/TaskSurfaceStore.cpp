@@ -77,11 +77,12 @@ TaskSurfaceStore::TaskSurfaceStore(Environment environment, QObject *parent)
 
 TaskSurfaceStore::~TaskSurfaceStore()
 {
-    // The subscriptions hold the store weakly; they end at their next wake-up.
+    // The subscriptions hold the store weakly; a loop waiting for events
+    // ends here, one busy elsewhere at its next step.
     if (m_inboxSubscriptionTask)
-        m_inboxSubscriptionTask->cancel();
+        m_inboxSubscriptionTask->stop();
     if (m_computerUseSubscriptionTask)
-        m_computerUseSubscriptionTask->cancel();
+        m_computerUseSubscriptionTask->stop();
     ++m_requestEpoch;
 }
 

@@ -189,21 +189,19 @@ struct ZoneRule
 
 QTimeZone systemZoneNamed(const QByteArray &tzid)
 {
-    const auto known = [](const QByteArray &id) {
-        return !id.isEmpty() && QTimeZone::isTimeZoneIdAvailable(id);
+    // Any zone the system's zone data holds, not only those its zone table
+    // lists: the table leaves out the older names ("Asia/Calcutta") that
+    // the Windows names map to and older files use, and the "Etc/" zones.
+    const auto zone = [](const QByteArray &id) {
+        return id.isEmpty() ? QTimeZone() : QTimeZone(id);
     };
-    if (known(tzid))
-        return QTimeZone(tzid);
+    if (const QTimeZone named = zone(tzid); named.isValid())
+        return named;
     const QList<QByteArray> parts = tzid.split('/');
-    for (qsizetype first = 1; first < parts.size(); ++first) {
-        const QByteArray suffix = parts.mid(first).join('/');
-        if (known(suffix))
-            return QTimeZone(suffix);
-    }
-    const QByteArray windows = QTimeZone::windowsIdToDefaultIanaId(tzid.trimmed());
-    if (known(windows))
-        return QTimeZone(windows);
-    return {};
+    for (qsizetype first = 1; first < parts.size(); ++first)
+        if (const QTimeZone named = zone(parts.mid(first).join('/')); named.isValid())
+            return named;
+    return zone(QTimeZone::windowsIdToDefaultIanaId(tzid.trimmed()));
 }
 
 ZoneRule zoneRule(icalcomponent *calendar, const QByteArray &tzid)

@@ -68,4 +68,19 @@ T.AbstractButton {
     ToolTip.visible: hovered
     ToolTip.delay: 600
     ToolTip.text: ComposerPickerSupport.attachmentTooltip(filename, byteSize)
+
+    // Return and Enter press it as Space does. The focus ring shows
+    // that it has the keyboard.
+    Keys.onReturnPressed: (event) => pill.pressFromKeyboard(event)
+    Keys.onEnterPressed: (event) => pill.pressFromKeyboard(event)
+    function pressFromKeyboard(event) {
+        event.accepted = true
+        if (!event.isAutoRepeat && enabled)
+            clicked()
+    }
+    VdFocusRing {
+        shown: pill.visualFocus
+        targetRadius: pill.background && pill.background.radius !== undefined
+                      ? pill.background.radius : 6
+    }
 }

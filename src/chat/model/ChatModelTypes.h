@@ -18,6 +18,7 @@
 #include <QString>
 #include <QUuid>
 
+#include <exception>
 #include <optional>
 #include <variant>
 
@@ -207,6 +208,8 @@ struct DaemonChatViewModelTypes
         // The failure of a turn that ended while the conversation was not on
         // screen, shown when the user comes back to it.
         std::optional<QString> error;
+        // The failure behind `error`, so that it is presented by its class.
+        std::exception_ptr failure;
         std::optional<CreditsError> creditsError;
 
         // Appends a sent message unless one with its id is there; either way

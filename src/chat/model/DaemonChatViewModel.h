@@ -22,6 +22,7 @@
 #include "core/Message.h"
 #include "core/SessionResources.h"
 #include "design/feedback/ErrorPresenter.h"
+#include "design/feedback/KeptFailure.h"
 #include "design/markdown/MarkdownCache.h"
 #include "design/markdown/SourcesParser.h"
 #include "engine/agents/AgentGuides.h"
@@ -442,6 +443,8 @@ public:
     // A failure for the screen: `error` becomes its text, and the words a
     // person reads are chosen from its class (design::ErrorPresenter).
     void setFailure(const std::exception &failure);
+    // The same for a failure shown inside a text of the model's own.
+    void setFailure(const QString &text, const std::exception_ptr &failure);
     // The presentation of the failure behind `error`; none when `error` was
     // set as a text (or changed since).
     std::optional<design::PresentedError> errorPresentation() const;
@@ -1015,8 +1018,10 @@ public:
     // A new pending conversation at the top of the list, made current.
     void createPendingSession();
 
-    // Operations of the session list built later; until then the owner (and
-    // tests) supply them. An unset one does nothing.
+    // Operations of the session list a test may put in place of the model's
+    // own: an unset promotePendingSession settles the stopped pending key
+    // (reconcilePendingStreamKey), so that a stopped first turn leaves its
+    // conversation listed under the engine's id.
     struct SessionListOperations
     {
         std::function<void(const QString &key)> promotePendingSession;
@@ -1545,8 +1550,9 @@ public:
     void keepAnsweredQuestionCard(const QString &requestID,
                                   const std::optional<QuestionAnswers> &answers);
     void republishIfShown(const QString &cardID);
-    // The questions a stored conversation shows as answered cards count as
-    // answered, with what was chosen.
+    void rememberAnsweredApproval(const QString &requestID, const QString &decision);
+    // The questions and approvals a stored conversation shows as answered
+    // cards count as answered, with what was chosen.
     void adoptAnsweredQuestions(const ConvertedSessionHistory &history);
     // The line a stopped or cut-off turn ends with, after the text it had
     // streamed so far.
@@ -2014,7 +2020,7 @@ private:
     QHash<QString, TaskHandle> m_skillRecommendationExpiryTasks;
     QHash<QString, QList<ParsedCitation>> m_messageCitations;
     // The text of the failure presented, with its presentation.
-    std::optional<std::pair<QString, design::PresentedError>> m_errorPresentation;
+    design::KeptFailure m_errorPresentation;
     qint64 m_selectAgentGeneration = 0;
     qint64 m_sessionLoadGeneration = 0;
     std::optional<DraftCarry> m_authorizedComposerDraftCarry;
@@ -2046,6 +2052,11 @@ private:
     OptionalString m_pendingJumpMessageID;
     bool m_isLoadingEarlierSessionMessages = false;
     bool m_isRefreshingCurrentSession = false;
+    // A stopped turn's read-back: the engine may keep the turn a moment after
+    // the stream has ended, so a read that finds it missing is tried again
+    // (as many more times as are left) while its session stays on screen.
+    QString m_stoppedTurnSessionID;
+    int m_stoppedTurnReadBacksLeft = 0;
     QString m_deltaBuffer;
     // Who speaks in the delta buffer: the author of its turn's rows.
     std::optional<TurnRowAuthor> m_deltaBufferAuthor;

@@ -59,6 +59,7 @@ DaemonChatViewModel::respondToApproval(QString requestID, QString decision)
         // away), and the row would stay waiting on a decided request.
         if (m_islandAgentSink)
             m_islandAgentSink->resolveRequest(requestID);
+        rememberAnsweredApproval(requestID, decision);
         releaseApprovalRequestRow(requestID);
         keepAnsweredApprovalCard(requestID, decision);
         if (ApprovalPresentation::isComputerUseAlwaysAllow(tool, decision))
@@ -119,8 +120,47 @@ void DaemonChatViewModel::keepAnsweredQuestionCard(const QString &requestID,
     republishIfShown(u"question-" + requestID);
 }
 
+// The session file keeps only the call the person decided on; the app keeps
+// what was asked and decided, so that the card comes back with the session.
+void DaemonChatViewModel::rememberAnsweredApproval(const QString &requestID,
+                                                   const QString &decision)
+{
+    const auto findCard = [&](const QList<Message> &messages) -> std::optional<ApprovalInfo> {
+        for (const Message &message : messages)
+            if (message.agentAction && message.agentAction->approval
+                && message.agentAction->approval->requestID == requestID)
+                return message.agentAction->approval;
+        return std::nullopt;
+    };
+    const OptionalString rowID = m_approvalRequestRowIDs.contains(requestID)
+            ? OptionalString(m_approvalRequestRowIDs.value(requestID))
+            : std::nullopt;
+    OptionalString sessionID = rowID ? resolveSessionID(rowID) : std::nullopt;
+    std::optional<ApprovalInfo> approval;
+    if (sessionID) {
+        const auto state = m_inFlightSessionStates.constFind(u"session:" + *sessionID);
+        if (state != m_inFlightSessionStates.constEnd())
+            approval = findCard(state->messages);
+    }
+    if (!approval && (!sessionID || sessionID == m_currentSessionID)) {
+        approval = findCard(messages());
+        sessionID = m_currentSessionID;
+    }
+    if (!approval || !sessionID || sessionID->isEmpty() || decision.isEmpty())
+        return;
+    recordAnsweredApproval(defaults(),
+                           {*sessionID, requestID, approval->tool, approval->args, decision, {}});
+}
+
 void DaemonChatViewModel::adoptAnsweredQuestions(const ConvertedSessionHistory &history)
 {
+    for (auto it = history.answeredApprovals.cbegin(); it != history.answeredApprovals.cend();
+         ++it) {
+        noteResolvedRequestID(it.key());
+        if (!m_approvalDecisions.contains(it.key()))
+            m_approvalDecisions.insert(it.key(), it.value());
+    }
+    bindAnsweredApprovals(defaults(), history.approvalBindings);
     for (auto it = history.answeredQuestions.cbegin(); it != history.answeredQuestions.cend();
          ++it) {
         noteResolvedQuestionRequestID(it.key());

@@ -233,6 +233,8 @@ void DaemonChatViewModel::promotePendingSession(const QString &key)
 {
     if (m_sessionListOperations.promotePendingSession)
         m_sessionListOperations.promotePendingSession(key);
+    else
+        reconcilePendingStreamKey(key);
 }
 
 // ---- Request rows.

@@ -51,10 +51,11 @@ void DaemonChatViewModel::restoreInFlightState(const QString &key)
     const bool keptFailure = saved.error || saved.creditsError;
     if (keptFailure) {
         if (saved.error)
-            setError(saved.error);
+            setFailure(*saved.error, saved.failure);
         if (saved.creditsError)
             setCreditsError(saved.creditsError);
         m_inFlightSessionStates[key].error.reset();
+        m_inFlightSessionStates[key].failure = nullptr;
         m_inFlightSessionStates[key].creditsError.reset();
     }
     if (!waitsForUser && !saved.streamingStatus && !saved.isStreamActive && !saved.isSending
@@ -463,16 +464,19 @@ QHash<QString, QList<SessionResource>> DaemonChatViewModel::resourcesByMessage()
 
 void DaemonChatViewModel::setFailure(const std::exception &failure)
 {
-    const QString text = describeError(failure);
-    m_errorPresentation.emplace(text, design::ErrorPresenter::present(failure));
-    setError(text);
+    setError(m_errorPresentation.keep(describeError(failure), failure));
+}
+
+void DaemonChatViewModel::setFailure(const QString &text, const std::exception_ptr &failure)
+{
+    setError(m_errorPresentation.keep(text, failure));
 }
 
 std::optional<design::PresentedError> DaemonChatViewModel::errorPresentation() const
 {
-    if (!m_errorPresentation || !m_error || *m_error != m_errorPresentation->first)
+    if (!m_error)
         return std::nullopt;
-    return m_errorPresentation->second;
+    return m_errorPresentation.kept(*m_error);
 }
 
 QList<SessionResource> DaemonChatViewModel::allSessionResources() const

@@ -344,10 +344,12 @@ QCoro::Task<> DaemonChatViewModel::loadAgents()
     restoreSidebarPreferences();
     QList<DaemonAgent> engineAgents;
     std::optional<QString> failure;
+    std::exception_ptr caught;
     try {
         engineAgents = co_await m_client->listAgents();
     } catch (const std::exception &error) {
         failure = describeError(error);
+        caught = std::current_exception();
     }
     if (!self)
         co_return;
@@ -359,7 +361,8 @@ QCoro::Task<> DaemonChatViewModel::loadAgents()
                            .text();
         m_lastAgentLoadFailed = true;
         setAgents(agents);
-        setError(QString(u"Daemon: " + *failure));
+        //: The agents could not be read from the engine; the failure follows.
+        setFailure(QString(qtTrId("Daemon: ") + *failure), caught);
         setIsInitialAgentLoadComplete(true);
         co_return;
     }

@@ -8,7 +8,8 @@
 namespace vantor {
 
 DaemonChatViewModel::BranchUnavailableError::BranchUnavailableError()
-    : Error(QStringLiteral("This conversation cannot be branched at that message"))
+    //: A new conversation cannot start from the message chosen.
+    : Error(qtTrId("This conversation cannot be branched at that message"))
 {
 }
 

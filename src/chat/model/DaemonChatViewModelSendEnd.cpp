@@ -161,7 +161,7 @@ void DaemonChatViewModel::failTurn(TurnContext &turn, std::exception_ptr error)
     } catch (const std::exception &failure) {
         description = QString::fromUtf8(failure.what());
     } catch (...) {
-        description = QStringLiteral("unknown error");
+        description = qtTrId("Unknown error");
     }
 
     const bool cancelled = m_streamCancellationTracker.isCancelling(turn.token);
@@ -217,7 +217,10 @@ void DaemonChatViewModel::failTurn(TurnContext &turn, std::exception_ptr error)
         case DaemonClientError::Case::quotaExceeded:
             if (shown)
                 setQuotaError(clientError->quotaError());
-            keepOffScreen([&](InFlightSessionState &s) { s.error = description; });
+            keepOffScreen([&](InFlightSessionState &s) {
+                s.error = description;
+                s.failure = error;
+            });
             break;
         case DaemonClientError::Case::creditsExhausted: {
             const CreditsError credits = clientError->creditsError().value_or(CreditsError {});
@@ -243,8 +246,11 @@ void DaemonChatViewModel::failTurn(TurnContext &turn, std::exception_ptr error)
         }
         default:
             if (shown && !cancelled)
-                setError(description);
-            keepOffScreen([&](InFlightSessionState &s) { s.error = description; });
+                setFailure(description, error);
+            keepOffScreen([&](InFlightSessionState &s) {
+                s.error = description;
+                s.failure = error;
+            });
             break;
         }
         // A refill retry sends the message again by itself.
@@ -260,11 +266,14 @@ void DaemonChatViewModel::failTurn(TurnContext &turn, std::exception_ptr error)
     } else {
         if (state)
             endTrailingToolBlock(state->messages, now);
-        keepOffScreen([&](InFlightSessionState &s) { s.error = description; });
+        keepOffScreen([&](InFlightSessionState &s) {
+            s.error = description;
+            s.failure = error;
+        });
         if (!cancelled) {
             turn.failure = error;
             if (shown)
-                setError(description);
+                setFailure(description, error);
             reconcilePendingSessionIfResolved(turn.loopKey);
         }
         refreshIsCancelling();
@@ -273,9 +282,15 @@ void DaemonChatViewModel::failTurn(TurnContext &turn, std::exception_ptr error)
     finalizeStream(turn.token, turn.candidateKeys);
     // The engine keeps a stopped turn as far as it came: reading it back
     // gives its messages the ids the engine addresses them by (Edit and
-    // Retry need them) in place of the local ones.
-    if (cancelled && shown)
+    // Retry need them) in place of the local ones. A stopped first turn has
+    // by now moved its conversation on screen under the engine's id.
+    const bool movedOnScreen = !turn.engineSessionID.isEmpty()
+            && m_currentSessionID == turn.engineSessionID && !m_currentPendingSessionLocalID;
+    if (cancelled && (shown || movedOnScreen) && m_currentSessionID) {
+        m_stoppedTurnSessionID = *m_currentSessionID;
+        m_stoppedTurnReadBacksLeft = 6;
         scheduleCurrentSessionRefresh();
+    }
 }
 
 QCoro::Task<> DaemonChatViewModel::retryIntoConversation(QPointer<DaemonChatViewModel> model,

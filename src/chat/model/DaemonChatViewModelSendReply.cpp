@@ -44,6 +44,7 @@ void DaemonChatViewModel::handleTurnSessionStarted(TurnContext &turn, const QStr
 {
     if (sessionID.isEmpty() || !isStreamForCurrentSession(turn.loopKey, turn.token))
         return;
+    turn.engineSessionID = sessionID;
     const OptionalString oldID = resolveSessionID(turn.loopKey);
     if (turn.loopKey.startsWith(kPendingLocalPrefix))
         m_sessionIdentityRegistry->bind(turn.loopKey.mid(kPendingLocalPrefix.size()), sessionID);

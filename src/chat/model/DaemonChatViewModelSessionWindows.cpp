@@ -303,6 +303,7 @@ QCoro::Task<> DaemonChatViewModel::resumeSession(QString sessionID, SessionScope
     if (scope.kind() == SessionScope::Case::unknown) {
         std::optional<QString> resolved;
         OptionalString failure;
+        std::exception_ptr caught;
         try {
             if (!m_history)
                 throw SessionFileError(sessionID, QStringLiteral("no session history reader"));
@@ -311,11 +312,12 @@ QCoro::Task<> DaemonChatViewModel::resumeSession(QString sessionID, SessionScope
             resolved = co_await std::move(resolving);
         } catch (const std::exception &error) {
             failure = describeError(error);
+            caught = std::current_exception();
         }
         if (!self)
             co_return;
         if (failure) {
-            setError(failure);
+            setFailure(*failure, caught);
             co_return;
         }
         scope = resolved ? SessionScope::named(*resolved) : SessionScope::defaultScope();
@@ -463,7 +465,8 @@ QCoro::Task<> DaemonChatViewModel::showSessionHistory(QString sessionID, qint64 
 
     const qint64 startIndex = std::max<qint64>(0, total - count);
     ConvertedSessionHistory converted = messagesFromSessionHistory(
-            window, sessionID, historyPresentation(), createdAt, startIndex, clock().now());
+            window, sessionID, historyPresentation(), createdAt, startIndex, clock().now(),
+            answeredApprovalsOfSession(defaults(), sessionID));
     adoptAnsweredQuestions(converted);
     window.clear();
     QCoro::Task<> parsing = m_markdownCache->prepare(markdownEntries(converted.messages));
@@ -779,6 +782,15 @@ QCoro::Task<> DaemonChatViewModel::refreshCurrentSession()
         if (m_sessionLoadGeneration == generation)
             m_isRefreshingCurrentSession = false;
     };
+    // A stopped turn the engine has not kept yet: read again a little later.
+    const auto endBeforeStoppedTurn = [&] {
+        end();
+        if (stillCurrent() && m_stoppedTurnSessionID == sessionID
+            && m_stoppedTurnReadBacksLeft > 0) {
+            --m_stoppedTurnReadBacksLeft;
+            scheduleCurrentSessionRefresh();
+        }
+    };
 
     // A failed read is silent: the transcript and the counters stay.
     QCoro::Task<std::optional<SessionHistory::LoadResult>> reading =
@@ -787,7 +799,7 @@ QCoro::Task<> DaemonChatViewModel::refreshCurrentSession()
     if (!self)
         co_return;
     if (!result) {
-        end();
+        endBeforeStoppedTurn();
         co_return;
     }
 
@@ -814,9 +826,9 @@ QCoro::Task<> DaemonChatViewModel::refreshCurrentSession()
     }
     const qint64 startIndex =
             window.fromIndex.value_or(std::max<qint64>(0, result->totalCount - windowCount));
-    ConvertedSessionHistory converted =
-            messagesFromSessionHistory(result->messages, sessionID, historyPresentation(),
-                                       result->createdAt, startIndex, clock().now());
+    ConvertedSessionHistory converted = messagesFromSessionHistory(
+            result->messages, sessionID, historyPresentation(), result->createdAt, startIndex,
+            clock().now(), answeredApprovalsOfSession(defaults(), sessionID));
     adoptAnsweredQuestions(converted);
     // A window that shows less than the screen does is older than it. Rows
     // that only live in memory (cloud progress) do not count; a stored
@@ -824,7 +836,7 @@ QCoro::Task<> DaemonChatViewModel::refreshCurrentSession()
     const qsizetype cloudRows =
             std::count_if(m_messages.cbegin(), m_messages.cend(), carriesCloudProgress);
     if (converted.messages.size() < m_messages.size() - cloudRows) {
-        end();
+        endBeforeStoppedTurn();
         co_return;
     }
     if (usage) {
@@ -860,6 +872,8 @@ QCoro::Task<> DaemonChatViewModel::refreshCurrentSession()
     setMessages(std::move(converted.messages));
     requestScroll(QString::fromLatin1(scrollToBottomAnchor));
     m_isRefreshingCurrentSession = false;
+    if (m_stoppedTurnSessionID == sessionID)
+        m_stoppedTurnReadBacksLeft = 0;
 }
 
 // ---- Earlier messages and jumps.
@@ -930,9 +944,9 @@ QCoro::Task<> DaemonChatViewModel::loadEarlierSessionMessages()
         co_return;
     }
     const qint64 startIndex = std::max<qint64>(0, total - loadedBefore - count);
-    const ConvertedSessionHistory earlier =
-            messagesFromSessionHistory(result->messages, sessionID, historyPresentation(),
-                                       result->createdAt, startIndex, clock().now());
+    const ConvertedSessionHistory earlier = messagesFromSessionHistory(
+            result->messages, sessionID, historyPresentation(), result->createdAt, startIndex,
+            clock().now(), answeredApprovalsOfSession(defaults(), sessionID));
     adoptAnsweredQuestions(earlier);
     QCoro::Task<> parsing = m_markdownCache->prepare(markdownEntries(earlier.messages));
     co_await std::move(parsing);
@@ -1002,9 +1016,9 @@ QCoro::Task<bool> DaemonChatViewModel::loadJumpTarget(QString messageID)
     const qint64 total = result->totalCount;
     const qint64 count = result->messages.size();
     const qint64 startIndex = std::max<qint64>(0, total - m_loadedSessionMessageCount - count);
-    ConvertedSessionHistory earlier =
-            messagesFromSessionHistory(result->messages, sessionID, historyPresentation(),
-                                       result->createdAt, startIndex, clock().now());
+    ConvertedSessionHistory earlier = messagesFromSessionHistory(
+            result->messages, sessionID, historyPresentation(), result->createdAt, startIndex,
+            clock().now(), answeredApprovalsOfSession(defaults(), sessionID));
     adoptAnsweredQuestions(earlier);
     result.reset();
     const bool found = std::any_of(earlier.messages.cbegin(), earlier.messages.cend(),

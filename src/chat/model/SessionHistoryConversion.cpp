@@ -3,6 +3,11 @@
 #include "chat/streaming/EventTextHelpers.h"
 #include "chat/transcript/ConversationReplyPrompt.h"
 #include "core/ExternalQueuedMessages.h"
+#include "engine/history/Deliverables.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
 
 #include <QCoreApplication>
 #include <QUuid>
@@ -125,6 +130,79 @@ Message answeredQuestionCard(const ToolEntrySnapshot &entry, const Message &bloc
     return card;
 }
 
+// Whether a stored call reads as the one an approval asked about: the same
+// tool, and the same summary of its arguments where both have one.
+bool callMatches(const AnsweredApproval &approval, const ToolEntrySnapshot &entry)
+{
+    if (approval.tool != entry.name)
+        return false;
+    const std::optional<QString> key = summaryArgumentKey(approval.tool);
+    if (!key || !entry.args)
+        return true;
+    const QJsonObject args = QJsonDocument::fromJson(approval.args.toUtf8()).object();
+    const QJsonValue value = args.value(*key);
+    if (!value.isString())
+        return true;
+    return oneLineSummary(value.toString()) == *entry.args;
+}
+
+// Ties the approvals to the stored calls of the window: by call id, else the
+// first call of the window no other approval holds.
+class ApprovalMatcher
+{
+public:
+    explicit ApprovalMatcher(const QList<AnsweredApproval> &approvals) : m_approvals(approvals)
+    {
+        for (const AnsweredApproval &approval : approvals)
+            if (!approval.toolUseID.isEmpty())
+                m_heldCalls.insert(approval.toolUseID);
+    }
+
+    const AnsweredApproval *match(const ToolEntrySnapshot &entry, bool &newlyBound)
+    {
+        newlyBound = false;
+        const QString callID = entry.toolUseId.value_or(QString());
+        for (qsizetype i = 0; i < m_approvals.size(); ++i) {
+            const AnsweredApproval &approval = m_approvals.at(i);
+            if (m_used.contains(i))
+                continue;
+            if (!approval.toolUseID.isEmpty()) {
+                if (approval.toolUseID != callID)
+                    continue;
+            } else if (callID.isEmpty() || m_heldCalls.contains(callID)
+                       || !callMatches(approval, entry)) {
+                continue;
+            } else {
+                newlyBound = true;
+                m_heldCalls.insert(callID);
+            }
+            m_used.insert(i);
+            return &approval;
+        }
+        return nullptr;
+    }
+
+private:
+    const QList<AnsweredApproval> &m_approvals;
+    QSet<qsizetype> m_used;
+    QSet<QString> m_heldCalls;
+};
+
+Message answeredApprovalCard(const AnsweredApproval &approval, const Message &block)
+{
+    AgentAction action;
+    action.type = AgentAction::ActionType::approval;
+    action.label = block.author.name + u" wants to run " + approval.tool;
+    action.approval = ApprovalInfo {approval.requestID, approval.tool, approval.args, {}};
+    Message card;
+    card.id = u"approval-" + approval.requestID;
+    card.channelID = block.channelID;
+    card.author = block.author;
+    card.timestamp = block.timestamp;
+    card.agentAction = action;
+    return card;
+}
+
 } // namespace
 
 QString sessionMessageID(const QString &sessionID, const SessionMessage &message,
@@ -140,9 +218,11 @@ ConvertedSessionHistory messagesFromSessionHistory(const QList<SessionMessage> &
                                                    const QString &sessionID,
                                                    const SessionHistoryPresentation &presentation,
                                                    const std::optional<QDateTime> &createdAt,
-                                                   qint64 startIndex, const QDateTime &now)
+                                                   qint64 startIndex, const QDateTime &now,
+                                                   const QList<AnsweredApproval> &approvals)
 {
     ConvertedSessionHistory out;
+    ApprovalMatcher approvalMatcher(approvals);
     out.messages.reserve(stored.size());
     const User user = userAuthor(presentation);
     const User assistant = assistantAuthor(presentation);
@@ -180,7 +260,19 @@ ConvertedSessionHistory messagesFromSessionHistory(const QList<SessionMessage> &
         message.toolBlock = source.toolBlock;
         // Questions the person answered come out of the block as cards.
         QList<Message> cards;
+        // Approvals the person answered follow the calls they decided.
+        QList<Message> approvalCards;
         if (message.toolBlock) {
+            for (const ToolEntrySnapshot &entry : std::as_const(message.toolBlock->tools)) {
+                bool newlyBound = false;
+                const AnsweredApproval *approval = approvalMatcher.match(entry, newlyBound);
+                if (!approval)
+                    continue;
+                approvalCards.append(answeredApprovalCard(*approval, message));
+                out.answeredApprovals.insert(approval->requestID, approval->decision);
+                if (newlyBound)
+                    out.approvalBindings.insert(approval->requestID, *entry.toolUseId);
+            }
             QList<ToolEntrySnapshot> &tools = message.toolBlock->tools;
             for (const ToolEntrySnapshot &entry : std::as_const(tools)) {
                 if (!isAnsweredQuestion(entry))
@@ -195,6 +287,7 @@ ConvertedSessionHistory messagesFromSessionHistory(const QList<SessionMessage> &
             // A block that held only questions leaves nothing of its own.
             if (message.toolBlock->tools.isEmpty())
                 out.messages.removeLast();
+            out.messages.append(approvalCards);
             out.messages.append(cards);
             continue;
         }
@@ -207,6 +300,7 @@ ConvertedSessionHistory messagesFromSessionHistory(const QList<SessionMessage> &
         if (stopped)
             out.messages.append(
                     stoppedLine(id + u"-stopped", presentation.assistantName, timestamp));
+        out.messages.append(approvalCards);
     }
     return out;
 }

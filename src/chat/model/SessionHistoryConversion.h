@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chat/model/AnsweredApprovals.h"
 #include "core/Message.h"
 #include "design/markdown/SourcesParser.h"
 #include "engine/history/SessionFile.h"
@@ -34,6 +35,11 @@ struct ConvertedSessionHistory
     // request id -> the values chosen for each question (none when the
     // question was declined or went unanswered).
     QHash<QString, QList<std::pair<QString, QStringList>>> answeredQuestions;
+    // The approvals shown as answered cards: request id -> the decision.
+    QHash<QString, QString> answeredApprovals;
+    // Approvals first tied to a stored call in this window: request id -> the
+    // call's id, for the record to keep.
+    QHash<QString, QString> approvalBindings;
 };
 
 // The transcript id of a stored message: "<session>-<tool block id>", else
@@ -51,12 +57,16 @@ QString sessionMessageID(const QString &sessionID, const SessionMessage &message
 // The engine's "[cancelled before response]" of a stopped turn (an assistant
 // message without a tool block that says only that, or ends with it as its
 // last paragraph) becomes the "Stopped" line the turn ended with live, after
-// the reply as far as it came; the others keep their numbers. Pure apart from
-// the current locale (one localized text).
+// the reply as far as it came; the others keep their numbers. A stored call
+// an answered approval of `approvals` was about (its call id, or for one not
+// yet tied to a call the first free call of its tool with its arguments) is
+// followed by the answered approval card, showing what was asked and decided.
+// Pure apart from the current locale (one localized text).
 ConvertedSessionHistory messagesFromSessionHistory(const QList<SessionMessage> &stored,
                                                    const QString &sessionID,
                                                    const SessionHistoryPresentation &presentation,
                                                    const std::optional<QDateTime> &createdAt,
-                                                   qint64 startIndex, const QDateTime &now);
+                                                   qint64 startIndex, const QDateTime &now,
+                                                   const QList<AnsweredApproval> &approvals = {});
 
 } // namespace vantor

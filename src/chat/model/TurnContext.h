@@ -68,6 +68,8 @@ struct TurnContext
     // from its "pending-local:" key to the engine session: the identity
     // registry keeps the pair bound until the turn ends.
     std::optional<std::pair<QString, QString>> movedPendingBinding;
+    // The engine's session the turn runs in, once the engine has named it.
+    QString engineSessionID;
     // Why the turn failed, for the sender; none when it went through or the
     // user stopped it.
     std::exception_ptr failure;

@@ -396,7 +396,8 @@ void ConversationSideChatState::failTurn(Turn &turn, std::exception_ptr error)
         } catch (const std::exception &failure) {
             setErrorMessage(describeError(failure));
         } catch (...) {
-            setErrorMessage(QStringLiteral("Side chat request failed"));
+            //: A side chat question failed without a reason.
+            setErrorMessage(qtTrId("Side chat request failed"));
         }
     }
     finishTurn(turn);

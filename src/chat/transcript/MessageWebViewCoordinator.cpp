@@ -328,6 +328,8 @@ QJsonObject MessageWebViewCoordinator::localizedStrings()
     return {
             {QStringLiteral("copyURL"), qtTrId("Resources.Action.CopyURL")},
             {QStringLiteral("copy"), qtTrId("Copy")},
+            // Who wrote a message of one's own, for a screen reader.
+            {QStringLiteral("you"), qtTrId("You")},
             {QStringLiteral("copied"), qtTrId("Copied")},
             {QStringLiteral("edit"), qtTrId("Edit")},
             {QStringLiteral("editMessage"), qtTrId("Edit")},
@@ -596,6 +598,9 @@ void MessageWebViewCoordinator::handlePageAction(const QString &action, const QJ
         if (id && model->showsOpenQuestion(*id))
             call(model->onQuestion, *id, text(body, u"qaction").value_or(QStringLiteral("answer")),
                  questionAnswers(body));
+    } else if (action == u"keyboardWanted") {
+        if (m_webView)
+            m_webView->takeKeyboard();
     } else if (action == u"openLink") {
         const auto url = text(body, u"url");
         if (url && isWebLink(*url))

@@ -40,6 +40,7 @@ constexpr QStringView kActions[] = {
         u"copyImage",
         u"copyImageURL",
         u"saveImage",
+        u"keyboardWanted",
 };
 
 } // namespace

@@ -43,6 +43,12 @@ QQuickItem *TranscriptWebView::view() const
     return m_view;
 }
 
+void TranscriptWebView::takeKeyboard()
+{
+    if (m_view && m_view->isVisible() && !m_view->hasActiveFocus())
+        m_view->forceActiveFocus(Qt::OtherFocusReason);
+}
+
 void TranscriptWebView::setView(QQuickItem *view)
 {
     if (m_view == view)

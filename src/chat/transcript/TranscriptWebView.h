@@ -71,6 +71,9 @@ public:
     void setBackgroundColor(const QColor &color);
     // Redraws the item.
     void repaint();
+    // Gives the view the keyboard when it has not got it: the page's focus
+    // went onto one of its controls (a screen reader moved it there).
+    void takeKeyboard();
     // Puts a script in place of the view's scripts named `name`: it runs
     // before any of the page's own, in the main world and the main frame
     // only.

@@ -63,7 +63,10 @@ public:
     }
 
     // Sends the close frame and lets the socket finish the closing handshake
-    // on its own; whoever waits learns that the socket closed.
+    // on its own; whoever waits learns that the socket closed. Until it is
+    // deleted the socket belongs to the application object, which deletes it
+    // should the program end first. One that is not connected has nothing to
+    // close and goes at once.
     void close()
     {
         if (!m_socket)
@@ -71,10 +74,14 @@ public:
         QWebSocket *socket = m_socket;
         m_socket = nullptr;
         socket->disconnect(this);
-        socket->setParent(nullptr);
-        QObject::connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
-        QTimer::singleShot(kCloseGraceMs, socket, &QObject::deleteLater);
-        socket->close(QWebSocketProtocol::CloseCodeGoingAway, QString());
+        socket->setParent(QCoreApplication::instance());
+        if (socket->state() == QAbstractSocket::UnconnectedState) {
+            socket->deleteLater();
+        } else {
+            QObject::connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
+            QTimer::singleShot(kCloseGraceMs, socket, &QObject::deleteLater);
+            socket->close(QWebSocketProtocol::CloseCodeGoingAway, QString());
+        }
         fail(QStringLiteral("The connection was closed"));
     }
 

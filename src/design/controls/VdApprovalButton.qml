@@ -88,4 +88,19 @@ T.AbstractButton {
     }
 
     PointerCursor {}
+
+    // Return and Enter press it as Space does. The focus ring shows
+    // that it has the keyboard.
+    Keys.onReturnPressed: (event) => control.pressFromKeyboard(event)
+    Keys.onEnterPressed: (event) => control.pressFromKeyboard(event)
+    function pressFromKeyboard(event) {
+        event.accepted = true
+        if (!event.isAutoRepeat && enabled)
+            clicked()
+    }
+    VdFocusRing {
+        shown: control.visualFocus
+        targetRadius: control.background && control.background.radius !== undefined
+                      ? control.background.radius : 6
+    }
 }

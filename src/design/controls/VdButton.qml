@@ -174,7 +174,13 @@ T.AbstractButton {
     Keys.onEnterPressed: (event) => control.pressFromKeyboard(event)
     function pressFromKeyboard(event) {
         event.accepted = true
-        if (event.isAutoRepeat || !enabled)
+        if (!event.isAutoRepeat)
+            activate()
+    }
+    // Assistive technology presses it as a click does.
+    Accessible.onPressAction: activate()
+    function activate() {
+        if (!enabled)
             return
         if (checkable)
             toggle()

@@ -37,7 +37,8 @@ Item {
     Accessible.role: accessibleRole
     Accessible.name: accessibleName
     Accessible.description: accessibleDescription
-    Accessible.focusable: true
+    // Said only of what Tab stops at: a dimmed control is passed by.
+    Accessible.focusable: activeFocusOnTab
     Accessible.checkable: checkable
     Accessible.checked: checked
     Accessible.selectable: accessibleRole === Accessible.ListItem

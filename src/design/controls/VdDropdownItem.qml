@@ -4,8 +4,10 @@ import Vantor.Design
 
 // One row of a menu: label content, then a checkmark when it is the current
 // choice. A click emits select and then closes the enclosing menu: the
-// nearest ancestor that defines vdDismiss() (VdDropdown's popup does).
-T.AbstractButton {
+// nearest ancestor that defines vdDismiss() (VdDropdown's popup does). A
+// menu item to assistive technology, whatever menu holds it: the role is
+// the control's own, as this Qt reads none given here.
+T.MenuItem {
     id: control
 
     property bool isSelected: false
@@ -50,8 +52,10 @@ T.AbstractButton {
         control.dismiss()
     }
 
+    // Assistive technology chooses it as a click does.
     Accessible.checkable: isSelected
     Accessible.checked: isSelected
+    Accessible.onPressAction: if (enabled) clicked()
     Keys.onReturnPressed: (event) => control.pressFromKeyboard(event)
     Keys.onEnterPressed: (event) => control.pressFromKeyboard(event)
     // The arrow keys go to the row above or below, in whatever list of the

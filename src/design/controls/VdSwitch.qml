@@ -20,12 +20,21 @@ T.Switch {
     implicitWidth: (text !== "" ? label.implicitWidth + spacing : 0) + indicator.width
     implicitHeight: Math.max(indicator.height, text !== "" ? label.implicitHeight : 0)
     opacity: enabled ? 1 : 0.5
+    // Read out by its label, as the other controls are by theirs.
+    Accessible.name: text
     // Return and Enter flip the switch as Space does.
     Keys.onReturnPressed: (event) => control.flipFromKeyboard(event)
     Keys.onEnterPressed: (event) => control.flipFromKeyboard(event)
     function flipFromKeyboard(event) {
         event.accepted = true
-        if (event.isAutoRepeat || !enabled)
+        if (!event.isAutoRepeat)
+            flip()
+    }
+    // Assistive technology flips it as a click does.
+    Accessible.onPressAction: flip()
+    Accessible.onToggleAction: flip()
+    function flip() {
+        if (!enabled)
             return
         toggle()
         toggled()

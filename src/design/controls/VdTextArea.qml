@@ -15,6 +15,9 @@ T.TextArea {
     font: VdFont.vdBody
     color: Theme.vdTextPrimary
     placeholderTextColor: Theme.faded(Theme.vdTextSecondary, 0.7)
+    // A field without a name of its own is known by its placeholder, as it
+    // is on screen while empty.
+    Accessible.name: placeholderText
     selectionColor: Theme.faded(Theme.vdAccent, 0.3)
     selectedTextColor: Theme.vdTextPrimary
     wrapMode: TextEdit.Wrap

@@ -18,6 +18,9 @@ T.TextField {
     selectionColor: Theme.faded(Theme.vdAccent, 0.3)
     selectedTextColor: Theme.vdTextPrimary
     verticalAlignment: TextInput.AlignVCenter
+    // A field without a name of its own is known by its placeholder, as it
+    // is on screen while empty.
+    Accessible.name: placeholderText
     // One line: pasted tabs, line breaks and other control characters go.
     validator: OneLineTextValidator {}
 

@@ -519,4 +519,47 @@ PresentedError ErrorPresenter::present(QNetworkReply::NetworkError code, const Q
     return translated({kind}, message);
 }
 
+PresentedError ErrorPresenter::present(const std::exception_ptr &failure)
+{
+    return present(describeError(failure), failure);
+}
+
+PresentedError ErrorPresenter::present(const QString &text, const std::exception &failure)
+{
+    PresentedError presented = present(failure);
+    if (presented.classKey != u"unknown") {
+        presented.originalText = text;
+        return presented;
+    }
+    const auto *own = dynamic_cast<const vantor::Error *>(&failure);
+    switch (own ? own->errorClass().kind : ErrorClass::Kind::unknown) {
+    case ErrorClass::Kind::engineStatus: {
+        static const QRegularExpression daemonPrefix(u"Daemon error \\(\\d+\\):\\s*"_qs);
+        return stripped(text, daemonPrefix);
+    }
+    case ErrorClass::Kind::cloudStatus: {
+        static const QRegularExpression httpPrefix(u"HTTP \\d+:\\s*"_qs);
+        return stripped(text, httpPrefix);
+    }
+    case ErrorClass::Kind::unknown:
+        // No class: as for the failure alone, its words are all there is.
+        return present(text);
+    default:
+        return rawPath(text);
+    }
+}
+
+PresentedError ErrorPresenter::present(const QString &text, const std::exception_ptr &failure)
+{
+    if (!failure)
+        return present(text);
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception &error) {
+        return present(text, error);
+    } catch (...) {
+    }
+    return present(text);
+}
+
 } // namespace vantor::design

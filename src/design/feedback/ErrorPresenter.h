@@ -60,6 +60,16 @@ public:
     static PresentedError present(const std::exception &error);
     // A network failure as the HTTP client reports it, with its message.
     static PresentedError present(QNetworkReply::NetworkError code, const QString &message);
+    // A failure caught as it travels through a coroutine; an exception that
+    // is no std::exception reads as an unknown failure.
+    static PresentedError present(const std::exception_ptr &failure);
+    // A failure a caller shows inside a text of its own ("Failed to load
+    // skills: " and the failure's message): the words still come from the
+    // failure's class, and `originalText` is the caller's text. When the
+    // class chooses no words, the title is the caller's text, without the
+    // status prefix an engine or cloud error carries.
+    static PresentedError present(const QString &text, const std::exception &failure);
+    static PresentedError present(const QString &text, const std::exception_ptr &failure);
 
     // "en", "zh-Hans" or "ja", from the first preferred language, read anew
     // on every call.

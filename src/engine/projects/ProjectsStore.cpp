@@ -162,7 +162,7 @@ QCoro::Task<> ProjectsStore::loadCatalog(qint64 generation, std::shared_ptr<Refr
     else
         self->m_nextRetryAt = self->m_clock->now().addSecs(retryDelaySeconds[self->m_failures - 1]);
     const QString message = describeError(failure);
-    self->setLastError(message);
+    self->setLastFailure(failure);
     self->setPhase(ProjectsCatalogPhase::failed(message));
 }
 
@@ -227,7 +227,7 @@ ProjectsStore::createProject(QString name, std::optional<QString> description,
     if (!self)
         co_return created;
     if (!created) {
-        self->setLastError(describeError(failure));
+        self->setLastFailure(failure);
         co_return std::nullopt;
     }
     self->upsert(*created);
@@ -254,7 +254,7 @@ QCoro::Task<std::optional<ProjectEntity>> ProjectsStore::updateProject(QString i
     if (!self)
         co_return std::nullopt;
     if (!updated) {
-        self->setLastError(describeError(failure));
+        self->setLastFailure(failure);
         co_return std::nullopt;
     }
     self->upsert(*updated);
@@ -279,7 +279,7 @@ QCoro::Task<bool> ProjectsStore::deleteProject(QString id)
     if (!self)
         co_return deleted;
     if (!deleted) {
-        self->setLastError(describeError(failure));
+        self->setLastFailure(failure);
         co_return false;
     }
     QList<ProjectEntity> remaining = self->m_projects;
@@ -335,9 +335,22 @@ void ProjectsStore::setPhase(ProjectsCatalogPhase value)
 
 void ProjectsStore::setLastError(std::optional<QString> value)
 {
+    m_lastFailure = nullptr;
     if (m_lastError == value)
         return;
     m_lastError = std::move(value);
+    Q_EMIT lastErrorChanged();
+}
+
+void ProjectsStore::setLastFailure(const std::exception_ptr &failure)
+{
+    const QString text = describeError(failure);
+    if (m_lastError == text) {
+        m_lastFailure = failure;
+        return;
+    }
+    m_lastError = text;
+    m_lastFailure = failure;
     Q_EMIT lastErrorChanged();
 }
 

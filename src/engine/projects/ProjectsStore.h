@@ -79,6 +79,9 @@ public:
     const QList<ProjectEntity> &projects() const { return m_projects; }
     const ProjectsCatalogPhase &catalogPhase() const { return m_phase; }
     const std::optional<QString> &lastError() const { return m_lastError; }
+    // The failure behind lastError, while it is set (a screen presents it
+    // by its class); null when there is none.
+    std::exception_ptr lastFailure() const { return m_lastError ? m_lastFailure : nullptr; }
     qint64 catalogGeneration() const { return m_generation; }
     qint64 consecutiveLoadFailures() const { return m_failures; }
     const std::optional<QDateTime> &nextAutomaticRetryAt() const { return m_nextRetryAt; }
@@ -135,11 +138,13 @@ private:
     void setProjects(QList<ProjectEntity> value);
     void setPhase(ProjectsCatalogPhase value);
     void setLastError(std::optional<QString> value);
+    void setLastFailure(const std::exception_ptr &failure);
 
     bool m_isSupported = false;
     QList<ProjectEntity> m_projects;
     ProjectsCatalogPhase m_phase = ProjectsCatalogPhase::idle();
     std::optional<QString> m_lastError;
+    std::exception_ptr m_lastFailure;
 
     std::shared_ptr<DaemonClient> m_client;
     std::shared_ptr<ProjectCatalogListing> m_catalog;

@@ -43,43 +43,50 @@ DaemonClientError DaemonClientError::creditsExhausted(const CreditsError &error)
 DaemonClientError DaemonClientError::windowNotFound(const QString &code)
 {
     DaemonClientError e(Case::windowNotFound,
-                        QStringLiteral("Window not found (") + code + QStringLiteral(")"));
+                        //: The window to capture is not there; its code follows in brackets.
+                        qtTrId("Window not found (%1)").arg(code));
     e.m_code = code;
     return e;
 }
 
 DaemonClientError DaemonClientError::captureFailed(const QString &text)
 {
-    DaemonClientError e(Case::captureFailed, QStringLiteral("Capture failed: ") + text);
+    //: The engine could not capture the screen; its reason follows.
+    DaemonClientError e(Case::captureFailed, qtTrId("Capture failed: ") + text);
     e.m_text = text;
     return e;
 }
 
 DaemonClientError DaemonClientError::queueFull()
 {
-    return {Case::queueFull, QStringLiteral("Agent is busy, try again in a moment")};
+    //: The engine is busy with this conversation.
+    return {Case::queueFull, qtTrId("Agent is busy, try again in a moment")};
 }
 
 DaemonClientError DaemonClientError::screenshotEndpointUnavailable()
 {
     return {Case::screenshotEndpointUnavailable,
-            QStringLiteral("Screenshot not supported by the current engine version")};
+            //: The engine has no way to capture a window.
+            qtTrId("Screenshot not supported by the current engine version")};
 }
 
 DaemonClientError DaemonClientError::screenRecordingDenied()
 {
-    return {Case::screenRecordingDenied, QStringLiteral("Screen Recording permission is required")};
+    //: The engine may not record the screen.
+    return {Case::screenRecordingDenied, qtTrId("Screen Recording permission is required")};
 }
 
 DaemonClientError DaemonClientError::idempotentRequestFailed()
 {
-    return {Case::idempotentRequestFailed, QStringLiteral("The previous delivery attempt failed")};
+    //: A message sent again under the same key had failed the first time.
+    return {Case::idempotentRequestFailed, qtTrId("The previous delivery attempt failed")};
 }
 
 DaemonClientError DaemonClientError::idempotentRequestInProgress()
 {
     return {Case::idempotentRequestInProgress,
-            QStringLiteral("The previous delivery attempt is still unresolved")};
+            //: A message sent again under the same key is still on its way.
+            qtTrId("The previous delivery attempt is still unresolved")};
 }
 
 DaemonTransportError::DaemonTransportError(QNetworkReply::NetworkError error, QString detail,

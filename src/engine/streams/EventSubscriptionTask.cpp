@@ -52,6 +52,13 @@ void EventSubscriptionTask::cancel()
     wake();
 }
 
+void EventSubscriptionTask::stop()
+{
+    cancel();
+    if (std::shared_ptr<platform::AsyncGate> gate = std::exchange(m_wake, nullptr))
+        gate->openNow();
+}
+
 void EventSubscriptionTask::finish(bool streamEnded)
 {
     m_finished = true;
@@ -62,8 +69,9 @@ void EventSubscriptionTask::finish(bool streamEnded)
 
 void EventSubscriptionTask::wake()
 {
-    if (std::shared_ptr<platform::AsyncGate> gate = std::exchange(m_wake, nullptr))
-        gate->open();
+    // Kept until the loop is back: stop() may still have to resume it.
+    if (m_wake)
+        m_wake->open();
 }
 
 void EventSubscriptionTask::endStream()
@@ -94,6 +102,8 @@ QCoro::Task<> EventSubscriptionTask::nextWake(std::shared_ptr<EventSubscriptionT
     auto gate = std::make_shared<platform::AsyncGate>();
     task->m_wake = gate;
     co_await *gate;
+    if (task->m_wake == gate)
+        task->m_wake.reset();
 }
 
 } // namespace vantor

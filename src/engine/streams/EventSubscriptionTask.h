@@ -55,6 +55,12 @@ public:
     // Cooperative: leaves the client at once (what it buffered goes with it),
     // and the loop stops at its next wake-up, which comes at once.
     void cancel();
+    // For an owner that goes: cancels, and a loop waiting for its next
+    // wake-up runs on to its end here, before this returns, rather than from
+    // an event loop that may never come back to it (the application
+    // quitting). Such a loop touches nothing of its owner once it finds the
+    // task cancelled.
+    void stop();
     // The loop's last step.
     void finish(bool streamEnded);
 
@@ -72,6 +78,7 @@ private:
     void endStream();
 
     QPointer<EventStreamSubscription> m_stream;
+    // The gate of the loop's wait, until the loop is back.
     std::shared_ptr<platform::AsyncGate> m_wake;
     bool m_ownsStream = false;
     bool m_cancelled = false;

@@ -164,8 +164,9 @@ QCoro::Task<> ZopController::ownershipWait(QPointer<ZopController> self)
         }
         if (self->m_enabled)
             self->setEnabled(false);
+        // Ends early when the controller goes, so that this wait ends too.
         platform::Clock &clock = self->m_clock;
-        co_await platform::ClockSleep(clock, delay);
+        co_await platform::ClockSleep(clock, delay, self, platform::ClockSleep::EndsWithContext);
         delay = qMin(delay * 2, longestOwnershipRetryMs);
     }
 }

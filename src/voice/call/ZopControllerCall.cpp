@@ -263,7 +263,8 @@ QCoro::Task<> ZopController::interruptRestartTask(QPointer<ZopController> self,
     try {
         co_await control->endCall();
         platform::Clock &clock = self->m_clock;
-        co_await platform::ClockSleep(clock, interruptRestartPauseMs, self);
+        co_await platform::ClockSleep(clock, interruptRestartPauseMs, self,
+                                      platform::ClockSleep::EndsWithContext);
         if (!self || !self->m_enabled)
             co_return;
         self->m_suppressEndedUntilRestartConnecting = true;

@@ -239,7 +239,7 @@ QCoro::Task<> ZopController::retryStartAfterAudioTimeout(QPointer<ZopController>
                                                          ZopStartCallContext context)
 {
     platform::Clock &clock = self->m_clock;
-    co_await platform::ClockSleep(clock, 700, self);
+    co_await platform::ClockSleep(clock, 700, self, platform::ClockSleep::EndsWithContext);
     if (!self || !self->m_enabled || self->m_callState != CallToggleState::idle)
         co_return;
     qCInfo(lcZopLaunch).noquote()

@@ -10,5 +10,6 @@ MeetingsView {
     readonly property var pageShell: column ? column.shell : null
     title: column ? column.titleOf(2) : ""
     controller: pageShell ? pageShell.meetingController : null
+    toast: pageShell ? pageShell.toastManager : null
     onOpenSettings: if (pageShell) pageShell.meetingsOpenSettings()
 }

@@ -5,9 +5,10 @@ import Vantor.Design
 
 // The user's decision on one consequential action: what exactly is about to
 // happen, Deny, and a confirm button named after the action. `sheet` holds
-// nothing of its own; its confirmation view model does. No button takes the
-// keyboard focus and no key confirms, so typing meant for another window
-// never decides anything here.
+// nothing of its own; its confirmation view model does. Nothing holds the
+// keyboard when the window comes up and no key confirms by itself, so typing
+// meant for another window never decides anything here; Tab reaches the two
+// buttons, which Space then presses.
 Rectangle {
     id: root
     width: 480
@@ -136,7 +137,7 @@ Rectangle {
             VdButton {
                 objectName: "denyButton"
                 variant: VdButton.Secondary
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
                 text: qsTrId("Deny")
                 enabled: root.sheet !== null && root.sheet.canDeny
                 Accessible.name: text
@@ -145,7 +146,7 @@ Rectangle {
             VdButton {
                 objectName: "confirmButton"
                 variant: VdButton.Primary
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
                 text: root.sheet ? root.sheet.confirmButtonTitle : qsTrId("Confirm")
                 enabled: root.sheet !== null && root.sheet.canAllow
                 Accessible.name: text
