@@ -6,6 +6,7 @@
 #include "chat/composer/ComposerModel.h"
 #include "platform/AppNotifications.h"
 
+#include "support/HeldWorkers.h"
 #include "support/QueuedWork.h"
 #include "support/WaitTask.h"
 #include <QBuffer>
@@ -18,6 +19,7 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <memory>
 
 using namespace vantor;
@@ -323,6 +325,8 @@ private Q_SLOTS:
         rig.model.appear();
         rig.model.setText(u"see"_qs);
         rig.pend({png});
+        // The message stays in preparation while the workers are held.
+        test::HeldWorkers workers(*QThreadPool::globalInstance());
         rig.model.submit();
         QVERIFY(rig.model.isPreparingSend());
         QVERIFY(rig.model.isSendBlocked());
@@ -333,6 +337,7 @@ private Q_SLOTS:
         rig.model.attachmentState()->addImage(encoded("PNG"), u"later.png"_qs, u"image/png"_qs);
         rig.model.setTextInjection(ComposerTextInjection::create(u"next"_qs));
         QCOMPARE(rig.model.text(), u"see"_qs);
+        workers.release();
 
         QTRY_COMPARE_WITH_TIMEOUT(rig.sends.size(), 1, 20000);
         QVERIFY(!rig.model.isPreparingSend());
@@ -360,12 +365,14 @@ private Q_SLOTS:
         rig.pend({png});
         QVERIFY(!rig.model.showsStop());
         QSignalSpy state(&rig.model, &ComposerModel::stateChanged);
+        test::HeldWorkers workers(*QThreadPool::globalInstance());
         rig.model.submit();
         QVERIFY(rig.model.isPreparingSend());
         QVERIFY(rig.model.isSendBlocked());
         QVERIFY(!rig.model.showsStop());
         rig.model.requestStop();
         QCOMPARE(rig.stops, 0);
+        workers.release();
 
         QTRY_COMPARE_WITH_TIMEOUT(rig.sends.size(), 1, 20000);
         QVERIFY(!rig.model.isPreparingSend());

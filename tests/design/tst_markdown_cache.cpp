@@ -1,6 +1,7 @@
 #include "design/markdown/MarkdownCache.h"
 #include "design/markdown/MarkdownSupport.h"
 #include "platform/WorkerPool.h"
+#include "support/HeldWorkers.h"
 #include "support/TimeBudget.h"
 
 #include <QCoreApplication>
@@ -346,6 +347,8 @@ private Q_SLOTS:
     void cacheDestroyedWhileParsing()
     {
         auto *cache = new MarkdownCache;
+        // Held on the busy workers, the batch is still out when it is looked at.
+        test::HeldWorkers workers(platform::workerPool());
         auto task = cache->prepare(entries(0, 50));
         QVERIFY(cache->isInFlight(u"m0"_qs));
         QVERIFY(!task.isReady());
@@ -353,6 +356,7 @@ private Q_SLOTS:
         connect(cache, &QObject::destroyed, this, [&gone] { gone = true; });
         delete cache;
         QVERIFY(gone);
+        workers.release();
         // Returns once the task has ended, and rethrows what it failed with.
         QCoro::waitFor(std::move(task));
 
