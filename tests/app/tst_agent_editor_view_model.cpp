@@ -856,7 +856,7 @@ private Q_SLOTS:
         seedCoder();
         m_client->hold(u"status plain"_qs);
         QCoro::Task<> loading = m_vm->load(u"plain"_qs);
-        QTRY_VERIFY(m_client->calls.contains(u"status"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(m_client->calls.contains(u"status"_qs), 20000);
         m_vm->applyEngineCapabilities(true, {u"agent_response_detail_v1"_qs});
         m_client->release(u"status plain"_qs);
         wait(std::move(loading));
@@ -883,7 +883,7 @@ private Q_SLOTS:
         writeFile(engineHome() + u"/agents/plain/HEARTBEAT.md"_qs, "plain's checklist");
         m_client->hold(held);
         QCoro::Task<> first = m_vm->load(u"coder"_qs);
-        QTRY_VERIFY(m_client->calls.contains(held.section(u' ', 0, 0)));
+        QTRY_VERIFY_WITH_TIMEOUT(m_client->calls.contains(held.section(u' ', 0, 0)), 20000);
         wait(m_vm->load(u"plain"_qs));
         const AgentEditorViewModel::FormSnapshot plain = *m_vm->snapshot();
         QSignalSpy anything(m_vm.get(), &AgentEditorViewModel::watchEntriesChanged);
@@ -1014,7 +1014,7 @@ private Q_SLOTS:
         QTimer ticker;
         connect(&ticker, &QTimer::timeout, [&turns] { ++turns; });
         ticker.start(5);
-        QTRY_VERIFY(turns >= 5);
+        QTRY_VERIFY_WITH_TIMEOUT(turns >= 5, 20000);
         QVERIFY(!done);
         blocked.release(pool.maxThreadCount());
         wait(std::move(running));

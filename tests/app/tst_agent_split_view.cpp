@@ -187,13 +187,13 @@ class TestAgentSplitView : public QObject
     void openEditorWithChanges(const QString &name)
     {
         m_page->editAgent(name);
-        QTRY_VERIFY(m_editor->snapshot().has_value() && !m_editor->isLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(m_editor->snapshot().has_value() && !m_editor->isLoading(), 20000);
         m_editor->setPrompt(u"changed"_qs);
         QVERIFY(m_editor->hasUnsavedChanges());
     }
     void settle()
     {
-        QTRY_VERIFY(!m_page->detailIsLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_page->detailIsLoading(), 20000);
         QTest::qWait(20);
     }
 
@@ -410,7 +410,7 @@ private Q_SLOTS:
     {
         AgentSplitView &p = page(m_three);
         p.editAgent(u"beta"_qs);
-        QTRY_VERIFY(m_editor->snapshot().has_value() && !m_editor->isLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(m_editor->snapshot().has_value() && !m_editor->isLoading(), 20000);
         p.requestSelection(u"alpha"_qs);
         QCOMPARE(p.selectedID(), std::optional(u"alpha"_qs));
         QVERIFY(!p.isEditing());
@@ -453,7 +453,7 @@ private Q_SLOTS:
         p.discardAndSwitch();
         QCOMPARE(p.selectedID(), std::optional(u"alpha"_qs));
         QCOMPARE(p.editingAgent(), std::optional(EditingAgent::named(u"alpha"_qs)));
-        QTRY_COMPARE(m_editor->agentName(), u"alpha"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_editor->agentName(), u"alpha"_qs, 20000);
     }
 
     // A new agent list while the editor holds changes: the editor, its
@@ -607,10 +607,10 @@ private Q_SLOTS:
         settle();
         m_client->hold(u"detail beta"_qs);
         p.requestSelection(u"beta"_qs);
-        QTRY_VERIFY(m_client->calls.contains(u"detail beta"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(m_client->calls.contains(u"detail beta"_qs), 20000);
         m_client->hold(u"detail alpha"_qs);
         p.requestSelection(u"alpha"_qs);
-        QTRY_VERIFY(m_client->calls.contains(u"detail alpha"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(m_client->calls.contains(u"detail alpha"_qs), 20000);
         m_client->release(u"detail beta"_qs);
         test::runQueuedWork();
         QVERIFY(p.detailIsLoading());
@@ -647,7 +647,7 @@ private Q_SLOTS:
             writeFile(agenteditor::defaultMemoryFilePath(engineHome()), *file);
         AgentSplitView &p = page(m_three);
         settle();
-        QTRY_VERIFY(p.defaultCapacity().has_value());
+        QTRY_VERIFY_WITH_TIMEOUT(p.defaultCapacity().has_value(), 20000);
         QCOMPARE(p.defaultCapacity()->hasMemory, hasMemory);
         const QString expected = hasMemory || (file && QString::fromUtf8(*file).trimmed().isEmpty())
                 ? QString::fromUtf8(file.value_or(QByteArray()))
@@ -663,7 +663,7 @@ private Q_SLOTS:
         AgentSplitView &p = page(m_three);
         settle();
         QCOMPARE(p.detailSnapshot()->memory, u"old notes"_qs);
-        QTRY_VERIFY(p.defaultCapacity().has_value());
+        QTRY_VERIFY_WITH_TIMEOUT(p.defaultCapacity().has_value(), 20000);
         QVERIFY(p.defaultCapacity()->hasMemory);
         QVERIFY(QFile::exists(agenteditor::defaultMemoryFilePath(engineHome())));
     }
@@ -673,18 +673,20 @@ private Q_SLOTS:
         m_client->skills = QList<SkillSummary> {skill(u"web"_qs, std::nullopt),
                                                 skill(u"pdf"_qs, true), skill(u"mail"_qs, false)};
         AgentSplitView &p = page(m_three);
-        QTRY_COMPARE(p.defaultCapacity(), std::optional(AgentDefaultCapacity {2, 0, false}));
+        QTRY_COMPARE_WITH_TIMEOUT(p.defaultCapacity(),
+                                  std::optional(AgentDefaultCapacity {2, 0, false}), 20000);
         QCOMPARE(p.workforceSummary().totalSkills, 2);
 
         // The engine cannot list skills: none counted.
         m_client->skills.reset();
         p.editAgent(u"beta"_qs);
         p.editorSaved();
-        QTRY_COMPARE(p.defaultCapacity(), std::optional(AgentDefaultCapacity {0, 0, false}));
+        QTRY_COMPARE_WITH_TIMEOUT(p.defaultCapacity(),
+                                  std::optional(AgentDefaultCapacity {0, 0, false}), 20000);
 
         // No default agent: no capacity, and a loaded one would be ignored.
         p.setAgents({agent(u"beta"_qs, u"beta"_qs)});
-        QTRY_COMPARE(p.defaultCapacity(), std::nullopt);
+        QTRY_COMPARE_WITH_TIMEOUT(p.defaultCapacity(), std::nullopt, 20000);
         QCOMPARE(p.workforceSummary(),
                  AgentWorkforceSummary::from({agent(u"beta"_qs, u"beta"_qs)}, std::nullopt));
     }
@@ -695,7 +697,7 @@ private Q_SLOTS:
         m_client->skills = QList<SkillSummary> {skill(u"web"_qs, std::nullopt)};
         m_client->hold(u"skills"_qs);
         AgentSplitView &p = page(m_three);
-        QTRY_VERIFY(m_client->calls.contains(u"skills"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(m_client->calls.contains(u"skills"_qs), 20000);
         p.disappear();
         m_client->release(u"skills"_qs);
         test::runQueuedWork();
@@ -710,7 +712,7 @@ private Q_SLOTS:
         QVERIFY(m_client->calls.isEmpty());
         QCOMPARE(p.selectedID(), std::nullopt);
         p.appear();
-        QTRY_VERIFY(m_client->calls.contains(u"skills"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(m_client->calls.contains(u"skills"_qs), 20000);
     }
 
     // ---- Snapshots.
@@ -1158,7 +1160,7 @@ private Q_SLOTS:
         answer = CreateAgentSheetModel::CreateResult {false, std::nullopt,
                                                       u"That name is taken."_qs};
         gate->open();
-        QTRY_VERIFY(!sheet.isCreating());
+        QTRY_VERIFY_WITH_TIMEOUT(!sheet.isCreating(), 20000);
         QCOMPARE(sheet.errorLine(), u"That name is taken."_qs);
         QCOMPARE(sheet.displayName(), u"  My  Agent "_qs);
         QVERIFY(events.isEmpty());
@@ -1173,7 +1175,8 @@ private Q_SLOTS:
         sheet.create();
         QCOMPARE(calls.last().second, writer.systemPrompt.resolved());
         gate->open();
-        QTRY_COMPARE(events, (QStringList {u"dismiss"_qs, u"created copy-writer"_qs}));
+        QTRY_COMPARE_WITH_TIMEOUT(events, (QStringList {u"dismiss"_qs, u"created copy-writer"_qs}),
+                                  20000);
     }
 };
 

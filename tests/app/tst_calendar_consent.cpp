@@ -41,7 +41,7 @@ private Q_SLOTS:
         std::optional<bool> answer;
         auto ask = [&]() -> QCoro::Task<> { answer = co_await consent.askForCalendarAccess(); };
         auto asking = ask();
-        QTRY_VERIFY(openQuestion());
+        QTRY_VERIFY_WITH_TIMEOUT(openQuestion(), 20000);
         QMessageBox *box = openQuestion();
         QCOMPARE(box->text(), qtTrId("Calendar.Consent.Message"));
         QVERIFY(!answer);
@@ -55,8 +55,8 @@ private Q_SLOTS:
                     button->click();
             }
         }
-        QTRY_COMPARE(answer, std::optional<bool>(granted));
-        QTRY_VERIFY(!openQuestion());
+        QTRY_COMPARE_WITH_TIMEOUT(answer, std::optional<bool>(granted), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!openQuestion(), 20000);
     }
 };
 

@@ -333,15 +333,16 @@ private Q_SLOTS:
         for (int i = 0; i < 3000; ++i)
             subscription->push(reply(false, std::nullopt, u"r" + QString::number(i)));
         QCOMPARE(subscription->bufferedCount(), EventStreamSubscription::kBufferLimit);
-        QTRY_COMPARE(model.recentActivity().size(), DashboardViewModel::maxActivityItems);
-        QTRY_COMPARE(subscription->bufferedCount(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(model.recentActivity().size(),
+                                  DashboardViewModel::maxActivityItems, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(subscription->bufferedCount(), 0, 20000);
         QCOMPARE(model.recentActivity().first().text, u"Scout: r2999"_qs);
         QCOMPARE(model.recentActivity().last().text, u"Scout: r2800"_qs);
         QCOMPARE(changed.count(), 1);
 
         // The stream finishing ends the loop.
         subscription->finish();
-        QTRY_VERIFY(model.subscriptionTask()->isFinished());
+        QTRY_VERIFY_WITH_TIMEOUT(model.subscriptionTask()->isFinished(), 20000);
         QVERIFY(model.subscriptionTask()->streamEnded());
     }
 

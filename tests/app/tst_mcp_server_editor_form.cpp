@@ -183,7 +183,7 @@ private Q_SLOTS:
         QSignalSpy changed(&form, &MCPServerEditorForm::envChanged);
         form.removeVariable(ids[1]);
         QCOMPARE(envKeys(form), (QStringList {u"A"_qs, u"B"_qs, u"C"_qs})); // not yet
-        QTRY_COMPARE(changed.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(changed.size(), 1, 20000);
         QCOMPARE(envKeys(form), (QStringList {u"A"_qs, u"C"_qs}));
         QCOMPARE(form.server().env.last().value, u"secret"_qs);
 

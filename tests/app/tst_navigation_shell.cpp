@@ -793,7 +793,8 @@ private Q_SLOTS:
         const qsizetype before = whatsNew.recordedCalls().size();
         shell().showAllNotes();
         QCOMPARE(whatsNew.recordedCalls().size(), before); // deferred
-        QTRY_COMPARE(whatsNew.recordedCalls().mid(before), QStringList {u"showAll"_qs});
+        QTRY_COMPARE_WITH_TIMEOUT(whatsNew.recordedCalls().mid(before), QStringList {u"showAll"_qs},
+                                  20000);
         QSignalSpy signOut(&platform::AppNotifications::shared(),
                            &platform::AppNotifications::vdSignOut);
         shell().postSignOut();

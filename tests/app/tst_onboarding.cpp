@@ -588,6 +588,31 @@ private Q_SLOTS:
         QCOMPARE(model.orderedUseCases(), (QStringList {u"coding"_qs, u"calendar_scheduling"_qs}));
     }
 
+    // The questionnaire's free texts are one line: control characters
+    // pasted into them (a bell, an escape, a tab, C1 controls) are dropped
+    // before the answers, and the first message made of them, hold them.
+    void freeTextsDropControlCharacters_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("bell, escape and tab")
+                << u"Ctrl\u0007Bell\u001bEsc\tTab"_qs << u"CtrlBellEscTab"_qs;
+        QTest::newRow("line breaks and delete") << u"one\r\ntwo\u007f"_qs << u"onetwo"_qs;
+        QTest::newRow("C1 controls") << u"a\u0085b\u009bc"_qs << u"abc"_qs;
+        QTest::newRow("other letters stay") << u"先生 é"_qs << u"先生 é"_qs;
+    }
+    void freeTextsDropControlCharacters()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        OnboardingViewModel model;
+        model.chooseRole(u"other"_qs);
+        model.setRoleCustom(typed);
+        model.setUseCasesCustom(typed);
+        QCOMPARE(model.roleCustom(), kept);
+        QCOMPARE(model.useCasesCustom(), kept);
+    }
+
     void submitsTheAnswers()
     {
         OnboardingViewModel model;

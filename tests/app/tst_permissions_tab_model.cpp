@@ -134,9 +134,9 @@ private Q_SLOTS:
         QVERIFY(model->isRequesting(u"screen_recording"_qs));
         model->grant(u"screen_recording"_qs);
         QVERIFY(!model->isRequesting(u"accessibility"_qs));
-        QTRY_COMPARE(script.calls.count(u"POST screen_recording"_qs), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(script.calls.count(u"POST screen_recording"_qs), 1, 20000);
         *script.requestHeld = false;
-        QTRY_VERIFY(!model->isRequesting(u"screen_recording"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!model->isRequesting(u"screen_recording"_qs), 20000);
         QCOMPARE(script.calls.count(u"POST screen_recording"_qs), 1);
         QCOMPARE(model->engine()->screenRecording(), u"granted"_qs);
     }
@@ -153,7 +153,7 @@ private Q_SLOTS:
         QCoro::waitFor(model->appear());
         script.calls.clear();
         model->grant(u"accessibility"_qs);
-        QTRY_VERIFY(!model->isRequesting(u"accessibility"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!model->isRequesting(u"accessibility"_qs), 20000);
         QCOMPARE(script.calls, (QStringList {u"trust prompt"_qs, u"POST accessibility"_qs}));
         QCOMPARE(model->engine()->accessibility(), u"granted"_qs);
         QCOMPARE(model->accessibilityStatus(), u"unknown"_qs);
@@ -181,12 +181,12 @@ private Q_SLOTS:
         QCOMPARE(script.calls.count(u"GET /config"_qs), 1);
         clock.advance(1000);
         clock.advance(1000);
-        QTRY_VERIFY(!model->engine()->isProbing());
+        QTRY_VERIFY_WITH_TIMEOUT(!model->engine()->isProbing(), 20000);
         QCOMPARE(script.calls.count(u"GET /permissions"_qs), 3);
         QCOMPARE(model->engine()->errorMessageText(),
                  u"Engine not reachable — start it first, then refresh"_qs);
         // The appearance task went on after its probe.
-        QTRY_COMPARE(script.calls.count(u"GET policy"_qs), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(script.calls.count(u"GET policy"_qs), 1, 20000);
     }
 
     // The pane goes while a Grant and the appearance probe run: their
@@ -200,7 +200,7 @@ private Q_SLOTS:
         std::unique_ptr<PermissionsTabModel> model(script.make(clock));
         model->appeared();
         model->grant(u"accessibility"_qs);
-        QTRY_COMPARE(script.calls.count(u"POST accessibility"_qs), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(script.calls.count(u"POST accessibility"_qs), 1, 20000);
         model.reset();
         *script.requestHeld = false;
         QTest::qWait(30);

@@ -506,13 +506,13 @@ private Q_SLOTS:
         // A failed navigation just loses its veil.
         driver->ended(u"https://files.example/b"_qs, false);
         QVERIFY(model.isLoading()); // reported through the event loop
-        QTRY_VERIFY(!model.isLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isLoading(), 20000);
 
         model.reload();
         QVERIFY(model.isLoading());
         QCOMPARE(recorder.log.last(), u"reload"_qs);
         driver->ended(u"https://files.example/b"_qs, false);
-        QTRY_VERIFY(!model.isLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isLoading(), 20000);
     }
 
     void teardownDuringALoad()

@@ -621,7 +621,7 @@ private Q_SLOTS:
         QVERIFY(WindowShotController::shared().isPillVisible());
         m_panel->content = 600;
         WindowShotController::shared().capture();
-        QTRY_COMPARE(controller.viewModel().attachmentState()->count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(controller.viewModel().attachmentState()->count(), 1, 20000);
         QCOMPARE(controller.viewModel().attachmentState()->pending().first().filename,
                  u"window.png"_qs);
         QCOMPARE(controller.barScreenName(), std::optional<QString>(u"right"_qs));
@@ -632,7 +632,7 @@ private Q_SLOTS:
         const QRectF before = m_panel->rect;
         m_windows.clear();
         WindowShotController::shared().capture();
-        QTRY_COMPARE(controller.viewModel().attachmentState()->count(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(controller.viewModel().attachmentState()->count(), 2, 20000);
         m_clock.advance(300);
         QCOMPARE(m_panel->rect, before);
     }

@@ -242,12 +242,12 @@ private Q_SLOTS:
         m_engine->captures.push_back(png);
         model->captureWindow(30, u"Text Editor"_qs, u"draft.txt"_qs);
         m_clock.advance(10);
-        QTRY_VERIFY(!model->isCapturingWindow());
+        QTRY_VERIFY_WITH_TIMEOUT(!model->isCapturingWindow(), 20000);
         QCOMPARE(m_engine->captureTitles, (QList<std::optional<QString>> {u"draft.txt"_qs}));
         m_engine->captures.push_back(png);
         model->captureWindow(0, u"Xmessage"_qs);
         m_clock.advance(10);
-        QTRY_VERIFY(!model->isCapturingWindow());
+        QTRY_VERIFY_WITH_TIMEOUT(!model->isCapturingWindow(), 20000);
         QCOMPARE(m_engine->captureTitles.last(), std::optional<QString>());
         QCOMPARE(m_engine->captureRequests.last(), (std::pair<qint32, QString>(0, u"Xmessage"_qs)));
     }

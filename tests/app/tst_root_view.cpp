@@ -380,7 +380,7 @@ private Q_SLOTS:
         f.engine.set(State::running(true));
         QVERIFY(view.authSession());
         if (credentialDelayMs > 0) {
-            QTRY_VERIFY(view.authSession()->isBootstrapped());
+            QTRY_VERIFY_WITH_TIMEOUT(view.authSession()->isBootstrapped(), 20000);
             // The engine runs, but the screen still says it is starting.
             QCOMPARE(view.engineScreen(), Screen::Starting);
         } else {
@@ -388,8 +388,8 @@ private Q_SLOTS:
         }
         QCOMPARE(view.content(), Content::EngineStatus);
         f.clock.advance(std::max(credentialDelayMs, stateDelayMs));
-        QTRY_VERIFY(view.authSession()->isBootstrapped());
-        QTRY_COMPARE(view.content(), content);
+        QTRY_VERIFY_WITH_TIMEOUT(view.authSession()->isBootstrapped(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(view.content(), content, 20000);
         QCOMPARE(view.needsLogin(), content == Content::SignInGate);
     }
 

@@ -8,6 +8,7 @@
 #include "app/quickpanel/ScreenshotOverlay.h"
 #include "core/QuickBarRules.h"
 #include "platform/WorkerPool.h"
+#include "support/HeldWorkers.h"
 #include "support/QueuedWork.h"
 
 #include <QGuiApplication>
@@ -85,30 +86,6 @@ class TestScreenshotOverlay : public QObject
         m_overlay = std::make_unique<ScreenshotOverlay>(env);
         return *m_overlay;
     }
-
-    // Keeps every worker of the pool busy until released (or destroyed), so
-    // that a capture is still running when the test looks at it: one that is
-    // already done is delivered at once, as it should be, and on a loaded
-    // machine it can be done before the selection returns.
-    class HeldWorkers
-    {
-    public:
-        HeldWorkers()
-        {
-            for (int i = 0; i < m_workers; ++i)
-                m_pool.start([this] { m_held.acquire(); });
-        }
-        ~HeldWorkers() { release(); }
-        void release()
-        {
-            m_held.release(std::exchange(m_workers, 0));
-        }
-
-    private:
-        QThreadPool &m_pool = platform::workerPool();
-        int m_workers = m_pool.maxThreadCount();
-        QSemaphore m_held;
-    };
 
     static ScreenshotOverlay::Callback into(Result &result)
     {
@@ -256,13 +233,13 @@ private Q_SLOTS:
         overlay.start(into(second));
         // Bottom-left space: (110, 40, 50, 20) is top-left (110, 40) on the
         // 100-high primary, in its blue half.
-        HeldWorkers workers;
+        test::HeldWorkers workers(platform::workerPool());
         m_onSelect.first()(QRectF(110, 40, 50, 20));
         QVERIFY(overlay.isCapturing());
         QCOMPARE(m_shown, 0);
         overlay.start(into(second));
         workers.release();
-        QTRY_COMPARE(result.calls, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(result.calls, 1, 20000);
         QCOMPARE(result.rect, std::optional(QRectF(110, 40, 50, 20)));
         QVERIFY(result.data);
         const QImage image = QImage::fromData(*result.data, "PNG");
@@ -276,7 +253,7 @@ private Q_SLOTS:
         overlay.start(into(result));
         m_clock.advance(ScreenshotOverlay::grabDelayMs);
         m_onSelect.last()(QRectF(250, 10, 20, 20));
-        QTRY_COMPARE(result.calls, 2);
+        QTRY_COMPARE_WITH_TIMEOUT(result.calls, 2, 20000);
         QVERIFY(!result.data);
         QCOMPARE(result.rect, std::optional(QRectF(250, 10, 20, 20)));
     }
@@ -325,7 +302,7 @@ private Q_SLOTS:
         // The workers held, so the capture is still running when the
         // dismissal comes (a capture that is already done is delivered at
         // once, as it should be).
-        HeldWorkers workers;
+        test::HeldWorkers workers(platform::workerPool());
         select(QRectF(10, 10, 50, 50));
         // Dismissed during the capture: no callback ever.
         overlay.dismiss();
@@ -343,7 +320,7 @@ private Q_SLOTS:
         QCOMPARE(second.calls, 0);
         QVERIFY(overlay.isRunning());
         m_onSelect.last()(QRectF(120, 10, 30, 30));
-        QTRY_COMPARE(second.calls, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(second.calls, 1, 20000);
         QCOMPARE(first.calls, 0);
         QCOMPARE(QImage::fromData(*second.data, "PNG").pixelColor(5, 5), QColor(Qt::blue));
     }

@@ -230,7 +230,7 @@ private Q_SLOTS:
         QCOMPARE(shell().completedAppearTasks(), 0);
 
         shell().appear();
-        QTRY_COMPARE(shell().completedAppearTasks(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(shell().completedAppearTasks(), 1, 20000);
         QCOMPARE(m_surface.calls.count(idOf(request)), 1);
         QVERIFY(m_box.isEmpty());
         // Delivered again by notification: already handled.

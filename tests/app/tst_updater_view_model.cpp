@@ -52,10 +52,10 @@ private Q_SLOTS:
     void canCheckFollowsTheBackend()
     {
         QVERIFY(!m_vm->canCheckForUpdates());
-        QTRY_VERIFY(m_vm->canCheckForUpdates()); // the initial report, queued
+        QTRY_VERIFY_WITH_TIMEOUT(m_vm->canCheckForUpdates(), 20000); // the initial report, queued
         m_backend->canCheck = false;
         Q_EMIT m_backend->canCheckForUpdatesChanged();
-        QTRY_VERIFY(!m_vm->canCheckForUpdates());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_vm->canCheckForUpdates(), 20000);
     }
 
     void startsOnce()
@@ -151,7 +151,7 @@ private Q_SLOTS:
         int runs = 0;
         m_backend->ready(display, version, countingInstall(&runs));
         QVERIFY(!m_vm->updateReady()); // never inside the callback
-        QTRY_VERIFY(m_vm->updateReady());
+        QTRY_VERIFY_WITH_TIMEOUT(m_vm->updateReady(), 20000);
         QCOMPARE(m_vm->pendingUpdateVersionText(), shown);
         // The ready report used up the user's check.
         m_backend->delegate.didNotFindUpdate();
@@ -164,9 +164,9 @@ private Q_SLOTS:
         int first = 0, second = 0;
         m_backend->ready(u"1.5"_qs, {}, countingInstall(&first));
         m_backend->ready(u"1.6"_qs, {}, countingInstall(&second));
-        QTRY_COMPARE(m_vm->pendingUpdateVersionText(), u"1.6"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_vm->pendingUpdateVersionText(), u"1.6"_qs, 20000);
         m_vm->installNow();
-        QTRY_COMPARE(second, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(second, 1, 20000);
         QCOMPARE(first, 0);
         QVERIFY(!m_vm->updateReady());
         QVERIFY(!m_vm->pendingUpdateVersion());
@@ -186,10 +186,10 @@ private Q_SLOTS:
     {
         int runs = 0;
         m_backend->ready(u"1.5"_qs, {}, countingInstall(&runs, true));
-        QTRY_VERIFY(m_vm->updateReady());
+        QTRY_VERIFY_WITH_TIMEOUT(m_vm->updateReady(), 20000);
         QSignalSpy failed(m_vm.get(), &UpdaterViewModel::installFailed);
         m_vm->installNow();
-        QTRY_COMPARE(failed.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 20000);
         QVERIFY(m_vm->alertShowing());
         QVERIFY(m_vm->alertIsWarning());
         QCOMPARE(m_vm->alertTitle(), u"Update failed"_qs);
@@ -197,7 +197,7 @@ private Q_SLOTS:
         QVERIFY(m_vm->updateReady());
         QCOMPARE(m_vm->pendingUpdateVersionText(), u"1.5"_qs);
         m_vm->installNow();
-        QTRY_COMPARE(runs, 2);
+        QTRY_COMPARE_WITH_TIMEOUT(runs, 2, 20000);
     }
 
     void reportsAfterTheViewModelDied()

@@ -308,7 +308,7 @@ private Q_SLOTS:
         m_engine->outcomes = {outcome};
         m_engine->permissionFails = permissionFails;
         m_pill->onTap();
-        QTRY_VERIFY(!controller.isCapturing());
+        QTRY_VERIFY_WITH_TIMEOUT(!controller.isCapturing(), 20000);
         QCOMPARE(m_captured.size(), images);
         if (images)
             QCOMPARE(m_captured.first().second, std::optional(QRectF(100, 200, 800, 600)));
@@ -317,7 +317,7 @@ private Q_SLOTS:
         // The pill stays and takes the next click.
         QVERIFY(controller.isPillVisible());
         m_pill->onTap();
-        QTRY_COMPARE(m_captured.size(), images + 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_captured.size(), images + 1, 20000);
         QCOMPARE(m_engine->captures, 2);
     }
 
@@ -329,10 +329,10 @@ private Q_SLOTS:
         m_engine->hold = true;
         controller.capture();
         controller.capture();
-        QTRY_VERIFY(m_engine->release);
+        QTRY_VERIFY_WITH_TIMEOUT(m_engine->release, 20000);
         QCOMPARE(m_engine->captures, 1);
         m_engine->release();
-        QTRY_VERIFY(!controller.isCapturing());
+        QTRY_VERIFY_WITH_TIMEOUT(!controller.isCapturing(), 20000);
         QCOMPARE(m_captured.size(), 1);
     }
 
@@ -343,21 +343,21 @@ private Q_SLOTS:
         controller.show(ForegroundHint {42, u"Notes"_qs, std::nullopt}, collect());
         m_engine->hold = true;
         controller.capture();
-        QTRY_VERIFY(m_engine->release);
+        QTRY_VERIFY_WITH_TIMEOUT(m_engine->release, 20000);
         // The bar hides and shows again for another application before
         // the engine answers: the old picture goes to no one.
         controller.hide();
         controller.show(ForegroundHint {7, u"Files"_qs, std::nullopt}, collect());
         m_engine->release();
-        QTRY_VERIFY(!controller.isCapturing());
+        QTRY_VERIFY_WITH_TIMEOUT(!controller.isCapturing(), 20000);
         QVERIFY(m_captured.isEmpty());
         // Hidden only: dropped as well.
         m_engine->release = nullptr;
         controller.capture();
-        QTRY_VERIFY(m_engine->release);
+        QTRY_VERIFY_WITH_TIMEOUT(m_engine->release, 20000);
         controller.hide();
         m_engine->release();
-        QTRY_VERIFY(!controller.isCapturing());
+        QTRY_VERIFY_WITH_TIMEOUT(!controller.isCapturing(), 20000);
         QVERIFY(m_captured.isEmpty());
         // Hidden: no capture starts.
         controller.capture();

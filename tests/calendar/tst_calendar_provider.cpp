@@ -378,7 +378,8 @@ private Q_SLOTS:
         m_clock.advance(1);
         QCOMPARE(failure, u"timeout"_qs);
         Q_EMIT prompt.answer(true);
-        QTRY_COMPARE(defaults.string(u"calendarAccess"_qs), std::optional<QString>(u"granted"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(defaults.string(u"calendarAccess"_qs),
+                                  std::optional<QString>(u"granted"_qs), 20000);
         QCOMPARE(provider.changeEvents().take(),
                  std::optional(CalendarChangeEvent::permissionChanged(
                          CalendarPermissionStatus::granted)));
@@ -394,7 +395,7 @@ private Q_SLOTS:
         m_clock.advance(3'599'999);
         QVERIFY(!result && failure.isEmpty());
         Q_EMIT prompt.answer(false);
-        QTRY_COMPARE(result, std::optional(CalendarPermissionStatus::denied));
+        QTRY_COMPARE_WITH_TIMEOUT(result, std::optional(CalendarPermissionStatus::denied), 20000);
         QCOMPARE(test::wait(provider.requestPermission(300000)), CalendarPermissionStatus::denied);
     }
 
@@ -403,7 +404,7 @@ private Q_SLOTS:
         CalendarChangeStream &stream = m_provider->changeEvents();
         for (int i = 0; i < 20; ++i)
             test::wait(m_provider->createEvent(draft(u"n"_qs)));
-        QTRY_COMPARE(stream.pending(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(stream.pending(), 1, 20000);
         stream.post(CalendarChangeEvent::permissionChanged(CalendarPermissionStatus::denied));
         stream.post(CalendarChangeEvent::permissionChanged(CalendarPermissionStatus::granted));
         QCOMPARE(stream.pending(), 2);

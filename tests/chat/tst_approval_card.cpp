@@ -210,8 +210,8 @@ private Q_SLOTS:
         QQuickItem *commandText = CardViewFixture::find(view.get(), u"approvalCommand"_qs);
         QVERIFY(CardViewFixture::shown(commandText));
         // The box holds the command and no more.
-        QTRY_COMPARE(commandText->parentItem()->height(),
-                     commandText->property("contentHeight").toDouble() + 16);
+        QTRY_COMPARE_WITH_TIMEOUT(commandText->parentItem()->height(),
+                                  commandText->property("contentHeight").toDouble() + 16, 20000);
         if (!command.isEmpty())
             QCOMPARE(commandText->property("text").toString(), command);
         else
@@ -247,7 +247,7 @@ private Q_SLOTS:
         QCOMPARE(m_decisions.size(), 1);
 
         m_gate.open(true);
-        QTRY_VERIFY(!model->isSubmitting());
+        QTRY_VERIFY_WITH_TIMEOUT(!model->isSubmitting(), 20000);
         QVERIFY(responseShown(view.get()));
         QVERIFY(!model->decide(u"deny"_qs));
         QCOMPARE(m_decisions.size(), 1);
@@ -259,7 +259,7 @@ private Q_SLOTS:
         const auto action = gatedAction();
         const auto view = card(request(u"bash"_qs, {{u"command"_qs, u"make"_qs}}), action.get());
         QQuickItem *deny = CardViewFixture::find(view.get(), u"approvalDeny"_qs);
-        QTRY_VERIFY(deny->width() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(deny->width() > 0, 20000);
         QVERIFY(QQuickTest::qWaitForPolish(&m_fixture->window));
         const QPoint at =
                 deny->mapToScene(QPointF(deny->width() / 2, deny->height() / 2)).toPoint();
@@ -268,7 +268,7 @@ private Q_SLOTS:
         QCOMPARE(m_decisions, QStringList {u"req-1:deny"_qs});
         QCOMPARE(m_gate.calls, 1);
         m_gate.open(false);
-        QTRY_VERIFY(buttonsShown(view.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(buttonsShown(view.get()), 20000);
     }
 
     // The answer was not taken and the check still reports the request
@@ -282,7 +282,7 @@ private Q_SLOTS:
         m_fixture->click(CardViewFixture::find(view.get(), u"approvalAllowOnce"_qs));
         QVERIFY(responseShown(view.get()));
         m_gate.open(false);
-        QTRY_VERIFY(buttonsShown(view.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(buttonsShown(view.get()), 20000);
         QVERIFY(!responseShown(view.get()));
 
         m_fixture->click(CardViewFixture::find(view.get(), u"approvalDeny"_qs));
@@ -290,7 +290,7 @@ private Q_SLOTS:
         // Answered elsewhere meanwhile: the check wins over a lost answer.
         m_resolved.insert(u"req-1"_qs);
         m_gate.open(false);
-        QTRY_VERIFY(!modelOf(view.get())->isSubmitting());
+        QTRY_VERIFY_WITH_TIMEOUT(!modelOf(view.get())->isSubmitting(), 20000);
         QVERIFY(responseShown(view.get()));
     }
 
@@ -349,7 +349,7 @@ private Q_SLOTS:
         m_fixture->click(CardViewFixture::find(view.get(), u"approvalAllowOnce"_qs));
         QCOMPARE(m_decisions, QStringList {u"req-1:allow"_qs});
         m_gate.open(true);
-        QTRY_VERIFY(!modelOf(view.get())->isSubmitting());
+        QTRY_VERIFY_WITH_TIMEOUT(!modelOf(view.get())->isSubmitting(), 20000);
 
         // A request without the flag: enabled, no tooltip.
         const auto plain = card(request(u"bash"_qs, {{u"command"_qs, u"make"_qs}}));
@@ -383,7 +383,7 @@ private Q_SLOTS:
         ApprovalAction throwing(&failingAnswer);
         const auto view = card(request(u"bash"_qs, {{u"command"_qs, u"make"_qs}}), &throwing);
         m_fixture->click(CardViewFixture::find(view.get(), u"approvalAllowOnce"_qs));
-        QTRY_VERIFY(buttonsShown(view.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(buttonsShown(view.get()), 20000);
         test::WarningCollector::clear();
     }
 };

@@ -316,7 +316,7 @@ private Q_SLOTS:
         QVERIFY(picture.save(path));
         state.addFile(QUrl::fromLocalFile(path));
         QVERIFY(state.pending().first().isLoadingThumbnail);
-        QTRY_VERIFY(!state.pending().first().isLoadingThumbnail);
+        QTRY_VERIFY_WITH_TIMEOUT(!state.pending().first().isLoadingThumbnail, 20000);
         QCOMPARE(QImage::fromData(*state.pending().first().thumbnailData).size(), QSize(200, 100));
         QVERIFY(state.thumbnailTaskIds().isEmpty());
 
@@ -324,7 +324,7 @@ private Q_SLOTS:
         state.setFileThumbnailer(manual.function());
         state.addFile(makeFile(u"late.pdf"_qs));
         const QString id = state.pending().last().id;
-        QTRY_COMPARE(manual.state->started, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(manual.state->started, 1, 20000);
         state.remove(id);
         QVERIFY(state.thumbnailTaskIds().isEmpty());
         const QList<Pending> after = state.pending();

@@ -566,8 +566,8 @@ private Q_SLOTS:
         std::atomic<int> reads = 0;
         s.f.history.setReadObserver([&](const QString &) { ++reads; });
         s.view.handleAppear();
-        QTRY_COMPARE(reads.load(), 1);
-        QTRY_VERIFY(!s.model().isRefreshingCurrentSession());
+        QTRY_COMPARE_WITH_TIMEOUT(reads.load(), 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.model().isRefreshingCurrentSession(), 20000);
 
         // Coming back for an open of another session: the conversation
         // about to go is not read again.

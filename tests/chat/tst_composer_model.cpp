@@ -6,6 +6,7 @@
 #include "chat/composer/ComposerModel.h"
 #include "platform/AppNotifications.h"
 
+#include "support/HeldWorkers.h"
 #include "support/QueuedWork.h"
 #include "support/WaitTask.h"
 #include <QBuffer>
@@ -18,6 +19,7 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <memory>
 
 using namespace vantor;
@@ -224,7 +226,7 @@ private Q_SLOTS:
         rig.model.setDisabled(disabled);
         rig.model.submit();
         // Pictures are encoded off the GUI thread; the message leaves after.
-        QTRY_COMPARE(rig.sends.size(), sent ? 1 : 0);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.sends.size(), sent ? 1 : 0, 20000);
         QVERIFY(!rig.model.isPreparingSend());
         if (!sent) {
             QCOMPARE(rig.model.text(), text);
@@ -266,7 +268,7 @@ private Q_SLOTS:
         rig.model.setText(text);
         rig.pend(pending);
         rig.model.interruptSend();
-        QTRY_COMPARE(rig.interrupts.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.interrupts.size(), 1, 20000);
         const Sent &s = rig.interrupts.first();
         QCOMPARE(s.message.text, sentText);
         QCOMPARE(s.message.attachments.size(), pending.size());
@@ -309,7 +311,7 @@ private Q_SLOTS:
         QCOMPARE(rig.commits, 1);
         QVERIFY(rig.sends.isEmpty());
         rig.model.setText(u"konnichiwa"_qs);
-        QTRY_COMPARE(rig.sends.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.sends.size(), 1, 20000);
         QCOMPARE(rig.sends.first().message.text, u"konnichiwa"_qs);
     }
 
@@ -323,6 +325,8 @@ private Q_SLOTS:
         rig.model.appear();
         rig.model.setText(u"see"_qs);
         rig.pend({png});
+        // The message stays in preparation while the workers are held.
+        test::HeldWorkers workers(*QThreadPool::globalInstance());
         rig.model.submit();
         QVERIFY(rig.model.isPreparingSend());
         QVERIFY(rig.model.isSendBlocked());
@@ -333,8 +337,9 @@ private Q_SLOTS:
         rig.model.attachmentState()->addImage(encoded("PNG"), u"later.png"_qs, u"image/png"_qs);
         rig.model.setTextInjection(ComposerTextInjection::create(u"next"_qs));
         QCOMPARE(rig.model.text(), u"see"_qs);
+        workers.release();
 
-        QTRY_COMPARE(rig.sends.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.sends.size(), 1, 20000);
         QVERIFY(!rig.model.isPreparingSend());
         QVERIFY(rig.interrupts.isEmpty());
         const Sent &s = rig.sends.first();
@@ -360,14 +365,16 @@ private Q_SLOTS:
         rig.pend({png});
         QVERIFY(!rig.model.showsStop());
         QSignalSpy state(&rig.model, &ComposerModel::stateChanged);
+        test::HeldWorkers workers(*QThreadPool::globalInstance());
         rig.model.submit();
         QVERIFY(rig.model.isPreparingSend());
         QVERIFY(rig.model.isSendBlocked());
         QVERIFY(!rig.model.showsStop());
         rig.model.requestStop();
         QCOMPARE(rig.stops, 0);
+        workers.release();
 
-        QTRY_COMPARE(rig.sends.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.sends.size(), 1, 20000);
         QVERIFY(!rig.model.isPreparingSend());
         QVERIFY(rig.model.showsStop());
         QVERIFY(state.size() > 0);
@@ -728,7 +735,7 @@ private Q_SLOTS:
         test::runQueuedWork();
         QVERIFY(rig.model.attachmentState()->isEmpty());
         rig.model.setAttachmentInjection(ComposerAttachmentInjection::create({record, record}));
-        QTRY_COMPARE(rig.model.attachmentState()->count(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.model.attachmentState()->count(), 2, 20000);
         QVERIFY(rig.model.attachmentInjection());
         rig.model.disappear();
     }

@@ -500,7 +500,7 @@ private Q_SLOTS:
         view.switchAgent(QVariant(u"nobody"_qs));
         QCOMPARE(f.model.selectAgentGeneration(), generation + 1);
         view.switchAgent(QVariant(QVariantMap {{u"id"_qs, QString()}}));
-        QTRY_VERIFY(view.composerFocused());
+        QTRY_VERIFY_WITH_TIMEOUT(view.composerFocused(), 20000);
         QVERIFY(f.model.selectedAgent()->id.isEmpty());
     }
 

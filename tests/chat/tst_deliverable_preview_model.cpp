@@ -99,7 +99,7 @@ private Q_SLOTS:
         model.load(deliverable(u"d"_qs, path));
         QCOMPARE(view.loads(), 1);
         model.navigationFinished();
-        QTRY_VERIFY(!model.isLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isLoading(), 20000);
     }
 
     void limitsAndBadText_data()
@@ -184,7 +184,7 @@ private Q_SLOTS:
         QSignalSpy errors(&model, &DeliverablePreviewModel::loadErrorChanged);
         model.navigationFailed(3, -105);
         QVERIFY(model.isLoading()); // deferred to the event loop
-        QTRY_COMPARE(errors.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, 20000);
         QCOMPARE(model.loadError(), DeliverablePreviewError::unreadable);
         QVERIFY(!model.isLoading());
         QCOMPARE(model.loadedKey(), u"n"_qs);

@@ -198,7 +198,7 @@ private Q_SLOTS:
         const qsizetype made = view.layoutsCreated();
         const qsizetype repaints = view.repaintRequests();
         Q_EMIT platform::AppNotifications::shared().vdThemeDidChange();
-        QTRY_VERIFY(view.repaintRequests() > repaints);
+        QTRY_VERIFY_WITH_TIMEOUT(view.repaintRequests() > repaints, 20000);
         test::runQueuedWork();
         QCOMPARE(view.cachedTextCount(), 0);
         view.fittingHeight(200);

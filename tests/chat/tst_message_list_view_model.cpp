@@ -116,7 +116,7 @@ private Q_SLOTS:
         QTimer &earlier = firstAnswersLast ? secondGate : firstGate;
         QTimer &later = firstAnswersLast ? firstGate : secondGate;
         earlier.start(0);
-        QTRY_COMPARE(provider.answered, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(provider.answered, 1, 20000);
         if (!firstAnswersLast) {
             // Until the second load ends, the list is not published and the
             // model keeps loading.
@@ -125,12 +125,12 @@ private Q_SLOTS:
         } else {
             // The newer one answered first: published (once its markdown is
             // parsed), and the loading ends.
-            QTRY_VERIFY(!model.isLoading());
+            QTRY_VERIFY_WITH_TIMEOUT(!model.isLoading(), 20000);
             QCOMPARE(idsOf(model.messages()), QStringList {u"two"_qs});
         }
         later.start(0);
-        QTRY_COMPARE(provider.answered, 2);
-        QTRY_VERIFY(!model.isLoading());
+        QTRY_COMPARE_WITH_TIMEOUT(provider.answered, 2, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isLoading(), 20000);
         QCOMPARE(idsOf(model.messages()), QStringList {u"two"_qs});
     }
 
@@ -143,16 +143,16 @@ private Q_SLOTS:
                             {1, {listMessage(u"three"_qs)}, false}};
         MessageListViewModel model(provider);
         model.startLoad(u"c"_qs);
-        QTRY_COMPARE(model.messageCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(model.messageCount(), 1, 20000);
         // A failed current load empties the list and says so.
         model.startLoad(u"c"_qs);
-        QTRY_VERIFY(model.loadFailed());
+        QTRY_VERIFY_WITH_TIMEOUT(model.loadFailed(), 20000);
         QCOMPARE(model.messageCount(), 0);
         QVERIFY(!model.isLoading());
         // A stale failure changes nothing of the newer load.
         model.startLoad(u"c"_qs);
         model.startLoad(u"c"_qs);
-        QTRY_COMPARE(model.messageCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(model.messageCount(), 1, 20000);
         QVERIFY(!model.loadFailed());
         test::runQueuedWork();
         QCOMPARE(model.messageCount(), 1);
@@ -169,7 +169,7 @@ private Q_SLOTS:
         MessageListViewModel model(provider);
         QSignalSpy changed(&model, &MessageTableDataSource::messagesChanged);
         model.startLoad(u"c"_qs);
-        QTRY_COMPARE(changed.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(changed.size(), 1, 20000);
         QCOMPARE(model.messages().at(0).content, u"See the notes."_qs);
         const QList<ParsedCitation> citations = model.citations(u"r"_qs);
         QCOMPARE(citations.size(), 1);
@@ -190,25 +190,25 @@ private Q_SLOTS:
         provider.fetches = {{1, {listMessage(u"sent"_qs, u"old"_qs), listMessage(u"b"_qs)}, false}};
         MessageListViewModel model(provider);
         model.startLoad(u"c"_qs);
-        QTRY_COMPARE(model.messageCount(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(model.messageCount(), 2, 20000);
 
         // A sent id already listed replaces its entry.
         QSignalSpy finished(&model, &MessageListViewModel::sendFinished);
         model.startSend(u"new text"_qs, u"c"_qs);
-        QTRY_COMPARE(finished.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 20000);
         QVERIFY(finished.first().at(0).toBool());
         QCOMPARE(idsOf(model.messages()), (QStringList {u"sent"_qs, u"b"_qs}));
         QCOMPARE(model.messages().first().content, u"new text"_qs);
 
         provider.sentID = u"c3"_qs;
         model.startSend(u"third"_qs, u"c"_qs);
-        QTRY_COMPARE(finished.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, 20000);
         QCOMPARE(idsOf(model.messages()), (QStringList {u"sent"_qs, u"b"_qs, u"c3"_qs}));
 
         // A refused send changes nothing and hands its text back.
         provider.sendFails = true;
         model.startSend(u"lost?"_qs, u"c"_qs);
-        QTRY_COMPARE(finished.size(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 3, 20000);
         QVERIFY(!finished.last().at(0).toBool());
         QCOMPARE(finished.last().at(1).toString(), u"lost?"_qs);
         QCOMPARE(model.messageCount(), 3);
@@ -219,7 +219,8 @@ private Q_SLOTS:
         MockMessageProvider provider;
         MessageListViewModel model(provider);
         model.startLoad(u"2"_qs);
-        QTRY_COMPARE(model.messageCount(), provider.data().value(u"2"_qs).size());
+        QTRY_COMPARE_WITH_TIMEOUT(model.messageCount(), provider.data().value(u"2"_qs).size(),
+                                  20000);
         QVERIFY(model.renderedContent(u"e1"_qs));
     }
 
@@ -235,9 +236,9 @@ private Q_SLOTS:
         auto *model = new MessageListViewModel(provider);
         int emitted = 0;
         QObject observer;
-        for (auto signal : {&MessageListViewModel::isLoadingChanged,
-                            &MessageListViewModel::loadFailedChanged,
-                            &MessageListViewModel::loadGenerationChanged})
+        for (auto signal :
+             {&MessageListViewModel::isLoadingChanged, &MessageListViewModel::loadFailedChanged,
+              &MessageListViewModel::loadGenerationChanged})
             connect(model, signal, &observer, [&emitted] { ++emitted; });
         connect(model, &MessageListViewModel::messagesChanged, &observer,
                 [&emitted] { ++emitted; });

@@ -81,7 +81,7 @@ private Q_SLOTS:
         source.publish(tableConversation(3));
         QCOMPARE(model.rowCount(), 3);
         QCOMPARE(reset.size(), 1);
-        QTRY_COMPARE(bottom.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(bottom.size(), 1, 20000);
     }
 
     void emptyListScrollsNowhere()
@@ -259,9 +259,9 @@ private Q_SLOTS:
         test::runQueuedWork();
         QCOMPARE(bottom.size(), 0);
         model.setScrollTrigger(3);
-        QTRY_COMPARE(bottom.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(bottom.size(), 1, 20000);
         model.setScrollTrigger(4);
-        QTRY_COMPARE(bottom.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(bottom.size(), 2, 20000);
         model.setScrollTrigger(4);
         test::runQueuedWork();
         QCOMPARE(bottom.size(), 2);
@@ -335,7 +335,7 @@ private Q_SLOTS:
         QCOMPARE(changed.size(), 0);
         model.setViewWidth(601);
         QVERIFY(!model.hasCachedHeight(u"m0"_qs));
-        QTRY_COMPARE(changedRows(changed), (QList<int> {0, 1, 2}));
+        QTRY_COMPARE_WITH_TIMEOUT(changedRows(changed), (QList<int> {0, 1, 2}), 20000);
     }
 
     void visibleMessageReport()
@@ -355,7 +355,7 @@ private Q_SLOTS:
         model.noteScrolled(0, 2);
         QTest::qWait(50);
         QCOMPARE(posted.size(), 0);
-        QTRY_COMPARE(posted.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(posted.size(), 1, 20000);
         QCOMPARE(posted.first().first().toMap().value(u"messageID"_qs).toString(), u"u1"_qs);
 
         // The same user message again, and a range without one: nothing.

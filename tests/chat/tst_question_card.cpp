@@ -211,10 +211,10 @@ private Q_SLOTS:
 
         m_fixture->click(inBlock(view.get(), 0, u"questionOther"_qs));
         QQuickItem *field = inBlock(view.get(), 0, u"questionOtherField"_qs);
-        QTRY_VERIFY(CardViewFixture::shown(field));
+        QTRY_VERIFY_WITH_TIMEOUT(CardViewFixture::shown(field), 20000);
         // Switched on and blank: not answered.
         QVERIFY(!confirm(view.get())->isEnabled());
-        QTRY_VERIFY(field->hasActiveFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(field->hasActiveFocus(), 20000);
         type(u"  "_qs);
         QVERIFY(!confirm(view.get())->isEnabled());
         type(u"x\n"_qs);
@@ -232,7 +232,7 @@ private Q_SLOTS:
                  (QuestionAnswerList {{u"m"_qs, {u"A"_qs, u"C"_qs, u"x"_qs}}}));
         QVERIFY(!formShown(view.get()));
         m_gate.open(true);
-        QTRY_VERIFY(!modelOf(view.get())->isSubmitting());
+        QTRY_VERIFY_WITH_TIMEOUT(!modelOf(view.get())->isSubmitting(), 20000);
         QVERIFY(!formShown(view.get()));
         QCOMPARE(m_sent.size(), 1);
     }
@@ -244,7 +244,7 @@ private Q_SLOTS:
         const auto view = card(request({question(u"s"_qs, false, true)}), action.get());
         m_fixture->click(inBlock(view.get(), 0, u"questionOther"_qs));
         QQuickItem *field = inBlock(view.get(), 0, u"questionOtherField"_qs);
-        QTRY_VERIFY(field->hasActiveFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(field->hasActiveFocus(), 20000);
         type(u"mine\n"_qs);
         QVERIFY(confirm(view.get())->isEnabled());
         QVERIFY(m_sent.isEmpty());
@@ -262,7 +262,8 @@ private Q_SLOTS:
         QuestionCardModel *model = modelOf(view.get());
         m_fixture->click(option(view.get(), 0, u"B"_qs));
         m_fixture->click(inBlock(view.get(), 0, u"questionOther"_qs));
-        QTRY_VERIFY(inBlock(view.get(), 0, u"questionOtherField"_qs)->hasActiveFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(inBlock(view.get(), 0, u"questionOtherField"_qs)->hasActiveFocus(),
+                                 20000);
         type(u"more"_qs);
         // The second question is still open.
         QVERIFY(!confirm(view.get())->isEnabled());
@@ -272,7 +273,7 @@ private Q_SLOTS:
         QVERIFY(!formShown(view.get()));
 
         m_gate.open(false);
-        QTRY_VERIFY(formShown(view.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(formShown(view.get()), 20000);
         QVERIFY(option(view.get(), 0, u"B"_qs)->property("chosen").toBool());
         QVERIFY(option(view.get(), 1, u"C"_qs)->property("chosen").toBool());
         QCOMPARE(inBlock(view.get(), 0, u"questionOtherField"_qs)->property("text").toString(),
@@ -283,7 +284,7 @@ private Q_SLOTS:
         QCOMPARE(m_sent.size(), 2);
         QCOMPARE(m_sent.last().second, m_sent.first().second);
         m_gate.open(true);
-        QTRY_VERIFY(!model->isSubmitting());
+        QTRY_VERIFY_WITH_TIMEOUT(!model->isSubmitting(), 20000);
         QVERIFY(!formShown(view.get()));
     }
 

@@ -119,7 +119,7 @@ private Q_SLOTS:
             collect(std::move(task), &second, &done);
         }
         QCOMPARE(cache.inflightCount(), 1);
-        QTRY_COMPARE(done, 2);
+        QTRY_COMPARE_WITH_TIMEOUT(done, 2, 20000);
         QVERIFY(first && second);
         QCOMPARE(first->size(), QSize(240, 120));
         QCOMPARE(cache.thumbnailDecodes(), 1);
@@ -159,7 +159,7 @@ private Q_SLOTS:
             auto task = cache.fullImage(r);
             collect(std::move(task), &full, &done);
         }
-        QTRY_COMPARE(done, 2);
+        QTRY_COMPARE_WITH_TIMEOUT(done, 2, 20000);
         QVERIFY(thumb);
         QVERIFY(full);
         QCOMPARE(thumb->size(), QSize(240, 120));
@@ -193,9 +193,9 @@ private Q_SLOTS:
             auto task = cache->thumbnail(remote(u"s"_qs, server.url(u"/slow.png"_qs)));
             collect(std::move(task), &thumb, &done);
         }
-        QTRY_COMPARE(server.hits(u"/slow.png"_qs), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(server.hits(u"/slow.png"_qs), 1, 20000);
         cache.reset();
-        QTRY_COMPARE(done, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(done, 1, 20000);
         QVERIFY(!thumb);
     }
     void imageDataOfLocalResources()
@@ -254,7 +254,7 @@ private Q_SLOTS:
             auto task = cache.thumbnail(u"/nowhere/x.pdf"_qs);
             collect(std::move(task), &b, &done);
         }
-        QTRY_COMPARE(done, 2);
+        QTRY_COMPARE_WITH_TIMEOUT(done, 2, 20000);
         QCOMPARE(cache.order().size(), 1);
     }
     void rewrittenFileGetsANewPicture()

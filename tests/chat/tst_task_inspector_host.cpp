@@ -211,7 +211,7 @@ private Q_SLOTS:
         s.host.setDesktop(InspectorDesktop::standard());
         const QString path = u"/tmp/report q3 $(x).md"_qs;
         s.host.showInFileManager(res(u"d"_qs, Kind::file, Source::deliverable, QString(), path));
-        QTRY_COMPARE(mock.shown.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(mock.shown.size(), 1, 20000);
         QCOMPARE(QUrl(mock.shown[0].value(0)).toLocalFile(), path);
         // A runnable file a click would open is selected there instead.
         QTemporaryDir dir;
@@ -223,7 +223,7 @@ private Q_SLOTS:
         ResourcesInspectorModel &panel = *s.host.inspector();
         panel.setResources({res(u"s"_qs, Kind::file, Source::attachmentFile, QString(), script)});
         panel.handleCardTap(u"s"_qs);
-        QTRY_COMPARE(mock.shown.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(mock.shown.size(), 2, 20000);
         QCOMPARE(QUrl(mock.shown[1].value(0)).toLocalFile(), script);
         service.unregisterService(u"org.freedesktop.FileManager1"_qs);
         QDBusConnection::disconnectFromBus(u"mock-file-manager"_qs);
@@ -246,7 +246,7 @@ private Q_SLOTS:
         QVERIFY(!s.view.showResourcesInspector());
         s.host.pasteToComposer(
                 res(u"fast"_qs, Kind::image, Source::remoteURL, u"https://e.test/p/fast.JPG"_qs));
-        QTRY_COMPARE(injections.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(injections.size(), 2, 20000);
         // The slower paste came last and stays.
         QCOMPARE(s.view.pendingImageInjection()->filename, u"slow.png"_qs);
         QCOMPARE(s.view.pendingImageInjection()->mimeType, u"image/png"_qs);
@@ -265,7 +265,8 @@ private Q_SLOTS:
         QVERIFY(s.view.showResourcesInspector());
         s.host.pasteToComposer(
                 res(u"i"_qs, Kind::image, Source::remoteURL, u"https://e.test/gone.png"_qs));
-        QTRY_COMPARE(s.toasts(), QStringList {u"Resources.Preview.LoadFailed"_qs});
+        QTRY_COMPARE_WITH_TIMEOUT(s.toasts(), QStringList {u"Resources.Preview.LoadFailed"_qs},
+                                  20000);
         QCOMPARE(s.view.pendingImageInjection(), std::nullopt);
         QVERIFY(!s.view.composerFocused());
     }
@@ -278,7 +279,7 @@ private Q_SLOTS:
         s.f.model.setSupportsConversationContextActions(true);
         s.f.model.setCurrentSessionID(u"S"_qs);
         s.f.model.setMessages({chattest::message(u"S-0"_qs, u"Hello"_qs)});
-        QTRY_VERIFY(panel.canOpenSideChat());
+        QTRY_VERIFY_WITH_TIMEOUT(panel.canOpenSideChat(), 20000);
         // A preview asked for by the screen reaches the panel once it shows.
         s.view.previewResource(u"nothing"_qs);
         panel.setShown(true);

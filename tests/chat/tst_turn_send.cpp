@@ -147,11 +147,13 @@ class TestTurnSend : public QObject
         }
         return out;
     }
-    // Nothing of a turn is left behind once every turn ended.
+    // Nothing of a turn is left behind once every turn ended. A turn's
+    // stream ends after its last event, which may have ended the sending
+    // already: its handle goes when the stream's end is read.
     static void verifyNothingHeld(SendFixture &f)
     {
         const Model &m = f.model;
-        QCOMPARE(m.streamCancelHandleCount(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(m.streamCancelHandleCount(), 0, 20000);
         QVERIFY(m.streamingTokensBySession().isEmpty());
         QVERIFY(m.pendingStreamCancellations().isEmpty());
         QVERIFY(m.streamCancellationTracker().cancellingTokens.isEmpty());

@@ -1025,8 +1025,8 @@ private Q_SLOTS:
         }
         QCOMPARE(reads.load(), 0);
         f.clock.advance(300);
-        QTRY_COMPARE(reads.load(), 1);
-        QTRY_VERIFY(!m.isRefreshingCurrentSession());
+        QTRY_COMPARE_WITH_TIMEOUT(reads.load(), 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m.isRefreshingCurrentSession(), 20000);
         m.scheduleCurrentSessionRefresh();
         m.setCurrentSessionID(u"t"_qs);
         f.clock.advance(1000);

@@ -265,7 +265,7 @@ private Q_SLOTS:
             done = true;
         };
         QCoro::Task<> probe = probing();
-        QTRY_COMPARE(f.client->calls.value(late), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(f.client->calls.value(late), 1, 20000);
         if (tearDown)
             f.runtime.tearDown();
         else

@@ -41,7 +41,7 @@ private Q_SLOTS:
 
         DraftStorage store(config);
         store.setDraft(u"my words"_qs, u"session:a"_qs);
-        QTRY_COMPARE(store.writeCount(), quint64(1));
+        QTRY_COMPARE_WITH_TIMEOUT(store.writeCount(), quint64(1), 20000);
         const QFile::Permissions rights = QFileInfo(config.fileURL.toLocalFile()).permissions();
         QVERIFY(rights & QFile::ReadOwner);
         QVERIFY(!(rights

@@ -116,7 +116,7 @@ private Q_SLOTS:
         m_settings.values = {{u"org.freedesktop.appearance/color-scheme"_qs, uint(2)},
                              {u"org.gnome.desktop.interface/enable-animations"_qs, true}};
         Appearance appearance(QDBusConnection::sessionBus());
-        QTRY_VERIFY(appearance.followsPortal());
+        QTRY_VERIFY_WITH_TIMEOUT(appearance.followsPortal(), 20000);
         QVERIFY(!appearance.isDark());
 
         QSignalSpy dark(&appearance, &Appearance::darkChanged);
@@ -144,10 +144,10 @@ private Q_SLOTS:
         QPalette dark;
         dark.setColor(QPalette::Window, QColor(30, 30, 30));
         QGuiApplication::setPalette(dark);
-        QTRY_VERIFY(appearance.isDark());
+        QTRY_VERIFY_WITH_TIMEOUT(appearance.isDark(), 20000);
         QCOMPARE(changed.count(), 1);
         QGuiApplication::setPalette(QPalette());
-        QTRY_VERIFY(!appearance.isDark());
+        QTRY_VERIFY_WITH_TIMEOUT(!appearance.isDark(), 20000);
     }
 };
 

@@ -1,9 +1,11 @@
 #include "design/markdown/MarkdownCache.h"
 #include "design/markdown/MarkdownSupport.h"
 #include "platform/WorkerPool.h"
+#include "support/HeldWorkers.h"
 #include "support/TimeBudget.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
@@ -13,51 +15,12 @@
 #include <qcorotask.h>
 
 #include <memory>
-#include <utility>
 
 using namespace vantor;
 
 Q_DECLARE_METATYPE(QList<vantor::StyledRun>)
 
 namespace {
-
-// Every thread of the worker pool held busy until open() (or the end of the
-// holder's scope): a batch queued meanwhile cannot start, let alone finish.
-class HeldPool
-{
-public:
-    HeldPool()
-        : m_threads(platform::workerPool().maxThreadCount())
-    {
-        for (int i = 0; i < m_threads; ++i)
-            platform::workerPool().start([this] {
-                m_busy.release();
-                m_gate.acquire();
-                m_left.release();
-            });
-        m_busy.acquire(m_threads);
-    }
-    // Every holder lets go of the semaphores before they go.
-    ~HeldPool()
-    {
-        open();
-        m_left.acquire(m_threads);
-    }
-    Q_DISABLE_COPY_MOVE(HeldPool)
-
-    void open()
-    {
-        if (!std::exchange(m_open, true))
-            m_gate.release(m_threads);
-    }
-
-private:
-    const int m_threads;
-    QSemaphore m_gate;
-    QSemaphore m_busy;
-    QSemaphore m_left;
-    bool m_open = false;
-};
 
 StyledRun run(const QString &text, unsigned styles = 0, const QString &link = QString())
 {
@@ -279,12 +242,28 @@ private Q_SLOTS:
         // The pool is held busy while the stale batch is queued, so it cannot
         // finish before it is invalidated however the threads are scheduled;
         // it is slow, so it then completes after the fresh one.
-        HeldPool held;
+        QThreadPool &pool = platform::workerPool();
+        const int threads = pool.maxThreadCount();
+        QSemaphore gate;
+        QSemaphore busy;
+        QSemaphore left;
+        for (int i = 0; i < threads; ++i)
+            pool.start([&] {
+                busy.release();
+                gate.acquire();
+                left.release();
+            });
+        // The semaphores live on this frame: every holder lets go of them
+        // before it ends (the gate opened first, on a failure too).
+        auto drain = qScopeGuard([&] { left.acquire(threads); });
+        auto reopen = qScopeGuard([&] { gate.release(threads); });
+        busy.acquire(threads);
         auto stale = cache.prepare({{u"r"_qs, u"old "_qs + slowText()}});
         QVERIFY(!stale.isReady());
         cache.invalidate(u"r"_qs);
         QVERIFY(!cache.isInFlight(u"r"_qs));
-        held.open();
+        reopen.dismiss();
+        gate.release(threads);
         auto fresh = cache.prepare({{u"r"_qs, u"new"_qs}});
         QCoro::waitFor(std::move(fresh));
         QCOMPARE(plainOf(cache, u"r"_qs), u"new"_qs);
@@ -368,9 +347,8 @@ private Q_SLOTS:
     void cacheDestroyedWhileParsing()
     {
         auto *cache = new MarkdownCache;
-        // The batch waits for a worker until the cache is gone, however the
-        // threads are scheduled.
-        HeldPool held;
+        // Held on the busy workers, the batch is still out when it is looked at.
+        test::HeldWorkers workers(platform::workerPool());
         auto task = cache->prepare(entries(0, 50));
         QVERIFY(cache->isInFlight(u"m0"_qs));
         QVERIFY(!task.isReady());
@@ -378,7 +356,7 @@ private Q_SLOTS:
         connect(cache, &QObject::destroyed, this, [&gone] { gone = true; });
         delete cache;
         QVERIFY(gone);
-        held.open();
+        workers.release();
         // Returns once the task has ended, and rethrows what it failed with.
         QCoro::waitFor(std::move(task));
 

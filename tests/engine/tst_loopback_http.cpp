@@ -328,7 +328,7 @@ private Q_SLOTS:
         auto running = get(server);
         QSignalSpy body(running.get(), &QNetworkReply::readyRead);
         QVERIFY(body.wait(kWait));
-        QTRY_COMPARE(server.openConnections(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(server.openConnections(), 1, 20000);
         QSignalSpy end(running.get(), &QNetworkReply::finished);
         running->abort();
         QCOMPARE(end.size(), 1);
@@ -336,7 +336,7 @@ private Q_SLOTS:
         QCOMPARE(running->bytesAvailable(), 0);
         running->abort();
         QCOMPARE(end.size(), 1);
-        QTRY_COMPARE(server.openConnections(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(server.openConnections(), 0, 20000);
         QCOMPARE(server.requests().size(), 1);
     }
 

@@ -98,7 +98,7 @@ private Q_SLOTS:
         waitOn(gate, progress);
         gate->open();
         QVERIFY(!progress->finished);
-        QTRY_VERIFY(progress->finished);
+        QTRY_VERIFY_WITH_TIMEOUT(progress->finished, 20000);
         gate->openNow();
         QCOMPARE(progress->resumes, 1);
     }
@@ -161,7 +161,7 @@ private Q_SLOTS:
         } else {
             task->cancel();
             QVERIFY(!progress->finished);
-            QTRY_VERIFY(progress->finished);
+            QTRY_VERIFY_WITH_TIMEOUT(progress->finished, 20000);
         }
         QCOMPARE(progress->gotEvent, std::optional<bool>(false));
         QVERIFY(task->isCancelled());

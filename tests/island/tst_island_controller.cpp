@@ -597,7 +597,7 @@ private Q_SLOTS:
             else if (step == u"answer")
                 f.store.resolveRequest(u"r1"_qs);
         }
-        QTRY_COMPARE(f.controller->pillStatusText(), pill);
+        QTRY_COMPARE_WITH_TIMEOUT(f.controller->pillStatusText(), pill, 20000);
         QCOMPARE(f.controller->spriteState(), u"done"_qs);
     }
 

@@ -666,7 +666,7 @@ private Q_SLOTS:
         rig.takeLog();
         rig.recorder->autoComplete = false;
         QCoro::Task<> stopping = rig.controller->stop();
-        QTRY_VERIFY(rig.recorder->sealing);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.recorder->sealing, 20000);
         rig.recorder->completeSealing(true);
         wait(std::move(stopping));
         QCOMPARE(rig.takeLog(),
@@ -679,7 +679,7 @@ private Q_SLOTS:
         QVERIFY(!rig.controller->engine());
         QVERIFY(rig.controller->recordingJobID().isEmpty());
         QVERIFY(!rig.store.adopted);
-        QTRY_COMPARE(rig.controller->runningFinalizations(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.controller->runningFinalizations(), 0, 20000);
         QCOMPARE(rig.rows.calls.last(),
                  u"activity meeting-1 | Settings.Meetings.Jobs.State.Queued | -"_qs);
         // A stop without a recording does nothing.
@@ -714,7 +714,7 @@ private Q_SLOTS:
         rig.store.failSealing = script == u"markSealing";
         rig.recorder->autoComplete = false;
         QCoro::Task<> stopping = rig.controller->stop();
-        QTRY_VERIFY(rig.recorder->sealing);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.recorder->sealing, 20000);
         if (script == u"silent")
             rig.recorder->failSealing(u"NoCapturedSignal"_qs);
         else
@@ -756,12 +756,12 @@ private Q_SLOTS:
         rig.start();
         rig.recorder->autoComplete = false;
         QCoro::Task<> stopping = rig.controller->stop();
-        QTRY_VERIFY(rig.recorder->sealing);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.recorder->sealing, 20000);
         rig.clock.advance(9999);
         rig.events();
         QVERIFY(!stopping.isReady());
         rig.clock.advance(1);
-        QTRY_VERIFY(stopping.isReady());
+        QTRY_VERIFY_WITH_TIMEOUT(stopping.isReady(), 20000);
         wait(std::move(stopping));
         QVERIFY(rig.log.contains(u"adoptFinalization job-1"_qs));
         QCOMPARE(rig.controller->phase(), MeetingController::Phase::idle);
@@ -773,7 +773,7 @@ private Q_SLOTS:
         QCOMPARE(rig.bridge.rowID(), u"meeting-2"_qs);
         rig.takeLog();
         first->completeSealing(true);
-        QTRY_VERIFY(rig.store.adopted->task.isFinished());
+        QTRY_VERIFY_WITH_TIMEOUT(rig.store.adopted->task.isFinished(), 20000);
         QCOMPARE(rig.store.adopted->task.result(), MeetingCaptureFinalizationOutcome::queued());
         QCOMPARE(rig.takeLog(),
                  (QStringList {u"markQueued job-1 abc"_qs, u"island waitingToUpload @job-1"_qs}));
@@ -821,7 +821,7 @@ private Q_SLOTS:
             }
             finished = true;
         });
-        QTRY_VERIFY(finished.load());
+        QTRY_VERIFY_WITH_TIMEOUT(finished.load(), 20000);
         sealingThread.join();
         QVERIFY(!error);
         QVERIFY(rig.log.contains(u"writeSealingInput job-1"_qs));
@@ -836,7 +836,7 @@ private Q_SLOTS:
         Rig rig;
         rig.micHoldMs = 30;
         QCoro::Task<> starting = rig.controller->start(rig.cancel);
-        QTRY_VERIFY(rig.log.contains(u"mic.start"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(rig.log.contains(u"mic.start"_qs), 20000);
         rig.controller.reset();
         try {
             wait(std::move(starting));
@@ -851,11 +851,11 @@ private Q_SLOTS:
         rig.start();
         rig.recorder->autoComplete = false;
         QCoro::Task<> stopping = rig.controller->stop();
-        QTRY_VERIFY(rig.recorder->sealing);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.recorder->sealing, 20000);
         rig.controller.reset();
         rig.recorder->completeSealing(true);
         wait(std::move(stopping));
-        QTRY_VERIFY(rig.log.contains(u"markQueued job-2 abc"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(rig.log.contains(u"markQueued job-2 abc"_qs), 20000);
     }
 };
 

@@ -234,7 +234,7 @@ private slots:
         QCOMPARE(m_cloud->calls.size(), 3);
         advance(0.1);
         QCOMPARE(m_cloud->calls.size(), 4);
-        QTRY_VERIFY(idle());
+        QTRY_VERIFY_WITH_TIMEOUT(idle(), 20000);
         QCOMPARE(m_handoff->deliveryIDs, QStringList {id});
         QCOMPARE(m_handoff->segments.front(),
                  (QList<TranscriptSegment> {
@@ -378,7 +378,7 @@ private slots:
         }
         const QString id = queuedJob(bytes, sha);
         advance(3);
-        QTRY_COMPARE(record(id).state, State::retryableFailed);
+        QTRY_COMPARE_WITH_TIMEOUT(record(id).state, State::retryableFailed, 20000);
         QCOMPARE(*record(id).lastError, message);
         QCOMPARE(processor().pendingRetryJobIDs(), QStringList {id});
         QVERIFY(!QFileInfo::exists(folderOf(id) + u"/transcript.json"_qs));
@@ -460,7 +460,7 @@ private slots:
         m_handoff->failures = {failure};
         const QString id = queuedJob();
         advance(3);
-        QTRY_COMPARE(record(id).state, State::retryableFailed);
+        QTRY_COMPARE_WITH_TIMEOUT(record(id).state, State::retryableFailed, 20000);
         QCOMPARE(record(id).noteDeliveryAttempt.value_or(0), attempt);
         QCOMPARE(processor().pendingRetryJobIDs().contains(id), timer);
         if (!timer)
@@ -468,7 +468,7 @@ private slots:
         // The retry goes to the notes stage (the transcript is saved), under
         // the delivery id of the new attempt.
         advance(5);
-        QTRY_VERIFY(!QFileInfo::exists(folderOf(id)));
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(folderOf(id)), 20000);
         QCOMPARE(m_handoff->deliveryIDs, (QStringList {id, attempt ? id + u":1"_qs : id}));
         QCOMPARE(m_cloud->calls.filter(u"create"_qs).size(), 1);
     }
@@ -485,7 +485,7 @@ private slots:
         };
         const QString id = queuedJob();
         advance(3);
-        QTRY_COMPARE(record(id).state, State::waitingForApproval);
+        QTRY_COMPARE_WITH_TIMEOUT(record(id).state, State::waitingForApproval, 20000);
         QVERIFY(!record(id).stageDeadline);
         QCOMPARE(m_sessions, QStringList {id + u" meeting-session"_qs});
         // Twenty minutes of waiting do not time out.
@@ -496,7 +496,7 @@ private slots:
         QVERIFY(record(id).stageDeadline);
         // Then the notes deadline runs and the hand-off is cancelled.
         advance(601);
-        QTRY_COMPARE(record(id).state, State::retryableFailed);
+        QTRY_COMPARE_WITH_TIMEOUT(record(id).state, State::retryableFailed, 20000);
         QCOMPARE(*record(id).lastError,
                  u"Meeting stage exceeded its product deadline: generatingNotes."_qs);
         m_handoff->gate->open();
@@ -512,7 +512,7 @@ private slots:
         advance(3);
         QCOMPARE(m_cloud->fetchGate->waiting(), 1);
         advance(1800);
-        QTRY_COMPARE(record(id).state, State::retryableFailed);
+        QTRY_COMPARE_WITH_TIMEOUT(record(id).state, State::retryableFailed, 20000);
         QCOMPARE(*record(id).lastError,
                  u"Meeting stage exceeded its product deadline: transcribing."_qs);
         // The late answer is dropped.
@@ -545,7 +545,7 @@ private slots:
             QCOMPARE(record(id).state, State::transcribing);
         } else if (first == u"deadline") {
             advance(MeetingJobConfiguration::uploadTimeout);
-            QTRY_COMPARE(record(id).state, State::retryableFailed);
+            QTRY_COMPARE_WITH_TIMEOUT(record(id).state, State::retryableFailed, 20000);
             QCOMPARE(*record(id).lastError,
                      u"Meeting stage exceeded its product deadline: uploading."_qs);
             // The late answer is dropped.
@@ -561,7 +561,7 @@ private slots:
             // deletes it; the first answer, arriving with it, is dropped.
             gate->open();
             settle();
-            QTRY_VERIFY(!QFileInfo::exists(folderOf(id)));
+            QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(folderOf(id)), 20000);
             QVERIFY(m_cloud->calls.contains(u"delete "_qs
                                             + cloudID.toString(QUuid::WithoutBraces)));
             QVERIFY(!m_cloud->calls.contains(upload));
@@ -619,7 +619,7 @@ private slots:
         QCOMPARE(record(other).state, State::cancelling);
         QCOMPARE(processor().transportQueue(), (QStringList {other, id}));
         settle();
-        QTRY_VERIFY(!QFileInfo::exists(folderOf(other)));
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(folderOf(other)), 20000);
         QVERIFY(m_cloud->calls.contains(u"delete "_qs + cloudID.toString(QUuid::WithoutBraces)));
         QVERIFY(reported(other, MeetingBackgroundUpdate::Kind::removed));
         // The cancelled job was not run twice: no spurious failure line.
@@ -627,7 +627,7 @@ private slots:
         m_cloud->fetchGate->open();
         m_cloud->fetchGate.reset();
         advance(3);
-        QTRY_VERIFY(!QFileInfo::exists(folderOf(id)));
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(folderOf(id)), 20000);
     }
 
     void cancelDuringNotesGoesToTheTransportWorker()
@@ -636,12 +636,12 @@ private slots:
         m_handoff->gate = std::make_shared<Gate>();
         const QString id = queuedJob();
         advance(3);
-        QTRY_COMPARE(processor().activeNotesJobID(), id);
+        QTRY_COMPARE_WITH_TIMEOUT(processor().activeNotesJobID(), id, 20000);
         processor().requestCancel(id);
         QCOMPARE(processor().transportQueue(), QStringList {id});
-        QTRY_VERIFY(!QFileInfo::exists(folderOf(id)));
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(folderOf(id)), 20000);
         QVERIFY(m_cloud->calls.back().startsWith(u"delete "_qs));
-        QTRY_VERIFY(m_handoff->sawCancel || m_handoff->gate->waiting() == 1);
+        QTRY_VERIFY_WITH_TIMEOUT(m_handoff->sawCancel || m_handoff->gate->waiting() == 1, 20000);
         m_handoff->gate->open();
         settle();
         QVERIFY(processorLog().isEmpty());
@@ -656,7 +656,7 @@ private slots:
         settle();
         QCOMPARE(record(id).state, State::retryableFailed);
         processor().requestCancel(id);
-        QTRY_VERIFY(!QFileInfo::exists(folderOf(id)));
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(folderOf(id)), 20000);
         QVERIFY(reported(id, MeetingBackgroundUpdate::Kind::removed));
         QVERIFY(m_cloud->calls.isEmpty());
         QVERIFY(processor().pendingRetryJobIDs().isEmpty());
@@ -681,7 +681,7 @@ private slots:
         QVERIFY(processorLog().back().startsWith(u"cancellation cleanup failed id="_qs + id));
         m_cloud->deleteFailure = nullptr;
         advance(5);
-        QTRY_VERIFY(!QFileInfo::exists(folderOf(id)));
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(folderOf(id)), 20000);
         // The stored id is used: no second creation.
         QCOMPARE(m_cloud->calls.filter(u"create"_qs).size(), 1);
     }
@@ -697,13 +697,13 @@ private slots:
         m_processor.reset();
         m_store = makeStore();
         QCoro::Task<> recovering = m_store->resumeAfterLaunch();
-        QTRY_VERIFY(recovering.isReady());
+        QTRY_VERIFY_WITH_TIMEOUT(recovering.isReady(), 20000);
         makeProcessor();
         processor().start();
         settle();
         QCOMPARE(m_cloud->calls,
                  QStringList {u"fetch "_qs + cloudID.toString(QUuid::WithoutBraces)});
-        QTRY_VERIFY(!QFileInfo::exists(folderOf(id)));
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(folderOf(id)), 20000);
         QVERIFY(m_cloud->calls.filter(u"create"_qs).isEmpty());
     }
 

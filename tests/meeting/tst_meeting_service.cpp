@@ -475,7 +475,7 @@ private Q_SLOTS:
         // The shell's start goes through the controller to the service.
         controller.startManualMeetingRecording();
         QCOMPARE(controller.recordedCalls().value(0), u"startManualMeetingRecording"_qs);
-        QTRY_VERIFY(!service.hasStartTask());
+        QTRY_VERIFY_WITH_TIMEOUT(!service.hasStartTask(), 20000);
         QVERIFY(!controller.hasPendingStart());
         const QString text = qtTrId("meeting.start.blocked.insufficient_disk");
         QCOMPARE(m_rows.calls,

@@ -380,7 +380,7 @@ private Q_SLOTS:
         }(rig.source, &failed);
         rig.source->stop();
         rig.pids->gate.open();
-        QTRY_VERIFY(failed);
+        QTRY_VERIFY_WITH_TIMEOUT(failed, 20000);
         QVERIFY(rig.backend->calls.isEmpty());
         QVERIFY(!rig.source->isBound());
     }

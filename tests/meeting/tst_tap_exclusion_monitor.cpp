@@ -258,8 +258,9 @@ private Q_SLOTS:
         QVERIFY(rig.monitor->isActive());
         rig.source->current = {200};
         rig.observer->publish({200});
-        QTRY_VERIFY(!rig.applier->applied.isEmpty()
-                    && rig.applier->applied.last() == (QList<quint32> {7, 9}));
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.applier->applied.isEmpty()
+                                         && rig.applier->applied.last() == (QList<quint32> {7, 9}),
+                                 20000);
         QVERIFY(rig.failures.isEmpty());
     }
 

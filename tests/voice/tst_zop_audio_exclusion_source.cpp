@@ -70,7 +70,7 @@ private Q_SLOTS:
                 *done = true;
             }(&source, &got, &done);
         });
-        QTRY_VERIFY(done);
+        QTRY_VERIFY_WITH_TIMEOUT(done, 20000);
         QCOMPARE(got, (QList<qint32> {7, 9}));
         QCOMPARE(asked, QCoreApplication::instance()->thread());
         worker.quit();

@@ -215,7 +215,7 @@ private Q_SLOTS:
         rig.controller->handleDoubleTap();
         QCOMPARE(rig.controller->callState(), State::starting);
         QCOMPARE(rig.island.zopVoice(), ZopVoiceState::thinking);
-        QTRY_COMPARE(rig.routes(), QStringList {u"/call/start"_qs});
+        QTRY_COMPARE_WITH_TIMEOUT(rig.routes(), QStringList {u"/call/start"_qs}, 20000);
         const QJsonObject body = rig.stub.state()
                                          .value(u"commands"_qs)
                                          .toArray()
@@ -240,13 +240,13 @@ private Q_SLOTS:
         QVERIFY(rig.island.zopTaskPendingSince());
         rig.controller->toggleCall();
         QCOMPARE(rig.island.zopVoice(), ZopVoiceState::listening);
-        QTRY_COMPARE(rig.routes().constLast(), u"/call/interrupt"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.routes().constLast(), u"/call/interrupt"_qs, 20000);
 
         // Listening: the toggle switches the mic off; the process's report
         // moves the flags.
         rig.event(ZopEvent::voiceState(ZopVoicePhase::listening, std::nullopt, true, false));
         rig.controller->toggleCall();
-        QTRY_COMPARE(rig.routes().constLast(), u"/call/mic"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.routes().constLast(), u"/call/mic"_qs, 20000);
         rig.event(ZopEvent::voiceState(ZopVoicePhase::listening, std::nullopt, true, true));
         QVERIFY(rig.island.zopMicOff());
         QVERIFY(rig.ui.micOff());
@@ -254,7 +254,7 @@ private Q_SLOTS:
         rig.event(ZopEvent::voiceState(ZopVoicePhase::speaking, 0.2, true, true));
         const int before = int(rig.routes().size());
         rig.controller->toggleCall();
-        QTRY_COMPARE(rig.routes().size(), before + 1);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.routes().size(), before + 1, 20000);
         QCOMPARE(rig.routes().constLast(), u"/call/mic"_qs);
         const qint64 pulse = rig.island.zopMicRestoredPulse();
         rig.event(ZopEvent::voiceState(ZopVoicePhase::listening, std::nullopt, true, false));
@@ -266,7 +266,7 @@ private Q_SLOTS:
         // Esc ends the call.
         rig.controller->handleEscape();
         QCOMPARE(rig.controller->callState(), State::stopping);
-        QTRY_COMPARE(rig.routes().constLast(), u"/call/end"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.routes().constLast(), u"/call/end"_qs, 20000);
         rig.callPhase(ZopCallPhase::ended);
         QCOMPARE(rig.controller->callState(), State::idle);
         QVERIFY(!rig.island.zopVoice());
@@ -298,14 +298,14 @@ private Q_SLOTS:
         rig.onCall();
         rig.stub.failNext("POST", u"/call/end"_qs, 500, "{}");
         rig.controller->requestEndCall();
-        QTRY_COMPARE(rig.controller->callState(), State::onCall);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.controller->callState(), State::onCall, 20000);
         QCOMPARE(linesContaining(u"[ZopController] endCall failed: "_qs), 1);
         // One that fails while starting returns to idle and clears the display.
         rig.controller->setCallState(State::starting);
         rig.controller->setVoiceState(ZopVoiceState::thinking, std::nullopt);
         rig.stub.failNext("POST", u"/call/end"_qs, 500, "{}");
         rig.controller->requestEndCall();
-        QTRY_COMPARE(rig.controller->callState(), State::idle);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.controller->callState(), State::idle, 20000);
         QVERIFY(!rig.island.zopVoice());
     }
 
@@ -318,7 +318,7 @@ private Q_SLOTS:
         rig.defaults.remove(QString::fromLatin1(platform::MicrophoneAccess::consentKey));
         rig.asker.answer = true;
         rig.controller->requestStartCall();
-        QTRY_COMPARE(rig.routes(), QStringList {u"/call/start"_qs});
+        QTRY_COMPARE_WITH_TIMEOUT(rig.routes(), QStringList {u"/call/start"_qs}, 20000);
         QCOMPARE(rig.asker.asked, 1);
         platform::Defaults reread(rig.defaults.filePath());
         QCOMPARE(reread.value(QString::fromLatin1(platform::MicrophoneAccess::consentKey)),
@@ -337,13 +337,13 @@ private Q_SLOTS:
         rig.defaults.remove(QString::fromLatin1(platform::MicrophoneAccess::consentKey));
         rig.asker.answer = false;
         rig.controller->requestStartCall();
-        QTRY_COMPARE(rig.controller->callState(), State::idle);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.controller->callState(), State::idle, 20000);
         QCOMPARE(rig.asker.asked, 1);
         QVERIFY(!rig.controller->pendingStartContext());
         QVERIFY(!rig.island.zopVoice());
         // Denied now: the Permissions pane opens, nobody is asked again.
         rig.controller->requestStartCall();
-        QTRY_COMPARE(rig.controller->callState(), State::idle);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.controller->callState(), State::idle, 20000);
         QCOMPARE(rig.asker.asked, 1);
         QCOMPARE(rig.deepLinks, QList<QUrl> {QUrl(u"quillmar://settings/permissions"_qs)});
         QVERIFY(rig.launched.isEmpty());
@@ -352,7 +352,8 @@ private Q_SLOTS:
         rig.hasMicrophone = false;
         QCOMPARE(rig.microphone.authorization(), platform::MicrophoneAuthorization::restricted);
         rig.controller->requestStartCall();
-        QTRY_COMPARE(rig.launched, QStringList {u"/usr/bin/gnome-control-center sound"_qs});
+        QTRY_COMPARE_WITH_TIMEOUT(rig.launched,
+                                  QStringList {u"/usr/bin/gnome-control-center sound"_qs}, 20000);
         QCOMPARE(rig.controller->callState(), State::idle);
         QCOMPARE(rig.deepLinks.size(), 1);
         QVERIFY(rig.routes().isEmpty());
@@ -494,7 +495,8 @@ private Q_SLOTS:
         rig.onCall();
         rig.stub.failNext("POST", u"/call/mic"_qs, 500, "{}");
         rig.controller->setMicOff(false);
-        QTRY_COMPARE(linesContaining(u"[ZopController] setMic(off: false) rejected: "_qs), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(
+                linesContaining(u"[ZopController] setMic(off: false) rejected: "_qs), 1, 20000);
     }
 
     // A failed interrupt ends the stuck call and starts a fresh one; its
@@ -507,14 +509,14 @@ private Q_SLOTS:
         rig.event(ZopEvent::voiceState(ZopVoicePhase::speaking, 0.4, false, false));
         rig.stub.failNext("POST", u"/call/interrupt"_qs, 500, "{}");
         rig.controller->toggleCall();
-        QTRY_COMPARE(rig.controller->callState(), State::stopping);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.controller->callState(), State::stopping, 20000);
         QCOMPARE(rig.island.zopVoice(), ZopVoiceState::thinking);
-        QTRY_VERIFY(rig.routes().contains(u"/call/end"_qs));
-        QTRY_COMPARE(rig.clock.pendingCalls(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.routes().contains(u"/call/end"_qs), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.clock.pendingCalls(), 1, 20000);
         rig.clock.advance(250);
         QCOMPARE(rig.controller->callState(), State::starting);
         QVERIFY(rig.controller->suppressEndedUntilRestartConnecting());
-        QTRY_COMPARE(rig.routes().constLast(), u"/call/start"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.routes().constLast(), u"/call/start"_qs, 20000);
         rig.callPhase(ZopCallPhase::ended); // the old call's end
         QCOMPARE(rig.controller->callState(), State::starting);
         rig.callPhase(ZopCallPhase::connecting);

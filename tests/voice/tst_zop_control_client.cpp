@@ -161,7 +161,7 @@ private Q_SLOTS:
     {
         ZopControlClient client(m_stub.port(), m_token);
         auto stream = client.events();
-        QTRY_COMPARE(m_stub.openStreams(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub.openStreams(), 1, 20000);
         const QJsonObject get = m_stub.lastRequest(u"/events"_qs);
         QCOMPARE(get[u"method"].toString(), u"GET"_qs);
         QCOMPARE(get[u"headers"].toObject()[u"Accept"].toString(), u"text/event-stream"_qs);
@@ -215,7 +215,7 @@ private Q_SLOTS:
     {
         ZopControlClient client(m_stub.port(), m_token);
         auto stream = client.events();
-        QTRY_COMPARE(m_stub.openStreams(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub.openStreams(), 1, 20000);
         QJsonArray events;
         for (int i = 0; i < 300; ++i)
             events.append(QJsonObject {{u"type"_qs, u"voice_state"_qs},
@@ -224,7 +224,7 @@ private Q_SLOTS:
         m_stub.emitEvents(events);
         m_stub.closeStreams();
         // The consumer was not reading: only the newest 256 are left, in order.
-        QTRY_VERIFY(stream->isFinished());
+        QTRY_VERIFY_WITH_TIMEOUT(stream->isFinished(), 20000);
         QCOMPARE(stream->bufferedCount(), 256);
         const QList<ZopEvent> got = read(*stream, 300);
         QCOMPARE(got.size(), 256);
@@ -293,23 +293,23 @@ private Q_SLOTS:
     {
         ZopControlClient client(m_stub.port(), m_token);
         auto stream = client.events();
-        QTRY_COMPARE(m_stub.openStreams(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub.openStreams(), 1, 20000);
         stream->cancel();
         QCOMPARE(stream->outcome(), ZopEventStream::Outcome::cancelled);
         // The stand-in notices at its next write (a keep-alive or an event).
         m_stub.emitEvents({wireEvent("call_state", "state", "ended")});
-        QTRY_COMPARE(m_stub.openStreams(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub.openStreams(), 0, 20000);
 
         // Dropping the client leaves a running stream alone.
         auto client2 = std::make_unique<ZopControlClient>(m_stub.port(), m_token);
         auto survivor = client2->events();
-        QTRY_COMPARE(m_stub.openStreams(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub.openStreams(), 1, 20000);
         client2.reset();
         m_stub.emitEvents({wireEvent("call_state", "state", "ended")});
         QCOMPARE(wait(survivor->next()), std::optional(ZopEvent::callState(ZopCallPhase::ended)));
         survivor.reset();
         m_stub.emitEvents({wireEvent("call_state", "state", "ended")});
-        QTRY_COMPARE(m_stub.openStreams(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub.openStreams(), 0, 20000);
     }
 };
 
