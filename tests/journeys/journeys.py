@@ -1240,7 +1240,17 @@ def settings_kept(j):
 
 def install_official(j, name):
     open_section(j, "Skills")
-    j.click_on("page tab", "Official", within=j.window)
+    # A click while the page still slides in is not taken: clicked again until the tab is.
+    for _ in range(10):
+        j.click_on("page tab", "Official", within=j.window)
+        try:
+            j.wait(lambda: j.state(j.node("page tab", "Official", within=j.window), "selected"),
+                   "the Official tab chosen", 2)
+            break
+        except JourneyFailed:
+            continue
+    else:
+        raise JourneyFailed("the Official tab is not chosen by a click")
     j.click_on("list item", name, within=j.window)
     j.click_on("push button", "Install", within=j.window)
     j.wait(lambda: j.node("push button", "Install", within=j.window) is None,
