@@ -1238,19 +1238,23 @@ def settings_kept(j):
     j.stop()
 
 
-def install_official(j, name):
-    open_section(j, "Skills")
-    # A click while the page still slides in is not taken: clicked again until the tab is.
+def choose_skills_tab(j, name):
+    """Clicks the Skills page's tab until it is chosen: a click while the page still slides in
+    is not taken."""
     for _ in range(10):
-        j.click_on("page tab", "Official", within=j.window)
+        j.click_on("page tab", name, within=j.window)
         try:
-            j.wait(lambda: j.state(j.node("page tab", "Official", within=j.window), "selected"),
-                   "the Official tab chosen", 2)
-            break
+            j.wait(lambda: j.state(j.node("page tab", name, within=j.window), "selected"),
+                   f"the {name} tab chosen", 2)
+            return
         except JourneyFailed:
             continue
-    else:
-        raise JourneyFailed("the Official tab is not chosen by a click")
+    raise JourneyFailed(f"the {name} tab is not chosen by a click")
+
+
+def install_official(j, name):
+    open_section(j, "Skills")
+    choose_skills_tab(j, "Official")
     j.click_on("list item", name, within=j.window)
     j.click_on("push button", "Install", within=j.window)
     j.wait(lambda: j.node("push button", "Install", within=j.window) is None,
@@ -1777,6 +1781,23 @@ def tab_reaches(j):
 
 
 
+def focus_entry(node):
+    """A focused node as (role, name), or None once it is gone."""
+    try:
+        return node.getRoleName(), (node.name or "").strip()
+    except Exception:
+        return None
+
+
+def tab_to(watch, role, name, limit=60):
+    """Presses Tab until the node of that role and name has the keyboard, and returns it."""
+    for _ in range(limit):
+        node = watch.next_focus(["Tab"])
+        if node is not None and focus_entry(node) == (role, name):
+            return node
+    raise JourneyFailed(f"Tab never reaches the {role} {name!r}")
+
+
 @journey("keys_press_and_return")
 def keys_press_and_return(j):
     """Return presses what has the keyboard: a sidebar row, the account button, a check box,
@@ -1786,22 +1807,10 @@ def keys_press_and_return(j):
     it."""
     j.start()
     watch = FocusWatch(j)
-
-    def entry(node):
-        try:
-            return node.getRoleName(), (node.name or "").strip()
-        except Exception:
-            return None
-
-    def tab_to(role, name, limit=60):
-        for _ in range(limit):
-            node = watch.next_focus(["Tab"])
-            if node is not None and entry(node) == (role, name):
-                return node
-        raise JourneyFailed(f"Tab never reaches the {role} {name!r}")
+    entry = focus_entry
     try:
         # A row of the sidebar's list, walked to with the arrow keys, opens with Return.
-        tab_to("list item", "Home")
+        tab_to(watch, "list item", "Home")
         walked = [entry(watch.next_focus(["Down"])) for _ in range(3)]
         if walked[-1] != ("list item", "Schedules"):
             raise JourneyFailed(f"the arrow keys from Home walked {walked}")
@@ -1810,7 +1819,7 @@ def keys_press_and_return(j):
 
         # The account menu: Return opens it on a named row, the arrow keys walk its rows and
         # Escape gives the keyboard back to the button.
-        tab_to("push button", "Account")
+        tab_to(watch, "push button", "Account")
         row = watch.next_focus(["Return"])
         if row is None or entry(row)[0] != "menu item" or not entry(row)[1]:
             raise JourneyFailed(f"Return on Account gave the keyboard to {row and entry(row)}")
@@ -1871,7 +1880,7 @@ def keys_press_and_return(j):
         # A check box of Settings flips with Return and back with Space.
         j.key("ctrl+comma")
         j.wait_node("list item", "General", within=j.window)
-        box = tab_to("check box", "Island sounds")
+        box = tab_to(watch, "check box", "Island sounds")
         was = j.state(box, "checked")
         for key in ("Return", "space"):
             j.key(key)
@@ -1886,7 +1895,7 @@ def keys_press_and_return(j):
         wait_turn_done(j)
         open_section(j, "Schedules")
         j.wait_node("push button", "Create schedule", within=j.window)
-        tab_to("list item", "Hello there")
+        tab_to(watch, "list item", "Hello there")
         j.key("Return")
         j.wait(lambda: j.node("push button", "Create schedule", within=j.window) is None
                and "Hello, world" in j.transcript_text(), "the task opened by Return on its row")
@@ -2003,20 +2012,12 @@ def agent_and_skill(j):
     j.wait(lambda: j.node("push button", "Save", within=j.window) is None, "the editor closed")
 
     open_section(j, "Skills")
-    j.click_on("page tab", "Official", within=j.window)
-    j.wait(lambda: j.state(j.node("page tab", "Official", within=j.window), "selected"),
-           "the Official tab chosen")
+    choose_skills_tab(j, "Official")
     # The official list from the keyboard: a row chosen with Space keeps the keyboard as the
     # list is drawn afresh, so the arrow keys go on from it.
     watch = FocusWatch(j)
     try:
-        node = None
-        for _ in range(20):
-            node = watch.next_focus(["Tab"])
-            if node is not None and (node.getRoleName(), node.name) == ("list item", "Docx"):
-                break
-        else:
-            raise JourneyFailed("Tab never reaches the official Docx row")
+        tab_to(watch, "list item", "Docx", 20)
         node = watch.next_focus(["Down"])
         if node is None or node.name != "csv":
             raise JourneyFailed(f"Down from Docx reached {node and node.name!r}, not csv")
@@ -2039,13 +2040,7 @@ def agent_and_skill(j):
     tab = j.wait_node("page tab", "Installed", within=j.window)
     watch = FocusWatch(j)
     try:
-        node = None
-        for _ in range(20):
-            node = watch.next_focus(["Tab"])
-            if node is not None and (node.getRoleName(), node.name) == ("page tab", "Installed"):
-                break
-        else:
-            raise JourneyFailed("Tab never reaches the skill page's Installed tab")
+        tab_to(watch, "page tab", "Installed", 20)
         watch.next_focus(["space"], timeout=2)
         j.wait(lambda: j.state(tab, "selected"), "the Installed tab chosen by Space")
         row = None
