@@ -92,6 +92,19 @@ bool isAnsweredQuestion(const ToolEntrySnapshot &entry)
             && !entry.toolUseId->isEmpty();
 }
 
+// A card of `action` in the reply block it was asked in: the block's channel,
+// author and time.
+Message cardBeside(const Message &block, const QString &id, const AgentAction &action)
+{
+    Message card;
+    card.id = id;
+    card.channelID = block.channelID;
+    card.author = block.author;
+    card.timestamp = block.timestamp;
+    card.agentAction = action;
+    return card;
+}
+
 // The card of a question the person answered, with its request id the call's
 // id; `answers` gets what was chosen.
 Message answeredQuestionCard(const ToolEntrySnapshot &entry, const Message &block,
@@ -121,13 +134,7 @@ Message answeredQuestionCard(const ToolEntrySnapshot &entry, const Message &bloc
     AgentAction action;
     action.type = AgentAction::ActionType::question;
     action.question = info;
-    Message card;
-    card.id = u"question-" + info.requestID;
-    card.channelID = block.channelID;
-    card.author = block.author;
-    card.timestamp = block.timestamp;
-    card.agentAction = action;
-    return card;
+    return cardBeside(block, u"question-" + info.requestID, action);
 }
 
 // Whether a stored call reads as the one an approval asked about: the same
@@ -151,7 +158,8 @@ bool callMatches(const AnsweredApproval &approval, const ToolEntrySnapshot &entr
 class ApprovalMatcher
 {
 public:
-    explicit ApprovalMatcher(const QList<AnsweredApproval> &approvals) : m_approvals(approvals)
+    explicit ApprovalMatcher(const QList<AnsweredApproval> &approvals)
+        : m_approvals(approvals)
     {
         for (const AnsweredApproval &approval : approvals)
             if (!approval.toolUseID.isEmpty())
@@ -194,13 +202,7 @@ Message answeredApprovalCard(const AnsweredApproval &approval, const Message &bl
     action.type = AgentAction::ActionType::approval;
     action.label = block.author.name + u" wants to run " + approval.tool;
     action.approval = ApprovalInfo {approval.requestID, approval.tool, approval.args, {}};
-    Message card;
-    card.id = u"approval-" + approval.requestID;
-    card.channelID = block.channelID;
-    card.author = block.author;
-    card.timestamp = block.timestamp;
-    card.agentAction = action;
-    return card;
+    return cardBeside(block, u"approval-" + approval.requestID, action);
 }
 
 } // namespace
