@@ -77,6 +77,14 @@ class TestBillingTab : public QObject
     std::unique_ptr<platform::ManualClock> m_clock;
     std::shared_ptr<RecordingOpener> m_opener;
 
+    // The page as the settings show it, over `billing`, once it has appeared.
+    void show(BillingTabModel &page, BillingCoordinator *billing)
+    {
+        page.setDefaults(m_defaults.get());
+        page.setCoordinator(billing);
+        test::wait(page.appearTask());
+    }
+
     std::unique_ptr<BillingCoordinator> connected()
     {
         auto auth = std::make_shared<AuthManager>();
@@ -481,9 +489,7 @@ private Q_SLOTS:
         proAccount({{u"auto_refill_enabled"_qs, true}, {u"auto_refill_pack_cents"_qs, 2500}});
         auto billing = connected();
         BillingTabModel page;
-        page.setDefaults(m_defaults.get());
-        page.setCoordinator(billing.get());
-        test::wait(page.appearTask());
+        show(page, billing.get());
         const QString refill = u"/api/v1/billing/credits/auto-refill"_qs;
         page.refillRowAppeared();
         QCOMPARE(page.refillSelectedPack(), 2500);
@@ -618,9 +624,7 @@ private Q_SLOTS:
                                {u"billing_state"_qs, QJsonValue()}}}});
         auto billing = connected();
         BillingTabModel page;
-        page.setDefaults(m_defaults.get());
-        page.setCoordinator(billing.get());
-        test::wait(page.appearTask());
+        show(page, billing.get());
         QVERIFY(page.hasPlanCard());
         QCOMPARE(page.planCard()[u"name"_qs].toString(), u"Free"_qs);
         QCOMPARE(page.planCard()[u"usageFigure"_qs].toString(), u"0 / 3.0M"_qs);
@@ -647,9 +651,7 @@ private Q_SLOTS:
                  {u"profile"_qs, QJsonObject {{u"quotas"_qs, QJsonValue()}}}});
         auto billing = connected();
         BillingTabModel page;
-        page.setDefaults(m_defaults.get());
-        page.setCoordinator(billing.get());
-        test::wait(page.appearTask());
+        show(page, billing.get());
         page.startPlanChange(u"pro"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(m_opener->opened.size(), 1, 10000);
         const QUrl checkout = m_opener->opened.constFirst();
@@ -701,9 +703,7 @@ private Q_SLOTS:
                  {u"profile"_qs, QJsonObject {{u"quotas"_qs, QJsonValue()}}}});
         auto billing = connected();
         BillingTabModel page;
-        page.setDefaults(m_defaults.get());
-        page.setCoordinator(billing.get());
-        test::wait(page.appearTask());
+        show(page, billing.get());
         page.startPlanChange(u"pro"_qs);
         page.confirmPlanChange();
         QTRY_COMPARE_WITH_TIMEOUT(cardOf(page, u"pro"_qs)[u"action"_qs].toString(),
@@ -730,9 +730,7 @@ private Q_SLOTS:
                  {u"profile"_qs, QJsonObject {{u"quotas"_qs, QJsonValue()}}}});
         auto billing = connected();
         BillingTabModel page;
-        page.setDefaults(m_defaults.get());
-        page.setCoordinator(billing.get());
-        test::wait(page.appearTask());
+        show(page, billing.get());
         page.startPlanChange(u"max"_qs);
         QCOMPARE(page.confirmation()[u"title"_qs].toString(), u"Upgrade to Max?"_qs);
         QVERIFY(page.confirmation()[u"message"_qs].toString().contains(
@@ -757,9 +755,7 @@ private Q_SLOTS:
         proAccount();
         auto billing = connected();
         BillingTabModel page;
-        page.setDefaults(m_defaults.get());
-        page.setCoordinator(billing.get());
-        test::wait(page.appearTask());
+        show(page, billing.get());
         test::wait(billing->buyCredits(1234));
         QVERIFY(m_opener->opened.isEmpty());
         QVERIFY(page.loadError().contains(u"pack_cents is not an offered pack"));
