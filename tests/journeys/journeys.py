@@ -973,10 +973,14 @@ def answer_question(j):
     j.wait(lambda: j.node("push button", "Confirm choice", within=page) is None,
            "the answered card")
     wait_turn_done(j)
-    text = j.transcript_text()
-    j.shot("answered")
-    if chosen.split()[0] not in text:
-        raise JourneyFailed(f"the answered card does not say what was chosen ({chosen}):\n{text}")
+    # The answered card is drawn once the page has the answer: it may come after the turn's end.
+    try:
+        j.wait(lambda: chosen.split()[0] in j.transcript_text(),
+               f"the answered card saying what was chosen ({chosen})", 10)
+    except JourneyFailed as failure:
+        raise JourneyFailed(f"{failure}:\n{j.transcript_text()}") from None
+    finally:
+        j.shot("answered")
     # After a restart the card still says what was asked and chosen, not only a step.
     asked = "Which colour should the chart use?"
     j.restart(keys="ctrl+q")
