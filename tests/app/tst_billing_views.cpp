@@ -59,6 +59,10 @@ void saveShot(QQuickWindow &window, const QString &name)
     if (folder.isEmpty())
         return;
     QDir().mkpath(folder);
+    // Drawn as it stands, after the frame its last change asked for.
+    QSignalSpy drawn(&window, &QQuickWindow::frameSwapped);
+    window.update();
+    drawn.wait(20000);
     window.grabWindow().save(QDir(folder).filePath(name));
 }
 
@@ -212,7 +216,6 @@ private Q_SLOTS:
         QVERIFY(test::visibleItem(tab.get(), u"billingCredits"_qs));
         QVERIFY(test::visibleItem(tab.get(), u"billingRefillPicker"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(tab.get(), u"billingPlanCard_max"_qs), 20000);
-        QTest::qWait(300);
         saveShot(*m_window, u"billing-%1.png"_qs.arg(appearance ? u"dark"_qs : u"light"_qs));
 
         // The refill row coming into view sent nothing.
@@ -233,7 +236,6 @@ private Q_SLOTS:
         QObject *dialog = tab->findChild<QObject *>(u"billingConfirmation"_qs);
         QVERIFY(dialog);
         QTRY_VERIFY_WITH_TIMEOUT(dialog->property("visible").toBool(), 20000);
-        QTest::qWait(300);
         saveShot(*m_window,
                  u"billing-confirm-%1.png"_qs.arg(appearance ? u"dark"_qs : u"light"_qs));
         QMetaObject::invokeMethod(tab->property("model").value<QObject *>(), "cancelPlanChange");
@@ -281,7 +283,6 @@ private Q_SLOTS:
         QTRY_VERIFY2_WITH_TIMEOUT(insideItsCard(), "the reason runs out of its card", 20000);
         QQuickItem *freeCard = itemNamed(tab.get(), u"billingPlanCard_free"_qs);
         QVERIFY(!itemNamed(freeCard, u"planActionReason"_qs)->isVisible());
-        QTest::qWait(300);
         saveShot(*m_window,
                  u"billing-disabled-%1.png"_qs.arg(appearance ? u"dark"_qs : u"light"_qs));
     }

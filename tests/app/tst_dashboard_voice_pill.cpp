@@ -27,7 +27,6 @@ using Pill = DashboardVoiceCallPill;
 using island::ZopVoiceState;
 using voice::ZopCallState;
 
-
 namespace {
 
 Pill::Inputs onCall()
@@ -256,7 +255,10 @@ private Q_SLOTS:
                                              ZopCallState::stopping, ZopCallState::idle}) {
                 ui.setPhase(phase);
                 island.setZopVoice(ZopVoiceState::listening, 0.5);
-                QTest::qWait(50);
+                // Each phase drawn once, so its bindings and its painting run.
+                QSignalSpy drawn(window, &QQuickWindow::frameSwapped);
+                window->update();
+                QVERIFY(drawn.wait(20000));
             }
         }
         test::WarningCollector::uninstall();

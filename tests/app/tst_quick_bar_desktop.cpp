@@ -34,7 +34,9 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+
 #include <QtQml/QQmlExtensionPlugin>
+#include <algorithm>
 
 #include <cstdio>
 
@@ -46,6 +48,16 @@ using namespace vantor;
 using namespace vantor::app;
 
 namespace {
+
+// Whether a window other than `bar` is shown over `region`: the screenshot
+// overlay, ready for a drag.
+bool overlayShownOver(const QRect &region, const QWindow *bar)
+{
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    return std::any_of(windows.cbegin(), windows.cend(), [&](const QWindow *window) {
+        return window != bar && window->isExposed() && window->geometry().contains(region);
+    });
+}
 
 void pointer(const QStringList &steps)
 {
@@ -382,7 +394,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(ScreenshotOverlay::shared().isRunning(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!ScreenshotOverlay::shared().isCapturing(), 10000);
         const QRect region(300, 200, 240, 160);
-        QTest::qWait(100);
+        // The drag goes to the overlay's window once the X server shows it.
+        QTRY_VERIFY_WITH_TIMEOUT(overlayShownOver(region, window), 20000);
         pointer({u"mousemove"_qs, at(region.left()), at(region.top()), u"mousedown"_qs, u"1"_qs,
                  u"mousemove"_qs, at(region.center().x()), at(region.center().y()), u"mousemove"_qs,
                  at(region.right()), at(region.bottom()), u"mouseup"_qs, u"1"_qs});
