@@ -40,6 +40,26 @@ ReadArchive readArchive(const QString &path)
     return read;
 }
 
+// What an engine call that failed leaves: the words for the toast's detail and
+// the failure itself, so the toast is chosen from its kind.
+struct CallFailure
+{
+    QString text;
+    std::exception_ptr error;
+};
+
+// Runs an engine call to its end; a failure comes back instead of being thrown.
+QCoro::Task<std::optional<CallFailure>> failureOf(QCoro::Task<> call)
+{
+    std::optional<CallFailure> failure;
+    try {
+        co_await call;
+    } catch (const std::exception &e) {
+        failure = CallFailure {describeError(e), std::current_exception()};
+    }
+    co_return failure;
+}
+
 } // namespace
 
 SkillUploadConflict SkillUploadConflict::from(Source source, const SkillAlreadyExistsError &clash)
@@ -273,20 +293,13 @@ QCoro::Task<bool> SkillsViewModel::confirmUninstall()
     setUninstallingSkill(name);
     QPointer<SkillsViewModel> self(this);
     const std::shared_ptr<DaemonClient> client = m_client;
-    std::optional<QString> failure;
-    std::exception_ptr caught;
-    try {
-        QCoro::Task<> deleting = client->deleteSkill(name);
-        co_await deleting;
-    } catch (const std::exception &e) {
-        failure = describeError(e);
-        caught = std::current_exception();
-    }
+    QCoro::Task<std::optional<CallFailure>> deleting = failureOf(client->deleteSkill(name));
+    const std::optional<CallFailure> failure = co_await deleting;
     if (!self)
         co_return !failure;
     if (failure) {
         //: A skill could not be uninstalled; the failure follows.
-        setFailure(qtTrId("Uninstall failed: ") + *failure, caught);
+        setFailure(qtTrId("Uninstall failed: ") + failure->text, failure->error);
         setUninstallingSkill(std::nullopt);
         co_return false;
     }
@@ -354,19 +367,14 @@ QCoro::Task<bool> SkillsViewModel::saveSecrets(QString name, QMap<QString, QStri
 {
     QPointer<SkillsViewModel> self(this);
     const std::shared_ptr<DaemonClient> client = m_client;
-    std::optional<QString> failure;
-    std::exception_ptr caught;
-    try {
-        QCoro::Task<> storing = client->putSkillSecrets(name, std::move(values));
-        co_await storing;
-    } catch (const std::exception &e) {
-        failure = describeError(e);
-        caught = std::current_exception();
-    }
+    QCoro::Task<std::optional<CallFailure>> storing =
+            failureOf(client->putSkillSecrets(name, std::move(values)));
+    const std::optional<CallFailure> failure = co_await storing;
     if (!self)
         co_return !failure;
     if (failure) {
-        setFailure(qtTrId("Skills.Secrets.SaveFailedFormat").arg(name, *failure), caught);
+        setFailure(qtTrId("Skills.Secrets.SaveFailedFormat").arg(name, failure->text),
+                   failure->error);
         co_return false;
     }
     setSaveMessage(qtTrId("Skills.Secrets.SavedFormat").arg(name));
@@ -391,22 +399,17 @@ QCoro::Task<bool> SkillsViewModel::setEnabledForDefaultAgent(QString name, bool 
                 return s.name == name && s.defaultAgentDisabled.value_or(false);
             });
     markAll(!enabled);
-    std::optional<QString> failure;
-    std::exception_ptr caught;
-    try {
-        QCoro::Task<> switching = enabled ? client->clearSkillDisabledForDefaultAgent(name)
-                                          : client->setSkillDisabledForDefaultAgent(name);
-        co_await switching;
-    } catch (const std::exception &e) {
-        failure = describeError(e);
-        caught = std::current_exception();
-    }
+    QCoro::Task<std::optional<CallFailure>> switching =
+            failureOf(enabled ? client->clearSkillDisabledForDefaultAgent(name)
+                              : client->setSkillDisabledForDefaultAgent(name));
+    const std::optional<CallFailure> failure = co_await switching;
     if (!self)
         co_return !failure;
     if (failure) {
         markAll(wasDisabled);
-        setFailure(qtTrId("Couldn't switch “%1” for the General Agent: %2").arg(name, *failure),
-                   caught);
+        setFailure(
+                qtTrId("Couldn't switch “%1” for the General Agent: %2").arg(name, failure->text),
+                failure->error);
         co_return false;
     }
     QCoro::Task<> reloading = load();
