@@ -228,13 +228,18 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT((sheet = visible(u"projectSheetEditor"_qs)), 20000);
         auto *creator = sheet->property("editor").value<ProjectEditor *>();
         QVERIFY(creator);
-        creator->setName(u"  Studio "_qs);
+        // The opened sheet has the keyboard in its name field: what is typed
+        // is the name, and nothing reaches the page behind the sheet.
+        QQuickItem *nameField = visible(u"projectEditorName"_qs);
+        QVERIFY(nameField);
+        QTRY_VERIFY_WITH_TIMEOUT(nameField->hasActiveFocus(), 20000);
+        for (const QChar c : u"  Studio "_qs)
+            QTest::keyClick(m_window.get(), c.toLatin1());
+        QCOMPARE(creator->name(), u"  Studio "_qs);
         creator->selectSwatch(u"purple"_qs);
         creator->selectIcon(u"palette"_qs);
         // Return in the name field is the sheet's default action.
-        QQuickItem *nameField = visible(u"projectEditorName"_qs);
-        QVERIFY(nameField);
-        nameField->forceActiveFocus();
+        QVERIFY(nameField->hasActiveFocus());
         QTest::keyClick(m_window.get(), Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(!page->isAddingNew(), 10000);
         QJsonObject created;

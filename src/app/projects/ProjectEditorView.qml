@@ -42,6 +42,8 @@ Item {
         onDismissRequested: view.dismissRequested()
     }
     Component.onCompleted: editorState.openProject(view.projectID)
+
+    function focusName() { nameField.forceActiveFocus(Qt.OtherFocusReason) }
     Component.onDestruction: editorState.closeColorPanel()
 
     Keys.onReturnPressed: (event) => { if (editorState.canSave) editorState.save(); event.accepted = true }

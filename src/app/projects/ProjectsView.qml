@@ -328,12 +328,15 @@ Rectangle {
         padding: 0
         visible: pageState.isAddingNew
         closePolicy: Popup.NoAutoClose
+        // What the person types first is the new project's name.
+        onOpened: if (newSheetLoader.item) newSheetLoader.item.focusName()
         background: Rectangle {
             radius: 12
             color: Theme.vdSurface
             border.color: Theme.vdBorderColor
         }
         contentItem: Loader {
+            id: newSheetLoader
             active: newSheet.visible
             sourceComponent: ProjectEditorView {
                 width: 560

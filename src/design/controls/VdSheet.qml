@@ -6,10 +6,13 @@ import Vantor.Design
 // A sheet over the window: modal, over the window's overlay, with the one
 // backdrop every sheet and alert shares (VdBackdrop). Sheets set their own
 // size, padding, background and closing rules; the dimming is the same for
-// all, whatever style the file that declares one imports.
+// all, whatever style the file that declares one imports. An open sheet has
+// the keyboard: what is typed must not reach the page behind it, where Tab
+// and Space would press controls the backdrop hides.
 Popup {
     parent: Overlay.overlay
     modal: true
+    focus: true
     Overlay.modal: VdBackdrop {}
     Overlay.modeless: VdBackdrop {}
 }
