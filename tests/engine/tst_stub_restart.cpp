@@ -95,6 +95,7 @@ private slots:
     void cleanup();
     void conversationWithItsCards();
     void conversationAttributes();
+    void conversationBegunInAProject();
     void titleFromTheFirstLine_data();
     void titleFromTheFirstLine();
     void agentsSkillsSchedulesProjects();
@@ -256,6 +257,44 @@ void TestStubRestart::conversationAttributes()
     QCOMPARE(after.size(), 1);
     QCOMPARE(after.first().title, u"Garden plan"_qs);
     QCOMPARE(after.first().msgCount, 8);
+}
+
+// A message that begins a conversation in a project files it there, as the
+// engine does: the project lists it, before and after a restart, and a
+// later turn or a move out of the project is kept as well.
+void TestStubRestart::conversationBegunInAProject()
+{
+    const ProjectEntity project = wait(m_client->createProject(u"Garden"_qs));
+    const DaemonClient::StreamHandle handle =
+            wait(m_client->streamMessage(u"Plan the tomato beds"_qs, std::nullopt, std::nullopt,
+                                         std::nullopt, true, std::nullopt, project.id));
+    const QString session =
+            playAnswering(*m_client, *handle.stream, {}, {}).first().section(u'|', 1, 1);
+    const DaemonClient::StreamHandle loose = wait(m_client->streamMessage(u"Elsewhere"_qs));
+    playAnswering(*m_client, *loose.stream, {}, {});
+
+    const auto inProject = [&] {
+        QStringList ids;
+        for (const DaemonSession &listed :
+             wait(m_client->listSessionsPage(20, 0, std::nullopt, project.id)).sessions)
+            ids.append(listed.id);
+        return ids;
+    };
+    QCOMPARE(inProject(), QStringList {session});
+    restart();
+    QCOMPARE(inProject(), QStringList {session});
+    QCOMPARE(wait(m_client->listProjects()).first().sessionCount, 1);
+
+    const DaemonClient::StreamHandle more = wait(
+            m_client->streamMessage(u"And the roses?"_qs, std::nullopt, std::nullopt, session));
+    playAnswering(*m_client, *more.stream, {}, {});
+    const SessionPage page = wait(m_client->listSessionsPage(20, 0, std::nullopt, project.id));
+    QCOMPARE(page.sessions.size(), 1);
+    QCOMPARE(page.sessions.first().msgCount, 8);
+
+    wait(m_client->setSessionProject(session, QString(), std::nullopt));
+    restart();
+    QVERIFY(inProject().isEmpty());
 }
 
 void TestStubRestart::agentsSkillsSchedulesProjects()

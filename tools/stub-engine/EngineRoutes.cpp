@@ -474,6 +474,23 @@ public:
                      });
     }
 
+    // Files a conversation that a turn made under a project, as a move to
+    // the project would: its record is made from the file's summary.
+    bool fileUnderProject(const std::string &sessionId, const std::string &projectId)
+    {
+        std::lock_guard lock(m_mutex);
+        const fs::path file = m_sessions / hexName(sessionId);
+        json session = fs::exists(file) ? readJsonFile(file) : json();
+        if (!session.is_object()) {
+            session = sessionFileSummary(engineHome(), sessionId);
+            if (!session.is_object())
+                return false;
+            session[kFromFile] = true;
+        }
+        session["project_id"] = projectId;
+        return writeJsonFile(file, session);
+    }
+
 private:
     std::vector<json> sessionsMatching(const httplib::Request &req) const
     {
@@ -957,6 +974,7 @@ private:
 };
 
 fs::path sessionRecords;
+Routes *installedRoutes = nullptr;
 
 } // namespace
 
@@ -965,8 +983,15 @@ void installEngineRoutes(StubEngine &engine)
     // Lives as long as the process: the servers' handlers refer to it.
     static auto *routes = new Routes(engine);
     sessionRecords = engine.options().dataDir / "sessions";
+    installedRoutes = routes;
     routes->install();
     routes->installControl();
+}
+
+bool fileSessionUnderProject(const std::string &sessionId, const std::string &projectId)
+{
+    return installedRoutes && !projectId.empty()
+            && installedRoutes->fileUnderProject(sessionId, projectId);
 }
 
 std::map<std::string, int> projectSessionCounts()

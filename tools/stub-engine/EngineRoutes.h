@@ -23,5 +23,8 @@ void installEngineRoutes(StubEngine &engine);
 std::map<std::string, int> projectSessionCounts();
 // The sessions of a deleted project are in no project from now on.
 void clearSessionProject(const std::string &projectId);
+// Files a kept conversation under a project, as the message that began it
+// asked; false when there is no such conversation or it cannot be stored.
+bool fileSessionUnderProject(const std::string &sessionId, const std::string &projectId);
 
 } // namespace stub

@@ -1,6 +1,7 @@
 #include "TurnRoutes.h"
 
 #include "ActionRoutes.h"
+#include "EngineRoutes.h"
 #include "GlobalEvents.h"
 #include "KeptFiles.h"
 #include "NotesTurn.h"
@@ -479,10 +480,14 @@ void installTurnRoutes(StubEngine &engine)
         // without a done is one the engine broke off: not kept).
         TurnKeeper record;
         if (shape.sendDone)
-            record = [agent, shape, text](const json &played, bool stopped) {
+            record = [agent, shape, text, named](const json &played, bool stopped) {
                 const std::string replyText = stopped ? stub::playedReply(played) : shape.reply;
-                stub::recordTurn(stub::engineHome(), agent, shape.session, text, replyText,
-                                 stub::keptSteps(shape, played, stopped));
+                const bool kept =
+                        stub::recordTurn(stub::engineHome(), agent, shape.session, text, replyText,
+                                         stub::keptSteps(shape, played, stopped));
+                // A conversation begun in a project is filed under it.
+                if (kept && !named && !shape.projectId.empty())
+                    stub::fileSessionUnderProject(shape.session, shape.projectId);
             };
         streamTurn(state, turnSteps(shape), res, shape.session, std::move(record));
     });

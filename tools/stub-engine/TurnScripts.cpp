@@ -130,6 +130,8 @@ TurnShape defaultTurnShape(const json &body, const std::string &newSessionId)
         turn.userText = body["text"].get<std::string>();
     if (body.contains("cwd") && body["cwd"].is_string())
         turn.cwd = body["cwd"].get<std::string>();
+    if (body.contains("project_id") && body["project_id"].is_string())
+        turn.projectId = body["project_id"].get<std::string>();
     // Only the attachments: the text travels in "text".
     if (body.contains("content") && body["content"].is_array())
         for (const json &block : body["content"])

@@ -78,9 +78,10 @@ struct TurnShape
     nlohmann::json trailingSteps = nlohmann::json::array();
     // The calls among extraSteps that wait for an answer, in order.
     std::vector<AnsweredCall> answeredCalls;
-    // The attachments and working folder the message carried.
+    // The attachments, working folder and project the message carried.
     nlohmann::json userBlocks = nlohmann::json::array();
     std::string cwd;
+    std::string projectId;
 };
 
 // One prompt word and what it does to the turn.
