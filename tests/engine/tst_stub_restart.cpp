@@ -265,11 +265,12 @@ void TestStubRestart::conversationAttributes()
 void TestStubRestart::conversationBegunInAProject()
 {
     const ProjectEntity project = wait(m_client->createProject(u"Garden"_qs));
+    // The desktop names a new conversation itself.
+    const QString session = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const DaemonClient::StreamHandle handle =
             wait(m_client->streamMessage(u"Plan the tomato beds"_qs, std::nullopt, std::nullopt,
-                                         std::nullopt, true, std::nullopt, project.id));
-    const QString session =
-            playAnswering(*m_client, *handle.stream, {}, {}).first().section(u'|', 1, 1);
+                                         session, true, std::nullopt, project.id));
+    playAnswering(*m_client, *handle.stream, {}, {});
     const DaemonClient::StreamHandle loose = wait(m_client->streamMessage(u"Elsewhere"_qs));
     playAnswering(*m_client, *loose.stream, {}, {});
 

@@ -480,13 +480,13 @@ void installTurnRoutes(StubEngine &engine)
         // without a done is one the engine broke off: not kept).
         TurnKeeper record;
         if (shape.sendDone)
-            record = [agent, shape, text, named](const json &played, bool stopped) {
+            record = [agent, shape, text](const json &played, bool stopped) {
                 const std::string replyText = stopped ? stub::playedReply(played) : shape.reply;
                 const bool kept =
                         stub::recordTurn(stub::engineHome(), agent, shape.session, text, replyText,
                                          stub::keptSteps(shape, played, stopped));
                 // A conversation begun in a project is filed under it.
-                if (kept && !named && !shape.projectId.empty())
+                if (kept && !shape.projectId.empty())
                     stub::fileSessionUnderProject(shape.session, shape.projectId);
             };
         streamTurn(state, turnSteps(shape), res, shape.session, std::move(record));

@@ -130,7 +130,11 @@ TurnShape defaultTurnShape(const json &body, const std::string &newSessionId)
         turn.userText = body["text"].get<std::string>();
     if (body.contains("cwd") && body["cwd"].is_string())
         turn.cwd = body["cwd"].get<std::string>();
-    if (body.contains("project_id") && body["project_id"].is_string())
+    // Only a message that begins a conversation files it under a project.
+    const bool begins = turn.session == newSessionId
+            || (body.contains("new_session") && body["new_session"].is_boolean()
+                && body["new_session"].get<bool>());
+    if (begins && body.contains("project_id") && body["project_id"].is_string())
         turn.projectId = body["project_id"].get<std::string>();
     // Only the attachments: the text travels in "text".
     if (body.contains("content") && body["content"].is_array())

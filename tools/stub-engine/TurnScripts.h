@@ -78,7 +78,8 @@ struct TurnShape
     nlohmann::json trailingSteps = nlohmann::json::array();
     // The calls among extraSteps that wait for an answer, in order.
     std::vector<AnsweredCall> answeredCalls;
-    // The attachments, working folder and project the message carried.
+    // The attachments and working folder the message carried, and the
+    // project a message that begins a conversation files it under.
     nlohmann::json userBlocks = nlohmann::json::array();
     std::string cwd;
     std::string projectId;
