@@ -10082,5 +10082,9 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Malformed answer from the engine: %1</source>
         <translation>Malformed answer from the engine: %1</translation>
     </message>
+    <message id="Agent.Preview.Empty">
+        <source>Empty</source>
+        <translation>Empty</translation>
+    </message>
 </context>
 </TS>

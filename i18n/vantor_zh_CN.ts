@@ -10072,5 +10072,9 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Malformed answer from the engine: %1</source>
         <translation>引擎的应答格式有误: %1</translation>
     </message>
+    <message id="Agent.Preview.Empty">
+        <source>Empty</source>
+        <translation>空</translation>
+    </message>
 </context>
 </TS>

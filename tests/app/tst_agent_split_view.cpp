@@ -964,8 +964,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("cut");
         const QString exact = QString(1199, u'a') + u'b';
         const QString spaced = QString(1190, u'a') + QString(20, u' ');
-        QTest::newRow("blank") << u"  \n \n "_qs << qtTrId("Empty") << false;
-        QTest::newRow("empty") << QString() << qtTrId("Empty") << false;
+        QTest::newRow("blank") << u"  \n \n "_qs << qtTrId("Agent.Preview.Empty") << false;
+        QTest::newRow("empty") << QString() << qtTrId("Agent.Preview.Empty") << false;
         QTest::newRow("exactly 1200") << exact << exact << false;
         QTest::newRow("1201") << exact + u'c' << exact + u"\n..."_qs << true;
         QTest::newRow("trailing blank lines kept") << u"a\n\n\n"_qs << u"a\n\n\n"_qs << false;

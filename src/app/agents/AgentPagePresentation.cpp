@@ -98,8 +98,11 @@ bool isBlank(const QString &text)
 
 QString previewText(const QString &text, qsizetype limit)
 {
+    // Not the conversation's "Empty", which reads as a chat without messages.
     if (isBlank(text))
-        return qtTrId("Empty");
+        //: The preview of a blank text on an agent's page, e.g. its memory.
+        //% "Empty"
+        return qtTrId("Agent.Preview.Empty");
     const std::optional<qsizetype> cut = boundaryAfter(text, std::max<qsizetype>(limit, 0));
     if (!cut && limit > 0)
         return text;
