@@ -1,8 +1,8 @@
-// Every sheet and alert dims the window behind it alike, light and dark: a
-// table over the sheet components, each opened in a window, with the
-// backdrop it puts under itself; and the sources, in which no modal popup
-// is declared outside the design system's sheet and alerts (those would dim
-// by the style their file happens to import).
+// Every sheet and alert dims the window behind it alike, light and dark, and
+// holds the keyboard while it is open: a table over the sheet components,
+// each opened in a window, with the backdrop it puts under itself; and the sources, in which no
+// modal popup is declared outside the design system's sheet and alerts (those would dim by the
+// style their file happens to import).
 #include "app/shell/AppSetup.h"
 #include "design/theme/Theme.h"
 #include "support/VisibleItem.h"
@@ -114,10 +114,12 @@ private Q_SLOTS:
         QQuickWindow window;
         window.resize(900, 700);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const QString document =
-                u"import QtQuick\nimport Vantor.Design\nimport Vantor.App\n"
-                u"Item {\n    anchors.fill: parent\n    property alias sheet: s\n    "_qs
+        window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const QString document = u"import QtQuick\nimport QtQuick.Controls\nimport Vantor.Design\n"
+                                 u"import Vantor.App\nItem {\n    anchors.fill: parent\n"
+                                 u"    property alias sheet: s\n    property alias behind: b\n"
+                                 u"    TextField { id: b; focus: true }\n    "_qs
                 + declaration.left(declaration.indexOf(u'{') + 1) + u" id: s; "_qs
                 + declaration.mid(declaration.indexOf(u'{') + 1) + u"\n}\n"_qs;
         QQmlComponent component(&engine);
@@ -129,9 +131,16 @@ private Q_SLOTS:
         host->setParentItem(window.contentItem());
         QObject *sheet = host->property("sheet").value<QObject *>();
         QVERIFY(sheet);
+        auto *behind = host->property("behind").value<QQuickItem *>();
+        QVERIFY(behind);
+        QTRY_VERIFY_WITH_TIMEOUT(behind->hasActiveFocus(), 20000);
         QVERIFY(backdropOf(window) == nullptr);
         QVERIFY(QMetaObject::invokeMethod(sheet, "open"));
         QTRY_VERIFY_WITH_TIMEOUT(sheet->property("opened").toBool(), 20000);
+        // Open, it has the keyboard: nothing typed reaches the page behind.
+        QVERIFY(!behind->hasActiveFocus());
+        QTest::keyClick(&window, Qt::Key_A);
+        QCOMPARE(behind->property("text").toString(), QString());
         QTRY_VERIFY_WITH_TIMEOUT(backdropOf(window), 20000);
         QQuickItem *backdrop = backdropOf(window);
         const QColor color = backdrop->property("color").value<QColor>();
@@ -139,6 +148,12 @@ private Q_SLOTS:
         QCOMPARE(qRound(color.alphaF() * 100), dark ? 55 : 30);
         QCOMPARE(backdrop->width(), window.width());
         QCOMPARE(backdrop->height(), window.height());
+        // Closed, it gives the keyboard back to what had it.
+        QVERIFY(QMetaObject::invokeMethod(sheet, "close"));
+        QTRY_VERIFY_WITH_TIMEOUT(!sheet->property("visible").toBool(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(behind->hasActiveFocus(), 20000);
+        QTest::keyClick(&window, Qt::Key_B);
+        QCOMPARE(behind->property("text").toString(), u"b"_qs);
     }
 
     void noModalPopupOutsideTheDesignSystem()

@@ -19,7 +19,6 @@ VdSheet {
     modal: true
     // Takes the keyboard while open, so that Escape reaches it.
     focus: true
-    VdFocusReturn { popup: sheet }
     padding: 0
     width: Math.min(Math.max(680, parent ? parent.width * 0.7 : 680), parent ? parent.width - 40 : 680)
     height: Math.min(header.height + 1 + 520 + 40, parent ? parent.height - 40 : 600)

@@ -47,7 +47,6 @@ Item {
         closePolicy: sheetModel.isCreating ? Popup.NoAutoClose : Popup.CloseOnEscape
         // Takes the keyboard while open, so that Escape reaches it.
         focus: true
-        VdFocusReturn { popup: popup }
         width: 520
         padding: 20
         background: Rectangle {

@@ -767,7 +767,6 @@ Flickable {
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         // Takes the keyboard while open, so that Escape reaches it.
         focus: true
-        VdFocusReturn { popup: confirmation }
         onClosed: billing.cancelPlanChange()
         background: Rectangle {
             radius: 12

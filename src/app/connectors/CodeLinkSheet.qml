@@ -35,7 +35,6 @@ VdSheet {
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     // Takes the keyboard while open, so that Escape reaches it.
     focus: true
-    VdFocusReturn { popup: sheet }
     background: Rectangle {
         radius: 14
         color: Theme.vdSurface

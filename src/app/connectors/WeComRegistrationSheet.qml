@@ -44,7 +44,6 @@ VdSheet {
     visible: isShown
     // Escape is Cancel; the sheet has no other way out.
     closePolicy: Popup.NoAutoClose
-    VdFocusReturn { popup: sheet }
     background: Rectangle {
         radius: 14
         color: Theme.vdSurface

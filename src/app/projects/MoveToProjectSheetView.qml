@@ -25,7 +25,6 @@ VdSheet {
     // Takes the keyboard while open, so that Escape reaches it.
     focus: true
     closePolicy: sheet && sheet.isMoving ? Popup.NoAutoClose : Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    VdFocusReturn { popup: popup }
     onOpened: if (sheet) sheet.shown()
     onClosed: if (sheet) sheet.close()
 

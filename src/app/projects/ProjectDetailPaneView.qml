@@ -363,7 +363,6 @@ Item {
         closePolicy: Popup.CloseOnEscape
         // Takes the keyboard while open, so that Escape reaches it.
         focus: true
-        VdFocusReturn { popup: renameDialog }
         onOpened: { renameField.forceActiveFocus(); renameField.selectAll() }
         onClosed: pane.cancelRename()
         background: Rectangle {
@@ -424,7 +423,6 @@ Item {
         closePolicy: Popup.CloseOnEscape
         // Takes the keyboard while open, so that Escape reaches it.
         focus: true
-        VdFocusReturn { popup: deleteAlert }
         onClosed: pane.cancelDelete()
         background: Rectangle {
             radius: 12

@@ -22,7 +22,6 @@ VdSheet {
     closePolicy: Popup.CloseOnEscape
     // Takes the keyboard while open, so that Escape reaches it.
     focus: true
-    VdFocusReturn { popup: sheet }
     background: Rectangle {
         radius: 12
         color: Theme.vdSurface

@@ -269,7 +269,6 @@ Rectangle {
         closePolicy: Popup.CloseOnEscape
         // Takes the keyboard while open, so that Escape reaches it.
         focus: true
-        VdFocusReturn { popup: newSheet }
         background: Rectangle {
             radius: 12
             color: Theme.vdSurface

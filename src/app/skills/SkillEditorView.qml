@@ -441,7 +441,6 @@ Rectangle {
         closePolicy: Popup.CloseOnEscape
         // Takes the keyboard while open, so that Escape reaches it.
         focus: true
-        VdFocusReturn { popup: alert }
         background: Rectangle {
             radius: 10
             color: Theme.vdSurfaceSecondary

@@ -173,7 +173,6 @@ Rectangle {
         closePolicy: Popup.CloseOnEscape
         // Takes the keyboard while open, so that Escape reaches it.
         focus: true
-        VdFocusReturn { popup: editorSheet }
         background: Rectangle {
             radius: 12
             color: Theme.vdSurface
@@ -200,7 +199,6 @@ Rectangle {
         closePolicy: Popup.CloseOnEscape
         // Takes the keyboard while open, so that Escape reaches it.
         focus: true
-        VdFocusReturn { popup: secretsSheet }
         background: Rectangle {
             radius: 12
             color: Theme.vdSurface
@@ -225,7 +223,6 @@ Rectangle {
         closePolicy: Popup.CloseOnEscape
         // Takes the keyboard while open, so that Escape reaches it.
         focus: true
-        VdFocusReturn { popup: uninstallSheet }
         background: Rectangle {
             radius: 12
             color: Theme.vdSurface
@@ -253,7 +250,6 @@ Rectangle {
         closePolicy: Popup.CloseOnEscape
         // Takes the keyboard while open, so that Escape reaches it.
         focus: true
-        VdFocusReturn { popup: conflictAlert }
         background: Rectangle {
             radius: 12
             color: Theme.vdSurface
@@ -319,7 +315,6 @@ Rectangle {
         closePolicy: Popup.CloseOnEscape
         // Takes the keyboard while open, so that Escape reaches it.
         focus: true
-        VdFocusReturn { popup: compareSheet }
         background: Rectangle {
             radius: 12
             color: Theme.vdSurface
@@ -348,7 +343,6 @@ Rectangle {
         closePolicy: Popup.CloseOnEscape
         // Takes the keyboard while open, so that Escape reaches it.
         focus: true
-        VdFocusReturn { popup: detailSheet }
         background: Rectangle {
             radius: 12
             color: Theme.vdSurface

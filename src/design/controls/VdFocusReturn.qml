@@ -12,6 +12,14 @@ QtObject {
     property T.Popup popup: null
     property Item focusBefore: null
 
+    function insidePopup(item) {
+        const popupItem = popup && popup.contentItem ? popup.contentItem.parent : null
+        for (let at = item; at; at = at.parent)
+            if (at === popupItem)
+                return true
+        return false
+    }
+
     readonly property Connections watcher: Connections {
         target: focusReturn.popup
         function onAboutToShow() {
@@ -21,8 +29,17 @@ QtObject {
         function onClosed() {
             const item = focusReturn.focusBefore
             focusReturn.focusBefore = null
-            if (item && item.visible)
-                item.forceActiveFocus()
+            if (!item || !item.visible)
+                return
+            // A closing handler that has put the keyboard somewhere on
+            // purpose keeps it there; left to itself the window gives it to
+            // its content.
+            const owner = focusReturn.popup.parent
+            const now = owner ? owner.Window.activeFocusItem : null
+            const window = owner ? owner.Window.window : null
+            if (now && window && now !== window.contentItem && !focusReturn.insidePopup(now))
+                return
+            item.forceActiveFocus()
         }
     }
 }

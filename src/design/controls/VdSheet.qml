@@ -8,11 +8,14 @@ import Vantor.Design
 // size, padding, background and closing rules; the dimming is the same for
 // all, whatever style the file that declares one imports. An open sheet has
 // the keyboard: what is typed must not reach the page behind it, where Tab
-// and Space would press controls the backdrop hides.
+// and Space would press controls the backdrop hides. Closed, it gives the
+// keyboard back to what had it, so that typing goes on where it was.
 Popup {
+    id: sheet
     parent: Overlay.overlay
     modal: true
     focus: true
+    readonly property VdFocusReturn focusReturn: VdFocusReturn { popup: sheet }
     Overlay.modal: VdBackdrop {}
     Overlay.modeless: VdBackdrop {}
 }
