@@ -195,6 +195,13 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(m_view->shareViewModel(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"sessionShareCopy"_qs),
                                  20000 * test::timeBudgetFactor);
+        // The sheet has the keyboard as it opens: Escape closes a finished
+        // share, and opening it again shares anew.
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_view->showShareSheet(), 20000);
+        clickItem(u"toolbarShare"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"sessionShareCopy"_qs),
+                                 20000 * test::timeBudgetFactor);
         const QString link = textOf(m_window, u"sessionShareLink"_qs);
         QVERIFY2(link.startsWith(u"https://"), qPrintable(link));
         QVERIFY(!model().shareCompletedNotice()); // the sheet is open

@@ -27,6 +27,8 @@ VdSheet {
     }
 
     contentItem: Loader {
+        // What the sheet loads has the keyboard the sheet takes.
+        focus: true
         id: content
         active: sheet.visible
         sourceComponent: ColumnLayout {

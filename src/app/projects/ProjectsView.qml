@@ -336,6 +336,8 @@ Rectangle {
             border.color: Theme.vdBorderColor
         }
         contentItem: Loader {
+            // What the sheet loads has the keyboard the sheet takes.
+            focus: true
             id: newSheetLoader
             active: newSheet.visible
             sourceComponent: ProjectEditorView {

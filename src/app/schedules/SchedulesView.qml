@@ -275,6 +275,8 @@ Rectangle {
             border.color: Theme.vdBorderColor
         }
         contentItem: Loader {
+            // What the sheet loads has the keyboard the sheet takes.
+            focus: true
             active: newSheet.visible
             sourceComponent: ScheduleEditor {
                 objectName: "scheduleNewEditor"

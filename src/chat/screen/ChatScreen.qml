@@ -219,6 +219,8 @@ Item {
             border.color: Theme.vdBorderColor
         }
         contentItem: Loader {
+            // What the sheet loads has the keyboard the sheet takes.
+            focus: true
             active: shareSheet.visible && chatView.shareViewModel !== null
             sourceComponent: SessionShareSheet {
                 viewModel: chatView.shareViewModel
