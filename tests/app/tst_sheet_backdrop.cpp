@@ -156,6 +156,53 @@ private Q_SLOTS:
         QCOMPARE(behind->property("text").toString(), u"b"_qs);
     }
 
+    // An alert whose answer is a plain primary button gives it the keyboard:
+    // Return presses it. A destructive answer is never pressed by Return;
+    // Escape closes the alert either way.
+    void alertAnswersFromTheKeyboard_data()
+    {
+        QTest::addColumn<QString>("variant");
+        QTest::addColumn<bool>("returnAnswers");
+        QTest::newRow("primary") << u"Primary"_qs << true;
+        QTest::newRow("destructive") << u"DestructiveFilled"_qs << false;
+    }
+    void alertAnswersFromTheKeyboard()
+    {
+        QFETCH(QString, variant);
+        QFETCH(bool, returnAnswers);
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/"_qs);
+        QQuickWindow window;
+        window.resize(900, 700);
+        window.show();
+        window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const QString document =
+                u"import QtQuick\nimport QtQuick.Layouts\nimport Vantor.Design\n"
+                u"Item {\n    anchors.fill: parent\n    property alias alert: a\n"
+                u"    property int answers: 0\n"
+                u"    VdAlertDialog {\n        id: a\n        title: \"Restart?\"\n"
+                u"        footer: RowLayout {\n"
+                u"            VdButton { variant: VdButton.Ghost; text: \"Cancel\" }\n"
+                u"            VdButton { variant: VdButton."_qs
+                + variant + u"; text: \"Go\"; onClicked: answers += 1 }\n        }\n    }\n}\n"_qs;
+        QQmlComponent component(&engine);
+        component.setData(document.toUtf8(), QUrl(u"qrc:/alert.qml"_qs));
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        std::unique_ptr<QObject> made(component.create());
+        auto *host = qobject_cast<QQuickItem *>(made.get());
+        QVERIFY(host);
+        host->setParentItem(window.contentItem());
+        QObject *alert = host->property("alert").value<QObject *>();
+        QVERIFY(QMetaObject::invokeMethod(alert, "open"));
+        QTRY_VERIFY_WITH_TIMEOUT(alert->property("opened").toBool(), 20000);
+        QTest::keyClick(&window, Qt::Key_Return);
+        QCOMPARE(host->property("answers").toInt(), returnAnswers ? 1 : 0);
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!alert->property("visible").toBool(), 20000);
+        QCOMPARE(host->property("answers").toInt(), returnAnswers ? 1 : 0);
+    }
+
     void noModalPopupOutsideTheDesignSystem()
     {
         const QString sources = qEnvironmentVariable("VANTOR_SOURCE_DIR") + u"/src"_qs;

@@ -15,6 +15,27 @@ Dialog {
     // Takes the keyboard while open, so that Escape reaches it.
     focus: true
     VdFocusReturn { popup: alert }
+    // An alert that answers with a plain primary button (OK, Start) gives it
+    // the keyboard, so Return or Space answers; a destructive answer is
+    // never one key away, and Tab reaches it.
+    onOpened: {
+        const button = alert.primaryButton(alert.footer)
+        if (button)
+            button.forceActiveFocus(Qt.OtherFocusReason)
+    }
+
+    function primaryButton(item) {
+        if (!item || !item.visible)
+            return null
+        if (item.variant !== undefined && typeof item.clicked === "function")
+            return item.variant === VdButton.Primary && item.enabled ? item : null
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = alert.primaryButton(item.children[i])
+            if (found)
+                return found
+        }
+        return null
+    }
     leftPadding: 20
     rightPadding: 20
     topPadding: title.length > 0 ? 8 : 20
