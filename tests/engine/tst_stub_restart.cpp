@@ -455,11 +455,21 @@ void TestStubRestart::sharesAndPublishedFiles()
     QCOMPARE(shares.size(), 1);
     QCOMPARE(shares.first().url, shared.url);
     QStringList ids;
-    for (const PublishedUpload &upload : wait(m_client->listUploads(100, 0)).uploads)
+    QString page;
+    for (const PublishedUpload &upload : wait(m_client->listUploads(100, 0)).uploads) {
         ids << upload.id;
+        if (upload.id == shared.uploadId)
+            page = upload.url;
+    }
     QCOMPARE(ids.size(), before.uploads.size() - 1);
     QVERIFY(ids.contains(shared.uploadId));
     QVERIFY(!ids.contains(dropped));
+    // The shared page is there to be read, as its preview reads it.
+    QNetworkAccessManager network;
+    std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(QUrl(page))));
+    QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 20000);
+    QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+    QVERIFY(reply->header(QNetworkRequest::ContentTypeHeader).toString().startsWith(u"text/html"));
 }
 
 // A stopped turn keeps the person's words, the reply as far as it came and,

@@ -120,9 +120,10 @@ private:
                                      {"filename", session + ".html"},
                                      {"created_at", isoNow()}});
         keep();
-        // The shared page is a published file of its own.
+        // The shared page is a published file of its own, which this
+        // stand-in serves, so that its preview shows a page.
         recordPublishedUpload({{"id", upload},
-                               {"url", url},
+                               {"url", "/files/" + upload + "/" + session + ".html"},
                                {"filename", session + ".html"},
                                {"content_type", "text/html"},
                                {"size", 2048 + n},
