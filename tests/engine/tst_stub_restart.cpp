@@ -442,7 +442,7 @@ void TestStubRestart::integrationConnectionsAreKept()
 // published file stays deleted.
 void TestStubRestart::sharesAndPublishedFiles()
 {
-    const DaemonClient::StreamHandle handle = wait(m_client->streamMessage(u"Share me"_qs));
+    const DaemonClient::StreamHandle handle = wait(m_client->streamMessage(u"Share me <now>"_qs));
     const QString session =
             playAnswering(*m_client, *handle.stream, {}, {}).first().section(u'|', 1, 1);
     const SessionShareResult shared = wait(m_client->shareSession(session));
@@ -470,6 +470,8 @@ void TestStubRestart::sharesAndPublishedFiles()
     QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 20000);
     QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
     QVERIFY(reply->header(QNetworkRequest::ContentTypeHeader).toString().startsWith(u"text/html"));
+    // It holds the conversation, the person's words escaped.
+    QVERIFY(QString::fromUtf8(reply->readAll()).contains(u"Share me &lt;now&gt;"_qs));
 }
 
 // A stopped turn keeps the person's words, the reply as far as it came and,

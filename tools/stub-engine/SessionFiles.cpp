@@ -334,6 +334,23 @@ json sessionFileSummary(const fs::path &engineHome, const std::string &sessionId
     return json();
 }
 
+json sessionFileContent(const fs::path &engineHome, const std::string &sessionId)
+{
+    if (!isPlainName(sessionId))
+        return json();
+    std::lock_guard lock(fileMutex);
+    const json index = readIndex(engineHome);
+    for (const auto &[agent, sessions] : index.items()) {
+        if (!sessions.is_object() || !sessions.contains(sessionId)
+            || (!agent.empty() && !isPlainName(agent)))
+            continue;
+        std::ifstream in(sessionPath(engineHome, agent, sessionId));
+        json session = json::parse(in, nullptr, false);
+        return session.is_object() ? session : json();
+    }
+    return json();
+}
+
 bool setSessionFileTitle(const fs::path &engineHome, const std::string &sessionId,
                          const std::string &title)
 {

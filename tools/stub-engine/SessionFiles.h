@@ -88,6 +88,11 @@ bool rewriteFromMessage(const std::filesystem::path &engineHome, const std::stri
 nlohmann::json sessionFileSummary(const std::filesystem::path &engineHome,
                                   const std::string &sessionId);
 
+// The whole session file this stand-in wrote, by id: its title and
+// messages; null when there is none or it cannot be read.
+nlohmann::json sessionFileContent(const std::filesystem::path &engineHome,
+                                  const std::string &sessionId);
+
 // A rename reaches the session's file too, as the engine keeps its title
 // there; false when the stand-in wrote no file of that id.
 bool setSessionFileTitle(const std::filesystem::path &engineHome, const std::string &sessionId,

@@ -1,6 +1,7 @@
 #include "UploadRoutes.h"
 
 #include "KeptFiles.h"
+#include "SessionFiles.h"
 #include "StubControl.h"
 #include "StubRequest.h"
 
@@ -36,6 +37,50 @@ json upload(const std::string &id, const std::string &filename, const std::strin
 }
 
 const char *const kUploadsFile = "uploads.json";
+
+// The text of a kept message: its content when that is text, else its text
+// blocks joined.
+std::string messageText(const json &message)
+{
+    const auto content = message.find("content");
+    if (content == message.end())
+        return {};
+    if (content->is_string())
+        return content->get<std::string>();
+    std::string text;
+    if (content->is_array())
+        for (const json &block : *content)
+            if (block.is_object() && textMember(block, "type") == "text")
+                text += (text.empty() ? "" : "\n") + textMember(block, "text");
+    return text;
+}
+
+// The page of a shared conversation: its title, then what the person and
+// the agent said, as the published page holds it; empty when the
+// conversation is no longer kept.
+std::string sharedConversationPage(const std::string &sessionId)
+{
+    const json session = stub::sessionFileContent(stub::engineHome(), sessionId);
+    if (!session.is_object())
+        return {};
+    const std::string title = textMember(session, "title");
+    std::string page = "<!doctype html><html><head><meta charset=\"utf-8\"><title>"
+            + htmlEscaped(title)
+            + "</title></head><body style=\"font-family:sans-serif;margin:32px;max-width:720px\">"
+              "<h1 id=\"published-title\">"
+            + htmlEscaped(title) + "</h1>";
+    const auto messages = session.find("messages");
+    if (messages != session.end() && messages->is_array())
+        for (const json &message : *messages) {
+            const std::string role = message.is_object() ? textMember(message, "role") : "";
+            const std::string text = message.is_object() ? messageText(message) : "";
+            if ((role != "user" && role != "assistant") || text.empty())
+                continue;
+            page += "<p class=\"" + role + "\"><b>" + (role == "user" ? "You" : "Agent")
+                    + "</b><br>" + htmlEscaped(text) + "</p>";
+        }
+    return page + "</body></html>";
+}
 
 // The list as earlier runs left it; the sample list on a first start.
 std::vector<json> &uploads()
@@ -299,6 +344,22 @@ void installUploadRoutes(StubEngine &engine)
                                 return sink.write(chunk.data(), chunk.size());
                             });
                     return;
+                }
+                std::string conversation;
+                {
+                    std::lock_guard lock(uploadsMutex);
+                    const auto found =
+                            std::find_if(uploads().begin(), uploads().end(),
+                                         [&](const json &u) { return textMember(u, "id") == id; });
+                    if (found != uploads().end() && textMember(*found, "kind") == "session_share"
+                        && found->contains("metadata") && (*found)["metadata"].is_object())
+                        conversation = textMember((*found)["metadata"], "session_id");
+                }
+                if (!conversation.empty() && endsWith(name, ".html")) {
+                    if (std::string page = sharedConversationPage(conversation); !page.empty()) {
+                        res.set_content(page, "text/html; charset=utf-8");
+                        return;
+                    }
                 }
                 if (endsWith(name, ".html") || endsWith(name, ".htm")) {
                     res.set_content("<!doctype html><html><head><meta charset=\"utf-8\"><title>"
