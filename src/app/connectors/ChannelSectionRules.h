@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/connectors/IntegrationsViewModel.h"
+#include "chat/model/ChatModelTypes.h"
 #include "cloud/records/ChannelRecords.h"
 
 #include <QList>
@@ -16,7 +16,7 @@ namespace vantor::app {
 // engine's agents; the sections only draw these.
 struct ChannelSectionRules
 {
-    using Agents = QList<IntegrationsViewModel::AgentItem>;
+    using Agents = QList<DaemonChatViewModelTypes::AgentItem>;
 
     // One status badge: its text and the design token its dot, text and
     // tint share ("success", "warning", "destructive", "secondary").
