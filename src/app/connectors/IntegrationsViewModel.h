@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/connectors/IntegrationsTypes.h"
+#include "app/connectors/core/IntegrationsTypes.h"
 #include "chat/model/ChatModelTypes.h"
 #include "cloud/records/ChannelRecords.h"
 #include "design/feedback/KeptFailure.h"

@@ -95,7 +95,7 @@ Window {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         active: tabs.selectedTab === 8
-        source: "qrc:/Vantor/App/agents/AgentEditorGallery.qml"
+        source: "qrc:/Vantor/App/samples/AgentEditorGallery.qml"
     }
     Loader {
         anchors.top: tabs.bottom
