@@ -1,4 +1,4 @@
-#include "app/shell/SampleStandInEngine.h"
+#include "app/samples/SampleStandInEngine.h"
 
 #include <QCoreApplication>
 #include <QCoroNetworkReply>

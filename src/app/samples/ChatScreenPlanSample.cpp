@@ -1,7 +1,7 @@
-#include "app/shell/ChatScreenPlanSample.h"
+#include "app/samples/ChatScreenPlanSample.h"
 
-#include "app/shell/ChatScreenSample.h"
-#include "app/shell/SampleStandInEngine.h"
+#include "app/samples/ChatScreenSample.h"
+#include "app/samples/SampleStandInEngine.h"
 #include "chat/model/DaemonChatViewModel.h"
 #include "chat/transcript/MessageNavigation.h"
 

@@ -1,6 +1,6 @@
-#include "app/onboarding/ClaudeImportSample.h"
+#include "app/samples/ClaudeImportSample.h"
 
-#include "app/shell/SampleStandInEngine.h"
+#include "app/samples/SampleStandInEngine.h"
 #include "design/theme/Theme.h"
 
 #include <QCoreApplication>
@@ -65,7 +65,7 @@ int runClaudeImportSample(QQmlApplicationEngine &engine, const QStringList &argu
                            {u"body"_qs, uR"({"error":"plan_stale"})"_qs},
                            {u"count"_qs, 1}});
     }
-    engine.load(QUrl(QStringLiteral("qrc:/Vantor/App/onboarding/ClaudeImportSampleWindow.qml")));
+    engine.load(QUrl(QStringLiteral("qrc:/Vantor/App/samples/ClaudeImportSampleWindow.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;
     return QCoreApplication::exec();

@@ -49,7 +49,7 @@ public:
     AgentConfigCoordinator &agentConfigCoordinator() const { return *m_agentConfigCoordinator; }
     design::ToastManager &toast() const { return *m_toast; }
 
-    // Loads the window (qrc:/Vantor/App/shell/ChatScreenSampleWindow.qml)
+    // Loads the window (qrc:/Vantor/App/samples/ChatScreenSampleWindow.qml)
     // into `engine` and follows the engine's global events (channel messages,
     // runs of other sessions); false when the window failed.
     bool showWindow(QQmlApplicationEngine &engine);

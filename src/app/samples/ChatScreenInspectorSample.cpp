@@ -1,7 +1,7 @@
-#include "app/shell/ChatScreenInspectorSample.h"
+#include "app/samples/ChatScreenInspectorSample.h"
 
-#include "app/shell/ChatScreenSample.h"
-#include "app/shell/SampleStandInEngine.h"
+#include "app/samples/ChatScreenSample.h"
+#include "app/samples/SampleStandInEngine.h"
 #include "chat/inspector/ResourceImageCaches.h"
 #include "chat/inspector/ResourcesInspectorModel.h"
 #include "chat/model/DaemonChatViewModel.h"

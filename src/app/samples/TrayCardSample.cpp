@@ -1,7 +1,7 @@
-#include "app/shell/TrayCardSample.h"
+#include "app/samples/TrayCardSample.h"
 
+#include "app/samples/SampleStandInEngine.h"
 #include "app/shell/MenuBarCard.h"
-#include "app/shell/SampleStandInEngine.h"
 #include "app/shell/StatusItemController.h"
 #include "app/updates/UpdaterViewModel.h"
 #include "core/Capabilities.h"
@@ -40,7 +40,7 @@ int runTrayCardSample(QQmlApplicationEngine &engine, const QStringList &argument
     engine.setInitialProperties(
             {{QStringLiteral("status"), QVariant::fromValue<QObject *>(status.get())},
              {QStringLiteral("card"), QVariant::fromValue<QObject *>(card.get())}});
-    engine.load(QUrl(QStringLiteral("qrc:/Vantor/App/shell/TrayCardSampleWindow.qml")));
+    engine.load(QUrl(QStringLiteral("qrc:/Vantor/App/samples/TrayCardSampleWindow.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;
     QObject *window = engine.rootObjects().constFirst();

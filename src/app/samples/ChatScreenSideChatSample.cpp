@@ -1,7 +1,7 @@
-#include "app/shell/ChatScreenSideChatSample.h"
+#include "app/samples/ChatScreenSideChatSample.h"
 
-#include "app/shell/ChatScreenSample.h"
-#include "app/shell/SampleStandInEngine.h"
+#include "app/samples/ChatScreenSample.h"
+#include "app/samples/SampleStandInEngine.h"
 #include "chat/model/DaemonChatViewModel.h"
 #include "chat/screen/DaemonChatView.h"
 #include "chat/sidechat/ConversationSideChatPanelModel.h"

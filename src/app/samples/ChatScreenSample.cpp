@@ -1,9 +1,9 @@
-#include "app/shell/ChatScreenSample.h"
+#include "app/samples/ChatScreenSample.h"
 
-#include "app/shell/ChatScreenInspectorSample.h"
-#include "app/shell/ChatScreenPlanSample.h"
-#include "app/shell/ChatScreenSideChatSample.h"
-#include "app/shell/SampleStandInEngine.h"
+#include "app/samples/ChatScreenInspectorSample.h"
+#include "app/samples/ChatScreenPlanSample.h"
+#include "app/samples/ChatScreenSideChatSample.h"
+#include "app/samples/SampleStandInEngine.h"
 #include "chat/avatars/AgentAvatarImages.h"
 #include "chat/model/DaemonChatViewModel.h"
 #include "design/feedback/ToastManager.h"
@@ -57,7 +57,7 @@ bool ChatScreenHost::showWindow(QQmlApplicationEngine &engine)
     engine.setInitialProperties(
             {{QStringLiteral("viewModel"), QVariant::fromValue<QObject *>(m_model.get())},
              {QStringLiteral("toast"), QVariant::fromValue<QObject *>(m_toast.get())}});
-    engine.load(QUrl(QStringLiteral("qrc:/Vantor/App/shell/ChatScreenSampleWindow.qml")));
+    engine.load(QUrl(QStringLiteral("qrc:/Vantor/App/samples/ChatScreenSampleWindow.qml")));
     if (engine.rootObjects().isEmpty())
         return false;
     if (!m_events) {
