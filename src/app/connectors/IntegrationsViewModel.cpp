@@ -81,7 +81,21 @@ IntegrationsViewModel::IntegrationsViewModel(std::shared_ptr<IntegrationBrokerCl
     , m_integrationSleeper(std::move(sleeper))
     , m_integrationPollAttempts(pollAttempts < 2 ? 1 : pollAttempts)
     , m_integrationPollInterval(pollInterval)
+    , m_browser(new IntegrationsBrowser(*this, m_daemonClient, m_integrationSleeper, this))
 {
+    // The part's changes are the model's: one announcement each, in order.
+    connect(m_browser, &IntegrationsBrowser::browserSetupStateChanged, this,
+            &IntegrationsViewModel::browserSetupStateChanged);
+    connect(m_browser, &IntegrationsBrowser::browserSetupStepLabelChanged, this,
+            &IntegrationsViewModel::browserSetupStepLabelChanged);
+    connect(m_browser, &IntegrationsBrowser::chromeProfileStateChanged, this,
+            &IntegrationsViewModel::chromeProfileStateChanged);
+    connect(m_browser, &IntegrationsBrowser::isUpdatingChromeProfileChanged, this,
+            &IntegrationsViewModel::isUpdatingChromeProfileChanged);
+    connect(m_browser, &IntegrationsBrowser::isBrowserVisibleChanged, this,
+            &IntegrationsViewModel::isBrowserVisibleChanged);
+    connect(m_browser, &IntegrationsBrowser::isChromeRunningChanged, this,
+            &IntegrationsViewModel::isChromeRunningChanged);
 }
 
 IntegrationsViewModel::~IntegrationsViewModel()
@@ -605,30 +619,6 @@ void IntegrationsViewModel::setEnablingTimedOutServers(QSet<QString> value)
                     &IntegrationsViewModel::enablingTimedOutServersChanged);
 }
 
-void IntegrationsViewModel::setBrowserSetupState(BrowserSetupState value)
-{
-    assignIfChanged(this, m_browserSetupState, std::move(value),
-                    &IntegrationsViewModel::browserSetupStateChanged);
-}
-
-void IntegrationsViewModel::setBrowserSetupStepLabel(QString value)
-{
-    assignIfChanged(this, m_browserSetupStepLabel, std::move(value),
-                    &IntegrationsViewModel::browserSetupStepLabelChanged);
-}
-
-void IntegrationsViewModel::setChromeProfileState(std::optional<ChromeProfileState> value)
-{
-    assignIfChanged(this, m_chromeProfileState, std::move(value),
-                    &IntegrationsViewModel::chromeProfileStateChanged);
-}
-
-void IntegrationsViewModel::setIsUpdatingChromeProfile(bool value)
-{
-    assignIfChanged(this, m_isUpdatingChromeProfile, std::move(value),
-                    &IntegrationsViewModel::isUpdatingChromeProfileChanged);
-}
-
 void IntegrationsViewModel::setIsLoading(bool value)
 {
     assignIfChanged(this, m_isLoading, std::move(value), &IntegrationsViewModel::isLoadingChanged);
@@ -660,18 +650,6 @@ void IntegrationsViewModel::setApplyFailedServers(QSet<QString> value)
 {
     assignIfChanged(this, m_applyFailedServers, std::move(value),
                     &IntegrationsViewModel::applyFailedServersChanged);
-}
-
-void IntegrationsViewModel::setIsBrowserVisible(bool value)
-{
-    assignIfChanged(this, m_isBrowserVisible, std::move(value),
-                    &IntegrationsViewModel::isBrowserVisibleChanged);
-}
-
-void IntegrationsViewModel::setIsChromeRunning(bool value)
-{
-    assignIfChanged(this, m_isChromeRunning, std::move(value),
-                    &IntegrationsViewModel::isChromeRunningChanged);
 }
 
 void IntegrationsViewModel::setFeishuAppViewingInstall(std::optional<FeishuAppInstall> value)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/connectors/browser/model/IntegrationsBrowser.h"
+#include "app/connectors/core/IntegrationTaskHandle.h"
 #include "app/connectors/core/IntegrationsTypes.h"
 #include "chat/model/ChatModelTypes.h"
 #include "cloud/records/ChannelRecords.h"
@@ -30,28 +32,6 @@ class MorvaneClient;
 
 namespace vantor::app {
 
-// The handle of a running background task of the model: cancelling it is
-// cooperative, the task notices at its next pause and ends without touching
-// the model.
-class IntegrationTaskHandle
-{
-public:
-    IntegrationTaskHandle()
-        : m_cancelled(std::make_shared<bool>(false))
-    {
-    }
-    void cancel() const { *m_cancelled = true; }
-    bool isCancelled() const { return *m_cancelled; }
-    std::shared_ptr<const bool> flag() const { return m_cancelled; }
-    bool operator==(const IntegrationTaskHandle &other) const
-    {
-        return m_cancelled == other.m_cancelled;
-    }
-
-private:
-    std::shared_ptr<bool> m_cancelled;
-};
-
 // The state behind the connectors page, its connect and registration sheets,
 // the MCP servers page and the browser-automation pane. It lives on the GUI
 // thread; its operations never fail to their caller: outcomes go to
@@ -60,7 +40,14 @@ private:
 // (`handleCloudAuthFailure`). Texts, flags, numbers, `availableAgents`,
 // `browserSetupState` and `chromeProfileState` announce only real changes;
 // list and map replacements and `weChatQR` always announce.
-class IntegrationsViewModel : public QObject
+//
+// Its parts own the state of one feature each and are exposed as constant
+// properties: the automation browser (`browser`, `IntegrationsBrowser` in
+// connectors/browser/model/). The model keeps every operation and property of
+// its own, forwarding to the part, and re-announces the part's signals, so
+// views and callers see one object; the part reaches the MCP rows and the
+// page's messages through the model (`IntegrationsBrowser::Host`).
+class IntegrationsViewModel : public QObject, private IntegrationsBrowser::Host
 {
     Q_OBJECT
 
@@ -278,9 +265,9 @@ public:
     void setLineConnectError(std::optional<QString> value);
     const QString &lineAgentName() const { return m_lineAgentName; }
     void setLineAgentName(QString value);
-    const QList<MCPServerItem> &mcpServers() const { return m_mcpServers; }
-    void setMcpServers(QList<MCPServerItem> value);
-    const QMap<QString, QString> &mcpStatus() const { return m_mcpStatus; }
+    const QList<MCPServerItem> &mcpServers() const override { return m_mcpServers; }
+    void setMcpServers(QList<MCPServerItem> value) override;
+    const QMap<QString, QString> &mcpStatus() const override { return m_mcpStatus; }
     void setMcpStatus(QMap<QString, QString> value);
     const bool &isSavingMCP() const { return m_isSavingMCP; }
     void setIsSavingMCP(bool value);
@@ -295,23 +282,33 @@ public:
     void setEnablingServers(QSet<QString> value);
     const QSet<QString> &enablingTimedOutServers() const { return m_enablingTimedOutServers; }
     void setEnablingTimedOutServers(QSet<QString> value);
-    const BrowserSetupState &browserSetupState() const { return m_browserSetupState; }
-    void setBrowserSetupState(BrowserSetupState value);
-    const QString &browserSetupStepLabel() const { return m_browserSetupStepLabel; }
-    void setBrowserSetupStepLabel(QString value);
+    // The automation browser's state is its part's (`browser()`).
+    const BrowserSetupState &browserSetupState() const { return m_browser->browserSetupState(); }
+    void setBrowserSetupState(BrowserSetupState value)
+    {
+        m_browser->setBrowserSetupState(std::move(value));
+    }
+    const QString &browserSetupStepLabel() const { return m_browser->browserSetupStepLabel(); }
+    void setBrowserSetupStepLabel(QString value)
+    {
+        m_browser->setBrowserSetupStepLabel(std::move(value));
+    }
     const std::optional<ChromeProfileState> &chromeProfileState() const
     {
-        return m_chromeProfileState;
+        return m_browser->chromeProfileState();
     }
-    void setChromeProfileState(std::optional<ChromeProfileState> value);
-    const bool &isUpdatingChromeProfile() const { return m_isUpdatingChromeProfile; }
-    void setIsUpdatingChromeProfile(bool value);
+    void setChromeProfileState(std::optional<ChromeProfileState> value)
+    {
+        m_browser->setChromeProfileState(std::move(value));
+    }
+    const bool &isUpdatingChromeProfile() const { return m_browser->isUpdatingChromeProfile(); }
+    void setIsUpdatingChromeProfile(bool value) { m_browser->setIsUpdatingChromeProfile(value); }
     const bool &isLoading() const { return m_isLoading; }
     void setIsLoading(bool value);
     const std::optional<QString> &error() const { return m_error; }
     void setError(std::optional<QString> value);
     // `text` into `error`, with `failure` kept behind it.
-    void setFailure(const QString &text, const std::exception_ptr &failure);
+    void setFailure(const QString &text, const std::exception_ptr &failure) override;
     // How a toast presents `text`: by the class of the failure behind it
     // while `error` still is that failure's text.
     design::PresentedError errorPresentation(const QString &text) const
@@ -319,15 +316,15 @@ public:
         return m_failure.present(text);
     }
     const std::optional<QString> &saveMessage() const { return m_saveMessage; }
-    void setSaveMessage(std::optional<QString> value);
+    void setSaveMessage(std::optional<QString> value) override;
     const QSet<QString> &applyingServers() const { return m_applyingServers; }
     void setApplyingServers(QSet<QString> value);
     const QSet<QString> &applyFailedServers() const { return m_applyFailedServers; }
     void setApplyFailedServers(QSet<QString> value);
-    const bool &isBrowserVisible() const { return m_isBrowserVisible; }
-    void setIsBrowserVisible(bool value);
-    const bool &isChromeRunning() const { return m_isChromeRunning; }
-    void setIsChromeRunning(bool value);
+    const bool &isBrowserVisible() const { return m_browser->isBrowserVisible(); }
+    void setIsBrowserVisible(bool value) { m_browser->setIsBrowserVisible(value); }
+    const bool &isChromeRunning() const { return m_browser->isChromeRunning(); }
+    void setIsChromeRunning(bool value) { m_browser->setIsChromeRunning(value); }
     const std::optional<FeishuAppInstall> &feishuAppViewingInstall() const
     {
         return m_feishuAppViewingInstall;
@@ -419,8 +416,8 @@ public:
     bool canRegisterFeishuApp() const;
     // A "playwright" server that is not disabled / whose status is
     // "connected" or "enabled".
-    bool isPlaywrightConfigured() const;
-    bool isPlaywrightActive() const;
+    bool isPlaywrightConfigured() const override;
+    bool isPlaywrightActive() const override;
     bool isBrowserConnected() const { return isPlaywrightActive(); }
 
     // ---- Operations.
@@ -474,106 +471,89 @@ public:
     QCoro::Task<> handleSlackOAuthCallback(QUrl url);
     QCoro::Task<> handleFeishuOAuthCallback(QUrl url = {});
 
-    // The engine's automation browser. A failed status read reads as not
-    // running and not visible; a status whose visibility probe failed keeps
-    // the visibility as it was. Without Chrome the profile state is none
-    // and the engine is not asked; a failed read is none too.
-    QCoro::Task<> refreshChromeStatus();
-    QCoro::Task<> loadChromeProfile();
+    // The engine's automation browser: forwarded to the browser part.
+    QCoro::Task<> refreshChromeStatus() { return m_browser->refreshChromeStatus(); }
+    QCoro::Task<> loadChromeProfile() { return m_browser->loadChromeProfile(); }
 
-    // ---- The automation browser's profile settings.
-
-    // The first "playwright" row's keep-alive; false without one.
-    bool isBrowserKeepAlive() const;
-    // Without a "playwright" row nothing is sent; the profile is re-read.
-    // Otherwise the row changes at once and a merge patch carrying only
-    // the keep-alive goes to the engine, then a reload; a refused patch puts
-    // the row back as it was. Ends with the profile read in every case.
-    QCoro::Task<> setBrowserKeepAlive(bool value);
-    // The picker's tag: the pinned profile in explicit mode, else "__auto__".
-    QString browserSourceProfileSelection() const;
-    // "__auto__" asks for automatic detection, any other tag pins that
-    // profile; `isUpdatingChromeProfile` holds until the status re-read.
-    QCoro::Task<> setBrowserSourceProfile(QString tag);
-    // Rebuilds the clone, unless there is no state or no clone at all.
-    QCoro::Task<> refreshBrowserClone();
-    QString chromeProfileLabel(const QString &name) const;
-    QString chromeProfileOptionLabel(const ChromeProfileOption &option) const;
-    QString sourceProfileDescription() const;
-    QString cloneStatusDescription() const;
-    std::optional<QString> browserProfileWarning() const;
-
-    // ---- Local software: the browser automation's tools.
-
-    // The outcome of one program run: started and exited with status 0;
-    // standard output and error in one stream as UTF-8 (empty when it does
-    // not decode), or why it could not start, or that it was stopped.
-    struct ShellResult
+    // ---- The automation browser: its profile settings, the local tools it
+    // needs and its setup, forwarded to the browser part (`browser()`),
+    // which says what each does.
+    bool isBrowserKeepAlive() const { return m_browser->isBrowserKeepAlive(); }
+    QCoro::Task<> setBrowserKeepAlive(bool value) { return m_browser->setBrowserKeepAlive(value); }
+    QString browserSourceProfileSelection() const
     {
-        bool success = false;
-        QString output;
-        bool operator==(const ShellResult &) const = default;
-    };
-    // The time limit of the lookup's shell.
-    static constexpr std::chrono::milliseconds lookupTimeLimit {10000};
-    // The fixed tool folders, each ending in "/": Linuxbrew's, then
-    // /usr/local/bin/ and /usr/bin/. Tests point them elsewhere.
-    const QStringList &toolFolders() const { return m_toolFolders; }
-    void setToolFolders(QStringList folders) { m_toolFolders = std::move(folders); }
-    // ~/.nvm/versions/node of the current HOME.
-    static QString nvmVersionRoot();
-    // The fixed folders, then every nvm version's bin folder (text order,
-    // last first), then `sh -l -c 'command -v "$1"' sh <name>` with the
-    // name as an argument. A name that is empty or holds "/" finds nothing.
-    QCoro::Task<std::optional<QString>> findExecutable(QString name);
-    // Runs `command` with `args` under the widened search path, standard
-    // input from /dev/null; past `timeLimit`, or once `cancelled` is set,
-    // the program's whole process group is ended and the result is a
-    // failure whose output says so.
+        return m_browser->browserSourceProfileSelection();
+    }
+    QCoro::Task<> setBrowserSourceProfile(QString tag)
+    {
+        return m_browser->setBrowserSourceProfile(std::move(tag));
+    }
+    QCoro::Task<> refreshBrowserClone() { return m_browser->refreshBrowserClone(); }
+    QString chromeProfileLabel(const QString &name) const
+    {
+        return m_browser->chromeProfileLabel(name);
+    }
+    QString chromeProfileOptionLabel(const ChromeProfileOption &option) const
+    {
+        return m_browser->chromeProfileOptionLabel(option);
+    }
+    QString sourceProfileDescription() const { return m_browser->sourceProfileDescription(); }
+    QString cloneStatusDescription() const { return m_browser->cloneStatusDescription(); }
+    std::optional<QString> browserProfileWarning() const
+    {
+        return m_browser->browserProfileWarning();
+    }
+    using ShellResult = IntegrationsBrowser::ShellResult;
+    static constexpr std::chrono::milliseconds lookupTimeLimit =
+            IntegrationsBrowser::lookupTimeLimit;
+    const QStringList &toolFolders() const { return m_browser->toolFolders(); }
+    void setToolFolders(QStringList folders) { m_browser->setToolFolders(std::move(folders)); }
+    static QString nvmVersionRoot() { return IntegrationsBrowser::nvmVersionRoot(); }
+    QCoro::Task<std::optional<QString>> findExecutable(QString name)
+    {
+        return m_browser->findExecutable(std::move(name));
+    }
     QCoro::Task<ShellResult> runShell(QString command, QStringList args,
                                       std::chrono::milliseconds timeLimit,
-                                      std::shared_ptr<const bool> cancelled = {});
-    // The lookup's shell (/bin/sh); tests put a stand-in there.
-    const QString &lookupShell() const { return m_lookupShell; }
-    void setLookupShell(QString program) { m_lookupShell = std::move(program); }
-
-    // ---- Browser automation setup.
-
-    // The exact Playwright MCP server package installed; its install
-    // scripts never run.
-    static constexpr char16_t playwrightMCPPackage[] = u"@playwright/mcp@0.0.86";
-    static constexpr std::chrono::milliseconds brewInstallTimeLimit {15 * 60 * 1000};
-    static constexpr std::chrono::milliseconds npmInstallTimeLimit {10 * 60 * 1000};
-    static constexpr std::chrono::milliseconds browserWaitInterval {3000};
-    static constexpr int browserWaitAttempts = 10;
-    // The Homebrew programs tried in turn to install Node.js: Linuxbrew's,
-    // then /usr/local/bin/brew. Tests point them elsewhere.
-    const QStringList &homebrewPrograms() const { return m_homebrewPrograms; }
-    void setHomebrewPrograms(QStringList programs) { m_homebrewPrograms = std::move(programs); }
-    // The host named in the Node.js message (setting
-    // "connectors/nodeDownloadHost", "nodejs.org" by default).
-    static QString nodeDownloadHost();
-    // Both cancel the running check or setup and start their own; they
-    // return at once. The check reloads the configuration and waits for the
-    // "playwright" server; the setup finds or installs Node.js and the
-    // Playwright MCP server, registers it with the engine and waits.
-    Q_INVOKABLE void checkBrowserConnection();
-    Q_INVOKABLE void setupBrowserAutomation();
-    // The user's cancel: the running task stops (with any install it runs)
-    // and the state is idle again.
-    Q_INVOKABLE void cancelBrowserSetup();
+                                      std::shared_ptr<const bool> cancelled = {})
+    {
+        return m_browser->runShell(std::move(command), std::move(args), timeLimit,
+                                   std::move(cancelled));
+    }
+    const QString &lookupShell() const { return m_browser->lookupShell(); }
+    void setLookupShell(QString program) { m_browser->setLookupShell(std::move(program)); }
+    static constexpr const char16_t *playwrightMCPPackage =
+            IntegrationsBrowser::playwrightMCPPackage;
+    static constexpr std::chrono::milliseconds brewInstallTimeLimit =
+            IntegrationsBrowser::brewInstallTimeLimit;
+    static constexpr std::chrono::milliseconds npmInstallTimeLimit =
+            IntegrationsBrowser::npmInstallTimeLimit;
+    static constexpr std::chrono::milliseconds browserWaitInterval =
+            IntegrationsBrowser::browserWaitInterval;
+    static constexpr int browserWaitAttempts = IntegrationsBrowser::browserWaitAttempts;
+    const QStringList &homebrewPrograms() const { return m_browser->homebrewPrograms(); }
+    void setHomebrewPrograms(QStringList programs)
+    {
+        m_browser->setHomebrewPrograms(std::move(programs));
+    }
+    static QString nodeDownloadHost() { return IntegrationsBrowser::nodeDownloadHost(); }
+    Q_INVOKABLE void checkBrowserConnection() { m_browser->checkBrowserConnection(); }
+    Q_INVOKABLE void setupBrowserAutomation() { m_browser->setupBrowserAutomation(); }
+    Q_INVOKABLE void cancelBrowserSetup() { m_browser->cancelBrowserSetup(); }
     const std::optional<IntegrationTaskHandle> &browserSetupTask() const
     {
-        return m_browserSetupTask;
+        return m_browser->browserSetupTask();
     }
-    // The common end of both: "connected" or "enabled" at once, else a
-    // status read every 3 seconds, 10 at most.
-    QCoro::Task<> waitForPlaywrightConnection(IntegrationTaskHandle task);
-
-    // `base` with PATH led by the first nvm version holding node, then by
-    // the Linuxbrew and /usr/local/bin folders ("/usr/bin:/bin" when `base`
-    // has no PATH).
-    static QProcessEnvironment shellEnvironment(QProcessEnvironment base);
+    QCoro::Task<> waitForPlaywrightConnection(IntegrationTaskHandle task)
+    {
+        return m_browser->waitForPlaywrightConnection(std::move(task));
+    }
+    static QProcessEnvironment shellEnvironment(QProcessEnvironment base)
+    {
+        return IntegrationsBrowser::shellEnvironment(std::move(base));
+    }
+    // The part that drives the automation browser.
+    IntegrationsBrowser *browser() const { return m_browser; }
 
     // Leaving the connectors page: the background polls of WeCom bots and
     // WeChat accounts, the QR wait, the LINE link and Teams binding polls and
@@ -1156,6 +1136,8 @@ private:
                        enablingServersChanged)
     Q_PROPERTY(QSet<QString> enablingTimedOutServers READ enablingTimedOutServers WRITE
                        setEnablingTimedOutServers NOTIFY enablingTimedOutServersChanged)
+    // The owned parts.
+    Q_PROPERTY(IntegrationsBrowser *browser READ browser CONSTANT)
     Q_PROPERTY(BrowserSetupState browserSetupState READ browserSetupState WRITE setBrowserSetupState
                        NOTIFY browserSetupStateChanged)
     Q_PROPERTY(QString browserSetupStepLabel READ browserSetupStepLabel WRITE
@@ -1226,7 +1208,7 @@ private:
     bool applyTeamsFieldErrors(const APIErrorBody &body);
     bool applyWeComFieldErrorsFromText(const QString &text);
     bool applyFeishuFieldErrorsFromText(const QString &text);
-    void setMcpStatusIfChanged(QMap<QString, QString> status);
+    void setMcpStatusIfChanged(QMap<QString, QString> status) override;
     // Whether an authorization start's address may go to the browser.
     static bool isOpenableOAuthURL(const QUrl &url);
 
@@ -1258,14 +1240,6 @@ private:
     // without writing a flow state; false when it was not connecting.
     bool dropIntegrationConnect(const QString &provider);
     void setMCPServerRowDisabled(const QString &name, bool disabled);
-    void startBrowserSetupTask(bool setup);
-    QCoro::Task<> runBrowserCheck(IntegrationTaskHandle task);
-    QCoro::Task<> runBrowserSetup(IntegrationTaskHandle task);
-    QCoro::Task<> configurePlaywright(QString path, IntegrationTaskHandle task);
-    // The reload of a check or of the setup's fast path: false (with the
-    // error state) when it failed or the task was cancelled.
-    QCoro::Task<bool> reloadForBrowserCheck(IntegrationTaskHandle task);
-    void failBrowserSetup(QString text, bool clearLabel);
 
     QList<SlackWorkspace> m_workspaces {};
     QHash<QUuid, QList<SlackChannelInfo>> m_channelsByWorkspace {};
@@ -1351,18 +1325,12 @@ private:
     std::optional<QString> m_pendingAuthConfirmServerName {};
     QSet<QString> m_enablingServers {};
     QSet<QString> m_enablingTimedOutServers {};
-    BrowserSetupState m_browserSetupState {};
-    QString m_browserSetupStepLabel {};
-    std::optional<ChromeProfileState> m_chromeProfileState {};
-    bool m_isUpdatingChromeProfile = false;
     bool m_isLoading = false;
     std::optional<QString> m_error {};
     design::KeptFailure m_failure;
     std::optional<QString> m_saveMessage {};
     QSet<QString> m_applyingServers {};
     QSet<QString> m_applyFailedServers {};
-    bool m_isBrowserVisible = false;
-    bool m_isChromeRunning = false;
     std::optional<FeishuAppInstall> m_feishuAppViewingInstall {};
     std::shared_ptr<MorvaneClient> m_morvaneClient;
     std::shared_ptr<DaemonClient> m_daemonClient;
@@ -1389,20 +1357,16 @@ private:
     std::optional<qint64> m_linePairDeadline;
     bool m_mcpSavePending = false;
     QHash<QString, IntegrationTaskHandle> m_enableTasks;
-    std::optional<IntegrationTaskHandle> m_browserSetupTask;
     std::optional<IntegrationTaskHandle> m_applyTask;
     QMap<QString, MCPServerEntry> m_lastSavedEntries;
     int m_applyPollTicks = 40;
     QMap<QString, MCPServerEntry> m_engineUserMCPEntries;
-    QString m_lookupShell = QStringLiteral("/bin/sh");
-    QStringList m_homebrewPrograms {QStringLiteral("/home/linuxbrew/.linuxbrew/bin/brew"),
-                                    QStringLiteral("/usr/local/bin/brew")};
-    QStringList m_toolFolders {QStringLiteral("/home/linuxbrew/.linuxbrew/bin/"),
-                               QStringLiteral("/usr/local/bin/"), QStringLiteral("/usr/bin/")};
     std::optional<IntegrationTaskHandle> m_slackPollingTask;
     std::optional<IntegrationTaskHandle> m_feishuPollingTask;
     std::optional<IntegrationTaskHandle> m_weComPollingTask;
     quint64 m_loadsStarted = 0;
+    // Made in the constructor, a child of the model: gone with it.
+    IntegrationsBrowser *m_browser = nullptr;
 };
 
 } // namespace vantor::app

@@ -1,8 +1,9 @@
-// The connectors model's automation browser: its status and profile reads,
-// keep-alive, source profile and clone refresh with their texts; and the
-// lookup and runner of the local tools browser automation needs.
+// The integrations model's automation browser part: its state, the status
+// and profile reads, keep-alive, source profile and clone refresh with their
+// texts; the lookup and runner of the local tools browser automation needs;
+// the check and the setup.
 
-#include "app/connectors/IntegrationsViewModel.h"
+#include "app/connectors/browser/model/IntegrationsBrowser.h"
 
 #include "engine/client/DaemonClient.h"
 #include "engine/helper/ShellRunner.h"
@@ -47,11 +48,75 @@ QString stoppedShellRunText(const std::chrono::milliseconds limit)
 
 } // namespace
 
+IntegrationsBrowser::IntegrationsBrowser(Host &host, std::shared_ptr<DaemonClient> engine,
+                                         std::shared_ptr<IntegrationSleeping> sleeper,
+                                         QObject *parent)
+    : QObject(parent)
+    , m_host(host)
+    , m_daemonClient(std::move(engine))
+    , m_integrationSleeper(std::move(sleeper))
+{
+}
+
+IntegrationsBrowser::~IntegrationsBrowser() = default;
+
+// ---- Observable state.
+
+namespace {
+
+template<typename T>
+void assignIfChanged(IntegrationsBrowser *part, T &field, T value,
+                     void (IntegrationsBrowser::*changed)())
+{
+    if (field == value)
+        return;
+    field = std::move(value);
+    Q_EMIT(part->*changed)();
+}
+
+} // namespace
+
+void IntegrationsBrowser::setBrowserSetupState(BrowserSetupState value)
+{
+    assignIfChanged(this, m_browserSetupState, std::move(value),
+                    &IntegrationsBrowser::browserSetupStateChanged);
+}
+
+void IntegrationsBrowser::setBrowserSetupStepLabel(QString value)
+{
+    assignIfChanged(this, m_browserSetupStepLabel, std::move(value),
+                    &IntegrationsBrowser::browserSetupStepLabelChanged);
+}
+
+void IntegrationsBrowser::setChromeProfileState(std::optional<ChromeProfileState> value)
+{
+    assignIfChanged(this, m_chromeProfileState, std::move(value),
+                    &IntegrationsBrowser::chromeProfileStateChanged);
+}
+
+void IntegrationsBrowser::setIsUpdatingChromeProfile(bool value)
+{
+    assignIfChanged(this, m_isUpdatingChromeProfile, std::move(value),
+                    &IntegrationsBrowser::isUpdatingChromeProfileChanged);
+}
+
+void IntegrationsBrowser::setIsBrowserVisible(bool value)
+{
+    assignIfChanged(this, m_isBrowserVisible, std::move(value),
+                    &IntegrationsBrowser::isBrowserVisibleChanged);
+}
+
+void IntegrationsBrowser::setIsChromeRunning(bool value)
+{
+    assignIfChanged(this, m_isChromeRunning, std::move(value),
+                    &IntegrationsBrowser::isChromeRunningChanged);
+}
+
 // ---- Status and profile reads.
 
-QCoro::Task<> IntegrationsViewModel::refreshChromeStatus()
+QCoro::Task<> IntegrationsBrowser::refreshChromeStatus()
 {
-    QPointer<IntegrationsViewModel> self(this);
+    QPointer<IntegrationsBrowser> self(this);
     const std::shared_ptr<DaemonClient> engine = m_daemonClient;
     std::optional<ChromeStatus> status;
     try {
@@ -71,9 +136,9 @@ QCoro::Task<> IntegrationsViewModel::refreshChromeStatus()
         setIsBrowserVisible(status->visible);
 }
 
-QCoro::Task<> IntegrationsViewModel::loadChromeProfile()
+QCoro::Task<> IntegrationsBrowser::loadChromeProfile()
 {
-    QPointer<IntegrationsViewModel> self(this);
+    QPointer<IntegrationsBrowser> self(this);
     const std::shared_ptr<DaemonClient> engine = m_daemonClient;
     std::optional<ChromeProfileState> state;
     if (isChromeInstalled()) {
@@ -89,19 +154,19 @@ QCoro::Task<> IntegrationsViewModel::loadChromeProfile()
 
 // ---- Keep-alive.
 
-bool IntegrationsViewModel::isBrowserKeepAlive() const
+bool IntegrationsBrowser::isBrowserKeepAlive() const
 {
     const auto row =
-            std::find_if(m_mcpServers.cbegin(), m_mcpServers.cend(),
+            std::find_if(m_host.mcpServers().cbegin(), m_host.mcpServers().cend(),
                          [](const MCPServerItem &item) { return item.name == kBrowserServer; });
-    return row != m_mcpServers.cend() && row->keepAlive;
+    return row != m_host.mcpServers().cend() && row->keepAlive;
 }
 
-QCoro::Task<> IntegrationsViewModel::setBrowserKeepAlive(bool value)
+QCoro::Task<> IntegrationsBrowser::setBrowserKeepAlive(bool value)
 {
-    QPointer<IntegrationsViewModel> self(this);
+    QPointer<IntegrationsBrowser> self(this);
     const std::shared_ptr<DaemonClient> engine = m_daemonClient;
-    QList<MCPServerItem> rows = m_mcpServers;
+    QList<MCPServerItem> rows = m_host.mcpServers();
     const auto row = std::find_if(rows.begin(), rows.end(), [](const MCPServerItem &item) {
         return item.name == kBrowserServer;
     });
@@ -114,7 +179,7 @@ QCoro::Task<> IntegrationsViewModel::setBrowserKeepAlive(bool value)
     }
     const bool before = row->keepAlive;
     row->keepAlive = value;
-    setMcpServers(std::move(rows));
+    m_host.setMcpServers(std::move(rows));
 
     MCPServerEntry entry;
     entry.keepAlive = value;
@@ -137,29 +202,30 @@ QCoro::Task<> IntegrationsViewModel::setBrowserKeepAlive(bool value)
     if (!self)
         co_return;
     if (failure) {
-        setFailure(qtTrId("Failed to update keep-alive: ") + describeError(failure), failure);
+        m_host.setFailure(qtTrId("Failed to update keep-alive: ") + describeError(failure),
+                          failure);
         // The engine never took the change: the switch goes back. After a
         // failed reload the change is stored, so the row keeps it.
         if (!patched) {
-            QList<MCPServerItem> current = m_mcpServers;
+            QList<MCPServerItem> current = m_host.mcpServers();
             const auto again =
                     std::find_if(current.begin(), current.end(), [](const MCPServerItem &item) {
                         return item.name == kBrowserServer;
                     });
             if (again != current.end() && again->keepAlive == value) {
                 again->keepAlive = before;
-                setMcpServers(std::move(current));
+                m_host.setMcpServers(std::move(current));
             }
         }
     } else if (reload) {
-        setMcpStatusIfChanged(reload->mcpServers.value_or(QMap<QString, QString>()));
+        m_host.setMcpStatusIfChanged(reload->mcpServers.value_or(QMap<QString, QString>()));
     }
     co_await loadChromeProfile();
 }
 
 // ---- Source profile and clone.
 
-QString IntegrationsViewModel::browserSourceProfileSelection() const
+QString IntegrationsBrowser::browserSourceProfileSelection() const
 {
     if (m_chromeProfileState && m_chromeProfileState->mode == u"explicit"
         && hasProfileText(m_chromeProfileState->configuredProfile))
@@ -167,9 +233,9 @@ QString IntegrationsViewModel::browserSourceProfileSelection() const
     return kAutoSourceProfileTag;
 }
 
-QCoro::Task<> IntegrationsViewModel::setBrowserSourceProfile(QString tag)
+QCoro::Task<> IntegrationsBrowser::setBrowserSourceProfile(QString tag)
 {
-    QPointer<IntegrationsViewModel> self(this);
+    QPointer<IntegrationsBrowser> self(this);
     const std::shared_ptr<DaemonClient> engine = m_daemonClient;
     setIsUpdatingChromeProfile(true);
     const bool automatic = tag == kAutoSourceProfileTag;
@@ -187,22 +253,23 @@ QCoro::Task<> IntegrationsViewModel::setBrowserSourceProfile(QString tag)
         co_return;
     if (state) {
         setChromeProfileState(std::move(state));
-        setSaveMessage(automatic
-                               ? QStringLiteral("Browser source profile set to automatic detection")
-                               : QStringLiteral("Browser source profile updated"));
+        m_host.setSaveMessage(
+                automatic ? QStringLiteral("Browser source profile set to automatic detection")
+                          : QStringLiteral("Browser source profile updated"));
     } else if (failure && !isCancelledRequest(failure)) {
-        setFailure(qtTrId("Failed to update source profile: ") + describeError(failure), failure);
+        m_host.setFailure(qtTrId("Failed to update source profile: ") + describeError(failure),
+                          failure);
     }
     co_await refreshChromeStatus();
     if (self)
         setIsUpdatingChromeProfile(false);
 }
 
-QCoro::Task<> IntegrationsViewModel::refreshBrowserClone()
+QCoro::Task<> IntegrationsBrowser::refreshBrowserClone()
 {
     if (!m_chromeProfileState || m_chromeProfileState->resolvedCloneStatus() == u"missing")
         co_return;
-    QPointer<IntegrationsViewModel> self(this);
+    QPointer<IntegrationsBrowser> self(this);
     const std::shared_ptr<DaemonClient> engine = m_daemonClient;
     setIsUpdatingChromeProfile(true);
     std::optional<ChromeProfileState> state;
@@ -217,9 +284,10 @@ QCoro::Task<> IntegrationsViewModel::refreshBrowserClone()
     if (state) {
         setChromeProfileState(std::move(state));
         //: The browser profile the agent uses was copied again.
-        setSaveMessage(qtTrId("Browser automation clone refreshed"));
+        m_host.setSaveMessage(qtTrId("Browser automation clone refreshed"));
     } else if (failure && !isCancelledRequest(failure)) {
-        setFailure(qtTrId("Failed to refresh browser clone: ") + describeError(failure), failure);
+        m_host.setFailure(qtTrId("Failed to refresh browser clone: ") + describeError(failure),
+                          failure);
     }
     co_await refreshChromeStatus();
     if (self)
@@ -228,7 +296,7 @@ QCoro::Task<> IntegrationsViewModel::refreshBrowserClone()
 
 // ---- Texts.
 
-QString IntegrationsViewModel::chromeProfileLabel(const QString &name) const
+QString IntegrationsBrowser::chromeProfileLabel(const QString &name) const
 {
     if (!m_chromeProfileState)
         return name;
@@ -243,7 +311,7 @@ QString IntegrationsViewModel::chromeProfileLabel(const QString &name) const
     return option->displayName + QStringLiteral(" (") + name + u')';
 }
 
-QString IntegrationsViewModel::chromeProfileOptionLabel(const ChromeProfileOption &option) const
+QString IntegrationsBrowser::chromeProfileOptionLabel(const ChromeProfileOption &option) const
 {
     const QString label = chromeProfileLabel(option.name);
     if (option.exists)
@@ -251,7 +319,7 @@ QString IntegrationsViewModel::chromeProfileOptionLabel(const ChromeProfileOptio
     return qtTrId("%1 [missing]").arg(label);
 }
 
-QString IntegrationsViewModel::sourceProfileDescription() const
+QString IntegrationsBrowser::sourceProfileDescription() const
 {
     if (!m_chromeProfileState)
         return qtTrId("Choose which Chrome profile is cloned into the dedicated automation "
@@ -266,7 +334,7 @@ QString IntegrationsViewModel::sourceProfileDescription() const
     return qtTrId("Automatic mode will use Chrome's last used profile when Chrome is available.");
 }
 
-QString IntegrationsViewModel::cloneStatusDescription() const
+QString IntegrationsBrowser::cloneStatusDescription() const
 {
     if (!m_chromeProfileState || m_chromeProfileState->resolvedCloneStatus() == u"missing")
         return qtTrId("No automation clone exists yet. It will be created on the next browser "
@@ -277,7 +345,7 @@ QString IntegrationsViewModel::cloneStatusDescription() const
     return qtTrId("The dedicated automation clone will be rebuilt on the next browser launch.");
 }
 
-std::optional<QString> IntegrationsViewModel::browserProfileWarning() const
+std::optional<QString> IntegrationsBrowser::browserProfileWarning() const
 {
     if (!m_chromeProfileState)
         return std::nullopt;
@@ -299,12 +367,12 @@ std::optional<QString> IntegrationsViewModel::browserProfileWarning() const
 
 // ---- Local tools.
 
-QString IntegrationsViewModel::nvmVersionRoot()
+QString IntegrationsBrowser::nvmVersionRoot()
 {
     return platform::Paths::homeDir() + QStringLiteral("/.nvm/versions/node");
 }
 
-QProcessEnvironment IntegrationsViewModel::shellEnvironment(QProcessEnvironment base)
+QProcessEnvironment IntegrationsBrowser::shellEnvironment(QProcessEnvironment base)
 {
     const auto currentPath = [&base] {
         const QString path = base.value(QStringLiteral("PATH"));
@@ -323,10 +391,10 @@ QProcessEnvironment IntegrationsViewModel::shellEnvironment(QProcessEnvironment 
     return base;
 }
 
-QCoro::Task<IntegrationsViewModel::ShellResult>
-IntegrationsViewModel::runShell(QString command, QStringList args,
-                                std::chrono::milliseconds timeLimit,
-                                std::shared_ptr<const bool> cancelled)
+QCoro::Task<IntegrationsBrowser::ShellResult>
+IntegrationsBrowser::runShell(QString command, QStringList args,
+                              std::chrono::milliseconds timeLimit,
+                              std::shared_ptr<const bool> cancelled)
 {
     ShellRunOptions options;
     options.environment = shellEnvironment(QProcessEnvironment::systemEnvironment());
@@ -358,7 +426,7 @@ IntegrationsViewModel::runShell(QString command, QStringList args,
     co_return result;
 }
 
-QCoro::Task<std::optional<QString>> IntegrationsViewModel::findExecutable(QString name)
+QCoro::Task<std::optional<QString>> IntegrationsBrowser::findExecutable(QString name)
 {
     // A name is one file name: never a path, never shell text.
     if (name.isEmpty() || name.contains(u'/') || name.contains(QChar(0)))
@@ -372,7 +440,7 @@ QCoro::Task<std::optional<QString>> IntegrationsViewModel::findExecutable(QStrin
         if (BinaryLocator::isExecutableFile(candidate))
             co_return candidate;
 
-    QPointer<IntegrationsViewModel> self(this);
+    QPointer<IntegrationsBrowser> self(this);
     const QStringList arguments {QStringLiteral("-l"), QStringLiteral("-c"),
                                  QStringLiteral("command -v \"$1\""), QStringLiteral("sh"), name};
     auto lookup = runShell(m_lookupShell, arguments, lookupTimeLimit);
@@ -387,7 +455,7 @@ QCoro::Task<std::optional<QString>> IntegrationsViewModel::findExecutable(QStrin
 
 // ---- Browser automation setup.
 
-QString IntegrationsViewModel::nodeDownloadHost()
+QString IntegrationsBrowser::nodeDownloadHost()
 {
     const QString host = platform::Defaults::standard()
                                  .value(QStringLiteral("connectors/nodeDownloadHost"),
@@ -397,17 +465,17 @@ QString IntegrationsViewModel::nodeDownloadHost()
     return host.isEmpty() ? QStringLiteral("nodejs.org") : host;
 }
 
-void IntegrationsViewModel::checkBrowserConnection()
+void IntegrationsBrowser::checkBrowserConnection()
 {
     startBrowserSetupTask(false);
 }
 
-void IntegrationsViewModel::setupBrowserAutomation()
+void IntegrationsBrowser::setupBrowserAutomation()
 {
     startBrowserSetupTask(true);
 }
 
-void IntegrationsViewModel::cancelBrowserSetup()
+void IntegrationsBrowser::cancelBrowserSetup()
 {
     // Cancelling also ends a running install's process group.
     if (m_browserSetupTask)
@@ -416,7 +484,7 @@ void IntegrationsViewModel::cancelBrowserSetup()
     setBrowserSetupState({BrowserSetupState::Kind::idle, {}});
 }
 
-void IntegrationsViewModel::startBrowserSetupTask(bool setup)
+void IntegrationsBrowser::startBrowserSetupTask(bool setup)
 {
     if (m_browserSetupTask)
         m_browserSetupTask->cancel();
@@ -428,16 +496,16 @@ void IntegrationsViewModel::startBrowserSetupTask(bool setup)
         runBrowserCheck(task);
 }
 
-void IntegrationsViewModel::failBrowserSetup(QString text, bool clearLabel)
+void IntegrationsBrowser::failBrowserSetup(QString text, bool clearLabel)
 {
     if (clearLabel)
         setBrowserSetupStepLabel(QString());
     setBrowserSetupState(BrowserSetupState::error(std::move(text)));
 }
 
-QCoro::Task<bool> IntegrationsViewModel::reloadForBrowserCheck(IntegrationTaskHandle task)
+QCoro::Task<bool> IntegrationsBrowser::reloadForBrowserCheck(IntegrationTaskHandle task)
 {
-    QPointer<IntegrationsViewModel> self(this);
+    QPointer<IntegrationsBrowser> self(this);
     const std::shared_ptr<DaemonClient> engine = m_daemonClient;
     std::optional<ReloadResponse> reload;
     std::exception_ptr failure;
@@ -453,13 +521,13 @@ QCoro::Task<bool> IntegrationsViewModel::reloadForBrowserCheck(IntegrationTaskHa
         failBrowserSetup(qtTrId("Failed to reach engine: ") + describeError(failure), false);
         co_return false;
     }
-    setMcpStatusIfChanged(reload->mcpServers.value_or(QMap<QString, QString>()));
+    m_host.setMcpStatusIfChanged(reload->mcpServers.value_or(QMap<QString, QString>()));
     co_return true;
 }
 
-QCoro::Task<> IntegrationsViewModel::runBrowserCheck(IntegrationTaskHandle task)
+QCoro::Task<> IntegrationsBrowser::runBrowserCheck(IntegrationTaskHandle task)
 {
-    QPointer<IntegrationsViewModel> self(this);
+    QPointer<IntegrationsBrowser> self(this);
     setBrowserSetupState({BrowserSetupState::Kind::checking, {}});
     setBrowserSetupStepLabel(QStringLiteral("Checking connection..."));
     if (!isChromeInstalled()) {
@@ -474,9 +542,9 @@ QCoro::Task<> IntegrationsViewModel::runBrowserCheck(IntegrationTaskHandle task)
     co_await std::move(connectionWait);
 }
 
-QCoro::Task<> IntegrationsViewModel::runBrowserSetup(IntegrationTaskHandle task)
+QCoro::Task<> IntegrationsBrowser::runBrowserSetup(IntegrationTaskHandle task)
 {
-    QPointer<IntegrationsViewModel> self(this);
+    QPointer<IntegrationsBrowser> self(this);
     const auto stopped = [&] { return !self || task.isCancelled(); };
     setBrowserSetupState({BrowserSetupState::Kind::checking, {}});
     setBrowserSetupStepLabel(QStringLiteral("Checking environment..."));
@@ -486,9 +554,9 @@ QCoro::Task<> IntegrationsViewModel::runBrowserSetup(IntegrationTaskHandle task)
     }
 
     // Already registered with a program that is there: only check.
-    if (isPlaywrightConfigured()) {
+    if (m_host.isPlaywrightConfigured()) {
         const auto row =
-                std::find_if(m_mcpServers.cbegin(), m_mcpServers.cend(),
+                std::find_if(m_host.mcpServers().cbegin(), m_host.mcpServers().cend(),
                              [](const MCPServerItem &item) { return item.name == kBrowserServer; });
         if (!row->command.isEmpty() && BinaryLocator::isExecutableFile(row->command)) {
             auto reloading = reloadForBrowserCheck(task);
@@ -578,9 +646,9 @@ QCoro::Task<> IntegrationsViewModel::runBrowserSetup(IntegrationTaskHandle task)
     co_await std::move(configuring);
 }
 
-QCoro::Task<> IntegrationsViewModel::configurePlaywright(QString path, IntegrationTaskHandle task)
+QCoro::Task<> IntegrationsBrowser::configurePlaywright(QString path, IntegrationTaskHandle task)
 {
-    QPointer<IntegrationsViewModel> self(this);
+    QPointer<IntegrationsBrowser> self(this);
     const std::shared_ptr<DaemonClient> engine = m_daemonClient;
     setBrowserSetupState({BrowserSetupState::Kind::configuring, {}});
     setBrowserSetupStepLabel(QStringLiteral("Configuring Playwright MCP..."));
@@ -612,9 +680,9 @@ QCoro::Task<> IntegrationsViewModel::configurePlaywright(QString path, Integrati
         failBrowserSetup(qtTrId("Failed to configure: ") + describeError(failure), false);
         co_return;
     }
-    setMcpStatusIfChanged(reload->mcpServers.value_or(QMap<QString, QString>()));
+    m_host.setMcpStatusIfChanged(reload->mcpServers.value_or(QMap<QString, QString>()));
 
-    QList<MCPServerItem> rows = m_mcpServers;
+    QList<MCPServerItem> rows = m_host.mcpServers();
     const auto existing = std::find_if(rows.begin(), rows.end(), [](const MCPServerItem &item) {
         return item.name == kBrowserServer;
     });
@@ -630,7 +698,7 @@ QCoro::Task<> IntegrationsViewModel::configurePlaywright(QString path, Integrati
         rows.append(std::move(item));
         std::sort(rows.begin(), rows.end(),
                   [](const MCPServerItem &a, const MCPServerItem &b) { return a.name < b.name; });
-        setMcpServers(std::move(rows));
+        m_host.setMcpServers(std::move(rows));
     } else {
         // The row follows what the engine now holds, so that a later full
         // save does not put the old program back or switch it off again.
@@ -642,7 +710,7 @@ QCoro::Task<> IntegrationsViewModel::configurePlaywright(QString path, Integrati
         followed.disabled = false;
         if (followed != *existing) {
             *existing = std::move(followed);
-            setMcpServers(std::move(rows));
+            m_host.setMcpServers(std::move(rows));
         }
     }
     if (task.isCancelled())
@@ -651,22 +719,22 @@ QCoro::Task<> IntegrationsViewModel::configurePlaywright(QString path, Integrati
     co_await std::move(connectionWait);
 }
 
-QCoro::Task<> IntegrationsViewModel::waitForPlaywrightConnection(IntegrationTaskHandle task)
+QCoro::Task<> IntegrationsBrowser::waitForPlaywrightConnection(IntegrationTaskHandle task)
 {
-    QPointer<IntegrationsViewModel> self(this);
+    QPointer<IntegrationsBrowser> self(this);
     const std::shared_ptr<DaemonClient> engine = m_daemonClient;
     const std::shared_ptr<IntegrationSleeping> sleeper = m_integrationSleeper;
     const auto markConnected = [this] {
         setBrowserSetupStepLabel(QString());
         setBrowserSetupState({BrowserSetupState::Kind::connected, {}});
     };
-    if (isPlaywrightActive()) {
+    if (m_host.isPlaywrightActive()) {
         markConnected();
         auto profileLoad = loadChromeProfile();
         co_await std::move(profileLoad);
         co_return;
     }
-    if (m_mcpStatus.value(kBrowserServer) == u"error") {
+    if (m_host.mcpStatus().value(kBrowserServer) == u"error") {
         failBrowserSetup(QStringLiteral("Playwright MCP server failed to start. Check that Node.js "
                                         "and @playwright/mcp are installed correctly."),
                          true);
@@ -692,14 +760,14 @@ QCoro::Task<> IntegrationsViewModel::waitForPlaywrightConnection(IntegrationTask
             co_return;
         if (status) {
             failures = 0;
-            setMcpStatusIfChanged(status->mcpServers.value_or(QMap<QString, QString>()));
-            if (isPlaywrightActive()) {
+            m_host.setMcpStatusIfChanged(status->mcpServers.value_or(QMap<QString, QString>()));
+            if (m_host.isPlaywrightActive()) {
                 markConnected();
                 auto profileLoad = loadChromeProfile();
                 co_await std::move(profileLoad);
                 co_return;
             }
-            if (m_mcpStatus.value(kBrowserServer) == u"error") {
+            if (m_host.mcpStatus().value(kBrowserServer) == u"error") {
                 failBrowserSetup(QStringLiteral("Playwright MCP server failed to start."), true);
                 co_return;
             }
