@@ -82,7 +82,26 @@ IntegrationsViewModel::IntegrationsViewModel(std::shared_ptr<IntegrationBrokerCl
     , m_integrationPollAttempts(pollAttempts < 2 ? 1 : pollAttempts)
     , m_integrationPollInterval(pollInterval)
     , m_browser(new IntegrationsBrowser(*this, m_daemonClient, m_integrationSleeper, this))
+    , m_mcp(new IntegrationsMCP(*this, m_daemonClient, m_integrationSleeper, this))
 {
+    connect(m_mcp, &IntegrationsMCP::mcpServersChanged, this,
+            &IntegrationsViewModel::mcpServersChanged);
+    connect(m_mcp, &IntegrationsMCP::mcpStatusChanged, this,
+            &IntegrationsViewModel::mcpStatusChanged);
+    connect(m_mcp, &IntegrationsMCP::isSavingMCPChanged, this,
+            &IntegrationsViewModel::isSavingMCPChanged);
+    connect(m_mcp, &IntegrationsMCP::mcpServerInfoMapChanged, this,
+            &IntegrationsViewModel::mcpServerInfoMapChanged);
+    connect(m_mcp, &IntegrationsMCP::pendingAuthConfirmServerNameChanged, this,
+            &IntegrationsViewModel::pendingAuthConfirmServerNameChanged);
+    connect(m_mcp, &IntegrationsMCP::enablingServersChanged, this,
+            &IntegrationsViewModel::enablingServersChanged);
+    connect(m_mcp, &IntegrationsMCP::enablingTimedOutServersChanged, this,
+            &IntegrationsViewModel::enablingTimedOutServersChanged);
+    connect(m_mcp, &IntegrationsMCP::applyingServersChanged, this,
+            &IntegrationsViewModel::applyingServersChanged);
+    connect(m_mcp, &IntegrationsMCP::applyFailedServersChanged, this,
+            &IntegrationsViewModel::applyFailedServersChanged);
     // The part's changes are the model's: one announcement each, in order.
     connect(m_browser, &IntegrationsBrowser::browserSetupStateChanged, this,
             &IntegrationsViewModel::browserSetupStateChanged);
@@ -106,8 +125,6 @@ IntegrationsViewModel::~IntegrationsViewModel()
           &m_weChatConnectPollTask, &m_teamsBindPollTask, &m_lineLinkPollTask})
         if (*task)
             (*task)->cancel();
-    for (const IntegrationTaskHandle &watch : std::as_const(m_enableTasks))
-        watch.cancel();
     if (m_integrationConnectTask)
         m_integrationConnectTask->cancel();
 }
@@ -578,47 +595,6 @@ void IntegrationsViewModel::setLineAgentName(QString value)
                     &IntegrationsViewModel::lineAgentNameChanged);
 }
 
-void IntegrationsViewModel::setMcpServers(QList<MCPServerItem> value)
-{
-    assignAndNotify(this, m_mcpServers, std::move(value),
-                    &IntegrationsViewModel::mcpServersChanged);
-}
-
-void IntegrationsViewModel::setMcpStatus(QMap<QString, QString> value)
-{
-    assignIfChanged(this, m_mcpStatus, std::move(value), &IntegrationsViewModel::mcpStatusChanged);
-}
-
-void IntegrationsViewModel::setIsSavingMCP(bool value)
-{
-    assignIfChanged(this, m_isSavingMCP, std::move(value),
-                    &IntegrationsViewModel::isSavingMCPChanged);
-}
-
-void IntegrationsViewModel::setMcpServerInfoMap(QMap<QString, MCPServerInfo> value)
-{
-    assignAndNotify(this, m_mcpServerInfoMap, std::move(value),
-                    &IntegrationsViewModel::mcpServerInfoMapChanged);
-}
-
-void IntegrationsViewModel::setPendingAuthConfirmServerName(std::optional<QString> value)
-{
-    assignIfChanged(this, m_pendingAuthConfirmServerName, std::move(value),
-                    &IntegrationsViewModel::pendingAuthConfirmServerNameChanged);
-}
-
-void IntegrationsViewModel::setEnablingServers(QSet<QString> value)
-{
-    assignAndNotify(this, m_enablingServers, std::move(value),
-                    &IntegrationsViewModel::enablingServersChanged);
-}
-
-void IntegrationsViewModel::setEnablingTimedOutServers(QSet<QString> value)
-{
-    assignAndNotify(this, m_enablingTimedOutServers, std::move(value),
-                    &IntegrationsViewModel::enablingTimedOutServersChanged);
-}
-
 void IntegrationsViewModel::setIsLoading(bool value)
 {
     assignIfChanged(this, m_isLoading, std::move(value), &IntegrationsViewModel::isLoadingChanged);
@@ -638,18 +614,6 @@ void IntegrationsViewModel::setSaveMessage(std::optional<QString> value)
 {
     assignIfChanged(this, m_saveMessage, std::move(value),
                     &IntegrationsViewModel::saveMessageChanged);
-}
-
-void IntegrationsViewModel::setApplyingServers(QSet<QString> value)
-{
-    assignIfChanged(this, m_applyingServers, std::move(value),
-                    &IntegrationsViewModel::applyingServersChanged);
-}
-
-void IntegrationsViewModel::setApplyFailedServers(QSet<QString> value)
-{
-    assignIfChanged(this, m_applyFailedServers, std::move(value),
-                    &IntegrationsViewModel::applyFailedServersChanged);
 }
 
 void IntegrationsViewModel::setFeishuAppViewingInstall(std::optional<FeishuAppInstall> value)
@@ -673,19 +637,6 @@ bool IntegrationsViewModel::canRegisterFeishuApp() const
 {
     return !trimmedChannelText(m_feishuAppId).isEmpty()
             && !trimmedChannelText(m_feishuAppSecret).isEmpty() && !m_isRegisteringFeishuApp;
-}
-
-bool IntegrationsViewModel::isPlaywrightConfigured() const
-{
-    return std::any_of(m_mcpServers.cbegin(), m_mcpServers.cend(), [](const MCPServerItem &item) {
-        return item.name == u"playwright" && !item.disabled;
-    });
-}
-
-bool IntegrationsViewModel::isPlaywrightActive() const
-{
-    const QString status = m_mcpStatus.value(QStringLiteral("playwright"));
-    return status == u"connected" || status == u"enabled";
 }
 
 // ---- Agents.
@@ -958,7 +909,7 @@ QCoro::Task<> IntegrationsViewModel::load()
     ++m_loadsStarted;
     setIsLoading(true);
 
-    const bool configRead = co_await readMCPConfig();
+    const bool configRead = co_await m_mcp->readMCPConfig();
     if (configRead && self && isPlaywrightConfigured() && !isPlaywrightActive())
         setBrowserSetupState({BrowserSetupState::Kind::needsSetup, {}});
     if (!self)

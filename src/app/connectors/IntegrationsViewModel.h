@@ -3,6 +3,7 @@
 #include "app/connectors/browser/model/IntegrationsBrowser.h"
 #include "app/connectors/core/IntegrationTaskHandle.h"
 #include "app/connectors/core/IntegrationsTypes.h"
+#include "app/connectors/mcp/model/IntegrationsMCP.h"
 #include "chat/model/ChatModelTypes.h"
 #include "cloud/records/ChannelRecords.h"
 #include "design/feedback/KeptFailure.h"
@@ -43,11 +44,14 @@ namespace vantor::app {
 //
 // Its parts own the state of one feature each and are exposed as constant
 // properties: the automation browser (`browser`, `IntegrationsBrowser` in
-// connectors/browser/model/). The model keeps every operation and property of
-// its own, forwarding to the part, and re-announces the part's signals, so
-// views and callers see one object; the part reaches the MCP rows and the
-// page's messages through the model (`IntegrationsBrowser::Host`).
-class IntegrationsViewModel : public QObject, private IntegrationsBrowser::Host
+// connectors/browser/model/) and the MCP servers (`mcp`, `IntegrationsMCP`
+// in connectors/mcp/model/). The model keeps every operation and property of
+// its own, forwarding to the parts, and re-announces the parts' signals, so
+// views and callers see one object; a part reaches what another part or the
+// page holds through the model (its `Host`), never the other part itself.
+class IntegrationsViewModel : public QObject,
+                              private IntegrationsBrowser::Host,
+                              private IntegrationsMCP::Host
 {
     Q_OBJECT
 
@@ -265,26 +269,45 @@ public:
     void setLineConnectError(std::optional<QString> value);
     const QString &lineAgentName() const { return m_lineAgentName; }
     void setLineAgentName(QString value);
-    const QList<MCPServerItem> &mcpServers() const override { return m_mcpServers; }
-    void setMcpServers(QList<MCPServerItem> value) override;
-    const QMap<QString, QString> &mcpStatus() const override { return m_mcpStatus; }
-    void setMcpStatus(QMap<QString, QString> value);
-    const bool &isSavingMCP() const { return m_isSavingMCP; }
-    void setIsSavingMCP(bool value);
-    const QMap<QString, MCPServerInfo> &mcpServerInfoMap() const { return m_mcpServerInfoMap; }
-    void setMcpServerInfoMap(QMap<QString, MCPServerInfo> value);
+    // The MCP servers' state is its part's (`mcp()`).
+    const QList<MCPServerItem> &mcpServers() const override { return m_mcp->mcpServers(); }
+    void setMcpServers(QList<MCPServerItem> value) override
+    {
+        m_mcp->setMcpServers(std::move(value));
+    }
+    const QMap<QString, QString> &mcpStatus() const override { return m_mcp->mcpStatus(); }
+    void setMcpStatus(QMap<QString, QString> value) { m_mcp->setMcpStatus(std::move(value)); }
+    const bool &isSavingMCP() const { return m_mcp->isSavingMCP(); }
+    void setIsSavingMCP(bool value) { m_mcp->setIsSavingMCP(value); }
+    const QMap<QString, MCPServerInfo> &mcpServerInfoMap() const
+    {
+        return m_mcp->mcpServerInfoMap();
+    }
+    void setMcpServerInfoMap(QMap<QString, MCPServerInfo> value)
+    {
+        m_mcp->setMcpServerInfoMap(std::move(value));
+    }
     const std::optional<QString> &pendingAuthConfirmServerName() const
     {
-        return m_pendingAuthConfirmServerName;
+        return m_mcp->pendingAuthConfirmServerName();
     }
-    void setPendingAuthConfirmServerName(std::optional<QString> value);
-    const QSet<QString> &enablingServers() const { return m_enablingServers; }
-    void setEnablingServers(QSet<QString> value);
-    const QSet<QString> &enablingTimedOutServers() const { return m_enablingTimedOutServers; }
-    void setEnablingTimedOutServers(QSet<QString> value);
+    void setPendingAuthConfirmServerName(std::optional<QString> value)
+    {
+        m_mcp->setPendingAuthConfirmServerName(std::move(value));
+    }
+    const QSet<QString> &enablingServers() const { return m_mcp->enablingServers(); }
+    void setEnablingServers(QSet<QString> value) { m_mcp->setEnablingServers(std::move(value)); }
+    const QSet<QString> &enablingTimedOutServers() const
+    {
+        return m_mcp->enablingTimedOutServers();
+    }
+    void setEnablingTimedOutServers(QSet<QString> value)
+    {
+        m_mcp->setEnablingTimedOutServers(std::move(value));
+    }
     // The automation browser's state is its part's (`browser()`).
     const BrowserSetupState &browserSetupState() const { return m_browser->browserSetupState(); }
-    void setBrowserSetupState(BrowserSetupState value)
+    void setBrowserSetupState(BrowserSetupState value) override
     {
         m_browser->setBrowserSetupState(std::move(value));
     }
@@ -304,7 +327,7 @@ public:
     const bool &isUpdatingChromeProfile() const { return m_browser->isUpdatingChromeProfile(); }
     void setIsUpdatingChromeProfile(bool value) { m_browser->setIsUpdatingChromeProfile(value); }
     const bool &isLoading() const { return m_isLoading; }
-    void setIsLoading(bool value);
+    void setIsLoading(bool value) override;
     const std::optional<QString> &error() const { return m_error; }
     void setError(std::optional<QString> value);
     // `text` into `error`, with `failure` kept behind it.
@@ -317,10 +340,13 @@ public:
     }
     const std::optional<QString> &saveMessage() const { return m_saveMessage; }
     void setSaveMessage(std::optional<QString> value) override;
-    const QSet<QString> &applyingServers() const { return m_applyingServers; }
-    void setApplyingServers(QSet<QString> value);
-    const QSet<QString> &applyFailedServers() const { return m_applyFailedServers; }
-    void setApplyFailedServers(QSet<QString> value);
+    const QSet<QString> &applyingServers() const { return m_mcp->applyingServers(); }
+    void setApplyingServers(QSet<QString> value) { m_mcp->setApplyingServers(std::move(value)); }
+    const QSet<QString> &applyFailedServers() const { return m_mcp->applyFailedServers(); }
+    void setApplyFailedServers(QSet<QString> value)
+    {
+        m_mcp->setApplyFailedServers(std::move(value));
+    }
     const bool &isBrowserVisible() const { return m_browser->isBrowserVisible(); }
     void setIsBrowserVisible(bool value) { m_browser->setIsBrowserVisible(value); }
     const bool &isChromeRunning() const { return m_browser->isChromeRunning(); }
@@ -395,9 +421,12 @@ public:
     }
     const std::optional<qint64> &teamsBindDeadline() const { return m_teamsBindDeadline; }
     int teamsConversationCountAtMint() const { return m_teamsConversationCountAtMint; }
-    const QMap<QString, MCPServerEntry> &lastSavedEntries() const { return m_lastSavedEntries; }
-    int applyPollTicks() const { return m_applyPollTicks; }
-    bool mcpSavePending() const { return m_mcpSavePending; }
+    const QMap<QString, MCPServerEntry> &lastSavedEntries() const
+    {
+        return m_mcp->lastSavedEntries();
+    }
+    int applyPollTicks() const { return m_mcp->applyPollTicks(); }
+    bool mcpSavePending() const { return m_mcp->mcpSavePending(); }
     bool connectParamIsReconnect() const { return m_connectParamIsReconnect; }
     const std::optional<XConnectPOSTSettlement> &xConnectPOSTSettlement() const
     {
@@ -416,8 +445,8 @@ public:
     bool canRegisterFeishuApp() const;
     // A "playwright" server that is not disabled / whose status is
     // "connected" or "enabled".
-    bool isPlaywrightConfigured() const override;
-    bool isPlaywrightActive() const override;
+    bool isPlaywrightConfigured() const override { return m_mcp->isPlaywrightConfigured(); }
+    bool isPlaywrightActive() const override { return m_mcp->isPlaywrightActive(); }
     bool isBrowserConnected() const { return isPlaywrightActive(); }
 
     // ---- Operations.
@@ -472,8 +501,8 @@ public:
     QCoro::Task<> handleFeishuOAuthCallback(QUrl url = {});
 
     // The engine's automation browser: forwarded to the browser part.
-    QCoro::Task<> refreshChromeStatus() { return m_browser->refreshChromeStatus(); }
-    QCoro::Task<> loadChromeProfile() { return m_browser->loadChromeProfile(); }
+    QCoro::Task<> refreshChromeStatus() override { return m_browser->refreshChromeStatus(); }
+    QCoro::Task<> loadChromeProfile() override { return m_browser->loadChromeProfile(); }
 
     // ---- The automation browser: its profile settings, the local tools it
     // needs and its setup, forwarded to the browser part (`browser()`),
@@ -658,88 +687,64 @@ public:
     // The Feishu/Lark app registration sheet closed.
     void dismissFeishuAppRegistration() { closeFeishuAppRegistration(); }
 
-    // ---- MCP rows and the waits on their connection.
-
-    // The rows as engine entries: unnamed and built-in rows skipped.
-    static QMap<QString, MCPServerEntry> mcpServerEntries(const QList<MCPServerItem> &rows);
-    // Eight parts joined by U+0002; "<absent>" for none. Absent and empty
-    // texts, absent and false flags, and any order of the environment sign
-    // alike.
-    static QString mcpEntrySignature(const std::optional<MCPServerEntry> &entry);
-    // Names of `current` whose signature differs from `previous`'s.
+    // ---- The MCP servers: their rows, the waits on their connection and
+    // the configuration, forwarded to the MCP part (`mcp()`), which says
+    // what each does.
+    static QMap<QString, MCPServerEntry> mcpServerEntries(const QList<MCPServerItem> &rows)
+    {
+        return IntegrationsMCP::mcpServerEntries(rows);
+    }
+    static QString mcpEntrySignature(const std::optional<MCPServerEntry> &entry)
+    {
+        return IntegrationsMCP::mcpEntrySignature(entry);
+    }
     static QSet<QString> changedMCPServerNames(const QMap<QString, MCPServerEntry> &previous,
-                                               const QMap<QString, MCPServerEntry> &current);
-    // Named, enabled, not built-in, changed and not yet "connected", in the
-    // rows' order.
+                                               const QMap<QString, MCPServerEntry> &current)
+    {
+        return IntegrationsMCP::changedMCPServerNames(previous, current);
+    }
     static QStringList pendingApplyServerNames(const QList<MCPServerItem> &servers,
                                                const QMap<QString, QString> &status,
-                                               const QSet<QString> &changed);
+                                               const QSet<QString> &changed)
+    {
+        return IntegrationsMCP::pendingApplyServerNames(servers, status, changed);
+    }
     static QSet<QString> stillConnectingServers(const QSet<QString> &names,
-                                                const QMap<QString, QString> &status);
-    // Marks `name` as enabling, cancels its earlier watcher and starts a new
-    // one, kept until it ends.
-    void startEnableWatch(const QString &name);
-    void cancelEnableWatch(const QString &name);
-    bool hasEnableWatch(const QString &name) const { return m_enableTasks.contains(name); }
-    // Reads the status every 3 seconds (the sleeper's clock), 40 times at
-    // most: "connected" clears the marks; otherwise the server times out, its
-    // row and engine entry are disabled (a merge patch carrying only
-    // "disabled": true) and the engine reloads. Failures count as misses.
-    QCoro::Task<> watchMCPServerEnable(QString name);
-    static constexpr std::chrono::milliseconds enableWatchInterval {3000};
-    static constexpr int enableWatchAttempts = 40;
+                                                const QMap<QString, QString> &status)
+    {
+        return IntegrationsMCP::stillConnectingServers(names, status);
+    }
+    void startEnableWatch(const QString &name) { m_mcp->startEnableWatch(name); }
+    void cancelEnableWatch(const QString &name) { m_mcp->cancelEnableWatch(name); }
+    bool hasEnableWatch(const QString &name) const { return m_mcp->hasEnableWatch(name); }
+    QCoro::Task<> watchMCPServerEnable(QString name)
+    {
+        return m_mcp->watchMCPServerEnable(std::move(name));
+    }
+    static constexpr std::chrono::milliseconds enableWatchInterval =
+            IntegrationsMCP::enableWatchInterval;
+    static constexpr int enableWatchAttempts = IntegrationsMCP::enableWatchAttempts;
     static constexpr std::chrono::milliseconds channelPollInterval {12000};
-
-    // ---- MCP configuration.
-
-    // Writes every named user row as a whole entry (each field it lacks as
-    // null) and every user server the engine held at the last load or save
-    // that is no longer a row as null, then reloads: statuses from the
-    // answer, the changed and not yet connected servers followed by the
-    // apply poll, the outcome in `saveMessage` (failures in `error`).
-    // Requests during a save make exactly one more pass.
-    QCoro::Task<> saveMCPConfig();
-    // Follows `servers` (replacing what was followed): a status poll every
-    // 3 seconds, 40 at most; those still not connected then move to
-    // `applyFailedServers`. An empty set only stops the poll.
-    void trackApplying(QSet<QString> servers);
-    static constexpr std::chrono::milliseconds applyPollInterval {3000};
-    const std::optional<IntegrationTaskHandle> &applyTask() const { return m_applyTask; }
-    // The user servers of the engine's configuration as of the last load or
-    // successful save.
+    QCoro::Task<> saveMCPConfig() { return m_mcp->saveMCPConfig(); }
+    void trackApplying(QSet<QString> servers) { m_mcp->trackApplying(std::move(servers)); }
+    static constexpr std::chrono::milliseconds applyPollInterval =
+            IntegrationsMCP::applyPollInterval;
+    const std::optional<IntegrationTaskHandle> &applyTask() const { return m_mcp->applyTask(); }
     const QMap<QString, MCPServerEntry> &engineUserMCPEntries() const
     {
-        return m_engineUserMCPEntries;
+        return m_mcp->engineUserMCPEntries();
     }
-
-    // Switching one server on or off from its card, by the first row of
-    // that name (none: nothing happens). A disabled server that needs an
-    // authorization the engine does not report as granted asks first
-    // (`pendingAuthConfirmServerName`); otherwise the enable starts.
-    void requestEnableMCPServer(const QString &name);
-    // The row turns on at once; a merge patch carrying only "disabled":
-    // false, then a reload and the enabling watch. A failure turns the row
-    // off again and says why in `error`.
-    QCoro::Task<> enableMCPServer(QString name);
-    // Stops the server's watch and turns its row off at once; a merge patch
-    // carrying only "disabled": true, then a reload. The row stays off when
-    // that fails.
-    QCoro::Task<> disableMCPServer(QString name);
-    // Starts the enabling watch of one server, replacing a running one; the
-    // watch holds the model weakly.
-    void trackEnabling(const QString &name);
-
-    // Reads the effective configuration and the MCP statuses: rows (new
-    // ids, sorted by name), statuses and server information. A failed
-    // status read keeps the statuses and information; a failed
-    // configuration read sets `error` unless it was cancelled. Raises
-    // `isLoading` while it runs; never fails to its caller.
-    QCoro::Task<> loadMCPConfig();
-    // Makes the engine reload and takes the statuses from that answer (a
-    // "playwright" reported "needs_setup" sets the browser setup state to
-    // needsSetup; a configured and active one to connected), then refreshes
-    // the browser's status and profile (not after a cancelled reload).
-    QCoro::Task<> refreshMCPStatus();
+    void requestEnableMCPServer(const QString &name) { m_mcp->requestEnableMCPServer(name); }
+    QCoro::Task<> enableMCPServer(QString name) { return m_mcp->enableMCPServer(std::move(name)); }
+    QCoro::Task<> disableMCPServer(QString name)
+    {
+        return m_mcp->disableMCPServer(std::move(name));
+    }
+    void trackEnabling(const QString &name) { m_mcp->trackEnabling(name); }
+    QCoro::Task<> loadMCPConfig() { return m_mcp->loadMCPConfig(); }
+    QCoro::Task<> refreshMCPStatus() { return m_mcp->refreshMCPStatus(); }
+    // The part that holds the MCP servers.
+    IntegrationsMCP *mcp() const { return m_mcp; }
 
     // ---- App integrations: the catalogue and the address rules.
 
@@ -1138,6 +1143,7 @@ private:
                        setEnablingTimedOutServers NOTIFY enablingTimedOutServersChanged)
     // The owned parts.
     Q_PROPERTY(IntegrationsBrowser *browser READ browser CONSTANT)
+    Q_PROPERTY(IntegrationsMCP *mcp READ mcp CONSTANT)
     Q_PROPERTY(BrowserSetupState browserSetupState READ browserSetupState WRITE setBrowserSetupState
                        NOTIFY browserSetupStateChanged)
     Q_PROPERTY(QString browserSetupStepLabel READ browserSetupStepLabel WRITE
@@ -1208,15 +1214,14 @@ private:
     bool applyTeamsFieldErrors(const APIErrorBody &body);
     bool applyWeComFieldErrorsFromText(const QString &text);
     bool applyFeishuFieldErrorsFromText(const QString &text);
-    void setMcpStatusIfChanged(QMap<QString, QString> status) override;
+    void setMcpStatusIfChanged(QMap<QString, QString> status) override
+    {
+        m_mcp->setMcpStatusIfChanged(std::move(status));
+    }
     // Whether an authorization start's address may go to the browser.
     static bool isOpenableOAuthURL(const QUrl &url);
 
     enum class IntegrationPreflightResult { proceed, completed, stopped };
-    // The configuration and status reads of a load; false when the
-    // configuration could not be read.
-    QCoro::Task<bool> readMCPConfig();
-    QCoro::Task<> pollApplyingServers(QSet<QString> servers, IntegrationTaskHandle task);
     QCoro::Task<> runIntegrationConnect(QUuid connectID, IntegrationTaskHandle task,
                                         std::optional<XConnectPOSTSettlement> carried,
                                         QString provider, bool isReconnect,
@@ -1239,7 +1244,6 @@ private:
     // Ends the provider's connect attempt, if it is the connecting one,
     // without writing a flow state; false when it was not connecting.
     bool dropIntegrationConnect(const QString &provider);
-    void setMCPServerRowDisabled(const QString &name, bool disabled);
 
     QList<SlackWorkspace> m_workspaces {};
     QHash<QUuid, QList<SlackChannelInfo>> m_channelsByWorkspace {};
@@ -1318,19 +1322,10 @@ private:
     bool m_lineCheckEnded = false;
     std::optional<QString> m_lineConnectError {};
     QString m_lineAgentName {};
-    QList<MCPServerItem> m_mcpServers {};
-    QMap<QString, QString> m_mcpStatus {};
-    bool m_isSavingMCP = false;
-    QMap<QString, MCPServerInfo> m_mcpServerInfoMap {};
-    std::optional<QString> m_pendingAuthConfirmServerName {};
-    QSet<QString> m_enablingServers {};
-    QSet<QString> m_enablingTimedOutServers {};
     bool m_isLoading = false;
     std::optional<QString> m_error {};
     design::KeptFailure m_failure;
     std::optional<QString> m_saveMessage {};
-    QSet<QString> m_applyingServers {};
-    QSet<QString> m_applyFailedServers {};
     std::optional<FeishuAppInstall> m_feishuAppViewingInstall {};
     std::shared_ptr<MorvaneClient> m_morvaneClient;
     std::shared_ptr<DaemonClient> m_daemonClient;
@@ -1355,18 +1350,13 @@ private:
     int m_teamsConversationCountAtMint = 0;
     std::optional<IntegrationTaskHandle> m_lineLinkPollTask;
     std::optional<qint64> m_linePairDeadline;
-    bool m_mcpSavePending = false;
-    QHash<QString, IntegrationTaskHandle> m_enableTasks;
-    std::optional<IntegrationTaskHandle> m_applyTask;
-    QMap<QString, MCPServerEntry> m_lastSavedEntries;
-    int m_applyPollTicks = 40;
-    QMap<QString, MCPServerEntry> m_engineUserMCPEntries;
     std::optional<IntegrationTaskHandle> m_slackPollingTask;
     std::optional<IntegrationTaskHandle> m_feishuPollingTask;
     std::optional<IntegrationTaskHandle> m_weComPollingTask;
     quint64 m_loadsStarted = 0;
     // Made in the constructor, a child of the model: gone with it.
     IntegrationsBrowser *m_browser = nullptr;
+    IntegrationsMCP *m_mcp = nullptr;
 };
 
 } // namespace vantor::app

@@ -1,8 +1,8 @@
-// The connectors model's MCP rows written back as engine entries, their
-// change signatures, the choice of servers a save waits for, and the enable
-// watcher.
+// The integrations model's MCP part: its state, the rows written back as
+// engine entries, their change signatures, the choice of servers a save
+// waits for, the enable watcher, the save, the load and the status refresh.
 
-#include "app/connectors/IntegrationsViewModel.h"
+#include "app/connectors/mcp/model/IntegrationsMCP.h"
 
 #include "engine/client/DaemonClient.h"
 #include "engine/records/DaemonClientError.h"
@@ -73,8 +73,113 @@ QString switchFailureText(bool enable, const QString &name, const std::exception
 
 } // namespace
 
-QMap<QString, MCPServerEntry>
-IntegrationsViewModel::mcpServerEntries(const QList<MCPServerItem> &rows)
+IntegrationsMCP::IntegrationsMCP(Host &host, std::shared_ptr<DaemonClient> engine,
+                                 std::shared_ptr<IntegrationSleeping> sleeper, QObject *parent)
+    : QObject(parent)
+    , m_host(host)
+    , m_daemonClient(std::move(engine))
+    , m_integrationSleeper(std::move(sleeper))
+{
+}
+
+IntegrationsMCP::~IntegrationsMCP()
+{
+    // Watches still sleeping notice at their next step and end quietly.
+    for (const IntegrationTaskHandle &watch : std::as_const(m_enableTasks))
+        watch.cancel();
+}
+
+// ---- Observable state.
+
+namespace {
+
+// The two setter rules: most values notify only when they change; the rows,
+// the server information and the enabling sets notify on every write.
+template<typename T>
+void assignIfChanged(IntegrationsMCP *part, T &field, T value, void (IntegrationsMCP::*changed)())
+{
+    if (field == value)
+        return;
+    field = std::move(value);
+    Q_EMIT(part->*changed)();
+}
+
+template<typename T>
+void assignAndNotify(IntegrationsMCP *part, T &field, T value, void (IntegrationsMCP::*changed)())
+{
+    field = std::move(value);
+    Q_EMIT(part->*changed)();
+}
+
+} // namespace
+
+void IntegrationsMCP::setMcpServers(QList<MCPServerItem> value)
+{
+    assignAndNotify(this, m_mcpServers, std::move(value), &IntegrationsMCP::mcpServersChanged);
+}
+
+void IntegrationsMCP::setMcpStatus(QMap<QString, QString> value)
+{
+    assignIfChanged(this, m_mcpStatus, std::move(value), &IntegrationsMCP::mcpStatusChanged);
+}
+
+void IntegrationsMCP::setIsSavingMCP(bool value)
+{
+    assignIfChanged(this, m_isSavingMCP, std::move(value), &IntegrationsMCP::isSavingMCPChanged);
+}
+
+void IntegrationsMCP::setMcpServerInfoMap(QMap<QString, MCPServerInfo> value)
+{
+    assignAndNotify(this, m_mcpServerInfoMap, std::move(value),
+                    &IntegrationsMCP::mcpServerInfoMapChanged);
+}
+
+void IntegrationsMCP::setPendingAuthConfirmServerName(std::optional<QString> value)
+{
+    assignIfChanged(this, m_pendingAuthConfirmServerName, std::move(value),
+                    &IntegrationsMCP::pendingAuthConfirmServerNameChanged);
+}
+
+void IntegrationsMCP::setEnablingServers(QSet<QString> value)
+{
+    assignAndNotify(this, m_enablingServers, std::move(value),
+                    &IntegrationsMCP::enablingServersChanged);
+}
+
+void IntegrationsMCP::setEnablingTimedOutServers(QSet<QString> value)
+{
+    assignAndNotify(this, m_enablingTimedOutServers, std::move(value),
+                    &IntegrationsMCP::enablingTimedOutServersChanged);
+}
+
+void IntegrationsMCP::setApplyingServers(QSet<QString> value)
+{
+    assignIfChanged(this, m_applyingServers, std::move(value),
+                    &IntegrationsMCP::applyingServersChanged);
+}
+
+void IntegrationsMCP::setApplyFailedServers(QSet<QString> value)
+{
+    assignIfChanged(this, m_applyFailedServers, std::move(value),
+                    &IntegrationsMCP::applyFailedServersChanged);
+}
+
+bool IntegrationsMCP::isPlaywrightConfigured() const
+{
+    return std::any_of(m_mcpServers.cbegin(), m_mcpServers.cend(), [](const MCPServerItem &item) {
+        return item.name == u"playwright" && !item.disabled;
+    });
+}
+
+bool IntegrationsMCP::isPlaywrightActive() const
+{
+    const QString status = m_mcpStatus.value(QStringLiteral("playwright"));
+    return status == u"connected" || status == u"enabled";
+}
+
+// ---- Rows and the waits on their connection.
+
+QMap<QString, MCPServerEntry> IntegrationsMCP::mcpServerEntries(const QList<MCPServerItem> &rows)
 {
     QMap<QString, MCPServerEntry> entries;
     for (const MCPServerItem &row : rows) {
@@ -86,7 +191,7 @@ IntegrationsViewModel::mcpServerEntries(const QList<MCPServerItem> &rows)
     return entries;
 }
 
-QString IntegrationsViewModel::mcpEntrySignature(const std::optional<MCPServerEntry> &entry)
+QString IntegrationsMCP::mcpEntrySignature(const std::optional<MCPServerEntry> &entry)
 {
     if (!entry)
         return QStringLiteral("<absent>");
@@ -109,9 +214,8 @@ QString IntegrationsViewModel::mcpEntrySignature(const std::optional<MCPServerEn
     return parts.join(kPartSeparator);
 }
 
-QSet<QString>
-IntegrationsViewModel::changedMCPServerNames(const QMap<QString, MCPServerEntry> &previous,
-                                             const QMap<QString, MCPServerEntry> &current)
+QSet<QString> IntegrationsMCP::changedMCPServerNames(const QMap<QString, MCPServerEntry> &previous,
+                                                     const QMap<QString, MCPServerEntry> &current)
 {
     QSet<QString> changed;
     for (auto it = current.cbegin(); it != current.cend(); ++it) {
@@ -124,9 +228,9 @@ IntegrationsViewModel::changedMCPServerNames(const QMap<QString, MCPServerEntry>
     return changed;
 }
 
-QStringList IntegrationsViewModel::pendingApplyServerNames(const QList<MCPServerItem> &servers,
-                                                           const QMap<QString, QString> &status,
-                                                           const QSet<QString> &changed)
+QStringList IntegrationsMCP::pendingApplyServerNames(const QList<MCPServerItem> &servers,
+                                                     const QMap<QString, QString> &status,
+                                                     const QSet<QString> &changed)
 {
     QStringList names;
     for (const MCPServerItem &server : servers)
@@ -136,8 +240,8 @@ QStringList IntegrationsViewModel::pendingApplyServerNames(const QList<MCPServer
     return names;
 }
 
-QSet<QString> IntegrationsViewModel::stillConnectingServers(const QSet<QString> &names,
-                                                            const QMap<QString, QString> &status)
+QSet<QString> IntegrationsMCP::stillConnectingServers(const QSet<QString> &names,
+                                                      const QMap<QString, QString> &status)
 {
     QSet<QString> waiting;
     for (const QString &name : names)
@@ -146,13 +250,13 @@ QSet<QString> IntegrationsViewModel::stillConnectingServers(const QSet<QString> 
     return waiting;
 }
 
-void IntegrationsViewModel::setMcpStatusIfChanged(QMap<QString, QString> status)
+void IntegrationsMCP::setMcpStatusIfChanged(QMap<QString, QString> status)
 {
     if (status != m_mcpStatus)
         setMcpStatus(std::move(status));
 }
 
-void IntegrationsViewModel::startEnableWatch(const QString &name)
+void IntegrationsMCP::startEnableWatch(const QString &name)
 {
     QSet<QString> enabling = m_enablingServers;
     enabling.insert(name);
@@ -160,7 +264,7 @@ void IntegrationsViewModel::startEnableWatch(const QString &name)
     trackEnabling(name);
 }
 
-void IntegrationsViewModel::trackEnabling(const QString &name)
+void IntegrationsMCP::trackEnabling(const QString &name)
 {
     cancelEnableWatch(name);
     m_enableTasks.insert(name, IntegrationTaskHandle());
@@ -168,7 +272,7 @@ void IntegrationsViewModel::trackEnabling(const QString &name)
     watchMCPServerEnable(name);
 }
 
-void IntegrationsViewModel::cancelEnableWatch(const QString &name)
+void IntegrationsMCP::cancelEnableWatch(const QString &name)
 {
     const auto it = m_enableTasks.constFind(name);
     if (it == m_enableTasks.cend())
@@ -177,9 +281,9 @@ void IntegrationsViewModel::cancelEnableWatch(const QString &name)
     m_enableTasks.remove(name);
 }
 
-QCoro::Task<> IntegrationsViewModel::watchMCPServerEnable(QString name)
+QCoro::Task<> IntegrationsMCP::watchMCPServerEnable(QString name)
 {
-    QPointer<IntegrationsViewModel> self(this);
+    QPointer<IntegrationsMCP> self(this);
     if (!m_enableTasks.contains(name))
         m_enableTasks.insert(name, IntegrationTaskHandle());
     const IntegrationTaskHandle task = m_enableTasks.value(name);
@@ -243,7 +347,7 @@ QCoro::Task<> IntegrationsViewModel::watchMCPServerEnable(QString name)
 
 // ---- Switching single servers.
 
-void IntegrationsViewModel::setMCPServerRowDisabled(const QString &name, bool disabled)
+void IntegrationsMCP::setMCPServerRowDisabled(const QString &name, bool disabled)
 {
     QList<MCPServerItem> rows = m_mcpServers;
     const auto row = std::find_if(rows.begin(), rows.end(),
@@ -254,7 +358,7 @@ void IntegrationsViewModel::setMCPServerRowDisabled(const QString &name, bool di
     setMcpServers(std::move(rows));
 }
 
-void IntegrationsViewModel::requestEnableMCPServer(const QString &name)
+void IntegrationsMCP::requestEnableMCPServer(const QString &name)
 {
     const auto row = std::find_if(m_mcpServers.cbegin(), m_mcpServers.cend(),
                                   [&name](const MCPServerItem &item) { return item.name == name; });
@@ -269,9 +373,9 @@ void IntegrationsViewModel::requestEnableMCPServer(const QString &name)
     enableMCPServer(name);
 }
 
-QCoro::Task<> IntegrationsViewModel::enableMCPServer(QString name)
+QCoro::Task<> IntegrationsMCP::enableMCPServer(QString name)
 {
-    QPointer<IntegrationsViewModel> self(this);
+    QPointer<IntegrationsMCP> self(this);
     const std::shared_ptr<DaemonClient> engine = m_daemonClient;
     // The switch follows the user before the engine answers.
     setMCPServerRowDisabled(name, false);
@@ -294,16 +398,16 @@ QCoro::Task<> IntegrationsViewModel::enableMCPServer(QString name)
         setEnablingServers(std::move(stillEnabling));
         setMCPServerRowDisabled(name, true);
         if (failure && !isCancelledRequest(failure))
-            setFailure(switchFailureText(true, name, failure), failure);
+            m_host.setFailure(switchFailureText(true, name, failure), failure);
         co_return;
     }
     setMcpStatusIfChanged(reload->mcpServers.value_or(QMap<QString, QString>()));
     trackEnabling(name);
 }
 
-QCoro::Task<> IntegrationsViewModel::disableMCPServer(QString name)
+QCoro::Task<> IntegrationsMCP::disableMCPServer(QString name)
 {
-    QPointer<IntegrationsViewModel> self(this);
+    QPointer<IntegrationsMCP> self(this);
     const std::shared_ptr<DaemonClient> engine = m_daemonClient;
     cancelEnableWatch(name);
     QSet<QString> enabling = m_enablingServers;
@@ -322,7 +426,7 @@ QCoro::Task<> IntegrationsViewModel::disableMCPServer(QString name)
     const std::exception_ptr &failure = outcome.failure;
     if (!reload) {
         if (failure && !isCancelledRequest(failure))
-            setFailure(switchFailureText(false, name, failure), failure);
+            m_host.setFailure(switchFailureText(false, name, failure), failure);
         co_return;
     }
     setMcpStatusIfChanged(reload->mcpServers.value_or(QMap<QString, QString>()));
@@ -330,13 +434,13 @@ QCoro::Task<> IntegrationsViewModel::disableMCPServer(QString name)
 
 // ---- Saving the configuration and following what it changed.
 
-QCoro::Task<> IntegrationsViewModel::saveMCPConfig()
+QCoro::Task<> IntegrationsMCP::saveMCPConfig()
 {
     if (m_isSavingMCP) {
         m_mcpSavePending = true;
         co_return;
     }
-    QPointer<IntegrationsViewModel> self(this);
+    QPointer<IntegrationsMCP> self(this);
     const std::shared_ptr<DaemonClient> engine = m_daemonClient;
     setIsSavingMCP(true);
     do {
@@ -372,14 +476,14 @@ QCoro::Task<> IntegrationsViewModel::saveMCPConfig()
             co_return;
         if (failure || !reload) {
             if (failure && !isCancelledRequest(failure))
-                setFailure(describeError(failure), failure);
+                m_host.setFailure(describeError(failure), failure);
             continue;
         }
 
         setMcpStatusIfChanged(reload->mcpServers.value_or(QMap<QString, QString>()));
         const QString browserWord = m_mcpStatus.value(u"playwright"_qs);
         if (browserWord == u"connected" || browserWord == u"enabled")
-            setBrowserSetupState({BrowserSetupState::Kind::connected, {}});
+            m_host.setBrowserSetupState({BrowserSetupState::Kind::connected, {}});
         const QSet<QString> changed = changedMCPServerNames(m_lastSavedEntries, entries);
         m_lastSavedEntries = entries;
         m_engineUserMCPEntries = entries;
@@ -398,13 +502,13 @@ QCoro::Task<> IntegrationsViewModel::saveMCPConfig()
                     + QString::number(pending.size()) + QStringLiteral(" servers") + u'\u2026';
         else
             message = QStringLiteral("Saved and applied");
-        setSaveMessage(message);
+        m_host.setSaveMessage(message);
     } while (m_mcpSavePending);
     setIsSavingMCP(false);
-    co_await loadChromeProfile();
+    co_await m_host.loadChromeProfile();
 }
 
-void IntegrationsViewModel::trackApplying(QSet<QString> servers)
+void IntegrationsMCP::trackApplying(QSet<QString> servers)
 {
     if (m_applyTask)
         m_applyTask->cancel();
@@ -422,10 +526,10 @@ void IntegrationsViewModel::trackApplying(QSet<QString> servers)
     pollApplyingServers(std::move(servers), task);
 }
 
-QCoro::Task<> IntegrationsViewModel::pollApplyingServers(QSet<QString> servers,
-                                                         IntegrationTaskHandle task)
+QCoro::Task<> IntegrationsMCP::pollApplyingServers(QSet<QString> servers,
+                                                   IntegrationTaskHandle task)
 {
-    QPointer<IntegrationsViewModel> self(this);
+    QPointer<IntegrationsMCP> self(this);
     const std::shared_ptr<IntegrationSleeping> sleeper = m_integrationSleeper;
     const std::shared_ptr<DaemonClient> engine = m_daemonClient;
     QSet<QString> remaining = std::move(servers);
@@ -462,9 +566,9 @@ QCoro::Task<> IntegrationsViewModel::pollApplyingServers(QSet<QString> servers,
 
 // ---- Reading the configuration and the statuses.
 
-QCoro::Task<bool> IntegrationsViewModel::readMCPConfig()
+QCoro::Task<bool> IntegrationsMCP::readMCPConfig()
 {
-    QPointer<IntegrationsViewModel> self(this);
+    QPointer<IntegrationsMCP> self(this);
     const std::shared_ptr<DaemonClient> engine = m_daemonClient;
     std::optional<GlobalConfig> config;
     std::exception_ptr failure;
@@ -477,7 +581,8 @@ QCoro::Task<bool> IntegrationsViewModel::readMCPConfig()
         co_return false;
     if (failure) {
         if (!isCancelledRequest(failure))
-            setFailure(qtTrId("Failed to load MCP config: ") + describeError(failure), failure);
+            m_host.setFailure(qtTrId("Failed to load MCP config: ") + describeError(failure),
+                              failure);
         co_return false;
     }
     std::optional<ConfigStatusResponse> status;
@@ -505,18 +610,18 @@ QCoro::Task<bool> IntegrationsViewModel::readMCPConfig()
     co_return true;
 }
 
-QCoro::Task<> IntegrationsViewModel::loadMCPConfig()
+QCoro::Task<> IntegrationsMCP::loadMCPConfig()
 {
-    QPointer<IntegrationsViewModel> self(this);
-    setIsLoading(true);
+    QPointer<IntegrationsMCP> self(this);
+    m_host.setIsLoading(true);
     co_await readMCPConfig();
     if (self)
-        setIsLoading(false);
+        m_host.setIsLoading(false);
 }
 
-QCoro::Task<> IntegrationsViewModel::refreshMCPStatus()
+QCoro::Task<> IntegrationsMCP::refreshMCPStatus()
 {
-    QPointer<IntegrationsViewModel> self(this);
+    QPointer<IntegrationsMCP> self(this);
     const std::shared_ptr<DaemonClient> engine = m_daemonClient;
     std::optional<ReloadResponse> reload;
     std::exception_ptr failure;
@@ -531,18 +636,19 @@ QCoro::Task<> IntegrationsViewModel::refreshMCPStatus()
     if (reload) {
         setMcpStatusIfChanged(reload->mcpServers.value_or(QMap<QString, QString>()));
         if (m_mcpStatus.value(u"playwright"_qs) == u"needs_setup")
-            setBrowserSetupState({BrowserSetupState::Kind::needsSetup, {}});
+            m_host.setBrowserSetupState({BrowserSetupState::Kind::needsSetup, {}});
         if (isPlaywrightConfigured() && isPlaywrightActive())
-            setBrowserSetupState({BrowserSetupState::Kind::connected, {}});
+            m_host.setBrowserSetupState({BrowserSetupState::Kind::connected, {}});
     } else {
         if (isCancelledRequest(failure))
             co_return;
-        setFailure(qtTrId("Failed to refresh MCP status: ") + describeError(failure), failure);
+        m_host.setFailure(qtTrId("Failed to refresh MCP status: ") + describeError(failure),
+                          failure);
     }
-    co_await refreshChromeStatus();
+    co_await m_host.refreshChromeStatus();
     if (!self)
         co_return;
-    co_await loadChromeProfile();
+    co_await m_host.loadChromeProfile();
 }
 
 } // namespace vantor::app
