@@ -217,9 +217,11 @@ private Q_SLOTS:
     {
         QCOMPARE(model().property("browser").value<QObject *>(), model().browser());
         QCOMPARE(model().property("mcp").value<QObject *>(), model().mcp());
-        QVERIFY(model().browser() && model().mcp());
+        QCOMPARE(model().property("apps").value<QObject *>(), model().apps());
+        QVERIFY(model().browser() && model().mcp() && model().apps());
         QCOMPARE(model().browser()->parent(), &model());
         QCOMPARE(model().mcp()->parent(), &model());
+        QCOMPARE(model().apps()->parent(), &model());
 
         MCPServerItem row;
         row.name = u"github"_qs;
@@ -232,6 +234,10 @@ private Q_SLOTS:
         };
         IntegrationsBrowser &browser = *model().browser();
         IntegrationsMCP &mcp = *model().mcp();
+        IntegrationsApps &apps = *model().apps();
+        IntegrationConnection connection;
+        connection.id = u"c1"_qs;
+        connection.provider = u"github"_qs;
         const QList<Case> cases {
                 {"browserSetupState", &browser,
                  [&] {
@@ -258,6 +264,17 @@ private Q_SLOTS:
                  [&] { mcp.setEnablingTimedOutServers({u"github"_qs}); }, 2},
                 {"applyingServers", &mcp, [&] { mcp.setApplyingServers({u"github"_qs}); }, 1},
                 {"applyFailedServers", &mcp, [&] { mcp.setApplyFailedServers({u"github"_qs}); }, 1},
+                {"integrations", &apps, [&] { apps.setIntegrations({connection}); }, 2},
+                {"connectingIntegrationProvider", &apps,
+                 [&] { apps.setConnectingIntegrationProvider(u"github"_qs); }, 1},
+                {"integrationsUnsupported", &apps, [&] { apps.setIntegrationsUnsupported(true); },
+                 1},
+                {"connectParamValue", &apps, [&] { apps.setConnectParamValue(u"acme"_qs); }, 1},
+                {"connectParamFieldError", &apps,
+                 [&] { apps.setConnectParamFieldError(u"Required"_qs); }, 1},
+                {"supportsConnectParams", &apps, [&] { apps.setSupportsConnectParams(true); }, 1},
+                {"disconnectingProviders", &apps,
+                 [&] { apps.setDisconnectingProviders({u"github"_qs}); }, 2},
         };
         for (const Case &c : cases) {
             const QMetaObject *meta = model().metaObject();

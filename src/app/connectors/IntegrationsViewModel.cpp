@@ -83,7 +83,32 @@ IntegrationsViewModel::IntegrationsViewModel(std::shared_ptr<IntegrationBrokerCl
     , m_integrationPollInterval(pollInterval)
     , m_browser(new IntegrationsBrowser(*this, m_daemonClient, m_integrationSleeper, this))
     , m_mcp(new IntegrationsMCP(*this, m_daemonClient, m_integrationSleeper, this))
+    , m_apps(new IntegrationsApps(*this, m_integrationClient, m_integrationURLOpener,
+                                  m_integrationSleeper, m_integrationPollAttempts,
+                                  m_integrationPollInterval, this))
 {
+    connect(m_apps, &IntegrationsApps::integrationsChanged, this,
+            &IntegrationsViewModel::integrationsChanged);
+    connect(m_apps, &IntegrationsApps::integrationFlowStatesChanged, this,
+            &IntegrationsViewModel::integrationFlowStatesChanged);
+    connect(m_apps, &IntegrationsApps::connectingIntegrationProviderChanged, this,
+            &IntegrationsViewModel::connectingIntegrationProviderChanged);
+    connect(m_apps, &IntegrationsApps::integrationsUnsupportedChanged, this,
+            &IntegrationsViewModel::integrationsUnsupportedChanged);
+    connect(m_apps, &IntegrationsApps::connectParamProviderChanged, this,
+            &IntegrationsViewModel::connectParamProviderChanged);
+    connect(m_apps, &IntegrationsApps::connectParamValueChanged, this,
+            &IntegrationsViewModel::connectParamValueChanged);
+    connect(m_apps, &IntegrationsApps::connectParamFieldErrorChanged, this,
+            &IntegrationsViewModel::connectParamFieldErrorChanged);
+    connect(m_apps, &IntegrationsApps::connectParamFormErrorChanged, this,
+            &IntegrationsViewModel::connectParamFormErrorChanged);
+    connect(m_apps, &IntegrationsApps::connectParamFormErrorDetailChanged, this,
+            &IntegrationsViewModel::connectParamFormErrorDetailChanged);
+    connect(m_apps, &IntegrationsApps::supportsConnectParamsChanged, this,
+            &IntegrationsViewModel::supportsConnectParamsChanged);
+    connect(m_apps, &IntegrationsApps::disconnectingProvidersChanged, this,
+            &IntegrationsViewModel::disconnectingProvidersChanged);
     connect(m_mcp, &IntegrationsMCP::mcpServersChanged, this,
             &IntegrationsViewModel::mcpServersChanged);
     connect(m_mcp, &IntegrationsMCP::mcpStatusChanged, this,
@@ -125,8 +150,6 @@ IntegrationsViewModel::~IntegrationsViewModel()
           &m_weChatConnectPollTask, &m_teamsBindPollTask, &m_lineLinkPollTask})
         if (*task)
             (*task)->cancel();
-    if (m_integrationConnectTask)
-        m_integrationConnectTask->cancel();
 }
 
 void IntegrationsViewModel::setMorvaneClient(std::shared_ptr<MorvaneClient> client)
@@ -391,72 +414,6 @@ void IntegrationsViewModel::setWeChatConnectedAgentName(QString value)
 {
     assignIfChanged(this, m_weChatConnectedAgentName, std::move(value),
                     &IntegrationsViewModel::weChatConnectedAgentNameChanged);
-}
-
-void IntegrationsViewModel::setIntegrations(QList<IntegrationConnection> value)
-{
-    assignAndNotify(this, m_integrations, std::move(value),
-                    &IntegrationsViewModel::integrationsChanged);
-}
-
-void IntegrationsViewModel::setIntegrationFlowStates(QHash<QString, IntegrationFlowState> value)
-{
-    assignAndNotify(this, m_integrationFlowStates, std::move(value),
-                    &IntegrationsViewModel::integrationFlowStatesChanged);
-}
-
-void IntegrationsViewModel::setConnectingIntegrationProvider(std::optional<QString> value)
-{
-    assignIfChanged(this, m_connectingIntegrationProvider, std::move(value),
-                    &IntegrationsViewModel::connectingIntegrationProviderChanged);
-}
-
-void IntegrationsViewModel::setIntegrationsUnsupported(bool value)
-{
-    assignIfChanged(this, m_integrationsUnsupported, std::move(value),
-                    &IntegrationsViewModel::integrationsUnsupportedChanged);
-}
-
-void IntegrationsViewModel::setConnectParamProvider(std::optional<IntegrationProvider> value)
-{
-    assignIfChanged(this, m_connectParamProvider, std::move(value),
-                    &IntegrationsViewModel::connectParamProviderChanged);
-}
-
-void IntegrationsViewModel::setConnectParamValue(QString value)
-{
-    assignIfChanged(this, m_connectParamValue, std::move(value),
-                    &IntegrationsViewModel::connectParamValueChanged);
-}
-
-void IntegrationsViewModel::setConnectParamFieldError(std::optional<QString> value)
-{
-    assignIfChanged(this, m_connectParamFieldError, std::move(value),
-                    &IntegrationsViewModel::connectParamFieldErrorChanged);
-}
-
-void IntegrationsViewModel::setConnectParamFormError(std::optional<QString> value)
-{
-    assignIfChanged(this, m_connectParamFormError, std::move(value),
-                    &IntegrationsViewModel::connectParamFormErrorChanged);
-}
-
-void IntegrationsViewModel::setConnectParamFormErrorDetail(std::optional<QString> value)
-{
-    assignIfChanged(this, m_connectParamFormErrorDetail, std::move(value),
-                    &IntegrationsViewModel::connectParamFormErrorDetailChanged);
-}
-
-void IntegrationsViewModel::setSupportsConnectParams(std::optional<bool> value)
-{
-    assignIfChanged(this, m_supportsConnectParams, std::move(value),
-                    &IntegrationsViewModel::supportsConnectParamsChanged);
-}
-
-void IntegrationsViewModel::setDisconnectingProviders(QSet<QString> value)
-{
-    assignAndNotify(this, m_disconnectingProviders, std::move(value),
-                    &IntegrationsViewModel::disconnectingProvidersChanged);
 }
 
 void IntegrationsViewModel::setTeamsInstalls(QList<TeamsInstall> value)

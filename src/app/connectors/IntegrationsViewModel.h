@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/connectors/apps/model/IntegrationsApps.h"
 #include "app/connectors/browser/model/IntegrationsBrowser.h"
 #include "app/connectors/core/IntegrationTaskHandle.h"
 #include "app/connectors/core/IntegrationsTypes.h"
@@ -44,14 +45,16 @@ namespace vantor::app {
 //
 // Its parts own the state of one feature each and are exposed as constant
 // properties: the automation browser (`browser`, `IntegrationsBrowser` in
-// connectors/browser/model/) and the MCP servers (`mcp`, `IntegrationsMCP`
-// in connectors/mcp/model/). The model keeps every operation and property of
+// connectors/browser/model/), the MCP servers (`mcp`, `IntegrationsMCP` in
+// connectors/mcp/model/) and the app integrations (`apps`,
+// `IntegrationsApps` in connectors/apps/model/). The model keeps every operation and property of
 // its own, forwarding to the parts, and re-announces the parts' signals, so
 // views and callers see one object; a part reaches what another part or the
 // page holds through the model (its `Host`), never the other part itself.
 class IntegrationsViewModel : public QObject,
                               private IntegrationsBrowser::Host,
-                              private IntegrationsMCP::Host
+                              private IntegrationsMCP::Host,
+                              private IntegrationsApps::Host
 {
     Q_OBJECT
 
@@ -184,43 +187,77 @@ public:
     void setWeChatAgentName(QString value);
     const QString &weChatConnectedAgentName() const { return m_weChatConnectedAgentName; }
     void setWeChatConnectedAgentName(QString value);
-    const QList<IntegrationConnection> &integrations() const { return m_integrations; }
-    void setIntegrations(QList<IntegrationConnection> value);
+    // The app integrations' state is its part's (`apps()`).
+    const QList<IntegrationConnection> &integrations() const { return m_apps->integrations(); }
+    void setIntegrations(QList<IntegrationConnection> value)
+    {
+        m_apps->setIntegrations(std::move(value));
+    }
     const QHash<QString, IntegrationFlowState> &integrationFlowStates() const
     {
-        return m_integrationFlowStates;
+        return m_apps->integrationFlowStates();
     }
-    void setIntegrationFlowStates(QHash<QString, IntegrationFlowState> value);
+    void setIntegrationFlowStates(QHash<QString, IntegrationFlowState> value)
+    {
+        m_apps->setIntegrationFlowStates(std::move(value));
+    }
     const std::optional<QString> &connectingIntegrationProvider() const
     {
-        return m_connectingIntegrationProvider;
+        return m_apps->connectingIntegrationProvider();
     }
-    void setConnectingIntegrationProvider(std::optional<QString> value);
-    const bool &integrationsUnsupported() const { return m_integrationsUnsupported; }
-    void setIntegrationsUnsupported(bool value);
+    void setConnectingIntegrationProvider(std::optional<QString> value)
+    {
+        m_apps->setConnectingIntegrationProvider(std::move(value));
+    }
+    const bool &integrationsUnsupported() const { return m_apps->integrationsUnsupported(); }
+    void setIntegrationsUnsupported(bool value) { m_apps->setIntegrationsUnsupported(value); }
     const std::optional<IntegrationProvider> &connectParamProvider() const
     {
-        return m_connectParamProvider;
+        return m_apps->connectParamProvider();
     }
-    void setConnectParamProvider(std::optional<IntegrationProvider> value);
-    const QString &connectParamValue() const { return m_connectParamValue; }
-    void setConnectParamValue(QString value);
+    void setConnectParamProvider(std::optional<IntegrationProvider> value)
+    {
+        m_apps->setConnectParamProvider(std::move(value));
+    }
+    const QString &connectParamValue() const { return m_apps->connectParamValue(); }
+    void setConnectParamValue(QString value) { m_apps->setConnectParamValue(std::move(value)); }
     const std::optional<QString> &connectParamFieldError() const
     {
-        return m_connectParamFieldError;
+        return m_apps->connectParamFieldError();
     }
-    void setConnectParamFieldError(std::optional<QString> value);
-    const std::optional<QString> &connectParamFormError() const { return m_connectParamFormError; }
-    void setConnectParamFormError(std::optional<QString> value);
+    void setConnectParamFieldError(std::optional<QString> value)
+    {
+        m_apps->setConnectParamFieldError(std::move(value));
+    }
+    const std::optional<QString> &connectParamFormError() const
+    {
+        return m_apps->connectParamFormError();
+    }
+    void setConnectParamFormError(std::optional<QString> value)
+    {
+        m_apps->setConnectParamFormError(std::move(value));
+    }
     const std::optional<QString> &connectParamFormErrorDetail() const
     {
-        return m_connectParamFormErrorDetail;
+        return m_apps->connectParamFormErrorDetail();
     }
-    void setConnectParamFormErrorDetail(std::optional<QString> value);
-    const std::optional<bool> &supportsConnectParams() const { return m_supportsConnectParams; }
-    void setSupportsConnectParams(std::optional<bool> value);
-    const QSet<QString> &disconnectingProviders() const { return m_disconnectingProviders; }
-    void setDisconnectingProviders(QSet<QString> value);
+    void setConnectParamFormErrorDetail(std::optional<QString> value)
+    {
+        m_apps->setConnectParamFormErrorDetail(std::move(value));
+    }
+    const std::optional<bool> &supportsConnectParams() const
+    {
+        return m_apps->supportsConnectParams();
+    }
+    void setSupportsConnectParams(std::optional<bool> value)
+    {
+        m_apps->setSupportsConnectParams(value);
+    }
+    const QSet<QString> &disconnectingProviders() const { return m_apps->disconnectingProviders(); }
+    void setDisconnectingProviders(QSet<QString> value)
+    {
+        m_apps->setDisconnectingProviders(std::move(value));
+    }
     const QList<TeamsInstall> &teamsInstalls() const { return m_teamsInstalls; }
     void setTeamsInstalls(QList<TeamsInstall> value);
     const bool &isLoadingTeams() const { return m_isLoadingTeams; }
@@ -329,7 +366,7 @@ public:
     const bool &isLoading() const { return m_isLoading; }
     void setIsLoading(bool value) override;
     const std::optional<QString> &error() const { return m_error; }
-    void setError(std::optional<QString> value);
+    void setError(std::optional<QString> value) override;
     // `text` into `error`, with `failure` kept behind it.
     void setFailure(const QString &text, const std::exception_ptr &failure) override;
     // How a toast presents `text`: by the class of the failure behind it
@@ -427,13 +464,13 @@ public:
     }
     int applyPollTicks() const { return m_mcp->applyPollTicks(); }
     bool mcpSavePending() const { return m_mcp->mcpSavePending(); }
-    bool connectParamIsReconnect() const { return m_connectParamIsReconnect; }
+    bool connectParamIsReconnect() const { return m_apps->connectParamIsReconnect(); }
     const std::optional<XConnectPOSTSettlement> &xConnectPOSTSettlement() const
     {
-        return m_xConnectPOSTSettlement;
+        return m_apps->xConnectPOSTSettlement();
     }
-    const QUuid &integrationConnectID() const { return m_integrationConnectID; }
-    quint64 integrationListGeneration() const { return m_integrationListGeneration; }
+    const QUuid &integrationConnectID() const { return m_apps->integrationConnectID(); }
+    quint64 integrationListGeneration() const { return m_apps->integrationListGeneration(); }
     // How many loads have begun since the model was made.
     quint64 loadsStarted() const { return m_loadsStarted; }
 
@@ -746,134 +783,164 @@ public:
     // The part that holds the MCP servers.
     IntegrationsMCP *mcp() const { return m_mcp; }
 
-    // ---- App integrations: the catalogue and the address rules.
-
-    // The 22 providers in the order they are shown.
-    static const QList<IntegrationProvider> &integrationProviders();
-    static std::optional<IntegrationProvider> integrationProvider(const QString &id);
-    // A pasted address reduced to the bare store, org or site name; never
-    // fails (what it cannot reduce comes back for the validation to refuse).
-    static QString normalizedSubdomain(const QString &text, const IntegrationSubdomainSpec &spec);
-    // The field error of a normalised address, translated: "Required", or
-    // the rule's format error; none when it is accepted.
+    // ---- App integrations: the catalogue, status lines and flow states, the
+    // list and the tool refresh, the connect parameters, connecting and
+    // disconnecting, forwarded to the app integrations part (`apps()`),
+    // which says what each does.
+    static const QList<IntegrationProvider> &integrationProviders()
+    {
+        return IntegrationsApps::integrationProviders();
+    }
+    static std::optional<IntegrationProvider> integrationProvider(const QString &id)
+    {
+        return IntegrationsApps::integrationProvider(id);
+    }
+    static QString normalizedSubdomain(const QString &text, const IntegrationSubdomainSpec &spec)
+    {
+        return IntegrationsApps::normalizedSubdomain(text, spec);
+    }
     static std::optional<QString> subdomainFieldError(const QString &address,
-                                                      const IntegrationSubdomainSpec &spec);
-
-    // ---- App integrations: status lines and flow states.
-
-    // The row's status line by the first rule that applies.
+                                                      const IntegrationSubdomainSpec &spec)
+    {
+        return IntegrationsApps::subdomainFieldError(address, spec);
+    }
     static QString integrationStatusText(const QString &provider,
                                          const std::optional<IntegrationConnection> &connection,
                                          const std::optional<IntegrationFlowState> &state,
-                                         bool isDisconnecting, bool needsEngineUpdate);
-    // The ids whose evidence counter differs from `snapshot` (missing
-    // counting as 0 on both sides).
+                                         bool isDisconnecting, bool needsEngineUpdate)
+    {
+        return IntegrationsApps::integrationStatusText(provider, connection, state, isDisconnecting,
+                                                       needsEngineUpdate);
+    }
     QSet<QString> providersWithChangedEvidence(const QSet<QString> &ids,
-                                               const QHash<QString, quint64> &snapshot) const;
-    // The stored state, else the one the provider's connection implies.
-    std::optional<IntegrationFlowState> integrationFlowState(const QString &provider) const;
-    // Stores, replaces or (with none) removes; an equal state writes nothing.
-    void setIntegrationFlowState(std::optional<IntegrationFlowState> state,
-                                 const QString &provider);
-    // The first connection of the provider in `integrations`.
-    std::optional<IntegrationConnection> integrationConnection(const QString &provider) const;
-
-    // ---- App integrations: the list and the tool refresh.
-
-    // Lists the connections and merges the answer with what changed
-    // locally meanwhile; only the latest of overlapping refreshes applies
-    // its answer. True when `integrations` reflects the engine or newer
-    // local changes; a 404 marks the engine as without a broker.
-    QCoro::Task<bool> refreshIntegrations();
-    // The connection first, then every other connection of other providers.
-    void upsertIntegration(const IntegrationConnection &connection);
-    void removeIntegration(const QString &connectionID, const QString &provider);
-    // Asks the engine to refresh its integration tools; only the latest
-    // refresh of the provider writes its outcome.
-    QCoro::Task<> syncIntegrationTools(QString provider, IntegrationToolRefreshContext context);
-    enum class GenerationTable { evidence, toolSync };
-    void bumpIntegrationGeneration(const QString &provider, GenerationTable table);
-    quint64 nextToolSyncGeneration(const QString &provider);
-    // Flow states from a list (the connecting provider left alone); the
-    // providers whose tools are to be refreshed, in order.
-    QStringList reconcileIntegrationFlowStates(const QList<IntegrationConnection> &list);
+                                               const QHash<QString, quint64> &snapshot) const
+    {
+        return m_apps->providersWithChangedEvidence(ids, snapshot);
+    }
+    std::optional<IntegrationFlowState> integrationFlowState(const QString &provider) const
+    {
+        return m_apps->integrationFlowState(provider);
+    }
+    void setIntegrationFlowState(std::optional<IntegrationFlowState> state, const QString &provider)
+    {
+        m_apps->setIntegrationFlowState(std::move(state), provider);
+    }
+    std::optional<IntegrationConnection> integrationConnection(const QString &provider) const
+    {
+        return m_apps->integrationConnection(provider);
+    }
+    QCoro::Task<bool> refreshIntegrations() { return m_apps->refreshIntegrations(); }
+    void upsertIntegration(const IntegrationConnection &connection)
+    {
+        m_apps->upsertIntegration(connection);
+    }
+    void removeIntegration(const QString &connectionID, const QString &provider)
+    {
+        m_apps->removeIntegration(connectionID, provider);
+    }
+    QCoro::Task<> syncIntegrationTools(QString provider, IntegrationToolRefreshContext context)
+    {
+        return m_apps->syncIntegrationTools(std::move(provider), std::move(context));
+    }
+    using GenerationTable = IntegrationsApps::GenerationTable;
+    void bumpIntegrationGeneration(const QString &provider, GenerationTable table)
+    {
+        m_apps->bumpIntegrationGeneration(provider, table);
+    }
+    quint64 nextToolSyncGeneration(const QString &provider)
+    {
+        return m_apps->nextToolSyncGeneration(provider);
+    }
+    QStringList reconcileIntegrationFlowStates(const QList<IntegrationConnection> &list)
+    {
+        return m_apps->reconcileIntegrationFlowStates(list);
+    }
     bool connectionEvidenceChanged(const QString &provider,
-                                   const QHash<QString, quint64> &snapshot) const;
-    bool anyConnectionEvidenceChanged(const QHash<QString, quint64> &snapshot) const;
+                                   const QHash<QString, quint64> &snapshot) const
+    {
+        return m_apps->connectionEvidenceChanged(provider, snapshot);
+    }
+    bool anyConnectionEvidenceChanged(const QHash<QString, quint64> &snapshot) const
+    {
+        return m_apps->anyConnectionEvidenceChanged(snapshot);
+    }
     const QHash<QString, quint64> &integrationConnectionEvidenceGenerations() const
     {
-        return m_integrationConnectionEvidenceGenerations;
+        return m_apps->integrationConnectionEvidenceGenerations();
     }
     const QHash<QString, quint64> &integrationToolSyncGenerations() const
     {
-        return m_integrationToolSyncGenerations;
+        return m_apps->integrationToolSyncGenerations();
     }
     const QMap<QString, QString> &integrationPendingConnectionIDs() const
     {
-        return m_integrationPendingConnectionIDs;
+        return m_apps->integrationPendingConnectionIDs();
     }
     const std::optional<IntegrationTaskHandle> &integrationConnectTask() const
     {
-        return m_integrationConnectTask;
+        return m_apps->integrationConnectTask();
     }
-
-    // ---- App integrations: connect parameters and refusals.
-
-    // Opens the address sheet's state (not for a provider being
-    // disconnected, nor one whose rule the engine cannot take).
-    void presentConnectParams(const IntegrationProvider &provider, bool isReconnect);
-    // Closes it when it is open for that provider.
-    void dismissConnectParams(const QString &provider);
-    // The sheet's Continue and Return: nothing while any integration
-    // connects or no provider with a rule is shown; else the errors are
-    // cleared and either one is set or the connect starts with the
-    // normalised address as "subdomain".
-    void submitConnectParam();
-    // Continue's enabling: a non-blank address and no connect under way.
-    bool canSubmitConnectParam() const;
-    // The shown provider is the one connecting.
-    bool isConnectingConnectParamProvider() const;
-    bool connectParamsUnsupported(const IntegrationProvider &provider) const;
-    // What the integration row tells the status line: the provider needs an
-    // address and the engine is known not to take one.
+    void presentConnectParams(const IntegrationProvider &provider, bool isReconnect)
+    {
+        m_apps->presentConnectParams(provider, isReconnect);
+    }
+    void dismissConnectParams(const QString &provider) { m_apps->dismissConnectParams(provider); }
+    void submitConnectParam() { m_apps->submitConnectParam(); }
+    bool canSubmitConnectParam() const { return m_apps->canSubmitConnectParam(); }
+    bool isConnectingConnectParamProvider() const
+    {
+        return m_apps->isConnectingConnectParamProvider();
+    }
+    bool connectParamsUnsupported(const IntegrationProvider &provider) const
+    {
+        return m_apps->connectParamsUnsupported(provider);
+    }
     bool needsEngineUpdateToConnect(const IntegrationProvider &provider) const
     {
-        return connectParamsUnsupported(provider);
+        return m_apps->needsEngineUpdateToConnect(provider);
     }
-    // The engine's capability list: unknown, or the tokens it holds.
-    void updateConnectParamsSupport(bool known, const QSet<QString> &tokens);
-    // A refused connect with parameters as a field error, a form error with
-    // detail, or the page's error.
-    QCoro::Task<> handleIntegrationConnectError(IntegrationConnectError error, QString provider);
-    // Messages are cut at 200 characters, details at 500 ("…" added).
+    void updateConnectParamsSupport(bool known, const QSet<QString> &tokens)
+    {
+        m_apps->updateConnectParamsSupport(known, tokens);
+    }
+    QCoro::Task<> handleIntegrationConnectError(IntegrationConnectError error, QString provider)
+    {
+        return m_apps->handleIntegrationConnectError(std::move(error), std::move(provider));
+    }
     void reportIntegrationConnectFailure(const QString &provider, const QString &message,
-                                         const std::optional<QString> &detail);
-    static QString integrationConnectStatusMessage(int status);
-
-    // ---- App integrations: connecting.
-
-    // The reconnect entry: the address sheet first for a provider with an
-    // address rule, else a start (reconciling first, except for "x").
-    void connectIntegration(const QString &provider);
-    // Starts an attempt; ignored while another provider connects, a
-    // restart for the same one.
+                                         const std::optional<QString> &detail)
+    {
+        m_apps->reportIntegrationConnectFailure(provider, message, detail);
+    }
+    static QString integrationConnectStatusMessage(int status)
+    {
+        return IntegrationsApps::integrationConnectStatusMessage(status);
+    }
+    void connectIntegration(const QString &provider) { m_apps->connectIntegration(provider); }
     void startIntegrationConnect(const QString &provider, QMap<QString, QString> params,
-                                 bool isReconnect);
-    void cancelIntegrationConnect(const QString &provider);
-    // ---- App integrations: disconnecting.
-    // Removes the listed connection with that id at once and deletes it in
-    // the broker (an answer 404 or 410 counts as gone), dropping the
-    // provider's connect attempt; for "x" it first waits for the connect
-    // request in flight and deletes the connection that request made too.
-    // Then the tools are refreshed without the provider. A refused delete
-    // puts the connection back and shows why in `error`. An id not listed,
-    // or a provider already disconnecting, does nothing.
-    QCoro::Task<> disconnectIntegration(QString connectionID);
-    void endIntegrationDisconnect(const QString &provider);
-    // The attempt's task is not cancelled and it is still the current one
-    // of that provider.
+                                 bool isReconnect)
+    {
+        m_apps->startIntegrationConnect(provider, std::move(params), isReconnect);
+    }
+    void cancelIntegrationConnect(const QString &provider)
+    {
+        m_apps->cancelIntegrationConnect(provider);
+    }
+    QCoro::Task<> disconnectIntegration(QString connectionID)
+    {
+        return m_apps->disconnectIntegration(std::move(connectionID));
+    }
+    void endIntegrationDisconnect(const QString &provider)
+    {
+        m_apps->endIntegrationDisconnect(provider);
+    }
     bool isCurrentIntegrationConnect(const QUuid &connectID, const QString &provider,
-                                     const IntegrationTaskHandle &task) const;
+                                     const IntegrationTaskHandle &task) const
+    {
+        return m_apps->isCurrentIntegrationConnect(connectID, provider, task);
+    }
+    // The part that holds the app integrations.
+    IntegrationsApps *apps() const { return m_apps; }
 
 Q_SIGNALS:
     void workspacesChanged();
@@ -1144,6 +1211,7 @@ private:
     // The owned parts.
     Q_PROPERTY(IntegrationsBrowser *browser READ browser CONSTANT)
     Q_PROPERTY(IntegrationsMCP *mcp READ mcp CONSTANT)
+    Q_PROPERTY(IntegrationsApps *apps READ apps CONSTANT)
     Q_PROPERTY(BrowserSetupState browserSetupState READ browserSetupState WRITE setBrowserSetupState
                        NOTIFY browserSetupStateChanged)
     Q_PROPERTY(QString browserSetupStepLabel READ browserSetupStepLabel WRITE
@@ -1221,30 +1289,6 @@ private:
     // Whether an authorization start's address may go to the browser.
     static bool isOpenableOAuthURL(const QUrl &url);
 
-    enum class IntegrationPreflightResult { proceed, completed, stopped };
-    QCoro::Task<> runIntegrationConnect(QUuid connectID, IntegrationTaskHandle task,
-                                        std::optional<XConnectPOSTSettlement> carried,
-                                        QString provider, bool isReconnect,
-                                        QMap<QString, QString> params);
-    QCoro::Task<> endIntegrationConnectWithFailure(std::exception_ptr failure, QUuid connectID,
-                                                   IntegrationTaskHandle task, QString provider);
-    QCoro::Task<IntegrationPreflightResult>
-    reconcileBeforeConnect(QString provider, QUuid connectID, IntegrationTaskHandle task);
-    QCoro::Task<IntegrationPreflightResult>
-    adoptExistingConnection(IntegrationConnection connection, QString provider, QUuid connectID,
-                            IntegrationTaskHandle task);
-    QCoro::Task<IntegrationConnectResponse> postIntegrationConnect(QString provider,
-                                                                   QMap<QString, QString> params);
-    QCoro::Task<> completeIntegrationConnection(QString provider,
-                                                std::optional<IntegrationConnection> connection,
-                                                QUuid connectID, IntegrationTaskHandle task);
-    // Only the attempt whose id is still current empties the connecting
-    // provider and the task.
-    void finishIntegrationConnect(const QUuid &connectID);
-    // Ends the provider's connect attempt, if it is the connecting one,
-    // without writing a flow state; false when it was not connecting.
-    bool dropIntegrationConnect(const QString &provider);
-
     QList<SlackWorkspace> m_workspaces {};
     QHash<QUuid, QList<SlackChannelInfo>> m_channelsByWorkspace {};
     QList<ChannelMapping> m_channelMappings {};
@@ -1288,17 +1332,6 @@ private:
     std::optional<QString> m_weChatConnectError {};
     QString m_weChatAgentName {};
     QString m_weChatConnectedAgentName {};
-    QList<IntegrationConnection> m_integrations {};
-    QHash<QString, IntegrationFlowState> m_integrationFlowStates {};
-    std::optional<QString> m_connectingIntegrationProvider {};
-    bool m_integrationsUnsupported = false;
-    std::optional<IntegrationProvider> m_connectParamProvider {};
-    QString m_connectParamValue {};
-    std::optional<QString> m_connectParamFieldError {};
-    std::optional<QString> m_connectParamFormError {};
-    std::optional<QString> m_connectParamFormErrorDetail {};
-    std::optional<bool> m_supportsConnectParams {};
-    QSet<QString> m_disconnectingProviders {};
     QList<TeamsInstall> m_teamsInstalls {};
     bool m_isLoadingTeams = false;
     bool m_isShowingTeamsConnect = false;
@@ -1336,14 +1369,6 @@ private:
     std::chrono::milliseconds m_integrationPollInterval {3000};
     std::optional<IntegrationTaskHandle> m_weChatConnectPollTask;
     std::optional<IntegrationTaskHandle> m_weChatPollingTask;
-    std::optional<IntegrationTaskHandle> m_integrationConnectTask;
-    std::optional<XConnectPOSTSettlement> m_xConnectPOSTSettlement;
-    QUuid m_integrationConnectID = QUuid::createUuid();
-    QMap<QString, QString> m_integrationPendingConnectionIDs;
-    quint64 m_integrationListGeneration = 0;
-    QHash<QString, quint64> m_integrationConnectionEvidenceGenerations;
-    QHash<QString, quint64> m_integrationToolSyncGenerations;
-    bool m_connectParamIsReconnect = false;
     std::optional<qint64> m_teamsBindDeadline;
     QSet<QUuid> m_teamsMappingIDsAtMint;
     std::optional<IntegrationTaskHandle> m_teamsBindPollTask;
@@ -1357,6 +1382,7 @@ private:
     // Made in the constructor, a child of the model: gone with it.
     IntegrationsBrowser *m_browser = nullptr;
     IntegrationsMCP *m_mcp = nullptr;
+    IntegrationsApps *m_apps = nullptr;
 };
 
 } // namespace vantor::app

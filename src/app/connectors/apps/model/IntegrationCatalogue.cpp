@@ -2,7 +2,7 @@
 // services reached at an address of the customer's own, and how a pasted
 // address is reduced and checked.
 
-#include "app/connectors/IntegrationsViewModel.h"
+#include "app/connectors/apps/model/IntegrationsApps.h"
 
 #include <QRegularExpression>
 
@@ -115,7 +115,7 @@ const IntegrationSubdomainSpec &IntegrationSubdomainSpec::atlassian()
     return spec;
 }
 
-const QList<IntegrationProvider> &IntegrationsViewModel::integrationProviders()
+const QList<IntegrationProvider> &IntegrationsApps::integrationProviders()
 {
     static const QList<IntegrationProvider> providers = [] {
         const auto plain = [](const char16_t *id, const char16_t *name, const char16_t *icon) {
@@ -159,7 +159,7 @@ const QList<IntegrationProvider> &IntegrationsViewModel::integrationProviders()
     return providers;
 }
 
-std::optional<IntegrationProvider> IntegrationsViewModel::integrationProvider(const QString &id)
+std::optional<IntegrationProvider> IntegrationsApps::integrationProvider(const QString &id)
 {
     for (const IntegrationProvider &provider : integrationProviders())
         if (provider.id == id)
@@ -167,8 +167,8 @@ std::optional<IntegrationProvider> IntegrationsViewModel::integrationProvider(co
     return std::nullopt;
 }
 
-QString IntegrationsViewModel::normalizedSubdomain(const QString &text,
-                                                   const IntegrationSubdomainSpec &spec)
+QString IntegrationsApps::normalizedSubdomain(const QString &text,
+                                              const IntegrationSubdomainSpec &spec)
 {
     QString value = text.trimmed().toLower();
     if (value.startsWith(u"https://"))
@@ -219,9 +219,8 @@ QString IntegrationsViewModel::normalizedSubdomain(const QString &text,
     return result;
 }
 
-std::optional<QString>
-IntegrationsViewModel::subdomainFieldError(const QString &address,
-                                           const IntegrationSubdomainSpec &spec)
+std::optional<QString> IntegrationsApps::subdomainFieldError(const QString &address,
+                                                             const IntegrationSubdomainSpec &spec)
 {
     if (address.isEmpty())
         return qtTrId("Required");

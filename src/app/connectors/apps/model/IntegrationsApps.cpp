@@ -1,9 +1,9 @@
-// The connectors model's app integrations: status lines and flow states,
-// the connection list with its generation counters, the tool refresh, the
-// connect parameters with the texts of refused connects, and the
-// connect-and-poll flow.
+// The integrations model's app integrations part: its state, status lines
+// and flow states, the connection list with its generation counters, the
+// tool refresh, the connect parameters with the texts of refused connects,
+// and the connect-and-poll flow.
 
-#include "app/connectors/IntegrationsViewModel.h"
+#include "app/connectors/apps/model/IntegrationsApps.h"
 #include "platform/WebAddress.h"
 
 #include "engine/records/DaemonClientError.h"
@@ -93,13 +93,122 @@ std::optional<IntegrationFlowState> stateOfConnection(const IntegrationConnectio
 
 } // namespace
 
+IntegrationsApps::IntegrationsApps(Host &host, std::shared_ptr<IntegrationBrokerClient> broker,
+                                   std::shared_ptr<IntegrationURLOpening> opener,
+                                   std::shared_ptr<IntegrationSleeping> sleeper, int pollAttempts,
+                                   std::chrono::milliseconds pollInterval, QObject *parent)
+    : QObject(parent)
+    , m_host(host)
+    , m_integrationClient(std::move(broker))
+    , m_integrationURLOpener(std::move(opener))
+    , m_integrationSleeper(std::move(sleeper))
+    , m_integrationPollAttempts(pollAttempts)
+    , m_integrationPollInterval(pollInterval)
+{
+}
+
+IntegrationsApps::~IntegrationsApps()
+{
+    // A connect attempt still waiting notices at its next step and ends
+    // quietly.
+    if (m_integrationConnectTask)
+        m_integrationConnectTask->cancel();
+}
+
+// ---- Observable state.
+
+namespace {
+
+template<typename T>
+void assignIfChanged(IntegrationsApps *part, T &field, T value, void (IntegrationsApps::*changed)())
+{
+    if (field == value)
+        return;
+    field = std::move(value);
+    Q_EMIT(part->*changed)();
+}
+
+template<typename T>
+void assignAndNotify(IntegrationsApps *part, T &field, T value, void (IntegrationsApps::*changed)())
+{
+    field = std::move(value);
+    Q_EMIT(part->*changed)();
+}
+
+} // namespace
+
+void IntegrationsApps::setIntegrations(QList<IntegrationConnection> value)
+{
+    assignAndNotify(this, m_integrations, std::move(value), &IntegrationsApps::integrationsChanged);
+}
+
+void IntegrationsApps::setIntegrationFlowStates(QHash<QString, IntegrationFlowState> value)
+{
+    assignAndNotify(this, m_integrationFlowStates, std::move(value),
+                    &IntegrationsApps::integrationFlowStatesChanged);
+}
+
+void IntegrationsApps::setConnectingIntegrationProvider(std::optional<QString> value)
+{
+    assignIfChanged(this, m_connectingIntegrationProvider, std::move(value),
+                    &IntegrationsApps::connectingIntegrationProviderChanged);
+}
+
+void IntegrationsApps::setIntegrationsUnsupported(bool value)
+{
+    assignIfChanged(this, m_integrationsUnsupported, std::move(value),
+                    &IntegrationsApps::integrationsUnsupportedChanged);
+}
+
+void IntegrationsApps::setConnectParamProvider(std::optional<IntegrationProvider> value)
+{
+    assignIfChanged(this, m_connectParamProvider, std::move(value),
+                    &IntegrationsApps::connectParamProviderChanged);
+}
+
+void IntegrationsApps::setConnectParamValue(QString value)
+{
+    assignIfChanged(this, m_connectParamValue, std::move(value),
+                    &IntegrationsApps::connectParamValueChanged);
+}
+
+void IntegrationsApps::setConnectParamFieldError(std::optional<QString> value)
+{
+    assignIfChanged(this, m_connectParamFieldError, std::move(value),
+                    &IntegrationsApps::connectParamFieldErrorChanged);
+}
+
+void IntegrationsApps::setConnectParamFormError(std::optional<QString> value)
+{
+    assignIfChanged(this, m_connectParamFormError, std::move(value),
+                    &IntegrationsApps::connectParamFormErrorChanged);
+}
+
+void IntegrationsApps::setConnectParamFormErrorDetail(std::optional<QString> value)
+{
+    assignIfChanged(this, m_connectParamFormErrorDetail, std::move(value),
+                    &IntegrationsApps::connectParamFormErrorDetailChanged);
+}
+
+void IntegrationsApps::setSupportsConnectParams(std::optional<bool> value)
+{
+    assignIfChanged(this, m_supportsConnectParams, std::move(value),
+                    &IntegrationsApps::supportsConnectParamsChanged);
+}
+
+void IntegrationsApps::setDisconnectingProviders(QSet<QString> value)
+{
+    assignAndNotify(this, m_disconnectingProviders, std::move(value),
+                    &IntegrationsApps::disconnectingProvidersChanged);
+}
+
 // ---- Status lines and flow states.
 
 QString
-IntegrationsViewModel::integrationStatusText(const QString &provider,
-                                             const std::optional<IntegrationConnection> &connection,
-                                             const std::optional<IntegrationFlowState> &state,
-                                             bool isDisconnecting, bool needsEngineUpdate)
+IntegrationsApps::integrationStatusText(const QString &provider,
+                                        const std::optional<IntegrationConnection> &connection,
+                                        const std::optional<IntegrationFlowState> &state,
+                                        bool isDisconnecting, bool needsEngineUpdate)
 {
     if (isDisconnecting)
         return qtTrId("Disconnecting…");
@@ -160,8 +269,8 @@ IntegrationsViewModel::integrationStatusText(const QString &provider,
 }
 
 QSet<QString>
-IntegrationsViewModel::providersWithChangedEvidence(const QSet<QString> &ids,
-                                                    const QHash<QString, quint64> &snapshot) const
+IntegrationsApps::providersWithChangedEvidence(const QSet<QString> &ids,
+                                               const QHash<QString, quint64> &snapshot) const
 {
     QSet<QString> changed;
     for (const QString &id : ids)
@@ -171,7 +280,7 @@ IntegrationsViewModel::providersWithChangedEvidence(const QSet<QString> &ids,
 }
 
 std::optional<IntegrationFlowState>
-IntegrationsViewModel::integrationFlowState(const QString &provider) const
+IntegrationsApps::integrationFlowState(const QString &provider) const
 {
     const auto stored = m_integrationFlowStates.constFind(provider);
     if (stored != m_integrationFlowStates.cend())
@@ -182,8 +291,8 @@ IntegrationsViewModel::integrationFlowState(const QString &provider) const
     return stateOfConnection(*connection);
 }
 
-void IntegrationsViewModel::setIntegrationFlowState(std::optional<IntegrationFlowState> state,
-                                                    const QString &provider)
+void IntegrationsApps::setIntegrationFlowState(std::optional<IntegrationFlowState> state,
+                                               const QString &provider)
 {
     const auto stored = m_integrationFlowStates.constFind(provider);
     if (!state) {
@@ -202,7 +311,7 @@ void IntegrationsViewModel::setIntegrationFlowState(std::optional<IntegrationFlo
 }
 
 std::optional<IntegrationConnection>
-IntegrationsViewModel::integrationConnection(const QString &provider) const
+IntegrationsApps::integrationConnection(const QString &provider) const
 {
     for (const IntegrationConnection &connection : m_integrations)
         if (connection.provider == provider)
@@ -212,8 +321,7 @@ IntegrationsViewModel::integrationConnection(const QString &provider) const
 
 // ---- The list and the tool refresh.
 
-void IntegrationsViewModel::bumpIntegrationGeneration(const QString &provider,
-                                                      GenerationTable table)
+void IntegrationsApps::bumpIntegrationGeneration(const QString &provider, GenerationTable table)
 {
     QHash<QString, quint64> &counters = table == GenerationTable::evidence
             ? m_integrationConnectionEvidenceGenerations
@@ -221,14 +329,14 @@ void IntegrationsViewModel::bumpIntegrationGeneration(const QString &provider,
     counters[provider] = counters.value(provider, 0) + 1;
 }
 
-quint64 IntegrationsViewModel::nextToolSyncGeneration(const QString &provider)
+quint64 IntegrationsApps::nextToolSyncGeneration(const QString &provider)
 {
     bumpIntegrationGeneration(provider, GenerationTable::toolSync);
     return m_integrationToolSyncGenerations.value(provider);
 }
 
-bool IntegrationsViewModel::connectionEvidenceChanged(const QString &provider,
-                                                      const QHash<QString, quint64> &snapshot) const
+bool IntegrationsApps::connectionEvidenceChanged(const QString &provider,
+                                                 const QHash<QString, quint64> &snapshot) const
 {
     const auto before = snapshot.constFind(provider);
     const auto now = m_integrationConnectionEvidenceGenerations.constFind(provider);
@@ -239,8 +347,7 @@ bool IntegrationsViewModel::connectionEvidenceChanged(const QString &provider,
     return hadBefore && *before != *now;
 }
 
-bool IntegrationsViewModel::anyConnectionEvidenceChanged(
-        const QHash<QString, quint64> &snapshot) const
+bool IntegrationsApps::anyConnectionEvidenceChanged(const QHash<QString, quint64> &snapshot) const
 {
     for (auto it = snapshot.cbegin(); it != snapshot.cend(); ++it)
         if (connectionEvidenceChanged(it.key(), snapshot))
@@ -252,7 +359,7 @@ bool IntegrationsViewModel::anyConnectionEvidenceChanged(
     return false;
 }
 
-void IntegrationsViewModel::upsertIntegration(const IntegrationConnection &connection)
+void IntegrationsApps::upsertIntegration(const IntegrationConnection &connection)
 {
     QList<IntegrationConnection> list {connection};
     for (const IntegrationConnection &other : std::as_const(m_integrations))
@@ -266,7 +373,7 @@ void IntegrationsViewModel::upsertIntegration(const IntegrationConnection &conne
         m_integrationPendingConnectionIDs.remove(connection.provider);
 }
 
-void IntegrationsViewModel::removeIntegration(const QString &connectionID, const QString &provider)
+void IntegrationsApps::removeIntegration(const QString &connectionID, const QString &provider)
 {
     QList<IntegrationConnection> list = m_integrations;
     if (list.removeIf([&connectionID](const IntegrationConnection &connection) {
@@ -279,7 +386,7 @@ void IntegrationsViewModel::removeIntegration(const QString &connectionID, const
 }
 
 QStringList
-IntegrationsViewModel::reconcileIntegrationFlowStates(const QList<IntegrationConnection> &list)
+IntegrationsApps::reconcileIntegrationFlowStates(const QList<IntegrationConnection> &list)
 {
     QSet<QString> listed;
     for (const IntegrationConnection &connection : list)
@@ -327,9 +434,9 @@ IntegrationsViewModel::reconcileIntegrationFlowStates(const QList<IntegrationCon
     return toRefresh;
 }
 
-QCoro::Task<bool> IntegrationsViewModel::refreshIntegrations()
+QCoro::Task<bool> IntegrationsApps::refreshIntegrations()
 {
-    QPointer<IntegrationsViewModel> self(this);
+    QPointer<IntegrationsApps> self(this);
     const quint64 generation = ++m_integrationListGeneration;
     const QHash<QString, quint64> snapshot = m_integrationConnectionEvidenceGenerations;
     const std::shared_ptr<IntegrationBrokerClient> broker = m_integrationClient;
@@ -387,9 +494,9 @@ QCoro::Task<bool> IntegrationsViewModel::refreshIntegrations()
     co_return true;
 }
 
-QCoro::Task<> IntegrationsViewModel::syncIntegrationTools(QString provider, Context context)
+QCoro::Task<> IntegrationsApps::syncIntegrationTools(QString provider, Context context)
 {
-    QPointer<IntegrationsViewModel> self(this);
+    QPointer<IntegrationsApps> self(this);
     const quint64 generation = nextToolSyncGeneration(provider);
     setIntegrationFlowState(IntegrationFlowState::syncingTools(context), provider);
     const std::shared_ptr<IntegrationBrokerClient> broker = m_integrationClient;
@@ -406,7 +513,7 @@ QCoro::Task<> IntegrationsViewModel::syncIntegrationTools(QString provider, Cont
     if (refreshed) {
         if (context == Context::disconnected) {
             setIntegrationFlowState(std::nullopt, provider);
-            setSaveMessage(qtTrId("Integration disconnected"));
+            m_host.setSaveMessage(qtTrId("Integration disconnected"));
         } else if (isActive(integrationConnection(provider))) {
             setIntegrationFlowState(IntegrationFlowState::ready(), provider);
         } else {
@@ -416,18 +523,17 @@ QCoro::Task<> IntegrationsViewModel::syncIntegrationTools(QString provider, Cont
     }
     setIntegrationFlowState(IntegrationFlowState::needsToolRetry(context), provider);
     if (context == Context::disconnected)
-        setSaveMessage(qtTrId("Disconnected, tools refresh pending"));
+        m_host.setSaveMessage(qtTrId("Disconnected, tools refresh pending"));
 }
 
 // ---- Connect parameters and refusals.
 
-bool IntegrationsViewModel::connectParamsUnsupported(const IntegrationProvider &provider) const
+bool IntegrationsApps::connectParamsUnsupported(const IntegrationProvider &provider) const
 {
     return provider.subdomain && m_supportsConnectParams == false;
 }
 
-void IntegrationsViewModel::presentConnectParams(const IntegrationProvider &provider,
-                                                 bool isReconnect)
+void IntegrationsApps::presentConnectParams(const IntegrationProvider &provider, bool isReconnect)
 {
     if (m_disconnectingProviders.contains(provider.id) || connectParamsUnsupported(provider))
         return;
@@ -439,7 +545,7 @@ void IntegrationsViewModel::presentConnectParams(const IntegrationProvider &prov
     setConnectParamProvider(provider);
 }
 
-void IntegrationsViewModel::dismissConnectParams(const QString &provider)
+void IntegrationsApps::dismissConnectParams(const QString &provider)
 {
     if (!m_connectParamProvider || m_connectParamProvider->id != provider)
         return;
@@ -451,7 +557,7 @@ void IntegrationsViewModel::dismissConnectParams(const QString &provider)
     setConnectParamProvider(std::nullopt);
 }
 
-void IntegrationsViewModel::submitConnectParam()
+void IntegrationsApps::submitConnectParam()
 {
     if (m_connectingIntegrationProvider || !m_connectParamProvider
         || !m_connectParamProvider->subdomain)
@@ -474,18 +580,18 @@ void IntegrationsViewModel::submitConnectParam()
                             m_connectParamIsReconnect);
 }
 
-bool IntegrationsViewModel::canSubmitConnectParam() const
+bool IntegrationsApps::canSubmitConnectParam() const
 {
     return !m_connectParamValue.trimmed().isEmpty() && !m_connectingIntegrationProvider;
 }
 
-bool IntegrationsViewModel::isConnectingConnectParamProvider() const
+bool IntegrationsApps::isConnectingConnectParamProvider() const
 {
     return m_connectParamProvider && m_connectingIntegrationProvider
             && *m_connectingIntegrationProvider == m_connectParamProvider->id;
 }
 
-void IntegrationsViewModel::updateConnectParamsSupport(bool known, const QSet<QString> &tokens)
+void IntegrationsApps::updateConnectParamsSupport(bool known, const QSet<QString> &tokens)
 {
     std::optional<bool> supports;
     if (known)
@@ -493,7 +599,7 @@ void IntegrationsViewModel::updateConnectParamsSupport(bool known, const QSet<QS
     setSupportsConnectParams(supports);
 }
 
-QString IntegrationsViewModel::integrationConnectStatusMessage(int status)
+QString IntegrationsApps::integrationConnectStatusMessage(int status)
 {
     switch (status) {
     case 400:
@@ -511,9 +617,9 @@ QString IntegrationsViewModel::integrationConnectStatusMessage(int status)
     }
 }
 
-void IntegrationsViewModel::reportIntegrationConnectFailure(const QString &provider,
-                                                            const QString &message,
-                                                            const std::optional<QString> &detail)
+void IntegrationsApps::reportIntegrationConnectFailure(const QString &provider,
+                                                       const QString &message,
+                                                       const std::optional<QString> &detail)
 {
     const QString shown = cutText(message, kMaxFailureMessage);
     if (m_connectParamProvider && m_connectParamProvider->id == provider) {
@@ -522,13 +628,13 @@ void IntegrationsViewModel::reportIntegrationConnectFailure(const QString &provi
                                               : std::nullopt);
         return;
     }
-    setError(shown);
+    m_host.setError(shown);
 }
 
-QCoro::Task<> IntegrationsViewModel::handleIntegrationConnectError(IntegrationConnectError error,
-                                                                   QString provider)
+QCoro::Task<> IntegrationsApps::handleIntegrationConnectError(IntegrationConnectError error,
+                                                              QString provider)
 {
-    QPointer<IntegrationsViewModel> self(this);
+    QPointer<IntegrationsApps> self(this);
     if (error.status() == 409) {
         co_await refreshIntegrations();
         if (!self)
@@ -551,15 +657,14 @@ QCoro::Task<> IntegrationsViewModel::handleIntegrationConnectError(IntegrationCo
 
 // ---- Connecting.
 
-bool IntegrationsViewModel::isCurrentIntegrationConnect(const QUuid &connectID,
-                                                        const QString &provider,
-                                                        const IntegrationTaskHandle &task) const
+bool IntegrationsApps::isCurrentIntegrationConnect(const QUuid &connectID, const QString &provider,
+                                                   const IntegrationTaskHandle &task) const
 {
     return !task.isCancelled() && m_integrationConnectID == connectID
             && m_connectingIntegrationProvider == provider;
 }
 
-void IntegrationsViewModel::finishIntegrationConnect(const QUuid &connectID)
+void IntegrationsApps::finishIntegrationConnect(const QUuid &connectID)
 {
     if (m_integrationConnectID != connectID)
         return; // a newer attempt, a cancel or a disconnect owns the fields
@@ -567,7 +672,7 @@ void IntegrationsViewModel::finishIntegrationConnect(const QUuid &connectID)
     m_integrationConnectTask.reset();
 }
 
-void IntegrationsViewModel::connectIntegration(const QString &provider)
+void IntegrationsApps::connectIntegration(const QString &provider)
 {
     const std::optional<IntegrationProvider> entry = integrationProvider(provider);
     if (entry && entry->subdomain) {
@@ -577,8 +682,8 @@ void IntegrationsViewModel::connectIntegration(const QString &provider)
     startIntegrationConnect(provider, {}, provider != u"x");
 }
 
-void IntegrationsViewModel::startIntegrationConnect(const QString &provider,
-                                                    QMap<QString, QString> params, bool isReconnect)
+void IntegrationsApps::startIntegrationConnect(const QString &provider,
+                                               QMap<QString, QString> params, bool isReconnect)
 {
     if (m_connectingIntegrationProvider && *m_connectingIntegrationProvider != provider)
         return;
@@ -597,7 +702,7 @@ void IntegrationsViewModel::startIntegrationConnect(const QString &provider,
                           std::move(params));
 }
 
-bool IntegrationsViewModel::dropIntegrationConnect(const QString &provider)
+bool IntegrationsApps::dropIntegrationConnect(const QString &provider)
 {
     if (m_connectingIntegrationProvider != provider)
         return false;
@@ -629,7 +734,7 @@ QCoro::Task<> removeCancelledConnection(std::shared_ptr<IntegrationBrokerClient>
 
 } // namespace
 
-void IntegrationsViewModel::cancelIntegrationConnect(const QString &provider)
+void IntegrationsApps::cancelIntegrationConnect(const QString &provider)
 {
     if (!dropIntegrationConnect(provider))
         return;
@@ -650,7 +755,7 @@ void IntegrationsViewModel::cancelIntegrationConnect(const QString &provider)
 
 // ---- Disconnecting.
 
-void IntegrationsViewModel::endIntegrationDisconnect(const QString &provider)
+void IntegrationsApps::endIntegrationDisconnect(const QString &provider)
 {
     if (!m_disconnectingProviders.contains(provider))
         return;
@@ -659,7 +764,7 @@ void IntegrationsViewModel::endIntegrationDisconnect(const QString &provider)
     setDisconnectingProviders(std::move(disconnecting));
 }
 
-QCoro::Task<> IntegrationsViewModel::disconnectIntegration(QString connectionID)
+QCoro::Task<> IntegrationsApps::disconnectIntegration(QString connectionID)
 {
     const auto listed = std::find_if(
             m_integrations.cbegin(), m_integrations.cend(),
@@ -670,7 +775,7 @@ QCoro::Task<> IntegrationsViewModel::disconnectIntegration(QString connectionID)
     const QString provider = connection.provider;
     if (m_disconnectingProviders.contains(provider))
         co_return;
-    QPointer<IntegrationsViewModel> self(this);
+    QPointer<IntegrationsApps> self(this);
     const std::shared_ptr<IntegrationBrokerClient> broker = m_integrationClient;
     QSet<QString> disconnecting = m_disconnectingProviders;
     disconnecting.insert(provider);
@@ -723,7 +828,7 @@ QCoro::Task<> IntegrationsViewModel::disconnectIntegration(QString connectionID)
     if (failure) {
         upsertIntegration(connection);
         if (!isCancelledRequest(failure))
-            setFailure(describeError(failure), failure);
+            m_host.setFailure(describeError(failure), failure);
         endIntegrationDisconnect(provider);
         co_return;
     }
@@ -753,7 +858,7 @@ QCoro::Task<> runXConnectRequest(std::shared_ptr<IntegrationBrokerClient> broker
 } // namespace
 
 QCoro::Task<IntegrationConnectResponse>
-IntegrationsViewModel::postIntegrationConnect(QString provider, QMap<QString, QString> params)
+IntegrationsApps::postIntegrationConnect(QString provider, QMap<QString, QString> params)
 {
     const std::shared_ptr<IntegrationBrokerClient> broker = m_integrationClient;
     if (provider != u"x") {
@@ -761,7 +866,7 @@ IntegrationsViewModel::postIntegrationConnect(QString provider, QMap<QString, QS
             co_return co_await broker->connectIntegrationWithParams(provider, std::move(params));
         co_return co_await broker->connectIntegration(provider);
     }
-    QPointer<IntegrationsViewModel> self(this);
+    QPointer<IntegrationsApps> self(this);
     XConnectPOSTSettlement settlement {QUuid::createUuid(),
                                        std::make_shared<XConnectPOSTSettlement::Outcome>()};
     runXConnectRequest(broker, settlement.outcome);
@@ -777,11 +882,11 @@ IntegrationsViewModel::postIntegrationConnect(QString provider, QMap<QString, QS
     co_return response;
 }
 
-QCoro::Task<IntegrationsViewModel::IntegrationPreflightResult>
-IntegrationsViewModel::adoptExistingConnection(IntegrationConnection connection, QString provider,
-                                               QUuid connectID, IntegrationTaskHandle task)
+QCoro::Task<IntegrationsApps::IntegrationPreflightResult>
+IntegrationsApps::adoptExistingConnection(IntegrationConnection connection, QString provider,
+                                          QUuid connectID, IntegrationTaskHandle task)
 {
-    QPointer<IntegrationsViewModel> self(this);
+    QPointer<IntegrationsApps> self(this);
     if (!isCurrentIntegrationConnect(connectID, provider, task))
         co_return IntegrationPreflightResult::stopped;
     if (connection.status == u"active") {
@@ -809,11 +914,11 @@ IntegrationsViewModel::adoptExistingConnection(IntegrationConnection connection,
     co_return IntegrationPreflightResult::stopped;
 }
 
-QCoro::Task<IntegrationsViewModel::IntegrationPreflightResult>
-IntegrationsViewModel::reconcileBeforeConnect(QString provider, QUuid connectID,
-                                              IntegrationTaskHandle task)
+QCoro::Task<IntegrationsApps::IntegrationPreflightResult>
+IntegrationsApps::reconcileBeforeConnect(QString provider, QUuid connectID,
+                                         IntegrationTaskHandle task)
 {
-    QPointer<IntegrationsViewModel> self(this);
+    QPointer<IntegrationsApps> self(this);
     const std::shared_ptr<IntegrationBrokerClient> broker = m_integrationClient;
     std::optional<QString> knownID;
     if (const auto listed = integrationConnection(provider))
@@ -875,11 +980,12 @@ IntegrationsViewModel::reconcileBeforeConnect(QString provider, QUuid connectID,
     co_return IntegrationPreflightResult::stopped;
 }
 
-QCoro::Task<> IntegrationsViewModel::completeIntegrationConnection(
-        QString provider, std::optional<IntegrationConnection> connection, QUuid connectID,
-        IntegrationTaskHandle task)
+QCoro::Task<>
+IntegrationsApps::completeIntegrationConnection(QString provider,
+                                                std::optional<IntegrationConnection> connection,
+                                                QUuid connectID, IntegrationTaskHandle task)
 {
-    QPointer<IntegrationsViewModel> self(this);
+    QPointer<IntegrationsApps> self(this);
     if (!isCurrentIntegrationConnect(connectID, provider, task))
         co_return;
     if (connection)
@@ -897,11 +1003,12 @@ QCoro::Task<> IntegrationsViewModel::completeIntegrationConnection(
         setIntegrationFlowState(IntegrationFlowState::reconnectable(Reason::failed), provider);
 }
 
-QCoro::Task<> IntegrationsViewModel::runIntegrationConnect(
-        QUuid connectID, IntegrationTaskHandle task, std::optional<XConnectPOSTSettlement> carried,
-        QString provider, bool isReconnect, QMap<QString, QString> params)
+QCoro::Task<> IntegrationsApps::runIntegrationConnect(QUuid connectID, IntegrationTaskHandle task,
+                                                      std::optional<XConnectPOSTSettlement> carried,
+                                                      QString provider, bool isReconnect,
+                                                      QMap<QString, QString> params)
 {
-    QPointer<IntegrationsViewModel> self(this);
+    QPointer<IntegrationsApps> self(this);
     const auto current = [&] {
         return self && isCurrentIntegrationConnect(connectID, provider, task);
     };
@@ -1073,12 +1180,12 @@ QCoro::Task<> IntegrationsViewModel::runIntegrationConnect(
     co_await endIntegrationConnectWithFailure(failure, connectID, task, provider);
 }
 
-QCoro::Task<> IntegrationsViewModel::endIntegrationConnectWithFailure(std::exception_ptr failure,
-                                                                      QUuid connectID,
-                                                                      IntegrationTaskHandle task,
-                                                                      QString provider)
+QCoro::Task<> IntegrationsApps::endIntegrationConnectWithFailure(std::exception_ptr failure,
+                                                                 QUuid connectID,
+                                                                 IntegrationTaskHandle task,
+                                                                 QString provider)
 {
-    QPointer<IntegrationsViewModel> self(this);
+    QPointer<IntegrationsApps> self(this);
     const auto current = [&] {
         return self && isCurrentIntegrationConnect(connectID, provider, task);
     };
