@@ -4,7 +4,7 @@
 // (13 operations) applied to a stored configuration of 200 members (budget:
 // under 50 µs). Each benchmark reports its mean per iteration and fails when
 // it exceeds its budget.
-#include "app/agents/AgentEditorForm.h"
+#include "app/agents/editor/AgentEditorForm.h"
 #include "engine/agents/AgentConfigCoordinator.h"
 
 #include <QList>

@@ -3,7 +3,7 @@
 // in the last character (budget: under 0.5 ms) and the access list of
 // 10,000 lines made into entries (budget: under 5 ms). Each benchmark reports
 // its mean per iteration and fails when it exceeds its budget.
-#include "app/agents/GlobalAgentSettingsModel.h"
+#include "app/agents/settings/GlobalAgentSettingsModel.h"
 
 #include <QString>
 

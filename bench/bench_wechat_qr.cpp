@@ -4,7 +4,7 @@
 
 #include "BenchSupport.h"
 
-#include "app/connectors/WeChatQRView.h"
+#include "app/connectors/registration/WeChatQRView.h"
 
 #include <QBuffer>
 #include <QGuiApplication>

@@ -6,7 +6,7 @@
 // than 200 characters and the ellipsis.
 #include "FuzzInput.h"
 
-#include "app/connectors/APIErrorBody.h"
+#include "app/connectors/core/APIErrorBody.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

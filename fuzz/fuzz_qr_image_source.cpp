@@ -7,7 +7,7 @@
 // result twice.
 #include "FuzzInput.h"
 
-#include "app/connectors/QRImageSource.h"
+#include "app/connectors/registration/QRImageSource.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

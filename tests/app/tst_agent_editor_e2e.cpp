@@ -1,4 +1,4 @@
-#include "app/agents/AgentEditorViewModel.h"
+#include "app/agents/editor/AgentEditorViewModel.h"
 #include "chat/model/AgentDisplayNameError.h"
 #include "cloud/auth/AuthManager.h"
 #include "cloud/client/MorvaneClient.h"

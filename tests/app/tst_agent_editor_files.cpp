@@ -1,4 +1,4 @@
-#include "app/agents/AgentEditorFiles.h"
+#include "app/agents/editor/AgentEditorFiles.h"
 #include "platform/AtomicFile.h"
 
 #include <QDir>

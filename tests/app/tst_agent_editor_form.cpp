@@ -1,4 +1,4 @@
-#include "app/agents/AgentEditorForm.h"
+#include "app/agents/editor/AgentEditorForm.h"
 #include "app/shell/AppSetup.h"
 
 #include <QCoreApplication>

@@ -6,8 +6,8 @@
 // saved against orlo-stub and morvane-stub, and capabilities switched off
 // through the engine stand-in's control port.
 
-#include "app/agents/AgentEditorViewModel.h"
-#include "app/agents/AvatarPickerModel.h"
+#include "app/agents/editor/AgentEditorViewModel.h"
+#include "app/agents/editor/AvatarPickerModel.h"
 #include "app/shell/AppSetup.h"
 #include "cloud/auth/AuthManager.h"
 #include "cloud/client/MorvaneClient.h"

@@ -7,8 +7,8 @@
 // running save shows itself and a second press sends nothing, and the default
 // agent's memory is written.
 
-#include "app/agents/AgentEditorAvatarLook.h"
-#include "app/agents/AgentEditorViewModel.h"
+#include "app/agents/editor/AgentEditorAvatarLook.h"
+#include "app/agents/editor/AgentEditorViewModel.h"
 #include "app/shell/AppSetup.h"
 #include "design/controls/AgentAvatarPalette.h"
 #include "design/feedback/ToastManager.h"

@@ -2,7 +2,7 @@
 // in bounds as tables of child sizes, and the item placing QML children at
 // their implicit sizes and following width, spacing and chip changes.
 
-#include "app/agents/AgentSkillsFlow.h"
+#include "app/agents/list/AgentSkillsFlow.h"
 
 #include "support/InlineQml.h"
 #include "support/WarningCollector.h"

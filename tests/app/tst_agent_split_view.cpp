@@ -7,13 +7,13 @@
 // pane's own state; the texts and measures of the page's views; the
 // create-agent sheet's steps, name rule and single creation.
 
-#include "app/agents/AgentDetailPaneState.h"
-#include "app/agents/AgentDetailSnapshot.h"
-#include "app/agents/AgentEditorFiles.h"
-#include "app/agents/AgentEditorViewModel.h"
-#include "app/agents/AgentPagePresentation.h"
-#include "app/agents/AgentSplitView.h"
-#include "app/agents/CreateAgentSheetModel.h"
+#include "app/agents/editor/AgentEditorFiles.h"
+#include "app/agents/editor/AgentEditorViewModel.h"
+#include "app/agents/list/AgentDetailPaneState.h"
+#include "app/agents/list/AgentDetailSnapshot.h"
+#include "app/agents/list/AgentPagePresentation.h"
+#include "app/agents/list/AgentSplitView.h"
+#include "app/agents/list/CreateAgentSheetModel.h"
 #include "app/shell/NewSessionPayload.h"
 #include "core/SuggestionPrompts.h"
 #include "design/feedback/ToastManager.h"

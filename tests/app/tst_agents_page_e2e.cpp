@@ -9,10 +9,10 @@
 // the sheet (the request, a taken name, a slow answer, a long refusal), and
 // the list rows, context menu, removal alert and detail pane as drawn.
 
-#include "app/agents/AgentEditorFiles.h"
-#include "app/agents/AgentEditorViewModel.h"
-#include "app/agents/AgentSplitView.h"
-#include "app/agents/CreateAgentSheetModel.h"
+#include "app/agents/editor/AgentEditorFiles.h"
+#include "app/agents/editor/AgentEditorViewModel.h"
+#include "app/agents/list/AgentSplitView.h"
+#include "app/agents/list/CreateAgentSheetModel.h"
 #include "app/shell/AppSetup.h"
 #include "app/skills/SkillsViewModel.h"
 #include "chat/model/DaemonChatViewModel.h"

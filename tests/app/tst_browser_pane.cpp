@@ -5,8 +5,8 @@
 // with Playwright configured but inactive.
 
 #include "app/browsersetup/BrowserSetupSheetState.h"
-#include "app/connectors/BrowserPaneState.h"
 #include "app/connectors/IntegrationsViewModel.h"
+#include "app/connectors/browser/BrowserPaneState.h"
 
 #include "engine/client/DaemonClient.h"
 #include "platform/Clock.h"
@@ -544,8 +544,7 @@ private Q_SLOTS:
             client = engine;
             return new IntegrationsViewModel(
                     engine, std::make_shared<NoOpener>(),
-                    std::make_shared<ContinuousIntegrationSleeper>(*m_clock), 200, 3000ms,
-                    parent);
+                    std::make_shared<ContinuousIntegrationSleeper>(*m_clock), 200, 3000ms, parent);
         });
         const int configReads = requestCount(u"GET"_qs, u"/config"_qs);
         const int agentReads = requestCount(u"GET"_qs, u"/agents"_qs);

@@ -3,9 +3,9 @@
 // rows and actions against morvane-stub (seeded installs, refresh toasts,
 // the LINE link, chats loading, mapping saves and their failures).
 
-#include "app/connectors/ChannelSectionRules.h"
 #include "app/connectors/IntegrationsPageState.h"
 #include "app/connectors/IntegrationsViewModel.h"
+#include "app/connectors/channels/ChannelSectionRules.h"
 #include "engine/client/DaemonClient.h"
 
 #include "cloud/client/MorvaneClient.h"

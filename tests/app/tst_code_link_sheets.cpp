@@ -3,9 +3,9 @@
 // grab of the window with zbarimg), the countdown, the copy button and the
 // sheet closing once the stand-in links; and the sheet state's countdown and
 // copied-state rules over the model alone.
-#include "app/connectors/CodeLinkSheetState.h"
 #include "app/connectors/IntegrationsPageState.h"
 #include "app/connectors/IntegrationsViewModel.h"
+#include "app/connectors/registration/CodeLinkSheetState.h"
 #include "engine/client/DaemonClient.h"
 
 #include "cloud/client/MorvaneClient.h"

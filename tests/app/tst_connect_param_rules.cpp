@@ -5,9 +5,9 @@
 // missing credentials; and what the Connectors page's sheets start from and
 // leave behind when they close.
 
-#include "app/connectors/CodeLinkSheetState.h"
 #include "app/connectors/IntegrationsViewModel.h"
-#include "app/connectors/MCPServerCardRules.h"
+#include "app/connectors/mcp/MCPServerCardRules.h"
+#include "app/connectors/registration/CodeLinkSheetState.h"
 #include "platform/AsyncGate.h"
 #include "platform/Clock.h"
 

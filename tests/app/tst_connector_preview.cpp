@@ -4,9 +4,9 @@
 // the line limits of the two mock-ups, each connector's preview on the
 // real Connectors page, and the secret fields of the sheets the page hosts.
 
-#include "app/connectors/ConnectorPreviewScenario.h"
 #include "app/connectors/IntegrationsPageState.h"
 #include "app/connectors/IntegrationsViewModel.h"
+#include "app/connectors/preview/ConnectorPreviewScenario.h"
 #include "app/shell/AppSetup.h"
 #include "engine/client/DaemonClient.h"
 #include "platform/Clock.h"
@@ -334,21 +334,20 @@ private Q_SLOTS:
             // The person's bubble, first on the phone, in the connector's colour.
             QQuickItem *bubble = nullptr;
             for (QQuickItem *b : test::itemsNamed(phone, u"mobileBubble"_qs))
-                if (b->isVisible() && (!bubble || b->mapToScene({0, 0}).y()
-                                                          < bubble->mapToScene({0, 0}).y()))
+                if (b->isVisible()
+                    && (!bubble || b->mapToScene({0, 0}).y() < bubble->mapToScene({0, 0}).y()))
                     bubble = b;
             QVERIFY(bubble);
             // The grab lays out and draws the window as it is now.
             const QImage picture = window.grabWindow();
-            const QPoint inBubble =
-                    bubble->mapToScene(QPointF(5, bubble->height() / 2)).toPoint()
+            const QPoint inBubble = bubble->mapToScene(QPointF(5, bubble->height() / 2)).toPoint()
                     * picture.devicePixelRatio();
             QVERIFY2(near(picture.pixelColor(inBubble), scenario.brandColor),
                      qPrintable(u"%1: %2 where %3 belongs"_qs.arg(
                              rawValue(provider), picture.pixelColor(inBubble).name(),
                              scenario.brandColor.name())));
-            const QPoint corner = phone->mapToScene(QPointF(2, 2)).toPoint()
-                    * picture.devicePixelRatio();
+            const QPoint corner =
+                    phone->mapToScene(QPointF(2, 2)).toPoint() * picture.devicePixelRatio();
             QVERIFY2(picture.pixelColor(corner).lightness() > 60,
                      qPrintable(u"%1: the phone's corner is %2"_qs.arg(
                              rawValue(provider), picture.pixelColor(corner).name())));

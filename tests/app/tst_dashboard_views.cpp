@@ -85,7 +85,8 @@ class TestDashboardViews : public QObject
 
     void show(const QString &file, const QVariantMap &properties, QSizeF size = {900, 700})
     {
-        QQmlComponent component(m_engine, QUrl(u"qrc:/Vantor/App/dashboard/"_qs + file));
+        QQmlComponent component(m_engine,
+                                QUrl(u"qrc:/Vantor/App/dashboard/"_qs).resolved(QUrl(file)));
         QVERIFY2(component.isReady(), qPrintable(component.errorString()));
         m_view = qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties));
         QVERIFY2(m_view, qPrintable(component.errorString()));
@@ -220,7 +221,7 @@ private Q_SLOTS:
 
     void galleryPage()
     {
-        show(u"DashboardGallery.qml"_qs, {}, {1000, 760});
+        show(u"../samples/DashboardGallery.qml"_qs, {}, {1000, 760});
         QVERIFY(find(u"galleryFeed"_qs));
         QVERIFY(find(u"galleryOverview"_qs));
         QVERIFY(visibleNamed(u"feedRow_"_qs) > 5);

@@ -4,8 +4,8 @@
 // summary strip's six counts over the agent items with and without the
 // default agent's loaded capacity.
 
-#include "app/agents/AgentWorkforceSummary.h"
-#include "app/agents/DefaultAgentProfile.h"
+#include "app/agents/list/AgentWorkforceSummary.h"
+#include "app/agents/list/DefaultAgentProfile.h"
 #include "app/shell/AppSetup.h"
 
 #include <QCoreApplication>

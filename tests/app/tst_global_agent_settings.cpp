@@ -1,4 +1,4 @@
-#include "app/agents/GlobalAgentSettingsModel.h"
+#include "app/agents/settings/GlobalAgentSettingsModel.h"
 #include "design/feedback/ToastManager.h"
 #include "support/StubEngineProcess.h"
 #include "voice/call/ZopDeveloperRoutingModel.h"

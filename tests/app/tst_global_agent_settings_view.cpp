@@ -4,8 +4,8 @@
 // the large tier's info, the detail picker by capability), the Alt-click
 // overlay and its shortcut, the reply languages, and the voice section's
 // mode labels; against orlo-stub.
-#include "app/agents/DeveloperRoutingOptionClickOverlay.h"
-#include "app/agents/GlobalAgentSettingsModel.h"
+#include "app/agents/settings/DeveloperRoutingOptionClickOverlay.h"
+#include "app/agents/settings/GlobalAgentSettingsModel.h"
 #include "app/shell/AppSetup.h"
 #include "design/feedback/ToastManager.h"
 #include "design/theme/Theme.h"

@@ -6,7 +6,7 @@
 // and the whole connect against orlo-stub, with the MCP load and refresh.
 
 #include "app/connectors/IntegrationsViewModel.h"
-#include "app/connectors/MCPServersPageState.h"
+#include "app/connectors/mcp/MCPServersPageState.h"
 
 #include "engine/client/DaemonClient.h"
 #include "engine/records/DaemonClientError.h"

@@ -19,8 +19,11 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMetaProperty>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <functional>
 
 using namespace vantor;
 using namespace vantor::app;
@@ -204,6 +207,92 @@ private Q_SLOTS:
         QVERIFY(model().canRegisterFeishuApp());
         model().setIsRegisteringFeishuApp(true);
         QVERIFY(!model().canRegisterFeishuApp());
+    }
+
+    // The parts the model owns are constant properties of it, and a change
+    // made in a part reaches the model's observers as the model's own:
+    // announced on the model's signal by the same rule, read back through the
+    // model's property.
+    void partsAnnounceThroughTheModel()
+    {
+        QCOMPARE(model().property("browser").value<QObject *>(), model().browser());
+        QCOMPARE(model().property("mcp").value<QObject *>(), model().mcp());
+        QCOMPARE(model().property("apps").value<QObject *>(), model().apps());
+        QVERIFY(model().browser() && model().mcp() && model().apps());
+        QCOMPARE(model().browser()->parent(), &model());
+        QCOMPARE(model().mcp()->parent(), &model());
+        QCOMPARE(model().apps()->parent(), &model());
+
+        MCPServerItem row;
+        row.name = u"github"_qs;
+        struct Case
+        {
+            const char *property;
+            QObject *part;
+            std::function<void()> write;
+            int announcementsOfTwoEqualWrites;
+        };
+        IntegrationsBrowser &browser = *model().browser();
+        IntegrationsMCP &mcp = *model().mcp();
+        IntegrationsApps &apps = *model().apps();
+        IntegrationConnection connection;
+        connection.id = u"c1"_qs;
+        connection.provider = u"github"_qs;
+        const QList<Case> cases {
+                {"browserSetupState", &browser,
+                 [&] {
+                     browser.setBrowserSetupState({BrowserSetupState::Kind::checking, {}});
+                 },
+                 1},
+                {"browserSetupStepLabel", &browser,
+                 [&] { browser.setBrowserSetupStepLabel(u"Checking"_qs); }, 1},
+                {"isUpdatingChromeProfile", &browser,
+                 [&] { browser.setIsUpdatingChromeProfile(true); }, 1},
+                {"isBrowserVisible", &browser, [&] { browser.setIsBrowserVisible(true); }, 1},
+                {"isChromeRunning", &browser, [&] { browser.setIsChromeRunning(true); }, 1},
+                {"mcpServers", &mcp, [&] { mcp.setMcpServers({row}); }, 2},
+                {"mcpStatus", &mcp,
+                 [&] {
+                     mcp.setMcpStatus({{u"github"_qs, u"connected"_qs}});
+                 },
+                 1},
+                {"isSavingMCP", &mcp, [&] { mcp.setIsSavingMCP(true); }, 1},
+                {"pendingAuthConfirmServerName", &mcp,
+                 [&] { mcp.setPendingAuthConfirmServerName(u"github"_qs); }, 1},
+                {"enablingServers", &mcp, [&] { mcp.setEnablingServers({u"github"_qs}); }, 2},
+                {"enablingTimedOutServers", &mcp,
+                 [&] { mcp.setEnablingTimedOutServers({u"github"_qs}); }, 2},
+                {"applyingServers", &mcp, [&] { mcp.setApplyingServers({u"github"_qs}); }, 1},
+                {"applyFailedServers", &mcp, [&] { mcp.setApplyFailedServers({u"github"_qs}); }, 1},
+                {"integrations", &apps, [&] { apps.setIntegrations({connection}); }, 2},
+                {"connectingIntegrationProvider", &apps,
+                 [&] { apps.setConnectingIntegrationProvider(u"github"_qs); }, 1},
+                {"integrationsUnsupported", &apps, [&] { apps.setIntegrationsUnsupported(true); },
+                 1},
+                {"connectParamValue", &apps, [&] { apps.setConnectParamValue(u"acme"_qs); }, 1},
+                {"connectParamFieldError", &apps,
+                 [&] { apps.setConnectParamFieldError(u"Required"_qs); }, 1},
+                {"supportsConnectParams", &apps, [&] { apps.setSupportsConnectParams(true); }, 1},
+                {"disconnectingProviders", &apps,
+                 [&] { apps.setDisconnectingProviders({u"github"_qs}); }, 2},
+        };
+        for (const Case &c : cases) {
+            const QMetaObject *meta = model().metaObject();
+            const QMetaProperty property = meta->property(meta->indexOfProperty(c.property));
+            QVERIFY2(property.isValid() && property.hasNotifySignal(), c.property);
+            QSignalSpy announced(&model(), property.notifySignal());
+            c.write();
+            c.write();
+            QVERIFY2(announced.size() == c.announcementsOfTwoEqualWrites, c.property);
+            QVERIFY2(model().property(c.property) == c.part->property(c.property), c.property);
+        }
+        QVERIFY(model().isPlaywrightConfigured() == false);
+        mcp.setMcpServers({[] {
+            MCPServerItem playwright;
+            playwright.name = u"playwright"_qs;
+            return playwright;
+        }()});
+        QVERIFY(model().isPlaywrightConfigured());
     }
 
     void dismissingSheets()

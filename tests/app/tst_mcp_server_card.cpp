@@ -1,7 +1,7 @@
 // The MCP server card's rules: the status colour, the title and detail
 // lines, the missing-credentials warning, the one progress hint, the
 // switch and the setup-guide link.
-#include "app/connectors/MCPServerCardRules.h"
+#include "app/connectors/mcp/MCPServerCardRules.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // The MCP server editor's copy: the name rules, Save's enabling, the title,
 // the environment rows with their deferred removal and the copy handed over
 // as typed.
-#include "app/connectors/MCPServerEditorForm.h"
+#include "app/connectors/mcp/MCPServerEditorForm.h"
 #include "support/QueuedWork.h"
 
 #include <QSignalSpy>

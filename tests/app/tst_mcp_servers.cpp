@@ -6,7 +6,7 @@
 // answers.
 
 #include "app/connectors/IntegrationsViewModel.h"
-#include "app/connectors/MCPServersPageState.h"
+#include "app/connectors/mcp/MCPServersPageState.h"
 
 #include "engine/client/DaemonClient.h"
 #include "platform/Clock.h"

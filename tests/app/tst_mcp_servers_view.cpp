@@ -7,7 +7,7 @@
 
 #include "app/connectors/ConnectorProvider.h"
 #include "app/connectors/IntegrationsViewModel.h"
-#include "app/connectors/MCPServersPageState.h"
+#include "app/connectors/mcp/MCPServersPageState.h"
 #include "app/shell/AppSetup.h"
 #include "design/theme/Theme.h"
 #include "engine/client/DaemonClient.h"
@@ -380,7 +380,8 @@ private Q_SLOTS:
 
         pane.page->toggleIntegration(u"shopify"_qs, true);
         QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"integrationAddressField"_qs), 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, u"integrationAddressTitle"_qs), u"Connect Shopify"_qs, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, u"integrationAddressTitle"_qs),
+                                  u"Connect Shopify"_qs, 20000);
         QQuickItem *proceed = test::visibleItem(&window, u"integrationAddressContinue"_qs);
         QVERIFY(!proceed->isEnabled());
         typeInto(window, u"integrationAddressField"_qs, u"   "_qs);

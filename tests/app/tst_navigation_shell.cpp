@@ -1,8 +1,8 @@
 // The navigation shell's sections, its guarded switching, links and
 // task-window requests, driven without QML.
 
-#include "app/agents/AgentEditorViewModel.h"
-#include "app/agents/AgentSplitView.h"
+#include "app/agents/editor/AgentEditorViewModel.h"
+#include "app/agents/list/AgentSplitView.h"
 #include "app/billing/BillingCoordinator.h"
 #include "app/connectors/IntegrationsViewModel.h"
 #include "app/navigation/NavigationShell.h"

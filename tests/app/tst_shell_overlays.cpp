@@ -3,7 +3,7 @@
 // the selection and its fade), the account menu's entries and the unsaved-changes
 // alert.
 
-#include "app/agents/AgentEditorViewModel.h"
+#include "app/agents/editor/AgentEditorViewModel.h"
 #include "app/navigation/CommandPaletteModel.h"
 #include "app/navigation/NavigationShell.h"
 #include "app/shell/AppSetup.h"

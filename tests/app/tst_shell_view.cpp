@@ -4,8 +4,8 @@
 // title and what it is handed, the chat detail's empty state and meeting
 // bar, the agents section's two faces, the pages' callbacks and the
 // appearance the view gives the shell.
-#include "app/agents/AgentEditorViewModel.h"
-#include "app/agents/AgentSplitView.h"
+#include "app/agents/editor/AgentEditorViewModel.h"
+#include "app/agents/list/AgentSplitView.h"
 #include "app/connectors/IntegrationsViewModel.h"
 #include "app/navigation/NavigationShell.h"
 #include "app/navigation/SidebarSupport.h"

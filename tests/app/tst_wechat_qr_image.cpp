@@ -1,7 +1,7 @@
 // The WeChat login code's picture: data addresses of images (strict Base64,
 // strict percent escapes, bounded sizes), and QR codes of every other text.
-#include "app/connectors/QRImageSource.h"
-#include "app/connectors/WeChatQRView.h"
+#include "app/connectors/registration/QRImageSource.h"
+#include "app/connectors/registration/WeChatQRView.h"
 
 #include <QBuffer>
 #include <QGuiApplication>

@@ -5,8 +5,8 @@
 // web transcript, and typing into its composer as a person would.
 #include "WebViewTestMain.h"
 #include "app/launch/ComposerKeyMonitor.h"
+#include "app/samples/ChatScreenSample.h"
 #include "app/shell/AppSetup.h"
-#include "app/shell/ChatScreenSample.h"
 #include "chat/model/DaemonChatViewModel.h"
 #include "chat/screen/DaemonChatView.h"
 #include "support/StubEngineProcess.h"

@@ -5,7 +5,7 @@
 // opens the gallery, the report renders, the image goes into the composer
 // and "show in file manager" reaches the file manager on the bus.
 #include "ChatScreenWindow.h"
-#include "app/shell/ChatScreenInspectorSample.h"
+#include "app/samples/ChatScreenInspectorSample.h"
 #include "chat/inspector/ResourcesInspectorModel.h"
 #include "chat/screen/DaemonChatView.h"
 #include "chat/screen/TaskInspectorHost.h"

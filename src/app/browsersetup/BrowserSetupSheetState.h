@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/connectors/BrowserPaneState.h"
+#include "app/connectors/browser/BrowserPaneState.h"
 
 #include <QObject>
 #include <QPointer>

@@ -81,7 +81,65 @@ IntegrationsViewModel::IntegrationsViewModel(std::shared_ptr<IntegrationBrokerCl
     , m_integrationSleeper(std::move(sleeper))
     , m_integrationPollAttempts(pollAttempts < 2 ? 1 : pollAttempts)
     , m_integrationPollInterval(pollInterval)
+    , m_browser(new IntegrationsBrowser(*this, m_daemonClient, m_integrationSleeper, this))
+    , m_mcp(new IntegrationsMCP(*this, m_daemonClient, m_integrationSleeper, this))
+    , m_apps(new IntegrationsApps(*this, m_integrationClient, m_integrationURLOpener,
+                                  m_integrationSleeper, m_integrationPollAttempts,
+                                  m_integrationPollInterval, this))
 {
+    connect(m_apps, &IntegrationsApps::integrationsChanged, this,
+            &IntegrationsViewModel::integrationsChanged);
+    connect(m_apps, &IntegrationsApps::integrationFlowStatesChanged, this,
+            &IntegrationsViewModel::integrationFlowStatesChanged);
+    connect(m_apps, &IntegrationsApps::connectingIntegrationProviderChanged, this,
+            &IntegrationsViewModel::connectingIntegrationProviderChanged);
+    connect(m_apps, &IntegrationsApps::integrationsUnsupportedChanged, this,
+            &IntegrationsViewModel::integrationsUnsupportedChanged);
+    connect(m_apps, &IntegrationsApps::connectParamProviderChanged, this,
+            &IntegrationsViewModel::connectParamProviderChanged);
+    connect(m_apps, &IntegrationsApps::connectParamValueChanged, this,
+            &IntegrationsViewModel::connectParamValueChanged);
+    connect(m_apps, &IntegrationsApps::connectParamFieldErrorChanged, this,
+            &IntegrationsViewModel::connectParamFieldErrorChanged);
+    connect(m_apps, &IntegrationsApps::connectParamFormErrorChanged, this,
+            &IntegrationsViewModel::connectParamFormErrorChanged);
+    connect(m_apps, &IntegrationsApps::connectParamFormErrorDetailChanged, this,
+            &IntegrationsViewModel::connectParamFormErrorDetailChanged);
+    connect(m_apps, &IntegrationsApps::supportsConnectParamsChanged, this,
+            &IntegrationsViewModel::supportsConnectParamsChanged);
+    connect(m_apps, &IntegrationsApps::disconnectingProvidersChanged, this,
+            &IntegrationsViewModel::disconnectingProvidersChanged);
+    connect(m_mcp, &IntegrationsMCP::mcpServersChanged, this,
+            &IntegrationsViewModel::mcpServersChanged);
+    connect(m_mcp, &IntegrationsMCP::mcpStatusChanged, this,
+            &IntegrationsViewModel::mcpStatusChanged);
+    connect(m_mcp, &IntegrationsMCP::isSavingMCPChanged, this,
+            &IntegrationsViewModel::isSavingMCPChanged);
+    connect(m_mcp, &IntegrationsMCP::mcpServerInfoMapChanged, this,
+            &IntegrationsViewModel::mcpServerInfoMapChanged);
+    connect(m_mcp, &IntegrationsMCP::pendingAuthConfirmServerNameChanged, this,
+            &IntegrationsViewModel::pendingAuthConfirmServerNameChanged);
+    connect(m_mcp, &IntegrationsMCP::enablingServersChanged, this,
+            &IntegrationsViewModel::enablingServersChanged);
+    connect(m_mcp, &IntegrationsMCP::enablingTimedOutServersChanged, this,
+            &IntegrationsViewModel::enablingTimedOutServersChanged);
+    connect(m_mcp, &IntegrationsMCP::applyingServersChanged, this,
+            &IntegrationsViewModel::applyingServersChanged);
+    connect(m_mcp, &IntegrationsMCP::applyFailedServersChanged, this,
+            &IntegrationsViewModel::applyFailedServersChanged);
+    // The part's changes are the model's: one announcement each, in order.
+    connect(m_browser, &IntegrationsBrowser::browserSetupStateChanged, this,
+            &IntegrationsViewModel::browserSetupStateChanged);
+    connect(m_browser, &IntegrationsBrowser::browserSetupStepLabelChanged, this,
+            &IntegrationsViewModel::browserSetupStepLabelChanged);
+    connect(m_browser, &IntegrationsBrowser::chromeProfileStateChanged, this,
+            &IntegrationsViewModel::chromeProfileStateChanged);
+    connect(m_browser, &IntegrationsBrowser::isUpdatingChromeProfileChanged, this,
+            &IntegrationsViewModel::isUpdatingChromeProfileChanged);
+    connect(m_browser, &IntegrationsBrowser::isBrowserVisibleChanged, this,
+            &IntegrationsViewModel::isBrowserVisibleChanged);
+    connect(m_browser, &IntegrationsBrowser::isChromeRunningChanged, this,
+            &IntegrationsViewModel::isChromeRunningChanged);
 }
 
 IntegrationsViewModel::~IntegrationsViewModel()
@@ -92,10 +150,6 @@ IntegrationsViewModel::~IntegrationsViewModel()
           &m_weChatConnectPollTask, &m_teamsBindPollTask, &m_lineLinkPollTask})
         if (*task)
             (*task)->cancel();
-    for (const IntegrationTaskHandle &watch : std::as_const(m_enableTasks))
-        watch.cancel();
-    if (m_integrationConnectTask)
-        m_integrationConnectTask->cancel();
 }
 
 void IntegrationsViewModel::setMorvaneClient(std::shared_ptr<MorvaneClient> client)
@@ -362,72 +416,6 @@ void IntegrationsViewModel::setWeChatConnectedAgentName(QString value)
                     &IntegrationsViewModel::weChatConnectedAgentNameChanged);
 }
 
-void IntegrationsViewModel::setIntegrations(QList<IntegrationConnection> value)
-{
-    assignAndNotify(this, m_integrations, std::move(value),
-                    &IntegrationsViewModel::integrationsChanged);
-}
-
-void IntegrationsViewModel::setIntegrationFlowStates(QHash<QString, IntegrationFlowState> value)
-{
-    assignAndNotify(this, m_integrationFlowStates, std::move(value),
-                    &IntegrationsViewModel::integrationFlowStatesChanged);
-}
-
-void IntegrationsViewModel::setConnectingIntegrationProvider(std::optional<QString> value)
-{
-    assignIfChanged(this, m_connectingIntegrationProvider, std::move(value),
-                    &IntegrationsViewModel::connectingIntegrationProviderChanged);
-}
-
-void IntegrationsViewModel::setIntegrationsUnsupported(bool value)
-{
-    assignIfChanged(this, m_integrationsUnsupported, std::move(value),
-                    &IntegrationsViewModel::integrationsUnsupportedChanged);
-}
-
-void IntegrationsViewModel::setConnectParamProvider(std::optional<IntegrationProvider> value)
-{
-    assignIfChanged(this, m_connectParamProvider, std::move(value),
-                    &IntegrationsViewModel::connectParamProviderChanged);
-}
-
-void IntegrationsViewModel::setConnectParamValue(QString value)
-{
-    assignIfChanged(this, m_connectParamValue, std::move(value),
-                    &IntegrationsViewModel::connectParamValueChanged);
-}
-
-void IntegrationsViewModel::setConnectParamFieldError(std::optional<QString> value)
-{
-    assignIfChanged(this, m_connectParamFieldError, std::move(value),
-                    &IntegrationsViewModel::connectParamFieldErrorChanged);
-}
-
-void IntegrationsViewModel::setConnectParamFormError(std::optional<QString> value)
-{
-    assignIfChanged(this, m_connectParamFormError, std::move(value),
-                    &IntegrationsViewModel::connectParamFormErrorChanged);
-}
-
-void IntegrationsViewModel::setConnectParamFormErrorDetail(std::optional<QString> value)
-{
-    assignIfChanged(this, m_connectParamFormErrorDetail, std::move(value),
-                    &IntegrationsViewModel::connectParamFormErrorDetailChanged);
-}
-
-void IntegrationsViewModel::setSupportsConnectParams(std::optional<bool> value)
-{
-    assignIfChanged(this, m_supportsConnectParams, std::move(value),
-                    &IntegrationsViewModel::supportsConnectParamsChanged);
-}
-
-void IntegrationsViewModel::setDisconnectingProviders(QSet<QString> value)
-{
-    assignAndNotify(this, m_disconnectingProviders, std::move(value),
-                    &IntegrationsViewModel::disconnectingProvidersChanged);
-}
-
 void IntegrationsViewModel::setTeamsInstalls(QList<TeamsInstall> value)
 {
     assignAndNotify(this, m_teamsInstalls, std::move(value),
@@ -564,71 +552,6 @@ void IntegrationsViewModel::setLineAgentName(QString value)
                     &IntegrationsViewModel::lineAgentNameChanged);
 }
 
-void IntegrationsViewModel::setMcpServers(QList<MCPServerItem> value)
-{
-    assignAndNotify(this, m_mcpServers, std::move(value),
-                    &IntegrationsViewModel::mcpServersChanged);
-}
-
-void IntegrationsViewModel::setMcpStatus(QMap<QString, QString> value)
-{
-    assignIfChanged(this, m_mcpStatus, std::move(value), &IntegrationsViewModel::mcpStatusChanged);
-}
-
-void IntegrationsViewModel::setIsSavingMCP(bool value)
-{
-    assignIfChanged(this, m_isSavingMCP, std::move(value),
-                    &IntegrationsViewModel::isSavingMCPChanged);
-}
-
-void IntegrationsViewModel::setMcpServerInfoMap(QMap<QString, MCPServerInfo> value)
-{
-    assignAndNotify(this, m_mcpServerInfoMap, std::move(value),
-                    &IntegrationsViewModel::mcpServerInfoMapChanged);
-}
-
-void IntegrationsViewModel::setPendingAuthConfirmServerName(std::optional<QString> value)
-{
-    assignIfChanged(this, m_pendingAuthConfirmServerName, std::move(value),
-                    &IntegrationsViewModel::pendingAuthConfirmServerNameChanged);
-}
-
-void IntegrationsViewModel::setEnablingServers(QSet<QString> value)
-{
-    assignAndNotify(this, m_enablingServers, std::move(value),
-                    &IntegrationsViewModel::enablingServersChanged);
-}
-
-void IntegrationsViewModel::setEnablingTimedOutServers(QSet<QString> value)
-{
-    assignAndNotify(this, m_enablingTimedOutServers, std::move(value),
-                    &IntegrationsViewModel::enablingTimedOutServersChanged);
-}
-
-void IntegrationsViewModel::setBrowserSetupState(BrowserSetupState value)
-{
-    assignIfChanged(this, m_browserSetupState, std::move(value),
-                    &IntegrationsViewModel::browserSetupStateChanged);
-}
-
-void IntegrationsViewModel::setBrowserSetupStepLabel(QString value)
-{
-    assignIfChanged(this, m_browserSetupStepLabel, std::move(value),
-                    &IntegrationsViewModel::browserSetupStepLabelChanged);
-}
-
-void IntegrationsViewModel::setChromeProfileState(std::optional<ChromeProfileState> value)
-{
-    assignIfChanged(this, m_chromeProfileState, std::move(value),
-                    &IntegrationsViewModel::chromeProfileStateChanged);
-}
-
-void IntegrationsViewModel::setIsUpdatingChromeProfile(bool value)
-{
-    assignIfChanged(this, m_isUpdatingChromeProfile, std::move(value),
-                    &IntegrationsViewModel::isUpdatingChromeProfileChanged);
-}
-
 void IntegrationsViewModel::setIsLoading(bool value)
 {
     assignIfChanged(this, m_isLoading, std::move(value), &IntegrationsViewModel::isLoadingChanged);
@@ -648,30 +571,6 @@ void IntegrationsViewModel::setSaveMessage(std::optional<QString> value)
 {
     assignIfChanged(this, m_saveMessage, std::move(value),
                     &IntegrationsViewModel::saveMessageChanged);
-}
-
-void IntegrationsViewModel::setApplyingServers(QSet<QString> value)
-{
-    assignIfChanged(this, m_applyingServers, std::move(value),
-                    &IntegrationsViewModel::applyingServersChanged);
-}
-
-void IntegrationsViewModel::setApplyFailedServers(QSet<QString> value)
-{
-    assignIfChanged(this, m_applyFailedServers, std::move(value),
-                    &IntegrationsViewModel::applyFailedServersChanged);
-}
-
-void IntegrationsViewModel::setIsBrowserVisible(bool value)
-{
-    assignIfChanged(this, m_isBrowserVisible, std::move(value),
-                    &IntegrationsViewModel::isBrowserVisibleChanged);
-}
-
-void IntegrationsViewModel::setIsChromeRunning(bool value)
-{
-    assignIfChanged(this, m_isChromeRunning, std::move(value),
-                    &IntegrationsViewModel::isChromeRunningChanged);
 }
 
 void IntegrationsViewModel::setFeishuAppViewingInstall(std::optional<FeishuAppInstall> value)
@@ -695,19 +594,6 @@ bool IntegrationsViewModel::canRegisterFeishuApp() const
 {
     return !trimmedChannelText(m_feishuAppId).isEmpty()
             && !trimmedChannelText(m_feishuAppSecret).isEmpty() && !m_isRegisteringFeishuApp;
-}
-
-bool IntegrationsViewModel::isPlaywrightConfigured() const
-{
-    return std::any_of(m_mcpServers.cbegin(), m_mcpServers.cend(), [](const MCPServerItem &item) {
-        return item.name == u"playwright" && !item.disabled;
-    });
-}
-
-bool IntegrationsViewModel::isPlaywrightActive() const
-{
-    const QString status = m_mcpStatus.value(QStringLiteral("playwright"));
-    return status == u"connected" || status == u"enabled";
 }
 
 // ---- Agents.
@@ -980,7 +866,7 @@ QCoro::Task<> IntegrationsViewModel::load()
     ++m_loadsStarted;
     setIsLoading(true);
 
-    const bool configRead = co_await readMCPConfig();
+    const bool configRead = co_await m_mcp->readMCPConfig();
     if (configRead && self && isPlaywrightConfigured() && !isPlaywrightActive())
         setBrowserSetupState({BrowserSetupState::Kind::needsSetup, {}});
     if (!self)

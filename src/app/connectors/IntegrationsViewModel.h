@@ -1,6 +1,10 @@
 #pragma once
 
-#include "app/connectors/IntegrationsTypes.h"
+#include "app/connectors/apps/model/IntegrationsApps.h"
+#include "app/connectors/browser/model/IntegrationsBrowser.h"
+#include "app/connectors/core/IntegrationTaskHandle.h"
+#include "app/connectors/core/IntegrationsTypes.h"
+#include "app/connectors/mcp/model/IntegrationsMCP.h"
 #include "chat/model/ChatModelTypes.h"
 #include "cloud/records/ChannelRecords.h"
 #include "design/feedback/KeptFailure.h"
@@ -30,28 +34,6 @@ class MorvaneClient;
 
 namespace vantor::app {
 
-// The handle of a running background task of the model: cancelling it is
-// cooperative, the task notices at its next pause and ends without touching
-// the model.
-class IntegrationTaskHandle
-{
-public:
-    IntegrationTaskHandle()
-        : m_cancelled(std::make_shared<bool>(false))
-    {
-    }
-    void cancel() const { *m_cancelled = true; }
-    bool isCancelled() const { return *m_cancelled; }
-    std::shared_ptr<const bool> flag() const { return m_cancelled; }
-    bool operator==(const IntegrationTaskHandle &other) const
-    {
-        return m_cancelled == other.m_cancelled;
-    }
-
-private:
-    std::shared_ptr<bool> m_cancelled;
-};
-
 // The state behind the connectors page, its connect and registration sheets,
 // the MCP servers page and the browser-automation pane. It lives on the GUI
 // thread; its operations never fail to their caller: outcomes go to
@@ -60,7 +42,19 @@ private:
 // (`handleCloudAuthFailure`). Texts, flags, numbers, `availableAgents`,
 // `browserSetupState` and `chromeProfileState` announce only real changes;
 // list and map replacements and `weChatQR` always announce.
-class IntegrationsViewModel : public QObject
+//
+// Its parts own the state of one feature each and are exposed as constant
+// properties: the automation browser (`browser`, `IntegrationsBrowser` in
+// connectors/browser/model/), the MCP servers (`mcp`, `IntegrationsMCP` in
+// connectors/mcp/model/) and the app integrations (`apps`,
+// `IntegrationsApps` in connectors/apps/model/). The model keeps every operation and property of
+// its own, forwarding to the parts, and re-announces the parts' signals, so
+// views and callers see one object; a part reaches what another part or the
+// page holds through the model (its `Host`), never the other part itself.
+class IntegrationsViewModel : public QObject,
+                              private IntegrationsBrowser::Host,
+                              private IntegrationsMCP::Host,
+                              private IntegrationsApps::Host
 {
     Q_OBJECT
 
@@ -193,43 +187,77 @@ public:
     void setWeChatAgentName(QString value);
     const QString &weChatConnectedAgentName() const { return m_weChatConnectedAgentName; }
     void setWeChatConnectedAgentName(QString value);
-    const QList<IntegrationConnection> &integrations() const { return m_integrations; }
-    void setIntegrations(QList<IntegrationConnection> value);
+    // The app integrations' state is its part's (`apps()`).
+    const QList<IntegrationConnection> &integrations() const { return m_apps->integrations(); }
+    void setIntegrations(QList<IntegrationConnection> value)
+    {
+        m_apps->setIntegrations(std::move(value));
+    }
     const QHash<QString, IntegrationFlowState> &integrationFlowStates() const
     {
-        return m_integrationFlowStates;
+        return m_apps->integrationFlowStates();
     }
-    void setIntegrationFlowStates(QHash<QString, IntegrationFlowState> value);
+    void setIntegrationFlowStates(QHash<QString, IntegrationFlowState> value)
+    {
+        m_apps->setIntegrationFlowStates(std::move(value));
+    }
     const std::optional<QString> &connectingIntegrationProvider() const
     {
-        return m_connectingIntegrationProvider;
+        return m_apps->connectingIntegrationProvider();
     }
-    void setConnectingIntegrationProvider(std::optional<QString> value);
-    const bool &integrationsUnsupported() const { return m_integrationsUnsupported; }
-    void setIntegrationsUnsupported(bool value);
+    void setConnectingIntegrationProvider(std::optional<QString> value)
+    {
+        m_apps->setConnectingIntegrationProvider(std::move(value));
+    }
+    const bool &integrationsUnsupported() const { return m_apps->integrationsUnsupported(); }
+    void setIntegrationsUnsupported(bool value) { m_apps->setIntegrationsUnsupported(value); }
     const std::optional<IntegrationProvider> &connectParamProvider() const
     {
-        return m_connectParamProvider;
+        return m_apps->connectParamProvider();
     }
-    void setConnectParamProvider(std::optional<IntegrationProvider> value);
-    const QString &connectParamValue() const { return m_connectParamValue; }
-    void setConnectParamValue(QString value);
+    void setConnectParamProvider(std::optional<IntegrationProvider> value)
+    {
+        m_apps->setConnectParamProvider(std::move(value));
+    }
+    const QString &connectParamValue() const { return m_apps->connectParamValue(); }
+    void setConnectParamValue(QString value) { m_apps->setConnectParamValue(std::move(value)); }
     const std::optional<QString> &connectParamFieldError() const
     {
-        return m_connectParamFieldError;
+        return m_apps->connectParamFieldError();
     }
-    void setConnectParamFieldError(std::optional<QString> value);
-    const std::optional<QString> &connectParamFormError() const { return m_connectParamFormError; }
-    void setConnectParamFormError(std::optional<QString> value);
+    void setConnectParamFieldError(std::optional<QString> value)
+    {
+        m_apps->setConnectParamFieldError(std::move(value));
+    }
+    const std::optional<QString> &connectParamFormError() const
+    {
+        return m_apps->connectParamFormError();
+    }
+    void setConnectParamFormError(std::optional<QString> value)
+    {
+        m_apps->setConnectParamFormError(std::move(value));
+    }
     const std::optional<QString> &connectParamFormErrorDetail() const
     {
-        return m_connectParamFormErrorDetail;
+        return m_apps->connectParamFormErrorDetail();
     }
-    void setConnectParamFormErrorDetail(std::optional<QString> value);
-    const std::optional<bool> &supportsConnectParams() const { return m_supportsConnectParams; }
-    void setSupportsConnectParams(std::optional<bool> value);
-    const QSet<QString> &disconnectingProviders() const { return m_disconnectingProviders; }
-    void setDisconnectingProviders(QSet<QString> value);
+    void setConnectParamFormErrorDetail(std::optional<QString> value)
+    {
+        m_apps->setConnectParamFormErrorDetail(std::move(value));
+    }
+    const std::optional<bool> &supportsConnectParams() const
+    {
+        return m_apps->supportsConnectParams();
+    }
+    void setSupportsConnectParams(std::optional<bool> value)
+    {
+        m_apps->setSupportsConnectParams(value);
+    }
+    const QSet<QString> &disconnectingProviders() const { return m_apps->disconnectingProviders(); }
+    void setDisconnectingProviders(QSet<QString> value)
+    {
+        m_apps->setDisconnectingProviders(std::move(value));
+    }
     const QList<TeamsInstall> &teamsInstalls() const { return m_teamsInstalls; }
     void setTeamsInstalls(QList<TeamsInstall> value);
     const bool &isLoadingTeams() const { return m_isLoadingTeams; }
@@ -278,40 +306,69 @@ public:
     void setLineConnectError(std::optional<QString> value);
     const QString &lineAgentName() const { return m_lineAgentName; }
     void setLineAgentName(QString value);
-    const QList<MCPServerItem> &mcpServers() const { return m_mcpServers; }
-    void setMcpServers(QList<MCPServerItem> value);
-    const QMap<QString, QString> &mcpStatus() const { return m_mcpStatus; }
-    void setMcpStatus(QMap<QString, QString> value);
-    const bool &isSavingMCP() const { return m_isSavingMCP; }
-    void setIsSavingMCP(bool value);
-    const QMap<QString, MCPServerInfo> &mcpServerInfoMap() const { return m_mcpServerInfoMap; }
-    void setMcpServerInfoMap(QMap<QString, MCPServerInfo> value);
+    // The MCP servers' state is its part's (`mcp()`).
+    const QList<MCPServerItem> &mcpServers() const override { return m_mcp->mcpServers(); }
+    void setMcpServers(QList<MCPServerItem> value) override
+    {
+        m_mcp->setMcpServers(std::move(value));
+    }
+    const QMap<QString, QString> &mcpStatus() const override { return m_mcp->mcpStatus(); }
+    void setMcpStatus(QMap<QString, QString> value) { m_mcp->setMcpStatus(std::move(value)); }
+    const bool &isSavingMCP() const { return m_mcp->isSavingMCP(); }
+    void setIsSavingMCP(bool value) { m_mcp->setIsSavingMCP(value); }
+    const QMap<QString, MCPServerInfo> &mcpServerInfoMap() const
+    {
+        return m_mcp->mcpServerInfoMap();
+    }
+    void setMcpServerInfoMap(QMap<QString, MCPServerInfo> value)
+    {
+        m_mcp->setMcpServerInfoMap(std::move(value));
+    }
     const std::optional<QString> &pendingAuthConfirmServerName() const
     {
-        return m_pendingAuthConfirmServerName;
+        return m_mcp->pendingAuthConfirmServerName();
     }
-    void setPendingAuthConfirmServerName(std::optional<QString> value);
-    const QSet<QString> &enablingServers() const { return m_enablingServers; }
-    void setEnablingServers(QSet<QString> value);
-    const QSet<QString> &enablingTimedOutServers() const { return m_enablingTimedOutServers; }
-    void setEnablingTimedOutServers(QSet<QString> value);
-    const BrowserSetupState &browserSetupState() const { return m_browserSetupState; }
-    void setBrowserSetupState(BrowserSetupState value);
-    const QString &browserSetupStepLabel() const { return m_browserSetupStepLabel; }
-    void setBrowserSetupStepLabel(QString value);
+    void setPendingAuthConfirmServerName(std::optional<QString> value)
+    {
+        m_mcp->setPendingAuthConfirmServerName(std::move(value));
+    }
+    const QSet<QString> &enablingServers() const { return m_mcp->enablingServers(); }
+    void setEnablingServers(QSet<QString> value) { m_mcp->setEnablingServers(std::move(value)); }
+    const QSet<QString> &enablingTimedOutServers() const
+    {
+        return m_mcp->enablingTimedOutServers();
+    }
+    void setEnablingTimedOutServers(QSet<QString> value)
+    {
+        m_mcp->setEnablingTimedOutServers(std::move(value));
+    }
+    // The automation browser's state is its part's (`browser()`).
+    const BrowserSetupState &browserSetupState() const { return m_browser->browserSetupState(); }
+    void setBrowserSetupState(BrowserSetupState value) override
+    {
+        m_browser->setBrowserSetupState(std::move(value));
+    }
+    const QString &browserSetupStepLabel() const { return m_browser->browserSetupStepLabel(); }
+    void setBrowserSetupStepLabel(QString value)
+    {
+        m_browser->setBrowserSetupStepLabel(std::move(value));
+    }
     const std::optional<ChromeProfileState> &chromeProfileState() const
     {
-        return m_chromeProfileState;
+        return m_browser->chromeProfileState();
     }
-    void setChromeProfileState(std::optional<ChromeProfileState> value);
-    const bool &isUpdatingChromeProfile() const { return m_isUpdatingChromeProfile; }
-    void setIsUpdatingChromeProfile(bool value);
+    void setChromeProfileState(std::optional<ChromeProfileState> value)
+    {
+        m_browser->setChromeProfileState(std::move(value));
+    }
+    const bool &isUpdatingChromeProfile() const { return m_browser->isUpdatingChromeProfile(); }
+    void setIsUpdatingChromeProfile(bool value) { m_browser->setIsUpdatingChromeProfile(value); }
     const bool &isLoading() const { return m_isLoading; }
-    void setIsLoading(bool value);
+    void setIsLoading(bool value) override;
     const std::optional<QString> &error() const { return m_error; }
-    void setError(std::optional<QString> value);
+    void setError(std::optional<QString> value) override;
     // `text` into `error`, with `failure` kept behind it.
-    void setFailure(const QString &text, const std::exception_ptr &failure);
+    void setFailure(const QString &text, const std::exception_ptr &failure) override;
     // How a toast presents `text`: by the class of the failure behind it
     // while `error` still is that failure's text.
     design::PresentedError errorPresentation(const QString &text) const
@@ -319,15 +376,18 @@ public:
         return m_failure.present(text);
     }
     const std::optional<QString> &saveMessage() const { return m_saveMessage; }
-    void setSaveMessage(std::optional<QString> value);
-    const QSet<QString> &applyingServers() const { return m_applyingServers; }
-    void setApplyingServers(QSet<QString> value);
-    const QSet<QString> &applyFailedServers() const { return m_applyFailedServers; }
-    void setApplyFailedServers(QSet<QString> value);
-    const bool &isBrowserVisible() const { return m_isBrowserVisible; }
-    void setIsBrowserVisible(bool value);
-    const bool &isChromeRunning() const { return m_isChromeRunning; }
-    void setIsChromeRunning(bool value);
+    void setSaveMessage(std::optional<QString> value) override;
+    const QSet<QString> &applyingServers() const { return m_mcp->applyingServers(); }
+    void setApplyingServers(QSet<QString> value) { m_mcp->setApplyingServers(std::move(value)); }
+    const QSet<QString> &applyFailedServers() const { return m_mcp->applyFailedServers(); }
+    void setApplyFailedServers(QSet<QString> value)
+    {
+        m_mcp->setApplyFailedServers(std::move(value));
+    }
+    const bool &isBrowserVisible() const { return m_browser->isBrowserVisible(); }
+    void setIsBrowserVisible(bool value) { m_browser->setIsBrowserVisible(value); }
+    const bool &isChromeRunning() const { return m_browser->isChromeRunning(); }
+    void setIsChromeRunning(bool value) { m_browser->setIsChromeRunning(value); }
     const std::optional<FeishuAppInstall> &feishuAppViewingInstall() const
     {
         return m_feishuAppViewingInstall;
@@ -398,16 +458,19 @@ public:
     }
     const std::optional<qint64> &teamsBindDeadline() const { return m_teamsBindDeadline; }
     int teamsConversationCountAtMint() const { return m_teamsConversationCountAtMint; }
-    const QMap<QString, MCPServerEntry> &lastSavedEntries() const { return m_lastSavedEntries; }
-    int applyPollTicks() const { return m_applyPollTicks; }
-    bool mcpSavePending() const { return m_mcpSavePending; }
-    bool connectParamIsReconnect() const { return m_connectParamIsReconnect; }
+    const QMap<QString, MCPServerEntry> &lastSavedEntries() const
+    {
+        return m_mcp->lastSavedEntries();
+    }
+    int applyPollTicks() const { return m_mcp->applyPollTicks(); }
+    bool mcpSavePending() const { return m_mcp->mcpSavePending(); }
+    bool connectParamIsReconnect() const { return m_apps->connectParamIsReconnect(); }
     const std::optional<XConnectPOSTSettlement> &xConnectPOSTSettlement() const
     {
-        return m_xConnectPOSTSettlement;
+        return m_apps->xConnectPOSTSettlement();
     }
-    const QUuid &integrationConnectID() const { return m_integrationConnectID; }
-    quint64 integrationListGeneration() const { return m_integrationListGeneration; }
+    const QUuid &integrationConnectID() const { return m_apps->integrationConnectID(); }
+    quint64 integrationListGeneration() const { return m_apps->integrationListGeneration(); }
     // How many loads have begun since the model was made.
     quint64 loadsStarted() const { return m_loadsStarted; }
 
@@ -419,8 +482,8 @@ public:
     bool canRegisterFeishuApp() const;
     // A "playwright" server that is not disabled / whose status is
     // "connected" or "enabled".
-    bool isPlaywrightConfigured() const;
-    bool isPlaywrightActive() const;
+    bool isPlaywrightConfigured() const override { return m_mcp->isPlaywrightConfigured(); }
+    bool isPlaywrightActive() const override { return m_mcp->isPlaywrightActive(); }
     bool isBrowserConnected() const { return isPlaywrightActive(); }
 
     // ---- Operations.
@@ -474,106 +537,89 @@ public:
     QCoro::Task<> handleSlackOAuthCallback(QUrl url);
     QCoro::Task<> handleFeishuOAuthCallback(QUrl url = {});
 
-    // The engine's automation browser. A failed status read reads as not
-    // running and not visible; a status whose visibility probe failed keeps
-    // the visibility as it was. Without Chrome the profile state is none
-    // and the engine is not asked; a failed read is none too.
-    QCoro::Task<> refreshChromeStatus();
-    QCoro::Task<> loadChromeProfile();
+    // The engine's automation browser: forwarded to the browser part.
+    QCoro::Task<> refreshChromeStatus() override { return m_browser->refreshChromeStatus(); }
+    QCoro::Task<> loadChromeProfile() override { return m_browser->loadChromeProfile(); }
 
-    // ---- The automation browser's profile settings.
-
-    // The first "playwright" row's keep-alive; false without one.
-    bool isBrowserKeepAlive() const;
-    // Without a "playwright" row nothing is sent; the profile is re-read.
-    // Otherwise the row changes at once and a merge patch carrying only
-    // the keep-alive goes to the engine, then a reload; a refused patch puts
-    // the row back as it was. Ends with the profile read in every case.
-    QCoro::Task<> setBrowserKeepAlive(bool value);
-    // The picker's tag: the pinned profile in explicit mode, else "__auto__".
-    QString browserSourceProfileSelection() const;
-    // "__auto__" asks for automatic detection, any other tag pins that
-    // profile; `isUpdatingChromeProfile` holds until the status re-read.
-    QCoro::Task<> setBrowserSourceProfile(QString tag);
-    // Rebuilds the clone, unless there is no state or no clone at all.
-    QCoro::Task<> refreshBrowserClone();
-    QString chromeProfileLabel(const QString &name) const;
-    QString chromeProfileOptionLabel(const ChromeProfileOption &option) const;
-    QString sourceProfileDescription() const;
-    QString cloneStatusDescription() const;
-    std::optional<QString> browserProfileWarning() const;
-
-    // ---- Local software: the browser automation's tools.
-
-    // The outcome of one program run: started and exited with status 0;
-    // standard output and error in one stream as UTF-8 (empty when it does
-    // not decode), or why it could not start, or that it was stopped.
-    struct ShellResult
+    // ---- The automation browser: its profile settings, the local tools it
+    // needs and its setup, forwarded to the browser part (`browser()`),
+    // which says what each does.
+    bool isBrowserKeepAlive() const { return m_browser->isBrowserKeepAlive(); }
+    QCoro::Task<> setBrowserKeepAlive(bool value) { return m_browser->setBrowserKeepAlive(value); }
+    QString browserSourceProfileSelection() const
     {
-        bool success = false;
-        QString output;
-        bool operator==(const ShellResult &) const = default;
-    };
-    // The time limit of the lookup's shell.
-    static constexpr std::chrono::milliseconds lookupTimeLimit {10000};
-    // The fixed tool folders, each ending in "/": Linuxbrew's, then
-    // /usr/local/bin/ and /usr/bin/. Tests point them elsewhere.
-    const QStringList &toolFolders() const { return m_toolFolders; }
-    void setToolFolders(QStringList folders) { m_toolFolders = std::move(folders); }
-    // ~/.nvm/versions/node of the current HOME.
-    static QString nvmVersionRoot();
-    // The fixed folders, then every nvm version's bin folder (text order,
-    // last first), then `sh -l -c 'command -v "$1"' sh <name>` with the
-    // name as an argument. A name that is empty or holds "/" finds nothing.
-    QCoro::Task<std::optional<QString>> findExecutable(QString name);
-    // Runs `command` with `args` under the widened search path, standard
-    // input from /dev/null; past `timeLimit`, or once `cancelled` is set,
-    // the program's whole process group is ended and the result is a
-    // failure whose output says so.
+        return m_browser->browserSourceProfileSelection();
+    }
+    QCoro::Task<> setBrowserSourceProfile(QString tag)
+    {
+        return m_browser->setBrowserSourceProfile(std::move(tag));
+    }
+    QCoro::Task<> refreshBrowserClone() { return m_browser->refreshBrowserClone(); }
+    QString chromeProfileLabel(const QString &name) const
+    {
+        return m_browser->chromeProfileLabel(name);
+    }
+    QString chromeProfileOptionLabel(const ChromeProfileOption &option) const
+    {
+        return m_browser->chromeProfileOptionLabel(option);
+    }
+    QString sourceProfileDescription() const { return m_browser->sourceProfileDescription(); }
+    QString cloneStatusDescription() const { return m_browser->cloneStatusDescription(); }
+    std::optional<QString> browserProfileWarning() const
+    {
+        return m_browser->browserProfileWarning();
+    }
+    using ShellResult = IntegrationsBrowser::ShellResult;
+    static constexpr std::chrono::milliseconds lookupTimeLimit =
+            IntegrationsBrowser::lookupTimeLimit;
+    const QStringList &toolFolders() const { return m_browser->toolFolders(); }
+    void setToolFolders(QStringList folders) { m_browser->setToolFolders(std::move(folders)); }
+    static QString nvmVersionRoot() { return IntegrationsBrowser::nvmVersionRoot(); }
+    QCoro::Task<std::optional<QString>> findExecutable(QString name)
+    {
+        return m_browser->findExecutable(std::move(name));
+    }
     QCoro::Task<ShellResult> runShell(QString command, QStringList args,
                                       std::chrono::milliseconds timeLimit,
-                                      std::shared_ptr<const bool> cancelled = {});
-    // The lookup's shell (/bin/sh); tests put a stand-in there.
-    const QString &lookupShell() const { return m_lookupShell; }
-    void setLookupShell(QString program) { m_lookupShell = std::move(program); }
-
-    // ---- Browser automation setup.
-
-    // The exact Playwright MCP server package installed; its install
-    // scripts never run.
-    static constexpr char16_t playwrightMCPPackage[] = u"@playwright/mcp@0.0.86";
-    static constexpr std::chrono::milliseconds brewInstallTimeLimit {15 * 60 * 1000};
-    static constexpr std::chrono::milliseconds npmInstallTimeLimit {10 * 60 * 1000};
-    static constexpr std::chrono::milliseconds browserWaitInterval {3000};
-    static constexpr int browserWaitAttempts = 10;
-    // The Homebrew programs tried in turn to install Node.js: Linuxbrew's,
-    // then /usr/local/bin/brew. Tests point them elsewhere.
-    const QStringList &homebrewPrograms() const { return m_homebrewPrograms; }
-    void setHomebrewPrograms(QStringList programs) { m_homebrewPrograms = std::move(programs); }
-    // The host named in the Node.js message (setting
-    // "connectors/nodeDownloadHost", "nodejs.org" by default).
-    static QString nodeDownloadHost();
-    // Both cancel the running check or setup and start their own; they
-    // return at once. The check reloads the configuration and waits for the
-    // "playwright" server; the setup finds or installs Node.js and the
-    // Playwright MCP server, registers it with the engine and waits.
-    Q_INVOKABLE void checkBrowserConnection();
-    Q_INVOKABLE void setupBrowserAutomation();
-    // The user's cancel: the running task stops (with any install it runs)
-    // and the state is idle again.
-    Q_INVOKABLE void cancelBrowserSetup();
+                                      std::shared_ptr<const bool> cancelled = {})
+    {
+        return m_browser->runShell(std::move(command), std::move(args), timeLimit,
+                                   std::move(cancelled));
+    }
+    const QString &lookupShell() const { return m_browser->lookupShell(); }
+    void setLookupShell(QString program) { m_browser->setLookupShell(std::move(program)); }
+    static constexpr const char16_t *playwrightMCPPackage =
+            IntegrationsBrowser::playwrightMCPPackage;
+    static constexpr std::chrono::milliseconds brewInstallTimeLimit =
+            IntegrationsBrowser::brewInstallTimeLimit;
+    static constexpr std::chrono::milliseconds npmInstallTimeLimit =
+            IntegrationsBrowser::npmInstallTimeLimit;
+    static constexpr std::chrono::milliseconds browserWaitInterval =
+            IntegrationsBrowser::browserWaitInterval;
+    static constexpr int browserWaitAttempts = IntegrationsBrowser::browserWaitAttempts;
+    const QStringList &homebrewPrograms() const { return m_browser->homebrewPrograms(); }
+    void setHomebrewPrograms(QStringList programs)
+    {
+        m_browser->setHomebrewPrograms(std::move(programs));
+    }
+    static QString nodeDownloadHost() { return IntegrationsBrowser::nodeDownloadHost(); }
+    Q_INVOKABLE void checkBrowserConnection() { m_browser->checkBrowserConnection(); }
+    Q_INVOKABLE void setupBrowserAutomation() { m_browser->setupBrowserAutomation(); }
+    Q_INVOKABLE void cancelBrowserSetup() { m_browser->cancelBrowserSetup(); }
     const std::optional<IntegrationTaskHandle> &browserSetupTask() const
     {
-        return m_browserSetupTask;
+        return m_browser->browserSetupTask();
     }
-    // The common end of both: "connected" or "enabled" at once, else a
-    // status read every 3 seconds, 10 at most.
-    QCoro::Task<> waitForPlaywrightConnection(IntegrationTaskHandle task);
-
-    // `base` with PATH led by the first nvm version holding node, then by
-    // the Linuxbrew and /usr/local/bin folders ("/usr/bin:/bin" when `base`
-    // has no PATH).
-    static QProcessEnvironment shellEnvironment(QProcessEnvironment base);
+    QCoro::Task<> waitForPlaywrightConnection(IntegrationTaskHandle task)
+    {
+        return m_browser->waitForPlaywrightConnection(std::move(task));
+    }
+    static QProcessEnvironment shellEnvironment(QProcessEnvironment base)
+    {
+        return IntegrationsBrowser::shellEnvironment(std::move(base));
+    }
+    // The part that drives the automation browser.
+    IntegrationsBrowser *browser() const { return m_browser; }
 
     // Leaving the connectors page: the background polls of WeCom bots and
     // WeChat accounts, the QR wait, the LINE link and Teams binding polls and
@@ -678,217 +724,223 @@ public:
     // The Feishu/Lark app registration sheet closed.
     void dismissFeishuAppRegistration() { closeFeishuAppRegistration(); }
 
-    // ---- MCP rows and the waits on their connection.
-
-    // The rows as engine entries: unnamed and built-in rows skipped.
-    static QMap<QString, MCPServerEntry> mcpServerEntries(const QList<MCPServerItem> &rows);
-    // Eight parts joined by U+0002; "<absent>" for none. Absent and empty
-    // texts, absent and false flags, and any order of the environment sign
-    // alike.
-    static QString mcpEntrySignature(const std::optional<MCPServerEntry> &entry);
-    // Names of `current` whose signature differs from `previous`'s.
+    // ---- The MCP servers: their rows, the waits on their connection and
+    // the configuration, forwarded to the MCP part (`mcp()`), which says
+    // what each does.
+    static QMap<QString, MCPServerEntry> mcpServerEntries(const QList<MCPServerItem> &rows)
+    {
+        return IntegrationsMCP::mcpServerEntries(rows);
+    }
+    static QString mcpEntrySignature(const std::optional<MCPServerEntry> &entry)
+    {
+        return IntegrationsMCP::mcpEntrySignature(entry);
+    }
     static QSet<QString> changedMCPServerNames(const QMap<QString, MCPServerEntry> &previous,
-                                               const QMap<QString, MCPServerEntry> &current);
-    // Named, enabled, not built-in, changed and not yet "connected", in the
-    // rows' order.
+                                               const QMap<QString, MCPServerEntry> &current)
+    {
+        return IntegrationsMCP::changedMCPServerNames(previous, current);
+    }
     static QStringList pendingApplyServerNames(const QList<MCPServerItem> &servers,
                                                const QMap<QString, QString> &status,
-                                               const QSet<QString> &changed);
+                                               const QSet<QString> &changed)
+    {
+        return IntegrationsMCP::pendingApplyServerNames(servers, status, changed);
+    }
     static QSet<QString> stillConnectingServers(const QSet<QString> &names,
-                                                const QMap<QString, QString> &status);
-    // Marks `name` as enabling, cancels its earlier watcher and starts a new
-    // one, kept until it ends.
-    void startEnableWatch(const QString &name);
-    void cancelEnableWatch(const QString &name);
-    bool hasEnableWatch(const QString &name) const { return m_enableTasks.contains(name); }
-    // Reads the status every 3 seconds (the sleeper's clock), 40 times at
-    // most: "connected" clears the marks; otherwise the server times out, its
-    // row and engine entry are disabled (a merge patch carrying only
-    // "disabled": true) and the engine reloads. Failures count as misses.
-    QCoro::Task<> watchMCPServerEnable(QString name);
-    static constexpr std::chrono::milliseconds enableWatchInterval {3000};
-    static constexpr int enableWatchAttempts = 40;
+                                                const QMap<QString, QString> &status)
+    {
+        return IntegrationsMCP::stillConnectingServers(names, status);
+    }
+    void startEnableWatch(const QString &name) { m_mcp->startEnableWatch(name); }
+    void cancelEnableWatch(const QString &name) { m_mcp->cancelEnableWatch(name); }
+    bool hasEnableWatch(const QString &name) const { return m_mcp->hasEnableWatch(name); }
+    QCoro::Task<> watchMCPServerEnable(QString name)
+    {
+        return m_mcp->watchMCPServerEnable(std::move(name));
+    }
+    static constexpr std::chrono::milliseconds enableWatchInterval =
+            IntegrationsMCP::enableWatchInterval;
+    static constexpr int enableWatchAttempts = IntegrationsMCP::enableWatchAttempts;
     static constexpr std::chrono::milliseconds channelPollInterval {12000};
-
-    // ---- MCP configuration.
-
-    // Writes every named user row as a whole entry (each field it lacks as
-    // null) and every user server the engine held at the last load or save
-    // that is no longer a row as null, then reloads: statuses from the
-    // answer, the changed and not yet connected servers followed by the
-    // apply poll, the outcome in `saveMessage` (failures in `error`).
-    // Requests during a save make exactly one more pass.
-    QCoro::Task<> saveMCPConfig();
-    // Follows `servers` (replacing what was followed): a status poll every
-    // 3 seconds, 40 at most; those still not connected then move to
-    // `applyFailedServers`. An empty set only stops the poll.
-    void trackApplying(QSet<QString> servers);
-    static constexpr std::chrono::milliseconds applyPollInterval {3000};
-    const std::optional<IntegrationTaskHandle> &applyTask() const { return m_applyTask; }
-    // The user servers of the engine's configuration as of the last load or
-    // successful save.
+    QCoro::Task<> saveMCPConfig() { return m_mcp->saveMCPConfig(); }
+    void trackApplying(QSet<QString> servers) { m_mcp->trackApplying(std::move(servers)); }
+    static constexpr std::chrono::milliseconds applyPollInterval =
+            IntegrationsMCP::applyPollInterval;
+    const std::optional<IntegrationTaskHandle> &applyTask() const { return m_mcp->applyTask(); }
     const QMap<QString, MCPServerEntry> &engineUserMCPEntries() const
     {
-        return m_engineUserMCPEntries;
+        return m_mcp->engineUserMCPEntries();
     }
+    void requestEnableMCPServer(const QString &name) { m_mcp->requestEnableMCPServer(name); }
+    QCoro::Task<> enableMCPServer(QString name) { return m_mcp->enableMCPServer(std::move(name)); }
+    QCoro::Task<> disableMCPServer(QString name)
+    {
+        return m_mcp->disableMCPServer(std::move(name));
+    }
+    void trackEnabling(const QString &name) { m_mcp->trackEnabling(name); }
+    QCoro::Task<> loadMCPConfig() { return m_mcp->loadMCPConfig(); }
+    QCoro::Task<> refreshMCPStatus() { return m_mcp->refreshMCPStatus(); }
+    // The part that holds the MCP servers.
+    IntegrationsMCP *mcp() const { return m_mcp; }
 
-    // Switching one server on or off from its card, by the first row of
-    // that name (none: nothing happens). A disabled server that needs an
-    // authorization the engine does not report as granted asks first
-    // (`pendingAuthConfirmServerName`); otherwise the enable starts.
-    void requestEnableMCPServer(const QString &name);
-    // The row turns on at once; a merge patch carrying only "disabled":
-    // false, then a reload and the enabling watch. A failure turns the row
-    // off again and says why in `error`.
-    QCoro::Task<> enableMCPServer(QString name);
-    // Stops the server's watch and turns its row off at once; a merge patch
-    // carrying only "disabled": true, then a reload. The row stays off when
-    // that fails.
-    QCoro::Task<> disableMCPServer(QString name);
-    // Starts the enabling watch of one server, replacing a running one; the
-    // watch holds the model weakly.
-    void trackEnabling(const QString &name);
-
-    // Reads the effective configuration and the MCP statuses: rows (new
-    // ids, sorted by name), statuses and server information. A failed
-    // status read keeps the statuses and information; a failed
-    // configuration read sets `error` unless it was cancelled. Raises
-    // `isLoading` while it runs; never fails to its caller.
-    QCoro::Task<> loadMCPConfig();
-    // Makes the engine reload and takes the statuses from that answer (a
-    // "playwright" reported "needs_setup" sets the browser setup state to
-    // needsSetup; a configured and active one to connected), then refreshes
-    // the browser's status and profile (not after a cancelled reload).
-    QCoro::Task<> refreshMCPStatus();
-
-    // ---- App integrations: the catalogue and the address rules.
-
-    // The 22 providers in the order they are shown.
-    static const QList<IntegrationProvider> &integrationProviders();
-    static std::optional<IntegrationProvider> integrationProvider(const QString &id);
-    // A pasted address reduced to the bare store, org or site name; never
-    // fails (what it cannot reduce comes back for the validation to refuse).
-    static QString normalizedSubdomain(const QString &text, const IntegrationSubdomainSpec &spec);
-    // The field error of a normalised address, translated: "Required", or
-    // the rule's format error; none when it is accepted.
+    // ---- App integrations: the catalogue, status lines and flow states, the
+    // list and the tool refresh, the connect parameters, connecting and
+    // disconnecting, forwarded to the app integrations part (`apps()`),
+    // which says what each does.
+    static const QList<IntegrationProvider> &integrationProviders()
+    {
+        return IntegrationsApps::integrationProviders();
+    }
+    static std::optional<IntegrationProvider> integrationProvider(const QString &id)
+    {
+        return IntegrationsApps::integrationProvider(id);
+    }
+    static QString normalizedSubdomain(const QString &text, const IntegrationSubdomainSpec &spec)
+    {
+        return IntegrationsApps::normalizedSubdomain(text, spec);
+    }
     static std::optional<QString> subdomainFieldError(const QString &address,
-                                                      const IntegrationSubdomainSpec &spec);
-
-    // ---- App integrations: status lines and flow states.
-
-    // The row's status line by the first rule that applies.
+                                                      const IntegrationSubdomainSpec &spec)
+    {
+        return IntegrationsApps::subdomainFieldError(address, spec);
+    }
     static QString integrationStatusText(const QString &provider,
                                          const std::optional<IntegrationConnection> &connection,
                                          const std::optional<IntegrationFlowState> &state,
-                                         bool isDisconnecting, bool needsEngineUpdate);
-    // The ids whose evidence counter differs from `snapshot` (missing
-    // counting as 0 on both sides).
+                                         bool isDisconnecting, bool needsEngineUpdate)
+    {
+        return IntegrationsApps::integrationStatusText(provider, connection, state, isDisconnecting,
+                                                       needsEngineUpdate);
+    }
     QSet<QString> providersWithChangedEvidence(const QSet<QString> &ids,
-                                               const QHash<QString, quint64> &snapshot) const;
-    // The stored state, else the one the provider's connection implies.
-    std::optional<IntegrationFlowState> integrationFlowState(const QString &provider) const;
-    // Stores, replaces or (with none) removes; an equal state writes nothing.
-    void setIntegrationFlowState(std::optional<IntegrationFlowState> state,
-                                 const QString &provider);
-    // The first connection of the provider in `integrations`.
-    std::optional<IntegrationConnection> integrationConnection(const QString &provider) const;
-
-    // ---- App integrations: the list and the tool refresh.
-
-    // Lists the connections and merges the answer with what changed
-    // locally meanwhile; only the latest of overlapping refreshes applies
-    // its answer. True when `integrations` reflects the engine or newer
-    // local changes; a 404 marks the engine as without a broker.
-    QCoro::Task<bool> refreshIntegrations();
-    // The connection first, then every other connection of other providers.
-    void upsertIntegration(const IntegrationConnection &connection);
-    void removeIntegration(const QString &connectionID, const QString &provider);
-    // Asks the engine to refresh its integration tools; only the latest
-    // refresh of the provider writes its outcome.
-    QCoro::Task<> syncIntegrationTools(QString provider, IntegrationToolRefreshContext context);
-    enum class GenerationTable { evidence, toolSync };
-    void bumpIntegrationGeneration(const QString &provider, GenerationTable table);
-    quint64 nextToolSyncGeneration(const QString &provider);
-    // Flow states from a list (the connecting provider left alone); the
-    // providers whose tools are to be refreshed, in order.
-    QStringList reconcileIntegrationFlowStates(const QList<IntegrationConnection> &list);
+                                               const QHash<QString, quint64> &snapshot) const
+    {
+        return m_apps->providersWithChangedEvidence(ids, snapshot);
+    }
+    std::optional<IntegrationFlowState> integrationFlowState(const QString &provider) const
+    {
+        return m_apps->integrationFlowState(provider);
+    }
+    void setIntegrationFlowState(std::optional<IntegrationFlowState> state, const QString &provider)
+    {
+        m_apps->setIntegrationFlowState(std::move(state), provider);
+    }
+    std::optional<IntegrationConnection> integrationConnection(const QString &provider) const
+    {
+        return m_apps->integrationConnection(provider);
+    }
+    QCoro::Task<bool> refreshIntegrations() { return m_apps->refreshIntegrations(); }
+    void upsertIntegration(const IntegrationConnection &connection)
+    {
+        m_apps->upsertIntegration(connection);
+    }
+    void removeIntegration(const QString &connectionID, const QString &provider)
+    {
+        m_apps->removeIntegration(connectionID, provider);
+    }
+    QCoro::Task<> syncIntegrationTools(QString provider, IntegrationToolRefreshContext context)
+    {
+        return m_apps->syncIntegrationTools(std::move(provider), std::move(context));
+    }
+    using GenerationTable = IntegrationsApps::GenerationTable;
+    void bumpIntegrationGeneration(const QString &provider, GenerationTable table)
+    {
+        m_apps->bumpIntegrationGeneration(provider, table);
+    }
+    quint64 nextToolSyncGeneration(const QString &provider)
+    {
+        return m_apps->nextToolSyncGeneration(provider);
+    }
+    QStringList reconcileIntegrationFlowStates(const QList<IntegrationConnection> &list)
+    {
+        return m_apps->reconcileIntegrationFlowStates(list);
+    }
     bool connectionEvidenceChanged(const QString &provider,
-                                   const QHash<QString, quint64> &snapshot) const;
-    bool anyConnectionEvidenceChanged(const QHash<QString, quint64> &snapshot) const;
+                                   const QHash<QString, quint64> &snapshot) const
+    {
+        return m_apps->connectionEvidenceChanged(provider, snapshot);
+    }
+    bool anyConnectionEvidenceChanged(const QHash<QString, quint64> &snapshot) const
+    {
+        return m_apps->anyConnectionEvidenceChanged(snapshot);
+    }
     const QHash<QString, quint64> &integrationConnectionEvidenceGenerations() const
     {
-        return m_integrationConnectionEvidenceGenerations;
+        return m_apps->integrationConnectionEvidenceGenerations();
     }
     const QHash<QString, quint64> &integrationToolSyncGenerations() const
     {
-        return m_integrationToolSyncGenerations;
+        return m_apps->integrationToolSyncGenerations();
     }
     const QMap<QString, QString> &integrationPendingConnectionIDs() const
     {
-        return m_integrationPendingConnectionIDs;
+        return m_apps->integrationPendingConnectionIDs();
     }
     const std::optional<IntegrationTaskHandle> &integrationConnectTask() const
     {
-        return m_integrationConnectTask;
+        return m_apps->integrationConnectTask();
     }
-
-    // ---- App integrations: connect parameters and refusals.
-
-    // Opens the address sheet's state (not for a provider being
-    // disconnected, nor one whose rule the engine cannot take).
-    void presentConnectParams(const IntegrationProvider &provider, bool isReconnect);
-    // Closes it when it is open for that provider.
-    void dismissConnectParams(const QString &provider);
-    // The sheet's Continue and Return: nothing while any integration
-    // connects or no provider with a rule is shown; else the errors are
-    // cleared and either one is set or the connect starts with the
-    // normalised address as "subdomain".
-    void submitConnectParam();
-    // Continue's enabling: a non-blank address and no connect under way.
-    bool canSubmitConnectParam() const;
-    // The shown provider is the one connecting.
-    bool isConnectingConnectParamProvider() const;
-    bool connectParamsUnsupported(const IntegrationProvider &provider) const;
-    // What the integration row tells the status line: the provider needs an
-    // address and the engine is known not to take one.
+    void presentConnectParams(const IntegrationProvider &provider, bool isReconnect)
+    {
+        m_apps->presentConnectParams(provider, isReconnect);
+    }
+    void dismissConnectParams(const QString &provider) { m_apps->dismissConnectParams(provider); }
+    void submitConnectParam() { m_apps->submitConnectParam(); }
+    bool canSubmitConnectParam() const { return m_apps->canSubmitConnectParam(); }
+    bool isConnectingConnectParamProvider() const
+    {
+        return m_apps->isConnectingConnectParamProvider();
+    }
+    bool connectParamsUnsupported(const IntegrationProvider &provider) const
+    {
+        return m_apps->connectParamsUnsupported(provider);
+    }
     bool needsEngineUpdateToConnect(const IntegrationProvider &provider) const
     {
-        return connectParamsUnsupported(provider);
+        return m_apps->needsEngineUpdateToConnect(provider);
     }
-    // The engine's capability list: unknown, or the tokens it holds.
-    void updateConnectParamsSupport(bool known, const QSet<QString> &tokens);
-    // A refused connect with parameters as a field error, a form error with
-    // detail, or the page's error.
-    QCoro::Task<> handleIntegrationConnectError(IntegrationConnectError error, QString provider);
-    // Messages are cut at 200 characters, details at 500 ("…" added).
+    void updateConnectParamsSupport(bool known, const QSet<QString> &tokens)
+    {
+        m_apps->updateConnectParamsSupport(known, tokens);
+    }
+    QCoro::Task<> handleIntegrationConnectError(IntegrationConnectError error, QString provider)
+    {
+        return m_apps->handleIntegrationConnectError(std::move(error), std::move(provider));
+    }
     void reportIntegrationConnectFailure(const QString &provider, const QString &message,
-                                         const std::optional<QString> &detail);
-    static QString integrationConnectStatusMessage(int status);
-
-    // ---- App integrations: connecting.
-
-    // The reconnect entry: the address sheet first for a provider with an
-    // address rule, else a start (reconciling first, except for "x").
-    void connectIntegration(const QString &provider);
-    // Starts an attempt; ignored while another provider connects, a
-    // restart for the same one.
+                                         const std::optional<QString> &detail)
+    {
+        m_apps->reportIntegrationConnectFailure(provider, message, detail);
+    }
+    static QString integrationConnectStatusMessage(int status)
+    {
+        return IntegrationsApps::integrationConnectStatusMessage(status);
+    }
+    void connectIntegration(const QString &provider) { m_apps->connectIntegration(provider); }
     void startIntegrationConnect(const QString &provider, QMap<QString, QString> params,
-                                 bool isReconnect);
-    void cancelIntegrationConnect(const QString &provider);
-    // ---- App integrations: disconnecting.
-    // Removes the listed connection with that id at once and deletes it in
-    // the broker (an answer 404 or 410 counts as gone), dropping the
-    // provider's connect attempt; for "x" it first waits for the connect
-    // request in flight and deletes the connection that request made too.
-    // Then the tools are refreshed without the provider. A refused delete
-    // puts the connection back and shows why in `error`. An id not listed,
-    // or a provider already disconnecting, does nothing.
-    QCoro::Task<> disconnectIntegration(QString connectionID);
-    void endIntegrationDisconnect(const QString &provider);
-    // The attempt's task is not cancelled and it is still the current one
-    // of that provider.
+                                 bool isReconnect)
+    {
+        m_apps->startIntegrationConnect(provider, std::move(params), isReconnect);
+    }
+    void cancelIntegrationConnect(const QString &provider)
+    {
+        m_apps->cancelIntegrationConnect(provider);
+    }
+    QCoro::Task<> disconnectIntegration(QString connectionID)
+    {
+        return m_apps->disconnectIntegration(std::move(connectionID));
+    }
+    void endIntegrationDisconnect(const QString &provider)
+    {
+        m_apps->endIntegrationDisconnect(provider);
+    }
     bool isCurrentIntegrationConnect(const QUuid &connectID, const QString &provider,
-                                     const IntegrationTaskHandle &task) const;
+                                     const IntegrationTaskHandle &task) const
+    {
+        return m_apps->isCurrentIntegrationConnect(connectID, provider, task);
+    }
+    // The part that holds the app integrations.
+    IntegrationsApps *apps() const { return m_apps; }
 
 Q_SIGNALS:
     void workspacesChanged();
@@ -1156,6 +1208,10 @@ private:
                        enablingServersChanged)
     Q_PROPERTY(QSet<QString> enablingTimedOutServers READ enablingTimedOutServers WRITE
                        setEnablingTimedOutServers NOTIFY enablingTimedOutServersChanged)
+    // The owned parts.
+    Q_PROPERTY(IntegrationsBrowser *browser READ browser CONSTANT)
+    Q_PROPERTY(IntegrationsMCP *mcp READ mcp CONSTANT)
+    Q_PROPERTY(IntegrationsApps *apps READ apps CONSTANT)
     Q_PROPERTY(BrowserSetupState browserSetupState READ browserSetupState WRITE setBrowserSetupState
                        NOTIFY browserSetupStateChanged)
     Q_PROPERTY(QString browserSetupStepLabel READ browserSetupStepLabel WRITE
@@ -1226,46 +1282,12 @@ private:
     bool applyTeamsFieldErrors(const APIErrorBody &body);
     bool applyWeComFieldErrorsFromText(const QString &text);
     bool applyFeishuFieldErrorsFromText(const QString &text);
-    void setMcpStatusIfChanged(QMap<QString, QString> status);
+    void setMcpStatusIfChanged(QMap<QString, QString> status) override
+    {
+        m_mcp->setMcpStatusIfChanged(std::move(status));
+    }
     // Whether an authorization start's address may go to the browser.
     static bool isOpenableOAuthURL(const QUrl &url);
-
-    enum class IntegrationPreflightResult { proceed, completed, stopped };
-    // The configuration and status reads of a load; false when the
-    // configuration could not be read.
-    QCoro::Task<bool> readMCPConfig();
-    QCoro::Task<> pollApplyingServers(QSet<QString> servers, IntegrationTaskHandle task);
-    QCoro::Task<> runIntegrationConnect(QUuid connectID, IntegrationTaskHandle task,
-                                        std::optional<XConnectPOSTSettlement> carried,
-                                        QString provider, bool isReconnect,
-                                        QMap<QString, QString> params);
-    QCoro::Task<> endIntegrationConnectWithFailure(std::exception_ptr failure, QUuid connectID,
-                                                   IntegrationTaskHandle task, QString provider);
-    QCoro::Task<IntegrationPreflightResult>
-    reconcileBeforeConnect(QString provider, QUuid connectID, IntegrationTaskHandle task);
-    QCoro::Task<IntegrationPreflightResult>
-    adoptExistingConnection(IntegrationConnection connection, QString provider, QUuid connectID,
-                            IntegrationTaskHandle task);
-    QCoro::Task<IntegrationConnectResponse> postIntegrationConnect(QString provider,
-                                                                   QMap<QString, QString> params);
-    QCoro::Task<> completeIntegrationConnection(QString provider,
-                                                std::optional<IntegrationConnection> connection,
-                                                QUuid connectID, IntegrationTaskHandle task);
-    // Only the attempt whose id is still current empties the connecting
-    // provider and the task.
-    void finishIntegrationConnect(const QUuid &connectID);
-    // Ends the provider's connect attempt, if it is the connecting one,
-    // without writing a flow state; false when it was not connecting.
-    bool dropIntegrationConnect(const QString &provider);
-    void setMCPServerRowDisabled(const QString &name, bool disabled);
-    void startBrowserSetupTask(bool setup);
-    QCoro::Task<> runBrowserCheck(IntegrationTaskHandle task);
-    QCoro::Task<> runBrowserSetup(IntegrationTaskHandle task);
-    QCoro::Task<> configurePlaywright(QString path, IntegrationTaskHandle task);
-    // The reload of a check or of the setup's fast path: false (with the
-    // error state) when it failed or the task was cancelled.
-    QCoro::Task<bool> reloadForBrowserCheck(IntegrationTaskHandle task);
-    void failBrowserSetup(QString text, bool clearLabel);
 
     QList<SlackWorkspace> m_workspaces {};
     QHash<QUuid, QList<SlackChannelInfo>> m_channelsByWorkspace {};
@@ -1310,17 +1332,6 @@ private:
     std::optional<QString> m_weChatConnectError {};
     QString m_weChatAgentName {};
     QString m_weChatConnectedAgentName {};
-    QList<IntegrationConnection> m_integrations {};
-    QHash<QString, IntegrationFlowState> m_integrationFlowStates {};
-    std::optional<QString> m_connectingIntegrationProvider {};
-    bool m_integrationsUnsupported = false;
-    std::optional<IntegrationProvider> m_connectParamProvider {};
-    QString m_connectParamValue {};
-    std::optional<QString> m_connectParamFieldError {};
-    std::optional<QString> m_connectParamFormError {};
-    std::optional<QString> m_connectParamFormErrorDetail {};
-    std::optional<bool> m_supportsConnectParams {};
-    QSet<QString> m_disconnectingProviders {};
     QList<TeamsInstall> m_teamsInstalls {};
     bool m_isLoadingTeams = false;
     bool m_isShowingTeamsConnect = false;
@@ -1344,25 +1355,10 @@ private:
     bool m_lineCheckEnded = false;
     std::optional<QString> m_lineConnectError {};
     QString m_lineAgentName {};
-    QList<MCPServerItem> m_mcpServers {};
-    QMap<QString, QString> m_mcpStatus {};
-    bool m_isSavingMCP = false;
-    QMap<QString, MCPServerInfo> m_mcpServerInfoMap {};
-    std::optional<QString> m_pendingAuthConfirmServerName {};
-    QSet<QString> m_enablingServers {};
-    QSet<QString> m_enablingTimedOutServers {};
-    BrowserSetupState m_browserSetupState {};
-    QString m_browserSetupStepLabel {};
-    std::optional<ChromeProfileState> m_chromeProfileState {};
-    bool m_isUpdatingChromeProfile = false;
     bool m_isLoading = false;
     std::optional<QString> m_error {};
     design::KeptFailure m_failure;
     std::optional<QString> m_saveMessage {};
-    QSet<QString> m_applyingServers {};
-    QSet<QString> m_applyFailedServers {};
-    bool m_isBrowserVisible = false;
-    bool m_isChromeRunning = false;
     std::optional<FeishuAppInstall> m_feishuAppViewingInstall {};
     std::shared_ptr<MorvaneClient> m_morvaneClient;
     std::shared_ptr<DaemonClient> m_daemonClient;
@@ -1373,36 +1369,20 @@ private:
     std::chrono::milliseconds m_integrationPollInterval {3000};
     std::optional<IntegrationTaskHandle> m_weChatConnectPollTask;
     std::optional<IntegrationTaskHandle> m_weChatPollingTask;
-    std::optional<IntegrationTaskHandle> m_integrationConnectTask;
-    std::optional<XConnectPOSTSettlement> m_xConnectPOSTSettlement;
-    QUuid m_integrationConnectID = QUuid::createUuid();
-    QMap<QString, QString> m_integrationPendingConnectionIDs;
-    quint64 m_integrationListGeneration = 0;
-    QHash<QString, quint64> m_integrationConnectionEvidenceGenerations;
-    QHash<QString, quint64> m_integrationToolSyncGenerations;
-    bool m_connectParamIsReconnect = false;
     std::optional<qint64> m_teamsBindDeadline;
     QSet<QUuid> m_teamsMappingIDsAtMint;
     std::optional<IntegrationTaskHandle> m_teamsBindPollTask;
     int m_teamsConversationCountAtMint = 0;
     std::optional<IntegrationTaskHandle> m_lineLinkPollTask;
     std::optional<qint64> m_linePairDeadline;
-    bool m_mcpSavePending = false;
-    QHash<QString, IntegrationTaskHandle> m_enableTasks;
-    std::optional<IntegrationTaskHandle> m_browserSetupTask;
-    std::optional<IntegrationTaskHandle> m_applyTask;
-    QMap<QString, MCPServerEntry> m_lastSavedEntries;
-    int m_applyPollTicks = 40;
-    QMap<QString, MCPServerEntry> m_engineUserMCPEntries;
-    QString m_lookupShell = QStringLiteral("/bin/sh");
-    QStringList m_homebrewPrograms {QStringLiteral("/home/linuxbrew/.linuxbrew/bin/brew"),
-                                    QStringLiteral("/usr/local/bin/brew")};
-    QStringList m_toolFolders {QStringLiteral("/home/linuxbrew/.linuxbrew/bin/"),
-                               QStringLiteral("/usr/local/bin/"), QStringLiteral("/usr/bin/")};
     std::optional<IntegrationTaskHandle> m_slackPollingTask;
     std::optional<IntegrationTaskHandle> m_feishuPollingTask;
     std::optional<IntegrationTaskHandle> m_weComPollingTask;
     quint64 m_loadsStarted = 0;
+    // Made in the constructor, a child of the model: gone with it.
+    IntegrationsBrowser *m_browser = nullptr;
+    IntegrationsMCP *m_mcp = nullptr;
+    IntegrationsApps *m_apps = nullptr;
 };
 
 } // namespace vantor::app

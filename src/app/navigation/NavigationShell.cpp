@@ -1,7 +1,7 @@
 #include "app/navigation/NavigationShell.h"
-#include "app/agents/AgentSplitView.h"
+#include "app/agents/list/AgentSplitView.h"
 
-#include "app/agents/AgentEditorViewModel.h"
+#include "app/agents/editor/AgentEditorViewModel.h"
 #include "app/billing/BillingCoordinator.h"
 #include "app/connectors/IntegrationsViewModel.h"
 #include "app/dashboard/DashboardViewModel.h"

@@ -1,6 +1,6 @@
 #include "app/root/MainWindowHost.h"
 
-#include "app/agents/AgentEditorViewModel.h"
+#include "app/agents/editor/AgentEditorViewModel.h"
 #include "app/navigation/NavigationShell.h"
 #include "app/shell/DesktopSystemNotifier.h"
 #include "app/shell/TaskWindowCoordinator.h"

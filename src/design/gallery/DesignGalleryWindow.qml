@@ -79,7 +79,7 @@ Window {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         active: tabs.selectedTab === 6
-        source: "qrc:/Vantor/App/sidebar/SidebarGallery.qml"
+        source: "qrc:/Vantor/App/samples/SidebarGallery.qml"
     }
     Loader {
         anchors.top: tabs.bottom
@@ -87,7 +87,7 @@ Window {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         active: tabs.selectedTab === 7
-        source: "qrc:/Vantor/App/navigation/ShellSidebarGallery.qml"
+        source: "qrc:/Vantor/App/samples/ShellSidebarGallery.qml"
     }
     Loader {
         anchors.top: tabs.bottom
@@ -95,7 +95,7 @@ Window {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         active: tabs.selectedTab === 8
-        source: "qrc:/Vantor/App/agents/AgentEditorGallery.qml"
+        source: "qrc:/Vantor/App/samples/AgentEditorGallery.qml"
     }
     Loader {
         anchors.top: tabs.bottom
@@ -103,7 +103,7 @@ Window {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         active: tabs.selectedTab === 9
-        source: "qrc:/Vantor/App/schedules/ScheduleEditorGallery.qml"
+        source: "qrc:/Vantor/App/samples/ScheduleEditorGallery.qml"
     }
     // The activity feed and the operational overview (--gallery-dashboard).
     Loader {
@@ -112,7 +112,7 @@ Window {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         active: tabs.selectedTab === 10
-        source: "qrc:/Vantor/App/dashboard/DashboardGallery.qml"
+        source: "qrc:/Vantor/App/samples/DashboardGallery.qml"
     }
 
     Component {

@@ -1,0 +1,305 @@
+// The page state's side of the LINE, WeCom, WeChat, Teams and Lark/Feishu
+// sections: their rows from the shared model and their actions.
+#include "app/connectors/ConnectorProvider.h"
+#include "app/connectors/IntegrationsPageState.h"
+#include "app/connectors/channels/ChannelSectionRules.h"
+
+#include "core/RelativeDate.h"
+#include "design/feedback/ToastManager.h"
+
+#include <QDateTime>
+#include <QPointer>
+
+namespace vantor::app {
+
+namespace {
+
+using SectionRules = ChannelSectionRules;
+
+QString channelRowID(const QUuid &id)
+{
+    return id.toString(QUuid::WithoutBraces);
+}
+
+QVariantMap sectionBadge(const ChannelSectionRules::Badge &badge)
+{
+    return {{QStringLiteral("text"), badge.text}, {QStringLiteral("tone"), badge.tone}};
+}
+
+QString sectionAge(const QDateTime &date, const QDateTime &now)
+{
+    return date.isValid() ? RelativeDate::format(date, now) : QString();
+}
+
+std::optional<QUuid> sectionUuid(const QString &text)
+{
+    const QUuid id = QUuid::fromString(text);
+    if (id.isNull())
+        return std::nullopt;
+    return id;
+}
+
+} // namespace
+
+QVariantMap IntegrationsPageState::lineSection() const
+{
+    QVariantMap section {{QStringLiteral("body"), QStringLiteral("notLinked")}};
+    if (!m_viewModel)
+        return section;
+    const IntegrationsViewModel &model = *m_viewModel;
+    if (model.lineUnavailable()) {
+        section.insert(QStringLiteral("body"), QStringLiteral("unavailable"));
+        return section;
+    }
+    const std::optional<LineLinkStatus> &link = model.lineLink();
+    if (!link || !link->linked)
+        return section;
+    section.insert(QStringLiteral("body"), QStringLiteral("linked"));
+    section.insert(QStringLiteral("agentLabel"),
+                   SectionRules::lineAgentLabel(link->agentName, model.availableAgents()));
+    section.insert(QStringLiteral("linkedAt"),
+                   link->linkedAt ? sectionAge(*link->linkedAt, QDateTime::currentDateTimeUtc())
+                                  : QString());
+    return section;
+}
+
+QVariantList IntegrationsPageState::weComRows() const
+{
+    QVariantList rows;
+    if (!m_viewModel)
+        return rows;
+    const IntegrationsViewModel &model = *m_viewModel;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (const WeComInstall &bot : model.weComInstalls())
+        rows.append(QVariantMap {
+                {QStringLiteral("id"), channelRowID(bot.id)},
+                {QStringLiteral("title"), bot.displayLabel()},
+                {QStringLiteral("botId"), bot.botId},
+                {QStringLiteral("agentLabel"),
+                 SectionRules::installAgentLabel(bot.agentName, model.availableAgents())},
+                {QStringLiteral("status"),
+                 sectionBadge(SectionRules::weComStatusBadge(bot.subscriberStatus))},
+                {QStringLiteral("age"), sectionAge(bot.createdAt, now)}});
+    return rows;
+}
+
+QVariantList IntegrationsPageState::weChatRows() const
+{
+    QVariantList rows;
+    if (!m_viewModel)
+        return rows;
+    const IntegrationsViewModel &model = *m_viewModel;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (const WeChatInstall &account : model.weChatInstalls())
+        rows.append(QVariantMap {
+                {QStringLiteral("id"), channelRowID(account.id)},
+                {QStringLiteral("title"), account.displayLabel()},
+                {QStringLiteral("botId"), account.ilinkBotID},
+                {QStringLiteral("agentLabel"),
+                 SectionRules::installAgentLabel(account.agentName, model.availableAgents())},
+                {QStringLiteral("status"),
+                 sectionBadge(SectionRules::weChatStatusBadge(account.subscriberStatus))},
+                {QStringLiteral("authFailed"),
+                 account.subscriberStatus == WeChatSubscriberStatus::authFailed},
+                {QStringLiteral("age"), sectionAge(account.createdAt, now)}});
+    return rows;
+}
+
+QVariantList IntegrationsPageState::teamsConversations() const
+{
+    QVariantList rows;
+    if (!m_viewModel)
+        return rows;
+    const IntegrationsViewModel &model = *m_viewModel;
+    for (const ChannelMapping &mapping : model.enabledTeamsMappings())
+        rows.append(QVariantMap {
+                {QStringLiteral("id"), channelRowID(mapping.id)},
+                {QStringLiteral("name"), mapping.name},
+                {QStringLiteral("icon"), SectionRules::teamsConversationIcon(mapping)},
+                {QStringLiteral("kind"), SectionRules::teamsConversationKindLabel(mapping)},
+                {QStringLiteral("shortId"), SectionRules::teamsConversationShortID(mapping)},
+                {QStringLiteral("tooltip"), SectionRules::teamsConversationRawID(mapping)},
+                {QStringLiteral("agentLabel"),
+                 SectionRules::teamsConversationAgentLabel(mapping, model.availableAgents())}});
+    return rows;
+}
+
+QVariantList IntegrationsPageState::teamsBots() const
+{
+    QVariantList rows;
+    if (!m_viewModel)
+        return rows;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (const TeamsInstall &bot : m_viewModel->teamsInstalls())
+        rows.append(QVariantMap {{QStringLiteral("id"), channelRowID(bot.id)},
+                                 {QStringLiteral("title"), bot.displayLabel()},
+                                 {QStringLiteral("appId"), bot.appId},
+                                 {QStringLiteral("age"), sectionAge(bot.createdAt, now)}});
+    return rows;
+}
+
+QVariantMap IntegrationsPageState::daemonBadge() const
+{
+    return sectionBadge(SectionRules::daemonBadge(m_isDaemonConnected));
+}
+
+QVariantMap IntegrationsPageState::feishuSections() const
+{
+    if (!m_viewModel)
+        return {};
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    return {{QStringLiteral("lark"), feishuSection(*m_viewModel, QStringLiteral("lark"), now)},
+            {QStringLiteral("feishu"), feishuSection(*m_viewModel, QStringLiteral("feishu"), now)}};
+}
+
+QVariantMap IntegrationsPageState::feishuSection(const IntegrationsViewModel &model,
+                                                 const QString &platform, const QDateTime &now)
+{
+    const bool lark = platform == u"lark";
+    QVariantList workspaces;
+    for (const FeishuInstall &install : model.feishuInstalls()) {
+        if (install.isLarkInternational() != lark)
+            continue;
+        QVariantMap group {{QStringLiteral("id"), channelRowID(install.id)},
+                           {QStringLiteral("appName"), install.appName}};
+        const auto loaded = model.feishuChatsByInstall().constFind(install.id);
+        group.insert(QStringLiteral("loaded"), loaded != model.feishuChatsByInstall().cend());
+        QVariantList chats;
+        if (loaded != model.feishuChatsByInstall().cend()) {
+            for (const FeishuChat &chat : *loaded) {
+                const std::optional<QString> agent = model.agentNameForFeishuChat(chat.chatId);
+                const bool hasBotID =
+                        SectionRules::feishuChatHasBotID(model.channelMappings(), chat.chatId);
+                int selected = -1;
+                const QVariantList options = SectionRules::agentMenuOptions(
+                        agent.value_or(QString()), model.availableAgents(), &selected);
+                chats.append(QVariantMap {
+                        {QStringLiteral("chatId"), chat.chatId},
+                        {QStringLiteral("name"), chat.name},
+                        {QStringLiteral("hasAgent"), agent.has_value()},
+                        {QStringLiteral("agentName"), agent.value_or(QString())},
+                        {QStringLiteral("replyMode"), model.replyModeForFeishuChat(chat.chatId)},
+                        {QStringLiteral("hasBotId"), hasBotID},
+                        {QStringLiteral("mentionsLabel"),
+                         SectionRules::mentionsOptionLabel(hasBotID)},
+                        {QStringLiteral("replyMenuWidth"),
+                         SectionRules::replyModeMenuWidth(hasBotID)},
+                        {QStringLiteral("agentOptions"), options},
+                        {QStringLiteral("agentIndex"), selected}});
+            }
+        }
+        group.insert(QStringLiteral("chats"), chats);
+        workspaces.append(group);
+    }
+    QVariantList bots;
+    for (const FeishuAppInstall &bot : model.feishuAppInstalls()) {
+        if (bot.channelType != platform)
+            continue;
+        bots.append(QVariantMap {
+                {QStringLiteral("id"), channelRowID(bot.id)},
+                {QStringLiteral("title"), bot.displayLabel()},
+                {QStringLiteral("appId"), bot.appId},
+                {QStringLiteral("agentLabel"),
+                 SectionRules::installAgentLabel(bot.agentName, model.availableAgents())},
+                {QStringLiteral("age"), sectionAge(bot.createdAt, now)}});
+    }
+    return {{QStringLiteral("workspaces"), workspaces},
+            {QStringLiteral("bots"), bots},
+            {QStringLiteral("refreshTooltip"), SectionRules::feishuRefreshTooltip(platform)}};
+}
+
+void IntegrationsPageState::refreshWeCom()
+{
+    refreshChannelWithToast(QStringLiteral("wecom"));
+}
+
+void IntegrationsPageState::refreshWeChat()
+{
+    refreshChannelWithToast(QStringLiteral("wechat"));
+}
+
+void IntegrationsPageState::refreshFeishu(const QString &platform)
+{
+    refreshChannelWithToast(platform == u"lark" ? QStringLiteral("lark")
+                                                : QStringLiteral("feishu"));
+}
+
+QCoro::Task<> IntegrationsPageState::refreshChannelWithToast(QString channel)
+{
+    QPointer<IntegrationsViewModel> model = m_viewModel;
+    if (!model)
+        co_return;
+    QPointer<IntegrationsPageState> self(this);
+    bool refreshed = false;
+    QString done;
+    if (channel == u"wecom") {
+        refreshed = co_await model->refreshWeComBots(true, true);
+        done = qtTrId("WeCom bots refreshed");
+    } else if (channel == u"wechat") {
+        refreshed = co_await model->refreshWeChatAccounts(true, true);
+        done = qtTrId("WeChat accounts refreshed");
+    } else {
+        refreshed = co_await model->refreshFeishuBots(true, true);
+        done = SectionRules::feishuRefreshedToast(channel);
+    }
+    // A failure already went to the model's error, which the page toasts.
+    if (!self || !refreshed || !m_toast)
+        co_return;
+    m_toast->show(done);
+}
+
+void IntegrationsPageState::loadFeishuChats(const QString &installID)
+{
+    const std::optional<QUuid> id = sectionUuid(installID);
+    if (m_viewModel && id)
+        m_viewModel->loadFeishuChats(*id);
+}
+
+void IntegrationsPageState::setFeishuChatDefaultAgent(const QString &installID,
+                                                      const QString &chatID,
+                                                      const QString &chatName)
+{
+    const std::optional<QUuid> id = sectionUuid(installID);
+    if (m_viewModel && id)
+        m_viewModel->saveFeishuChatMapping(*id, chatID, chatName, QString(), QStringLiteral("all"));
+}
+
+void IntegrationsPageState::chooseFeishuReplyMode(const QString &installID, const QString &chatID,
+                                                  const QString &chatName, const QString &mode)
+{
+    const std::optional<QUuid> id = sectionUuid(installID);
+    if (!m_viewModel || !id)
+        return;
+    const QString agent = m_viewModel->agentNameForFeishuChat(chatID).value_or(QString());
+    m_viewModel->saveFeishuChatMapping(*id, chatID, chatName, agent, mode);
+}
+
+void IntegrationsPageState::chooseFeishuChatAgent(const QString &installID, const QString &chatID,
+                                                  const QString &chatName, const QString &agentName)
+{
+    const std::optional<QUuid> id = sectionUuid(installID);
+    if (!m_viewModel || !id)
+        return;
+    m_viewModel->saveFeishuChatMapping(*id, chatID, chatName, agentName,
+                                       m_viewModel->replyModeForFeishuChat(chatID));
+}
+
+void IntegrationsPageState::showFeishuAppDetails(const QString &botID)
+{
+    const std::optional<QUuid> id = sectionUuid(botID);
+    if (!m_viewModel || !id)
+        return;
+    for (const FeishuAppInstall &bot : m_viewModel->feishuAppInstalls())
+        if (bot.id == *id) {
+            m_viewModel->presentFeishuAppInstall(bot);
+            return;
+        }
+}
+
+void IntegrationsPageState::openChannelSetupGuide(const QString &topic)
+{
+    if (m_viewModel)
+        m_viewModel->integrationURLOpener().open(setupGuideURL(topic));
+}
+
+} // namespace vantor::app

@@ -1,0 +1,84 @@
+import QtQuick
+import QtQuick.Layouts
+import Vantor.Design
+import Vantor.App
+
+// The LINE section: unavailable, linked (status, agent, time, Disconnect)
+// or not linked ("Connect"), in that order of precedence.
+ColumnLayout {
+    id: section
+
+    property var page: null
+    readonly property var line: page ? page.lineSection : ({})
+
+    objectName: "lineSection"
+    spacing: 6
+
+    Text {
+        objectName: "lineUnavailable"
+        visible: section.line.body === "unavailable"
+        text: qsTrId("LINE connection isn't available right now")
+        color: Theme.vdTextSecondary
+        font: VdFont.poppins(13)
+    }
+    RowLayout {
+        objectName: "lineLinked"
+        visible: section.line.body === "linked"
+        Layout.fillWidth: true
+        Layout.topMargin: 6
+        Layout.bottomMargin: 6
+        spacing: 12
+        ColumnLayout {
+            Layout.alignment: Qt.AlignTop
+            spacing: 6
+            RowLayout {
+                spacing: 6
+                Rectangle { width: 6; height: 6; radius: 3; color: Theme.vdSuccess }
+                Text {
+                    text: qsTrId("Connected")
+                    color: Theme.vdSuccess
+                    font: VdFont.poppins(12)
+                }
+            }
+            RowLayout {
+                spacing: 6
+                AgentPill { objectName: "lineAgentPill"; text: section.line.agentLabel || "" }
+                Text {
+                    objectName: "lineLinkedAt"
+                    visible: text !== ""
+                    text: section.line.linkedAt || ""
+                    color: Theme.vdTextSecondary
+                    font: VdFont.poppins(12)
+                }
+            }
+        }
+        Item { Layout.fillWidth: true }
+        VdButton {
+            objectName: "lineDisconnect"
+            Layout.alignment: Qt.AlignTop
+            text: qsTrId("Disconnect")
+            variant: VdButton.Ghost
+            onClicked: section.page.isShowingLineDisconnect = true
+        }
+    }
+    RowLayout {
+        objectName: "lineNotLinked"
+        visible: section.line.body === "notLinked"
+        Layout.fillWidth: true
+        Layout.topMargin: 4
+        Layout.bottomMargin: 4
+        spacing: 12
+        Text {
+            text: qsTrId("Chat with your agent on LINE")
+            color: Theme.vdTextSecondary
+            font: VdFont.poppins(13)
+        }
+        Item { Layout.fillWidth: true }
+        VdButton {
+            objectName: "lineConnect"
+            text: qsTrId("Connect")
+            variant: VdButton.Secondary
+            onClicked: section.page.presentSheet("lineConnect")
+        }
+    }
+}

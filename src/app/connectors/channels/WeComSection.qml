@@ -1,0 +1,110 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vantor.Design
+import Vantor.App
+
+// The WeCom section: "Not connected" or the loading row, the bot rows with
+// their agent, subscriber and engine badges and age, then the guide,
+// "Refresh" and "Add Bot".
+ColumnLayout {
+    id: section
+
+    property var page: null
+    readonly property var model: page ? page.viewModel : null
+    readonly property var rows: page ? page.weComRows : []
+    readonly property bool loading: model !== null && model.isLoadingWeCom
+
+    objectName: "weComSection"
+    spacing: 6
+
+    Text {
+        objectName: "weComNotConnected"
+        visible: section.rows.length === 0 && !section.loading
+        text: qsTrId("Not connected")
+        color: Theme.vdTextSecondary
+        font: VdFont.poppins(13)
+    }
+    ChannelLoadingRow {
+        objectName: "weComLoading"
+        visible: section.loading
+        text: qsTrId("Loading bots…")
+    }
+    Repeater {
+        model: section.rows
+        delegate: RowLayout {
+            id: botRow
+            required property var modelData
+            objectName: "weComBot_" + modelData.id
+            Layout.fillWidth: true
+            Layout.topMargin: 6
+            Layout.bottomMargin: 6
+            spacing: 12
+            ColumnLayout {
+                Layout.alignment: Qt.AlignTop
+                Layout.fillWidth: true
+                spacing: 6
+                Text {
+                    objectName: "weComBotTitle"
+                    Layout.fillWidth: true
+                    text: botRow.modelData.title
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    color: Theme.vdTextPrimary
+                    font: VdFont.poppins(15)
+                }
+                Text {
+                    Layout.fillWidth: true
+                    text: botRow.modelData.botId
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    color: Theme.vdTextSecondary
+                    font.family: "monospace"
+                    font.pixelSize: 12
+                }
+                RowLayout {
+                    spacing: 6
+                    AgentPill { text: botRow.modelData.agentLabel }
+                    WeComStatusBadge { badge: botRow.modelData.status }
+                    WeComDaemonBadge { badge: section.page ? section.page.daemonBadge : ({}) }
+                    Text {
+                        text: botRow.modelData.age
+                        color: Theme.vdTextSecondary
+                        font: VdFont.poppins(12)
+                    }
+                }
+            }
+            Item { Layout.fillWidth: true }
+            ChannelTrashButton {
+                objectName: "weComDelete_" + botRow.modelData.title
+                Layout.alignment: Qt.AlignTop
+                tooltip: qsTrId("Delete WeCom bot")
+                onClicked: section.page.deleteWeComTarget = botRow.modelData.id
+            }
+        }
+    }
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 8
+        SetupGuideLink {
+            page: section.page
+            topic: "wecom"
+            tooltip: qsTrId("Open the WeCom setup guide")
+        }
+        Item { Layout.fillWidth: true }
+        VdButton {
+            objectName: "weComRefresh"
+            text: qsTrId("Refresh")
+            variant: VdButton.Ghost
+            ToolTip.visible: hovered
+            ToolTip.text: qsTrId("Refresh WeCom bots")
+            onClicked: section.page.refreshWeCom()
+        }
+        VdButton {
+            objectName: "weComAddBot"
+            text: qsTrId("Add Bot")
+            variant: VdButton.Secondary
+            onClicked: section.page.presentSheet("wecomRegistration")
+        }
+    }
+}

@@ -1,0 +1,253 @@
+#pragma once
+
+#include "app/connectors/IntegrationsViewModel.h"
+#include "app/connectors/mcp/MCPServerEditorForm.h"
+
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QUuid>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+namespace vantor::app {
+
+// What the MCP servers page counts and which block stands where the server
+// cards would: worked out afresh from the model each time it is asked.
+struct MCPServersOverview
+{
+    enum class Placeholder { loading, empty, noSearchResults, none };
+
+    // Where one app integration stands for the counters.
+    struct BrokerState
+    {
+        bool isConfigured = false;
+        bool isEnabled = false;
+        bool isConnected = false;
+        bool needsAttention = false;
+        bool operator==(const BrokerState &) const = default;
+    };
+
+    qint64 configured = 0;
+    qint64 enabled = 0;
+    qint64 connected = 0;
+    qint64 needsAttention = 0;
+    Placeholder placeholder = Placeholder::none;
+    bool operator==(const MCPServersOverview &) const = default;
+
+    // The switch rule of an integration: on while its tools sync after a
+    // connect, while it waits for or has its authorization, and, with no
+    // flow (or a reconnect), exactly when a connection exists.
+    static bool isBrokerEnabled(const std::optional<IntegrationConnection> &connection,
+                                const std::optional<IntegrationFlowState> &state);
+    static BrokerState brokerState(const std::optional<IntegrationConnection> &connection,
+                                   const std::optional<IntegrationFlowState> &state);
+    // `brokers` is empty while the engine has no integrations broker.
+    static MCPServersOverview
+    compute(const QList<MCPServerItem> &listedServers, const QMap<QString, QString> &status,
+            qsizetype filteredServers, qsizetype filteredProviders, const QString &searchText,
+            bool isLoading, bool integrationsUnsupported, const QList<BrokerState> &brokers);
+    static QString placeholderName(Placeholder placeholder);
+};
+
+// The MCP servers page without its drawing: the search, the listed and
+// filtered servers and integrations, the overview, the editor and the
+// address sheet, the delete and enable confirmations, and the page's load
+// tasks. Every value comes from the shared model; the page keeps only what
+// it presents. Main thread only.
+class MCPServersPageState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QObject *viewModel READ viewModelObject WRITE setViewModelObject NOTIFY
+                       viewModelChanged)
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
+    // Per filtered server: "id", "name", "summary", "status", "disabled",
+    // "isEnabling", "isAuthorized", "isEnableTimedOut", "isApplying",
+    // "isApplyFailed", "isBuiltin", and the card's "title", "detail" with
+    // "hasDetail", "missingCredentials", "tone" (MCPServerCardRules::Tone),
+    // "hint" (MCPServerCardRules::Hint, "" for none), "switchOn" and
+    // "hasGuide".
+    Q_PROPERTY(QVariantList serverCards READ serverCards NOTIFY contentChanged)
+    // Per filtered provider, what its card shows: "id", "name" (the
+    // catalogue's), "title", "icon", "isOn" (the switch value),
+    // "switchEnabled", "isDisconnecting", "needsEngineUpdate",
+    // "hasConnection", "status", "tone" ("secondary", "warning",
+    // "destructive", "success") and "element" ("retry", "reconnect",
+    // "cancel", "spinner", "" for none).
+    Q_PROPERTY(QVariantList integrationRows READ integrationRows NOTIFY contentChanged)
+    // "configured", "enabled", "connected", "needsAttention" and
+    // "placeholder" ("loading", "empty", "noSearchResults", "none").
+    Q_PROPERTY(QVariantMap overview READ overviewMap NOTIFY contentChanged)
+    Q_PROPERTY(bool isEditorOpen READ isEditorOpen NOTIFY editorChanged)
+    Q_PROPERTY(bool isAddingNew READ isAddingNew NOTIFY editorChanged)
+    // The edited copy: "name", "command", "args", "url", "context",
+    // "isHTTP", "disabled".
+    Q_PROPERTY(QVariantMap editingServer READ editingServerMap NOTIFY editorChanged)
+    // The editor's private copy with its checks, reset at each add or edit.
+    Q_PROPERTY(vantor::app::MCPServerEditorForm *editor READ editor CONSTANT)
+    Q_PROPERTY(QString deleteTarget READ deleteTargetText NOTIFY deleteTargetChanged)
+    Q_PROPERTY(bool isEnableConfirmOpen READ isEnableConfirmOpen NOTIFY contentChanged)
+    Q_PROPERTY(QString pendingAuthServerDisplayName READ pendingAuthServerDisplayName NOTIFY
+                       contentChanged)
+    // The address sheet's provider: "id", "name", "fieldLabel",
+    // "placeholder", "hint", "fieldError", "formError", "formErrorDetail",
+    // "canSubmit" (Continue's enabling) and "isConnecting" (this provider's
+    // connect is under way); empty when the sheet is closed.
+    Q_PROPERTY(QVariantMap addressProvider READ addressProvider NOTIFY addressChanged)
+
+public:
+    explicit MCPServersPageState(QObject *parent = nullptr);
+    ~MCPServersPageState() override;
+
+    IntegrationsViewModel *viewModel() const { return m_viewModel; }
+    void setViewModel(IntegrationsViewModel *model);
+    QObject *viewModelObject() const;
+    void setViewModelObject(QObject *model);
+
+    const QString &searchText() const { return m_searchText; }
+    void setSearchText(const QString &text);
+    Q_INVOKABLE void clearSearch() { setSearchText(QString()); }
+
+    // The rows but the browser automation's "playwright", in the model's
+    // order / those the search keeps.
+    QList<MCPServerItem> visibleServers() const;
+    QList<MCPServerItem> filteredServers() const;
+    QList<IntegrationProvider> filteredProviders() const;
+    MCPServersOverview overview() const;
+
+    // The query: the search text trimmed of white space and line breaks.
+    static QString searchQuery(const QString &searchText);
+    // Case-insensitive, in the current locale.
+    static bool textContains(const QString &text, const QString &query);
+    // Name, command, url, then the last space-separated word of the args.
+    static bool serverMatches(const MCPServerItem &server, const QString &query);
+    static bool providerMatches(const IntegrationProvider &provider, const QString &query);
+
+    QVariantList serverCards() const;
+    QVariantList integrationRows() const;
+    QVariantMap overviewMap() const;
+
+    // ---- The editor.
+    bool isEditorOpen() const { return m_editingServer.has_value(); }
+    bool isAddingNew() const { return m_isAddingNew; }
+    const std::optional<MCPServerItem> &editingServer() const { return m_editingServer; }
+    QVariantMap editingServerMap() const;
+    // A blank server (command "npx", stdio) in the editor, to be added.
+    Q_INVOKABLE void addServer();
+    // A copy of the server with that id in the editor.
+    Q_INVOKABLE void editServer(const QString &id);
+    // The editor's Save with its fields (the keys of `editingServer`): the
+    // copy is appended (adding) or put in place of the row with its id,
+    // the editor closes and a save starts, also when nothing was replaced.
+    Q_INVOKABLE void saveEditor(const QVariantMap &fields);
+    void saveEditedServer(const MCPServerItem &server);
+    MCPServerEditorForm *editor() const { return m_editor; }
+    // The editor's Save: the form's copy as typed, only while it is valid.
+    Q_INVOKABLE void saveEditorForm();
+    Q_INVOKABLE void cancelEditor();
+
+    // ---- Delete and enable.
+    QString deleteTargetText() const
+    {
+        return m_deleteTarget ? m_deleteTarget->toString() : QString();
+    }
+    Q_INVOKABLE void requestDelete(const QString &id);
+    // "Delete": every row with that id goes, then a save starts.
+    Q_INVOKABLE void confirmDelete();
+    Q_INVOKABLE void dismissDelete();
+    // The card's switch: on asks to enable (the model may ask the user
+    // first), off disables.
+    Q_INVOKABLE void toggleServer(const QString &id, bool on);
+    // The card's switch set to `value`, by the card's rule: while the
+    // server enables only "off" counts, else only a change.
+    Q_INVOKABLE void switchServer(const QString &id, bool value);
+    // The server's setup guide (empty without one), and opening it in the
+    // default browser (https only).
+    QUrl setupGuideAddress(const QString &id) const;
+    Q_INVOKABLE void openSetupGuide(const QString &id);
+    // Enables at once, without the confirmation.
+    Q_INVOKABLE void retryServer(const QString &id);
+    bool isEnableConfirmOpen() const;
+    QString pendingAuthServerDisplayName() const;
+    Q_INVOKABLE void confirmEnable();
+    Q_INVOKABLE void dismissEnable();
+
+    // ---- Integrations.
+    // The card's title: the connection's display name unless absent or
+    // empty, else the catalogue's name.
+    static QString integrationCardTitle(const IntegrationProvider &provider,
+                                        const std::optional<IntegrationConnection> &connection);
+    static QString integrationStatusTone(const std::optional<IntegrationFlowState> &state);
+    static QString integrationCardElement(const std::optional<IntegrationFlowState> &state);
+    // By the first rule that applies: disconnecting; an engine update needed
+    // and no connection; tools syncing, or a tool retry after a disconnect;
+    // another provider connecting while this one has no connection.
+    static bool isIntegrationSwitchDisabled(const QString &provider,
+                                            const std::optional<IntegrationConnection> &connection,
+                                            const std::optional<IntegrationFlowState> &state,
+                                            bool disconnecting, bool needsEngineUpdate,
+                                            const std::optional<QString> &connectingProvider);
+    // On connects (the address sheet first where the provider needs an
+    // address); off disconnects its connection, or without one cancels an
+    // authorization it waits for.
+    Q_INVOKABLE void toggleIntegration(const QString &providerID, bool on);
+    // "Retry": the tool refresh again, only while it needs one.
+    Q_INVOKABLE void retryIntegrationTools(const QString &providerID);
+    // "Reconnect" and "Cancel".
+    Q_INVOKABLE void reconnectIntegration(const QString &providerID);
+    Q_INVOKABLE void cancelIntegration(const QString &providerID);
+    QVariantMap addressProvider() const;
+    // Continue and Return: the model's submission of the address.
+    Q_INVOKABLE void submitAddress();
+    // Cancel: this provider's connect stops, then the form is reset and
+    // the sheet closes.
+    Q_INVOKABLE void cancelAddressSheet();
+    // The sheet went away, however: its form is reset; a connect goes on.
+    Q_INVOKABLE void closeAddressSheet();
+
+    // ---- Lifetime.
+    // The page came on screen: the configuration task (load, then the
+    // status refresh) and the integrations task (at most three list calls,
+    // 2 seconds apart, while the engine has no broker). Both end with the
+    // page and write nothing after it.
+    Q_INVOKABLE void appeared();
+    Q_INVOKABLE void disappeared();
+    // The application became active again: one integrations refresh.
+    void applicationActivated();
+    static constexpr std::chrono::milliseconds integrationsRetryInterval {2000};
+    static constexpr int integrationsAttempts = 3;
+
+Q_SIGNALS:
+    void viewModelChanged();
+    void searchTextChanged();
+    void contentChanged();
+    void editorChanged();
+    void deleteTargetChanged();
+    void addressChanged();
+
+private:
+    QCoro::Task<> runConfigurationTask(IntegrationTaskHandle task);
+    QCoro::Task<> runIntegrationsTask(IntegrationTaskHandle task);
+    std::optional<MCPServerItem> serverWithID(const QString &id) const;
+    void startSave();
+    QSet<QString> otherServerNames(const QUuid &id) const;
+
+    QPointer<IntegrationsViewModel> m_viewModel;
+    QList<QMetaObject::Connection> m_modelConnections;
+    QMetaObject::Connection m_activation;
+    QString m_searchText;
+    std::optional<MCPServerItem> m_editingServer;
+    MCPServerEditorForm *m_editor = new MCPServerEditorForm(this);
+    bool m_isAddingNew = false;
+    std::optional<QUuid> m_deleteTarget;
+    std::optional<IntegrationTaskHandle> m_configurationTask;
+    std::optional<IntegrationTaskHandle> m_integrationsTask;
+};
+
+} // namespace vantor::app

@@ -1,0 +1,361 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Vantor.Design
+import Vantor.App
+
+// Registering a Feishu or Lark bot app, then the permission it needs; or,
+// for an app registered earlier, its configuration for review. The sheet
+// holds nothing: the fields are the shared model's and the page derives the
+// mode, the links and the review's agent. Leaving the screen resets the
+// form once the model has closed it.
+VdSheet {
+    id: sheet
+
+    property var page: null
+    property var viewModel: null
+    readonly property var vm: viewModel
+    readonly property string channel: page ? page.feishuAppRegistrationChannel : ""
+    readonly property bool isShown: channel !== ""
+    readonly property bool isLark: channel === "lark"
+    // Every binding below re-reads the page when one of these changes.
+    readonly property var watched: vm ? [vm.feishuAppRegistrationStep, vm.feishuAppId,
+                                         vm.feishuAppSecret, vm.feishuAppAgentName,
+                                         vm.feishuAppDisplayName, vm.isRegisteringFeishuApp,
+                                         vm.feishuAppIdError, vm.feishuAppSecretError,
+                                         vm.feishuAppFormError, vm.availableAgents, channel]
+                                      : [channel]
+    readonly property string mode: { watched; return page ? page.feishuSheetMode() : "credentials" }
+    readonly property bool canRegister: { watched; return page ? page.canRegisterFeishuApp() : false }
+
+    function dismiss() {
+        if (vm)
+            vm.closeFeishuAppRegistration()
+    }
+    function register() {
+        if (canRegister)
+            page.registerFeishuApp()
+    }
+
+    objectName: "sheet_feishuAppRegistration"
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: 480
+    modal: true
+    padding: 20
+    visible: isShown
+    closePolicy: Popup.NoAutoClose
+    background: Rectangle {
+        radius: 14
+        color: Theme.vdSurface
+        border.color: Theme.faded(Theme.vdBorderColor, 0.45)
+    }
+    onClosed: {
+        if (page)
+            page.closeSheet("feishuAppRegistration")
+        // Only once the model has closed the sheet does the form empty.
+        if (vm)
+            vm.resetFeishuAppForm()
+    }
+
+    // Escape: Cancel in the credentials step, Done in review. Return:
+    // Register, or Done in the permission step.
+    Shortcut {
+        enabled: sheet.opened && sheet.mode !== "permission"
+        sequences: [StandardKey.Cancel]
+        onActivated: sheet.dismiss()
+    }
+    Shortcut {
+        enabled: sheet.opened && (sheet.mode === "permission"
+                                  || (sheet.mode === "credentials" && sheet.canRegister))
+        sequences: ["Return", "Enter"]
+        onActivated: sheet.mode === "permission" ? sheet.dismiss() : sheet.register()
+    }
+
+    component PermissionBlock: ColumnLayout {
+        Layout.fillWidth: true
+        spacing: 6
+        Text {
+            text: qsTrId("Enable user basic info")
+            textFormat: Text.PlainText
+            color: Theme.vdTextPrimary
+            font: VdFont.poppins(13)
+        }
+        Text {
+            Layout.fillWidth: true
+            text: qsTrId("Grant the user basic info permission so usernames display correctly in conversation titles.")
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            color: Theme.vdTextSecondary
+            font: VdFont.poppins(12)
+        }
+        ExternalLinkLabel {
+            objectName: "feishuPermissionsLink"
+            text: qsTrId("Open permissions page")
+            url: { sheet.watched; return sheet.page ? sheet.page.feishuPermissionsURL() : "" }
+        }
+    }
+    component DetailRow: ColumnLayout {
+        property string label: ""
+        property string value: ""
+        Layout.fillWidth: true
+        spacing: 4
+        Text {
+            text: parent.label
+            textFormat: Text.PlainText
+            color: Theme.vdTextSecondary
+            font: VdFont.poppins(13)
+        }
+        TextEdit {
+            objectName: parent.objectName + "Value"
+            Layout.fillWidth: true
+            text: parent.value
+            textFormat: TextEdit.PlainText
+            readOnly: true
+            selectByMouse: true
+            wrapMode: TextEdit.Wrap
+            color: Theme.vdTextPrimary
+            font: VdFont.poppins(13)
+        }
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 18
+
+        RowLayout {
+            Layout.fillWidth: true
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 4
+                Text {
+                    objectName: "feishuTitle"
+                    text: sheet.mode === "review"
+                          ? (sheet.isLark ? qsTrId("View Lark Bot") : qsTrId("View Feishu Bot"))
+                          : (sheet.isLark ? qsTrId("Add Lark Bot") : qsTrId("Add Feishu Bot"))
+                    textFormat: Text.PlainText
+                    color: Theme.vdTextPrimary
+                    font: VdFont.poppinsMedium(17)
+                }
+                Text {
+                    Layout.fillWidth: true
+                    text: sheet.mode === "review"
+                          ? qsTrId("Review the configuration you used when registering this bot.")
+                          : sheet.isLark
+                            ? qsTrId("Create a Lark bot app and choose which agent answers incoming messages.")
+                            : qsTrId("Create a Feishu bot app and choose which agent answers incoming messages.")
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: Theme.vdTextSecondary
+                    font: VdFont.poppins(13)
+                }
+                ExternalLinkLabel {
+                    objectName: "feishuConsoleLink"
+                    Layout.topMargin: 2
+                    visible: sheet.mode === "credentials" && url.toString().startsWith("https://")
+                    text: sheet.isLark ? qsTrId("Open developer portal to create a Lark bot app")
+                                       : qsTrId("Open developer portal to create a Feishu bot app")
+                    url: { sheet.watched; return sheet.page ? sheet.page.feishuDeveloperConsoleURL() : "" }
+                }
+            }
+            Rectangle {
+                objectName: "feishuRegisteredBadge"
+                Layout.alignment: Qt.AlignTop
+                visible: { sheet.watched; return sheet.page ? sheet.page.feishuShowsBadge() : false }
+                implicitWidth: badgeRow.implicitWidth + 16
+                implicitHeight: badgeRow.implicitHeight + 6
+                radius: height / 2
+                color: Theme.faded(Theme.vdSuccess, 0.12)
+                Row {
+                    id: badgeRow
+                    anchors.centerIn: parent
+                    spacing: 4
+                    VantorIcon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "checkmark.circle.fill"
+                        size: 11
+                        color: Theme.vdSuccess
+                    }
+                    Text {
+                        text: qsTrId("Registered")
+                        textFormat: Text.PlainText
+                        color: Theme.vdSuccess
+                        font: VdFont.poppins(12)
+                    }
+                }
+            }
+        }
+
+        // ---- Credentials.
+        ColumnLayout {
+            visible: sheet.mode === "credentials"
+            Layout.fillWidth: true
+            spacing: 12
+            RegistrationFormField {
+                objectName: "feishuAppIdField"
+                Layout.fillWidth: true
+                label: qsTrId("App ID")
+                placeholder: "cli_xxxxxxxxxxxx"
+                value: sheet.vm ? sheet.vm.feishuAppId : ""
+                errorText: { sheet.watched; return sheet.page ? sheet.page.feishuError("appId") : "" }
+                onEdited: text => sheet.vm.feishuAppId = text
+            }
+            RegistrationFormField {
+                objectName: "feishuAppSecretField"
+                Layout.fillWidth: true
+                label: qsTrId("App Secret")
+                placeholder: qsTrId("app_secret")
+                masked: true
+                value: sheet.vm ? sheet.vm.feishuAppSecret : ""
+                errorText: { sheet.watched; return sheet.page ? sheet.page.feishuError("appSecret") : "" }
+                onEdited: text => sheet.vm.feishuAppSecret = text
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 8
+                Text {
+                    text: qsTrId("Agent")
+                    textFormat: Text.PlainText
+                    color: Theme.vdTextSecondary
+                    font: VdFont.poppins(13)
+                }
+                VdDropdown {
+                    id: picker
+                    objectName: "feishuAgentPicker"
+                    Layout.fillWidth: true
+                    minWidth: 220
+                    readonly property var agents: { sheet.watched; return sheet.page ? sheet.page.agentOptions() : [] }
+                    enabled: agents.length > 0
+                    text: {
+                        if (agents.length === 0)
+                            return qsTrId("No agents available")
+                        const chosen = sheet.vm ? sheet.vm.feishuAppAgentName : ""
+                        for (let i = 0; i < agents.length; ++i)
+                            if (agents[i].name === chosen)
+                                return agents[i].label
+                        return ""
+                    }
+                    Repeater {
+                        model: picker.agents
+                        delegate: VdDropdownItem {
+                            required property var modelData
+                            width: 240
+                            text: modelData.label
+                            isSelected: sheet.vm !== null && modelData.name === sheet.vm.feishuAppAgentName
+                            onSelect: {
+                                picker.isPresented = false
+                                sheet.vm.feishuAppAgentName = modelData.name
+                            }
+                        }
+                    }
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 4
+                    Text {
+                        text: qsTrId("Display Name")
+                        textFormat: Text.PlainText
+                        color: Theme.vdTextSecondary
+                        font: VdFont.poppins(13)
+                    }
+                    VdTextField {
+                        objectName: "feishuDisplayNameField"
+                        Layout.fillWidth: true
+                        variant: VdFieldChrome.Subtle
+                        placeholderText: qsTrId("Optional")
+                        text: sheet.vm ? sheet.vm.feishuAppDisplayName : ""
+                        onTextEdited: sheet.vm.feishuAppDisplayName = text
+                    }
+                }
+            }
+            VantorIconLabel {
+                objectName: "feishuFormError"
+                readonly property string message: { sheet.watched; return sheet.page ? sheet.page.feishuError("form") : "" }
+                visible: message !== ""
+                Layout.fillWidth: true
+                vantorIcon: "exclamationmark.triangle.fill"
+                text: message
+                color: Theme.vdDestructive
+                font: VdFont.poppins(13)
+            }
+        }
+
+        // ---- Permission.
+        ColumnLayout {
+            objectName: "feishuPermissionStep"
+            visible: sheet.mode === "permission"
+            Layout.fillWidth: true
+            spacing: 14
+            PermissionBlock {}
+        }
+
+        // ---- Review.
+        ColumnLayout {
+            objectName: "feishuReview"
+            visible: sheet.mode === "review"
+            Layout.fillWidth: true
+            spacing: 14
+            DetailRow {
+                objectName: "feishuReviewAppId"
+                label: qsTrId("App ID")
+                value: sheet.vm ? sheet.vm.feishuAppId : ""
+            }
+            DetailRow {
+                objectName: "feishuReviewAgent"
+                label: qsTrId("Agent")
+                value: { sheet.watched; return sheet.page ? sheet.page.feishuReviewAgentLabel() : "" }
+            }
+            DetailRow {
+                objectName: "feishuReviewDisplayName"
+                readonly property string trimmed: sheet.vm ? sheet.vm.feishuAppDisplayName.trim() : ""
+                visible: trimmed !== ""
+                label: qsTrId("Display Name")
+                value: trimmed
+            }
+            Rectangle {
+                Layout.fillWidth: true
+                implicitHeight: 1
+                color: Theme.faded(Theme.vdBorderColor, 0.6)
+            }
+            PermissionBlock {}
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            Item { Layout.fillWidth: true }
+            VdButton {
+                objectName: "feishuCancel"
+                visible: sheet.mode === "credentials"
+                text: qsTrId("Cancel")
+                variant: VdButton.Ghost
+                onClicked: sheet.dismiss()
+            }
+            VdButton {
+                objectName: "feishuRegister"
+                visible: sheet.mode === "credentials"
+                readonly property bool busy: sheet.vm !== null && sheet.vm.isRegisteringFeishuApp
+                text: busy ? qsTrId("Registering…") : qsTrId("Register Bot")
+                variant: VdButton.Primary
+                enabled: sheet.canRegister
+                leftPadding: busy ? 16 + 14 + 6 : 16
+                onClicked: sheet.register()
+                BusyIndicator {
+                    visible: parent.busy
+                    running: visible
+                    x: 16
+                    width: 14
+                    height: 14
+                    padding: 0
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+            }
+            VdButton {
+                objectName: "feishuDone"
+                visible: sheet.mode !== "credentials"
+                text: qsTrId("Done")
+                variant: VdButton.Primary
+                onClicked: sheet.dismiss()
+            }
+        }
+    }
+}
