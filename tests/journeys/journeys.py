@@ -1911,10 +1911,28 @@ def keys_press_and_return(j):
 @journey("menu_bar_keys")
 def menu_bar_keys(j):
     """F10 and Alt with a title's letter open the menu bar's menus, a dropdown opens with Space;
-    the arrow keys walk them, and Escape gives the keyboard back to what had it."""
+    the arrow keys walk them, and Escape gives the keyboard back to what had it. A dimmed
+    control (the empty composer's Send, "Check for Updates…") reads as not enabled."""
     j.start()
     new_task(j)
     menu_items = lambda: {n.name for n in j.nodes("menu item")}
+
+    def lit(node):
+        """Whether a screen reader hears the node as one that can be used: enabled and
+        sensitive (both, or neither, for a sound tree)."""
+        enabled, sensitive = j.state(node, "enabled"), j.state(node, "sensitive")
+        if enabled != sensitive:
+            raise JourneyFailed(f"the {node.getRoleName()} {node.name!r} reads enabled "
+                                f"{enabled} but sensitive {sensitive}")
+        return enabled
+    # The empty composer's Send is dimmed, and read so; something typed lights it.
+    send = j.wait_node("push button", "Send", within=j.window)
+    if lit(send):
+        raise JourneyFailed("the dimmed Send of an empty composer reads as enabled")
+    j.type("lit")
+    j.wait(lambda: lit(send), "Send read as enabled once something is typed", 10)
+    j.key("ctrl+a", "BackSpace")
+    j.wait(lambda: not lit(send), "Send read as dimmed again once the text is gone", 10)
 
     def row_with_keyboard():
         # The menu shows before its first row takes the keyboard, which a person sees
@@ -1929,6 +1947,10 @@ def menu_bar_keys(j):
     j.key("F10")
     j.wait(lambda: "Quit Vantor Dadeziz" in menu_items(), "the File menu after F10", 10)
     j.wait(row_with_keyboard, "a row of the File menu with the keyboard", 10)
+    # Without an update source the File menu's "Check for Updates…" is dimmed, and read so.
+    updates = j.wait_node("menu item", "Check for Updates…")
+    if lit(updates):
+        raise JourneyFailed("the dimmed \"Check for Updates…\" reads as enabled")
     j.key("Right")
     j.wait(lambda: "Tasks" in menu_items() and "Quit Vantor Dadeziz" not in menu_items(),
            "the Window menu after the right arrow", 10)
