@@ -327,7 +327,12 @@ Rectangle {
         modal: true
         padding: 0
         visible: pageState.isAddingNew
-        closePolicy: Popup.NoAutoClose
+        // Escape cancels it as Cancel does; a click outside does not.
+        closePolicy: Popup.CloseOnEscape
+        // Takes the keyboard while open (its name field has it), so that
+        // Escape reaches it; the keyboard goes back to what opened it.
+        focus: true
+        VdFocusReturn { popup: newSheet }
         background: Rectangle {
             radius: 12
             color: Theme.vdSurface
@@ -335,14 +340,17 @@ Rectangle {
         }
         contentItem: Loader {
             active: newSheet.visible
+            focus: true
             sourceComponent: ProjectEditorView {
                 width: 560
                 presentation: 0
                 projectID: ""
+                focus: true
                 onSaved: (project) => pageState.sheetSaved(project.id)
                 onCancelled: pageState.sheetCancelled()
             }
         }
+        onClosed: pageState.sheetCancelled()
     }
 
     VdConfirmAlert {

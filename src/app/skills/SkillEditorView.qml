@@ -258,11 +258,14 @@ Rectangle {
 
         Row {
             spacing: 8
-            Item {
+            VdClickable {
                 objectName: "skillEditorBack"
                 visible: sheet.editor && !sheet.editor.isEditMode
                 width: 16
                 height: 20
+                accessibleName: qsTrId("Skills.Editor.Back")
+                focusRadius: 4
+                onClicked: sheet.editor.backToChooser()
                 VantorIcon {
                     y: 3
                     anchors.horizontalCenter: parent.horizontalCenter
@@ -272,9 +275,6 @@ Rectangle {
                 }
                 HoverHandler {
                     cursorShape: Qt.PointingHandCursor
-                }
-                TapHandler {
-                    onTapped: sheet.editor.backToChooser()
                 }
             }
             Text {

@@ -58,30 +58,38 @@ ColumnLayout {
                 font.pixelSize: 13
                 color: Theme.vdTextSecondary
             }
-            Row {
+            // The link: Tab reaches it, Space and Return follow it.
+            VdClickable {
                 objectName: "skillsBrowseMarketplace"
                 Layout.alignment: Qt.AlignHCenter
-                spacing: 2
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: qsTrId("Skills.Installed.Empty.BrowseLink")
-                    textFormat: Text.PlainText
-                    font.pixelSize: 13
-                    font.underline: browseHover.hovered
-                    color: Theme.vdAccent
-                }
-                VantorIcon {
-                    anchors.verticalCenter: parent.verticalCenter
-                    name: "arrow.right"
-                    size: 10
-                    color: Theme.vdAccent
+                implicitWidth: browseRow.implicitWidth
+                implicitHeight: browseRow.implicitHeight
+                accessibleRole: Accessible.Link
+                accessibleName: browseLabel.text
+                focusRadius: 4
+                onClicked: panel.browseMarketplace()
+                Row {
+                    id: browseRow
+                    spacing: 2
+                    Text {
+                        id: browseLabel
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: qsTrId("Skills.Installed.Empty.BrowseLink")
+                        textFormat: Text.PlainText
+                        font.pixelSize: 13
+                        font.underline: browseHover.hovered
+                        color: Theme.vdAccent
+                    }
+                    VantorIcon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "arrow.right"
+                        size: 10
+                        color: Theme.vdAccent
+                    }
                 }
                 HoverHandler {
                     id: browseHover
                     cursorShape: Qt.PointingHandCursor
-                }
-                TapHandler {
-                    onTapped: panel.browseMarketplace()
                 }
             }
         }

@@ -286,6 +286,7 @@ Item {
                                 objectName: "storePagerPrevious"
                                 anchors.verticalCenter: parent.verticalCenter
                                 iconName: "chevron.left"
+                                accessibleName: qsTrId("Previous page")
                                 enabled: view.split !== null && view.split.pagerPreviousEnabled
                                 onClicked: view.split.previousStorePage()
                             }
@@ -301,6 +302,7 @@ Item {
                                 objectName: "storePagerNext"
                                 anchors.verticalCenter: parent.verticalCenter
                                 iconName: "chevron.right"
+                                accessibleName: qsTrId("Next page")
                                 enabled: view.split !== null && view.split.pagerNextEnabled
                                 onClicked: view.split.nextStorePage()
                             }
