@@ -1715,7 +1715,8 @@ def names_everywhere(j):
             ("push button", "Create skill"), ("text", "Search skills")])
         open_section(j, "Connectors")
         problems += check_screen(j, watch, "Connectors", CUSTOMIZE + [
-            ("push button", "Refresh"), ("push button", "Connect Workspace")])
+            ("list item", "Slack"), ("list item", "LINE"), ("push button", "Refresh"),
+            ("push button", "Connect Workspace")])
         j.key("ctrl+comma")
         j.wait_node("list item", "General", within=j.window)
         problems += check_screen(j, watch, "Settings", [
