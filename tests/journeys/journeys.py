@@ -1753,7 +1753,7 @@ def close_sheet(j, watch, sheet, opener, what):
 def names_in_sheets(j):
     """More pages and their sheets in the accessibility tree, as names_everywhere checks the
     main screens: the new schedule's sheet, Projects and its New Project sheet, the Skills page
-    without skills and its marketplace. Each sheet takes the keyboard from the control that
+    without skills, its new skill's sheet and its marketplace. Each sheet takes the keyboard from the control that
     opened it, keeps it inside, and Escape closes it and gives the keyboard back."""
     j.start()
     watch = FocusWatch(j)
@@ -1786,6 +1786,12 @@ def names_in_sheets(j):
             ("push button", "Create skill"), ("page tab", "Installed"),
             ("page tab", "Public store"), ("link", "Browse the marketplace"),
             ("push button", "Create in chat"), ("push button", "Create manually")])
+        sheet, opener = open_sheet(j, watch, "push button", "Create manually")
+        problems += check_screen(j, watch, "the new skill's sheet", [
+            ("push button", "Start from scratch"),
+            ("push button", "Drag & drop a ZIP file, or click to browse"),
+            ("push button", "Cancel")], within=sheet)
+        close_sheet(j, watch, sheet, opener, "the new skill's sheet")
         # The link opens the marketplace: Return on it.
         tab_to(watch, "link", "Browse the marketplace")
         j.key("Return")
