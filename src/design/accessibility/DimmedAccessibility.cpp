@@ -18,7 +18,7 @@ public:
         : QAccessibleQuickItem(item)
     {
         // A change of `enabled` (the item's own or an ancestor's) is told to
-        // whoever listens, as the bridge then says "enabled" and "sensitive".
+        // assistive technology, so that a screen reader hears of it.
         QObject::connect(item, &QQuickItem::enabledChanged, item, [item] {
             if (!QAccessible::isActive())
                 return;
@@ -41,8 +41,8 @@ public:
     }
 };
 
-// Asked before Qt Quick's own factory (installed later, asked first), for
-// the same class: every item that takes part in the accessibility tree.
+// Installed after Qt Quick's own factory, and so asked before it, for the
+// same class: every item that takes part in the accessibility tree.
 QAccessibleInterface *dimmableFactory(const QString &className, QObject *object)
 {
     if (className != QLatin1StringView("QQuickItem"))
