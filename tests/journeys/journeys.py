@@ -1792,11 +1792,15 @@ def names_in_sheets(j):
             ("push button", "Drag & drop a ZIP file, or click to browse"),
             ("push button", "Cancel")], within=sheet)
         close_sheet(j, watch, sheet, opener, "the new skill's sheet")
-        # The link opens the marketplace: Return on it.
+        # The link opens the marketplace: Return on it, and the keyboard goes on to the
+        # marketplace's tab.
         tab_to(watch, "link", "Browse the marketplace")
-        j.key("Return")
+        landed = watch.next_focus(["Return"])
         j.wait(lambda: j.state(j.node("page tab", "Public store", within=j.window), "selected"),
                "the marketplace's tab chosen by the link", 10)
+        if landed is None or focus_entry(landed) != ("page tab", "Public store"):
+            raise JourneyFailed(f"the marketplace link left the keyboard on "
+                                f"{landed and focus_entry(landed)}")
         j.wait_node("push button", "Install", within=j.window)
         problems += check_screen(j, watch, "the marketplace", CUSTOMIZE + [
             ("page tab", "Public store"), ("text", "Search skills"),

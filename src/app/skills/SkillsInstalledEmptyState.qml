@@ -13,7 +13,8 @@ ColumnLayout {
     property real minimumHeight: 0
     property var examples: []
 
-    signal browseMarketplace()
+    // `fromKeyboard`: the link had the keyboard, which is to go on.
+    signal browseMarketplace(bool fromKeyboard)
     signal createInChat()
     signal createManually()
 
@@ -67,7 +68,7 @@ ColumnLayout {
                 accessibleRole: Accessible.Link
                 accessibleName: browseLabel.text
                 focusRadius: 4
-                onClicked: panel.browseMarketplace()
+                onClicked: panel.browseMarketplace(activeFocus)
                 Row {
                     id: browseRow
                     spacing: 2
