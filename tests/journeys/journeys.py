@@ -1753,7 +1753,7 @@ def close_sheet(j, watch, sheet, opener, what):
 def names_in_sheets(j):
     """More pages and their sheets in the accessibility tree, as names_everywhere checks the
     main screens: the new schedule's sheet, Projects and its New Project sheet, the Skills page
-    without skills, its new skill's sheet and its marketplace. Each sheet takes the keyboard from the control that
+    without skills, its new skill's sheet and its marketplace, the agents' global defaults. Each sheet takes the keyboard from the control that
     opened it, keeps it inside, and Escape closes it and gives the keyboard back."""
     j.start()
     watch = FocusWatch(j)
@@ -1805,6 +1805,13 @@ def names_in_sheets(j):
         problems += check_screen(j, watch, "the marketplace", CUSTOMIZE + [
             ("page tab", "Public store"), ("text", "Search skills"),
             ("list item", "pdf-tools"), ("push button", "Install")])
+
+        open_section(j, "Agents")
+        j.click_on("push button", "Global Defaults", within=j.window)
+        j.wait_node("push button", "Save & Apply", within=j.window)
+        problems += check_screen(j, watch, "the agents' global defaults", CUSTOMIZE + [
+            ("push button", "Save & Apply"), ("text", "Global Instructions"),
+            ("check box", "Auto-approve tool calls"), ("push button", "Advanced Settings")])
     finally:
         watch.close()
     if problems:
