@@ -1753,7 +1753,8 @@ def close_sheet(j, watch, sheet, opener, what):
 def names_in_sheets(j):
     """More pages and their sheets in the accessibility tree, as names_everywhere checks the
     main screens: the new schedule's sheet, Projects and its New Project sheet, the Skills page
-    without skills, its new skill's sheet and its marketplace, the agents' global defaults. Each sheet takes the keyboard from the control that
+    without skills, its new skill's sheet and its marketplace, a new agent's editor and the
+    agents' global defaults. Each sheet takes the keyboard from the control that
     opened it, keeps it inside, and Escape closes it and gives the keyboard back."""
     j.start()
     watch = FocusWatch(j)
@@ -1806,7 +1807,20 @@ def names_in_sheets(j):
             ("page tab", "Public store"), ("text", "Search skills"),
             ("list item", "pdf-tools"), ("push button", "Install")])
 
+        # A new agent's editor.
         open_section(j, "Agents")
+        j.click_on("push button", "Create agent", within=j.window)
+        j.click_on("menu item", "Create manually")
+        j.click_on("push button", "Start from scratch")
+        fill(j, j.wait_node("text", "Agent name"), "Gardener")
+        j.click_on("push button", "Create")
+        j.wait_node("push button", "Choose Avatar", within=j.window)
+        problems += check_screen(j, watch, "a new agent's editor", CUSTOMIZE + [
+            ("push button", "Save"), ("push button", "Choose Avatar"),
+            ("text", "Agent name"), ("text", "System Prompt"), ("text", "Memory")])
+        j.click_on("push button", "Save", within=j.window)
+        j.wait(lambda: j.node("push button", "Save", within=j.window) is None, "the agent saved")
+
         j.click_on("push button", "Global Defaults", within=j.window)
         j.wait_node("push button", "Save & Apply", within=j.window)
         problems += check_screen(j, watch, "the agents' global defaults", CUSTOMIZE + [
