@@ -10082,6 +10082,158 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Malformed answer from the engine: %1</source>
         <translation>Malformed answer from the engine: %1</translation>
     </message>
+    <message id="Previous page">
+        <source>Previous page</source>
+        <translation>Previous page</translation>
+    </message>
+    <message id="Next page">
+        <source>Next page</source>
+        <translation>Next page</translation>
+    </message>
+    <message id="Red">
+        <source>Red</source>
+        <translation>Red</translation>
+    </message>
+    <message id="Orange">
+        <source>Orange</source>
+        <translation>Orange</translation>
+    </message>
+    <message id="Yellow">
+        <source>Yellow</source>
+        <translation>Yellow</translation>
+    </message>
+    <message id="Green">
+        <source>Green</source>
+        <translation>Green</translation>
+    </message>
+    <message id="Blue">
+        <source>Blue</source>
+        <translation>Blue</translation>
+    </message>
+    <message id="Purple">
+        <source>Purple</source>
+        <translation>Purple</translation>
+    </message>
+    <message id="Gray">
+        <source>Gray</source>
+        <translation>Gray</translation>
+    </message>
+    <message id="Briefcase">
+        <source>Briefcase</source>
+        <translation>Briefcase</translation>
+    </message>
+    <message id="House">
+        <source>House</source>
+        <translation>House</translation>
+    </message>
+    <message id="Heart">
+        <source>Heart</source>
+        <translation>Heart</translation>
+    </message>
+    <message id="Star">
+        <source>Star</source>
+        <translation>Star</translation>
+    </message>
+    <message id="Book">
+        <source>Book</source>
+        <translation>Book</translation>
+    </message>
+    <message id="Graduation Cap">
+        <source>Graduation Cap</source>
+        <translation>Graduation Cap</translation>
+    </message>
+    <message id="Code">
+        <source>Code</source>
+        <translation>Code</translation>
+    </message>
+    <message id="Palette">
+        <source>Palette</source>
+        <translation>Palette</translation>
+    </message>
+    <message id="Camera">
+        <source>Camera</source>
+        <translation>Camera</translation>
+    </message>
+    <message id="Music">
+        <source>Music</source>
+        <translation>Music</translation>
+    </message>
+    <message id="Plane">
+        <source>Plane</source>
+        <translation>Plane</translation>
+    </message>
+    <message id="Coffee">
+        <source>Coffee</source>
+        <translation>Coffee</translation>
+    </message>
+    <message id="Utensils">
+        <source>Utensils</source>
+        <translation>Utensils</translation>
+    </message>
+    <message id="Dumbbell">
+        <source>Dumbbell</source>
+        <translation>Dumbbell</translation>
+    </message>
+    <message id="Leaf">
+        <source>Leaf</source>
+        <translation>Leaf</translation>
+    </message>
+    <message id="Wallet">
+        <source>Wallet</source>
+        <translation>Wallet</translation>
+    </message>
+    <message id="Gift">
+        <source>Gift</source>
+        <translation>Gift</translation>
+    </message>
+    <message id="Light Bulb">
+        <source>Light Bulb</source>
+        <translation>Light Bulb</translation>
+    </message>
+    <message id="Rocket">
+        <source>Rocket</source>
+        <translation>Rocket</translation>
+    </message>
+    <message id="Game Controller">
+        <source>Game Controller</source>
+        <translation>Game Controller</translation>
+    </message>
+    <message id="Globe">
+        <source>Globe</source>
+        <translation>Globe</translation>
+    </message>
+    <message id="Chart">
+        <source>Chart</source>
+        <translation>Chart</translation>
+    </message>
+    <message id="People">
+        <source>People</source>
+        <translation>People</translation>
+    </message>
+    <message id="Flask">
+        <source>Flask</source>
+        <translation>Flask</translation>
+    </message>
+    <message id="Pen">
+        <source>Pen</source>
+        <translation>Pen</translation>
+    </message>
+    <message id="Shopping Cart">
+        <source>Shopping Cart</source>
+        <translation>Shopping Cart</translation>
+    </message>
+    <message id="Trees">
+        <source>Trees</source>
+        <translation>Trees</translation>
+    </message>
+    <message id="Notebook">
+        <source>Notebook</source>
+        <translation>Notebook</translation>
+    </message>
+    <message id="Target">
+        <source>Target</source>
+        <translation>Target</translation>
+    </message>
     <message id="Agent.Preview.Empty">
         <source>Empty</source>
         <translation>Empty</translation>

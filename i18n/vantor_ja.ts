@@ -10072,6 +10072,158 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Malformed answer from the engine: %1</source>
         <translation>エンジンからの応答が正しくありません: %1</translation>
     </message>
+    <message id="Previous page">
+        <source>Previous page</source>
+        <translation>前のページ</translation>
+    </message>
+    <message id="Next page">
+        <source>Next page</source>
+        <translation>次のページ</translation>
+    </message>
+    <message id="Red">
+        <source>Red</source>
+        <translation>赤</translation>
+    </message>
+    <message id="Orange">
+        <source>Orange</source>
+        <translation>オレンジ</translation>
+    </message>
+    <message id="Yellow">
+        <source>Yellow</source>
+        <translation>黄</translation>
+    </message>
+    <message id="Green">
+        <source>Green</source>
+        <translation>緑</translation>
+    </message>
+    <message id="Blue">
+        <source>Blue</source>
+        <translation>青</translation>
+    </message>
+    <message id="Purple">
+        <source>Purple</source>
+        <translation>紫</translation>
+    </message>
+    <message id="Gray">
+        <source>Gray</source>
+        <translation>グレー</translation>
+    </message>
+    <message id="Briefcase">
+        <source>Briefcase</source>
+        <translation>ブリーフケース</translation>
+    </message>
+    <message id="House">
+        <source>House</source>
+        <translation>家</translation>
+    </message>
+    <message id="Heart">
+        <source>Heart</source>
+        <translation>ハート</translation>
+    </message>
+    <message id="Star">
+        <source>Star</source>
+        <translation>星</translation>
+    </message>
+    <message id="Book">
+        <source>Book</source>
+        <translation>本</translation>
+    </message>
+    <message id="Graduation Cap">
+        <source>Graduation Cap</source>
+        <translation>卒業帽</translation>
+    </message>
+    <message id="Code">
+        <source>Code</source>
+        <translation>コード</translation>
+    </message>
+    <message id="Palette">
+        <source>Palette</source>
+        <translation>パレット</translation>
+    </message>
+    <message id="Camera">
+        <source>Camera</source>
+        <translation>カメラ</translation>
+    </message>
+    <message id="Music">
+        <source>Music</source>
+        <translation>音楽</translation>
+    </message>
+    <message id="Plane">
+        <source>Plane</source>
+        <translation>飛行機</translation>
+    </message>
+    <message id="Coffee">
+        <source>Coffee</source>
+        <translation>コーヒー</translation>
+    </message>
+    <message id="Utensils">
+        <source>Utensils</source>
+        <translation>食器</translation>
+    </message>
+    <message id="Dumbbell">
+        <source>Dumbbell</source>
+        <translation>ダンベル</translation>
+    </message>
+    <message id="Leaf">
+        <source>Leaf</source>
+        <translation>葉</translation>
+    </message>
+    <message id="Wallet">
+        <source>Wallet</source>
+        <translation>財布</translation>
+    </message>
+    <message id="Gift">
+        <source>Gift</source>
+        <translation>ギフト</translation>
+    </message>
+    <message id="Light Bulb">
+        <source>Light Bulb</source>
+        <translation>電球</translation>
+    </message>
+    <message id="Rocket">
+        <source>Rocket</source>
+        <translation>ロケット</translation>
+    </message>
+    <message id="Game Controller">
+        <source>Game Controller</source>
+        <translation>ゲームコントローラー</translation>
+    </message>
+    <message id="Globe">
+        <source>Globe</source>
+        <translation>地球儀</translation>
+    </message>
+    <message id="Chart">
+        <source>Chart</source>
+        <translation>グラフ</translation>
+    </message>
+    <message id="People">
+        <source>People</source>
+        <translation>人々</translation>
+    </message>
+    <message id="Flask">
+        <source>Flask</source>
+        <translation>フラスコ</translation>
+    </message>
+    <message id="Pen">
+        <source>Pen</source>
+        <translation>ペン</translation>
+    </message>
+    <message id="Shopping Cart">
+        <source>Shopping Cart</source>
+        <translation>ショッピングカート</translation>
+    </message>
+    <message id="Trees">
+        <source>Trees</source>
+        <translation>木々</translation>
+    </message>
+    <message id="Notebook">
+        <source>Notebook</source>
+        <translation>ノート</translation>
+    </message>
+    <message id="Target">
+        <source>Target</source>
+        <translation>ターゲット</translation>
+    </message>
     <message id="Agent.Preview.Empty">
         <source>Empty</source>
         <translation>空</translation>

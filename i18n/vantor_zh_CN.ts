@@ -10072,6 +10072,158 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Malformed answer from the engine: %1</source>
         <translation>引擎的应答格式有误: %1</translation>
     </message>
+    <message id="Previous page">
+        <source>Previous page</source>
+        <translation>上一页</translation>
+    </message>
+    <message id="Next page">
+        <source>Next page</source>
+        <translation>下一页</translation>
+    </message>
+    <message id="Red">
+        <source>Red</source>
+        <translation>红色</translation>
+    </message>
+    <message id="Orange">
+        <source>Orange</source>
+        <translation>橙色</translation>
+    </message>
+    <message id="Yellow">
+        <source>Yellow</source>
+        <translation>黄色</translation>
+    </message>
+    <message id="Green">
+        <source>Green</source>
+        <translation>绿色</translation>
+    </message>
+    <message id="Blue">
+        <source>Blue</source>
+        <translation>蓝色</translation>
+    </message>
+    <message id="Purple">
+        <source>Purple</source>
+        <translation>紫色</translation>
+    </message>
+    <message id="Gray">
+        <source>Gray</source>
+        <translation>灰色</translation>
+    </message>
+    <message id="Briefcase">
+        <source>Briefcase</source>
+        <translation>公文包</translation>
+    </message>
+    <message id="House">
+        <source>House</source>
+        <translation>房子</translation>
+    </message>
+    <message id="Heart">
+        <source>Heart</source>
+        <translation>爱心</translation>
+    </message>
+    <message id="Star">
+        <source>Star</source>
+        <translation>星星</translation>
+    </message>
+    <message id="Book">
+        <source>Book</source>
+        <translation>书</translation>
+    </message>
+    <message id="Graduation Cap">
+        <source>Graduation Cap</source>
+        <translation>学士帽</translation>
+    </message>
+    <message id="Code">
+        <source>Code</source>
+        <translation>代码</translation>
+    </message>
+    <message id="Palette">
+        <source>Palette</source>
+        <translation>调色板</translation>
+    </message>
+    <message id="Camera">
+        <source>Camera</source>
+        <translation>相机</translation>
+    </message>
+    <message id="Music">
+        <source>Music</source>
+        <translation>音乐</translation>
+    </message>
+    <message id="Plane">
+        <source>Plane</source>
+        <translation>飞机</translation>
+    </message>
+    <message id="Coffee">
+        <source>Coffee</source>
+        <translation>咖啡</translation>
+    </message>
+    <message id="Utensils">
+        <source>Utensils</source>
+        <translation>餐具</translation>
+    </message>
+    <message id="Dumbbell">
+        <source>Dumbbell</source>
+        <translation>哑铃</translation>
+    </message>
+    <message id="Leaf">
+        <source>Leaf</source>
+        <translation>叶子</translation>
+    </message>
+    <message id="Wallet">
+        <source>Wallet</source>
+        <translation>钱包</translation>
+    </message>
+    <message id="Gift">
+        <source>Gift</source>
+        <translation>礼物</translation>
+    </message>
+    <message id="Light Bulb">
+        <source>Light Bulb</source>
+        <translation>灯泡</translation>
+    </message>
+    <message id="Rocket">
+        <source>Rocket</source>
+        <translation>火箭</translation>
+    </message>
+    <message id="Game Controller">
+        <source>Game Controller</source>
+        <translation>游戏手柄</translation>
+    </message>
+    <message id="Globe">
+        <source>Globe</source>
+        <translation>地球仪</translation>
+    </message>
+    <message id="Chart">
+        <source>Chart</source>
+        <translation>图表</translation>
+    </message>
+    <message id="People">
+        <source>People</source>
+        <translation>人群</translation>
+    </message>
+    <message id="Flask">
+        <source>Flask</source>
+        <translation>烧瓶</translation>
+    </message>
+    <message id="Pen">
+        <source>Pen</source>
+        <translation>钢笔</translation>
+    </message>
+    <message id="Shopping Cart">
+        <source>Shopping Cart</source>
+        <translation>购物车</translation>
+    </message>
+    <message id="Trees">
+        <source>Trees</source>
+        <translation>树木</translation>
+    </message>
+    <message id="Notebook">
+        <source>Notebook</source>
+        <translation>笔记本</translation>
+    </message>
+    <message id="Target">
+        <source>Target</source>
+        <translation>目标</translation>
+    </message>
     <message id="Agent.Preview.Empty">
         <source>Empty</source>
         <translation>空</translation>

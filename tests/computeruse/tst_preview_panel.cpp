@@ -6,11 +6,13 @@
 #include "computeruse/runtime/ComputerUsePointerHighlighter.h"
 #include "computeruse/runtime/ComputerUsePreviewPanelController.h"
 
+#include <QAccessible>
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -328,10 +330,11 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(f.controller->panel() && f.controller->panel()->isVisible(),
                                  20000);
         const QRect placed(f.controller->panel()->position(), f.controller->panel()->size());
-        QVERIFY2(screen.contains(placed), qPrintable(u"%1,%2 %3x%4"_qs.arg(placed.x())
-                                                             .arg(placed.y())
-                                                             .arg(placed.width())
-                                                             .arg(placed.height())));
+        QVERIFY2(screen.contains(placed),
+                 qPrintable(u"%1,%2 %3x%4"_qs.arg(placed.x())
+                                    .arg(placed.y())
+                                    .arg(placed.width())
+                                    .arg(placed.height())));
         QCOMPARE(placed.right(), screen.right());
     }
 
@@ -415,6 +418,78 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(f.item("previewAppName")->property("text").toString(),
                                   u"Unknown app"_qs, 20000);
         QVERIFY(!f.item("previewBackgroundBadge")->isVisible());
+    }
+
+    // Shown, the panel leaves the keyboard where it was; given the keyboard,
+    // Tab walks its four buttons in order and round, each named for a screen
+    // reader and drawn with the focus ring, and Return and Enter press
+    // the one that has it.
+    void keyboardWalksTheControls()
+    {
+        QAccessible::setActive(true);
+        const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+        Fixture f;
+        QTRY_VERIFY_WITH_TIMEOUT(f.controller->panel() && f.controller->panel()->isVisible(),
+                                 20000);
+        QQuickWindow *panel = f.controller->panel();
+        QTRY_VERIFY_WITH_TIMEOUT(f.item("previewStopButton"), 20000);
+        QVERIFY(!panel->isActive());
+        QVERIFY(!(panel->flags() & Qt::WindowDoesNotAcceptFocus));
+        panel->requestActivate();
+        QTRY_VERIFY_WITH_TIMEOUT(panel->isActive(), 20000);
+
+        const QList<std::pair<const char *, QString>> order = {
+                {"previewHideButton", u"Hide Computer Use preview"_qs},
+                {"previewPauseButton", u"Pause"_qs},
+                {"previewTakeOverButton", u"Take Over"_qs},
+                {"previewStopButton", u"Stop"_qs},
+                {"previewHideButton", u"Hide Computer Use preview"_qs},
+        };
+        for (const auto &[name, accessibleName] : order) {
+            QTest::keyClick(panel, Qt::Key_Tab);
+            QQuickItem *button = f.item(name);
+            QTRY_COMPARE_WITH_TIMEOUT(panel->activeFocusItem(), button, 20000);
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(button);
+            QVERIFY(face);
+            QCOMPARE(face->role(), QAccessible::Button);
+            QCOMPARE(face->text(QAccessible::Name), accessibleName);
+            QVERIFY(face->actionInterface()
+                    && face->actionInterface()->actionNames().contains(
+                            QAccessibleActionInterface::pressAction()));
+            QQuickItem *ring = nullptr;
+            for (QQuickItem *child : button->childItems()) {
+                if (QByteArray(child->metaObject()->className()).startsWith("VdFocusRing"))
+                    ring = child;
+            }
+            QVERIFY2(ring && ring->isVisible(), name);
+        }
+
+        // On Take Over: Return asks for it; the controls then wait for it,
+        // and Tab passes them by.
+        QTest::keyClick(panel, Qt::Key_Tab, Qt::ShiftModifier);
+        QTest::keyClick(panel, Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(panel->activeFocusItem(), f.item("previewTakeOverButton"));
+        auto gate = std::make_shared<platform::AsyncGate>();
+        f.client->controls.push_back(
+                held(ComputerUseControlResponse {true, true, u"lease-1"_qs, 9,
+                                                 ComputerUseLeaseState::Case::Active},
+                     gate));
+        QTest::keyClick(panel, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(f.runtime.isControlInFlight(), 20000);
+        QCOMPARE(f.client->controlRequests.size(), 1);
+        QCOMPARE(f.client->controlRequests.first().action, ComputerUseControlAction::TakeOver);
+        gate->open();
+        QTRY_VERIFY_WITH_TIMEOUT(!f.runtime.isControlInFlight(), 20000);
+
+        // Enter on Stop.
+        QTest::keyClick(panel, Qt::Key_Tab);
+        QCOMPARE(panel->activeFocusItem(), f.item("previewStopButton"));
+        f.client->controls.push_back(value(ComputerUseControlResponse {
+                true, true, u"lease-1"_qs, 10, ComputerUseLeaseState::Case::Active}));
+        QTest::keyClick(panel, Qt::Key_Enter);
+        QTRY_COMPARE_WITH_TIMEOUT(f.client->controlRequests.size(), 2, 20000);
+        QCOMPARE(f.client->controlRequests.last().action, ComputerUseControlAction::Stop);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.runtime.isStopInFlight(), 20000);
     }
 };
 

@@ -2,6 +2,7 @@
 // pressed before hovered, the disabled looks, minimum sizes, the
 // reduce-motion switch, menu rows and field chrome; and the gallery.
 
+#include "design/accessibility/DimmedAccessibility.h"
 #include "design/controls/DropdownPlacement.h"
 #include "design/theme/Theme.h"
 
@@ -172,6 +173,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         vantor::test::WarningCollector::install();
+        installDimmedAccessibility();
         m_engine = new QQmlEngine(this);
         m_engine->addImportPath(u"qrc:/"_qs);
         m_window = std::make_unique<QQuickWindow>();
@@ -797,15 +799,19 @@ private Q_SLOTS:
         actions->doAction(press);
         QCOMPARE(host->property("presses").toInt(), 4);
 
-        // Dimmed: Tab goes from the item before to the one after, and neither
-        // a key nor assistive technology presses it. (The accessibility
-        // bridge of this Qt reports no item as disabled.)
+        // Dimmed: read as not enabled and not focusable; Tab goes from the
+        // item before to the one after, and neither a key nor assistive
+        // technology presses it.
         holder->childItems().first()->setEnabled(false);
+        QVERIFY(face->state().disabled);
+        QVERIFY(!face->state().focusable);
         before->forceActiveFocus();
         QTest::keyClick(m_window.get(), Qt::Key_Tab);
         QCOMPARE(m_window->activeFocusItem(), after);
         actions->doAction(press);
         QCOMPARE(host->property("presses").toInt(), 4);
+        holder->childItems().first()->setEnabled(true);
+        QVERIFY(!face->state().disabled);
     }
 
     // The label, a 10-point gap, then the 32 x 18 track at the right edge.

@@ -1447,13 +1447,13 @@ def operable(j, within):
     return found
 
 
-def settled_operable(j, screen):
-    """The operable nodes of the window, read until two readings in a row agree, as the page
-    may be drawing itself meanwhile."""
+def settled_operable(j, screen, within=None):
+    """The operable nodes of the window (or below `within`), read until two readings in a row
+    agree, as the page may be drawing itself meanwhile."""
     last = []
 
     def settled():
-        got = operable(j, j.window)
+        got = operable(j, within or j.window)
         names = sorted((role, name) for _, role, name in got)
         if last and last[0] == names:
             return got
@@ -1611,14 +1611,15 @@ def within_box(inner, outer):
     return w > 0 and h > 0 and x >= ox and y >= oy and x + w <= ox + ow and y + h <= oy + oh
 
 
-def check_screen(j, watch, screen, wanted, titled=True):
+def check_screen(j, watch, screen, wanted, titled=True, within=None):
     """The accessibility tree and the Tab order of one screen. Fails on an operable object (or
     the window) without a name, on one of `wanted` ((role, name or pattern): what the screen
     shows a person) missing from the tree, on the focus landing on something the tree offers
     as no control, out of sight or not drawn as focused, and on a control that Tab passes by.
     Prints the counts. A screen not `titled` leaves the window without a title of its own
-    (its title bar shows the application's name)."""
-    got = settled_operable(j, screen)
+    (its title bar shows the application's name). A sheet over the window is `within`: the
+    keyboard stays inside it, so only its controls count."""
+    got = settled_operable(j, screen, within)
     unnamed = [f"a {role} at {place(j, node)} has no name" for node, role, name in got
                if not name]
     if titled and not (j.window.name or "").strip():
@@ -1714,13 +1715,117 @@ def names_everywhere(j):
             ("push button", "Create skill"), ("text", "Search skills")])
         open_section(j, "Connectors")
         problems += check_screen(j, watch, "Connectors", CUSTOMIZE + [
-            ("push button", "Refresh"), ("push button", "Connect Workspace")])
+            ("list item", "Slack"), ("list item", "LINE"), ("push button", "Refresh"),
+            ("push button", "Connect Workspace")])
         j.key("ctrl+comma")
         j.wait_node("list item", "General", within=j.window)
         problems += check_screen(j, watch, "Settings", [
             ("push button", "Back"), ("list item", "General"), ("list item", "Voice"),
             ("list item", "Permissions"), ("radio button", "Light"), ("radio button", "Dark"),
             ("check box", "Show Island")])
+    finally:
+        watch.close()
+    if problems:
+        raise JourneyFailed("the keyboard and the accessibility tree:\n  "
+                            + "\n  ".join(problems))
+    j.stop()
+
+
+def open_sheet(j, watch, role, name):
+    """Tab to the control that opens a sheet, Return on it; the sheet (a dialog node) once it
+    shows, with the opener."""
+    opener = tab_to(watch, role, name)
+    j.key("Return")
+    sheet = j.wait(lambda: j.node("dialog", within=j.window), f"the sheet {name!r} opens")
+    return sheet, opener
+
+
+def close_sheet(j, watch, sheet, opener, what):
+    """Escape closes the sheet and gives the keyboard back to what opened it."""
+    back = watch.next_focus(["Escape"])
+    j.wait(lambda: j.node("dialog", within=j.window) is None, f"Escape closing {what}", 10)
+    if back is None or focus_entry(back) != focus_entry(opener):
+        raise JourneyFailed(f"Escape on {what} left the keyboard on "
+                            f"{back and focus_entry(back)}, not on {focus_entry(opener)}")
+
+
+@journey("names_in_sheets")
+def names_in_sheets(j):
+    """More pages and their sheets in the accessibility tree, as names_everywhere checks the
+    main screens: the new schedule's sheet, Projects and its New Project sheet, the Skills page
+    without skills, its new skill's sheet and its marketplace, a new agent's editor and the
+    agents' global defaults. Each sheet takes the keyboard from the control that
+    opened it, keeps it inside, and Escape closes it and gives the keyboard back."""
+    j.start()
+    watch = FocusWatch(j)
+    problems = []
+    try:
+        open_section(j, "Schedules")
+        j.wait_node("push button", "Create manually", within=j.window)
+        sheet, opener = open_sheet(j, watch, "push button", "Create manually")
+        problems += check_screen(j, watch, "the new schedule's sheet", [
+            ("push button", "Morning News"), ("push button", "Weekly Report"),
+            ("push button", "Agent"), ("text", "Schedule (cron)"), ("text", "Prompt"),
+            ("check box", "Continue context across runs"), ("push button", "Cancel"),
+            ("push button", "Create")], within=sheet)
+        close_sheet(j, watch, sheet, opener, "the new schedule's sheet")
+
+        open_section(j, "Projects")
+        problems += check_screen(j, watch, "Projects", SIDEBAR + [
+            ("push button", "New Project"), ("text", "Search projects")])
+        sheet, opener = open_sheet(j, watch, "push button", "New Project")
+        problems += check_screen(j, watch, "the New Project sheet", [
+            ("push button", "Close"), ("text", "Project name"), ("radio button", "Blue"),
+            ("push button", "Custom color"), ("radio button", "Folder"),
+            ("radio button", "Rocket"), ("push button", "Cancel"), ("push button", "Save")],
+            within=sheet)
+        close_sheet(j, watch, sheet, opener, "the New Project sheet")
+
+        open_section(j, "Customize")
+        open_section(j, "Skills")
+        problems += check_screen(j, watch, "Skills without skills", CUSTOMIZE + [
+            ("push button", "Create skill"), ("page tab", "Installed"),
+            ("page tab", "Public store"), ("link", "Browse the marketplace"),
+            ("push button", "Create in chat"), ("push button", "Create manually")])
+        sheet, opener = open_sheet(j, watch, "push button", "Create manually")
+        problems += check_screen(j, watch, "the new skill's sheet", [
+            ("push button", "Start from scratch"),
+            ("push button", "Drag & drop a ZIP file, or click to browse"),
+            ("push button", "Cancel")], within=sheet)
+        close_sheet(j, watch, sheet, opener, "the new skill's sheet")
+        # The link opens the marketplace: Return on it, and the keyboard goes on to the
+        # marketplace's tab.
+        tab_to(watch, "link", "Browse the marketplace")
+        landed = watch.next_focus(["Return"])
+        j.wait(lambda: j.state(j.node("page tab", "Public store", within=j.window), "selected"),
+               "the marketplace's tab chosen by the link", 10)
+        if landed is None or focus_entry(landed) != ("page tab", "Public store"):
+            raise JourneyFailed(f"the marketplace link left the keyboard on "
+                                f"{landed and focus_entry(landed)}")
+        j.wait_node("push button", "Install", within=j.window)
+        problems += check_screen(j, watch, "the marketplace", CUSTOMIZE + [
+            ("page tab", "Public store"), ("text", "Search skills"),
+            ("list item", "pdf-tools"), ("push button", "Install")])
+
+        # A new agent's editor.
+        open_section(j, "Agents")
+        j.click_on("push button", "Create agent", within=j.window)
+        j.click_on("menu item", "Create manually")
+        j.click_on("push button", "Start from scratch")
+        fill(j, j.wait_node("text", "Agent name"), "Gardener")
+        j.click_on("push button", "Create")
+        j.wait_node("push button", "Choose Avatar", within=j.window)
+        problems += check_screen(j, watch, "a new agent's editor", CUSTOMIZE + [
+            ("push button", "Save"), ("push button", "Choose Avatar"),
+            ("text", "Agent name"), ("text", "System Prompt"), ("text", "Memory")])
+        j.click_on("push button", "Save", within=j.window)
+        j.wait(lambda: j.node("push button", "Save", within=j.window) is None, "the agent saved")
+
+        j.click_on("push button", "Global Defaults", within=j.window)
+        j.wait_node("push button", "Save & Apply", within=j.window)
+        problems += check_screen(j, watch, "the agents' global defaults", CUSTOMIZE + [
+            ("push button", "Save & Apply"), ("text", "Global Instructions"),
+            ("check box", "Auto-approve tool calls"), ("push button", "Advanced Settings")])
     finally:
         watch.close()
     if problems:
@@ -1911,10 +2016,28 @@ def keys_press_and_return(j):
 @journey("menu_bar_keys")
 def menu_bar_keys(j):
     """F10 and Alt with a title's letter open the menu bar's menus, a dropdown opens with Space;
-    the arrow keys walk them, and Escape gives the keyboard back to what had it."""
+    the arrow keys walk them, and Escape gives the keyboard back to what had it. A dimmed
+    control (the empty composer's Send, "Check for Updates…") reads as not enabled."""
     j.start()
     new_task(j)
     menu_items = lambda: {n.name for n in j.nodes("menu item")}
+
+    def lit(node):
+        """Whether a screen reader hears the node as one that can be used: enabled and
+        sensitive (both, or neither, for a sound tree)."""
+        enabled, sensitive = j.state(node, "enabled"), j.state(node, "sensitive")
+        if enabled != sensitive:
+            raise JourneyFailed(f"the {node.getRoleName()} {node.name!r} reads enabled "
+                                f"{enabled} but sensitive {sensitive}")
+        return enabled
+    # The empty composer's Send is dimmed, and read so; something typed lights it.
+    send = j.wait_node("push button", "Send", within=j.window)
+    if lit(send):
+        raise JourneyFailed("the dimmed Send of an empty composer reads as enabled")
+    j.type("lit")
+    j.wait(lambda: lit(send), "Send read as enabled once something is typed", 10)
+    j.key("ctrl+a", "BackSpace")
+    j.wait(lambda: not lit(send), "Send read as dimmed again once the text is gone", 10)
 
     def row_with_keyboard():
         # The menu shows before its first row takes the keyboard, which a person sees
@@ -1929,6 +2052,10 @@ def menu_bar_keys(j):
     j.key("F10")
     j.wait(lambda: "Quit Vantor Dadeziz" in menu_items(), "the File menu after F10", 10)
     j.wait(row_with_keyboard, "a row of the File menu with the keyboard", 10)
+    # Without an update source the File menu's "Check for Updates…" is dimmed, and read so.
+    updates = j.wait_node("menu item", "Check for Updates…")
+    if lit(updates):
+        raise JourneyFailed("the dimmed \"Check for Updates…\" reads as enabled")
     j.key("Right")
     j.wait(lambda: "Tasks" in menu_items() and "Quit Vantor Dadeziz" not in menu_items(),
            "the Window menu after the right arrow", 10)

@@ -4,8 +4,10 @@ import Vantor.Design
 
 // One channel of the connectors list: its logo and name, the page's summary
 // line and status dot. Selected rows are filled at 12 %, hovered ones at
-// 6 %; the whole rounded row is the hit area of the page's click.
-Rectangle {
+// 6 %; the whole rounded row is the hit area of the page's click. A row of a
+// list to the keyboard and to assistive technology: Tab enters the list, the
+// arrow keys walk it, Space and Return choose the row.
+VdClickable {
     id: row
 
     property string provider: ""
@@ -21,12 +23,25 @@ Rectangle {
 
     objectName: "connectorRow_" + provider
     implicitHeight: content.implicitHeight + 20
-    radius: 8
-    color: isSelected ? Theme.faded(Theme.vdTextPrimary, 0.12)
-         : isHovering ? Theme.faded(Theme.vdTextPrimary, 0.06) : "transparent"
+    accessibleRole: Accessible.ListItem
+    accessibleName: name
+    accessibleDescription: summary
+    selected: isSelected
+    focusRadius: 8
+    onClicked: row.tapped()
+
+    // The row's fill.
+    readonly property color color: isSelected ? Theme.faded(Theme.vdTextPrimary, 0.12)
+                                 : isHovering ? Theme.faded(Theme.vdTextPrimary, 0.06)
+                                              : "transparent"
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 8
+        color: row.color
+    }
 
     HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
-    TapHandler { onTapped: row.tapped() }
 
     RowLayout {
         id: content

@@ -4,31 +4,39 @@ import Vantor.Design
 // A registration sheet's link to an outside console: the underlined text
 // and the outward arrow in the link blue, the pointing hand over it. It
 // opens only https addresses, through the desktop's handling of links.
-Row {
+// Tab reaches it; Space and Return open it.
+VdClickable {
     id: link
 
     property string text: ""
     property url url: ""
 
     visible: url.toString().startsWith("https://")
-    spacing: 4
-    Text {
-        anchors.verticalCenter: parent.verticalCenter
-        text: link.text
-        textFormat: Text.PlainText
-        font.family: VdFont.poppins(13).family
-        font.pixelSize: 13
-        font.underline: true
-        color: Theme.linkBlue
-    }
-    VantorIcon {
-        anchors.verticalCenter: parent.verticalCenter
-        name: "arrow.up.right.square"
-        size: 10
-        color: Theme.linkBlue
-    }
-    TapHandler {
-        onTapped: if (link.visible) WebLinks.open(String(link.url))
+    implicitWidth: content.implicitWidth
+    implicitHeight: content.implicitHeight
+    accessibleRole: Accessible.Link
+    accessibleName: text
+    focusRadius: 4
+    onClicked: if (link.visible) WebLinks.open(String(link.url))
+
+    Row {
+        id: content
+        spacing: 4
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: link.text
+            textFormat: Text.PlainText
+            font.family: VdFont.poppins(13).family
+            font.pixelSize: 13
+            font.underline: true
+            color: Theme.linkBlue
+        }
+        VantorIcon {
+            anchors.verticalCenter: parent.verticalCenter
+            name: "arrow.up.right.square"
+            size: 10
+            color: Theme.linkBlue
+        }
     }
     PointerCursor {}
 }

@@ -3,31 +3,41 @@ import QtQuick.Controls
 import Vantor.Design
 
 // "Setup guide" of a channel section: the question-mark symbol and the text
-// in the accent colour, opening the topic's guide.
-Row {
+// in the accent colour, opening the topic's guide. Tab reaches it; Space and
+// Return open it.
+VdClickable {
     id: link
 
     property var page: null
     property string topic: ""
     property string tooltip: ""
 
-    spacing: 4
-    VantorIcon {
-        anchors.verticalCenter: parent.verticalCenter
-        name: "questionmark.circle"
-        size: 13
-        color: Theme.vdAccent
-    }
-    Text {
-        anchors.verticalCenter: parent.verticalCenter
-        text: qsTrId("Setup guide")
-        color: Theme.vdAccent
-        font: VdFont.poppins(13)
+    implicitWidth: content.implicitWidth
+    implicitHeight: content.implicitHeight
+    accessibleRole: Accessible.Link
+    accessibleName: guideLabel.text
+    accessibleDescription: tooltip
+    focusRadius: 4
+    onClicked: if (link.page) link.page.openChannelSetupGuide(link.topic)
+
+    Row {
+        id: content
+        spacing: 4
+        VantorIcon {
+            anchors.verticalCenter: parent.verticalCenter
+            name: "questionmark.circle"
+            size: 13
+            color: Theme.vdAccent
+        }
+        Text {
+            id: guideLabel
+            anchors.verticalCenter: parent.verticalCenter
+            text: qsTrId("Setup guide")
+            color: Theme.vdAccent
+            font: VdFont.poppins(13)
+        }
     }
     HoverHandler { id: linkHover }
-    TapHandler {
-        onTapped: if (link.page) link.page.openChannelSetupGuide(link.topic)
-    }
     ToolTip.visible: linkHover.hovered
     ToolTip.text: link.tooltip
     PointerCursor {}

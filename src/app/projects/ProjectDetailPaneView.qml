@@ -160,7 +160,14 @@ Item {
                             color: Theme.vdPrimaryActionForeground
                         }
                         HoverHandler { cursorShape: Qt.PointingHandCursor }
-                        TapHandler { onTapped: pane.submitTask() }
+                        // Tab reaches it (while there is something to send);
+                        // Space and Return send.
+                        VdClickable {
+                            anchors.fill: parent
+                            accessibleName: qsTrId("Send")
+                            focusRadius: 8
+                            onClicked: pane.submitTask()
+                        }
                     }
                 }
             }

@@ -46,6 +46,26 @@ Item {
     function focusName() { nameField.forceActiveFocus(Qt.OtherFocusReason) }
     Component.onDestruction: editorState.closeColorPanel()
 
+    // What a screen reader calls each theme colour and icon.
+    readonly property var colorNames: ({
+        red: qsTrId("Red"), orange: qsTrId("Orange"), yellow: qsTrId("Yellow"),
+        green: qsTrId("Green"), blue: qsTrId("Blue"), purple: qsTrId("Purple"),
+        gray: qsTrId("Gray")
+    })
+    readonly property var iconNames: ({
+        folder: qsTrId("Folder"), briefcase: qsTrId("Briefcase"), house: qsTrId("House"),
+        heart: qsTrId("Heart"), star: qsTrId("Star"), book: qsTrId("Book"),
+        graduationCap: qsTrId("Graduation Cap"), code: qsTrId("Code"),
+        palette: qsTrId("Palette"), camera: qsTrId("Camera"), music: qsTrId("Music"),
+        plane: qsTrId("Plane"), coffee: qsTrId("Coffee"), utensils: qsTrId("Utensils"),
+        dumbbell: qsTrId("Dumbbell"), leaf: qsTrId("Leaf"), wallet: qsTrId("Wallet"),
+        gift: qsTrId("Gift"), lightbulb: qsTrId("Light Bulb"), rocket: qsTrId("Rocket"),
+        gamepad: qsTrId("Game Controller"), globe: qsTrId("Globe"), chart: qsTrId("Chart"),
+        users: qsTrId("People"), flask: qsTrId("Flask"), penTool: qsTrId("Pen"),
+        shoppingCart: qsTrId("Shopping Cart"), trees: qsTrId("Trees"),
+        notebook: qsTrId("Notebook"), target: qsTrId("Target")
+    })
+
     Keys.onReturnPressed: (event) => { if (editorState.canSave) editorState.save(); event.accepted = true }
     Keys.onEnterPressed: (event) => { if (editorState.canSave) editorState.save(); event.accepted = true }
 
@@ -111,6 +131,9 @@ Item {
                 iconSize: 12
                 implicitWidth: 22
                 implicitHeight: 22
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
+                ToolTip.text: qsTrId("Close")
                 onClicked: editorState.close()
             }
         }
@@ -185,8 +208,19 @@ Item {
                                 visible: swatch.selected
                                 ringColor: swatch.modelData.color
                             }
-                            HoverHandler { cursorShape: Qt.PointingHandCursor }
-                            TapHandler { onTapped: editorState.selectSwatch(swatch.modelData.name) }
+                            // One choice of a group: Tab reaches it, Space and
+                            // Return choose it, and a screen reader reads its
+                            // colour and whether it is the chosen one.
+                            VdClickable {
+                                anchors.fill: parent
+                                accessibleRole: Accessible.RadioButton
+                                accessibleName: view.colorNames[swatch.modelData.name] || swatch.modelData.name
+                                checkable: true
+                                checked: swatch.selected
+                                focusRadius: width / 2
+                                onClicked: editorState.selectSwatch(swatch.modelData.name)
+                                PointerCursor {}
+                            }
                         }
                     }
                     Item {
@@ -265,8 +299,16 @@ Item {
                                 strokeWidth: 1.35
                                 color: tile.selected ? tile.tint : Theme.vdTextSecondary
                             }
-                            HoverHandler { cursorShape: Qt.PointingHandCursor }
-                            TapHandler { onTapped: editorState.selectIcon(tile.modelData.name) }
+                            VdClickable {
+                                anchors.fill: parent
+                                accessibleRole: Accessible.RadioButton
+                                accessibleName: view.iconNames[tile.modelData.name] || tile.modelData.name
+                                checkable: true
+                                checked: tile.selected
+                                focusRadius: tile.radius
+                                onClicked: editorState.selectIcon(tile.modelData.name)
+                                PointerCursor {}
+                            }
                         }
                     }
                 }

@@ -38,6 +38,8 @@ Item {
             }
         }
         onClicked: control.chooseRequested()
+        // Its label is drawn by hand, so named here.
+        Accessible.name: qsTrId("Dashboard.WorkInFolder.Button")
         HoverHandler { cursorShape: Qt.PointingHandCursor }
     }
     Rectangle {
@@ -67,6 +69,13 @@ Item {
             }
         }
         HoverHandler { cursorShape: Qt.PointingHandCursor }
-        TapHandler { onTapped: control.chooseRequested() }
+        // Tab reaches it; Space and Return choose another folder.
+        VdClickable {
+            anchors.fill: parent
+            accessibleName: control.folderName
+            accessibleDescription: qsTrId("Dashboard.WorkInFolder.Button")
+            focusRadius: height / 2
+            onClicked: control.chooseRequested()
+        }
     }
 }

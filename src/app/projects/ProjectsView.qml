@@ -327,7 +327,8 @@ Rectangle {
         modal: true
         padding: 0
         visible: pageState.isAddingNew
-        closePolicy: Popup.NoAutoClose
+        // Escape cancels it as Cancel does; a click outside does not.
+        closePolicy: Popup.CloseOnEscape
         // What the person types first is the new project's name.
         onOpened: if (newSheetLoader.item) newSheetLoader.item.focusName()
         background: Rectangle {
@@ -336,18 +337,20 @@ Rectangle {
             border.color: Theme.vdBorderColor
         }
         contentItem: Loader {
+            id: newSheetLoader
             // What the sheet loads has the keyboard the sheet takes.
             focus: true
-            id: newSheetLoader
             active: newSheet.visible
             sourceComponent: ProjectEditorView {
                 width: 560
                 presentation: 0
                 projectID: ""
+                focus: true
                 onSaved: (project) => pageState.sheetSaved(project.id)
                 onCancelled: pageState.sheetCancelled()
             }
         }
+        onClosed: pageState.sheetCancelled()
     }
 
     VdConfirmAlert {

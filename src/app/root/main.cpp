@@ -39,6 +39,7 @@
 #include "computeruse/statusitem/ComputerUseStatusItemController.h"
 #include "core/DraftStorage.h"
 #include "core/WindowProbe.h"
+#include "design/accessibility/DimmedAccessibility.h"
 #include "design/theme/DesignTokens.h"
 #include "design/theme/Theme.h"
 #include "engine/client/DaemonClient.h"
@@ -173,6 +174,8 @@ int main(int argc, char *argv[])
     // QApplication rather than QGuiApplication: the tray item lives in Qt Widgets.
     QApplication application(argc, argv);
     windowprobe::mark("app-made");
+    // A screen reader hears a dimmed control as dimmed.
+    design::installDimmedAccessibility();
     const bool openGLWindows = app::chooseWindowRenderer();
     // The application's font faces register on a thread of their own while
     // the start goes on; the window's load waits for them (below).

@@ -164,6 +164,8 @@ FocusScope {
     component FieldPicker: Item {
         id: picker
         property string label: ""
+        // What the field is (its caption), read out with the current label.
+        property string accessibleName: ""
         default property alias rows: menu.content
         Layout.fillWidth: true
         implicitHeight: Math.max(32, pickerMetrics.height + 16)
@@ -190,6 +192,8 @@ FocusScope {
             anchors.fill: parent
             minWidth: width
             plainTrigger: true
+            Accessible.name: picker.accessibleName
+            Accessible.description: picker.label
         }
         Text {
             anchors.left: parent.left
@@ -298,6 +302,20 @@ FocusScope {
                                 border.color: Theme.faded(Theme.vdBorderColor, 0.3)
                             }
                             onClicked: form.applyTemplate(index)
+                            Accessible.name: chip.modelData.label
+                            Accessible.onPressAction: clicked()
+                            // Return and Enter apply it as Space does.
+                            Keys.onReturnPressed: (event) => chip.pressFromKeyboard(event)
+                            Keys.onEnterPressed: (event) => chip.pressFromKeyboard(event)
+                            function pressFromKeyboard(event) {
+                                event.accepted = true
+                                if (!event.isAutoRepeat)
+                                    clicked()
+                            }
+                            VdFocusRing {
+                                shown: chip.visualFocus
+                                targetRadius: chip.height / 2
+                            }
                             PointerCursor {}
                         }
                     }
@@ -313,6 +331,7 @@ FocusScope {
                     id: agentPicker
                     objectName: "scheduleEditorAgent"
                     enabled: !form.isEditing
+                    accessibleName: qsTrId("Agent")
                     label: {
                         const entries = form.agentEntries
                         for (let i = 0; i < entries.length; ++i)
@@ -401,6 +420,7 @@ FocusScope {
                 FieldPicker {
                     id: broadcastPicker
                     objectName: "scheduleEditorBroadcast"
+                    accessibleName: qsTrId("Broadcast to IM channel")
                     label: {
                         const choices = form.broadcastChoices
                         for (let i = 0; i < choices.length; ++i)
@@ -455,6 +475,8 @@ FocusScope {
                 }
                 VdSwitch {
                     objectName: "scheduleEditorStateful"
+                    // Its label is the title beside it.
+                    Accessible.name: qsTrId("Continue context across runs")
                     Layout.alignment: Qt.AlignVCenter
                     checked: form.stateful
                     onToggled: form.stateful = checked

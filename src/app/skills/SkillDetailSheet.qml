@@ -179,8 +179,13 @@ Item {
                 HoverHandler {
                     cursorShape: Qt.PointingHandCursor
                 }
-                TapHandler {
-                    onTapped: sheet.openLink(sheet.detail.link)
+                // Tab reaches it, Space and Return open it.
+                VdClickable {
+                    anchors.fill: parent
+                    accessibleRole: Accessible.Link
+                    accessibleName: parent.text
+                    focusRadius: 4
+                    onClicked: sheet.openLink(sheet.detail.link)
                 }
             }
             Item {

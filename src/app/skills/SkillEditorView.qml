@@ -108,8 +108,13 @@ Rectangle {
                     HoverHandler {
                         cursorShape: Qt.PointingHandCursor
                     }
-                    TapHandler {
-                        onTapped: sheet.editor.selectTemplate(card.modelData.id)
+                    // Tab reaches it, Space and Return choose it.
+                    VdClickable {
+                        anchors.fill: parent
+                        accessibleName: card.modelData.displayName
+                        accessibleDescription: card.modelData.summary
+                        focusRadius: card.radius
+                        onClicked: sheet.editor.selectTemplate(card.modelData.id)
                     }
                 }
             }
@@ -139,8 +144,11 @@ Rectangle {
                 HoverHandler {
                     cursorShape: Qt.PointingHandCursor
                 }
-                TapHandler {
-                    onTapped: sheet.editor.selectScratch()
+                VdClickable {
+                    anchors.fill: parent
+                    accessibleName: qsTrId("Start from scratch")
+                    focusRadius: 8
+                    onClicked: sheet.editor.selectScratch()
                 }
             }
         }
@@ -220,8 +228,12 @@ Rectangle {
             HoverHandler {
                 cursorShape: Qt.PointingHandCursor
             }
-            TapHandler {
-                onTapped: sheet.editor.openFilePicker()
+            VdClickable {
+                anchors.fill: parent
+                accessibleName: qsTrId("Drag & drop a ZIP file, or click to browse")
+                accessibleDescription: qsTrId("ZIP only · max 50 MB")
+                focusRadius: 8
+                onClicked: sheet.editor.openFilePicker()
             }
             DropArea {
                 id: dropArea
@@ -258,11 +270,14 @@ Rectangle {
 
         Row {
             spacing: 8
-            Item {
+            VdClickable {
                 objectName: "skillEditorBack"
                 visible: sheet.editor && !sheet.editor.isEditMode
                 width: 16
                 height: 20
+                accessibleName: qsTrId("Skills.Editor.Back")
+                focusRadius: 4
+                onClicked: sheet.editor.backToChooser()
                 VantorIcon {
                     y: 3
                     anchors.horizontalCenter: parent.horizontalCenter
@@ -272,9 +287,6 @@ Rectangle {
                 }
                 HoverHandler {
                     cursorShape: Qt.PointingHandCursor
-                }
-                TapHandler {
-                    onTapped: sheet.editor.backToChooser()
                 }
             }
             Text {

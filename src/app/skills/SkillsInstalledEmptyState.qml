@@ -13,7 +13,8 @@ ColumnLayout {
     property real minimumHeight: 0
     property var examples: []
 
-    signal browseMarketplace()
+    // `fromKeyboard`: the link had the keyboard, which is to go on.
+    signal browseMarketplace(bool fromKeyboard)
     signal createInChat()
     signal createManually()
 
@@ -58,30 +59,38 @@ ColumnLayout {
                 font.pixelSize: 13
                 color: Theme.vdTextSecondary
             }
-            Row {
+            // The link: Tab reaches it, Space and Return follow it.
+            VdClickable {
                 objectName: "skillsBrowseMarketplace"
                 Layout.alignment: Qt.AlignHCenter
-                spacing: 2
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: qsTrId("Skills.Installed.Empty.BrowseLink")
-                    textFormat: Text.PlainText
-                    font.pixelSize: 13
-                    font.underline: browseHover.hovered
-                    color: Theme.vdAccent
-                }
-                VantorIcon {
-                    anchors.verticalCenter: parent.verticalCenter
-                    name: "arrow.right"
-                    size: 10
-                    color: Theme.vdAccent
+                implicitWidth: browseRow.implicitWidth
+                implicitHeight: browseRow.implicitHeight
+                accessibleRole: Accessible.Link
+                accessibleName: browseLabel.text
+                focusRadius: 4
+                onClicked: panel.browseMarketplace(activeFocus)
+                Row {
+                    id: browseRow
+                    spacing: 2
+                    Text {
+                        id: browseLabel
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: qsTrId("Skills.Installed.Empty.BrowseLink")
+                        textFormat: Text.PlainText
+                        font.pixelSize: 13
+                        font.underline: browseHover.hovered
+                        color: Theme.vdAccent
+                    }
+                    VantorIcon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "arrow.right"
+                        size: 10
+                        color: Theme.vdAccent
+                    }
                 }
                 HoverHandler {
                     id: browseHover
                     cursorShape: Qt.PointingHandCursor
-                }
-                TapHandler {
-                    onTapped: panel.browseMarketplace()
                 }
             }
         }

@@ -12,6 +12,20 @@ Item {
     id: view
 
     property SkillsSplitState split: null
+
+    // Gives the keyboard to the tab of a section (0 installed, 1 public
+    // store, 2 official).
+    function focusSectionTab(index) {
+        for (let i = 0; i < sectionPicker.children.length; ++i) {
+            const tab = sectionPicker.children[i]
+            for (let k = 0; k < tab.children.length; ++k) {
+                if (tab.children[k].objectName === "skillsTabKeys" + index) {
+                    tab.children[k].forceActiveFocus(Qt.TabFocusReason)
+                    return
+                }
+            }
+        }
+    }
     // The skill whose switch had the keyboard when it was flipped: the rows
     // are drawn afresh from the list, and its new row takes the focus back.
     // Forgotten as soon as the person does anything else with the list.
@@ -76,6 +90,7 @@ Item {
             spacing: 0
 
             Row {
+                id: sectionPicker
                 objectName: "skillsSectionPicker"
                 Layout.fillWidth: true
                 Layout.leftMargin: 12
@@ -286,6 +301,7 @@ Item {
                                 objectName: "storePagerPrevious"
                                 anchors.verticalCenter: parent.verticalCenter
                                 iconName: "chevron.left"
+                                accessibleName: qsTrId("Previous page")
                                 enabled: view.split !== null && view.split.pagerPreviousEnabled
                                 onClicked: view.split.previousStorePage()
                             }
@@ -301,6 +317,7 @@ Item {
                                 objectName: "storePagerNext"
                                 anchors.verticalCenter: parent.verticalCenter
                                 iconName: "chevron.right"
+                                accessibleName: qsTrId("Next page")
                                 enabled: view.split !== null && view.split.pagerNextEnabled
                                 onClicked: view.split.nextStorePage()
                             }
@@ -439,7 +456,13 @@ Item {
                         width: emptyScroll.availableWidth
                         minimumHeight: emptyScroll.height
                         examples: view.split ? view.split.skillExamples : []
-                        onBrowseMarketplace: view.split.browseMarketplace()
+                        onBrowseMarketplace: (fromKeyboard) => {
+                            // The link goes with the empty state: the keyboard
+                            // goes on to the marketplace's tab first.
+                            if (fromKeyboard)
+                                view.focusSectionTab(1)
+                            view.split.browseMarketplace()
+                        }
                         onCreateInChat: view.split.createInChat()
                         onCreateManually: view.split.createManually()
                     }

@@ -7,6 +7,10 @@ T.AbstractButton {
     id: control
 
     property string iconName: ""
+    // What assistive technology reads: the chevron has no text.
+    property string accessibleName: ""
+    Accessible.name: accessibleName
+    Accessible.onPressAction: if (enabled) clicked()
 
     implicitWidth: 24
     implicitHeight: 24

@@ -146,8 +146,11 @@ Rectangle {
                     }
                     ToolTip.visible: cancelHover.hovered
                     ToolTip.text: qsTrId("Cancel")
-                    TapHandler {
-                        onTapped: pageModel.viewModel.cancelUpload()
+                    VdClickable {
+                        anchors.fill: parent
+                        accessibleName: qsTrId("Cancel")
+                        focusRadius: width / 2
+                        onClicked: pageModel.viewModel.cancelUpload()
                     }
                 }
             }

@@ -170,31 +170,38 @@ Item {
                 }
                 // Plain text in the accent colour; the trailing glyph marks it
                 // as a link that leaves the application.
-                Row {
+                VdClickable {
                     objectName: "storeRegistryLink"
                     anchors.verticalCenter: parent.verticalCenter
                     visible: (pane.detail.link || "") !== ""
-                    spacing: 4
-                    Text {
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: qsTrId("Skills.Detail.ViewOnPondrix")
-                        textFormat: Text.PlainText
-                        font.pixelSize: 13
-                        font.underline: linkHover.hovered
-                        color: Theme.vdAccent
-                    }
-                    VantorIcon {
-                        anchors.verticalCenter: parent.verticalCenter
-                        name: "arrow.up.right.square"
-                        size: 12
-                        color: Theme.vdAccent
+                    implicitWidth: linkRow.implicitWidth
+                    implicitHeight: linkRow.implicitHeight
+                    accessibleRole: Accessible.Link
+                    accessibleName: linkLabel.text
+                    focusRadius: 4
+                    onClicked: pane.openLink(pane.detail.link)
+                    Row {
+                        id: linkRow
+                        spacing: 4
+                        Text {
+                            id: linkLabel
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: qsTrId("Skills.Detail.ViewOnPondrix")
+                            textFormat: Text.PlainText
+                            font.pixelSize: 13
+                            font.underline: linkHover.hovered
+                            color: Theme.vdAccent
+                        }
+                        VantorIcon {
+                            anchors.verticalCenter: parent.verticalCenter
+                            name: "arrow.up.right.square"
+                            size: 12
+                            color: Theme.vdAccent
+                        }
                     }
                     HoverHandler {
                         id: linkHover
                         cursorShape: Qt.PointingHandCursor
-                    }
-                    TapHandler {
-                        onTapped: pane.openLink(pane.detail.link)
                     }
                 }
             }

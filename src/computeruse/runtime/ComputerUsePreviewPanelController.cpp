@@ -373,10 +373,12 @@ bool ComputerUsePreviewPanelController::ensurePanel()
         delete made;
         return false;
     }
-    // Floats above every window on every desktop; its buttons work without
-    // the application becoming active.
-    window->setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
-                     | Qt::WindowDoesNotAcceptFocus);
+    // Floats above every window on every desktop. Shown, it leaves the
+    // keyboard where it was (the app the agent works in keeps it); it takes
+    // the keyboard only when the person gives it (a click, the window
+    // manager's focus keys), and then Tab walks its buttons.
+    window->setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    window->setProperty("_q_showWithoutActivating", true);
     window->setColor(Qt::transparent);
     window->resize(panelWidth, panelHeight);
     window->create();
@@ -441,7 +443,8 @@ void ComputerUsePreviewPanelController::positionPanel(const ComputerUseActivity 
                    area.y() + area.height() - height - cornerInset};
     }
     if (m_panel)
-        m_panel->setPosition(keptOnScreen(QRect(topLeft.toPoint(), QSize(int(width), int(height)))));
+        m_panel->setPosition(
+                keptOnScreen(QRect(topLeft.toPoint(), QSize(int(width), int(height)))));
 }
 
 QPoint ComputerUsePreviewPanelController::keptOnScreen(const QRect &frame)

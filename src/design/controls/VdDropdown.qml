@@ -66,6 +66,7 @@ Item {
         // The dropdown's own name (an icon's or a custom label's) is the
         // trigger's: assistive technology reads it on the button.
         Accessible.name: root.Accessible.name !== "" ? root.Accessible.name : root.text
+        Accessible.description: root.Accessible.description
         Loader {
             id: customTrigger
             active: root.triggerContent !== null

@@ -21,6 +21,14 @@ Item {
     readonly property real glowOpacity: focused ? 1 : 0
     readonly property int fadeDuration: VdMotion.reduceMotion ? 0 : VdMotion.controlDuration
 
+    // A field that takes the keyboard is brought into view in the scrolling
+    // areas around it, as a control with the focus ring is; its own border
+    // and glow show the focus, so the ring itself stays hidden.
+    VdFocusRing {
+        shown: root.focused
+        visible: false
+    }
+
     // The glow: accent at 12 %, radius 3, no offset, as widening rings.
     Repeater {
         model: 3

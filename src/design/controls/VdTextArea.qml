@@ -22,6 +22,18 @@ T.TextArea {
     selectedTextColor: Theme.vdTextPrimary
     wrapMode: TextEdit.Wrap
 
+    // Tab and Shift+Tab move on to the next or previous control, as in a
+    // one-line field: the keyboard is never kept in the editor.
+    Keys.onTabPressed: (event) => control.moveFocus(event, true)
+    Keys.onBacktabPressed: (event) => control.moveFocus(event, false)
+    function moveFocus(event, forward) {
+        const next = nextItemInFocusChain(forward)
+        if (!next || next === control)
+            return
+        event.accepted = true
+        next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+    }
+
     Text {
         x: control.leftPadding
         y: control.topPadding

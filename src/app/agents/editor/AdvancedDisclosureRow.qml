@@ -22,6 +22,10 @@ T.AbstractButton {
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: implicitContentHeight + topPadding + bottomPadding
     onClicked: row.toggle()
+    // Its labels are drawn by hand: a screen reader reads the title, and the
+    // subtitle as its description.
+    Accessible.name: title
+    Accessible.description: subtitle
 
     background: Item {}
     contentItem: RowLayout {

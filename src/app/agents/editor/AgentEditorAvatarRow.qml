@@ -32,6 +32,22 @@ Item {
         height: 64
         hoverEnabled: true
         onClicked: row.pickerRequested()
+        // A picture without a label: a screen reader reads what it opens.
+        Accessible.name: qsTrId("Choose Avatar")
+        Accessible.onPressAction: clicked()
+        // Return and Enter open the picker as Space does; the focus ring
+        // shows that it has the keyboard.
+        Keys.onReturnPressed: (event) => button.pressFromKeyboard(event)
+        Keys.onEnterPressed: (event) => button.pressFromKeyboard(event)
+        function pressFromKeyboard(event) {
+            event.accepted = true
+            if (!event.isAutoRepeat)
+                clicked()
+        }
+        VdFocusRing {
+            shown: button.visualFocus
+            targetRadius: 32
+        }
         background: Item {}
         contentItem: Item {
             VdRoundedImage {

@@ -11,6 +11,8 @@ VdTextArea {
     property real minimumHeight: 60
 
     objectName: "agentEditorMemory"
+    // Named by the section's title above it.
+    Accessible.name: qsTrId("Memory")
     variant: VdFieldChrome.Subtle
     implicitHeight: Math.max(minimumHeight, contentHeight + topPadding + bottomPadding)
     text: viewModel ? viewModel.memory : ""

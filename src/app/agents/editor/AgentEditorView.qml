@@ -369,6 +369,8 @@ Item {
                 VdTextArea {
                     objectName: "agentEditorPrompt"
                     Layout.fillWidth: true
+                    // Named by the section's title above it.
+                    Accessible.name: qsTrId("System Prompt")
                     variant: VdFieldChrome.Subtle
                     implicitHeight: Math.max(100, contentHeight + topPadding + bottomPadding)
                     text: root.viewModel.prompt

@@ -27,9 +27,15 @@ Item {
         id: hover
         cursorShape: card.interactive ? Qt.PointingHandCursor : Qt.ArrowCursor
     }
-    TapHandler {
-        enabled: card.interactive
-        onTapped: card.select(card.prompt)
+    // Tab reaches it while it offers the choice; Space and Return choose it.
+    // A screen reader reads the title and, as its description, the prompt.
+    VdClickable {
+        anchors.fill: parent
+        accessibleName: card.title
+        accessibleDescription: card.prompt
+        actionable: card.interactive
+        focusRadius: 8
+        onClicked: card.select(card.prompt)
     }
     ToolTip.visible: hover.hovered && card.prompt !== ""
     ToolTip.delay: 600

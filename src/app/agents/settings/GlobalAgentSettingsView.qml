@@ -186,6 +186,8 @@ Item {
                     VdTextArea {
                         objectName: "globalInstructions"
                         Layout.fillWidth: true
+                        // Named by the section's title above it.
+                        Accessible.name: qsTrId("Global Instructions")
                         variant: VdFieldChrome.Subtle
                         font.family: "monospace"
                         font.pixelSize: 15

@@ -23,8 +23,16 @@ Item {
         size: info.size
         color: Theme.vdTextSecondary
     }
-    TapHandler {
-        onTapped: info.toggled()
+    // Tab reaches it, Space and Return open the text; a screen reader reads
+    // the text as its description.
+    VdClickable {
+        anchors.fill: parent
+        accessibleName: qsTrId("Details")
+        accessibleDescription: info.text
+        checkable: true
+        checked: info.isOpen
+        focusRadius: width / 2
+        onClicked: info.toggled()
     }
     PointerCursor {}
 

@@ -8,6 +8,8 @@ Rectangle {
     id: disclosure
 
     property bool open: false
+    // What assistive technology reads: the label's text.
+    property string accessibleName: ""
     default property alias label: labelRow.data
     signal toggled
 
@@ -16,7 +18,15 @@ Rectangle {
     radius: 8
     color: disclosureHover.hovered ? Theme.vdHoverBackground : "transparent"
     HoverHandler { id: disclosureHover; cursorShape: Qt.PointingHandCursor }
-    TapHandler { onTapped: disclosure.toggled() }
+    // Tab reaches it, Space and Return open or close it.
+    VdClickable {
+        anchors.fill: parent
+        accessibleName: disclosure.accessibleName
+        checkable: true
+        checked: disclosure.open
+        focusRadius: disclosure.radius
+        onClicked: disclosure.toggled()
+    }
     RowLayout {
         anchors.fill: parent
         anchors.leftMargin: 6

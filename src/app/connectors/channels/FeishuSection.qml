@@ -58,6 +58,7 @@ ColumnLayout {
             ChannelDisclosure {
                 objectName: "feishuWorkspaceToggle_" + group.modelData.appName
                 open: group.open
+                accessibleName: group.modelData.appName
                 onToggled: {
                     const opening = !group.open
                     section.setOpen(group.modelData.id, opening)

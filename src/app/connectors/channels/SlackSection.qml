@@ -55,8 +55,14 @@ ColumnLayout {
                 color: groupHover.hovered ? Theme.vdHoverBackground : "transparent"
                 objectName: "slackWorkspaceToggle_" + group.modelData.id
                 HoverHandler { id: groupHover; cursorShape: Qt.PointingHandCursor }
-                TapHandler {
-                    onTapped: {
+                // Tab reaches it, Space and Return open or close it.
+                VdClickable {
+                    anchors.fill: parent
+                    accessibleName: group.modelData.teamName
+                    checkable: true
+                    checked: group.open
+                    focusRadius: 8
+                    onClicked: {
                         const opening = !group.open
                         section.setOpen(group.modelData.id, opening)
                         // Opening the group loads its channels.

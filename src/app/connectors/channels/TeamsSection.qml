@@ -98,6 +98,7 @@ ColumnLayout {
     ChannelDisclosure {
         objectName: "teamsCreateBot"
         open: section.expanded
+        accessibleName: qsTrId("Create bot")
         onToggled: section.page.teamsAdvancedExpanded = !section.page.teamsAdvancedExpanded
         Text {
             Layout.fillWidth: true

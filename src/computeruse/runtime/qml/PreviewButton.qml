@@ -2,12 +2,14 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Vantor.Design
 
-// A plain icon button of the preview card.
+// A plain icon button of the preview card. Tab reaches it once the panel
+// has the keyboard, with the focus ring (a click presses it without one);
+// Space, Return and Enter press it.
 AbstractButton {
     id: button
     implicitWidth: 22
     implicitHeight: 22
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
     hoverEnabled: true
 
     property string iconName: ""
@@ -16,6 +18,16 @@ AbstractButton {
 
     Accessible.role: Accessible.Button
     Accessible.name: accessibleName
+    // Assistive technology presses it as a click does.
+    Accessible.onPressAction: if (enabled) clicked()
+
+    Keys.onReturnPressed: (event) => button.pressFromKeyboard(event)
+    Keys.onEnterPressed: (event) => button.pressFromKeyboard(event)
+    function pressFromKeyboard(event) {
+        event.accepted = true
+        if (!event.isAutoRepeat && enabled)
+            clicked()
+    }
 
     background: Rectangle {
         radius: 6
@@ -30,5 +42,10 @@ AbstractButton {
             color: button.iconColor
             opacity: button.enabled ? 1 : 0.35
         }
+    }
+
+    VdFocusRing {
+        shown: button.visualFocus
+        targetRadius: 6
     }
 }

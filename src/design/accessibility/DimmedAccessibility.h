@@ -1,0 +1,14 @@
+#pragma once
+
+namespace vantor::design {
+
+// Makes the accessibility tree tell a dimmed Qt Quick item as such: not
+// enabled, not sensitive, not focusable, and tells a screen reader when an
+// item is dimmed or lit again. The Qt Quick of this Qt reads only the
+// `Accessible` attached properties for an item's state, and those have no
+// disabled flag, so without this every dimmed button is announced as one
+// that can be pressed. Call once, after the application object exists and
+// before the first window is shown; calling again does nothing.
+void installDimmedAccessibility();
+
+} // namespace vantor::design
