@@ -877,16 +877,24 @@ def edit_send(j):
 @journey("ctrl_n_types")
 def ctrl_n_types(j):
     """Ctrl+N, the New Task button and the palette's New Task from a conversation: what the
-    person types next lands in the new composer."""
+    person types right after them, without waiting for anything on screen, lands whole and in
+    order in the new composer, and nowhere else."""
     j.start()
     new_task(j)
     j.send("A first task")
     j.wait(lambda: "Hello, world" in j.transcript_text(), "the reply")
     wait_turn_done(j)
 
+    held = [None]
+
     def typed(words):
         field = j.composer()
-        return field is not None and words in j.text_of(field)
+        # The field's own text, whole: not the lines of the nodes below it, which repeat it.
+        if field is None:
+            return False
+        text = field.queryText()
+        held[0] = text.getText(0, text.characterCount)
+        return held[0].strip() == words
     # From the conversation's composer, and with the transcript clicked last.
     for words, before in (("typed at once", lambda: j.click_node(j.composer())),
                           ("typed after the page", lambda: j.click_node(
@@ -898,6 +906,8 @@ def ctrl_n_types(j):
         j.type(words)
         try:
             j.wait(lambda: typed(words), f"{words!r} in the new composer", 20)
+        except JourneyFailed:
+            raise JourneyFailed(f"the new composer holds {held[0]!r}, not {words!r}")
         finally:
             j.shot("after-ctrl-n")
         j.key("ctrl+a", "BackSpace")
@@ -927,18 +937,18 @@ def ctrl_n_types(j):
     j.key("Down")
     j.wait(lambda: any(j.state(n, "selected") for n in j.nodes(None, "New Task")),
            "the palette's New Task row selected", 10)
+    # Typed the moment Return is down, as a person who knows what comes next: no key may be lost
+    # while the palette closes and the new composer is built.
     j.key("Return")
-
-    def new_composer_focused():
-        field = j.composer()
-        return (j.node(None, re.compile(r"^Search tasks for")) is None
-                and field is not None and j.state(field, "focused"))
-    j.wait(new_composer_focused, "the new composer with the keyboard after the palette")
     j.type("typed after the palette")
     try:
         j.wait(lambda: typed("typed after the palette"), "the typed text after the palette", 20)
     finally:
         j.shot("after-palette")
+    # Nothing typed for the new task went into the conversation left behind.
+    j.click_on("list item", re.compile(r"A first task"))
+    j.wait(lambda: "Hello, world" in j.transcript_text(), "the conversation again")
+    j.wait(lambda: typed(""), "the conversation's composer as it was left, empty", 10)
     j.stop()
 
 
