@@ -2375,6 +2375,98 @@ def run_one(name, build, keep, dark):
         shutil.rmtree(work, ignore_errors=True)
 
 
+def quick_bar(j):
+    """The quick bar's window, while it shows: the window holding its field."""
+    return next((f for f in j.nodes("frame")
+                 if j.nodes("text", "Ask anything\u2026", within=f)), None)
+
+
+def shown_windows_of(j):
+    """The application's windows the X server shows, with their places (x, y, width, height)."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(j.app.pid), ""],
+                           env=j.desktop.env, capture_output=True, text=True).stdout.split()
+    places = []
+    for window in found:
+        got = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window],
+                             env=j.desktop.env, capture_output=True, text=True).stdout
+        values = dict(line.split("=", 1) for line in got.split() if "=" in line)
+        try:
+            places.append((int(values["X"]), int(values["Y"]), int(values["WIDTH"]),
+                           int(values["HEIGHT"])))
+        except (KeyError, ValueError):
+            continue
+    return places
+
+
+@journey("quick_bar_region_shot")
+def quick_bar_region_shot(j):
+    """The quick bar, opened with its shortcut, keeps the keyboard through a region shot: it
+    slides under the region dragged on the overlay, what is typed goes into its field, and its
+    send arrow sends the text with the picture into a new conversation."""
+    j.start()
+    j.key("ctrl+alt+super+k")
+    bar = j.wait(lambda: quick_bar(j), "the quick bar", 20)
+    field = j.wait_node("text", "Ask anything\u2026", within=bar)
+    j.wait(lambda: j.state(field, "focused"), "the quick bar's field with the keyboard", 10)
+    j.shot("bar")
+    j.click_on("push button", "Drag to take a screenshot", within=bar)
+    width, height = (int(n) for n in SCREEN.split("x"))
+    # The overlay covers the screen once the X server shows it; the drag goes to it then.
+    j.wait(lambda: (0, 0, width, height) in shown_windows_of(j), "the screenshot overlay", 20)
+    left, top, right, bottom = 300, 200, 540, 360
+    j.xdo("mousemove", str(left), str(top), "mousedown", "1",
+          "mousemove", str((left + right) // 2), str((top + bottom) // 2),
+          "mousemove", str(right), str(bottom), "mouseup", "1")
+    j.wait(lambda: (0, 0, width, height) not in shown_windows_of(j), "the overlay's end", 20)
+
+    # Centred under the region, 16 below it, once its slide has run; and the keyboard is its.
+    def under_the_region():
+        try:
+            x, y, w, h = j.box(quick_bar(j))
+        except Exception:
+            return False
+        return abs(x + w / 2 - (left + right) / 2) <= 2 and abs(y - (bottom + 16)) <= 2
+    try:
+        j.wait(under_the_region, "the quick bar under the region", 20)
+        j.wait(lambda: j.state(j.node("text", "Ask anything\u2026", within=quick_bar(j)),
+                               "focused"), "the quick bar's field with the keyboard again", 10)
+    finally:
+        j.shot("after-shot")
+    j.type("What is this")
+
+    def field_text():
+        text = j.node("text", "Ask anything\u2026", within=quick_bar(j)).queryText()
+        return text.getText(0, text.characterCount)
+    j.wait(lambda: field_text() == "What is this", "the typed text in the quick bar's field", 20)
+    j.shot("typed")
+    j.click_on("push button", "Send", within=quick_bar(j))
+    j.wait(lambda: quick_bar(j) is None, "the quick bar gone after sending", 20)
+
+    # The picture is in the sent message: as sent, and as the engine keeps it, once.
+    def picture_once():
+        return (len(j.nodes("image", within=j.transcript())) == 1
+                and "\u00b7 PNG" not in j.transcript_text())
+    try:
+        j.wait(lambda: "What is this" in j.transcript_text(), "the sent message in a conversation")
+        j.wait(lambda: j.node("image", within=j.transcript()), "the region's picture in it", 20)
+        j.wait(lambda: "Hello, world" in j.transcript_text(), "the reply")
+        wait_turn_done(j)
+    finally:
+        j.shot("sent")
+    j.restart(keys="ctrl+q")
+    j.click_on("list item", re.compile(r"What is this"))
+    j.wait(lambda: "What is this" in j.transcript_text(), "the conversation after a restart")
+    try:
+        j.wait(picture_once, "the region's picture shown once after a restart", 20)
+    except JourneyFailed:
+        names = [n.name for n in j.nodes("image", within=j.transcript())]
+        raise JourneyFailed(f"the picture does not show once after a restart: images {names}, "
+                            f"page text {j.transcript_text()!r}")
+    finally:
+        j.shot("reopened")
+    j.stop()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("build", nargs="?")
