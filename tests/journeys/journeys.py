@@ -876,9 +876,9 @@ def edit_send(j):
 
 @journey("ctrl_n_types")
 def ctrl_n_types(j):
-    """Ctrl+N, the New Task button and the palette's New Task from a conversation: what the
-    person types right after them, without waiting for anything on screen, lands whole and in
-    order in the new composer, and nowhere else."""
+    """Ctrl+N, the New Task button, the palette's and the island's New Task from a conversation:
+    what the person types right after them, without waiting for anything on screen, lands whole
+    and in order in the new composer, and nowhere else."""
     j.start()
     new_task(j)
     j.send("A first task")
@@ -945,6 +945,20 @@ def ctrl_n_types(j):
         j.wait(lambda: typed("typed after the palette"), "the typed text after the palette", 20)
     finally:
         j.shot("after-palette")
+    j.key("ctrl+a", "BackSpace")
+    # The island's "Start a new task", from the conversation's composer.
+    j.click_on("list item", re.compile(r"A first task"))
+    j.wait(lambda: "Hello, world" in j.transcript_text(), "the conversation")
+    j.click_node(j.composer())
+    j.click(*j.center(j.wait(lambda: island(j), "the island")))
+    j.click_on("push button", "Start a new task", within=island(j))
+    j.type("typed after the island")
+    try:
+        j.wait(lambda: typed("typed after the island"), "the typed text after the island", 20)
+    except JourneyFailed:
+        raise JourneyFailed(f"the new composer holds {held[0]!r} after the island's new task")
+    finally:
+        j.shot("after-island")
     # Nothing typed for the new task went into the conversation left behind.
     j.click_on("list item", re.compile(r"A first task"))
     j.wait(lambda: "Hello, world" in j.transcript_text(), "the conversation again")

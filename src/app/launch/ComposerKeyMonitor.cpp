@@ -141,10 +141,11 @@ bool ComposerKeyMonitor::holdKey(QObject *window, const QKeyEvent &event)
             return false;
         // Only where the key would be lost: a field the person moved to, a
         // button or a sheet in front takes its keys as always.
-        const QQuickItem *item = static_cast<QQuickWindow *>(window)->activeFocusItem();
-        const auto *quick = static_cast<QQuickWindow *>(window);
-        const bool lost = !item || item == quick->contentItem() || item == m_hold->focusAtRequest
-                || !item->activeFocusOnTab();
+        const auto *quick = qobject_cast<QQuickWindow *>(window);
+        const QQuickItem *item = quick ? quick->activeFocusItem() : nullptr;
+        const bool lost = quick
+                && (!item || item == quick->contentItem() || item == m_hold->focusAtRequest
+                    || !item->activeFocusOnTab());
         if (!lost)
             return false;
     }
