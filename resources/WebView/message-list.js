@@ -729,11 +729,16 @@
         if (message.agentAction) body.appendChild(renderAgentAction(message));
         if (message.citations && message.citations.length) body.appendChild(renderCitations(message.citations));
         // A message of one's own shows its attachments once: the resources
-        // made of them are not drawn a second time as cards.
+        // made of them are not drawn a second time as cards. They carry the
+        // message's id ("att:<message>:..."), and a picture read back from
+        // the engine is kept in a file whose name is not the attachment's.
         var resources = message.resources || [];
         if (role === 'user' && message.attachments && message.attachments.length) {
             var attached = message.attachments.map(function (a) { return a.filename; });
-            resources = resources.filter(function (r) { return attached.indexOf(r.name) < 0; });
+            var own = 'att:' + message.id + ':';
+            resources = resources.filter(function (r) {
+                return attached.indexOf(r.name) < 0 && String(r.id || '').indexOf(own) !== 0;
+            });
         }
         if (resources.length) body.appendChild(renderResources(resources));
         if (role !== 'system' && !edited && (message.content || message.canRetry)) body.appendChild(renderActions(message, node));

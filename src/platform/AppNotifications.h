@@ -53,6 +53,13 @@ Q_SIGNALS:
     // the focus at once, while the key is being delivered, so that the key
     // reaches it.
     void vdComposerKeyBeforeFocus(QWindow *window);
+    // A new task is being opened in `window` (New Task, Ctrl+N, the palette,
+    // the island): its composer comes a moment later. What is typed there
+    // meanwhile is held for that composer.
+    void vdNewTaskOpening(QWindow *window);
+    // The new task's screen is up; its composer takes what was held once it
+    // has the keyboard.
+    void vdNewTaskShown();
     void vdComposerCommandReturn();
     void vdComposerAcceptGhost();
     void vdComposerPopQueue();

@@ -14,7 +14,9 @@
 #include "support/QueuedWork.h"
 #include "support/WarningCollector.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
+#include <QImage>
 #include <QJSEngine>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -303,7 +305,31 @@ private Q_SLOTS:
                           u"!document.querySelector('.msg.user .attachment-file')"_qs)
                         .toBool(),
                 kLoadTimeoutMs);
+        // A picture sent inline and read back from the engine: named "image"
+        // and kept in a file of another name, it still shows once.
+        Message readBack = user;
+        Attachment &picture = (*readBack.attachments)[0];
+        picture.filename = u"image"_qs;
+        picture.filePath =
+                u"/var/tmp/8767010cce377074f60fff573b5b97cee66e0334ea219e4bbeed847dbf25ccbb.png"_qs;
+        QImage thumbnail(8, 8, QImage::Format_RGB32);
+        thumbnail.fill(Qt::white);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        thumbnail.save(&buffer, "PNG");
+        picture.thumbnailData = QString::fromLatin1(png.toBase64());
+        QVERIFY(page.model.messagePayloadJSON(readBack).contains(u"\"resources\":[{"_qs));
+        page.model.coordinator->updateMessage(user.id, page.model.messagePayloadJSON(readBack));
+        page.clock.advance(1000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+                page.eval(u"document.querySelector('.msg.user img.attachment-image').alt"_qs)
+                        .toString(),
+                u"image"_qs, kLoadTimeoutMs);
+        QCOMPARE(page.eval(u"document.querySelectorAll('.msg.user .resource').length"_qs).toInt(),
+                 0);
         page.model.coordinator->updateMessage(user.id, page.model.messagePayloadJSON(user));
+        page.clock.advance(1000);
         // Markdown's raw HTML stays text.
         page.model.coordinator->updateMessage(
                 page.fixture.replyMessageID, page.model.messagePayloadJSON([&] {

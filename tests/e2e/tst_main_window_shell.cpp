@@ -9,6 +9,7 @@
 #include "WebViewTestMain.h"
 #include "app/connectors/IntegrationsViewModel.h"
 #include "app/launch/ComposerKeyMonitor.h"
+#include "app/navigation/CommandPaletteModel.h"
 #include "app/navigation/NavigationShell.h"
 #include "app/shell/AppSetup.h"
 #include "app/shell/ShellCommands.h"
@@ -60,6 +61,12 @@ class TestMainWindowShell : public QObject
     app::NavigationShell &shell() { return *m_main.host->shell(); }
     DaemonChatViewModel &model() { return *app::TaskSurfaceStore::shared().daemonViewModel(); }
     QQuickItem *item(const QString &name) { return visibleItem(m_window, name); }
+    // Keys as the window system delivers them, one after another.
+    void keys(const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(m_window, c.toLatin1());
+    }
     void click(QQuickItem *target)
     {
         QVERIFY(target);
@@ -389,6 +396,53 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(projects.isSupported(), 30000);
         QTRY_VERIFY_WITH_TIMEOUT(item(u"navRow_9"_qs), 20000);
         QCOMPARE(shell().selectedSection(), ShellSection::dashboard);
+    }
+
+    // The palette's New Task chosen from a conversation, and the next keys
+    // typed at once, before the window has done anything about it: every
+    // character reaches the new task's composer in order, and none stays
+    // in the conversation's composer.
+    void paletteNewTaskKeepsWhatIsTypedAtOnce()
+    {
+        activate();
+        test::MainWindowUnderTest::showTasks();
+        QQuickItem *editor = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((editor = item(u"composerEditor"_qs)), 30000);
+        editor->forceActiveFocus();
+        keys(u"A conversation"_qs);
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(model().currentSessionID().has_value(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!model().isSending(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(item(u"columnComposer"_qs), 30000);
+        const QString conversation = *model().currentSessionID();
+        QTRY_VERIFY_WITH_TIMEOUT((editor = item(u"composerEditor"_qs)), 30000);
+        editor->forceActiveFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(editor->hasActiveFocus(), 20000);
+
+        QTest::keyClick(m_window, Qt::Key_K, Qt::ControlModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(shell().palette(), 20000);
+        keys(u"New Task"_qs);
+        const auto selectedID = [this] {
+            const app::CommandPaletteModel *palette = shell().palette();
+            return palette ? palette->items().value(palette->selectedIndex()).id() : QString();
+        };
+        for (int step = 0; step < 3 && selectedID() != u"command-new-task"_qs; ++step)
+            QTest::keyClick(m_window, Qt::Key_Down);
+        QCOMPARE(selectedID(), u"command-new-task"_qs);
+        QTest::keyClick(m_window, Qt::Key_Return);
+        const QString typed = u"typed at once"_qs;
+        keys(typed);
+
+        QTRY_VERIFY_WITH_TIMEOUT(item(u"NewSessionComposePane"_qs), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT((editor = item(u"composerEditor"_qs))
+                                         && editor->property("text").toString() == typed,
+                                 20000);
+        QVERIFY(!model().currentSessionID());
+        const QHash<QString, QString> &drafts = model().sessionDrafts();
+        for (auto draft = drafts.cbegin(); draft != drafts.cend(); ++draft) {
+            if (draft.key().contains(conversation))
+                QVERIFY2(draft.value().isEmpty(), qPrintable(draft.value()));
+        }
     }
 };
 

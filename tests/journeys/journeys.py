@@ -876,17 +876,25 @@ def edit_send(j):
 
 @journey("ctrl_n_types")
 def ctrl_n_types(j):
-    """Ctrl+N, the New Task button and the palette's New Task from a conversation: what the
-    person types next lands in the new composer."""
+    """Ctrl+N, the New Task button, the palette's and the island's New Task from a conversation:
+    what the person types right after them, without waiting for anything on screen, lands whole
+    and in order in the new composer, and nowhere else."""
     j.start()
     new_task(j)
     j.send("A first task")
     j.wait(lambda: "Hello, world" in j.transcript_text(), "the reply")
     wait_turn_done(j)
 
+    held = [None]
+
     def typed(words):
         field = j.composer()
-        return field is not None and words in j.text_of(field)
+        # The field's own text, whole: not the lines of the nodes below it, which repeat it.
+        if field is None:
+            return False
+        text = field.queryText()
+        held[0] = text.getText(0, text.characterCount)
+        return held[0].strip() == words
     # From the conversation's composer, and with the transcript clicked last.
     for words, before in (("typed at once", lambda: j.click_node(j.composer())),
                           ("typed after the page", lambda: j.click_node(
@@ -898,6 +906,8 @@ def ctrl_n_types(j):
         j.type(words)
         try:
             j.wait(lambda: typed(words), f"{words!r} in the new composer", 20)
+        except JourneyFailed:
+            raise JourneyFailed(f"the new composer holds {held[0]!r}, not {words!r}")
         finally:
             j.shot("after-ctrl-n")
         j.key("ctrl+a", "BackSpace")
@@ -927,18 +937,32 @@ def ctrl_n_types(j):
     j.key("Down")
     j.wait(lambda: any(j.state(n, "selected") for n in j.nodes(None, "New Task")),
            "the palette's New Task row selected", 10)
+    # Typed the moment Return is down, as a person who knows what comes next: no key may be lost
+    # while the palette closes and the new composer is built.
     j.key("Return")
-
-    def new_composer_focused():
-        field = j.composer()
-        return (j.node(None, re.compile(r"^Search tasks for")) is None
-                and field is not None and j.state(field, "focused"))
-    j.wait(new_composer_focused, "the new composer with the keyboard after the palette")
     j.type("typed after the palette")
     try:
         j.wait(lambda: typed("typed after the palette"), "the typed text after the palette", 20)
     finally:
         j.shot("after-palette")
+    j.key("ctrl+a", "BackSpace")
+    # The island's "Start a new task", from the conversation's composer.
+    j.click_on("list item", re.compile(r"A first task"))
+    j.wait(lambda: "Hello, world" in j.transcript_text(), "the conversation")
+    j.click_node(j.composer())
+    j.click(*j.center(j.wait(lambda: island(j), "the island")))
+    j.click_on("push button", "Start a new task", within=island(j))
+    j.type("typed after the island")
+    try:
+        j.wait(lambda: typed("typed after the island"), "the typed text after the island", 20)
+    except JourneyFailed:
+        raise JourneyFailed(f"the new composer holds {held[0]!r} after the island's new task")
+    finally:
+        j.shot("after-island")
+    # Nothing typed for the new task went into the conversation left behind.
+    j.click_on("list item", re.compile(r"A first task"))
+    j.wait(lambda: "Hello, world" in j.transcript_text(), "the conversation again")
+    j.wait(lambda: typed(""), "the conversation's composer as it was left, empty", 10)
     j.stop()
 
 
@@ -2490,6 +2514,98 @@ def run_one(name, build, keep, dark):
             shutil.rmtree(target, ignore_errors=True)
             shutil.copytree(work, target, ignore=shutil.ignore_patterns("home", "runtime"))
         shutil.rmtree(work, ignore_errors=True)
+
+
+def quick_bar(j):
+    """The quick bar's window, while it shows: the window holding its field."""
+    return next((f for f in j.nodes("frame")
+                 if j.nodes("text", "Ask anything\u2026", within=f)), None)
+
+
+def shown_windows_of(j):
+    """The application's windows the X server shows, with their places (x, y, width, height)."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(j.app.pid), ""],
+                           env=j.desktop.env, capture_output=True, text=True).stdout.split()
+    places = []
+    for window in found:
+        got = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window],
+                             env=j.desktop.env, capture_output=True, text=True).stdout
+        values = dict(line.split("=", 1) for line in got.split() if "=" in line)
+        try:
+            places.append((int(values["X"]), int(values["Y"]), int(values["WIDTH"]),
+                           int(values["HEIGHT"])))
+        except (KeyError, ValueError):
+            continue
+    return places
+
+
+@journey("quick_bar_region_shot")
+def quick_bar_region_shot(j):
+    """The quick bar, opened with its shortcut, keeps the keyboard through a region shot: it
+    slides under the region dragged on the overlay, what is typed goes into its field, and its
+    send arrow sends the text with the picture into a new conversation."""
+    j.start()
+    j.key("ctrl+alt+super+k")
+    bar = j.wait(lambda: quick_bar(j), "the quick bar", 20)
+    field = j.wait_node("text", "Ask anything\u2026", within=bar)
+    j.wait(lambda: j.state(field, "focused"), "the quick bar's field with the keyboard", 10)
+    j.shot("bar")
+    j.click_on("push button", "Drag to take a screenshot", within=bar)
+    width, height = (int(n) for n in SCREEN.split("x"))
+    # The overlay covers the screen once the X server shows it; the drag goes to it then.
+    j.wait(lambda: (0, 0, width, height) in shown_windows_of(j), "the screenshot overlay", 20)
+    left, top, right, bottom = 300, 200, 540, 360
+    j.xdo("mousemove", str(left), str(top), "mousedown", "1",
+          "mousemove", str((left + right) // 2), str((top + bottom) // 2),
+          "mousemove", str(right), str(bottom), "mouseup", "1")
+    j.wait(lambda: (0, 0, width, height) not in shown_windows_of(j), "the overlay's end", 20)
+
+    # Centred under the region, 16 below it, once its slide has run; and the keyboard is its.
+    def under_the_region():
+        try:
+            x, y, w, h = j.box(quick_bar(j))
+        except Exception:
+            return False
+        return abs(x + w / 2 - (left + right) / 2) <= 2 and abs(y - (bottom + 16)) <= 2
+    try:
+        j.wait(under_the_region, "the quick bar under the region", 20)
+        j.wait(lambda: j.state(j.node("text", "Ask anything\u2026", within=quick_bar(j)),
+                               "focused"), "the quick bar's field with the keyboard again", 10)
+    finally:
+        j.shot("after-shot")
+    j.type("What is this")
+
+    def field_text():
+        text = j.node("text", "Ask anything\u2026", within=quick_bar(j)).queryText()
+        return text.getText(0, text.characterCount)
+    j.wait(lambda: field_text() == "What is this", "the typed text in the quick bar's field", 20)
+    j.shot("typed")
+    j.click_on("push button", "Send", within=quick_bar(j))
+    j.wait(lambda: quick_bar(j) is None, "the quick bar gone after sending", 20)
+
+    # The picture is in the sent message: as sent, and as the engine keeps it, once.
+    def picture_once():
+        return (len(j.nodes("image", within=j.transcript())) == 1
+                and "\u00b7 PNG" not in j.transcript_text())
+    try:
+        j.wait(lambda: "What is this" in j.transcript_text(), "the sent message in a conversation")
+        j.wait(lambda: j.node("image", within=j.transcript()), "the region's picture in it", 20)
+        j.wait(lambda: "Hello, world" in j.transcript_text(), "the reply")
+        wait_turn_done(j)
+    finally:
+        j.shot("sent")
+    j.restart(keys="ctrl+q")
+    j.click_on("list item", re.compile(r"What is this"))
+    j.wait(lambda: "What is this" in j.transcript_text(), "the conversation after a restart")
+    try:
+        j.wait(picture_once, "the region's picture shown once after a restart", 20)
+    except JourneyFailed:
+        names = [n.name for n in j.nodes("image", within=j.transcript())]
+        raise JourneyFailed(f"the picture does not show once after a restart: images {names}, "
+                            f"page text {j.transcript_text()!r}")
+    finally:
+        j.shot("reopened")
+    j.stop()
 
 
 def main():

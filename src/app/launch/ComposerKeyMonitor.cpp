@@ -3,6 +3,7 @@
 #include "chat/composer/ComposerShortcuts.h"
 #include "core/WindowProbe.h"
 #include "platform/AppNotifications.h"
+#include "platform/Log.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -10,20 +11,177 @@
 #include <QQuickWindow>
 #include <QWindow>
 
+VANTOR_DEFINE_LOG(lcComposerKeys, "app.composer-keys")
+
 namespace vantor::app {
 
+// The keys held for a new task's composer, in the order typed.
+struct ComposerKeyMonitor::Hold
+{
+    QPointer<QWindow> window;
+    // What had the keyboard when the task was asked for: it goes away with
+    // the screen it is on, so what is typed into it is the new task's.
+    QPointer<QQuickItem> focusAtRequest;
+    bool shown = false;
+    bool handOverQueued = false;
+    std::vector<std::unique_ptr<QKeyEvent>> keys;
+    platform::ScheduledCall expiry;
+};
+
 ComposerKeyMonitor::ComposerKeyMonitor(platform::AppNotifications &notifications,
-                                       ComposerKeyState &keyState, QObject *parent)
+                                       ComposerKeyState &keyState, QObject *parent,
+                                       platform::Clock &clock)
     : QObject(parent)
     , m_notifications(notifications)
     , m_keyState(keyState)
+    , m_clock(clock)
 {
     connect(&m_notifications, &platform::AppNotifications::vdComposerFocusChanged, this,
             [this](bool focused) {
                 m_composerFocused = focused;
                 if (focused)
                     windowprobe::markOnce("composer-focus");
+                if (focused && m_hold && m_hold->shown)
+                    handOverLater();
             });
+    connect(&m_notifications, &platform::AppNotifications::vdNewTaskOpening, this,
+            &ComposerKeyMonitor::beginHold);
+    connect(&m_notifications, &platform::AppNotifications::vdNewTaskShown, this, [this] {
+        if (!m_hold)
+            return;
+        m_hold->shown = true;
+        handOverLater();
+    });
+}
+
+ComposerKeyMonitor::~ComposerKeyMonitor()
+{
+    if (m_hold)
+        m_hold->expiry.cancel();
+}
+
+int ComposerKeyMonitor::heldKeyCount() const
+{
+    return m_hold ? int(m_hold->keys.size()) : 0;
+}
+
+void ComposerKeyMonitor::beginHold(QWindow *window)
+{
+    if (!window)
+        return;
+    // A second request while the first is still opening keeps what is held.
+    if (!m_hold || m_hold->window != window) {
+        if (m_hold)
+            endHold("another window opens a task");
+        m_hold = std::make_unique<Hold>();
+        m_hold->window = window;
+        if (const auto *quick = qobject_cast<QQuickWindow *>(window))
+            m_hold->focusAtRequest = quick->activeFocusItem();
+    }
+    m_hold->shown = false;
+    m_hold->expiry.cancel();
+    m_hold->expiry = m_clock.callAfter(newComposerWaitMs, this,
+                                       [this] { endHold("no composer took the keyboard"); });
+}
+
+void ComposerKeyMonitor::endHold(const char *droppedBecause)
+{
+    if (!m_hold)
+        return;
+    const std::unique_ptr<Hold> hold = std::move(m_hold);
+    hold->expiry.cancel();
+    if (!hold->keys.empty())
+        qCInfo(lcComposerKeys).noquote()
+                << platform::LogLine(u"composer"_qs, u"keys held for a new task dropped"_qs)
+                           .kv(u"count", QString::number(hold->keys.size()))
+                           .kv(u"reason", QString::fromLatin1(droppedBecause))
+                           .text();
+}
+
+namespace {
+
+// The keys a person types text with: characters, Backspace and Return,
+// without a command modifier.
+bool isTypingKey(const QKeyEvent &event)
+{
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    switch (event.key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return true;
+    default:
+        return !event.text().isEmpty() && event.text().at(0).isPrint();
+    }
+}
+
+} // namespace
+
+bool ComposerKeyMonitor::newComposerHasTheKeyboard() const
+{
+    const auto *quick = qobject_cast<QQuickWindow *>(m_hold->window.data());
+    const QQuickItem *item = quick ? quick->activeFocusItem() : nullptr;
+    return m_hold->shown && m_composerFocused && item
+            && (item->flags() & QQuickItem::ItemAcceptsInputMethod);
+}
+
+bool ComposerKeyMonitor::holdKey(QObject *window, const QKeyEvent &event)
+{
+    if (!m_hold || window != m_hold->window)
+        return false;
+    if (newComposerHasTheKeyboard()) {
+        if (m_hold->keys.empty()) {
+            endHold("");
+            return false;
+        }
+        // Behind the keys held before it.
+    } else {
+        if (!isTypingKey(event))
+            return false;
+        // Only where the key would be lost: a field the person moved to, a
+        // button or a sheet in front takes its keys as always.
+        const auto *quick = qobject_cast<QQuickWindow *>(window);
+        const QQuickItem *item = quick ? quick->activeFocusItem() : nullptr;
+        const bool lost = quick
+                && (!item || item == quick->contentItem() || item == m_hold->focusAtRequest
+                    || !item->activeFocusOnTab());
+        if (!lost)
+            return false;
+    }
+    if (int(m_hold->keys.size()) < heldKeysLimit)
+        m_hold->keys.emplace_back(static_cast<QKeyEvent *>(event.clone()));
+    if (m_hold->shown)
+        handOverLater();
+    return true;
+}
+
+void ComposerKeyMonitor::handOverLater()
+{
+    // Not inside the focus change or the delivery that led here: the held
+    // keys are typed from the event loop, before keys that come after them.
+    if (!m_hold || m_hold->handOverQueued)
+        return;
+    m_hold->handOverQueued = true;
+    QMetaObject::invokeMethod(this, &ComposerKeyMonitor::handOver, Qt::QueuedConnection);
+}
+
+void ComposerKeyMonitor::handOver()
+{
+    if (!m_hold)
+        return;
+    m_hold->handOverQueued = false;
+    if (!m_hold->window || !newComposerHasTheKeyboard())
+        return;
+    const std::unique_ptr<Hold> hold = std::move(m_hold);
+    hold->expiry.cancel();
+    for (const std::unique_ptr<QKeyEvent> &key : hold->keys) {
+        if (!hold->window)
+            break;
+        QCoreApplication::sendEvent(hold->window, key.get());
+        QKeyEvent release(QEvent::KeyRelease, key->key(), key->modifiers(), key->text());
+        QCoreApplication::sendEvent(hold->window, &release);
+    }
 }
 
 ComposerKeyMonitor &ComposerKeyMonitor::installForApplication()
@@ -79,12 +237,16 @@ bool ComposerKeyMonitor::eventFilter(QObject *watched, QEvent *event)
 {
     // A key reaches its window first and then the focused item; the window's
     // delivery is the one looked at.
+    if (m_hold && event->type() == QEvent::MouseButtonPress && watched == m_hold->window)
+        endHold("the person clicked");
     if (event->type() != QEvent::KeyPress || !watched->isWindowType())
         return false;
     if (!m_composerFocused && typedOutsideText(watched, *static_cast<QKeyEvent *>(event)))
         // A composer whose initial focus is still due takes the focus now;
         // the window then delivers this key to it.
         Q_EMIT m_notifications.vdComposerKeyBeforeFocus(static_cast<QWindow *>(watched));
+    if (holdKey(watched, *static_cast<QKeyEvent *>(event)))
+        return true;
     if (!m_composerFocused)
         return false;
     windowprobe::markOnce("composer-key");

@@ -1,8 +1,16 @@
 #pragma once
 
+#include "platform/Clock.h"
+
 #include <QObject>
+#include <QPointer>
+
+#include <memory>
+#include <vector>
 
 class QKeyEvent;
+class QQuickItem;
+class QWindow;
 
 namespace vantor {
 class ComposerKeyState;
@@ -18,6 +26,14 @@ namespace vantor::app {
 // Ctrl+V with files or a picture on the clipboard, Right and Up into
 // application notifications and consumes those keys; every other key passes.
 // It sees each key once, as its window receives it, before any item does.
+//
+// While a new task opens ("vdNewTaskOpening" until its screen is up and its
+// composer has the keyboard) the characters, Backspace and Return typed into
+// that window where they would be lost (nothing there takes text, or the
+// field that had the keyboard when the task was asked for, which is going
+// away) are held and then given to the new composer in the order typed. They
+// are dropped, never typed elsewhere, when no composer takes the keyboard
+// within newComposerWaitMs or the person clicks in the window meanwhile.
 class ComposerKeyMonitor : public QObject
 {
     Q_OBJECT
@@ -26,7 +42,14 @@ public:
     enum class Action { none, commandReturn, pasteFiles, acceptGhost, popQueue };
 
     ComposerKeyMonitor(platform::AppNotifications &notifications, ComposerKeyState &keyState,
-                       QObject *parent = nullptr);
+                       QObject *parent = nullptr,
+                       platform::Clock &clock = platform::Clock::system());
+    ~ComposerKeyMonitor() override;
+
+    // How long keys are held for a new task's composer, from the request.
+    static constexpr qint64 newComposerWaitMs = 3000;
+    // At most this many keys are held; later ones are dropped.
+    static constexpr int heldKeysLimit = 256;
 
     // Installs the process's monitor as an event filter of the application,
     // once; it lives as long as the application.
@@ -36,14 +59,29 @@ public:
     // The shortcut a key press stands for now, in the order the rules are
     // tested; none while no composer has the focus.
     Action actionFor(const QKeyEvent &event) const;
+    // Whether keys are being held for a new task's composer, and how many.
+    bool isHoldingKeys() const { return m_hold != nullptr; }
+    int heldKeyCount() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    struct Hold;
+
+    void beginHold(QWindow *window);
+    void endHold(const char *droppedBecause);
+    // Whether the key press is held; may queue the hand-over.
+    bool holdKey(QObject *window, const QKeyEvent &event);
+    bool newComposerHasTheKeyboard() const;
+    void handOverLater();
+    void handOver();
+
     platform::AppNotifications &m_notifications;
     ComposerKeyState &m_keyState;
+    platform::Clock &m_clock;
     bool m_composerFocused = false;
+    std::unique_ptr<Hold> m_hold;
 };
 
 } // namespace vantor::app

@@ -200,6 +200,9 @@ Item {
                     objectName: "quickPanelRegionButton"
                     width: 30
                     height: 30
+                    Accessible.role: Accessible.Button
+                    Accessible.name: qsTrId("quickbar.dragToScreenshot")
+                    Accessible.onPressAction: if (view.viewModel) view.viewModel.beginRegionCapture()
                     anchors.verticalCenter: parent.verticalCenter
                     VantorIcon {
                         anchors.centerIn: parent
@@ -278,6 +281,9 @@ Item {
                     readonly property bool enabledForSend: view.canSubmit
                     width: 40
                     height: 40
+                    Accessible.role: Accessible.Button
+                    Accessible.name: qsTrId("Send")
+                    Accessible.onPressAction: view.submitIfPossible()
                     radius: 13
                     anchors.verticalCenter: parent.verticalCenter
                     color: Qt.rgba(1, 1, 1, 0.14)
@@ -354,6 +360,7 @@ Item {
                 TextInput {
                     id: field
                     objectName: "quickPanelField"
+                    Accessible.name: qsTrId("quickbar.placeholder")
                     x: -fieldBox.scroll
                     width: Math.max(fieldBox.width, contentWidth + 2)
                     autoScroll: false

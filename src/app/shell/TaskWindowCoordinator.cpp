@@ -27,6 +27,13 @@ void TaskWindowCoordinator::open(const TaskWindowRequest &request)
     m_box.put(request);
     if (m_observer)
         m_observer(request);
+    // The new task's composer is made only after the raise: what the person
+    // types meanwhile is kept for it. A task sent at once gets no keys.
+    const bool autoSend = request.newSessionInput && request.newSessionInput->payload.autoSend;
+    if (request.intent == TaskWindowRequest::Intent::newSession && !autoSend) {
+        if (QWindow *window = MainWindowCoordinator::findMainWindow())
+            Q_EMIT m_notifications.vdNewTaskOpening(window);
+    }
     m_background.bringToForeground([this, request] {
         m_windows.showMainWindow([this, request] {
             Q_EMIT m_notifications.vdTaskWindowRequest(QVariant::fromValue(request));

@@ -4,6 +4,7 @@
 
 #include "app/tasks/TaskSurfaceStore.h"
 
+#include "platform/AppNotifications.h"
 #include "platform/AsyncGate.h"
 #include "platform/Log.h"
 
@@ -260,6 +261,8 @@ QCoro::Task<> TaskSurfaceStore::openNewSession(NewSessionInput input, quint64 ep
         placeholder.reset();
     model->setPendingComposerSeed(
             DaemonChatViewModel::ComposerSeed {payload.prompt, std::move(placeholder), true});
+    // After the seed: keys typed while the task opened follow its text.
+    Q_EMIT platform::AppNotifications::shared().vdNewTaskShown();
 }
 
 // ---- Resuming a session
