@@ -168,9 +168,6 @@ class DaemonChatViewModel : public QObject,
     Q_PROPERTY(bool hasEarlierMessages READ hasEarlierMessages NOTIFY hasEarlierMessagesChanged)
 
 public:
-    // Handle of a task the model started; cancel() makes it end without effect.
-    using TaskHandle = platform::ScheduledCall;
-
     using StringSet = QSet<QString>;
     using StringMap = QHash<QString, QString>;
     using OptionalString = std::optional<QString>;
@@ -216,20 +213,7 @@ public:
         QString to;
     };
 
-    // Limits, fixed for the run.
-    static constexpr qsizetype shareTaskStatesCap = 20;
-    static constexpr qsizetype backgroundTaskScopesCap = 40;
-    static constexpr qsizetype backgroundStatusesCap = 20;
-    static constexpr qsizetype maxCachedSessions = 6;
-    static constexpr qsizetype maxInFlightSessionStates = 10;
     static constexpr qsizetype maxResolvedRequestIDCount = 300;
-    static constexpr qsizetype maxRecentSSEDoneSessionCount = 300;
-    static constexpr qsizetype maxScheduleRunAgentNotifiedCount = 256;
-    static constexpr qsizetype maxHandledMessageReceivedIDs = 100;
-    static constexpr qsizetype maxSessionResultMarks = 100;
-    static constexpr qint64 maxExternalQueuedItemsPerSession = 20;
-    static constexpr int maxPromptSuggestions = 50;
-
     // The scroll anchor that asks for the end of the transcript; it stays put.
     static constexpr auto scrollToBottomAnchor = "_scroll-to-bottom";
 
@@ -241,6 +225,24 @@ public:
                         Environment environment = {});
     ~DaemonChatViewModel() override;
 
+private:
+    // Handle of a task the model started; cancel() makes it end without effect.
+    using TaskHandle = platform::ScheduledCall;
+
+    // Limits, fixed for the run.
+    static constexpr qsizetype shareTaskStatesCap = 20;
+    static constexpr qsizetype backgroundTaskScopesCap = 40;
+    static constexpr qsizetype backgroundStatusesCap = 20;
+    static constexpr qsizetype maxCachedSessions = 6;
+    static constexpr qsizetype maxInFlightSessionStates = 10;
+    static constexpr qsizetype maxRecentSSEDoneSessionCount = 300;
+    static constexpr qsizetype maxScheduleRunAgentNotifiedCount = 256;
+    static constexpr qsizetype maxHandledMessageReceivedIDs = 100;
+    static constexpr qsizetype maxSessionResultMarks = 100;
+    static constexpr qint64 maxExternalQueuedItemsPerSession = 20;
+    static constexpr int maxPromptSuggestions = 50;
+
+public:
     // ---- Collaborators (never replaced).
     AgentConfigCoordinator *agentConfigCoordinator() const { return m_agentConfigCoordinator; }
     SessionHistory *history() const { return m_history; }
@@ -260,6 +262,8 @@ public:
     {
         m_agentAvatarPrefetcher = prefetcher;
     }
+
+private:
     // How many avatar image addresses an agent load hands to the prefetcher.
     static constexpr qsizetype maxPrefetchedAgentAvatars = 80;
 
@@ -289,14 +293,6 @@ public:
     void setAvailableSessionProjects(ProjectList projects);
     const StringSet &pinnedProjectIDs() const { return m_pinnedProjectIDs; }
     void setPinnedProjectIDs(StringSet ids);
-    template<typename Change>
-    void updatePinnedProjectIDs(Change &&change)
-    {
-        change(m_pinnedProjectIDs);
-        Q_EMIT pinnedProjectIDsChanged();
-        rebuildSessionProjectOptions();
-    }
-
     VD_CHAT_OBSERVED(SessionListOrganization, sessionListOrganization,
                      SessionListOrganization) = SessionListOrganization::byDate;
     VD_CHAT_OBSERVED(OptionalString, sidebarProjectFilterID, SidebarProjectFilterID);
@@ -313,15 +309,18 @@ public:
     VD_CHAT_OBSERVED(StringMap, projectEntityLoadErrors, ProjectEntityLoadErrors);
     VD_CHAT_OBSERVED(OptionalAgent, sidebarAgentFilter, SidebarAgentFilter);
 
+    template<typename Change>
+    void updatePinnedProjectIDs(Change &&change)
+    {
+        change(m_pinnedProjectIDs);
+        Q_EMIT pinnedProjectIDsChanged();
+        rebuildSessionProjectOptions();
+    }
+
 public:
     // ---- Sidebar session loading and paging. Every load remembers the
     // sidebar generation it started under and drops its answer once a reload
     // took a newer one (or the filters it was made for changed).
-    static constexpr qint64 sidebarPageSize = 20;
-    static constexpr int sidebarPageAttempts = 3;
-    static constexpr qint64 sidebarRetryDelayMs = 1000;
-    static constexpr qint64 sidebarHeadReconcileDelayMs = 200;
-
     // Takes a new generation and loads the first page for the filters in
     // force: the agent's sessions (without paging) under an agent filter,
     // else the first page of the whole list. Three attempts one second apart;
@@ -345,8 +344,6 @@ public:
     // A session with new activity moves to the top; the head of the list is
     // refreshed 0.2 s later when it was listed or the agent filter admits it.
     void promoteSessionInSidebar(const QString &sessionID, const OptionalString &agentName);
-    // The folder summaries of an applied page (only with folder support).
-    void applySessionProjects(const ProjectList &projects);
     // Merges the newest page into the list 0.2 s after the last call.
     void scheduleSidebarHeadReconcile();
     // Set by the sidebar view once its first reload succeeded.
@@ -356,6 +353,16 @@ public:
     // the engine keeps no projects.
     QHash<QString, qint64> projectEntitySessionCounts() const;
 
+private:
+    static constexpr qint64 sidebarPageSize = 20;
+    static constexpr int sidebarPageAttempts = 3;
+    static constexpr qint64 sidebarRetryDelayMs = 1000;
+    static constexpr qint64 sidebarHeadReconcileDelayMs = 200;
+
+    // The folder summaries of an applied page (only with folder support).
+    void applySessionProjects(const ProjectList &projects);
+
+public:
     // ---- Sidebar organisation and filters.
     // Compared by id; a change reloads the list. Not persisted.
     QCoro::Task<> setSidebarAgentFilterAndReload(OptionalAgent agent);
@@ -370,7 +377,6 @@ public:
     AgentItem sidebarAgentItem(const OptionalString &agentName) const;
 
     // ---- Current session, skill recommendations, work plans and deliverables.
-public:
     const OptionalString &currentSessionID() const { return m_currentSessionID; }
     // A real change also re-derives the current title.
     void setCurrentSessionID(OptionalString id);
@@ -520,15 +526,10 @@ public:
 
 public:
     // ---- Plain state read by the operations and by tests.
-    qint64 sidebarLoadGeneration() const { return m_sidebarLoadGeneration; }
     qint64 bumpSidebarLoadGeneration() { return ++m_sidebarLoadGeneration; }
     qint64 sessionLoadGeneration() const { return m_sessionLoadGeneration; }
     qint64 bumpSessionLoadGeneration() { return ++m_sessionLoadGeneration; }
     qint64 selectAgentGeneration() const { return m_selectAgentGeneration; }
-    const OptionalString &rehydratedSessionBrowseScope() const
-    {
-        return m_rehydratedSessionBrowseScope;
-    }
     const StringSet &resolvedRequestIDs() const { return m_resolvedRequestIDs; }
     const QStringList &resolvedRequestIDOrder() const { return m_resolvedRequestIDOrder; }
     const StringSet &resolvedQuestionRequestIDs() const { return m_resolvedQuestionRequestIDs; }
@@ -540,7 +541,6 @@ public:
         return m_cachedSessionWindows;
     }
     const QStringList &sessionCacheOrder() const { return m_sessionCacheOrder; }
-    const QStringList &shareTaskStateOrder() const { return m_shareTaskStateOrder; }
     const QStringList &backgroundTaskScopeOrder() const { return m_backgroundTaskScopeOrder; }
     const QStringList &backgroundStatusOrder() const { return m_backgroundStatusOrder; }
     const QHash<QString, InFlightSessionState> &inFlightSessionStates() const
@@ -567,12 +567,21 @@ public:
     void setIsStreamActive(bool active) { m_isStreamActive = active; }
     // The monotonic time (Clock::monotonicMs) of the foreground stream's last event.
     void noteForegroundStreamEvent(const OptionalString &sessionKey);
+
+private:
+    qint64 sidebarLoadGeneration() const { return m_sidebarLoadGeneration; }
+    const OptionalString &rehydratedSessionBrowseScope() const
+    {
+        return m_rehydratedSessionBrowseScope;
+    }
+    const QStringList &shareTaskStateOrder() const { return m_shareTaskStateOrder; }
     const std::optional<qint64> &lastForegroundSSEEventAt() const
     {
         return m_lastForegroundSSEEventAt;
     }
     qint64 lastStreamingUIUpdate() const { return m_lastStreamingUIUpdate; }
 
+public:
     // ---- Bounded rings and capped stores (rememberInBoundedSet and
     // removeFromBoundedIDSet come with TranscriptHelpers).
     void noteResolvedRequestID(const QString &id);
@@ -591,13 +600,16 @@ public:
                                   const OptionalString &agentName);
     // Saves the live state of a conversation that goes on while another is shown.
     void storeInFlightSessionState(const QString &key, InFlightSessionState state);
+    // Which turn owns a conversation key (none: the key is free).
+    void setStreamingToken(const QString &key, const std::optional<QUuid> &token);
+
+private:
     // Keeps at most 10 saved states, oldest dropped first, but never one whose
     // stream still runs or that shows an unanswered approval or question;
     // each key is looked at once per call, so the table may stay above 10.
     void trimInFlightSessionStates();
-    // Which turn owns a conversation key (none: the key is free).
-    void setStreamingToken(const QString &key, const std::optional<QUuid> &token);
 
+public:
     // ---- Result marks and sidebar preferences (per account).
     // Marks a finished session unread (unless viewed) and partial (when so),
     // newest first, keeping 100 of each, and stores both lists.
@@ -610,11 +622,14 @@ public:
     // The user-defaults key of a sidebar preference for the signed-in account.
     QString sidebarPreferenceKey(const QString &name) const;
     QString sessionResultMarksKey(const QString &suffix) const;
-    // "userEmail" lower-cased (untrimmed; "" stays ""), or "anonymous".
-    QString accountKey() const;
     // base + "." + accountKey().
     QString accountScopedDefaultsKey(const QString &base) const;
 
+private:
+    // "userEmail" lower-cased (untrimmed; "" stays ""), or "anonymous".
+    QString accountKey() const;
+
+public:
     // ---- Derived state and small operations.
     SessionListOrganization effectiveSessionListOrganization() const;
     OptionalString activeSidebarProjectFilterID() const;
@@ -634,12 +649,10 @@ public:
     void applySessionAgentName(const OptionalString &agentName);
     void applyAgentDefaultWorkFolder(const AgentItem &agent);
     void applyComposeProjectID(const OptionalString &projectID);
-    void syncPendingSessionProjectID();
     void rememberResumedSessionProject(const QString &sessionID, const OptionalString &project);
     bool isForegroundStreamLive() const;
     static void appendToCachedSessionWindow(const QList<SessionMessage> &messages, qsizetype limit,
                                             CachedSessionWindow &window);
-    void updateHasEarlierMessages();
     void requestScroll(const OptionalString &messageID);
 
     // The agent list is never left empty: a failed load leaves "Default" and
@@ -651,12 +664,17 @@ public:
     // The continuation of a successful agent load: the four capability flags
     // from the engine's status; a failed read keeps them.
     QCoro::Task<> applyEngineCapabilities();
-    // Hands the first avatar image addresses of the list to the prefetcher.
-    void prefetchAgentAvatars();
     // Resolves an agent name against the list, reloading the agents once when
     // it is not there (a failed load leaves only "Default").
     QCoro::Task<OptionalAgent> resolveAgent(QString name);
 
+private:
+    void syncPendingSessionProjectID();
+    void updateHasEarlierMessages();
+    // Hands the first avatar image addresses of the list to the prefetcher.
+    void prefetchAgentAvatars();
+
+public:
     // ---- Shared rules.
     // Publishes the engine agents' name-keyed maps to the island (first name
     // wins; the default agent is left out), each only when it differs.
@@ -674,8 +692,6 @@ public:
     static QString projectKey(const DaemonSessionProject &project);
     // True for tools that drive the automation browser.
     static bool isBrowserTool(const QString &toolName);
-    // Marks the streaming status and refreshes the browser status.
-    void noteBrowserToolUsed(const QString &toolName);
     // Sends a starter prompt resolved for the current locale; blank sends nothing.
     QCoro::Task<> sendLocalizedPrompt(LocalizedString prompt);
 
@@ -706,8 +722,12 @@ public:
     QCoro::Task<StringSet> retractInjectedDrafts(QList<QueuedDraftMessage> drafts,
                                                  OptionalString sessionID);
 
+private:
+    // Marks the streaming status and refreshes the browser status.
+    void noteBrowserToolUsed(const QString &toolName);
+
+public:
     // ---- Running tasks, dashboard snapshot and default folder.
-    QString canonicalSessionID(const QString &id) const;
     StringSet runningTaskSessionIDs() const;
     StringSet runningWorkSessionIDs() const;
     // The size of runningWorkSessionIDs, announced by runningWorkCountChanged
@@ -716,13 +736,15 @@ public:
     QList<DashboardActiveTaskSnapshot> dashboardActiveTaskSnapshots() const;
     QString defaultWorkFolderPath() const;
 
+private:
+    QString canonicalSessionID(const QString &id) const;
     // ==== Composer-facing state, derived state of the conversation on screen,
     // the queued-draft force send, edit and resend, and the tool, cloud,
     // approval and question events of a turn.
 
+public:
     // ---- Composer-facing state.
     // The draft key used when the composer has none.
-    static constexpr auto transientDraftKey = "transient:_no-session";
     // Stores the composer text under `key` (the transient key without one),
     // in memory and in the draft store; an empty text removes the draft from
     // both. Nothing happens when the draft already holds this text.
@@ -736,6 +758,10 @@ public:
     std::optional<QList<ContentBlockPayload>>
     contentBlocksFromAttachments(const std::optional<QList<Attachment>> &attachments) const;
 
+private:
+    static constexpr auto transientDraftKey = "transient:_no-session";
+
+public:
     // ---- Derived state of the conversation on screen.
     OptionalString currentSessionProjectID() const;
     bool isCurrentSessionRunning() const;
@@ -791,14 +817,18 @@ public:
         QList<Message> savedMessages;
         QHash<QString, QList<ParsedCitation>> savedCitations;
     };
+    // Frees the key, stops the streaming shown for it and forgets the
+    // stream's cancel handle and stop marks.
+    void endEdit(EditStream &edit);
+    // The in-flight forms of a streamed text (a turn's or an edit's) and of the final reply.
+    static void appendCappedDelta(InFlightSessionState &state, const QString &text);
+
+private:
     // One event of the edit's stream; `done` is applyEditDone.
     void applyEditEvent(EditStream &edit, const SSEEvent &event);
     QCoro::Task<> applyEditDone(EditStream &edit, MessageReply reply);
     // The request or the stream failed (a failure event included).
     void failEdit(EditStream &edit, std::exception_ptr error);
-    // Frees the key, stops the streaming shown for it and forgets the
-    // stream's cancel handle and stop marks.
-    void endEdit(EditStream &edit);
     // Puts the transcript saved before the edit back, on screen when
     // `current` and in the conversation's saved state.
     void restoreEditTranscript(const EditStream &edit, bool current);
@@ -826,8 +856,6 @@ public:
     {
         return m_currentSessionID == target.sessionID && currentSessionScopeKey() == target.key;
     }
-    // The in-flight forms of a streamed text (a turn's or an edit's) and of the final reply.
-    static void appendCappedDelta(InFlightSessionState &state, const QString &text);
     static void applyFinalReply(InFlightSessionState &state, const QString &messageID,
                                 const Message &finalMessage, const QList<ParsedCitation> &citations,
                                 const QDateTime &now);
@@ -836,6 +864,7 @@ public:
     static bool isDroppedWhileStopping(SSEEvent::Kind kind);
     static bool isCancellationErrorText(const QString &message);
 
+public:
     // ---- Messages pane: the empty conversation's greeting and starter
     // prompts (DaemonChatViewModelGuidePrompts.cpp).
     // "%@, Welcome to Vantor" with the stored "userDisplayName", or
@@ -852,11 +881,11 @@ private:
     // of their last log line.
     mutable QHash<QString, qint64> m_sessionIsolationLoggedAt;
 
-public:
     // ==== Turn streaming core: keys, the stream registry, saved live states,
     // request rows, background tables, result bookkeeping, notifications and
     // the island row of a turn.
 
+public:
     // ---- Keys and the stream registry.
     enum class RequestTable { approvals, questions };
 
@@ -869,7 +898,6 @@ public:
     // its real id); no key: the conversation on screen.
     OptionalString resolveSessionID(const OptionalString &streamKey) const;
     bool isCurrentStreamToken(const QString &key, const QUuid &token) const;
-    bool matchesPreparseStreamToken(const QUuid &token) const;
     bool hasActiveStream(const QString &key) const;
     bool isStreamForCurrentSession(const QString &key, const QUuid &token) const;
     // Frees the key only while this token still owns it; true when it did.
@@ -884,7 +912,6 @@ public:
     void refreshStreamingState(bool cancelled);
     // runningSessionIDs and runningPendingSessionIDs from the token table.
     void refreshRunningSessionIDs();
-    void refreshIsCancelling();
     // Whether a send asks the engine for a new session.
     bool shouldRequestNewSession(const QString &agentID, const OptionalString &localID) const;
     // Binds the local id of a "pending-local:" key to the real session id.
@@ -901,8 +928,6 @@ public:
         if (const OptionalString id = bareSessionKeyID(key); id && !id->isEmpty())
             operation(value, *id);
     }
-    // The text after "session:" or "pending-local:"; none for other keys.
-    static OptionalString bareSessionKeyID(const QString &key);
     OptionalString pendingSessionTitle(const QString &localID) const;
     OptionalString pendingSessionCWD(const QString &localID) const;
     // Lets the new-task composer draft follow the task into its session.
@@ -946,6 +971,13 @@ public:
     bool isDadezizLocalEcho(const QString &sessionID, const QString &source,
                             const QString &agentName) const;
 
+private:
+    bool matchesPreparseStreamToken(const QUuid &token) const;
+    void refreshIsCancelling();
+    // The text after "session:" or "pending-local:"; none for other keys.
+    static OptionalString bareSessionKeyID(const QString &key);
+
+public:
     // ---- Saved live states.
     // Whether the conversation on screen has state worth keeping when the
     // user leaves it.
@@ -961,13 +993,16 @@ public:
     // (always with `force`); otherwise forgets what the key had saved.
     void saveInFlightState(const QString &key, bool force);
     void removeInFlightState(const QString &key);
-    // The key's saved state stops streaming; its transcript stays.
-    void clearInFlightStreaming(const QString &key);
     // Frees the key for the token and stops the streaming shown for it.
     void releaseStream(const QString &key, const QUuid &token);
     // Adds a message to the saved state of a conversation not on screen.
     void appendMessageToInFlightState(const Message &message, const QString &scopeKey);
 
+private:
+    // The key's saved state stops streaming; its transcript stays.
+    void clearInFlightStreaming(const QString &key);
+
+public:
     // ---- Request rows: which conversation an approval or question waits in.
     const StringMap &approvalRequestRowIDs() const { return m_approvalRequestRowIDs; }
     const StringMap &questionRequestRowIDs() const { return m_questionRequestRowIDs; }
@@ -982,12 +1017,14 @@ public:
     void bindPendingSessionIfNeeded(const QString &first, const QString &second);
     // Records the approval as decided and removes its card everywhere.
     void dropApprovalCard(const QString &requestID);
+
+private:
     void dropQuestionCard(const QString &requestID);
 
+public:
     // ---- Background sessions.
     void rememberTaskScope(const QString &sessionID, const OptionalString &agentName);
     void setBackgroundStatus(const QString &sessionID, const StreamingStatus &status);
-    void syncBackgroundActivity(const QString &sessionID);
     bool hasBackgroundActivity(const QString &sessionID) const;
     void clearBackgroundState(const QString &sessionID);
     // A running tool, an unfinished cloud agent, or a run state other than active.
@@ -995,6 +1032,10 @@ public:
     // The model's tool state of an engine status word (exact).
     static ToolRunStatus toolRunStatus(const QString &word);
 
+private:
+    void syncBackgroundActivity(const QString &sessionID);
+
+public:
     // ---- Lookups and bookkeeping of a finished turn.
     // How a conversation is named in notifications and on the island.
     QString sessionDisplayTitle(const QString &sessionID, const OptionalString &agentName) const;
@@ -1030,8 +1071,11 @@ public:
     {
         m_sessionListOperations = std::move(operations);
     }
+
+private:
     void promotePendingSession(const QString &key);
 
+public:
     // ==== Opening a session and its history windows.
 
     // Puts a stored session on screen: saves the live state of the one left,
@@ -1071,22 +1115,10 @@ public:
     // coming back then does not redraw the conversation either, as it is
     // about to go.
     bool isOpeningAnotherSession() const;
-    // The history part of an open.
-    QCoro::Task<> loadSessionHistory(QString sessionID, qint64 generation, OptionalString title);
-    // Replaces the transcript; a non-empty one waits for the page's render
-    // report (10 s watchdog).
-    void publishTranscript(QList<Message> messages, qint64 generation);
-    // Lists the messages containing `text` (any case) and scrolls to the first.
-    void applyPendingSearch(const QString &text, const QList<Message> &messages);
-    void resetHistoryWindowState();
-    void resetTranscriptRenderState();
-    enum class ContentLoadFailure { webContent, document };
-    void markContentLoadFailed(ContentLoadFailure failure);
     const OptionalString &pendingSearchText() const { return m_pendingSearchText; }
     const OptionalString &pendingJumpMessageID() const { return m_pendingJumpMessageID; }
     void setPendingJumpMessageID(OptionalString id) { m_pendingJumpMessageID = std::move(id); }
     qint64 optimisticLoadedMessageCount() const { return m_optimisticLoadedMessageCount; }
-    bool isLoadingEarlierSessionMessages() const { return m_isLoadingEarlierSessionMessages; }
     bool isRefreshingCurrentSession() const { return m_isRefreshingCurrentSession; }
     const QHash<QString, QList<ParsedCitation>> &messageCitations() const
     {
@@ -1101,6 +1133,21 @@ public:
         m_pendingAssistantUsageBySession.insert(sessionID, usage);
     }
 
+private:
+    // The history part of an open.
+    QCoro::Task<> loadSessionHistory(QString sessionID, qint64 generation, OptionalString title);
+    // Replaces the transcript; a non-empty one waits for the page's render
+    // report (10 s watchdog).
+    void publishTranscript(QList<Message> messages, qint64 generation);
+    // Lists the messages containing `text` (any case) and scrolls to the first.
+    void applyPendingSearch(const QString &text, const QList<Message> &messages);
+    void resetHistoryWindowState();
+    void resetTranscriptRenderState();
+    enum class ContentLoadFailure { webContent, document };
+    void markContentLoadFailed(ContentLoadFailure failure);
+    bool isLoadingEarlierSessionMessages() const { return m_isLoadingEarlierSessionMessages; }
+
+public:
     // ---- Assistant identity and approval lookups.
     // The explicit name when non-empty; else the agent's (or the selected
     // one's) display name; "Vantor" for the default agent or none.
@@ -1128,6 +1175,13 @@ public:
     // one leaves the cache.
     QCoro::Task<std::optional<CachedSessionWindow>> cachedWindowIfFresh(QString sessionID,
                                                                         OptionalString agentName);
+    // Adds reloaded deliverables to the session's live ones (or ties known
+    // ones to their message); ticks only on a change.
+    void applyReloadedDeliverables(const QList<ReloadedDeliverable> &deliverables,
+                                   const QString &sessionID,
+                                   const QHash<QString, QString> &anchors);
+
+private:
     // The prefetch's own read; `done` opens when it ends, whatever happened.
     QCoro::Task<> runHistoryPrefetch(QString sessionID, OptionalString agentName, QString key,
                                      bool resolveFirst, std::shared_ptr<platform::AsyncGate> done);
@@ -1137,26 +1191,24 @@ public:
     // The agent name an open of `scope` reads the history under, as
     // historyAgentName will give once the open selected the scope's agent.
     OptionalString historyAgentNameFor(const SessionScope &scope) const;
-    // Adds reloaded deliverables to the session's live ones (or ties known
-    // ones to their message); ticks only on a change.
-    void applyReloadedDeliverables(const QList<ReloadedDeliverable> &deliverables,
-                                   const QString &sessionID,
-                                   const QHash<QString, QString> &anchors);
 
+public:
     // ---- Earlier messages and jumps; neither touches the window cache.
     // Prepends the 200 stored messages before the loaded ones.
     QCoro::Task<> loadEarlierSessionMessages();
     // Reads from the message with this transcript id up to the loaded part;
     // true when it is in the transcript afterwards.
     QCoro::Task<bool> loadJumpTarget(QString messageID);
+
+private:
     // Polls (0.05 s, at most 5 s) until no earlier load or refresh runs;
     // false when the generation moved on.
     QCoro::Task<bool> waitForSessionLoadIdle(qint64 generation);
     void finishEarlierLoad(qint64 generation);
 
+public:
     // ---- Live state and page reports around an open.
     void restoreInFlightState(const QString &key);
-    void resetStreamingPresentation();
     void resumeQueuedDraftDrainIfReady();
     // The page rendered the transcript of load `generation`.
     void transcriptDidRender(std::optional<qint64> generation);
@@ -1164,14 +1216,39 @@ public:
 
     void clearDocumentLoadFailure();
 
+private:
+    void resetStreamingPresentation();
+
+public:
     // ---- Conversation state: switching conversations, pending sessions,
     // lookups and the composer.
     // With no key does nothing; forgets the key's saved state.
-    void forgetInFlightState(const OptionalString &key);
     // The start of every switch of the conversation on screen: a new load
     // generation (returned), empty window counters and page flags, and the
     // live state of the conversation being left saved under its key.
     qint64 beginConversationSwitch();
+    void openPendingSession(const QString &localID);
+    // Forgets the pending session and everything filed under its keys; the
+    // screen shows another conversation when it was the one on screen.
+    void discardPendingSession(const QString &localID);
+    void startNewSession();
+    void applyFirstPromptToPendingSession(const QString &text);
+    void syncPendingSessionFolder();
+    bool isInConversation() const;
+    // The composer text under a draft key (the transient key without one):
+    // in memory first, then stored; none when there is no draft.
+    OptionalString draftText(const OptionalString &key) const;
+    void setSessionDraft(const QString &key, const QString &text);
+    void appendToComposer(const QString &text);
+    QHash<QString, QList<SessionResource>> resourcesByMessage() const;
+    QList<SessionResource> allSessionResources() const;
+    std::optional<DaemonWorkPlan> currentWorkPlan() const;
+    std::optional<qint64> latestPersistedMessageIndex() const;
+    bool isShareInProgress(const QString &sessionID) const;
+    void stepSearchMatch(int step);
+
+private:
+    void forgetInFlightState(const OptionalString &key);
     // A new load generation (returned) with empty window counters and page
     // flags; the start of an open and of every switch.
     qint64 beginSessionLoad();
@@ -1179,27 +1256,14 @@ public:
     void prepareNewTaskCompose();
     // Makes the listed pending session the conversation on screen.
     void activatePendingSession(const QString &localID);
-    void openPendingSession(const QString &localID);
     void movePendingSessionToFront(const QString &localID);
-    // Forgets the pending session and everything filed under its keys; the
-    // screen shows another conversation when it was the one on screen.
-    void discardPendingSession(const QString &localID);
     // What a discard forgets: the saved state, queued drafts, ready marks,
     // suggestions and composer draft under its keys, its entry and marks.
     void discardPendingSessionState(const QString &localID);
     // Offers the key's queued drafts to the composer, joined before its text.
     void returnQueuedDraftsToComposer(const QString &key);
-    void startNewSession();
     bool isPendingSessionUnused(const QString &localID) const;
-    void applyFirstPromptToPendingSession(const QString &text);
-    void syncPendingSessionFolder();
     OptionalString resolveSessionIDThroughRegistry(const QString &sessionID) const;
-    bool isInConversation() const;
-    // The composer text under a draft key (the transient key without one):
-    // in memory first, then stored; none when there is no draft.
-    OptionalString draftText(const OptionalString &key) const;
-    void setSessionDraft(const QString &key, const QString &text);
-    void appendToComposer(const QString &text);
     // A draft with more text after it, a blank line between.
     static QString draftWithAddition(const QString &existing, const QString &addition)
     {
@@ -1210,13 +1274,8 @@ public:
     }
     // The live deliverables of the session on screen.
     QList<SessionResource> currentSessionDeliverables() const;
-    QHash<QString, QList<SessionResource>> resourcesByMessage() const;
-    QList<SessionResource> allSessionResources() const;
-    std::optional<DaemonWorkPlan> currentWorkPlan() const;
-    std::optional<qint64> latestPersistedMessageIndex() const;
-    bool isShareInProgress(const QString &sessionID) const;
-    void stepSearchMatch(int step);
 
+public:
     // ---- Stream bookkeeping and the queued-draft drain.
     // The conversation a drain sends into, captured when it is decided.
     struct QueuedDraftDrainTarget
@@ -1229,13 +1288,9 @@ public:
         WorkFolderSelection workFolderSelection;
         bool resumedFromSidebar = false;
     };
-    bool isCurrentScopeKey(const QString &key) const;
-    static bool isCloudDelegationRunning(const QList<ToolStatusEntry> &rows);
     // The engine's cancel for a turn: the session when known, else the named
     // agent, else the default agent's desktop route. Touches no model state.
     static QCoro::Task<> sendCancel(OptionalString sessionID, DaemonClient client, AgentItem agent);
-    // The desktop route of the default agent's turns without a session.
-    static QString defaultDesktopRouteKey();
     // Injects a queued draft into the running turn; true when it failed (the
     // draft then stays queued for the drain).
     QCoro::Task<bool> injectQueuedDraft(QueuedDraftMessage draft, OptionalString agentName,
@@ -1243,10 +1298,17 @@ public:
     std::optional<QueuedDraftDrainTarget> currentQueuedDraftDrainTarget() const;
     // A stream of `key` ended: drain its queue now, or mark it for later.
     void evaluateQueuedDraftDrain(const QString &key);
-    void performQueuedDraftDrainAction(const QueuedDraftDrainAction &action);
     // Sends the whole queue of the target as one message.
     QCoro::Task<SendOutcome> drainQueuedDrafts(std::optional<QueuedDraftDrainTarget> target);
 
+private:
+    bool isCurrentScopeKey(const QString &key) const;
+    static bool isCloudDelegationRunning(const QList<ToolStatusEntry> &rows);
+    // The desktop route of the default agent's turns without a session.
+    static QString defaultDesktopRouteKey();
+    void performQueuedDraftDrainAction(const QueuedDraftDrainAction &action);
+
+public:
     // ---- Answers to approvals and questions, and the agent switch.
     // The outcome of a decision or answer posted to the engine: success, or
     // the engine client's typed error.
@@ -1268,15 +1330,8 @@ public:
     // The conversation on screen waits for the user: its turn shows an
     // approval or question card that is not answered, nor being answered.
     bool isAwaitingUserAnswer() const;
-    void removeApprovalCard(const QString &requestID) { dropApprovalCard(requestID); }
-    void removeQuestionCard(const QString &requestID) { dropQuestionCard(requestID); }
-    void releaseQuestionRequestRow(const QString &requestID);
     const StringSet &pendingApprovalRequestIDs() const { return m_pendingApprovalRequestIDs; }
     const StringSet &pendingQuestionRequestIDs() const { return m_pendingQuestionRequestIDs; }
-    const QStringList &resolvedQuestionRequestIDOrder() const
-    {
-        return m_resolvedQuestionRequestIDOrder;
-    }
     void noteActiveQuestionRequest(const QString &requestID)
     {
         m_activeQuestionRequestIDs.insert(requestID);
@@ -1285,6 +1340,16 @@ public:
     // Puts another agent's conversation on screen; a later switch takes over.
     QCoro::Task<> selectAgent(OptionalAgent agent);
 
+private:
+    void removeApprovalCard(const QString &requestID) { dropApprovalCard(requestID); }
+    void removeQuestionCard(const QString &requestID) { dropQuestionCard(requestID); }
+    void releaseQuestionRequestRow(const QString &requestID);
+    const QStringList &resolvedQuestionRequestIDOrder() const
+    {
+        return m_resolvedQuestionRequestIDOrder;
+    }
+
+public:
     // ---- A stopped pending turn and an interrupted one.
     void reconcilePendingStreamKey(const OptionalString &key);
     void restoreInterruptedConversation(const OptionalString &restoredSessionID,
@@ -1298,13 +1363,16 @@ public:
     // ---- Result marks and turn support.
     bool isSessionOnScreen(const QString &sessionID) const;
     void clearSessionResultMarks(const QString &sessionID);
-    void clearInFlightSendingFlags(const QString &key);
     OptionalString lastAssistantTextMessageID() const;
     static bool allToolsFinished(const QList<ToolEntrySnapshot> &entries);
+
+private:
+    void clearInFlightSendingFlags(const QString &key);
     // Waits max(1, delay) seconds on the model's clock, runs the retry and
     // clears isRetryingAfterRefill. Ends early when the model goes.
     QCoro::Task<> waitThenRetryAfterRefill(qint64 delaySeconds, RetryAction retry);
 
+public:
     // ---- Notifications and the island.
     void setSystemNotifier(SystemNotifier *notifier) { m_systemNotifier = notifier; }
     static platform::NotificationRequest::Sound defaultNotificationSound()
@@ -1323,10 +1391,12 @@ public:
                              std::optional<qint64> taskCompleted = std::nullopt,
                              std::optional<qint64> taskTotal = std::nullopt);
 
+private:
     // Task bodies of the per-turn event loop.
     QCoro::Task<> preparseMarkdown(QString id, QString content);
     QCoro::Task<> refreshChromeStatusTask();
 
+public:
     // ==== Turn send path: the send, its per-turn event loop, the end of a
     // turn, stopping, queued drafts typed during a turn and the retry after a
     // credit refill (DaemonChatViewModelSend*.cpp).
@@ -1353,6 +1423,13 @@ public:
     // flag sets in the composer and the force send).
     QCoro::Task<> stopCurrentTurn(bool awaitEngineCancel, bool reconcilePending,
                                   bool releaseStreamToken);
+    // The turn cannot go on; ends with finalizeStream.
+    void failTurn(TurnContext &turn, std::exception_ptr error);
+    // The local echo of a sent text.
+    Message localEchoMessage(const QString &displayText, const QString &sentText,
+                             const QList<Attachment> &attachments) const;
+
+private:
     // The provisional conversation a turn started in ("pending-local:" key):
     // its local id, and the listed pending session's title and folder.
     struct PendingTurnSession
@@ -1367,17 +1444,12 @@ public:
                       const std::optional<PendingTurnSession> &pendingSession,
                       const QString &finalMessageID, const QString &body,
                       const QList<ParsedCitation> &citations, const QString &replyAgentName);
-    // The turn cannot go on; ends with finalizeStream.
-    void failTurn(TurnContext &turn, std::exception_ptr error);
     // A queued draft the engine took into the running turn becomes a user
     // message of the conversation (on screen or saved).
     void commitInjectedMessage(const QString &messageID, const QString &streamKey,
                                const QUuid &token);
     // The user message a committed queued draft becomes.
     Message injectedUserMessage(const QueuedDraftMessage &draft) const;
-    // The local echo of a sent text.
-    Message localEchoMessage(const QString &displayText, const QString &sentText,
-                             const QList<Attachment> &attachments) const;
     // The reply's agent, else the agent at send (or the selected one) unless
     // it is the default agent, else "Vantor".
     QString replyAgentName(const QString &replyAgent, const OptionalAgent &agentAtSend) const;
@@ -1439,11 +1511,19 @@ public:
     // The reply notification of a finished turn whose session is not on screen.
     void postReplyNotification(const MessageReply &reply);
 
+public:
     // ---- The per-turn event loop (DaemonChatViewModelSendLoop.cpp).
     // Reads the turn's stream to its end; ends the turn on every path.
-    QCoro::Task<> runTurnEventLoop(TurnContext &turn, std::shared_ptr<SSEEventStream> stream);
     // Applies one event; false when the loop must stop (the turn failed).
     QCoro::Task<bool> dispatchTurnEvent(TurnContext &turn, SSEEvent event);
+    // How many times the observed status changed and pre-parses started
+    // (read by the bench).
+    qint64 streamingStatusUpdateCount() const { return m_streamingStatusUpdateCount; }
+    qsizetype streamCancelHandleCount() const { return m_streamCancelHandles.size(); }
+    qint64 preparseStartCount() const { return m_preparseStartCount; }
+
+private:
+    QCoro::Task<> runTurnEventLoop(TurnContext &turn, std::shared_ptr<SSEEventStream> stream);
     void applyTurnDelta(TurnContext &turn, const QString &text);
     void applyTurnAssistantText(TurnContext &turn, const QString &text);
     void applyTurnError(TurnContext &turn, const QString &message);
@@ -1456,14 +1536,17 @@ public:
     static constexpr qsizetype islandPreviewLimit = 100;
     static constexpr qsizetype replyNotificationBodyLimit = 100;
     static constexpr qsizetype islandDonePreviewLimit = 220;
-    // How many times the observed status changed and pre-parses started
-    // (read by the bench).
-    qint64 streamingStatusUpdateCount() const { return m_streamingStatusUpdateCount; }
-    qsizetype streamCancelHandleCount() const { return m_streamCancelHandles.size(); }
-    qint64 preparseStartCount() const { return m_preparseStartCount; }
 
+public:
     // ---- Streamed rows on a saved in-flight state (DaemonChatViewModelTurnRows.cpp).
     // A fresh status when the state has none.
+    // The turn's user message (and reply, when there is text) as history records.
+    static QList<SessionMessage> sessionMessagesForTurn(const QString &sentText,
+                                                        const QDateTime &userTime,
+                                                        const QString &replyText,
+                                                        const QDateTime &replyTime);
+
+private:
     static void ensureStreamingStatus(InFlightSessionState &state);
     void appendPreambleToInFlightState(InFlightSessionState &state, const QString &text,
                                        const QString &agentDisplayName, const AgentItem &agent);
@@ -1496,15 +1579,11 @@ public:
                                          const Message &finalMessage,
                                          const QString &finalMessageID);
     void resetInFlightStreamState(InFlightSessionState &state, bool scrollToBottom);
-    // The turn's user message (and reply, when there is text) as history records.
-    static QList<SessionMessage> sessionMessagesForTurn(const QString &sentText,
-                                                        const QDateTime &userTime,
-                                                        const QString &replyText,
-                                                        const QDateTime &replyTime);
     // The author of the rows a turn streams.
     TurnRowAuthor turnRowAuthor(const QString &agentDisplayName, const AgentItem &agent,
                                 const std::optional<QUrl> &avatarURL) const;
 
+public:
     // ==== Turn events: tools, cloud sub-agents, approvals and questions
     // (DaemonChatViewModelTurnEvents.cpp). The loop calls each only while the
     // turn owns its conversation (turn.owner); turn.visible tells whether that
@@ -1515,9 +1594,6 @@ public:
     void handleTurnCloudPlanEvent(TurnContext &turn, const SSEEvent::CloudPlan &event);
     void handleTurnApprovalEvent(TurnContext &turn, const SSEEvent::Approval &event);
     void handleTurnQuestionEvent(TurnContext &turn, const SSEEvent::Question &event);
-    // Approval and question cards and their notifications (both turn loops).
-    static User cardAuthor(const QString &authorID, const QString &displayName,
-                           const std::optional<QUrl> &avatarURL);
     static Message approvalCard(const QString &requestID, const QString &tool, const QString &args,
                                 const QStringList &flags, const QString &label, const User &author,
                                 const QDateTime &now);
@@ -1525,6 +1601,16 @@ public:
     static Message questionCard(const QString &requestID, const QList<Question> &questions,
                                 std::optional<qint64> autoResolutionMs, const User &author,
                                 const QDateTime &now);
+    // The line a stopped or cut-off turn ends with, after the text it had
+    // streamed so far.
+    static void appendTurnEndMarker(MessageList &messages, const QString &streamedText,
+                                    const TurnRowAuthor &speaker, const QString &marker,
+                                    const QDateTime &now);
+
+private:
+    // Approval and question cards and their notifications (both turn loops).
+    static User cardAuthor(const QString &authorID, const QString &displayName,
+                           const std::optional<QUrl> &avatarURL);
     // "agent" always (empty without one), "sessionID" when known.
     static QVariantMap requestNotificationUserInfo(const OptionalString &sessionID,
                                                    const OptionalString &agentName);
@@ -1554,14 +1640,11 @@ public:
     // The questions and approvals a stored conversation shows as answered
     // cards count as answered, with what was chosen.
     void adoptAnsweredQuestions(const ConvertedSessionHistory &history);
-    // The line a stopped or cut-off turn ends with, after the text it had
-    // streamed so far.
-    static void appendTurnEndMarker(MessageList &messages, const QString &streamedText,
-                                    const TurnRowAuthor &speaker, const QString &marker,
-                                    const QDateTime &now);
     // The user cannot see the turn's conversation: another one is on screen,
     // or the transcript is not shown at all.
     bool isTurnOutOfSight(const TurnContext &turn) const;
+
+public:
     // ==== End of turn events.
     // ==== Conversation actions: queued-draft edits and take-back, draft
     // hydration, session rename, pin, favourite, move and delete, agents,
@@ -1580,9 +1663,6 @@ public:
     // Drops the draft from whichever queue holds it and retracts it. When the
     // engine had already delivered it, `error` says so.
     QCoro::Task<QueuedDraftRemoval> removeQueuedDraft(QString draftID);
-    // The ids of the drafts the engine reports as already committed; all
-    // retractions run at once; an empty list sends nothing.
-    QCoro::Task<StringSet> retractQueuedDrafts(QList<QueuedDraftMessage> drafts);
     // Empties the queue on screen and returns the drafts the engine had not
     // committed yet, in queue order.
     QCoro::Task<QList<QueuedDraftMessage>> takeBackQueuedDrafts();
@@ -1599,7 +1679,6 @@ public:
     // reverts only while the row still shows the optimistic value.
     // The agent sent with a session route for this row.
     OptionalString sessionAgentRoute(const DaemonSession &row) const;
-    void applySessionTitleLocally(const QString &title, const QString &sessionID);
     bool isRenameInFlight(const QString &sessionID) const
     {
         return m_inFlightSessionRenameCounts.value(sessionID) > 0;
@@ -1620,8 +1699,6 @@ public:
     void removeProjectSessionsLocally(const QString &projectID);
     QCoro::Task<> acceptSuggestion(QString sessionID, OptionalString agent = std::nullopt);
 
-    // -- Agents.
-    void closeAgentEditor();
     struct CreateAgentResult
     {
         bool succeeded = false;
@@ -1641,8 +1718,6 @@ public:
 
     // -- Search and branching.
     QCoro::Task<> searchSessions();
-    bool searchResultPassesStatusFilter(const SearchResult &result,
-                                        const StringSet &inProgressSessionIDs) const;
     bool canBranchConversation(const QString &messageID) const;
     // Success once the engine forked the session and the branch is open;
     // else the engine's error, or BranchUnavailableError when there was
@@ -1650,20 +1725,31 @@ public:
     QCoro::Task<AnswerOutcome> branchConversation(QString messageID,
                                                   OptionalString targetAgent = std::nullopt);
 
+private:
+    // The ids of the drafts the engine reports as already committed; all
+    // retractions run at once; an empty list sends nothing.
+    QCoro::Task<StringSet> retractQueuedDrafts(QList<QueuedDraftMessage> drafts);
+    void applySessionTitleLocally(const QString &title, const QString &sessionID);
+    // -- Agents.
+    void closeAgentEditor();
+    bool searchResultPassesStatusFilter(const SearchResult &result,
+                                        const StringSet &inProgressSessionIDs) const;
+
+public:
     // ==== Chat screen actions: what the screen's transcript and composer
     // actions need of the model beyond its operations.
     // A branch the model did not ask the engine for: the engine lacks
     // conversation context actions, no session is on screen, or the
     // message cannot be branched at.
+    // Forgets the composer draft kept under `key`, in memory and in storage.
+    void forgetComposerDraft(const QString &key);
+
+private:
     class BranchUnavailableError : public Error
     {
     public:
         BranchUnavailableError();
     };
-    // Forgets the composer draft kept under `key`, in memory and in storage.
-    void forgetComposerDraft(const QString &key);
-
-private:
     // What deleting a session clears besides its transcript.
     void forgetDeletedSession(const QString &sessionID);
     // The transcript of a deleted session leaves the screen.
@@ -1681,11 +1767,11 @@ private:
                                        std::optional<SessionAction> action = std::nullopt);
     QString m_sessionActionFailure;
 
-public:
     // ==== Global engine events: the subscription and its dispatch, live
     // status and the island feed, approvals and questions from the engine,
     // run results, skill recommendations, share tasks and prompt suggestions.
 
+public:
     // ---- The subscription. One at a time; a new one replaces the old. The
     // model owns it, so it ends (and leaves the client) with the model.
     void subscribeToEngineEvents(EventStreamClient *client);
@@ -1697,12 +1783,14 @@ public:
     QList<SessionResource> currentLiveDeliverables() const;
 
     // ---- Live status of a session and the island feed.
-    static constexpr qsizetype maxToolStatusEntries = 500;
-    static constexpr qsizetype maxCloudAgentEntries = 500;
-    using StatusMutation = std::function<void(StreamingStatus &)>;
     // The app's own turn stream for the session on screen holds a token or
     // delivered an event less than 2 s ago.
     bool isForegroundStreamLive(const QString &sessionID) const;
+
+private:
+    static constexpr qsizetype maxToolStatusEntries = 500;
+    static constexpr qsizetype maxCloudAgentEntries = 500;
+    using StatusMutation = std::function<void(StreamingStatus &)>;
     static bool isRunningToolMatch(const ToolStatusEntry &entry, const OptionalString &toolUseId,
                                    const QString &name);
     void updateSessionStatus(const QString &sessionID, const OptionalString &agentName,
@@ -1747,34 +1835,18 @@ public:
                                              const OptionalString &tool);
     const StringSet &activeRequestIDs() const { return m_activeRequestIDs; }
 
+public:
     // ---- Skill recommendations, keyed by recommendation id.
     static bool isStaleSkillRecommendationError(const std::exception_ptr &error);
     bool beginSkillRecommendationContinue(const SkillRecommendation &r);
     void markSkillRecommendationAwaitingCompletion(const SkillRecommendation &r);
-    void handleSkillRecommendationAccepted(const SkillRecommendation &r);
-    void finishSkillRecommendation(const SkillRecommendation &r, bool refresh);
-    void failSkillRecommendation(const SkillRecommendation &r);
     void updateSkillRecommendationPhase(const std::exception_ptr &error,
                                         const SkillRecommendation &r,
                                         SkillRecommendationPhase phase);
-    void discardSkillRecommendation(const SkillRecommendation &r);
-    void removeSkillRecommendation(const SkillRecommendation &r);
     void scheduleSkillRecommendationExpiry(const SkillRecommendation &r);
-    void expireSkillRecommendationIfDue(const SkillRecommendation &r, const QDateTime &now);
-    // Timers do not count suspend: the wake check looks at every held one.
-    void recheckSkillRecommendationExpiries();
-    void noteSkillRecommendationAgentReply(const QString &sessionID, const QString &source,
-                                           const QString &text);
-    void noteSkillRecommendationAgentError(const OptionalString &sessionID);
-    void resetSkillRecommendations();
-    void markSessionBackgroundProcessing(const QString &sessionID);
     // The card's two actions; neither throws.
     QCoro::Task<> continueSkillRecommendation(SkillRecommendation r);
     QCoro::Task<> dismissSkillRecommendation(SkillRecommendation r);
-    // Reads a continuation stream into the dispatch; returns after the done
-    // event of r's session, throws otherwise. Always cancels the handle.
-    QCoro::Task<> consumeSkillRecommendationStream(DaemonClient::StreamHandle handle,
-                                                   SkillRecommendation r);
     bool hasSkillRecommendationExpiryTask(const QString &recommendationID) const
     {
         return m_skillRecommendationExpiryTasks.value(recommendationID).isActive();
@@ -1785,6 +1857,26 @@ public:
     }
     bool backgroundProcessing() const { return m_backgroundProcessing; }
 
+private:
+    void handleSkillRecommendationAccepted(const SkillRecommendation &r);
+    void finishSkillRecommendation(const SkillRecommendation &r, bool refresh);
+    void failSkillRecommendation(const SkillRecommendation &r);
+    void discardSkillRecommendation(const SkillRecommendation &r);
+    void removeSkillRecommendation(const SkillRecommendation &r);
+    void expireSkillRecommendationIfDue(const SkillRecommendation &r, const QDateTime &now);
+    // Timers do not count suspend: the wake check looks at every held one.
+    void recheckSkillRecommendationExpiries();
+    void noteSkillRecommendationAgentReply(const QString &sessionID, const QString &source,
+                                           const QString &text);
+    void noteSkillRecommendationAgentError(const OptionalString &sessionID);
+    void resetSkillRecommendations();
+    void markSessionBackgroundProcessing(const QString &sessionID);
+    // Reads a continuation stream into the dispatch; returns after the done
+    // event of r's session, throws otherwise. Always cancels the handle.
+    QCoro::Task<> consumeSkillRecommendationStream(DaemonClient::StreamHandle handle,
+                                                   SkillRecommendation r);
+
+public:
     // ---- Share tasks, prompt suggestions and project counts.
     // Never throws: a failure becomes a failed state with the user's text.
     QCoro::Task<> startSessionShare(QString sessionID, OptionalString agent);
