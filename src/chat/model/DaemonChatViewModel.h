@@ -2,7 +2,9 @@
 
 #include "chat/model/ChatModelCollaborators.h"
 #include "chat/model/ChatModelTypes.h"
+#include "chat/model/ChatSidebarSessions.h"
 #include "chat/model/ComposerInjections.h"
+#include "chat/model/ObservedProperty.h"
 #include "chat/model/SendOutcome.h"
 #include "chat/model/SessionActionFailure.h"
 #include "chat/model/SessionHistoryConversion.h"
@@ -88,28 +90,11 @@ struct DaemonChatViewModelEnvironment
     QString localeName;
 };
 
-// An observable property: a getter, a setter that announces only a real
-// change, and an in-place update that always announces. The change signal is
-// declared by hand below (moc must see it).
-#define VD_CHAT_OBSERVED(Type, name, Name)                                               \
-public:                                                                                  \
-    const Type &name() const                                                             \
-    {                                                                                    \
-        return m_##name;                                                                 \
-    }                                                                                    \
-    void set##Name(Type value)                                                           \
-    {                                                                                    \
-        assignObserved(m_##name, std::move(value), &DaemonChatViewModel::name##Changed); \
-    }                                                                                    \
-    template<typename Change>                                                            \
-    void update##Name(Change &&change)                                                   \
-    {                                                                                    \
-        change(m_##name);                                                                \
-        Q_EMIT name##Changed();                                                          \
-    }                                                                                    \
-                                                                                         \
-private:                                                                                 \
-    Type m_##name
+// An observable property of the model itself (see ObservedProperty.h).
+#define VD_CHAT_OBSERVED(Type, name, Name) VD_OBSERVED(DaemonChatViewModel, Type, name, Name)
+// A property of the sidebar sessions part, reached through the model.
+#define VD_CHAT_FORWARDED_SIDEBAR(Type, name, Name) \
+    VD_FORWARDED(Type, name, Name, *m_sidebarSessions)
 
 // The one chat session model: the state of every open conversation, its limits
 // and its persisted preferences. Lives on the GUI thread; asynchronous work
@@ -124,6 +109,7 @@ class DaemonChatViewModel : public QObject,
 {
     Q_OBJECT
 
+    Q_PROPERTY(vantor::ChatSidebarSessions *sidebarSessions READ sidebarSessions CONSTANT)
     Q_PROPERTY(bool supportsGlobalScope READ supportsGlobalScope NOTIFY supportsGlobalScopeChanged)
     Q_PROPERTY(bool supportsAgentDefaultCWD READ supportsAgentDefaultCWD NOTIFY
                        supportsAgentDefaultCWDChanged)
@@ -277,103 +263,122 @@ private:
                      SupportsConversationContextActions) = false;
 
 public:
+    // ---- The sidebar's list, paging, filters and organisation: kept by the
+    // sidebar sessions part (ChatSidebarSessions.h); the model forwards.
+    ChatSidebarSessions *sidebarSessions() const { return m_sidebarSessions.get(); }
     // Announced on every assignment: the pager has no equality.
-    const SidebarSessionPager &sidebarSessionPager() const { return m_sidebarSessionPager; }
-    void setSidebarSessionPager(SidebarSessionPager pager);
+    const SidebarSessionPager &sidebarSessionPager() const
+    {
+        return m_sidebarSessions->sidebarSessionPager();
+    }
+    void setSidebarSessionPager(SidebarSessionPager pager)
+    {
+        m_sidebarSessions->setSidebarSessionPager(std::move(pager));
+    }
     template<typename Change>
     void updateSidebarSessionPager(Change &&change)
     {
-        change(m_sidebarSessionPager);
-        Q_EMIT sidebarSessionPagerChanged();
+        m_sidebarSessions->updateSidebarSessionPager(std::forward<Change>(change));
     }
-
-    // ---- Sidebar list, paging, filters and organisation.
     // Assigning either rebuilds the project options, equal or not.
-    const ProjectList &availableSessionProjects() const { return m_availableSessionProjects; }
-    void setAvailableSessionProjects(ProjectList projects);
-    const StringSet &pinnedProjectIDs() const { return m_pinnedProjectIDs; }
-    void setPinnedProjectIDs(StringSet ids);
-    VD_CHAT_OBSERVED(SessionListOrganization, sessionListOrganization,
-                     SessionListOrganization) = SessionListOrganization::byDate;
-    VD_CHAT_OBSERVED(OptionalString, sidebarProjectFilterID, SidebarProjectFilterID);
-    VD_CHAT_OBSERVED(SidebarSessionStatusFilter, sidebarStatusFilter,
-                     SidebarStatusFilter) = SidebarSessionStatusFilter::all;
-    VD_CHAT_OBSERVED(OptionalString, expandedProjectID, ExpandedProjectID);
-    VD_CHAT_OBSERVED(OptionalString, expandedProjectEntityID, ExpandedProjectEntityID);
-    VD_CHAT_OBSERVED(OptionalString, expandedTimeBucket, ExpandedTimeBucket);
-    VD_CHAT_OBSERVED(ProjectOptionList, sessionProjectOptions, SessionProjectOptions);
-    VD_CHAT_OBSERVED(bool, isLoadingMoreSessions, IsLoadingMoreSessions) = false;
-    VD_CHAT_OBSERVED(StringSet, loadingProjectIDs, LoadingProjectIDs);
-    VD_CHAT_OBSERVED(StringMap, projectLoadErrors, ProjectLoadErrors);
-    VD_CHAT_OBSERVED(StringSet, loadingProjectEntityIDs, LoadingProjectEntityIDs);
-    VD_CHAT_OBSERVED(StringMap, projectEntityLoadErrors, ProjectEntityLoadErrors);
-    VD_CHAT_OBSERVED(OptionalAgent, sidebarAgentFilter, SidebarAgentFilter);
-
-    template<typename Change>
-    void updatePinnedProjectIDs(Change &&change)
+    const ProjectList &availableSessionProjects() const
     {
-        change(m_pinnedProjectIDs);
-        Q_EMIT pinnedProjectIDsChanged();
-        rebuildSessionProjectOptions();
+        return m_sidebarSessions->availableSessionProjects();
     }
+    void setAvailableSessionProjects(ProjectList projects)
+    {
+        m_sidebarSessions->setAvailableSessionProjects(std::move(projects));
+    }
+    const StringSet &pinnedProjectIDs() const { return m_sidebarSessions->pinnedProjectIDs(); }
+    void setPinnedProjectIDs(StringSet ids)
+    {
+        m_sidebarSessions->setPinnedProjectIDs(std::move(ids));
+    }
+    VD_CHAT_FORWARDED_SIDEBAR(SessionListOrganization, sessionListOrganization,
+                              SessionListOrganization);
+    VD_CHAT_FORWARDED_SIDEBAR(OptionalString, sidebarProjectFilterID, SidebarProjectFilterID);
+    VD_CHAT_FORWARDED_SIDEBAR(SidebarSessionStatusFilter, sidebarStatusFilter, SidebarStatusFilter);
+    VD_CHAT_FORWARDED_SIDEBAR(OptionalString, expandedProjectID, ExpandedProjectID);
+    VD_CHAT_FORWARDED_SIDEBAR(OptionalString, expandedProjectEntityID, ExpandedProjectEntityID);
+    VD_CHAT_FORWARDED_SIDEBAR(OptionalString, expandedTimeBucket, ExpandedTimeBucket);
+    VD_CHAT_FORWARDED_SIDEBAR(ProjectOptionList, sessionProjectOptions, SessionProjectOptions);
+    VD_CHAT_FORWARDED_SIDEBAR(bool, isLoadingMoreSessions, IsLoadingMoreSessions);
+    VD_CHAT_FORWARDED_SIDEBAR(StringSet, loadingProjectIDs, LoadingProjectIDs);
+    VD_CHAT_FORWARDED_SIDEBAR(StringMap, projectLoadErrors, ProjectLoadErrors);
+    VD_CHAT_FORWARDED_SIDEBAR(StringSet, loadingProjectEntityIDs, LoadingProjectEntityIDs);
+    VD_CHAT_FORWARDED_SIDEBAR(StringMap, projectEntityLoadErrors, ProjectEntityLoadErrors);
+    VD_CHAT_FORWARDED_SIDEBAR(OptionalAgent, sidebarAgentFilter, SidebarAgentFilter);
 
 public:
-    // ---- Sidebar session loading and paging. Every load remembers the
-    // sidebar generation it started under and drops its answer once a reload
-    // took a newer one (or the filters it was made for changed).
-    // Takes a new generation and loads the first page for the filters in
-    // force: the agent's sessions (without paging) under an agent filter,
-    // else the first page of the whole list. Three attempts one second apart;
-    // "Could not load sessions" only when the list stays empty. True when the
-    // page was applied for the current generation.
-    QCoro::Task<bool> reloadSidebarSessions();
-    // Without folder support first drops the folder filter, the summaries,
-    // their errors and every load-more; then reloads.
-    QCoro::Task<> refreshSidebarSessions();
-    // The next page of the whole list (none under an agent filter); a failure
-    // shows nothing and leaves the cursor for the next try.
-    QCoro::Task<> loadMoreSidebarSessions();
-    // The next page of one folder group or project group; one attempt, its
-    // failure kept per group.
-    QCoro::Task<> loadMoreProjectSessions(QString folderID);
-    QCoro::Task<> loadMoreProjectEntitySessions(QString projectID);
-    bool canLoadMoreProjectSessions(const QString &folderID) const;
-    bool isProjectAwaitingFirstPage(const QString &folderID) const;
-    bool canLoadMoreProjectEntitySessions(const QString &projectID) const;
-    bool isProjectEntityAwaitingFirstPage(const QString &projectID) const;
-    // A session with new activity moves to the top; the head of the list is
-    // refreshed 0.2 s later when it was listed or the agent filter admits it.
-    void promoteSessionInSidebar(const QString &sessionID, const OptionalString &agentName);
-    // Merges the newest page into the list 0.2 s after the last call.
-    void scheduleSidebarHeadReconcile();
-    // Set by the sidebar view once its first reload succeeded.
-    bool didInitialSidebarLoad() const { return m_didInitialSidebarLoad; }
-    void setDidInitialSidebarLoad(bool loaded) { m_didInitialSidebarLoad = loaded; }
-    // Project id to its session count from the projects store; empty when
-    // the engine keeps no projects.
-    QHash<QString, qint64> projectEntitySessionCounts() const;
-
-private:
-    static constexpr qint64 sidebarPageSize = 20;
-    static constexpr int sidebarPageAttempts = 3;
-    static constexpr qint64 sidebarRetryDelayMs = 1000;
-    static constexpr qint64 sidebarHeadReconcileDelayMs = 200;
-
-    // The folder summaries of an applied page (only with folder support).
-    void applySessionProjects(const ProjectList &projects);
-
-public:
-    // ---- Sidebar organisation and filters.
-    // Compared by id; a change reloads the list. Not persisted.
-    QCoro::Task<> setSidebarAgentFilterAndReload(OptionalAgent agent);
-    // Only with folder support and a real change: stores, persists, reloads.
-    QCoro::Task<> setSidebarProjectFilter(OptionalString folderID);
-    void togglePinnedProject(const QString &folderID);
-    // None, empty or "default" is the default agent's session.
-    bool sidebarShowsSessionOfAgent(const OptionalString &agentName) const;
+    QCoro::Task<bool> reloadSidebarSessions() { return m_sidebarSessions->reloadSidebarSessions(); }
+    QCoro::Task<> refreshSidebarSessions() { return m_sidebarSessions->refreshSidebarSessions(); }
+    QCoro::Task<> loadMoreSidebarSessions() { return m_sidebarSessions->loadMoreSidebarSessions(); }
+    QCoro::Task<> loadMoreProjectSessions(QString folderID)
+    {
+        return m_sidebarSessions->loadMoreProjectSessions(std::move(folderID));
+    }
+    QCoro::Task<> loadMoreProjectEntitySessions(QString projectID)
+    {
+        return m_sidebarSessions->loadMoreProjectEntitySessions(std::move(projectID));
+    }
+    bool canLoadMoreProjectSessions(const QString &folderID) const
+    {
+        return m_sidebarSessions->canLoadMoreProjectSessions(folderID);
+    }
+    bool isProjectAwaitingFirstPage(const QString &folderID) const
+    {
+        return m_sidebarSessions->isProjectAwaitingFirstPage(folderID);
+    }
+    bool canLoadMoreProjectEntitySessions(const QString &projectID) const
+    {
+        return m_sidebarSessions->canLoadMoreProjectEntitySessions(projectID);
+    }
+    bool isProjectEntityAwaitingFirstPage(const QString &projectID) const
+    {
+        return m_sidebarSessions->isProjectEntityAwaitingFirstPage(projectID);
+    }
+    void promoteSessionInSidebar(const QString &sessionID, const OptionalString &agentName)
+    {
+        m_sidebarSessions->promoteSessionInSidebar(sessionID, agentName);
+    }
+    void scheduleSidebarHeadReconcile() { m_sidebarSessions->scheduleSidebarHeadReconcile(); }
+    void scheduleSidebarHeadReconcile(std::function<void()> reload)
+    {
+        m_sidebarSessions->scheduleSidebarHeadReconcile(std::move(reload));
+    }
+    void pruneProjectLoadErrors() { m_sidebarSessions->pruneProjectLoadErrors(); }
+    bool didInitialSidebarLoad() const { return m_sidebarSessions->didInitialSidebarLoad(); }
+    void setDidInitialSidebarLoad(bool loaded)
+    {
+        m_sidebarSessions->setDidInitialSidebarLoad(loaded);
+    }
+    QHash<QString, qint64> projectEntitySessionCounts() const
+    {
+        return m_sidebarSessions->projectEntitySessionCounts();
+    }
+    QCoro::Task<> setSidebarAgentFilterAndReload(OptionalAgent agent)
+    {
+        return m_sidebarSessions->setSidebarAgentFilterAndReload(std::move(agent));
+    }
+    QCoro::Task<> setSidebarProjectFilter(OptionalString folderID)
+    {
+        return m_sidebarSessions->setSidebarProjectFilter(std::move(folderID));
+    }
+    void togglePinnedProject(const QString &folderID)
+    {
+        m_sidebarSessions->togglePinnedProject(folderID);
+    }
+    bool sidebarShowsSessionOfAgent(const OptionalString &agentName) const
+    {
+        return m_sidebarSessions->sidebarShowsSessionOfAgent(agentName);
+    }
+    QString sessionProjectTitle(const OptionalString &cwd) const
+    {
+        return m_sidebarSessions->sessionProjectTitle(cwd);
+    }
+    // ---- The agents of listed sessions.
     bool sessionBelongsToSelectedAgent(const OptionalString &agentName) const;
     QString sidebarAgentTag(const OptionalString &agentName) const;
-    QString sessionProjectTitle(const OptionalString &cwd) const;
     AgentItem sidebarAgentItem(const OptionalString &agentName) const;
 
     // ---- Current session, skill recommendations, work plans and deliverables.
@@ -526,7 +531,7 @@ public:
 
 public:
     // ---- Plain state read by the operations and by tests.
-    qint64 bumpSidebarLoadGeneration() { return ++m_sidebarLoadGeneration; }
+    qint64 bumpSidebarLoadGeneration() { return m_sidebarSessions->bumpSidebarLoadGeneration(); }
     qint64 sessionLoadGeneration() const { return m_sessionLoadGeneration; }
     qint64 bumpSessionLoadGeneration() { return ++m_sessionLoadGeneration; }
     qint64 selectAgentGeneration() const { return m_selectAgentGeneration; }
@@ -569,11 +574,6 @@ public:
     void noteForegroundStreamEvent(const OptionalString &sessionKey);
 
 private:
-    qint64 sidebarLoadGeneration() const { return m_sidebarLoadGeneration; }
-    const OptionalString &rehydratedSessionBrowseScope() const
-    {
-        return m_rehydratedSessionBrowseScope;
-    }
     const QStringList &shareTaskStateOrder() const { return m_shareTaskStateOrder; }
     const std::optional<qint64> &lastForegroundSSEEventAt() const
     {
@@ -617,24 +617,39 @@ public:
     // Removes the unread mark; stores the list only when it changed.
     void markSessionRead(const QString &sessionID);
     void restoreSessionResultMarks();
-    void restoreSidebarPreferences();
-    void persistSidebarPreferences();
-    // The user-defaults key of a sidebar preference for the signed-in account.
-    QString sidebarPreferenceKey(const QString &name) const;
+    void restoreSidebarPreferences() { m_sidebarSessions->restoreSidebarPreferences(); }
+    void persistSidebarPreferences() { m_sidebarSessions->persistSidebarPreferences(); }
+    QString sidebarPreferenceKey(const QString &name) const
+    {
+        return m_sidebarSessions->sidebarPreferenceKey(name);
+    }
     QString sessionResultMarksKey(const QString &suffix) const;
     // base + "." + accountKey().
     QString accountScopedDefaultsKey(const QString &base) const;
 
-private:
+    // ---- The environment the owned parts share with the model.
+    platform::Defaults &defaults() const;
+    platform::Clock &clock() const;
+    // A stored list of texts (a lone text reads as a list of one).
+    QStringList storedList(const QString &key) const;
     // "userEmail" lower-cased (untrimmed; "" stays ""), or "anonymous".
     QString accountKey() const;
 
 public:
     // ---- Derived state and small operations.
-    SessionListOrganization effectiveSessionListOrganization() const;
-    OptionalString activeSidebarProjectFilterID() const;
-    bool isSidebarAgentFilterEmpty() const { return !m_sidebarAgentFilter.has_value(); }
-    QString sidebarFilterSignature() const;
+    SessionListOrganization effectiveSessionListOrganization() const
+    {
+        return m_sidebarSessions->effectiveSessionListOrganization();
+    }
+    OptionalString activeSidebarProjectFilterID() const
+    {
+        return m_sidebarSessions->activeSidebarProjectFilterID();
+    }
+    bool isSidebarAgentFilterEmpty() const
+    {
+        return m_sidebarSessions->isSidebarAgentFilterEmpty();
+    }
+    QString sidebarFilterSignature() const { return m_sidebarSessions->sidebarFilterSignature(); }
     void replaceSidebarSessions(const QList<DaemonSession> &sessions);
     OptionalString sessionTitle(const QString &sessionID) const;
     OptionalString currentSessionScopeKey() const;
@@ -686,10 +701,6 @@ public:
                                         const OptionalString &toolUseID);
     // A new run state, except that compacting survives idle notices.
     static void applyRunState(StreamingStatus &status, const RunState &state);
-    // Keeps only the load errors of projects still listed.
-    void pruneProjectLoadErrors();
-    // The project key of a folder group.
-    static QString projectKey(const DaemonSessionProject &project);
     // True for tools that drive the automation browser.
     static bool isBrowserTool(const QString &toolName);
     // Sends a starter prompt resolved for the current locale; blank sends nothing.
@@ -699,8 +710,6 @@ public:
     // Runs `refresh` 0.5 s later unless another call came meanwhile, or the
     // session on screen or its load generation changed.
     void scheduleCurrentSessionRefresh(std::function<void()> refresh);
-    // Reloads the head of the sidebar list 0.2 s later for the generation of now.
-    void scheduleSidebarHeadReconcile(std::function<void()> reload);
     // Once the engine started an automatic credit refill: runs `retry` after
     // the delay it asked for (at least 1 s). At most one retry is pending;
     // true when this call scheduled it.
@@ -2013,20 +2022,6 @@ private:
         Q_EMIT(this->*changed)();
     }
 
-    void rebuildSessionProjectOptions();
-    QCoro::Task<bool> loadSidebarPage(qint64 generation, bool firstPage);
-    enum class SidebarGroup { folder, project };
-    QCoro::Task<> loadMoreGroupSessions(SidebarGroup group, QString key);
-    void setGroupLoading(SidebarGroup group, const QString &key, bool loading);
-    // None removes the group's message.
-    void setGroupLoadError(SidebarGroup group, const QString &key, const OptionalString &message);
-    QCoro::Task<bool> loadAgentFilteredSidebarSessions(qint64 generation);
-    QCoro::Task<> reconcileSidebarHead(qint64 generation, qint64 token);
-    // The agent sent for the agent filter: none for the default agent.
-    OptionalString sidebarFilterAgentName() const;
-    bool projectsSupported() const;
-    // Folder cursors may offer more: folder support and no agent filter.
-    bool folderPagingAllowed() const;
     void currentSessionIDDidChange(const OptionalString &previous);
     // Opening, refreshing, paging and jumping.
     OptionalString historyAgentName() const;
@@ -2045,9 +2040,6 @@ private:
     void prependEarlierMessages(ConvertedSessionHistory earlier);
     static QList<MessageCacheEntry> markdownEntries(const QList<Message> &messages);
     void syncStreamingActive();
-    platform::Defaults &defaults() const;
-    platform::Clock &clock() const;
-    QStringList storedList(const QString &key) const;
     void bindRequestRow(StringMap &table, const QString &requestID, const QString &rowID);
     // Forgets the request's row; the row stops waiting once no approval or
     // question request maps to it any more.
@@ -2069,14 +2061,13 @@ private:
     ProjectsStore *m_projectsStore = nullptr;
     AgentAvatarPrefetcher *m_agentAvatarPrefetcher = nullptr;
     SystemNotifier *m_systemNotifier = nullptr;
+    // The owned parts: declared before the model's own state, they go after it.
+    std::unique_ptr<ChatSidebarSessions> m_sidebarSessions;
     SessionListOperations m_sessionListOperations;
     Environment m_environment;
     QDateTime m_runtimeStartedAt;
 
     // Observable state with hand-written setters.
-    SidebarSessionPager m_sidebarSessionPager;
-    ProjectList m_availableSessionProjects;
-    StringSet m_pinnedProjectIDs;
     OptionalString m_currentSessionID;
     OptionalString m_composeProjectID;
     std::optional<ResumedSessionProject> m_resumedSessionProject;
@@ -2086,11 +2077,6 @@ private:
     int m_runningWorkCount = 0;
 
     // Plain state: never announced; only the operations read it.
-    qint64 m_sidebarLoadGeneration = 0;
-    TaskHandle m_sidebarHeadReconcileTask;
-    qint64 m_sidebarHeadReconcileToken = 0;
-    OptionalString m_rehydratedSessionBrowseScope;
-    bool m_didInitialSidebarLoad = false;
     StringSet m_skillRecommendationTerminalEventsDuringContinue;
     OptionalString m_currentSessionAgent;
     QueuedDraftDrainCoordinator m_queuedDraftDrainCoordinator;
@@ -2276,5 +2262,6 @@ public:
 };
 
 #undef VD_CHAT_OBSERVED
+#undef VD_CHAT_FORWARDED_SIDEBAR
 
 } // namespace vantor

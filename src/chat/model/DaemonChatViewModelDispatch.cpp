@@ -133,7 +133,7 @@ void DaemonChatViewModel::handleDaemonEvent(const DaemonEvent &event)
                         if (const OptionalString title = meaningfulSessionTitle(e.title))
                             setCurrentSessionTitle(title);
                     }
-                    QList<DaemonSession> sessions = m_sidebarSessionPager.sessions;
+                    QList<DaemonSession> sessions = sidebarSessionPager().sessions;
                     for (DaemonSession &session : sessions) {
                         if (session.id != e.sessionID || session.title == e.title)
                             continue;

@@ -42,10 +42,10 @@ QCoro::Task<> DaemonChatViewModel::searchSessions()
     const DaemonClient client = *m_client;
     std::optional<QList<SearchResult>> results;
     try {
-        if (m_sidebarAgentFilter) {
-            const OptionalString agent = m_sidebarAgentFilter->id.isEmpty()
+        if (sidebarAgentFilter()) {
+            const OptionalString agent = sidebarAgentFilter()->id.isEmpty()
                     ? OptionalString()
-                    : OptionalString(m_sidebarAgentFilter->name);
+                    : OptionalString(sidebarAgentFilter()->name);
             results = co_await client.searchSessionsInProject(agent, folder, query);
         } else {
             results = co_await client.searchAllSessionsInProject(folder, query);
@@ -62,8 +62,8 @@ QCoro::Task<> DaemonChatViewModel::searchSessions()
         co_return;
     }
     StringSet inProgress;
-    if (m_sidebarStatusFilter != SidebarSessionStatusFilter::all) {
-        for (const DaemonSession &session : m_sidebarSessionPager.sessions) {
+    if (sidebarStatusFilter() != SidebarSessionStatusFilter::all) {
+        for (const DaemonSession &session : sidebarSessionPager().sessions) {
             if (session.inProgress.value_or(false))
                 inProgress.insert(session.id);
         }
@@ -92,7 +92,7 @@ std::optional<SkillRecommendation> DaemonChatViewModel::currentSkillRecommendati
 bool DaemonChatViewModel::searchResultPassesStatusFilter(
         const SearchResult &result, const StringSet &inProgressSessionIDs) const
 {
-    if (m_sidebarStatusFilter == SidebarSessionStatusFilter::all)
+    if (sidebarStatusFilter() == SidebarSessionStatusFilter::all)
         return true;
     const QString id = result.sessionId;
     const QString real = m_sessionIdentityRegistry->resolvedID(id);
@@ -102,7 +102,7 @@ bool DaemonChatViewModel::searchResultPassesStatusFilter(
     const bool needsAttention = either(m_completedUnreadSessionIDs) || either(m_partialSessionIDs)
             || either(m_awaitingApprovalRowIDs);
     const bool inProgress = either(m_runningSessionIDs) || inProgressSessionIDs.contains(id);
-    switch (m_sidebarStatusFilter) {
+    switch (sidebarStatusFilter()) {
     case SidebarSessionStatusFilter::needsAttention:
         return needsAttention;
     case SidebarSessionStatusFilter::inProgress:

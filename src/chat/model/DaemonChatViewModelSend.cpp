@@ -438,7 +438,7 @@ std::optional<qsizetype> DaemonChatViewModel::firstIndexByID(const QList<DaemonS
 DaemonChatViewModel::OptionalString
 DaemonChatViewModel::listedSessionTitle(const QString &sessionID) const
 {
-    const QList<DaemonSession> &sessions = m_sidebarSessionPager.sessions;
+    const QList<DaemonSession> &sessions = sidebarSessionPager().sessions;
     if (const auto index = firstIndexByID(sessions, sessionID))
         return sessions.at(*index).title;
     return std::nullopt;

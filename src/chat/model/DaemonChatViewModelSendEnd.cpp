@@ -122,7 +122,7 @@ void DaemonChatViewModel::completeTurn(TurnContext &turn, const MessageReply &re
     }
     m_sessionIdentityRegistry->unbindReal(reply.sessionId);
 
-    QList<DaemonSession> sessions = m_sidebarSessionPager.sessions;
+    QList<DaemonSession> sessions = sidebarSessionPager().sessions;
     const OptionalString pendingTitle = pendingSession ? pendingSession->title : std::nullopt;
     if (const auto index = firstIndexByID(sessions, reply.sessionId)) {
         const DaemonSession row = sessions.takeAt(*index);

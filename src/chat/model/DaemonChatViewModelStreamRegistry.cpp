@@ -283,7 +283,7 @@ bool DaemonChatViewModel::isDadezizLocalEcho(const QString &sessionID, const QSt
     state.runningSessionIDs = m_runningSessionIDs;
     state.runningPendingSessionIDs = m_runningPendingSessionIDs;
     state.sessionsContainEventSession = std::any_of(
-            m_sidebarSessionPager.sessions.cbegin(), m_sidebarSessionPager.sessions.cend(),
+            sidebarSessionPager().sessions.cbegin(), sidebarSessionPager().sessions.cend(),
             [&](const DaemonSession &session) { return session.id == sessionID; });
     state.isForegroundStreamActive = isForegroundStreamLive();
     return DadezizLocalEchoSuppressor::shouldSuppress(state);
