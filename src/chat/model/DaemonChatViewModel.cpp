@@ -48,6 +48,7 @@ DaemonChatViewModel::DaemonChatViewModel(AgentConfigCoordinator *agentConfigCoor
     // The parts announce their properties; the model's signals of the same
     // names follow at once, so a view or test sees one order of changes.
     m_sidebarSessions = std::make_unique<ChatSidebarSessions>(*this);
+    m_sessionWindows = std::make_unique<ChatSessionWindows>(*this);
     const ChatSidebarSessions *sidebar = m_sidebarSessions.get();
     connect(sidebar, &ChatSidebarSessions::sidebarSessionPagerChanged, this,
             &DaemonChatViewModel::sidebarSessionPagerChanged);
@@ -256,18 +257,6 @@ void DaemonChatViewModel::storeShareTaskState(const QString &sessionID, const Sh
         states.insert(sessionID, state);
         touchCapped(sessionID, states, m_shareTaskStateOrder, shareTaskStatesCap);
     });
-}
-
-void DaemonChatViewModel::storeCachedSessionWindow(CachedSessionWindow window,
-                                                   const QString &sessionID,
-                                                   const OptionalString &agentName)
-{
-    const QString key = cachedSessionWindowKey(sessionID, agentName);
-    m_cachedSessionWindows.insert(key, std::move(window));
-    m_sessionCacheOrder.removeAll(key);
-    m_sessionCacheOrder.prepend(key);
-    while (m_sessionCacheOrder.size() > maxCachedSessions)
-        m_cachedSessionWindows.remove(m_sessionCacheOrder.takeLast());
 }
 
 void DaemonChatViewModel::storeInFlightSessionState(const QString &key, InFlightSessionState state)

@@ -2,6 +2,7 @@
 
 #include "chat/model/ChatModelCollaborators.h"
 #include "chat/model/ChatModelTypes.h"
+#include "chat/model/ChatSessionWindows.h"
 #include "chat/model/ChatSidebarSessions.h"
 #include "chat/model/ComposerInjections.h"
 #include "chat/model/ObservedProperty.h"
@@ -110,6 +111,7 @@ class DaemonChatViewModel : public QObject,
     Q_OBJECT
 
     Q_PROPERTY(vantor::ChatSidebarSessions *sidebarSessions READ sidebarSessions CONSTANT)
+    Q_PROPERTY(vantor::ChatSessionWindows *sessionWindows READ sessionWindows CONSTANT)
     Q_PROPERTY(bool supportsGlobalScope READ supportsGlobalScope NOTIFY supportsGlobalScopeChanged)
     Q_PROPERTY(bool supportsAgentDefaultCWD READ supportsAgentDefaultCWD NOTIFY
                        supportsAgentDefaultCWDChanged)
@@ -219,7 +221,6 @@ private:
     static constexpr qsizetype shareTaskStatesCap = 20;
     static constexpr qsizetype backgroundTaskScopesCap = 40;
     static constexpr qsizetype backgroundStatusesCap = 20;
-    static constexpr qsizetype maxCachedSessions = 6;
     static constexpr qsizetype maxInFlightSessionStates = 10;
     static constexpr qsizetype maxRecentSSEDoneSessionCount = 300;
     static constexpr qsizetype maxScheduleRunAgentNotifiedCount = 256;
@@ -543,9 +544,9 @@ public:
     const QStringList &handledMessageReceivedIDs() const { return m_handledMessageReceivedIDs; }
     const QHash<QString, CachedSessionWindow> &cachedSessionWindows() const
     {
-        return m_cachedSessionWindows;
+        return m_sessionWindows->cachedSessionWindows();
     }
-    const QStringList &sessionCacheOrder() const { return m_sessionCacheOrder; }
+    const QStringList &sessionCacheOrder() const { return m_sessionWindows->sessionCacheOrder(); }
     const QStringList &backgroundTaskScopeOrder() const { return m_backgroundTaskScopeOrder; }
     const QStringList &backgroundStatusOrder() const { return m_backgroundStatusOrder; }
     const QHash<QString, InFlightSessionState> &inFlightSessionStates() const
@@ -594,10 +595,11 @@ public:
     void noteHandledMessageReceivedID(const QString &eventID);
 
     void storeShareTaskState(const QString &sessionID, const ShareTaskState &state);
-    // Files the window under its key (cachedSessionWindowKey) at the front of
-    // the order; the least recently stored or used beyond six leave.
     void storeCachedSessionWindow(CachedSessionWindow window, const QString &sessionID,
-                                  const OptionalString &agentName);
+                                  const OptionalString &agentName)
+    {
+        m_sessionWindows->storeCachedSessionWindow(std::move(window), sessionID, agentName);
+    }
     // Saves the live state of a conversation that goes on while another is shown.
     void storeInFlightSessionState(const QString &key, InFlightSessionState state);
     // Which turn owns a conversation key (none: the key is free).
@@ -628,6 +630,11 @@ public:
     QString accountScopedDefaultsKey(const QString &base) const;
 
     // ---- The environment the owned parts share with the model.
+    // A window of the history, or none after a failure, logged with
+    // `failureLog` (%1 the session, %2 the reason) unless it is empty.
+    QCoro::Task<std::optional<SessionHistory::LoadResult>>
+    readHistory(QString sessionID, OptionalString agentName, SessionHistory::WindowArguments window,
+                QString failureLog);
     platform::Defaults &defaults() const;
     platform::Clock &clock() const;
     // A stored list of texts (a lone text reads as a list of one).
@@ -667,7 +674,10 @@ public:
     void rememberResumedSessionProject(const QString &sessionID, const OptionalString &project);
     bool isForegroundStreamLive() const;
     static void appendToCachedSessionWindow(const QList<SessionMessage> &messages, qsizetype limit,
-                                            CachedSessionWindow &window);
+                                            CachedSessionWindow &window)
+    {
+        ChatSessionWindows::appendToCachedSessionWindow(messages, limit, window);
+    }
     void requestScroll(const OptionalString &messageID);
 
     // The agent list is never left empty: a failed load leaves "Default" and
@@ -1057,12 +1067,15 @@ public:
     void clearSidebarSessionInProgress(const QString &sessionID);
     // Ties the turn's files to the reply message that ends it.
     void attachLiveDeliverables(const QString &messageID, const QString &sessionID);
-    // "<agent or _default>::<session id>".
-    static QString cachedSessionWindowKey(const QString &sessionID,
-                                          const OptionalString &agentName);
-    // Adds a finished turn to the session's cached window, keeping 200.
+    static QString cachedSessionWindowKey(const QString &sessionID, const OptionalString &agentName)
+    {
+        return ChatSessionWindows::cachedSessionWindowKey(sessionID, agentName);
+    }
     void appendToCachedSessionWindow(const QList<SessionMessage> &messages,
-                                     const QString &sessionID, const OptionalString &agentName);
+                                     const QString &sessionID, const OptionalString &agentName)
+    {
+        m_sessionWindows->appendToCachedSessionWindow(messages, sessionID, agentName);
+    }
     // Reloads the conversation on screen 0.5 s after the last request.
     void scheduleCurrentSessionRefresh();
     // A new pending conversation at the top of the list, made current.
@@ -1096,34 +1109,26 @@ public:
                                 OptionalString searchText = std::nullopt,
                                 OptionalString title = std::nullopt);
     QCoro::Task<> resumeSessionForAgent(QString sessionID, OptionalString agentName);
-    // Starts reading the newest window of a session an open request names,
-    // before the request reaches resumeSession (the window is raised and
-    // settles first), and files it in the window cache. One read at a time:
-    // a newer request replaces the one before. The open waits for a read of
-    // its own session and scope still under way, then finds the window in
-    // the cache, where the file's fingerprint decides as for any cached
-    // window. A failed read leaves nothing: the open reads as usual. A window
-    // no open took leaves the cache after historyPrefetchLifetimeMs.
-    //
-    // The call also says that an open of the session follows: until that
-    // open ends (or historyPrefetchLifetimeMs passed), isOpeningASession
-    // answers true, and isOpeningAnotherSession too when the session is not
-    // the one on screen.
-    void prefetchSessionHistory(const QString &sessionID, const SessionScope &scope);
-    // The same read, for an open that may follow (a press on the session's
-    // row, whose release opens it): it says nothing of an open to come, so
-    // a press that never becomes a click changes nothing but the cache.
-    void readSessionHistoryAhead(const QString &sessionID, const SessionScope &scope);
-    static constexpr qint64 historyPrefetchLifetimeMs = 5000;
-    // An open was asked for and has not ended. The chat screen coming back
-    // then does not re-read the conversation on screen: the open reads its
-    // own session, or finds its window in the cache checked against the
-    // file, even when that is the same conversation.
-    bool isOpeningASession() const;
-    // The same, for another session than the one on screen: the chat screen
-    // coming back then does not redraw the conversation either, as it is
-    // about to go.
-    bool isOpeningAnotherSession() const;
+    // The window cache and the reads ahead of an open: kept by the session
+    // windows part (ChatSessionWindows.h); the model forwards.
+    ChatSessionWindows *sessionWindows() const { return m_sessionWindows.get(); }
+    void prefetchSessionHistory(const QString &sessionID, const SessionScope &scope)
+    {
+        m_sessionWindows->prefetchSessionHistory(sessionID, scope);
+    }
+    void readSessionHistoryAhead(const QString &sessionID, const SessionScope &scope)
+    {
+        m_sessionWindows->readSessionHistoryAhead(sessionID, scope);
+    }
+    static constexpr qint64 historyPrefetchLifetimeMs =
+            ChatSessionWindows::historyPrefetchLifetimeMs;
+    QCoro::Task<std::optional<CachedSessionWindow>> cachedWindowIfFresh(QString sessionID,
+                                                                        OptionalString agentName)
+    {
+        return m_sessionWindows->cachedWindowIfFresh(std::move(sessionID), std::move(agentName));
+    }
+    bool isOpeningASession() const { return m_sessionWindows->isOpeningASession(); }
+    bool isOpeningAnotherSession() const { return m_sessionWindows->isOpeningAnotherSession(); }
     const OptionalString &pendingSearchText() const { return m_pendingSearchText; }
     const OptionalString &pendingJumpMessageID() const { return m_pendingJumpMessageID; }
     void setPendingJumpMessageID(OptionalString id) { m_pendingJumpMessageID = std::move(id); }
@@ -1180,10 +1185,6 @@ public:
     // and replaces the transcript when still current and not shorter. Deferred
     // (0.5 s) while another window load runs. Never throws.
     QCoro::Task<> refreshCurrentSession();
-    // The cached window when the file's fingerprint still matches; a stale
-    // one leaves the cache.
-    QCoro::Task<std::optional<CachedSessionWindow>> cachedWindowIfFresh(QString sessionID,
-                                                                        OptionalString agentName);
     // Adds reloaded deliverables to the session's live ones (or ties known
     // ones to their message); ticks only on a change.
     void applyReloadedDeliverables(const QList<ReloadedDeliverable> &deliverables,
@@ -1191,16 +1192,6 @@ public:
                                    const QHash<QString, QString> &anchors);
 
 private:
-    // The prefetch's own read; `done` opens when it ends, whatever happened.
-    QCoro::Task<> runHistoryPrefetch(QString sessionID, OptionalString agentName, QString key,
-                                     bool resolveFirst, std::shared_ptr<platform::AsyncGate> done);
-    // Waits for a prefetch of `key` still under way (none too old); marks a
-    // prefetched window of `key` as used.
-    QCoro::Task<> awaitHistoryPrefetch(QString key);
-    // The agent name an open of `scope` reads the history under, as
-    // historyAgentName will give once the open selected the scope's agent.
-    OptionalString historyAgentNameFor(const SessionScope &scope) const;
-
 public:
     // ---- Earlier messages and jumps; neither touches the window cache.
     // Prepends the 200 stored messages before the loaded ones.
@@ -1486,10 +1477,6 @@ private:
     // A retried message whose conversation is no longer on screen waits in
     // that conversation's queue until it is shown again.
     void queueForItsConversation(const TurnContext &turn, const RetryTarget &target);
-    // The session's cached window already holds the turn these records
-    // stand for (its user message, then its reply, if any).
-    bool cachedWindowHoldsTurn(const QString &sessionID, const OptionalString &agentName,
-                               const QList<SessionMessage> &records) const;
     // The turn's island row failed; used by every failure of an owner turn.
     // The island row of a turn that ended without its reply: failed, or, for
     // a turn the person stopped, finished with "Stopped" as its line.
@@ -2026,11 +2013,6 @@ private:
     // Opening, refreshing, paging and jumping.
     OptionalString historyAgentName() const;
     SessionHistoryPresentation historyPresentation() const;
-    // A window of the history, or none after a failure, logged with
-    // `failureLog` (%1 the session, %2 the reason) unless it is empty.
-    QCoro::Task<std::optional<SessionHistory::LoadResult>>
-    readHistory(QString sessionID, OptionalString agentName, SessionHistory::WindowArguments window,
-                QString failureLog);
     QCoro::Task<> showSessionHistory(QString sessionID, qint64 generation, OptionalString title,
                                      QList<SessionMessage> window, qint64 total,
                                      std::optional<QDateTime> createdAt);
@@ -2063,6 +2045,7 @@ private:
     SystemNotifier *m_systemNotifier = nullptr;
     // The owned parts: declared before the model's own state, they go after it.
     std::unique_ptr<ChatSidebarSessions> m_sidebarSessions;
+    std::unique_ptr<ChatSessionWindows> m_sessionWindows;
     SessionListOperations m_sessionListOperations;
     Environment m_environment;
     QDateTime m_runtimeStartedAt;
@@ -2103,27 +2086,6 @@ private:
     qint64 m_sessionLoadGeneration = 0;
     std::optional<DraftCarry> m_authorizedComposerDraftCarry;
     TaskHandle m_refreshSessionTask;
-    QHash<QString, CachedSessionWindow> m_cachedSessionWindows;
-    QStringList m_sessionCacheOrder;
-    // The read started by prefetchSessionHistory, until it ends.
-    struct HistoryPrefetch
-    {
-        QString key;
-        qint64 startedAtMs = 0;
-        std::shared_ptr<platform::AsyncGate> done;
-    };
-    std::optional<HistoryPrefetch> m_historyPrefetch;
-    // The session an open request named (prefetchSessionHistory), and when.
-    struct ExpectedOpen
-    {
-        QString sessionID;
-        qint64 askedAtMs = 0;
-    };
-    std::optional<ExpectedOpen> m_expectedOpen;
-    // The cache key a prefetch filled that no open has used yet, and the
-    // number of the fill (a later fill's drop is not an earlier one's).
-    QString m_prefetchedWindowKey;
-    quint64 m_prefetchFill = 0;
     qint64 m_loadedSessionMessageCount = 0;
     qint64 m_totalSessionMessageCount = 0;
     qint64 m_optimisticLoadedMessageCount = 0;

@@ -207,22 +207,6 @@ void DaemonChatViewModel::attachLiveDeliverables(const QString &messageID, const
     setDeliverableTick(m_deliverableTick + 1);
 }
 
-QString DaemonChatViewModel::cachedSessionWindowKey(const QString &sessionID,
-                                                    const OptionalString &agentName)
-{
-    return agentName.value_or(QStringLiteral("_default")) + u"::" + sessionID;
-}
-
-void DaemonChatViewModel::appendToCachedSessionWindow(const QList<SessionMessage> &messages,
-                                                      const QString &sessionID,
-                                                      const OptionalString &agentName)
-{
-    const auto window = m_cachedSessionWindows.find(cachedSessionWindowKey(sessionID, agentName));
-    if (window == m_cachedSessionWindows.end())
-        return;
-    appendToCachedSessionWindow(messages, 200, *window);
-}
-
 void DaemonChatViewModel::scheduleCurrentSessionRefresh()
 {
     // The closure runs only while the model is alive.

@@ -205,8 +205,7 @@ void DaemonChatViewModel::openPendingSession(const QString &localID)
 {
     // An open request for a task the engine has not made yet ends here: it
     // reads nothing.
-    if (m_expectedOpen && m_expectedOpen->sessionID == localID)
-        m_expectedOpen.reset();
+    m_sessionWindows->endExpectedOpen(localID);
     const auto listed = [&] {
         return std::find_if(m_pendingSessions.cbegin(), m_pendingSessions.cend(),
                             [&](const PendingSession &pending) { return pending.id == localID; });

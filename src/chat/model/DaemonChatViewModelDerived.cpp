@@ -266,17 +266,6 @@ bool DaemonChatViewModel::isForegroundStreamLive() const
     return clock().monotonicMs() - *m_lastForegroundSSEEventAt < 2000;
 }
 
-void DaemonChatViewModel::appendToCachedSessionWindow(const QList<SessionMessage> &messages,
-                                                      qsizetype limit, CachedSessionWindow &window)
-{
-    if (messages.isEmpty())
-        return;
-    window.appendOptimistic(messages);
-    const qsizetype surplus = window.messages.size() - std::max<qsizetype>(limit, 0);
-    if (surplus > 0)
-        window.messages.remove(0, surplus);
-}
-
 void DaemonChatViewModel::updateHasEarlierMessages()
 {
     setHasEarlierMessages(m_loadedSessionMessageCount < m_totalSessionMessageCount);
