@@ -49,6 +49,12 @@ DaemonChatViewModel::DaemonChatViewModel(AgentConfigCoordinator *agentConfigCoor
     // names follow at once, so a view or test sees one order of changes.
     m_sidebarSessions = std::make_unique<ChatSidebarSessions>(*this);
     m_sessionWindows = std::make_unique<ChatSessionWindows>(*this);
+    m_skillRecommendations = std::make_unique<ChatSkillRecommendations>(*this);
+    const ChatSkillRecommendations *skills = m_skillRecommendations.get();
+    connect(skills, &ChatSkillRecommendations::skillRecommendationsBySessionChanged, this,
+            &DaemonChatViewModel::skillRecommendationsBySessionChanged);
+    connect(skills, &ChatSkillRecommendations::skillRecommendationPhasesChanged, this,
+            &DaemonChatViewModel::skillRecommendationPhasesChanged);
     const ChatSidebarSessions *sidebar = m_sidebarSessions.get();
     connect(sidebar, &ChatSidebarSessions::sidebarSessionPagerChanged, this,
             &DaemonChatViewModel::sidebarSessionPagerChanged);
@@ -111,8 +117,6 @@ DaemonChatViewModel::~DaemonChatViewModel()
 {
     m_refreshSessionTask.cancel();
     m_eventSubscriptionTask.cancel();
-    for (TaskHandle &task : m_skillRecommendationExpiryTasks)
-        task.cancel();
     // Running turns end with the model; their tasks find it gone.
     const auto cancels = m_streamCancelHandles;
     for (const auto &cancel : cancels) {

@@ -4,6 +4,7 @@
 #include "chat/model/ChatModelTypes.h"
 #include "chat/model/ChatSessionWindows.h"
 #include "chat/model/ChatSidebarSessions.h"
+#include "chat/model/ChatSkillRecommendations.h"
 #include "chat/model/ComposerInjections.h"
 #include "chat/model/ObservedProperty.h"
 #include "chat/model/SendOutcome.h"
@@ -96,6 +97,9 @@ struct DaemonChatViewModelEnvironment
 // A property of the sidebar sessions part, reached through the model.
 #define VD_CHAT_FORWARDED_SIDEBAR(Type, name, Name) \
     VD_FORWARDED(Type, name, Name, *m_sidebarSessions)
+// A property of the skill recommendations part, reached through the model.
+#define VD_CHAT_FORWARDED_SKILLS(Type, name, Name) \
+    VD_FORWARDED(Type, name, Name, *m_skillRecommendations)
 
 // The one chat session model: the state of every open conversation, its limits
 // and its persisted preferences. Lives on the GUI thread; asynchronous work
@@ -112,6 +116,8 @@ class DaemonChatViewModel : public QObject,
 
     Q_PROPERTY(vantor::ChatSidebarSessions *sidebarSessions READ sidebarSessions CONSTANT)
     Q_PROPERTY(vantor::ChatSessionWindows *sessionWindows READ sessionWindows CONSTANT)
+    Q_PROPERTY(vantor::ChatSkillRecommendations *skillRecommendations READ skillRecommendations
+                       CONSTANT)
     Q_PROPERTY(bool supportsGlobalScope READ supportsGlobalScope NOTIFY supportsGlobalScopeChanged)
     Q_PROPERTY(bool supportsAgentDefaultCWD READ supportsAgentDefaultCWD NOTIFY
                        supportsAgentDefaultCWDChanged)
@@ -388,9 +394,10 @@ public:
     void setCurrentSessionID(OptionalString id);
 
     VD_CHAT_OBSERVED(OptionalString, currentSessionTitle, CurrentSessionTitle);
-    VD_CHAT_OBSERVED(SkillRecommendationMap, skillRecommendationsBySession,
-                     SkillRecommendationsBySession);
-    VD_CHAT_OBSERVED(SkillPhaseMap, skillRecommendationPhases, SkillRecommendationPhases);
+    // Kept by the skill recommendations part (ChatSkillRecommendations.h).
+    VD_CHAT_FORWARDED_SKILLS(SkillRecommendationMap, skillRecommendationsBySession,
+                             SkillRecommendationsBySession);
+    VD_CHAT_FORWARDED_SKILLS(SkillPhaseMap, skillRecommendationPhases, SkillRecommendationPhases);
     VD_CHAT_OBSERVED(WorkPlanMap, workPlansBySession, WorkPlansBySession);
     VD_CHAT_OBSERVED(BoolMap, workPlanCollapseOverrides, WorkPlanCollapseOverrides);
     VD_CHAT_OBSERVED(StringSet, workPlanLocallyClosedPlanIDs, WorkPlanLocallyClosedPlanIDs);
@@ -641,6 +648,22 @@ public:
     QStringList storedList(const QString &key) const;
     // "userEmail" lower-cased (untrimmed; "" stays ""), or "anonymous".
     QString accountKey() const;
+
+    // ---- The live status rules the owned parts use.
+    IslandAgentSink *islandAgentSink() const { return m_islandAgentSink; }
+    // A session's work goes on out of a turn of the app (a continued skill
+    // recommendation): shown as processing while it is on screen.
+    void markSessionBackgroundProcessing(const QString &sessionID);
+    void setBackgroundProcessing(bool processing) { m_backgroundProcessing = processing; }
+    // The session's processing ends: its status on screen and background state.
+    void clearSessionProcessing(const QString &sessionID);
+    void applyTaskProgress(const QString &sessionID, const OptionalString &agentName,
+                           qint64 completed, qint64 total);
+    void applyCloudAgentEvent(const QString &sessionID, const OptionalString &agentName,
+                              const QString &agentID, const QString &statusWord,
+                              const QString &activityText);
+    void applyCloudPlanEvent(const QString &sessionID, const OptionalString &agentName,
+                             const QString &planType, const QString &content, bool needsReview);
 
 public:
     // ---- Derived state and small operations.
@@ -1710,7 +1733,10 @@ public:
 
     // -- The skill recommendation card: the recommendation of the session on
     // screen, hidden while its continued turn awaits completion.
-    std::optional<SkillRecommendation> currentSkillRecommendation() const;
+    std::optional<SkillRecommendation> currentSkillRecommendation() const
+    {
+        return m_skillRecommendations->currentSkillRecommendation();
+    }
 
     // -- Search and branching.
     QCoro::Task<> searchSessions();
@@ -1791,8 +1817,6 @@ private:
                                    const QString &name);
     void updateSessionStatus(const QString &sessionID, const OptionalString &agentName,
                              const StatusMutation &mutation);
-    void applyTaskProgress(const QString &sessionID, const OptionalString &agentName,
-                           qint64 completed, qint64 total);
     static void setTaskProgress(StreamingStatus &status, qint64 completed, qint64 total);
     static void upsertCloudAgent(StreamingStatus &status, const QString &agentID,
                                  const QString &statusWord, const QString &message,
@@ -1812,11 +1836,6 @@ private:
     };
     void applyToolStatusEvent(const QString &sessionID, const OptionalString &agentName,
                               const ToolStatusChange &change);
-    void applyCloudAgentEvent(const QString &sessionID, const OptionalString &agentName,
-                              const QString &agentID, const QString &statusWord,
-                              const QString &activityText);
-    void applyCloudPlanEvent(const QString &sessionID, const OptionalString &agentName,
-                             const QString &planType, const QString &content, bool needsReview);
     void applyAssistantTextEvent(const QString &sessionID, const OptionalString &agentName,
                                  const QString &text);
     void applyUsageEvent(const QString &sessionID, const OptionalString &agentName,
@@ -1832,45 +1851,48 @@ private:
     const StringSet &activeRequestIDs() const { return m_activeRequestIDs; }
 
 public:
-    // ---- Skill recommendations, keyed by recommendation id.
-    static bool isStaleSkillRecommendationError(const std::exception_ptr &error);
-    bool beginSkillRecommendationContinue(const SkillRecommendation &r);
-    void markSkillRecommendationAwaitingCompletion(const SkillRecommendation &r);
+    // ---- Skill recommendations: kept by the skill recommendations part
+    // (ChatSkillRecommendations.h); the model forwards.
+    ChatSkillRecommendations *skillRecommendations() const { return m_skillRecommendations.get(); }
+    static bool isStaleSkillRecommendationError(const std::exception_ptr &error)
+    {
+        return ChatSkillRecommendations::isStaleSkillRecommendationError(error);
+    }
+    bool beginSkillRecommendationContinue(const SkillRecommendation &r)
+    {
+        return m_skillRecommendations->beginSkillRecommendationContinue(r);
+    }
+    void markSkillRecommendationAwaitingCompletion(const SkillRecommendation &r)
+    {
+        m_skillRecommendations->markSkillRecommendationAwaitingCompletion(r);
+    }
     void updateSkillRecommendationPhase(const std::exception_ptr &error,
                                         const SkillRecommendation &r,
-                                        SkillRecommendationPhase phase);
-    void scheduleSkillRecommendationExpiry(const SkillRecommendation &r);
-    // The card's two actions; neither throws.
-    QCoro::Task<> continueSkillRecommendation(SkillRecommendation r);
-    QCoro::Task<> dismissSkillRecommendation(SkillRecommendation r);
+                                        SkillRecommendationPhase phase)
+    {
+        m_skillRecommendations->updateSkillRecommendationPhase(error, r, phase);
+    }
+    void scheduleSkillRecommendationExpiry(const SkillRecommendation &r)
+    {
+        m_skillRecommendations->scheduleSkillRecommendationExpiry(r);
+    }
+    QCoro::Task<> continueSkillRecommendation(SkillRecommendation r)
+    {
+        return m_skillRecommendations->continueSkillRecommendation(std::move(r));
+    }
+    QCoro::Task<> dismissSkillRecommendation(SkillRecommendation r)
+    {
+        return m_skillRecommendations->dismissSkillRecommendation(std::move(r));
+    }
     bool hasSkillRecommendationExpiryTask(const QString &recommendationID) const
     {
-        return m_skillRecommendationExpiryTasks.value(recommendationID).isActive();
+        return m_skillRecommendations->hasSkillRecommendationExpiryTask(recommendationID);
     }
     const OptionalString &skillRecommendationAccountID() const
     {
-        return m_skillRecommendationAccountID;
+        return m_skillRecommendations->skillRecommendationAccountID();
     }
     bool backgroundProcessing() const { return m_backgroundProcessing; }
-
-private:
-    void handleSkillRecommendationAccepted(const SkillRecommendation &r);
-    void finishSkillRecommendation(const SkillRecommendation &r, bool refresh);
-    void failSkillRecommendation(const SkillRecommendation &r);
-    void discardSkillRecommendation(const SkillRecommendation &r);
-    void removeSkillRecommendation(const SkillRecommendation &r);
-    void expireSkillRecommendationIfDue(const SkillRecommendation &r, const QDateTime &now);
-    // Timers do not count suspend: the wake check looks at every held one.
-    void recheckSkillRecommendationExpiries();
-    void noteSkillRecommendationAgentReply(const QString &sessionID, const QString &source,
-                                           const QString &text);
-    void noteSkillRecommendationAgentError(const OptionalString &sessionID);
-    void resetSkillRecommendations();
-    void markSessionBackgroundProcessing(const QString &sessionID);
-    // Reads a continuation stream into the dispatch; returns after the done
-    // event of r's session, throws otherwise. Always cancels the handle.
-    QCoro::Task<> consumeSkillRecommendationStream(DaemonClient::StreamHandle handle,
-                                                   SkillRecommendation r);
 
 public:
     // ---- Share tasks, prompt suggestions and project counts.
@@ -2046,6 +2068,7 @@ private:
     // The owned parts: declared before the model's own state, they go after it.
     std::unique_ptr<ChatSidebarSessions> m_sidebarSessions;
     std::unique_ptr<ChatSessionWindows> m_sessionWindows;
+    std::unique_ptr<ChatSkillRecommendations> m_skillRecommendations;
     SessionListOperations m_sessionListOperations;
     Environment m_environment;
     QDateTime m_runtimeStartedAt;
@@ -2060,7 +2083,6 @@ private:
     int m_runningWorkCount = 0;
 
     // Plain state: never announced; only the operations read it.
-    StringSet m_skillRecommendationTerminalEventsDuringContinue;
     OptionalString m_currentSessionAgent;
     QueuedDraftDrainCoordinator m_queuedDraftDrainCoordinator;
     QHash<QString, qint64> m_inFlightSessionRenameCounts;
@@ -2077,8 +2099,6 @@ private:
     QHash<QString, UsageInfo> m_pendingAssistantUsageBySession;
     std::optional<qint64> m_lastForegroundSSEEventAt;
     OptionalString m_lastForegroundSSESessionKey;
-    OptionalString m_skillRecommendationAccountID;
-    QHash<QString, TaskHandle> m_skillRecommendationExpiryTasks;
     QHash<QString, QList<ParsedCitation>> m_messageCitations;
     // The text of the failure presented, with its presentation.
     design::KeptFailure m_errorPresentation;
@@ -2188,20 +2208,10 @@ private:
     void handleAssistantText(const DaemonEvent::AssistantText &event);
     void handleSuggestionReady(const DaemonEvent::SuggestionReady &event);
     void handleDeliverable(const DaemonEvent::Deliverable &event);
-    void handleSkillRecommendationEvent(const SkillRecommendation &r);
-    void handleAuthStateChanged(const AuthSnapshot &snapshot);
     // With no status and not sending: background processing and a fresh status.
     void ensureLiveStatusOnScreen(const OptionalString &owner = std::nullopt);
-    // The session's processing ends: its status on screen and background state.
-    void clearSessionProcessing(const QString &sessionID);
-    bool storedSkillRecommendationMatches(const SkillRecommendation &r) const;
-    SkillRecommendationPhase skillRecommendationPhase(const QString &recommendationID) const;
-    void setSkillRecommendationPhase(const QString &recommendationID,
-                                     SkillRecommendationPhase phase);
-    void connectWakeSignal();
 
     QPointer<EventStreamSubscription> m_engineEventSubscription;
-    bool m_wakeSignalConnected = false;
 
 public:
     // ==== Task-window requests: what the task surface store needs to prepare
@@ -2225,5 +2235,6 @@ public:
 
 #undef VD_CHAT_OBSERVED
 #undef VD_CHAT_FORWARDED_SIDEBAR
+#undef VD_CHAT_FORWARDED_SKILLS
 
 } // namespace vantor

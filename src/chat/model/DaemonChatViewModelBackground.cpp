@@ -360,4 +360,16 @@ void DaemonChatViewModel::dropQuestionCard(const QString &requestID)
         removeCards(state.messages, isCard);
 }
 
+void DaemonChatViewModel::markSessionBackgroundProcessing(const QString &sessionID)
+{
+    if (m_currentSessionID != sessionID)
+        return;
+    m_backgroundProcessing = true;
+    if (!m_streamingStatus) {
+        StreamingStatus fresh;
+        fresh.ownerSessionID = sessionID;
+        setStreamingStatus(fresh);
+    }
+}
+
 } // namespace vantor

@@ -77,18 +77,6 @@ QCoro::Task<> DaemonChatViewModel::searchSessions()
     setIsSearching(false);
 }
 
-std::optional<SkillRecommendation> DaemonChatViewModel::currentSkillRecommendation() const
-{
-    if (!m_currentSessionID)
-        return std::nullopt;
-    const auto found = m_skillRecommendationsBySession.constFind(*m_currentSessionID);
-    if (found == m_skillRecommendationsBySession.cend()
-        || skillRecommendationPhase(found->recommendationID)
-                == SkillRecommendationPhase::awaitingCompletion)
-        return std::nullopt;
-    return *found;
-}
-
 bool DaemonChatViewModel::searchResultPassesStatusFilter(
         const SearchResult &result, const StringSet &inProgressSessionIDs) const
 {
