@@ -50,6 +50,20 @@ DaemonChatViewModel::DaemonChatViewModel(AgentConfigCoordinator *agentConfigCoor
     m_sidebarSessions = std::make_unique<ChatSidebarSessions>(*this);
     m_sessionWindows = std::make_unique<ChatSessionWindows>(*this);
     m_skillRecommendations = std::make_unique<ChatSkillRecommendations>(*this);
+    m_sessionSearch = std::make_unique<ChatSessionSearch>(*this);
+    const ChatSessionSearch *search = m_sessionSearch.get();
+    connect(search, &ChatSessionSearch::searchQueryChanged, this,
+            &DaemonChatViewModel::searchQueryChanged);
+    connect(search, &ChatSessionSearch::searchResultsChanged, this,
+            &DaemonChatViewModel::searchResultsChanged);
+    connect(search, &ChatSessionSearch::isSearchingChanged, this,
+            &DaemonChatViewModel::isSearchingChanged);
+    connect(search, &ChatSessionSearch::searchMatchIDsChanged, this,
+            &DaemonChatViewModel::searchMatchIDsChanged);
+    connect(search, &ChatSessionSearch::searchMatchIndexChanged, this,
+            &DaemonChatViewModel::searchMatchIndexChanged);
+    connect(search, &ChatSessionSearch::activeSearchQueryChanged, this,
+            &DaemonChatViewModel::activeSearchQueryChanged);
     const ChatSkillRecommendations *skills = m_skillRecommendations.get();
     connect(skills, &ChatSkillRecommendations::skillRecommendationsBySessionChanged, this,
             &DaemonChatViewModel::skillRecommendationsBySessionChanged);
@@ -165,12 +179,6 @@ void DaemonChatViewModel::setResumedSessionProject(std::optional<ResumedSessionP
 {
     m_resumedSessionProject = std::move(value);
     Q_EMIT resumedSessionProjectChanged();
-}
-
-void DaemonChatViewModel::setSearchResults(SearchResultList results)
-{
-    m_searchResults = std::move(results);
-    Q_EMIT searchResultsChanged();
 }
 
 void DaemonChatViewModel::setStreamingStatus(OptionalStreamingStatus status)

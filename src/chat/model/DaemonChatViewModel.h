@@ -2,6 +2,7 @@
 
 #include "chat/model/ChatModelCollaborators.h"
 #include "chat/model/ChatModelTypes.h"
+#include "chat/model/ChatSessionSearch.h"
 #include "chat/model/ChatSessionWindows.h"
 #include "chat/model/ChatSidebarSessions.h"
 #include "chat/model/ChatSkillRecommendations.h"
@@ -98,6 +99,8 @@ struct DaemonChatViewModelEnvironment
 #define VD_CHAT_FORWARDED_SIDEBAR(Type, name, Name) \
     VD_FORWARDED(Type, name, Name, *m_sidebarSessions)
 // A property of the skill recommendations part, reached through the model.
+// A property of the session search part, reached through the model.
+#define VD_CHAT_FORWARDED_SEARCH(Type, name, Name) VD_FORWARDED(Type, name, Name, *m_sessionSearch)
 #define VD_CHAT_FORWARDED_SKILLS(Type, name, Name) \
     VD_FORWARDED(Type, name, Name, *m_skillRecommendations)
 
@@ -116,6 +119,7 @@ class DaemonChatViewModel : public QObject,
 
     Q_PROPERTY(vantor::ChatSidebarSessions *sidebarSessions READ sidebarSessions CONSTANT)
     Q_PROPERTY(vantor::ChatSessionWindows *sessionWindows READ sessionWindows CONSTANT)
+    Q_PROPERTY(vantor::ChatSessionSearch *sessionSearch READ sessionSearch CONSTANT)
     Q_PROPERTY(vantor::ChatSkillRecommendations *skillRecommendations READ skillRecommendations
                        CONSTANT)
     Q_PROPERTY(bool supportsGlobalScope READ supportsGlobalScope NOTIFY supportsGlobalScopeChanged)
@@ -471,18 +475,23 @@ public:
     VD_CHAT_OBSERVED(OptionalQuotaError, quotaError, QuotaError);
     VD_CHAT_OBSERVED(OptionalCreditsError, creditsError, CreditsError);
 
-    // ---- Search.
-    VD_CHAT_OBSERVED(QString, searchQuery, SearchQuery);
+    // ---- Search: kept by the session search part (ChatSessionSearch.h);
+    // the model forwards.
+public:
+    ChatSessionSearch *sessionSearch() const { return m_sessionSearch.get(); }
+    VD_CHAT_FORWARDED_SEARCH(QString, searchQuery, SearchQuery);
 
 public:
     // Announced on every assignment.
-    const SearchResultList &searchResults() const { return m_searchResults; }
-    void setSearchResults(SearchResultList results);
-
-    VD_CHAT_OBSERVED(bool, isSearching, IsSearching) = false;
-    VD_CHAT_OBSERVED(QStringList, searchMatchIDs, SearchMatchIDs);
-    VD_CHAT_OBSERVED(qint64, searchMatchIndex, SearchMatchIndex) = 0;
-    VD_CHAT_OBSERVED(OptionalString, activeSearchQuery, ActiveSearchQuery);
+    const SearchResultList &searchResults() const { return m_sessionSearch->searchResults(); }
+    void setSearchResults(SearchResultList results)
+    {
+        m_sessionSearch->setSearchResults(std::move(results));
+    }
+    VD_CHAT_FORWARDED_SEARCH(bool, isSearching, IsSearching);
+    VD_CHAT_FORWARDED_SEARCH(QStringList, searchMatchIDs, SearchMatchIDs);
+    VD_CHAT_FORWARDED_SEARCH(qint64, searchMatchIndex, SearchMatchIndex);
+    VD_CHAT_FORWARDED_SEARCH(OptionalString, activeSearchQuery, ActiveSearchQuery);
 
     // ---- Agent editing and live status.
     VD_CHAT_OBSERVED(OptionalString, editingAgent, EditingAgent);
@@ -1176,8 +1185,6 @@ private:
     // Replaces the transcript; a non-empty one waits for the page's render
     // report (10 s watchdog).
     void publishTranscript(QList<Message> messages, qint64 generation);
-    // Lists the messages containing `text` (any case) and scrolls to the first.
-    void applyPendingSearch(const QString &text, const QList<Message> &messages);
     void resetHistoryWindowState();
     void resetTranscriptRenderState();
     enum class ContentLoadFailure { webContent, document };
@@ -1268,7 +1275,7 @@ public:
     std::optional<DaemonWorkPlan> currentWorkPlan() const;
     std::optional<qint64> latestPersistedMessageIndex() const;
     bool isShareInProgress(const QString &sessionID) const;
-    void stepSearchMatch(int step);
+    void stepSearchMatch(int step) { m_sessionSearch->stepSearchMatch(step); }
 
 private:
     void forgetInFlightState(const OptionalString &key);
@@ -1739,7 +1746,7 @@ public:
     }
 
     // -- Search and branching.
-    QCoro::Task<> searchSessions();
+    QCoro::Task<> searchSessions() { return m_sessionSearch->searchSessions(); }
     bool canBranchConversation(const QString &messageID) const;
     // Success once the engine forked the session and the branch is open;
     // else the engine's error, or BranchUnavailableError when there was
@@ -1754,8 +1761,6 @@ private:
     void applySessionTitleLocally(const QString &title, const QString &sessionID);
     // -- Agents.
     void closeAgentEditor();
-    bool searchResultPassesStatusFilter(const SearchResult &result,
-                                        const StringSet &inProgressSessionIDs) const;
 
 public:
     // ==== Chat screen actions: what the screen's transcript and composer
@@ -2069,6 +2074,7 @@ private:
     std::unique_ptr<ChatSidebarSessions> m_sidebarSessions;
     std::unique_ptr<ChatSessionWindows> m_sessionWindows;
     std::unique_ptr<ChatSkillRecommendations> m_skillRecommendations;
+    std::unique_ptr<ChatSessionSearch> m_sessionSearch;
     SessionListOperations m_sessionListOperations;
     Environment m_environment;
     QDateTime m_runtimeStartedAt;
@@ -2077,7 +2083,6 @@ private:
     OptionalString m_currentSessionID;
     OptionalString m_composeProjectID;
     std::optional<ResumedSessionProject> m_resumedSessionProject;
-    SearchResultList m_searchResults;
     OptionalStreamingStatus m_streamingStatus;
     bool m_streamingActive = false;
     int m_runningWorkCount = 0;
@@ -2088,7 +2093,6 @@ private:
     QHash<QString, qint64> m_inFlightSessionRenameCounts;
     OptionalString m_scrollAnchorID;
     bool m_isRetryingAfterRefill = false;
-    qint64 m_searchGeneration = 0;
     QStringList m_shareTaskStateOrder;
     StringSet m_guidePromptsFetchInFlight;
     QHash<QString, QDateTime> m_guidePromptsLastFailedAt;
@@ -2236,5 +2240,6 @@ public:
 #undef VD_CHAT_OBSERVED
 #undef VD_CHAT_FORWARDED_SIDEBAR
 #undef VD_CHAT_FORWARDED_SKILLS
+#undef VD_CHAT_FORWARDED_SEARCH
 
 } // namespace vantor

@@ -516,14 +516,4 @@ bool DaemonChatViewModel::isShareInProgress(const QString &sessionID) const
     return state != m_shareTaskStates.cend() && !isTerminal(state->phase);
 }
 
-void DaemonChatViewModel::stepSearchMatch(int step)
-{
-    const qsizetype count = m_searchMatchIDs.size();
-    if (count == 0)
-        return;
-    const qint64 index = (((m_searchMatchIndex + step) % count) + count) % count;
-    setSearchMatchIndex(index);
-    requestScroll(m_searchMatchIDs.at(index));
-}
-
 } // namespace vantor

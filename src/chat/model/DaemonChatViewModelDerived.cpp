@@ -58,7 +58,7 @@ DaemonChatViewModel::sessionTitle(const QString &sessionID) const
             return title;
         break;
     }
-    for (const SearchResult &result : m_searchResults) {
+    for (const SearchResult &result : searchResults()) {
         if (result.sessionId != sessionID)
             continue;
         if (const auto title = meaningfulSessionTitle(result.sessionTitle))

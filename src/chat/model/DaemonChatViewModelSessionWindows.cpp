@@ -343,11 +343,11 @@ QCoro::Task<> DaemonChatViewModel::showSessionHistory(QString sessionID, qint64 
     m_messageCitations = std::move(converted.citations);
     if (m_pendingSearchText) {
         const QString text = *std::exchange(m_pendingSearchText, std::nullopt);
-        applyPendingSearch(text, converted.messages);
+        m_sessionSearch->applyPendingSearch(text, converted.messages);
     } else {
         // The matches of a search belong to the conversation it ran in: a
         // conversation opened otherwise ends it, and its bar goes.
-        if (!m_searchMatchIDs.isEmpty())
+        if (!searchMatchIDs().isEmpty())
             setSearchMatchIDs({});
         setSearchMatchIndex(0);
         setActiveSearchQuery(std::nullopt);
@@ -392,21 +392,6 @@ void DaemonChatViewModel::publishTranscript(QList<Message> messages, qint64 gene
     }
     setMessages(std::move(messages));
     setTranscriptPublishRevision(m_transcriptPublishRevision + 1);
-}
-
-void DaemonChatViewModel::applyPendingSearch(const QString &text, const QList<Message> &messages)
-{
-    const QString needle = text.toLower();
-    QStringList matches;
-    for (const Message &message : messages) {
-        if (message.content.toLower().contains(needle))
-            matches.append(message.id);
-    }
-    setSearchMatchIDs(matches);
-    setActiveSearchQuery(text);
-    setSearchMatchIndex(0);
-    if (!matches.isEmpty())
-        requestScroll(matches.first());
 }
 
 void DaemonChatViewModel::resetHistoryWindowState()
