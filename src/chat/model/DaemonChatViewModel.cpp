@@ -51,6 +51,16 @@ DaemonChatViewModel::DaemonChatViewModel(AgentConfigCoordinator *agentConfigCoor
     m_sessionWindows = std::make_unique<ChatSessionWindows>(*this);
     m_skillRecommendations = std::make_unique<ChatSkillRecommendations>(*this);
     m_sessionSearch = std::make_unique<ChatSessionSearch>(*this);
+    m_composerDrafts = std::make_unique<ChatComposerDrafts>(*this);
+    const ChatComposerDrafts *drafts = m_composerDrafts.get();
+    connect(drafts, &ChatComposerDrafts::composerInjectionChanged, this,
+            &DaemonChatViewModel::composerInjectionChanged);
+    connect(drafts, &ChatComposerDrafts::attachmentInjectionChanged, this,
+            &DaemonChatViewModel::attachmentInjectionChanged);
+    connect(drafts, &ChatComposerDrafts::replyAnchorInjectionChanged, this,
+            &DaemonChatViewModel::replyAnchorInjectionChanged);
+    connect(drafts, &ChatComposerDrafts::pendingComposerSeedChanged, this,
+            &DaemonChatViewModel::pendingComposerSeedChanged);
     const ChatSessionSearch *search = m_sessionSearch.get();
     connect(search, &ChatSessionSearch::searchQueryChanged, this,
             &DaemonChatViewModel::searchQueryChanged);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chat/model/ChatComposerDrafts.h"
 #include "chat/model/ChatModelCollaborators.h"
 #include "chat/model/ChatModelTypes.h"
 #include "chat/model/ChatSessionSearch.h"
@@ -101,6 +102,8 @@ struct DaemonChatViewModelEnvironment
 // A property of the skill recommendations part, reached through the model.
 // A property of the session search part, reached through the model.
 #define VD_CHAT_FORWARDED_SEARCH(Type, name, Name) VD_FORWARDED(Type, name, Name, *m_sessionSearch)
+// A property of the composer drafts part, reached through the model.
+#define VD_CHAT_FORWARDED_DRAFTS(Type, name, Name) VD_FORWARDED(Type, name, Name, *m_composerDrafts)
 #define VD_CHAT_FORWARDED_SKILLS(Type, name, Name) \
     VD_FORWARDED(Type, name, Name, *m_skillRecommendations)
 
@@ -120,6 +123,7 @@ class DaemonChatViewModel : public QObject,
     Q_PROPERTY(vantor::ChatSidebarSessions *sidebarSessions READ sidebarSessions CONSTANT)
     Q_PROPERTY(vantor::ChatSessionWindows *sessionWindows READ sessionWindows CONSTANT)
     Q_PROPERTY(vantor::ChatSessionSearch *sessionSearch READ sessionSearch CONSTANT)
+    Q_PROPERTY(vantor::ChatComposerDrafts *composerDrafts READ composerDrafts CONSTANT)
     Q_PROPERTY(vantor::ChatSkillRecommendations *skillRecommendations READ skillRecommendations
                        CONSTANT)
     Q_PROPERTY(bool supportsGlobalScope READ supportsGlobalScope NOTIFY supportsGlobalScopeChanged)
@@ -204,12 +208,7 @@ public:
         bool operator==(const ResumedSessionProject &) const = default;
     };
 
-    // A one-shot permission to carry the composer draft from one key to another.
-    struct DraftCarry
-    {
-        std::optional<QString> from;
-        QString to;
-    };
+    using DraftCarry = ChatComposerDrafts::DraftCarry;
 
     static constexpr qsizetype maxResolvedRequestIDCount = 300;
     // The scroll anchor that asks for the end of the transcript; it stays put.
@@ -264,7 +263,7 @@ private:
     // How many avatar image addresses an agent load hands to the prefetcher.
     static constexpr qsizetype maxPrefetchedAgentAvatars = 80;
 
-    // ---- Agents, sidebar pager and engine capabilities.
+    // ---- Agents and engine capabilities.
     VD_CHAT_OBSERVED(AgentList, agents, Agents);
     VD_CHAT_OBSERVED(OptionalAgent, selectedAgent, SelectedAgent);
     VD_CHAT_OBSERVED(bool, supportsGlobalScope, SupportsGlobalScope) = false;
@@ -516,10 +515,17 @@ public:
     VD_CHAT_OBSERVED(OptionalShareNotice, shareCompletedNotice, ShareCompletedNotice);
 
     // ---- Composer injections, guide prompts, suggestions and drafts.
-    VD_CHAT_OBSERVED(OptionalTextInjection, composerInjection, ComposerInjection);
-    VD_CHAT_OBSERVED(OptionalAttachmentInjection, attachmentInjection, AttachmentInjection);
-    VD_CHAT_OBSERVED(OptionalReplyAnchorInjection, replyAnchorInjection, ReplyAnchorInjection);
-    VD_CHAT_OBSERVED(OptionalComposerSeed, pendingComposerSeed, PendingComposerSeed);
+    // The composer's injections and drafts: kept by the composer drafts part
+    // (ChatComposerDrafts.h); the model forwards.
+public:
+    ChatComposerDrafts *composerDrafts() const { return m_composerDrafts.get(); }
+    VD_CHAT_FORWARDED_DRAFTS(OptionalTextInjection, composerInjection, ComposerInjection);
+    VD_CHAT_FORWARDED_DRAFTS(OptionalAttachmentInjection, attachmentInjection, AttachmentInjection);
+    VD_CHAT_FORWARDED_DRAFTS(OptionalReplyAnchorInjection, replyAnchorInjection,
+                             ReplyAnchorInjection);
+    VD_CHAT_FORWARDED_DRAFTS(OptionalComposerSeed, pendingComposerSeed, PendingComposerSeed);
+
+public:
     VD_CHAT_OBSERVED(GuidePromptMap, agentGuidePromptsByName, AgentGuidePromptsByName);
     VD_CHAT_OBSERVED(PromptSuggestionStore, sessionPromptSuggestions,
                      SessionPromptSuggestions) {maxPromptSuggestions};
@@ -795,14 +801,14 @@ private:
 
 public:
     // ---- Composer-facing state.
-    // The draft key used when the composer has none.
-    // Stores the composer text under `key` (the transient key without one),
-    // in memory and in the draft store; an empty text removes the draft from
-    // both. Nothing happens when the draft already holds this text.
-    void setDraftText(const QString &text, const OptionalString &key);
-    // True once for the pair a new task authorized to carry its draft to its
-    // session; the authorization is then used up.
-    bool consumeAuthorizedComposerDraftCarry(const OptionalString &from, const OptionalString &to);
+    void setDraftText(const QString &text, const OptionalString &key)
+    {
+        m_composerDrafts->setDraftText(text, key);
+    }
+    bool consumeAuthorizedComposerDraftCarry(const OptionalString &from, const OptionalString &to)
+    {
+        return m_composerDrafts->consumeAuthorizedComposerDraftCarry(from, to);
+    }
     // The blocks an edited message's attachments are resent as; none when no
     // attachment converts. Image bytes are read only from the application's
     // own attachment folders, checked; other images go as file references.
@@ -810,7 +816,8 @@ public:
     contentBlocksFromAttachments(const std::optional<QList<Attachment>> &attachments) const;
 
 private:
-    static constexpr auto transientDraftKey = "transient:_no-session";
+    // The draft key used when the composer has none.
+    static constexpr auto transientDraftKey = ChatComposerDrafts::transientDraftKey;
 
 public:
     // ---- Derived state of the conversation on screen.
@@ -985,7 +992,7 @@ public:
     void authorizeNewTaskDraftCarry(const QString &sessionID);
     const std::optional<DraftCarry> &authorizedComposerDraftCarry() const
     {
-        return m_authorizedComposerDraftCarry;
+        return m_composerDrafts->authorizedComposerDraftCarry();
     }
     // How to stop a registered turn's engine stream; a stop asked for before
     // runs it at once.
@@ -1265,10 +1272,14 @@ public:
     void applyFirstPromptToPendingSession(const QString &text);
     void syncPendingSessionFolder();
     bool isInConversation() const;
-    // The composer text under a draft key (the transient key without one):
-    // in memory first, then stored; none when there is no draft.
-    OptionalString draftText(const OptionalString &key) const;
-    void setSessionDraft(const QString &key, const QString &text);
+    OptionalString draftText(const OptionalString &key) const
+    {
+        return m_composerDrafts->draftText(key);
+    }
+    void setSessionDraft(const QString &key, const QString &text)
+    {
+        m_composerDrafts->setSessionDraft(key, text);
+    }
     void appendToComposer(const QString &text);
     QHash<QString, QList<SessionResource>> resourcesByMessage() const;
     QList<SessionResource> allSessionResources() const;
@@ -1692,10 +1703,12 @@ public:
     // Empties the queue on screen and returns the drafts the engine had not
     // committed yet, in queue order.
     QCoro::Task<QList<QueuedDraftMessage>> takeBackQueuedDrafts();
-    // Once per model: the composer drafts from the draft store.
-    void hydrateDraftsIfNeeded();
-    bool didHydrateDrafts() const { return m_didHydrateDrafts; }
-    const QHash<QString, QString> &sessionDrafts() const { return m_sessionDrafts; }
+    void hydrateDraftsIfNeeded() { m_composerDrafts->hydrateDraftsIfNeeded(); }
+    bool didHydrateDrafts() const { return m_composerDrafts->didHydrateDrafts(); }
+    const QHash<QString, QString> &sessionDrafts() const
+    {
+        return m_composerDrafts->sessionDrafts();
+    }
     QueuedDraftDrainCoordinator &queuedDraftDrainCoordinator()
     {
         return m_queuedDraftDrainCoordinator;
@@ -1768,8 +1781,7 @@ public:
     // A branch the model did not ask the engine for: the engine lacks
     // conversation context actions, no session is on screen, or the
     // message cannot be branched at.
-    // Forgets the composer draft kept under `key`, in memory and in storage.
-    void forgetComposerDraft(const QString &key);
+    void forgetComposerDraft(const QString &key) { m_composerDrafts->forgetComposerDraft(key); }
 
 private:
     class BranchUnavailableError : public Error
@@ -2075,6 +2087,7 @@ private:
     std::unique_ptr<ChatSessionWindows> m_sessionWindows;
     std::unique_ptr<ChatSkillRecommendations> m_skillRecommendations;
     std::unique_ptr<ChatSessionSearch> m_sessionSearch;
+    std::unique_ptr<ChatComposerDrafts> m_composerDrafts;
     SessionListOperations m_sessionListOperations;
     Environment m_environment;
     QDateTime m_runtimeStartedAt;
@@ -2096,7 +2109,6 @@ private:
     QStringList m_shareTaskStateOrder;
     StringSet m_guidePromptsFetchInFlight;
     QHash<QString, QDateTime> m_guidePromptsLastFailedAt;
-    QHash<QString, QString> m_sessionDrafts;
     bool m_backgroundProcessing = false;
     QStringList m_backgroundTaskScopeOrder;
     QStringList m_backgroundStatusOrder;
@@ -2108,7 +2120,6 @@ private:
     design::KeptFailure m_errorPresentation;
     qint64 m_selectAgentGeneration = 0;
     qint64 m_sessionLoadGeneration = 0;
-    std::optional<DraftCarry> m_authorizedComposerDraftCarry;
     TaskHandle m_refreshSessionTask;
     qint64 m_loadedSessionMessageCount = 0;
     qint64 m_totalSessionMessageCount = 0;
@@ -2161,7 +2172,6 @@ private:
     QStringList m_handledMessageReceivedIDs;
     QStringList m_scheduleRunAgentNotifiedOrder;
     StringSet m_scheduleRunAgentNotified;
-    bool m_didHydrateDrafts = false;
 
     // ==== Turn send path: plain state.
     // The send whose echo is being prepared: a second press waits for it.
@@ -2240,6 +2250,7 @@ public:
 #undef VD_CHAT_OBSERVED
 #undef VD_CHAT_FORWARDED_SIDEBAR
 #undef VD_CHAT_FORWARDED_SKILLS
+#undef VD_CHAT_FORWARDED_DRAFTS
 #undef VD_CHAT_FORWARDED_SEARCH
 
 } // namespace vantor

@@ -281,7 +281,7 @@ void DaemonChatViewModel::discardPendingSessionState(const QString &localID)
             updateSessionPromptSuggestions(
                     [&](PromptSuggestionStore &store) { store.removeValue(key); });
     }
-    m_sessionDrafts.remove(pendingKey);
+    m_composerDrafts->dropDraftInMemory(pendingKey);
     if (m_draftStorage)
         m_draftStorage->removeDraft(pendingKey);
     if (std::any_of(m_pendingSessions.cbegin(), m_pendingSessions.cend(),
@@ -412,27 +412,6 @@ void DaemonChatViewModel::clearDocumentLoadFailure()
 bool DaemonChatViewModel::isInConversation() const
 {
     return m_resumedFromSidebar || m_currentSessionID || m_isSending;
-}
-
-DaemonChatViewModel::OptionalString DaemonChatViewModel::draftText(const OptionalString &key) const
-{
-    const QString draftKey = key.value_or(QString::fromLatin1(transientDraftKey));
-    if (const auto held = m_sessionDrafts.constFind(draftKey); held != m_sessionDrafts.cend())
-        return *held;
-    if (m_draftStorage) {
-        const QString stored = m_draftStorage->draft(draftKey);
-        if (!stored.isEmpty())
-            return stored;
-    }
-    return std::nullopt;
-}
-
-void DaemonChatViewModel::setSessionDraft(const QString &key, const QString &text)
-{
-    if (text.isEmpty())
-        m_sessionDrafts.remove(key);
-    else
-        m_sessionDrafts.insert(key, text);
 }
 
 void DaemonChatViewModel::appendToComposer(const QString &text)

@@ -83,7 +83,7 @@ DaemonChatViewModel::sendMessage(QString text, QList<Attachment> attachments,
         updateSessionPromptSuggestions(
                 [&](PromptSuggestionStore &store) { store.removeValue(key); });
     if (const OptionalString draftKey = currentDraftKey()) {
-        m_sessionDrafts.remove(*draftKey);
+        m_composerDrafts->dropDraftInMemory(*draftKey);
         if (m_draftStorage)
             m_draftStorage->removeDraft(*draftKey);
     }
@@ -256,7 +256,7 @@ DaemonChatViewModel::enqueueDraftMessage(QString text, QList<Attachment> attachm
         store.setItems(items, key);
     });
     if (const OptionalString draftKey = currentDraftKey()) {
-        m_sessionDrafts.remove(*draftKey);
+        m_composerDrafts->dropDraftInMemory(*draftKey);
         if (m_draftStorage)
             m_draftStorage->removeDraft(*draftKey);
     }

@@ -221,7 +221,7 @@ void DaemonChatViewModel::forgetDeletedSession(const QString &sessionID)
     if (m_sessionPromptSuggestions.value(key))
         updateSessionPromptSuggestions(
                 [&](PromptSuggestionStore &store) { store.removeValue(key); });
-    m_sessionDrafts.remove(key);
+    m_composerDrafts->dropDraftInMemory(key);
     if (m_draftStorage)
         m_draftStorage->removeDraft(key);
     clearWorkPlan(sessionID);

@@ -151,7 +151,7 @@ QCoro::Task<> DaemonChatViewModel::resumeSession(QString sessionID, SessionScope
 {
     QPointer<DaemonChatViewModel> self(this);
     // No composer draft is carried from one key to another across an open.
-    m_authorizedComposerDraftCarry.reset();
+    m_composerDrafts->revokeDraftCarry();
 
     if (scope.kind() == SessionScope::Case::unknown) {
         std::optional<QString> resolved;

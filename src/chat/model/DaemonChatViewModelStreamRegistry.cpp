@@ -246,7 +246,8 @@ void DaemonChatViewModel::authorizeNewTaskDraftCarry(const QString &sessionID)
     const QString newTaskKey = ComposerDraftKey::pendingNewTask();
     if (currentDraftKey() != newTaskKey)
         return;
-    m_authorizedComposerDraftCarry = DraftCarry {newTaskKey, ComposerDraftKey::session(sessionID)};
+    m_composerDrafts->authorizeDraftCarry(
+            DraftCarry {newTaskKey, ComposerDraftKey::session(sessionID)});
 }
 
 void DaemonChatViewModel::registerStreamCancelHandle(const QUuid &token,
