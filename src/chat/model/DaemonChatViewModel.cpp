@@ -15,7 +15,6 @@ namespace vantor {
 
 namespace {
 
-const QString kSessionBrowseSuffix = QStringLiteral(".daemonChat.sessionBrowse");
 const QString kCompletedUnreadSuffix = QStringLiteral(".daemonChat.completedUnreadSessions");
 const QString kPartialSuffix = QStringLiteral(".daemonChat.partialSessions");
 
@@ -46,6 +45,73 @@ DaemonChatViewModel::DaemonChatViewModel(AgentConfigCoordinator *agentConfigCoor
     m_agentConfigCoordinator = agentConfigCoordinator;
     m_history = history;
     m_draftStorage = draftStorage;
+    // The parts announce their properties; the model's signals of the same
+    // names follow at once, so a view or test sees one order of changes.
+    m_sidebarSessions = std::make_unique<ChatSidebarSessions>(*this);
+    m_sessionWindows = std::make_unique<ChatSessionWindows>(*this);
+    m_skillRecommendations = std::make_unique<ChatSkillRecommendations>(*this);
+    m_sessionSearch = std::make_unique<ChatSessionSearch>(*this);
+    m_composerDrafts = std::make_unique<ChatComposerDrafts>(*this);
+    const ChatComposerDrafts *drafts = m_composerDrafts.get();
+    connect(drafts, &ChatComposerDrafts::composerInjectionChanged, this,
+            &DaemonChatViewModel::composerInjectionChanged);
+    connect(drafts, &ChatComposerDrafts::attachmentInjectionChanged, this,
+            &DaemonChatViewModel::attachmentInjectionChanged);
+    connect(drafts, &ChatComposerDrafts::replyAnchorInjectionChanged, this,
+            &DaemonChatViewModel::replyAnchorInjectionChanged);
+    connect(drafts, &ChatComposerDrafts::pendingComposerSeedChanged, this,
+            &DaemonChatViewModel::pendingComposerSeedChanged);
+    const ChatSessionSearch *search = m_sessionSearch.get();
+    connect(search, &ChatSessionSearch::searchQueryChanged, this,
+            &DaemonChatViewModel::searchQueryChanged);
+    connect(search, &ChatSessionSearch::searchResultsChanged, this,
+            &DaemonChatViewModel::searchResultsChanged);
+    connect(search, &ChatSessionSearch::isSearchingChanged, this,
+            &DaemonChatViewModel::isSearchingChanged);
+    connect(search, &ChatSessionSearch::searchMatchIDsChanged, this,
+            &DaemonChatViewModel::searchMatchIDsChanged);
+    connect(search, &ChatSessionSearch::searchMatchIndexChanged, this,
+            &DaemonChatViewModel::searchMatchIndexChanged);
+    connect(search, &ChatSessionSearch::activeSearchQueryChanged, this,
+            &DaemonChatViewModel::activeSearchQueryChanged);
+    const ChatSkillRecommendations *skills = m_skillRecommendations.get();
+    connect(skills, &ChatSkillRecommendations::skillRecommendationsBySessionChanged, this,
+            &DaemonChatViewModel::skillRecommendationsBySessionChanged);
+    connect(skills, &ChatSkillRecommendations::skillRecommendationPhasesChanged, this,
+            &DaemonChatViewModel::skillRecommendationPhasesChanged);
+    const ChatSidebarSessions *sidebar = m_sidebarSessions.get();
+    connect(sidebar, &ChatSidebarSessions::sidebarSessionPagerChanged, this,
+            &DaemonChatViewModel::sidebarSessionPagerChanged);
+    connect(sidebar, &ChatSidebarSessions::availableSessionProjectsChanged, this,
+            &DaemonChatViewModel::availableSessionProjectsChanged);
+    connect(sidebar, &ChatSidebarSessions::pinnedProjectIDsChanged, this,
+            &DaemonChatViewModel::pinnedProjectIDsChanged);
+    connect(sidebar, &ChatSidebarSessions::sessionListOrganizationChanged, this,
+            &DaemonChatViewModel::sessionListOrganizationChanged);
+    connect(sidebar, &ChatSidebarSessions::sidebarProjectFilterIDChanged, this,
+            &DaemonChatViewModel::sidebarProjectFilterIDChanged);
+    connect(sidebar, &ChatSidebarSessions::sidebarStatusFilterChanged, this,
+            &DaemonChatViewModel::sidebarStatusFilterChanged);
+    connect(sidebar, &ChatSidebarSessions::expandedProjectIDChanged, this,
+            &DaemonChatViewModel::expandedProjectIDChanged);
+    connect(sidebar, &ChatSidebarSessions::expandedProjectEntityIDChanged, this,
+            &DaemonChatViewModel::expandedProjectEntityIDChanged);
+    connect(sidebar, &ChatSidebarSessions::expandedTimeBucketChanged, this,
+            &DaemonChatViewModel::expandedTimeBucketChanged);
+    connect(sidebar, &ChatSidebarSessions::sessionProjectOptionsChanged, this,
+            &DaemonChatViewModel::sessionProjectOptionsChanged);
+    connect(sidebar, &ChatSidebarSessions::isLoadingMoreSessionsChanged, this,
+            &DaemonChatViewModel::isLoadingMoreSessionsChanged);
+    connect(sidebar, &ChatSidebarSessions::loadingProjectIDsChanged, this,
+            &DaemonChatViewModel::loadingProjectIDsChanged);
+    connect(sidebar, &ChatSidebarSessions::projectLoadErrorsChanged, this,
+            &DaemonChatViewModel::projectLoadErrorsChanged);
+    connect(sidebar, &ChatSidebarSessions::loadingProjectEntityIDsChanged, this,
+            &DaemonChatViewModel::loadingProjectEntityIDsChanged);
+    connect(sidebar, &ChatSidebarSessions::projectEntityLoadErrorsChanged, this,
+            &DaemonChatViewModel::projectEntityLoadErrorsChanged);
+    connect(sidebar, &ChatSidebarSessions::sidebarAgentFilterChanged, this,
+            &DaemonChatViewModel::sidebarAgentFilterChanged);
     // Every input of the count of sessions with work in progress: the
     // update banner asks before a relaunch only while it is above zero.
     for (auto changed :
@@ -74,10 +140,7 @@ void DaemonChatViewModel::recountRunningWork()
 DaemonChatViewModel::~DaemonChatViewModel()
 {
     m_refreshSessionTask.cancel();
-    m_sidebarHeadReconcileTask.cancel();
     m_eventSubscriptionTask.cancel();
-    for (TaskHandle &task : m_skillRecommendationExpiryTasks)
-        task.cancel();
     // Running turns end with the model; their tasks find it gone.
     const auto cancels = m_streamCancelHandles;
     for (const auto &cancel : cancels) {
@@ -104,26 +167,6 @@ void DaemonChatViewModel::setIslandAgentSink(IslandAgentSink *sink)
 
 // ---- Properties with side effects.
 
-void DaemonChatViewModel::setSidebarSessionPager(SidebarSessionPager pager)
-{
-    m_sidebarSessionPager = std::move(pager);
-    Q_EMIT sidebarSessionPagerChanged();
-}
-
-void DaemonChatViewModel::setAvailableSessionProjects(ProjectList projects)
-{
-    assignObserved(m_availableSessionProjects, std::move(projects),
-                   &DaemonChatViewModel::availableSessionProjectsChanged);
-    rebuildSessionProjectOptions();
-}
-
-void DaemonChatViewModel::setPinnedProjectIDs(StringSet ids)
-{
-    assignObserved(m_pinnedProjectIDs, std::move(ids),
-                   &DaemonChatViewModel::pinnedProjectIDsChanged);
-    rebuildSessionProjectOptions();
-}
-
 void DaemonChatViewModel::setCurrentSessionID(OptionalString id)
 {
     if (m_currentSessionID == id)
@@ -146,12 +189,6 @@ void DaemonChatViewModel::setResumedSessionProject(std::optional<ResumedSessionP
 {
     m_resumedSessionProject = std::move(value);
     Q_EMIT resumedSessionProjectChanged();
-}
-
-void DaemonChatViewModel::setSearchResults(SearchResultList results)
-{
-    m_searchResults = std::move(results);
-    Q_EMIT searchResultsChanged();
 }
 
 void DaemonChatViewModel::setStreamingStatus(OptionalStreamingStatus status)
@@ -244,18 +281,6 @@ void DaemonChatViewModel::storeShareTaskState(const QString &sessionID, const Sh
     });
 }
 
-void DaemonChatViewModel::storeCachedSessionWindow(CachedSessionWindow window,
-                                                   const QString &sessionID,
-                                                   const OptionalString &agentName)
-{
-    const QString key = cachedSessionWindowKey(sessionID, agentName);
-    m_cachedSessionWindows.insert(key, std::move(window));
-    m_sessionCacheOrder.removeAll(key);
-    m_sessionCacheOrder.prepend(key);
-    while (m_sessionCacheOrder.size() > maxCachedSessions)
-        m_cachedSessionWindows.remove(m_sessionCacheOrder.takeLast());
-}
-
 void DaemonChatViewModel::storeInFlightSessionState(const QString &key, InFlightSessionState state)
 {
     if (key.isEmpty())
@@ -280,12 +305,6 @@ QString DaemonChatViewModel::accountKey() const
 {
     const std::optional<QString> email = defaults().string(QStringLiteral("userEmail"));
     return email ? email->toLower() : QStringLiteral("anonymous");
-}
-
-QString DaemonChatViewModel::sidebarPreferenceKey(const QString &name) const
-{
-    static const QString prefix = platform::Paths::bundleIdentifier() + kSessionBrowseSuffix;
-    return prefix + u'.' + accountKey() + u'.' + name;
 }
 
 QString DaemonChatViewModel::accountScopedDefaultsKey(const QString &base) const
@@ -363,47 +382,6 @@ void DaemonChatViewModel::restoreSessionResultMarks()
 {
     setCompletedUnreadSessionIDs(storedList(sessionResultMarksKey(kCompletedUnreadSuffix)));
     setPartialSessionIDs(storedList(sessionResultMarksKey(kPartialSuffix)));
-}
-
-void DaemonChatViewModel::restoreSidebarPreferences()
-{
-    const QString account = accountKey();
-    if (m_rehydratedSessionBrowseScope == account)
-        return;
-    m_rehydratedSessionBrowseScope = account;
-    platform::Defaults &store = defaults();
-    const auto stored = [&](const char *name) {
-        return store.string(sidebarPreferenceKey(QLatin1StringView(name))).value_or(QString());
-    };
-    // A missing or unknown text reads as the default.
-    setSessionListOrganization(sessionListOrganizationFromRawValue(stored("organization"))
-                                       .value_or(SessionListOrganization::byDate));
-    setSidebarStatusFilter(sidebarSessionStatusFilterFromRawValue(stored("status"))
-                                   .value_or(SidebarSessionStatusFilter::all));
-    setSidebarProjectFilterID(store.string(sidebarPreferenceKey(QStringLiteral("projectFilter"))));
-    const QStringList pinned = storedList(sidebarPreferenceKey(QStringLiteral("pinnedProjects")));
-    setPinnedProjectIDs(StringSet(pinned.cbegin(), pinned.cend()));
-    store.remove(sidebarPreferenceKey(QStringLiteral("expandedProject")));
-    store.remove(sidebarPreferenceKey(QStringLiteral("expandedTimeBucket")));
-    setExpandedProjectID(std::nullopt);
-    setExpandedProjectEntityID(std::nullopt);
-    setExpandedTimeBucket(std::nullopt);
-}
-
-void DaemonChatViewModel::persistSidebarPreferences()
-{
-    platform::Defaults &store = defaults();
-    store.setValue(sidebarPreferenceKey(QStringLiteral("organization")),
-                   rawValue(m_sessionListOrganization));
-    store.setValue(sidebarPreferenceKey(QStringLiteral("status")), rawValue(m_sidebarStatusFilter));
-    const QString filterKey = sidebarPreferenceKey(QStringLiteral("projectFilter"));
-    if (m_sidebarProjectFilterID)
-        store.setValue(filterKey, *m_sidebarProjectFilterID);
-    else
-        store.remove(filterKey);
-    QStringList pinned(m_pinnedProjectIDs.cbegin(), m_pinnedProjectIDs.cend());
-    pinned.sort();
-    store.setValue(sidebarPreferenceKey(QStringLiteral("pinnedProjects")), pinned);
 }
 
 } // namespace vantor

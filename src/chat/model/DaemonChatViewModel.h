@@ -1,8 +1,14 @@
 #pragma once
 
+#include "chat/model/ChatComposerDrafts.h"
 #include "chat/model/ChatModelCollaborators.h"
 #include "chat/model/ChatModelTypes.h"
+#include "chat/model/ChatSessionSearch.h"
+#include "chat/model/ChatSessionWindows.h"
+#include "chat/model/ChatSidebarSessions.h"
+#include "chat/model/ChatSkillRecommendations.h"
 #include "chat/model/ComposerInjections.h"
+#include "chat/model/ObservedProperty.h"
 #include "chat/model/SendOutcome.h"
 #include "chat/model/SessionActionFailure.h"
 #include "chat/model/SessionHistoryConversion.h"
@@ -88,28 +94,18 @@ struct DaemonChatViewModelEnvironment
     QString localeName;
 };
 
-// An observable property: a getter, a setter that announces only a real
-// change, and an in-place update that always announces. The change signal is
-// declared by hand below (moc must see it).
-#define VD_CHAT_OBSERVED(Type, name, Name)                                               \
-public:                                                                                  \
-    const Type &name() const                                                             \
-    {                                                                                    \
-        return m_##name;                                                                 \
-    }                                                                                    \
-    void set##Name(Type value)                                                           \
-    {                                                                                    \
-        assignObserved(m_##name, std::move(value), &DaemonChatViewModel::name##Changed); \
-    }                                                                                    \
-    template<typename Change>                                                            \
-    void update##Name(Change &&change)                                                   \
-    {                                                                                    \
-        change(m_##name);                                                                \
-        Q_EMIT name##Changed();                                                          \
-    }                                                                                    \
-                                                                                         \
-private:                                                                                 \
-    Type m_##name
+// An observable property of the model itself (see ObservedProperty.h).
+#define VD_CHAT_OBSERVED(Type, name, Name) VD_OBSERVED(DaemonChatViewModel, Type, name, Name)
+// A property of the sidebar sessions part, reached through the model.
+#define VD_CHAT_FORWARDED_SIDEBAR(Type, name, Name) \
+    VD_FORWARDED(Type, name, Name, *m_sidebarSessions)
+// A property of the skill recommendations part, reached through the model.
+// A property of the session search part, reached through the model.
+#define VD_CHAT_FORWARDED_SEARCH(Type, name, Name) VD_FORWARDED(Type, name, Name, *m_sessionSearch)
+// A property of the composer drafts part, reached through the model.
+#define VD_CHAT_FORWARDED_DRAFTS(Type, name, Name) VD_FORWARDED(Type, name, Name, *m_composerDrafts)
+#define VD_CHAT_FORWARDED_SKILLS(Type, name, Name) \
+    VD_FORWARDED(Type, name, Name, *m_skillRecommendations)
 
 // The one chat session model: the state of every open conversation, its limits
 // and its persisted preferences. Lives on the GUI thread; asynchronous work
@@ -124,6 +120,12 @@ class DaemonChatViewModel : public QObject,
 {
     Q_OBJECT
 
+    Q_PROPERTY(vantor::ChatSidebarSessions *sidebarSessions READ sidebarSessions CONSTANT)
+    Q_PROPERTY(vantor::ChatSessionWindows *sessionWindows READ sessionWindows CONSTANT)
+    Q_PROPERTY(vantor::ChatSessionSearch *sessionSearch READ sessionSearch CONSTANT)
+    Q_PROPERTY(vantor::ChatComposerDrafts *composerDrafts READ composerDrafts CONSTANT)
+    Q_PROPERTY(vantor::ChatSkillRecommendations *skillRecommendations READ skillRecommendations
+                       CONSTANT)
     Q_PROPERTY(bool supportsGlobalScope READ supportsGlobalScope NOTIFY supportsGlobalScopeChanged)
     Q_PROPERTY(bool supportsAgentDefaultCWD READ supportsAgentDefaultCWD NOTIFY
                        supportsAgentDefaultCWDChanged)
@@ -168,9 +170,6 @@ class DaemonChatViewModel : public QObject,
     Q_PROPERTY(bool hasEarlierMessages READ hasEarlierMessages NOTIFY hasEarlierMessagesChanged)
 
 public:
-    // Handle of a task the model started; cancel() makes it end without effect.
-    using TaskHandle = platform::ScheduledCall;
-
     using StringSet = QSet<QString>;
     using StringMap = QHash<QString, QString>;
     using OptionalString = std::optional<QString>;
@@ -209,27 +208,9 @@ public:
         bool operator==(const ResumedSessionProject &) const = default;
     };
 
-    // A one-shot permission to carry the composer draft from one key to another.
-    struct DraftCarry
-    {
-        std::optional<QString> from;
-        QString to;
-    };
+    using DraftCarry = ChatComposerDrafts::DraftCarry;
 
-    // Limits, fixed for the run.
-    static constexpr qsizetype shareTaskStatesCap = 20;
-    static constexpr qsizetype backgroundTaskScopesCap = 40;
-    static constexpr qsizetype backgroundStatusesCap = 20;
-    static constexpr qsizetype maxCachedSessions = 6;
-    static constexpr qsizetype maxInFlightSessionStates = 10;
     static constexpr qsizetype maxResolvedRequestIDCount = 300;
-    static constexpr qsizetype maxRecentSSEDoneSessionCount = 300;
-    static constexpr qsizetype maxScheduleRunAgentNotifiedCount = 256;
-    static constexpr qsizetype maxHandledMessageReceivedIDs = 100;
-    static constexpr qsizetype maxSessionResultMarks = 100;
-    static constexpr qint64 maxExternalQueuedItemsPerSession = 20;
-    static constexpr int maxPromptSuggestions = 50;
-
     // The scroll anchor that asks for the end of the transcript; it stays put.
     static constexpr auto scrollToBottomAnchor = "_scroll-to-bottom";
 
@@ -241,6 +222,23 @@ public:
                         Environment environment = {});
     ~DaemonChatViewModel() override;
 
+private:
+    // Handle of a task the model started; cancel() makes it end without effect.
+    using TaskHandle = platform::ScheduledCall;
+
+    // Limits, fixed for the run.
+    static constexpr qsizetype shareTaskStatesCap = 20;
+    static constexpr qsizetype backgroundTaskScopesCap = 40;
+    static constexpr qsizetype backgroundStatusesCap = 20;
+    static constexpr qsizetype maxInFlightSessionStates = 10;
+    static constexpr qsizetype maxRecentSSEDoneSessionCount = 300;
+    static constexpr qsizetype maxScheduleRunAgentNotifiedCount = 256;
+    static constexpr qsizetype maxHandledMessageReceivedIDs = 100;
+    static constexpr qsizetype maxSessionResultMarks = 100;
+    static constexpr qint64 maxExternalQueuedItemsPerSession = 20;
+    static constexpr int maxPromptSuggestions = 50;
+
+public:
     // ---- Collaborators (never replaced).
     AgentConfigCoordinator *agentConfigCoordinator() const { return m_agentConfigCoordinator; }
     SessionHistory *history() const { return m_history; }
@@ -260,10 +258,12 @@ public:
     {
         m_agentAvatarPrefetcher = prefetcher;
     }
+
+private:
     // How many avatar image addresses an agent load hands to the prefetcher.
     static constexpr qsizetype maxPrefetchedAgentAvatars = 80;
 
-    // ---- Agents, sidebar pager and engine capabilities.
+    // ---- Agents and engine capabilities.
     VD_CHAT_OBSERVED(AgentList, agents, Agents);
     VD_CHAT_OBSERVED(OptionalAgent, selectedAgent, SelectedAgent);
     VD_CHAT_OBSERVED(bool, supportsGlobalScope, SupportsGlobalScope) = false;
@@ -273,112 +273,134 @@ public:
                      SupportsConversationContextActions) = false;
 
 public:
+    // ---- The sidebar's list, paging, filters and organisation: kept by the
+    // sidebar sessions part (ChatSidebarSessions.h); the model forwards.
+    ChatSidebarSessions *sidebarSessions() const { return m_sidebarSessions.get(); }
     // Announced on every assignment: the pager has no equality.
-    const SidebarSessionPager &sidebarSessionPager() const { return m_sidebarSessionPager; }
-    void setSidebarSessionPager(SidebarSessionPager pager);
+    const SidebarSessionPager &sidebarSessionPager() const
+    {
+        return m_sidebarSessions->sidebarSessionPager();
+    }
+    void setSidebarSessionPager(SidebarSessionPager pager)
+    {
+        m_sidebarSessions->setSidebarSessionPager(std::move(pager));
+    }
     template<typename Change>
     void updateSidebarSessionPager(Change &&change)
     {
-        change(m_sidebarSessionPager);
-        Q_EMIT sidebarSessionPagerChanged();
+        m_sidebarSessions->updateSidebarSessionPager(std::forward<Change>(change));
     }
-
-    // ---- Sidebar list, paging, filters and organisation.
     // Assigning either rebuilds the project options, equal or not.
-    const ProjectList &availableSessionProjects() const { return m_availableSessionProjects; }
-    void setAvailableSessionProjects(ProjectList projects);
-    const StringSet &pinnedProjectIDs() const { return m_pinnedProjectIDs; }
-    void setPinnedProjectIDs(StringSet ids);
-    template<typename Change>
-    void updatePinnedProjectIDs(Change &&change)
+    const ProjectList &availableSessionProjects() const
     {
-        change(m_pinnedProjectIDs);
-        Q_EMIT pinnedProjectIDsChanged();
-        rebuildSessionProjectOptions();
+        return m_sidebarSessions->availableSessionProjects();
     }
-
-    VD_CHAT_OBSERVED(SessionListOrganization, sessionListOrganization,
-                     SessionListOrganization) = SessionListOrganization::byDate;
-    VD_CHAT_OBSERVED(OptionalString, sidebarProjectFilterID, SidebarProjectFilterID);
-    VD_CHAT_OBSERVED(SidebarSessionStatusFilter, sidebarStatusFilter,
-                     SidebarStatusFilter) = SidebarSessionStatusFilter::all;
-    VD_CHAT_OBSERVED(OptionalString, expandedProjectID, ExpandedProjectID);
-    VD_CHAT_OBSERVED(OptionalString, expandedProjectEntityID, ExpandedProjectEntityID);
-    VD_CHAT_OBSERVED(OptionalString, expandedTimeBucket, ExpandedTimeBucket);
-    VD_CHAT_OBSERVED(ProjectOptionList, sessionProjectOptions, SessionProjectOptions);
-    VD_CHAT_OBSERVED(bool, isLoadingMoreSessions, IsLoadingMoreSessions) = false;
-    VD_CHAT_OBSERVED(StringSet, loadingProjectIDs, LoadingProjectIDs);
-    VD_CHAT_OBSERVED(StringMap, projectLoadErrors, ProjectLoadErrors);
-    VD_CHAT_OBSERVED(StringSet, loadingProjectEntityIDs, LoadingProjectEntityIDs);
-    VD_CHAT_OBSERVED(StringMap, projectEntityLoadErrors, ProjectEntityLoadErrors);
-    VD_CHAT_OBSERVED(OptionalAgent, sidebarAgentFilter, SidebarAgentFilter);
+    void setAvailableSessionProjects(ProjectList projects)
+    {
+        m_sidebarSessions->setAvailableSessionProjects(std::move(projects));
+    }
+    const StringSet &pinnedProjectIDs() const { return m_sidebarSessions->pinnedProjectIDs(); }
+    void setPinnedProjectIDs(StringSet ids)
+    {
+        m_sidebarSessions->setPinnedProjectIDs(std::move(ids));
+    }
+    VD_CHAT_FORWARDED_SIDEBAR(SessionListOrganization, sessionListOrganization,
+                              SessionListOrganization);
+    VD_CHAT_FORWARDED_SIDEBAR(OptionalString, sidebarProjectFilterID, SidebarProjectFilterID);
+    VD_CHAT_FORWARDED_SIDEBAR(SidebarSessionStatusFilter, sidebarStatusFilter, SidebarStatusFilter);
+    VD_CHAT_FORWARDED_SIDEBAR(OptionalString, expandedProjectID, ExpandedProjectID);
+    VD_CHAT_FORWARDED_SIDEBAR(OptionalString, expandedProjectEntityID, ExpandedProjectEntityID);
+    VD_CHAT_FORWARDED_SIDEBAR(OptionalString, expandedTimeBucket, ExpandedTimeBucket);
+    VD_CHAT_FORWARDED_SIDEBAR(ProjectOptionList, sessionProjectOptions, SessionProjectOptions);
+    VD_CHAT_FORWARDED_SIDEBAR(bool, isLoadingMoreSessions, IsLoadingMoreSessions);
+    VD_CHAT_FORWARDED_SIDEBAR(StringSet, loadingProjectIDs, LoadingProjectIDs);
+    VD_CHAT_FORWARDED_SIDEBAR(StringMap, projectLoadErrors, ProjectLoadErrors);
+    VD_CHAT_FORWARDED_SIDEBAR(StringSet, loadingProjectEntityIDs, LoadingProjectEntityIDs);
+    VD_CHAT_FORWARDED_SIDEBAR(StringMap, projectEntityLoadErrors, ProjectEntityLoadErrors);
+    VD_CHAT_FORWARDED_SIDEBAR(OptionalAgent, sidebarAgentFilter, SidebarAgentFilter);
 
 public:
-    // ---- Sidebar session loading and paging. Every load remembers the
-    // sidebar generation it started under and drops its answer once a reload
-    // took a newer one (or the filters it was made for changed).
-    static constexpr qint64 sidebarPageSize = 20;
-    static constexpr int sidebarPageAttempts = 3;
-    static constexpr qint64 sidebarRetryDelayMs = 1000;
-    static constexpr qint64 sidebarHeadReconcileDelayMs = 200;
-
-    // Takes a new generation and loads the first page for the filters in
-    // force: the agent's sessions (without paging) under an agent filter,
-    // else the first page of the whole list. Three attempts one second apart;
-    // "Could not load sessions" only when the list stays empty. True when the
-    // page was applied for the current generation.
-    QCoro::Task<bool> reloadSidebarSessions();
-    // Without folder support first drops the folder filter, the summaries,
-    // their errors and every load-more; then reloads.
-    QCoro::Task<> refreshSidebarSessions();
-    // The next page of the whole list (none under an agent filter); a failure
-    // shows nothing and leaves the cursor for the next try.
-    QCoro::Task<> loadMoreSidebarSessions();
-    // The next page of one folder group or project group; one attempt, its
-    // failure kept per group.
-    QCoro::Task<> loadMoreProjectSessions(QString folderID);
-    QCoro::Task<> loadMoreProjectEntitySessions(QString projectID);
-    bool canLoadMoreProjectSessions(const QString &folderID) const;
-    bool isProjectAwaitingFirstPage(const QString &folderID) const;
-    bool canLoadMoreProjectEntitySessions(const QString &projectID) const;
-    bool isProjectEntityAwaitingFirstPage(const QString &projectID) const;
-    // A session with new activity moves to the top; the head of the list is
-    // refreshed 0.2 s later when it was listed or the agent filter admits it.
-    void promoteSessionInSidebar(const QString &sessionID, const OptionalString &agentName);
-    // The folder summaries of an applied page (only with folder support).
-    void applySessionProjects(const ProjectList &projects);
-    // Merges the newest page into the list 0.2 s after the last call.
-    void scheduleSidebarHeadReconcile();
-    // Set by the sidebar view once its first reload succeeded.
-    bool didInitialSidebarLoad() const { return m_didInitialSidebarLoad; }
-    void setDidInitialSidebarLoad(bool loaded) { m_didInitialSidebarLoad = loaded; }
-    // Project id to its session count from the projects store; empty when
-    // the engine keeps no projects.
-    QHash<QString, qint64> projectEntitySessionCounts() const;
-
-    // ---- Sidebar organisation and filters.
-    // Compared by id; a change reloads the list. Not persisted.
-    QCoro::Task<> setSidebarAgentFilterAndReload(OptionalAgent agent);
-    // Only with folder support and a real change: stores, persists, reloads.
-    QCoro::Task<> setSidebarProjectFilter(OptionalString folderID);
-    void togglePinnedProject(const QString &folderID);
-    // None, empty or "default" is the default agent's session.
-    bool sidebarShowsSessionOfAgent(const OptionalString &agentName) const;
+    QCoro::Task<bool> reloadSidebarSessions() { return m_sidebarSessions->reloadSidebarSessions(); }
+    QCoro::Task<> refreshSidebarSessions() { return m_sidebarSessions->refreshSidebarSessions(); }
+    QCoro::Task<> loadMoreSidebarSessions() { return m_sidebarSessions->loadMoreSidebarSessions(); }
+    QCoro::Task<> loadMoreProjectSessions(QString folderID)
+    {
+        return m_sidebarSessions->loadMoreProjectSessions(std::move(folderID));
+    }
+    QCoro::Task<> loadMoreProjectEntitySessions(QString projectID)
+    {
+        return m_sidebarSessions->loadMoreProjectEntitySessions(std::move(projectID));
+    }
+    bool canLoadMoreProjectSessions(const QString &folderID) const
+    {
+        return m_sidebarSessions->canLoadMoreProjectSessions(folderID);
+    }
+    bool isProjectAwaitingFirstPage(const QString &folderID) const
+    {
+        return m_sidebarSessions->isProjectAwaitingFirstPage(folderID);
+    }
+    bool canLoadMoreProjectEntitySessions(const QString &projectID) const
+    {
+        return m_sidebarSessions->canLoadMoreProjectEntitySessions(projectID);
+    }
+    bool isProjectEntityAwaitingFirstPage(const QString &projectID) const
+    {
+        return m_sidebarSessions->isProjectEntityAwaitingFirstPage(projectID);
+    }
+    void promoteSessionInSidebar(const QString &sessionID, const OptionalString &agentName)
+    {
+        m_sidebarSessions->promoteSessionInSidebar(sessionID, agentName);
+    }
+    void scheduleSidebarHeadReconcile() { m_sidebarSessions->scheduleSidebarHeadReconcile(); }
+    void scheduleSidebarHeadReconcile(std::function<void()> reload)
+    {
+        m_sidebarSessions->scheduleSidebarHeadReconcile(std::move(reload));
+    }
+    void pruneProjectLoadErrors() { m_sidebarSessions->pruneProjectLoadErrors(); }
+    bool didInitialSidebarLoad() const { return m_sidebarSessions->didInitialSidebarLoad(); }
+    void setDidInitialSidebarLoad(bool loaded)
+    {
+        m_sidebarSessions->setDidInitialSidebarLoad(loaded);
+    }
+    QHash<QString, qint64> projectEntitySessionCounts() const
+    {
+        return m_sidebarSessions->projectEntitySessionCounts();
+    }
+    QCoro::Task<> setSidebarAgentFilterAndReload(OptionalAgent agent)
+    {
+        return m_sidebarSessions->setSidebarAgentFilterAndReload(std::move(agent));
+    }
+    QCoro::Task<> setSidebarProjectFilter(OptionalString folderID)
+    {
+        return m_sidebarSessions->setSidebarProjectFilter(std::move(folderID));
+    }
+    void togglePinnedProject(const QString &folderID)
+    {
+        m_sidebarSessions->togglePinnedProject(folderID);
+    }
+    bool sidebarShowsSessionOfAgent(const OptionalString &agentName) const
+    {
+        return m_sidebarSessions->sidebarShowsSessionOfAgent(agentName);
+    }
+    QString sessionProjectTitle(const OptionalString &cwd) const
+    {
+        return m_sidebarSessions->sessionProjectTitle(cwd);
+    }
+    // ---- The agents of listed sessions.
     bool sessionBelongsToSelectedAgent(const OptionalString &agentName) const;
     QString sidebarAgentTag(const OptionalString &agentName) const;
-    QString sessionProjectTitle(const OptionalString &cwd) const;
     AgentItem sidebarAgentItem(const OptionalString &agentName) const;
 
     // ---- Current session, skill recommendations, work plans and deliverables.
-public:
     const OptionalString &currentSessionID() const { return m_currentSessionID; }
     // A real change also re-derives the current title.
     void setCurrentSessionID(OptionalString id);
 
     VD_CHAT_OBSERVED(OptionalString, currentSessionTitle, CurrentSessionTitle);
-    VD_CHAT_OBSERVED(SkillRecommendationMap, skillRecommendationsBySession,
-                     SkillRecommendationsBySession);
-    VD_CHAT_OBSERVED(SkillPhaseMap, skillRecommendationPhases, SkillRecommendationPhases);
+    // Kept by the skill recommendations part (ChatSkillRecommendations.h).
+    VD_CHAT_FORWARDED_SKILLS(SkillRecommendationMap, skillRecommendationsBySession,
+                             SkillRecommendationsBySession);
+    VD_CHAT_FORWARDED_SKILLS(SkillPhaseMap, skillRecommendationPhases, SkillRecommendationPhases);
     VD_CHAT_OBSERVED(WorkPlanMap, workPlansBySession, WorkPlansBySession);
     VD_CHAT_OBSERVED(BoolMap, workPlanCollapseOverrides, WorkPlanCollapseOverrides);
     VD_CHAT_OBSERVED(StringSet, workPlanLocallyClosedPlanIDs, WorkPlanLocallyClosedPlanIDs);
@@ -452,18 +474,23 @@ public:
     VD_CHAT_OBSERVED(OptionalQuotaError, quotaError, QuotaError);
     VD_CHAT_OBSERVED(OptionalCreditsError, creditsError, CreditsError);
 
-    // ---- Search.
-    VD_CHAT_OBSERVED(QString, searchQuery, SearchQuery);
+    // ---- Search: kept by the session search part (ChatSessionSearch.h);
+    // the model forwards.
+public:
+    ChatSessionSearch *sessionSearch() const { return m_sessionSearch.get(); }
+    VD_CHAT_FORWARDED_SEARCH(QString, searchQuery, SearchQuery);
 
 public:
     // Announced on every assignment.
-    const SearchResultList &searchResults() const { return m_searchResults; }
-    void setSearchResults(SearchResultList results);
-
-    VD_CHAT_OBSERVED(bool, isSearching, IsSearching) = false;
-    VD_CHAT_OBSERVED(QStringList, searchMatchIDs, SearchMatchIDs);
-    VD_CHAT_OBSERVED(qint64, searchMatchIndex, SearchMatchIndex) = 0;
-    VD_CHAT_OBSERVED(OptionalString, activeSearchQuery, ActiveSearchQuery);
+    const SearchResultList &searchResults() const { return m_sessionSearch->searchResults(); }
+    void setSearchResults(SearchResultList results)
+    {
+        m_sessionSearch->setSearchResults(std::move(results));
+    }
+    VD_CHAT_FORWARDED_SEARCH(bool, isSearching, IsSearching);
+    VD_CHAT_FORWARDED_SEARCH(QStringList, searchMatchIDs, SearchMatchIDs);
+    VD_CHAT_FORWARDED_SEARCH(qint64, searchMatchIndex, SearchMatchIndex);
+    VD_CHAT_FORWARDED_SEARCH(OptionalString, activeSearchQuery, ActiveSearchQuery);
 
     // ---- Agent editing and live status.
     VD_CHAT_OBSERVED(OptionalString, editingAgent, EditingAgent);
@@ -488,10 +515,17 @@ public:
     VD_CHAT_OBSERVED(OptionalShareNotice, shareCompletedNotice, ShareCompletedNotice);
 
     // ---- Composer injections, guide prompts, suggestions and drafts.
-    VD_CHAT_OBSERVED(OptionalTextInjection, composerInjection, ComposerInjection);
-    VD_CHAT_OBSERVED(OptionalAttachmentInjection, attachmentInjection, AttachmentInjection);
-    VD_CHAT_OBSERVED(OptionalReplyAnchorInjection, replyAnchorInjection, ReplyAnchorInjection);
-    VD_CHAT_OBSERVED(OptionalComposerSeed, pendingComposerSeed, PendingComposerSeed);
+    // The composer's injections and drafts: kept by the composer drafts part
+    // (ChatComposerDrafts.h); the model forwards.
+public:
+    ChatComposerDrafts *composerDrafts() const { return m_composerDrafts.get(); }
+    VD_CHAT_FORWARDED_DRAFTS(OptionalTextInjection, composerInjection, ComposerInjection);
+    VD_CHAT_FORWARDED_DRAFTS(OptionalAttachmentInjection, attachmentInjection, AttachmentInjection);
+    VD_CHAT_FORWARDED_DRAFTS(OptionalReplyAnchorInjection, replyAnchorInjection,
+                             ReplyAnchorInjection);
+    VD_CHAT_FORWARDED_DRAFTS(OptionalComposerSeed, pendingComposerSeed, PendingComposerSeed);
+
+public:
     VD_CHAT_OBSERVED(GuidePromptMap, agentGuidePromptsByName, AgentGuidePromptsByName);
     VD_CHAT_OBSERVED(PromptSuggestionStore, sessionPromptSuggestions,
                      SessionPromptSuggestions) {maxPromptSuggestions};
@@ -520,15 +554,10 @@ public:
 
 public:
     // ---- Plain state read by the operations and by tests.
-    qint64 sidebarLoadGeneration() const { return m_sidebarLoadGeneration; }
-    qint64 bumpSidebarLoadGeneration() { return ++m_sidebarLoadGeneration; }
+    qint64 bumpSidebarLoadGeneration() { return m_sidebarSessions->bumpSidebarLoadGeneration(); }
     qint64 sessionLoadGeneration() const { return m_sessionLoadGeneration; }
     qint64 bumpSessionLoadGeneration() { return ++m_sessionLoadGeneration; }
     qint64 selectAgentGeneration() const { return m_selectAgentGeneration; }
-    const OptionalString &rehydratedSessionBrowseScope() const
-    {
-        return m_rehydratedSessionBrowseScope;
-    }
     const StringSet &resolvedRequestIDs() const { return m_resolvedRequestIDs; }
     const QStringList &resolvedRequestIDOrder() const { return m_resolvedRequestIDOrder; }
     const StringSet &resolvedQuestionRequestIDs() const { return m_resolvedQuestionRequestIDs; }
@@ -537,10 +566,9 @@ public:
     const QStringList &handledMessageReceivedIDs() const { return m_handledMessageReceivedIDs; }
     const QHash<QString, CachedSessionWindow> &cachedSessionWindows() const
     {
-        return m_cachedSessionWindows;
+        return m_sessionWindows->cachedSessionWindows();
     }
-    const QStringList &sessionCacheOrder() const { return m_sessionCacheOrder; }
-    const QStringList &shareTaskStateOrder() const { return m_shareTaskStateOrder; }
+    const QStringList &sessionCacheOrder() const { return m_sessionWindows->sessionCacheOrder(); }
     const QStringList &backgroundTaskScopeOrder() const { return m_backgroundTaskScopeOrder; }
     const QStringList &backgroundStatusOrder() const { return m_backgroundStatusOrder; }
     const QHash<QString, InFlightSessionState> &inFlightSessionStates() const
@@ -567,12 +595,16 @@ public:
     void setIsStreamActive(bool active) { m_isStreamActive = active; }
     // The monotonic time (Clock::monotonicMs) of the foreground stream's last event.
     void noteForegroundStreamEvent(const OptionalString &sessionKey);
+
+private:
+    const QStringList &shareTaskStateOrder() const { return m_shareTaskStateOrder; }
     const std::optional<qint64> &lastForegroundSSEEventAt() const
     {
         return m_lastForegroundSSEEventAt;
     }
     qint64 lastStreamingUIUpdate() const { return m_lastStreamingUIUpdate; }
 
+public:
     // ---- Bounded rings and capped stores (rememberInBoundedSet and
     // removeFromBoundedIDSet come with TranscriptHelpers).
     void noteResolvedRequestID(const QString &id);
@@ -585,19 +617,23 @@ public:
     void noteHandledMessageReceivedID(const QString &eventID);
 
     void storeShareTaskState(const QString &sessionID, const ShareTaskState &state);
-    // Files the window under its key (cachedSessionWindowKey) at the front of
-    // the order; the least recently stored or used beyond six leave.
     void storeCachedSessionWindow(CachedSessionWindow window, const QString &sessionID,
-                                  const OptionalString &agentName);
+                                  const OptionalString &agentName)
+    {
+        m_sessionWindows->storeCachedSessionWindow(std::move(window), sessionID, agentName);
+    }
     // Saves the live state of a conversation that goes on while another is shown.
     void storeInFlightSessionState(const QString &key, InFlightSessionState state);
+    // Which turn owns a conversation key (none: the key is free).
+    void setStreamingToken(const QString &key, const std::optional<QUuid> &token);
+
+private:
     // Keeps at most 10 saved states, oldest dropped first, but never one whose
     // stream still runs or that shows an unanswered approval or question;
     // each key is looked at once per call, so the table may stay above 10.
     void trimInFlightSessionStates();
-    // Which turn owns a conversation key (none: the key is free).
-    void setStreamingToken(const QString &key, const std::optional<QUuid> &token);
 
+public:
     // ---- Result marks and sidebar preferences (per account).
     // Marks a finished session unread (unless viewed) and partial (when so),
     // newest first, keeping 100 of each, and stores both lists.
@@ -605,21 +641,60 @@ public:
     // Removes the unread mark; stores the list only when it changed.
     void markSessionRead(const QString &sessionID);
     void restoreSessionResultMarks();
-    void restoreSidebarPreferences();
-    void persistSidebarPreferences();
-    // The user-defaults key of a sidebar preference for the signed-in account.
-    QString sidebarPreferenceKey(const QString &name) const;
+    void restoreSidebarPreferences() { m_sidebarSessions->restoreSidebarPreferences(); }
+    void persistSidebarPreferences() { m_sidebarSessions->persistSidebarPreferences(); }
+    QString sidebarPreferenceKey(const QString &name) const
+    {
+        return m_sidebarSessions->sidebarPreferenceKey(name);
+    }
     QString sessionResultMarksKey(const QString &suffix) const;
-    // "userEmail" lower-cased (untrimmed; "" stays ""), or "anonymous".
-    QString accountKey() const;
     // base + "." + accountKey().
     QString accountScopedDefaultsKey(const QString &base) const;
 
+    // ---- The environment the owned parts share with the model.
+    // A window of the history, or none after a failure, logged with
+    // `failureLog` (%1 the session, %2 the reason) unless it is empty.
+    QCoro::Task<std::optional<SessionHistory::LoadResult>>
+    readHistory(QString sessionID, OptionalString agentName, SessionHistory::WindowArguments window,
+                QString failureLog);
+    platform::Defaults &defaults() const;
+    platform::Clock &clock() const;
+    // A stored list of texts (a lone text reads as a list of one).
+    QStringList storedList(const QString &key) const;
+    // "userEmail" lower-cased (untrimmed; "" stays ""), or "anonymous".
+    QString accountKey() const;
+
+    // ---- The live status rules the owned parts use.
+    IslandAgentSink *islandAgentSink() const { return m_islandAgentSink; }
+    // A session's work goes on out of a turn of the app (a continued skill
+    // recommendation): shown as processing while it is on screen.
+    void markSessionBackgroundProcessing(const QString &sessionID);
+    void setBackgroundProcessing(bool processing) { m_backgroundProcessing = processing; }
+    // The session's processing ends: its status on screen and background state.
+    void clearSessionProcessing(const QString &sessionID);
+    void applyTaskProgress(const QString &sessionID, const OptionalString &agentName,
+                           qint64 completed, qint64 total);
+    void applyCloudAgentEvent(const QString &sessionID, const OptionalString &agentName,
+                              const QString &agentID, const QString &statusWord,
+                              const QString &activityText);
+    void applyCloudPlanEvent(const QString &sessionID, const OptionalString &agentName,
+                             const QString &planType, const QString &content, bool needsReview);
+
+public:
     // ---- Derived state and small operations.
-    SessionListOrganization effectiveSessionListOrganization() const;
-    OptionalString activeSidebarProjectFilterID() const;
-    bool isSidebarAgentFilterEmpty() const { return !m_sidebarAgentFilter.has_value(); }
-    QString sidebarFilterSignature() const;
+    SessionListOrganization effectiveSessionListOrganization() const
+    {
+        return m_sidebarSessions->effectiveSessionListOrganization();
+    }
+    OptionalString activeSidebarProjectFilterID() const
+    {
+        return m_sidebarSessions->activeSidebarProjectFilterID();
+    }
+    bool isSidebarAgentFilterEmpty() const
+    {
+        return m_sidebarSessions->isSidebarAgentFilterEmpty();
+    }
+    QString sidebarFilterSignature() const { return m_sidebarSessions->sidebarFilterSignature(); }
     void replaceSidebarSessions(const QList<DaemonSession> &sessions);
     OptionalString sessionTitle(const QString &sessionID) const;
     OptionalString currentSessionScopeKey() const;
@@ -634,12 +709,13 @@ public:
     void applySessionAgentName(const OptionalString &agentName);
     void applyAgentDefaultWorkFolder(const AgentItem &agent);
     void applyComposeProjectID(const OptionalString &projectID);
-    void syncPendingSessionProjectID();
     void rememberResumedSessionProject(const QString &sessionID, const OptionalString &project);
     bool isForegroundStreamLive() const;
     static void appendToCachedSessionWindow(const QList<SessionMessage> &messages, qsizetype limit,
-                                            CachedSessionWindow &window);
-    void updateHasEarlierMessages();
+                                            CachedSessionWindow &window)
+    {
+        ChatSessionWindows::appendToCachedSessionWindow(messages, limit, window);
+    }
     void requestScroll(const OptionalString &messageID);
 
     // The agent list is never left empty: a failed load leaves "Default" and
@@ -651,12 +727,17 @@ public:
     // The continuation of a successful agent load: the four capability flags
     // from the engine's status; a failed read keeps them.
     QCoro::Task<> applyEngineCapabilities();
-    // Hands the first avatar image addresses of the list to the prefetcher.
-    void prefetchAgentAvatars();
     // Resolves an agent name against the list, reloading the agents once when
     // it is not there (a failed load leaves only "Default").
     QCoro::Task<OptionalAgent> resolveAgent(QString name);
 
+private:
+    void syncPendingSessionProjectID();
+    void updateHasEarlierMessages();
+    // Hands the first avatar image addresses of the list to the prefetcher.
+    void prefetchAgentAvatars();
+
+public:
     // ---- Shared rules.
     // Publishes the engine agents' name-keyed maps to the island (first name
     // wins; the default agent is left out), each only when it differs.
@@ -668,14 +749,8 @@ public:
                                         const OptionalString &toolUseID);
     // A new run state, except that compacting survives idle notices.
     static void applyRunState(StreamingStatus &status, const RunState &state);
-    // Keeps only the load errors of projects still listed.
-    void pruneProjectLoadErrors();
-    // The project key of a folder group.
-    static QString projectKey(const DaemonSessionProject &project);
     // True for tools that drive the automation browser.
     static bool isBrowserTool(const QString &toolName);
-    // Marks the streaming status and refreshes the browser status.
-    void noteBrowserToolUsed(const QString &toolName);
     // Sends a starter prompt resolved for the current locale; blank sends nothing.
     QCoro::Task<> sendLocalizedPrompt(LocalizedString prompt);
 
@@ -683,8 +758,6 @@ public:
     // Runs `refresh` 0.5 s later unless another call came meanwhile, or the
     // session on screen or its load generation changed.
     void scheduleCurrentSessionRefresh(std::function<void()> refresh);
-    // Reloads the head of the sidebar list 0.2 s later for the generation of now.
-    void scheduleSidebarHeadReconcile(std::function<void()> reload);
     // Once the engine started an automatic credit refill: runs `retry` after
     // the delay it asked for (at least 1 s). At most one retry is pending;
     // true when this call scheduled it.
@@ -706,8 +779,12 @@ public:
     QCoro::Task<StringSet> retractInjectedDrafts(QList<QueuedDraftMessage> drafts,
                                                  OptionalString sessionID);
 
+private:
+    // Marks the streaming status and refreshes the browser status.
+    void noteBrowserToolUsed(const QString &toolName);
+
+public:
     // ---- Running tasks, dashboard snapshot and default folder.
-    QString canonicalSessionID(const QString &id) const;
     StringSet runningTaskSessionIDs() const;
     StringSet runningWorkSessionIDs() const;
     // The size of runningWorkSessionIDs, announced by runningWorkCountChanged
@@ -716,26 +793,33 @@ public:
     QList<DashboardActiveTaskSnapshot> dashboardActiveTaskSnapshots() const;
     QString defaultWorkFolderPath() const;
 
+private:
+    QString canonicalSessionID(const QString &id) const;
     // ==== Composer-facing state, derived state of the conversation on screen,
     // the queued-draft force send, edit and resend, and the tool, cloud,
     // approval and question events of a turn.
 
+public:
     // ---- Composer-facing state.
-    // The draft key used when the composer has none.
-    static constexpr auto transientDraftKey = "transient:_no-session";
-    // Stores the composer text under `key` (the transient key without one),
-    // in memory and in the draft store; an empty text removes the draft from
-    // both. Nothing happens when the draft already holds this text.
-    void setDraftText(const QString &text, const OptionalString &key);
-    // True once for the pair a new task authorized to carry its draft to its
-    // session; the authorization is then used up.
-    bool consumeAuthorizedComposerDraftCarry(const OptionalString &from, const OptionalString &to);
+    void setDraftText(const QString &text, const OptionalString &key)
+    {
+        m_composerDrafts->setDraftText(text, key);
+    }
+    bool consumeAuthorizedComposerDraftCarry(const OptionalString &from, const OptionalString &to)
+    {
+        return m_composerDrafts->consumeAuthorizedComposerDraftCarry(from, to);
+    }
     // The blocks an edited message's attachments are resent as; none when no
     // attachment converts. Image bytes are read only from the application's
     // own attachment folders, checked; other images go as file references.
     std::optional<QList<ContentBlockPayload>>
     contentBlocksFromAttachments(const std::optional<QList<Attachment>> &attachments) const;
 
+private:
+    // The draft key used when the composer has none.
+    static constexpr auto transientDraftKey = ChatComposerDrafts::transientDraftKey;
+
+public:
     // ---- Derived state of the conversation on screen.
     OptionalString currentSessionProjectID() const;
     bool isCurrentSessionRunning() const;
@@ -791,14 +875,18 @@ public:
         QList<Message> savedMessages;
         QHash<QString, QList<ParsedCitation>> savedCitations;
     };
+    // Frees the key, stops the streaming shown for it and forgets the
+    // stream's cancel handle and stop marks.
+    void endEdit(EditStream &edit);
+    // The in-flight forms of a streamed text (a turn's or an edit's) and of the final reply.
+    static void appendCappedDelta(InFlightSessionState &state, const QString &text);
+
+private:
     // One event of the edit's stream; `done` is applyEditDone.
     void applyEditEvent(EditStream &edit, const SSEEvent &event);
     QCoro::Task<> applyEditDone(EditStream &edit, MessageReply reply);
     // The request or the stream failed (a failure event included).
     void failEdit(EditStream &edit, std::exception_ptr error);
-    // Frees the key, stops the streaming shown for it and forgets the
-    // stream's cancel handle and stop marks.
-    void endEdit(EditStream &edit);
     // Puts the transcript saved before the edit back, on screen when
     // `current` and in the conversation's saved state.
     void restoreEditTranscript(const EditStream &edit, bool current);
@@ -826,8 +914,6 @@ public:
     {
         return m_currentSessionID == target.sessionID && currentSessionScopeKey() == target.key;
     }
-    // The in-flight forms of a streamed text (a turn's or an edit's) and of the final reply.
-    static void appendCappedDelta(InFlightSessionState &state, const QString &text);
     static void applyFinalReply(InFlightSessionState &state, const QString &messageID,
                                 const Message &finalMessage, const QList<ParsedCitation> &citations,
                                 const QDateTime &now);
@@ -836,6 +922,7 @@ public:
     static bool isDroppedWhileStopping(SSEEvent::Kind kind);
     static bool isCancellationErrorText(const QString &message);
 
+public:
     // ---- Messages pane: the empty conversation's greeting and starter
     // prompts (DaemonChatViewModelGuidePrompts.cpp).
     // "%@, Welcome to Vantor" with the stored "userDisplayName", or
@@ -852,11 +939,11 @@ private:
     // of their last log line.
     mutable QHash<QString, qint64> m_sessionIsolationLoggedAt;
 
-public:
     // ==== Turn streaming core: keys, the stream registry, saved live states,
     // request rows, background tables, result bookkeeping, notifications and
     // the island row of a turn.
 
+public:
     // ---- Keys and the stream registry.
     enum class RequestTable { approvals, questions };
 
@@ -869,7 +956,6 @@ public:
     // its real id); no key: the conversation on screen.
     OptionalString resolveSessionID(const OptionalString &streamKey) const;
     bool isCurrentStreamToken(const QString &key, const QUuid &token) const;
-    bool matchesPreparseStreamToken(const QUuid &token) const;
     bool hasActiveStream(const QString &key) const;
     bool isStreamForCurrentSession(const QString &key, const QUuid &token) const;
     // Frees the key only while this token still owns it; true when it did.
@@ -884,7 +970,6 @@ public:
     void refreshStreamingState(bool cancelled);
     // runningSessionIDs and runningPendingSessionIDs from the token table.
     void refreshRunningSessionIDs();
-    void refreshIsCancelling();
     // Whether a send asks the engine for a new session.
     bool shouldRequestNewSession(const QString &agentID, const OptionalString &localID) const;
     // Binds the local id of a "pending-local:" key to the real session id.
@@ -901,15 +986,13 @@ public:
         if (const OptionalString id = bareSessionKeyID(key); id && !id->isEmpty())
             operation(value, *id);
     }
-    // The text after "session:" or "pending-local:"; none for other keys.
-    static OptionalString bareSessionKeyID(const QString &key);
     OptionalString pendingSessionTitle(const QString &localID) const;
     OptionalString pendingSessionCWD(const QString &localID) const;
     // Lets the new-task composer draft follow the task into its session.
     void authorizeNewTaskDraftCarry(const QString &sessionID);
     const std::optional<DraftCarry> &authorizedComposerDraftCarry() const
     {
-        return m_authorizedComposerDraftCarry;
+        return m_composerDrafts->authorizedComposerDraftCarry();
     }
     // How to stop a registered turn's engine stream; a stop asked for before
     // runs it at once.
@@ -946,6 +1029,13 @@ public:
     bool isDadezizLocalEcho(const QString &sessionID, const QString &source,
                             const QString &agentName) const;
 
+private:
+    bool matchesPreparseStreamToken(const QUuid &token) const;
+    void refreshIsCancelling();
+    // The text after "session:" or "pending-local:"; none for other keys.
+    static OptionalString bareSessionKeyID(const QString &key);
+
+public:
     // ---- Saved live states.
     // Whether the conversation on screen has state worth keeping when the
     // user leaves it.
@@ -961,13 +1051,16 @@ public:
     // (always with `force`); otherwise forgets what the key had saved.
     void saveInFlightState(const QString &key, bool force);
     void removeInFlightState(const QString &key);
-    // The key's saved state stops streaming; its transcript stays.
-    void clearInFlightStreaming(const QString &key);
     // Frees the key for the token and stops the streaming shown for it.
     void releaseStream(const QString &key, const QUuid &token);
     // Adds a message to the saved state of a conversation not on screen.
     void appendMessageToInFlightState(const Message &message, const QString &scopeKey);
 
+private:
+    // The key's saved state stops streaming; its transcript stays.
+    void clearInFlightStreaming(const QString &key);
+
+public:
     // ---- Request rows: which conversation an approval or question waits in.
     const StringMap &approvalRequestRowIDs() const { return m_approvalRequestRowIDs; }
     const StringMap &questionRequestRowIDs() const { return m_questionRequestRowIDs; }
@@ -982,12 +1075,14 @@ public:
     void bindPendingSessionIfNeeded(const QString &first, const QString &second);
     // Records the approval as decided and removes its card everywhere.
     void dropApprovalCard(const QString &requestID);
+
+private:
     void dropQuestionCard(const QString &requestID);
 
+public:
     // ---- Background sessions.
     void rememberTaskScope(const QString &sessionID, const OptionalString &agentName);
     void setBackgroundStatus(const QString &sessionID, const StreamingStatus &status);
-    void syncBackgroundActivity(const QString &sessionID);
     bool hasBackgroundActivity(const QString &sessionID) const;
     void clearBackgroundState(const QString &sessionID);
     // A running tool, an unfinished cloud agent, or a run state other than active.
@@ -995,6 +1090,10 @@ public:
     // The model's tool state of an engine status word (exact).
     static ToolRunStatus toolRunStatus(const QString &word);
 
+private:
+    void syncBackgroundActivity(const QString &sessionID);
+
+public:
     // ---- Lookups and bookkeeping of a finished turn.
     // How a conversation is named in notifications and on the island.
     QString sessionDisplayTitle(const QString &sessionID, const OptionalString &agentName) const;
@@ -1007,12 +1106,15 @@ public:
     void clearSidebarSessionInProgress(const QString &sessionID);
     // Ties the turn's files to the reply message that ends it.
     void attachLiveDeliverables(const QString &messageID, const QString &sessionID);
-    // "<agent or _default>::<session id>".
-    static QString cachedSessionWindowKey(const QString &sessionID,
-                                          const OptionalString &agentName);
-    // Adds a finished turn to the session's cached window, keeping 200.
+    static QString cachedSessionWindowKey(const QString &sessionID, const OptionalString &agentName)
+    {
+        return ChatSessionWindows::cachedSessionWindowKey(sessionID, agentName);
+    }
     void appendToCachedSessionWindow(const QList<SessionMessage> &messages,
-                                     const QString &sessionID, const OptionalString &agentName);
+                                     const QString &sessionID, const OptionalString &agentName)
+    {
+        m_sessionWindows->appendToCachedSessionWindow(messages, sessionID, agentName);
+    }
     // Reloads the conversation on screen 0.5 s after the last request.
     void scheduleCurrentSessionRefresh();
     // A new pending conversation at the top of the list, made current.
@@ -1030,8 +1132,11 @@ public:
     {
         m_sessionListOperations = std::move(operations);
     }
+
+private:
     void promotePendingSession(const QString &key);
 
+public:
     // ==== Opening a session and its history windows.
 
     // Puts a stored session on screen: saves the live state of the one left,
@@ -1043,50 +1148,30 @@ public:
                                 OptionalString searchText = std::nullopt,
                                 OptionalString title = std::nullopt);
     QCoro::Task<> resumeSessionForAgent(QString sessionID, OptionalString agentName);
-    // Starts reading the newest window of a session an open request names,
-    // before the request reaches resumeSession (the window is raised and
-    // settles first), and files it in the window cache. One read at a time:
-    // a newer request replaces the one before. The open waits for a read of
-    // its own session and scope still under way, then finds the window in
-    // the cache, where the file's fingerprint decides as for any cached
-    // window. A failed read leaves nothing: the open reads as usual. A window
-    // no open took leaves the cache after historyPrefetchLifetimeMs.
-    //
-    // The call also says that an open of the session follows: until that
-    // open ends (or historyPrefetchLifetimeMs passed), isOpeningASession
-    // answers true, and isOpeningAnotherSession too when the session is not
-    // the one on screen.
-    void prefetchSessionHistory(const QString &sessionID, const SessionScope &scope);
-    // The same read, for an open that may follow (a press on the session's
-    // row, whose release opens it): it says nothing of an open to come, so
-    // a press that never becomes a click changes nothing but the cache.
-    void readSessionHistoryAhead(const QString &sessionID, const SessionScope &scope);
-    static constexpr qint64 historyPrefetchLifetimeMs = 5000;
-    // An open was asked for and has not ended. The chat screen coming back
-    // then does not re-read the conversation on screen: the open reads its
-    // own session, or finds its window in the cache checked against the
-    // file, even when that is the same conversation.
-    bool isOpeningASession() const;
-    // The same, for another session than the one on screen: the chat screen
-    // coming back then does not redraw the conversation either, as it is
-    // about to go.
-    bool isOpeningAnotherSession() const;
-    // The history part of an open.
-    QCoro::Task<> loadSessionHistory(QString sessionID, qint64 generation, OptionalString title);
-    // Replaces the transcript; a non-empty one waits for the page's render
-    // report (10 s watchdog).
-    void publishTranscript(QList<Message> messages, qint64 generation);
-    // Lists the messages containing `text` (any case) and scrolls to the first.
-    void applyPendingSearch(const QString &text, const QList<Message> &messages);
-    void resetHistoryWindowState();
-    void resetTranscriptRenderState();
-    enum class ContentLoadFailure { webContent, document };
-    void markContentLoadFailed(ContentLoadFailure failure);
+    // The window cache and the reads ahead of an open: kept by the session
+    // windows part (ChatSessionWindows.h); the model forwards.
+    ChatSessionWindows *sessionWindows() const { return m_sessionWindows.get(); }
+    void prefetchSessionHistory(const QString &sessionID, const SessionScope &scope)
+    {
+        m_sessionWindows->prefetchSessionHistory(sessionID, scope);
+    }
+    void readSessionHistoryAhead(const QString &sessionID, const SessionScope &scope)
+    {
+        m_sessionWindows->readSessionHistoryAhead(sessionID, scope);
+    }
+    static constexpr qint64 historyPrefetchLifetimeMs =
+            ChatSessionWindows::historyPrefetchLifetimeMs;
+    QCoro::Task<std::optional<CachedSessionWindow>> cachedWindowIfFresh(QString sessionID,
+                                                                        OptionalString agentName)
+    {
+        return m_sessionWindows->cachedWindowIfFresh(std::move(sessionID), std::move(agentName));
+    }
+    bool isOpeningASession() const { return m_sessionWindows->isOpeningASession(); }
+    bool isOpeningAnotherSession() const { return m_sessionWindows->isOpeningAnotherSession(); }
     const OptionalString &pendingSearchText() const { return m_pendingSearchText; }
     const OptionalString &pendingJumpMessageID() const { return m_pendingJumpMessageID; }
     void setPendingJumpMessageID(OptionalString id) { m_pendingJumpMessageID = std::move(id); }
     qint64 optimisticLoadedMessageCount() const { return m_optimisticLoadedMessageCount; }
-    bool isLoadingEarlierSessionMessages() const { return m_isLoadingEarlierSessionMessages; }
     bool isRefreshingCurrentSession() const { return m_isRefreshingCurrentSession; }
     const QHash<QString, QList<ParsedCitation>> &messageCitations() const
     {
@@ -1101,6 +1186,19 @@ public:
         m_pendingAssistantUsageBySession.insert(sessionID, usage);
     }
 
+private:
+    // The history part of an open.
+    QCoro::Task<> loadSessionHistory(QString sessionID, qint64 generation, OptionalString title);
+    // Replaces the transcript; a non-empty one waits for the page's render
+    // report (10 s watchdog).
+    void publishTranscript(QList<Message> messages, qint64 generation);
+    void resetHistoryWindowState();
+    void resetTranscriptRenderState();
+    enum class ContentLoadFailure { webContent, document };
+    void markContentLoadFailed(ContentLoadFailure failure);
+    bool isLoadingEarlierSessionMessages() const { return m_isLoadingEarlierSessionMessages; }
+
+public:
     // ---- Assistant identity and approval lookups.
     // The explicit name when non-empty; else the agent's (or the selected
     // one's) display name; "Vantor" for the default agent or none.
@@ -1124,39 +1222,30 @@ public:
     // and replaces the transcript when still current and not shorter. Deferred
     // (0.5 s) while another window load runs. Never throws.
     QCoro::Task<> refreshCurrentSession();
-    // The cached window when the file's fingerprint still matches; a stale
-    // one leaves the cache.
-    QCoro::Task<std::optional<CachedSessionWindow>> cachedWindowIfFresh(QString sessionID,
-                                                                        OptionalString agentName);
-    // The prefetch's own read; `done` opens when it ends, whatever happened.
-    QCoro::Task<> runHistoryPrefetch(QString sessionID, OptionalString agentName, QString key,
-                                     bool resolveFirst, std::shared_ptr<platform::AsyncGate> done);
-    // Waits for a prefetch of `key` still under way (none too old); marks a
-    // prefetched window of `key` as used.
-    QCoro::Task<> awaitHistoryPrefetch(QString key);
-    // The agent name an open of `scope` reads the history under, as
-    // historyAgentName will give once the open selected the scope's agent.
-    OptionalString historyAgentNameFor(const SessionScope &scope) const;
     // Adds reloaded deliverables to the session's live ones (or ties known
     // ones to their message); ticks only on a change.
     void applyReloadedDeliverables(const QList<ReloadedDeliverable> &deliverables,
                                    const QString &sessionID,
                                    const QHash<QString, QString> &anchors);
 
+private:
+public:
     // ---- Earlier messages and jumps; neither touches the window cache.
     // Prepends the 200 stored messages before the loaded ones.
     QCoro::Task<> loadEarlierSessionMessages();
     // Reads from the message with this transcript id up to the loaded part;
     // true when it is in the transcript afterwards.
     QCoro::Task<bool> loadJumpTarget(QString messageID);
+
+private:
     // Polls (0.05 s, at most 5 s) until no earlier load or refresh runs;
     // false when the generation moved on.
     QCoro::Task<bool> waitForSessionLoadIdle(qint64 generation);
     void finishEarlierLoad(qint64 generation);
 
+public:
     // ---- Live state and page reports around an open.
     void restoreInFlightState(const QString &key);
-    void resetStreamingPresentation();
     void resumeQueuedDraftDrainIfReady();
     // The page rendered the transcript of load `generation`.
     void transcriptDidRender(std::optional<qint64> generation);
@@ -1164,14 +1253,43 @@ public:
 
     void clearDocumentLoadFailure();
 
+private:
+    void resetStreamingPresentation();
+
+public:
     // ---- Conversation state: switching conversations, pending sessions,
     // lookups and the composer.
     // With no key does nothing; forgets the key's saved state.
-    void forgetInFlightState(const OptionalString &key);
     // The start of every switch of the conversation on screen: a new load
     // generation (returned), empty window counters and page flags, and the
     // live state of the conversation being left saved under its key.
     qint64 beginConversationSwitch();
+    void openPendingSession(const QString &localID);
+    // Forgets the pending session and everything filed under its keys; the
+    // screen shows another conversation when it was the one on screen.
+    void discardPendingSession(const QString &localID);
+    void startNewSession();
+    void applyFirstPromptToPendingSession(const QString &text);
+    void syncPendingSessionFolder();
+    bool isInConversation() const;
+    OptionalString draftText(const OptionalString &key) const
+    {
+        return m_composerDrafts->draftText(key);
+    }
+    void setSessionDraft(const QString &key, const QString &text)
+    {
+        m_composerDrafts->setSessionDraft(key, text);
+    }
+    void appendToComposer(const QString &text);
+    QHash<QString, QList<SessionResource>> resourcesByMessage() const;
+    QList<SessionResource> allSessionResources() const;
+    std::optional<DaemonWorkPlan> currentWorkPlan() const;
+    std::optional<qint64> latestPersistedMessageIndex() const;
+    bool isShareInProgress(const QString &sessionID) const;
+    void stepSearchMatch(int step) { m_sessionSearch->stepSearchMatch(step); }
+
+private:
+    void forgetInFlightState(const OptionalString &key);
     // A new load generation (returned) with empty window counters and page
     // flags; the start of an open and of every switch.
     qint64 beginSessionLoad();
@@ -1179,27 +1297,14 @@ public:
     void prepareNewTaskCompose();
     // Makes the listed pending session the conversation on screen.
     void activatePendingSession(const QString &localID);
-    void openPendingSession(const QString &localID);
     void movePendingSessionToFront(const QString &localID);
-    // Forgets the pending session and everything filed under its keys; the
-    // screen shows another conversation when it was the one on screen.
-    void discardPendingSession(const QString &localID);
     // What a discard forgets: the saved state, queued drafts, ready marks,
     // suggestions and composer draft under its keys, its entry and marks.
     void discardPendingSessionState(const QString &localID);
     // Offers the key's queued drafts to the composer, joined before its text.
     void returnQueuedDraftsToComposer(const QString &key);
-    void startNewSession();
     bool isPendingSessionUnused(const QString &localID) const;
-    void applyFirstPromptToPendingSession(const QString &text);
-    void syncPendingSessionFolder();
     OptionalString resolveSessionIDThroughRegistry(const QString &sessionID) const;
-    bool isInConversation() const;
-    // The composer text under a draft key (the transient key without one):
-    // in memory first, then stored; none when there is no draft.
-    OptionalString draftText(const OptionalString &key) const;
-    void setSessionDraft(const QString &key, const QString &text);
-    void appendToComposer(const QString &text);
     // A draft with more text after it, a blank line between.
     static QString draftWithAddition(const QString &existing, const QString &addition)
     {
@@ -1210,13 +1315,8 @@ public:
     }
     // The live deliverables of the session on screen.
     QList<SessionResource> currentSessionDeliverables() const;
-    QHash<QString, QList<SessionResource>> resourcesByMessage() const;
-    QList<SessionResource> allSessionResources() const;
-    std::optional<DaemonWorkPlan> currentWorkPlan() const;
-    std::optional<qint64> latestPersistedMessageIndex() const;
-    bool isShareInProgress(const QString &sessionID) const;
-    void stepSearchMatch(int step);
 
+public:
     // ---- Stream bookkeeping and the queued-draft drain.
     // The conversation a drain sends into, captured when it is decided.
     struct QueuedDraftDrainTarget
@@ -1229,13 +1329,9 @@ public:
         WorkFolderSelection workFolderSelection;
         bool resumedFromSidebar = false;
     };
-    bool isCurrentScopeKey(const QString &key) const;
-    static bool isCloudDelegationRunning(const QList<ToolStatusEntry> &rows);
     // The engine's cancel for a turn: the session when known, else the named
     // agent, else the default agent's desktop route. Touches no model state.
     static QCoro::Task<> sendCancel(OptionalString sessionID, DaemonClient client, AgentItem agent);
-    // The desktop route of the default agent's turns without a session.
-    static QString defaultDesktopRouteKey();
     // Injects a queued draft into the running turn; true when it failed (the
     // draft then stays queued for the drain).
     QCoro::Task<bool> injectQueuedDraft(QueuedDraftMessage draft, OptionalString agentName,
@@ -1243,10 +1339,17 @@ public:
     std::optional<QueuedDraftDrainTarget> currentQueuedDraftDrainTarget() const;
     // A stream of `key` ended: drain its queue now, or mark it for later.
     void evaluateQueuedDraftDrain(const QString &key);
-    void performQueuedDraftDrainAction(const QueuedDraftDrainAction &action);
     // Sends the whole queue of the target as one message.
     QCoro::Task<SendOutcome> drainQueuedDrafts(std::optional<QueuedDraftDrainTarget> target);
 
+private:
+    bool isCurrentScopeKey(const QString &key) const;
+    static bool isCloudDelegationRunning(const QList<ToolStatusEntry> &rows);
+    // The desktop route of the default agent's turns without a session.
+    static QString defaultDesktopRouteKey();
+    void performQueuedDraftDrainAction(const QueuedDraftDrainAction &action);
+
+public:
     // ---- Answers to approvals and questions, and the agent switch.
     // The outcome of a decision or answer posted to the engine: success, or
     // the engine client's typed error.
@@ -1268,15 +1371,8 @@ public:
     // The conversation on screen waits for the user: its turn shows an
     // approval or question card that is not answered, nor being answered.
     bool isAwaitingUserAnswer() const;
-    void removeApprovalCard(const QString &requestID) { dropApprovalCard(requestID); }
-    void removeQuestionCard(const QString &requestID) { dropQuestionCard(requestID); }
-    void releaseQuestionRequestRow(const QString &requestID);
     const StringSet &pendingApprovalRequestIDs() const { return m_pendingApprovalRequestIDs; }
     const StringSet &pendingQuestionRequestIDs() const { return m_pendingQuestionRequestIDs; }
-    const QStringList &resolvedQuestionRequestIDOrder() const
-    {
-        return m_resolvedQuestionRequestIDOrder;
-    }
     void noteActiveQuestionRequest(const QString &requestID)
     {
         m_activeQuestionRequestIDs.insert(requestID);
@@ -1285,6 +1381,16 @@ public:
     // Puts another agent's conversation on screen; a later switch takes over.
     QCoro::Task<> selectAgent(OptionalAgent agent);
 
+private:
+    void removeApprovalCard(const QString &requestID) { dropApprovalCard(requestID); }
+    void removeQuestionCard(const QString &requestID) { dropQuestionCard(requestID); }
+    void releaseQuestionRequestRow(const QString &requestID);
+    const QStringList &resolvedQuestionRequestIDOrder() const
+    {
+        return m_resolvedQuestionRequestIDOrder;
+    }
+
+public:
     // ---- A stopped pending turn and an interrupted one.
     void reconcilePendingStreamKey(const OptionalString &key);
     void restoreInterruptedConversation(const OptionalString &restoredSessionID,
@@ -1298,13 +1404,16 @@ public:
     // ---- Result marks and turn support.
     bool isSessionOnScreen(const QString &sessionID) const;
     void clearSessionResultMarks(const QString &sessionID);
-    void clearInFlightSendingFlags(const QString &key);
     OptionalString lastAssistantTextMessageID() const;
     static bool allToolsFinished(const QList<ToolEntrySnapshot> &entries);
+
+private:
+    void clearInFlightSendingFlags(const QString &key);
     // Waits max(1, delay) seconds on the model's clock, runs the retry and
     // clears isRetryingAfterRefill. Ends early when the model goes.
     QCoro::Task<> waitThenRetryAfterRefill(qint64 delaySeconds, RetryAction retry);
 
+public:
     // ---- Notifications and the island.
     void setSystemNotifier(SystemNotifier *notifier) { m_systemNotifier = notifier; }
     static platform::NotificationRequest::Sound defaultNotificationSound()
@@ -1323,10 +1432,12 @@ public:
                              std::optional<qint64> taskCompleted = std::nullopt,
                              std::optional<qint64> taskTotal = std::nullopt);
 
+private:
     // Task bodies of the per-turn event loop.
     QCoro::Task<> preparseMarkdown(QString id, QString content);
     QCoro::Task<> refreshChromeStatusTask();
 
+public:
     // ==== Turn send path: the send, its per-turn event loop, the end of a
     // turn, stopping, queued drafts typed during a turn and the retry after a
     // credit refill (DaemonChatViewModelSend*.cpp).
@@ -1353,6 +1464,13 @@ public:
     // flag sets in the composer and the force send).
     QCoro::Task<> stopCurrentTurn(bool awaitEngineCancel, bool reconcilePending,
                                   bool releaseStreamToken);
+    // The turn cannot go on; ends with finalizeStream.
+    void failTurn(TurnContext &turn, std::exception_ptr error);
+    // The local echo of a sent text.
+    Message localEchoMessage(const QString &displayText, const QString &sentText,
+                             const QList<Attachment> &attachments) const;
+
+private:
     // The provisional conversation a turn started in ("pending-local:" key):
     // its local id, and the listed pending session's title and folder.
     struct PendingTurnSession
@@ -1367,17 +1485,12 @@ public:
                       const std::optional<PendingTurnSession> &pendingSession,
                       const QString &finalMessageID, const QString &body,
                       const QList<ParsedCitation> &citations, const QString &replyAgentName);
-    // The turn cannot go on; ends with finalizeStream.
-    void failTurn(TurnContext &turn, std::exception_ptr error);
     // A queued draft the engine took into the running turn becomes a user
     // message of the conversation (on screen or saved).
     void commitInjectedMessage(const QString &messageID, const QString &streamKey,
                                const QUuid &token);
     // The user message a committed queued draft becomes.
     Message injectedUserMessage(const QueuedDraftMessage &draft) const;
-    // The local echo of a sent text.
-    Message localEchoMessage(const QString &displayText, const QString &sentText,
-                             const QList<Attachment> &attachments) const;
     // The reply's agent, else the agent at send (or the selected one) unless
     // it is the default agent, else "Vantor".
     QString replyAgentName(const QString &replyAgent, const OptionalAgent &agentAtSend) const;
@@ -1405,10 +1518,6 @@ public:
     // A retried message whose conversation is no longer on screen waits in
     // that conversation's queue until it is shown again.
     void queueForItsConversation(const TurnContext &turn, const RetryTarget &target);
-    // The session's cached window already holds the turn these records
-    // stand for (its user message, then its reply, if any).
-    bool cachedWindowHoldsTurn(const QString &sessionID, const OptionalString &agentName,
-                               const QList<SessionMessage> &records) const;
     // The turn's island row failed; used by every failure of an owner turn.
     // The island row of a turn that ended without its reply: failed, or, for
     // a turn the person stopped, finished with "Stopped" as its line.
@@ -1439,11 +1548,19 @@ public:
     // The reply notification of a finished turn whose session is not on screen.
     void postReplyNotification(const MessageReply &reply);
 
+public:
     // ---- The per-turn event loop (DaemonChatViewModelSendLoop.cpp).
     // Reads the turn's stream to its end; ends the turn on every path.
-    QCoro::Task<> runTurnEventLoop(TurnContext &turn, std::shared_ptr<SSEEventStream> stream);
     // Applies one event; false when the loop must stop (the turn failed).
     QCoro::Task<bool> dispatchTurnEvent(TurnContext &turn, SSEEvent event);
+    // How many times the observed status changed and pre-parses started
+    // (read by the bench).
+    qint64 streamingStatusUpdateCount() const { return m_streamingStatusUpdateCount; }
+    qsizetype streamCancelHandleCount() const { return m_streamCancelHandles.size(); }
+    qint64 preparseStartCount() const { return m_preparseStartCount; }
+
+private:
+    QCoro::Task<> runTurnEventLoop(TurnContext &turn, std::shared_ptr<SSEEventStream> stream);
     void applyTurnDelta(TurnContext &turn, const QString &text);
     void applyTurnAssistantText(TurnContext &turn, const QString &text);
     void applyTurnError(TurnContext &turn, const QString &message);
@@ -1456,14 +1573,17 @@ public:
     static constexpr qsizetype islandPreviewLimit = 100;
     static constexpr qsizetype replyNotificationBodyLimit = 100;
     static constexpr qsizetype islandDonePreviewLimit = 220;
-    // How many times the observed status changed and pre-parses started
-    // (read by the bench).
-    qint64 streamingStatusUpdateCount() const { return m_streamingStatusUpdateCount; }
-    qsizetype streamCancelHandleCount() const { return m_streamCancelHandles.size(); }
-    qint64 preparseStartCount() const { return m_preparseStartCount; }
 
+public:
     // ---- Streamed rows on a saved in-flight state (DaemonChatViewModelTurnRows.cpp).
     // A fresh status when the state has none.
+    // The turn's user message (and reply, when there is text) as history records.
+    static QList<SessionMessage> sessionMessagesForTurn(const QString &sentText,
+                                                        const QDateTime &userTime,
+                                                        const QString &replyText,
+                                                        const QDateTime &replyTime);
+
+private:
     static void ensureStreamingStatus(InFlightSessionState &state);
     void appendPreambleToInFlightState(InFlightSessionState &state, const QString &text,
                                        const QString &agentDisplayName, const AgentItem &agent);
@@ -1496,15 +1616,11 @@ public:
                                          const Message &finalMessage,
                                          const QString &finalMessageID);
     void resetInFlightStreamState(InFlightSessionState &state, bool scrollToBottom);
-    // The turn's user message (and reply, when there is text) as history records.
-    static QList<SessionMessage> sessionMessagesForTurn(const QString &sentText,
-                                                        const QDateTime &userTime,
-                                                        const QString &replyText,
-                                                        const QDateTime &replyTime);
     // The author of the rows a turn streams.
     TurnRowAuthor turnRowAuthor(const QString &agentDisplayName, const AgentItem &agent,
                                 const std::optional<QUrl> &avatarURL) const;
 
+public:
     // ==== Turn events: tools, cloud sub-agents, approvals and questions
     // (DaemonChatViewModelTurnEvents.cpp). The loop calls each only while the
     // turn owns its conversation (turn.owner); turn.visible tells whether that
@@ -1515,9 +1631,6 @@ public:
     void handleTurnCloudPlanEvent(TurnContext &turn, const SSEEvent::CloudPlan &event);
     void handleTurnApprovalEvent(TurnContext &turn, const SSEEvent::Approval &event);
     void handleTurnQuestionEvent(TurnContext &turn, const SSEEvent::Question &event);
-    // Approval and question cards and their notifications (both turn loops).
-    static User cardAuthor(const QString &authorID, const QString &displayName,
-                           const std::optional<QUrl> &avatarURL);
     static Message approvalCard(const QString &requestID, const QString &tool, const QString &args,
                                 const QStringList &flags, const QString &label, const User &author,
                                 const QDateTime &now);
@@ -1525,6 +1638,16 @@ public:
     static Message questionCard(const QString &requestID, const QList<Question> &questions,
                                 std::optional<qint64> autoResolutionMs, const User &author,
                                 const QDateTime &now);
+    // The line a stopped or cut-off turn ends with, after the text it had
+    // streamed so far.
+    static void appendTurnEndMarker(MessageList &messages, const QString &streamedText,
+                                    const TurnRowAuthor &speaker, const QString &marker,
+                                    const QDateTime &now);
+
+private:
+    // Approval and question cards and their notifications (both turn loops).
+    static User cardAuthor(const QString &authorID, const QString &displayName,
+                           const std::optional<QUrl> &avatarURL);
     // "agent" always (empty without one), "sessionID" when known.
     static QVariantMap requestNotificationUserInfo(const OptionalString &sessionID,
                                                    const OptionalString &agentName);
@@ -1554,14 +1677,11 @@ public:
     // The questions and approvals a stored conversation shows as answered
     // cards count as answered, with what was chosen.
     void adoptAnsweredQuestions(const ConvertedSessionHistory &history);
-    // The line a stopped or cut-off turn ends with, after the text it had
-    // streamed so far.
-    static void appendTurnEndMarker(MessageList &messages, const QString &streamedText,
-                                    const TurnRowAuthor &speaker, const QString &marker,
-                                    const QDateTime &now);
     // The user cannot see the turn's conversation: another one is on screen,
     // or the transcript is not shown at all.
     bool isTurnOutOfSight(const TurnContext &turn) const;
+
+public:
     // ==== End of turn events.
     // ==== Conversation actions: queued-draft edits and take-back, draft
     // hydration, session rename, pin, favourite, move and delete, agents,
@@ -1580,16 +1700,15 @@ public:
     // Drops the draft from whichever queue holds it and retracts it. When the
     // engine had already delivered it, `error` says so.
     QCoro::Task<QueuedDraftRemoval> removeQueuedDraft(QString draftID);
-    // The ids of the drafts the engine reports as already committed; all
-    // retractions run at once; an empty list sends nothing.
-    QCoro::Task<StringSet> retractQueuedDrafts(QList<QueuedDraftMessage> drafts);
     // Empties the queue on screen and returns the drafts the engine had not
     // committed yet, in queue order.
     QCoro::Task<QList<QueuedDraftMessage>> takeBackQueuedDrafts();
-    // Once per model: the composer drafts from the draft store.
-    void hydrateDraftsIfNeeded();
-    bool didHydrateDrafts() const { return m_didHydrateDrafts; }
-    const QHash<QString, QString> &sessionDrafts() const { return m_sessionDrafts; }
+    void hydrateDraftsIfNeeded() { m_composerDrafts->hydrateDraftsIfNeeded(); }
+    bool didHydrateDrafts() const { return m_composerDrafts->didHydrateDrafts(); }
+    const QHash<QString, QString> &sessionDrafts() const
+    {
+        return m_composerDrafts->sessionDrafts();
+    }
     QueuedDraftDrainCoordinator &queuedDraftDrainCoordinator()
     {
         return m_queuedDraftDrainCoordinator;
@@ -1599,7 +1718,6 @@ public:
     // reverts only while the row still shows the optimistic value.
     // The agent sent with a session route for this row.
     OptionalString sessionAgentRoute(const DaemonSession &row) const;
-    void applySessionTitleLocally(const QString &title, const QString &sessionID);
     bool isRenameInFlight(const QString &sessionID) const
     {
         return m_inFlightSessionRenameCounts.value(sessionID) > 0;
@@ -1620,8 +1738,6 @@ public:
     void removeProjectSessionsLocally(const QString &projectID);
     QCoro::Task<> acceptSuggestion(QString sessionID, OptionalString agent = std::nullopt);
 
-    // -- Agents.
-    void closeAgentEditor();
     struct CreateAgentResult
     {
         bool succeeded = false;
@@ -1637,12 +1753,13 @@ public:
 
     // -- The skill recommendation card: the recommendation of the session on
     // screen, hidden while its continued turn awaits completion.
-    std::optional<SkillRecommendation> currentSkillRecommendation() const;
+    std::optional<SkillRecommendation> currentSkillRecommendation() const
+    {
+        return m_skillRecommendations->currentSkillRecommendation();
+    }
 
     // -- Search and branching.
-    QCoro::Task<> searchSessions();
-    bool searchResultPassesStatusFilter(const SearchResult &result,
-                                        const StringSet &inProgressSessionIDs) const;
+    QCoro::Task<> searchSessions() { return m_sessionSearch->searchSessions(); }
     bool canBranchConversation(const QString &messageID) const;
     // Success once the engine forked the session and the branch is open;
     // else the engine's error, or BranchUnavailableError when there was
@@ -1650,20 +1767,28 @@ public:
     QCoro::Task<AnswerOutcome> branchConversation(QString messageID,
                                                   OptionalString targetAgent = std::nullopt);
 
+private:
+    // The ids of the drafts the engine reports as already committed; all
+    // retractions run at once; an empty list sends nothing.
+    QCoro::Task<StringSet> retractQueuedDrafts(QList<QueuedDraftMessage> drafts);
+    void applySessionTitleLocally(const QString &title, const QString &sessionID);
+    // -- Agents.
+    void closeAgentEditor();
+
+public:
     // ==== Chat screen actions: what the screen's transcript and composer
     // actions need of the model beyond its operations.
     // A branch the model did not ask the engine for: the engine lacks
     // conversation context actions, no session is on screen, or the
     // message cannot be branched at.
+    void forgetComposerDraft(const QString &key) { m_composerDrafts->forgetComposerDraft(key); }
+
+private:
     class BranchUnavailableError : public Error
     {
     public:
         BranchUnavailableError();
     };
-    // Forgets the composer draft kept under `key`, in memory and in storage.
-    void forgetComposerDraft(const QString &key);
-
-private:
     // What deleting a session clears besides its transcript.
     void forgetDeletedSession(const QString &sessionID);
     // The transcript of a deleted session leaves the screen.
@@ -1681,11 +1806,11 @@ private:
                                        std::optional<SessionAction> action = std::nullopt);
     QString m_sessionActionFailure;
 
-public:
     // ==== Global engine events: the subscription and its dispatch, live
     // status and the island feed, approvals and questions from the engine,
     // run results, skill recommendations, share tasks and prompt suggestions.
 
+public:
     // ---- The subscription. One at a time; a new one replaces the old. The
     // model owns it, so it ends (and leaves the client) with the model.
     void subscribeToEngineEvents(EventStreamClient *client);
@@ -1697,18 +1822,18 @@ public:
     QList<SessionResource> currentLiveDeliverables() const;
 
     // ---- Live status of a session and the island feed.
-    static constexpr qsizetype maxToolStatusEntries = 500;
-    static constexpr qsizetype maxCloudAgentEntries = 500;
-    using StatusMutation = std::function<void(StreamingStatus &)>;
     // The app's own turn stream for the session on screen holds a token or
     // delivered an event less than 2 s ago.
     bool isForegroundStreamLive(const QString &sessionID) const;
+
+private:
+    static constexpr qsizetype maxToolStatusEntries = 500;
+    static constexpr qsizetype maxCloudAgentEntries = 500;
+    using StatusMutation = std::function<void(StreamingStatus &)>;
     static bool isRunningToolMatch(const ToolStatusEntry &entry, const OptionalString &toolUseId,
                                    const QString &name);
     void updateSessionStatus(const QString &sessionID, const OptionalString &agentName,
                              const StatusMutation &mutation);
-    void applyTaskProgress(const QString &sessionID, const OptionalString &agentName,
-                           qint64 completed, qint64 total);
     static void setTaskProgress(StreamingStatus &status, qint64 completed, qint64 total);
     static void upsertCloudAgent(StreamingStatus &status, const QString &agentID,
                                  const QString &statusWord, const QString &message,
@@ -1728,11 +1853,6 @@ public:
     };
     void applyToolStatusEvent(const QString &sessionID, const OptionalString &agentName,
                               const ToolStatusChange &change);
-    void applyCloudAgentEvent(const QString &sessionID, const OptionalString &agentName,
-                              const QString &agentID, const QString &statusWord,
-                              const QString &activityText);
-    void applyCloudPlanEvent(const QString &sessionID, const OptionalString &agentName,
-                             const QString &planType, const QString &content, bool needsReview);
     void applyAssistantTextEvent(const QString &sessionID, const OptionalString &agentName,
                                  const QString &text);
     void applyUsageEvent(const QString &sessionID, const OptionalString &agentName,
@@ -1747,44 +1867,51 @@ public:
                                              const OptionalString &tool);
     const StringSet &activeRequestIDs() const { return m_activeRequestIDs; }
 
-    // ---- Skill recommendations, keyed by recommendation id.
-    static bool isStaleSkillRecommendationError(const std::exception_ptr &error);
-    bool beginSkillRecommendationContinue(const SkillRecommendation &r);
-    void markSkillRecommendationAwaitingCompletion(const SkillRecommendation &r);
-    void handleSkillRecommendationAccepted(const SkillRecommendation &r);
-    void finishSkillRecommendation(const SkillRecommendation &r, bool refresh);
-    void failSkillRecommendation(const SkillRecommendation &r);
+public:
+    // ---- Skill recommendations: kept by the skill recommendations part
+    // (ChatSkillRecommendations.h); the model forwards.
+    ChatSkillRecommendations *skillRecommendations() const { return m_skillRecommendations.get(); }
+    static bool isStaleSkillRecommendationError(const std::exception_ptr &error)
+    {
+        return ChatSkillRecommendations::isStaleSkillRecommendationError(error);
+    }
+    bool beginSkillRecommendationContinue(const SkillRecommendation &r)
+    {
+        return m_skillRecommendations->beginSkillRecommendationContinue(r);
+    }
+    void markSkillRecommendationAwaitingCompletion(const SkillRecommendation &r)
+    {
+        m_skillRecommendations->markSkillRecommendationAwaitingCompletion(r);
+    }
     void updateSkillRecommendationPhase(const std::exception_ptr &error,
                                         const SkillRecommendation &r,
-                                        SkillRecommendationPhase phase);
-    void discardSkillRecommendation(const SkillRecommendation &r);
-    void removeSkillRecommendation(const SkillRecommendation &r);
-    void scheduleSkillRecommendationExpiry(const SkillRecommendation &r);
-    void expireSkillRecommendationIfDue(const SkillRecommendation &r, const QDateTime &now);
-    // Timers do not count suspend: the wake check looks at every held one.
-    void recheckSkillRecommendationExpiries();
-    void noteSkillRecommendationAgentReply(const QString &sessionID, const QString &source,
-                                           const QString &text);
-    void noteSkillRecommendationAgentError(const OptionalString &sessionID);
-    void resetSkillRecommendations();
-    void markSessionBackgroundProcessing(const QString &sessionID);
-    // The card's two actions; neither throws.
-    QCoro::Task<> continueSkillRecommendation(SkillRecommendation r);
-    QCoro::Task<> dismissSkillRecommendation(SkillRecommendation r);
-    // Reads a continuation stream into the dispatch; returns after the done
-    // event of r's session, throws otherwise. Always cancels the handle.
-    QCoro::Task<> consumeSkillRecommendationStream(DaemonClient::StreamHandle handle,
-                                                   SkillRecommendation r);
+                                        SkillRecommendationPhase phase)
+    {
+        m_skillRecommendations->updateSkillRecommendationPhase(error, r, phase);
+    }
+    void scheduleSkillRecommendationExpiry(const SkillRecommendation &r)
+    {
+        m_skillRecommendations->scheduleSkillRecommendationExpiry(r);
+    }
+    QCoro::Task<> continueSkillRecommendation(SkillRecommendation r)
+    {
+        return m_skillRecommendations->continueSkillRecommendation(std::move(r));
+    }
+    QCoro::Task<> dismissSkillRecommendation(SkillRecommendation r)
+    {
+        return m_skillRecommendations->dismissSkillRecommendation(std::move(r));
+    }
     bool hasSkillRecommendationExpiryTask(const QString &recommendationID) const
     {
-        return m_skillRecommendationExpiryTasks.value(recommendationID).isActive();
+        return m_skillRecommendations->hasSkillRecommendationExpiryTask(recommendationID);
     }
     const OptionalString &skillRecommendationAccountID() const
     {
-        return m_skillRecommendationAccountID;
+        return m_skillRecommendations->skillRecommendationAccountID();
     }
     bool backgroundProcessing() const { return m_backgroundProcessing; }
 
+public:
     // ---- Share tasks, prompt suggestions and project counts.
     // Never throws: a failure becomes a failed state with the user's text.
     QCoro::Task<> startSessionShare(QString sessionID, OptionalString agent);
@@ -1921,29 +2048,10 @@ private:
         Q_EMIT(this->*changed)();
     }
 
-    void rebuildSessionProjectOptions();
-    QCoro::Task<bool> loadSidebarPage(qint64 generation, bool firstPage);
-    enum class SidebarGroup { folder, project };
-    QCoro::Task<> loadMoreGroupSessions(SidebarGroup group, QString key);
-    void setGroupLoading(SidebarGroup group, const QString &key, bool loading);
-    // None removes the group's message.
-    void setGroupLoadError(SidebarGroup group, const QString &key, const OptionalString &message);
-    QCoro::Task<bool> loadAgentFilteredSidebarSessions(qint64 generation);
-    QCoro::Task<> reconcileSidebarHead(qint64 generation, qint64 token);
-    // The agent sent for the agent filter: none for the default agent.
-    OptionalString sidebarFilterAgentName() const;
-    bool projectsSupported() const;
-    // Folder cursors may offer more: folder support and no agent filter.
-    bool folderPagingAllowed() const;
     void currentSessionIDDidChange(const OptionalString &previous);
     // Opening, refreshing, paging and jumping.
     OptionalString historyAgentName() const;
     SessionHistoryPresentation historyPresentation() const;
-    // A window of the history, or none after a failure, logged with
-    // `failureLog` (%1 the session, %2 the reason) unless it is empty.
-    QCoro::Task<std::optional<SessionHistory::LoadResult>>
-    readHistory(QString sessionID, OptionalString agentName, SessionHistory::WindowArguments window,
-                QString failureLog);
     QCoro::Task<> showSessionHistory(QString sessionID, qint64 generation, OptionalString title,
                                      QList<SessionMessage> window, qint64 total,
                                      std::optional<QDateTime> createdAt);
@@ -1953,9 +2061,6 @@ private:
     void prependEarlierMessages(ConvertedSessionHistory earlier);
     static QList<MessageCacheEntry> markdownEntries(const QList<Message> &messages);
     void syncStreamingActive();
-    platform::Defaults &defaults() const;
-    platform::Clock &clock() const;
-    QStringList storedList(const QString &key) const;
     void bindRequestRow(StringMap &table, const QString &requestID, const QString &rowID);
     // Forgets the request's row; the row stops waiting once no approval or
     // question request maps to it any more.
@@ -1977,75 +2082,45 @@ private:
     ProjectsStore *m_projectsStore = nullptr;
     AgentAvatarPrefetcher *m_agentAvatarPrefetcher = nullptr;
     SystemNotifier *m_systemNotifier = nullptr;
+    // The owned parts: declared before the model's own state, they go after it.
+    std::unique_ptr<ChatSidebarSessions> m_sidebarSessions;
+    std::unique_ptr<ChatSessionWindows> m_sessionWindows;
+    std::unique_ptr<ChatSkillRecommendations> m_skillRecommendations;
+    std::unique_ptr<ChatSessionSearch> m_sessionSearch;
+    std::unique_ptr<ChatComposerDrafts> m_composerDrafts;
     SessionListOperations m_sessionListOperations;
     Environment m_environment;
     QDateTime m_runtimeStartedAt;
 
     // Observable state with hand-written setters.
-    SidebarSessionPager m_sidebarSessionPager;
-    ProjectList m_availableSessionProjects;
-    StringSet m_pinnedProjectIDs;
     OptionalString m_currentSessionID;
     OptionalString m_composeProjectID;
     std::optional<ResumedSessionProject> m_resumedSessionProject;
-    SearchResultList m_searchResults;
     OptionalStreamingStatus m_streamingStatus;
     bool m_streamingActive = false;
     int m_runningWorkCount = 0;
 
     // Plain state: never announced; only the operations read it.
-    qint64 m_sidebarLoadGeneration = 0;
-    TaskHandle m_sidebarHeadReconcileTask;
-    qint64 m_sidebarHeadReconcileToken = 0;
-    OptionalString m_rehydratedSessionBrowseScope;
-    bool m_didInitialSidebarLoad = false;
-    StringSet m_skillRecommendationTerminalEventsDuringContinue;
     OptionalString m_currentSessionAgent;
     QueuedDraftDrainCoordinator m_queuedDraftDrainCoordinator;
     QHash<QString, qint64> m_inFlightSessionRenameCounts;
     OptionalString m_scrollAnchorID;
     bool m_isRetryingAfterRefill = false;
-    qint64 m_searchGeneration = 0;
     QStringList m_shareTaskStateOrder;
     StringSet m_guidePromptsFetchInFlight;
     QHash<QString, QDateTime> m_guidePromptsLastFailedAt;
-    QHash<QString, QString> m_sessionDrafts;
     bool m_backgroundProcessing = false;
     QStringList m_backgroundTaskScopeOrder;
     QStringList m_backgroundStatusOrder;
     QHash<QString, UsageInfo> m_pendingAssistantUsageBySession;
     std::optional<qint64> m_lastForegroundSSEEventAt;
     OptionalString m_lastForegroundSSESessionKey;
-    OptionalString m_skillRecommendationAccountID;
-    QHash<QString, TaskHandle> m_skillRecommendationExpiryTasks;
     QHash<QString, QList<ParsedCitation>> m_messageCitations;
     // The text of the failure presented, with its presentation.
     design::KeptFailure m_errorPresentation;
     qint64 m_selectAgentGeneration = 0;
     qint64 m_sessionLoadGeneration = 0;
-    std::optional<DraftCarry> m_authorizedComposerDraftCarry;
     TaskHandle m_refreshSessionTask;
-    QHash<QString, CachedSessionWindow> m_cachedSessionWindows;
-    QStringList m_sessionCacheOrder;
-    // The read started by prefetchSessionHistory, until it ends.
-    struct HistoryPrefetch
-    {
-        QString key;
-        qint64 startedAtMs = 0;
-        std::shared_ptr<platform::AsyncGate> done;
-    };
-    std::optional<HistoryPrefetch> m_historyPrefetch;
-    // The session an open request named (prefetchSessionHistory), and when.
-    struct ExpectedOpen
-    {
-        QString sessionID;
-        qint64 askedAtMs = 0;
-    };
-    std::optional<ExpectedOpen> m_expectedOpen;
-    // The cache key a prefetch filled that no open has used yet, and the
-    // number of the fill (a later fill's drop is not an earlier one's).
-    QString m_prefetchedWindowKey;
-    quint64 m_prefetchFill = 0;
     qint64 m_loadedSessionMessageCount = 0;
     qint64 m_totalSessionMessageCount = 0;
     qint64 m_optimisticLoadedMessageCount = 0;
@@ -2097,7 +2172,6 @@ private:
     QStringList m_handledMessageReceivedIDs;
     QStringList m_scheduleRunAgentNotifiedOrder;
     StringSet m_scheduleRunAgentNotified;
-    bool m_didHydrateDrafts = false;
 
     // ==== Turn send path: plain state.
     // The send whose echo is being prepared: a second press waits for it.
@@ -2148,20 +2222,10 @@ private:
     void handleAssistantText(const DaemonEvent::AssistantText &event);
     void handleSuggestionReady(const DaemonEvent::SuggestionReady &event);
     void handleDeliverable(const DaemonEvent::Deliverable &event);
-    void handleSkillRecommendationEvent(const SkillRecommendation &r);
-    void handleAuthStateChanged(const AuthSnapshot &snapshot);
     // With no status and not sending: background processing and a fresh status.
     void ensureLiveStatusOnScreen(const OptionalString &owner = std::nullopt);
-    // The session's processing ends: its status on screen and background state.
-    void clearSessionProcessing(const QString &sessionID);
-    bool storedSkillRecommendationMatches(const SkillRecommendation &r) const;
-    SkillRecommendationPhase skillRecommendationPhase(const QString &recommendationID) const;
-    void setSkillRecommendationPhase(const QString &recommendationID,
-                                     SkillRecommendationPhase phase);
-    void connectWakeSignal();
 
     QPointer<EventStreamSubscription> m_engineEventSubscription;
-    bool m_wakeSignalConnected = false;
 
 public:
     // ==== Task-window requests: what the task surface store needs to prepare
@@ -2184,5 +2248,9 @@ public:
 };
 
 #undef VD_CHAT_OBSERVED
+#undef VD_CHAT_FORWARDED_SIDEBAR
+#undef VD_CHAT_FORWARDED_SKILLS
+#undef VD_CHAT_FORWARDED_DRAFTS
+#undef VD_CHAT_FORWARDED_SEARCH
 
 } // namespace vantor

@@ -1,7 +1,8 @@
 // Creating and deleting agents through the chat session model, so that the
 // agent list, the selection, the editor and the error line stay consistent,
 // and the generated avatars of agents without an image of their own, drawn
-// once as PNG data URLs.
+// once as PNG data URLs; and how the sidebar names and finds the agent of a
+// listed session.
 
 #include "chat/model/DaemonChatViewModel.h"
 
@@ -11,11 +12,21 @@
 #include "design/controls/AgentBotAvatar.h"
 #include "engine/agents/AgentRecords.h"
 #include "engine/client/DaemonClient.h"
+#include "engine/projects/ProjectsStore.h"
 #include "platform/Error.h"
 
 #include <QPointer>
 
 namespace vantor {
+
+namespace {
+
+bool isDefaultAgentName(const std::optional<QString> &name)
+{
+    return !name || name->isEmpty() || *name == u"default";
+}
+
+} // namespace
 
 void DaemonChatViewModel::closeAgentEditor()
 {
@@ -96,6 +107,47 @@ std::optional<QUrl> DaemonChatViewModel::generatedAgentAvatarURL(const AgentItem
         return std::nullopt;
     m_generatedAgentAvatarDataURLCache.insert(key, url);
     return url;
+}
+
+// ---- The agents of listed sessions.
+
+bool DaemonChatViewModel::sessionBelongsToSelectedAgent(const OptionalString &agentName) const
+{
+    if (isDefaultAgentName(agentName))
+        return m_selectedAgent && m_selectedAgent->id.isEmpty();
+    return m_selectedAgent && *agentName == m_selectedAgent->name;
+}
+
+QString DaemonChatViewModel::sidebarAgentTag(const OptionalString &agentName) const
+{
+    if (!agentName || agentName->isEmpty())
+        return qtTrId("Sidebar.DefaultAgentTag");
+    for (const AgentItem &agent : m_agents) {
+        if (agent.name == *agentName)
+            return agent.displayName;
+    }
+    return *agentName;
+}
+
+DaemonChatViewModel::AgentItem
+DaemonChatViewModel::sidebarAgentItem(const OptionalString &agentName) const
+{
+    if (agentName && !agentName->isEmpty()) {
+        for (const AgentItem &agent : m_agents) {
+            if (agent.name == *agentName)
+                return agent;
+        }
+    }
+    for (const AgentItem &agent : m_agents) {
+        if (agent.id.isEmpty())
+            return agent;
+    }
+    return AgentItem::defaultAgent();
+}
+
+ProjectsStore &DaemonChatViewModel::projectsStore() const
+{
+    return m_projectsStore ? *m_projectsStore : ProjectsStore::shared();
 }
 
 } // namespace vantor

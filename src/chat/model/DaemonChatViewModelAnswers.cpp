@@ -338,7 +338,7 @@ void DaemonChatViewModel::reconcilePendingStreamKey(const OptionalString &key)
             moveQueueToCurrentKey(from);
         }
         const bool listedInSidebar = std::any_of(
-                m_sidebarSessionPager.sessions.cbegin(), m_sidebarSessionPager.sessions.cend(),
+                sidebarSessionPager().sessions.cbegin(), sidebarSessionPager().sessions.cend(),
                 [&](const DaemonSession &session) { return session.id == real; });
         if (m_selectedAgent && m_selectedAgent->id.isEmpty()
             && sidebarShowsSessionOfAgent(QString()) && !listedInSidebar) {
@@ -350,7 +350,7 @@ void DaemonChatViewModel::reconcilePendingStreamKey(const OptionalString &key)
             row.source = QStringLiteral("dadeziz");
             row.inProgress = false;
             row.agent = QString();
-            QList<DaemonSession> sessions = m_sidebarSessionPager.sessions;
+            QList<DaemonSession> sessions = sidebarSessionPager().sessions;
             sessions.prepend(row);
             replaceSidebarSessions(sessions);
         }

@@ -113,7 +113,7 @@ DaemonChatViewModel::ToolRunStatus DaemonChatViewModel::toolRunStatus(const QStr
 QString DaemonChatViewModel::sessionDisplayTitle(const QString &sessionID,
                                                  const OptionalString &agentName) const
 {
-    for (const DaemonSession &session : m_sidebarSessionPager.sessions) {
+    for (const DaemonSession &session : sidebarSessionPager().sessions) {
         if (session.id != sessionID)
             continue;
         if (const QString title = session.title.trimmed(); !title.isEmpty())
@@ -176,7 +176,7 @@ DaemonChatViewModel::OptionalString DaemonChatViewModel::activeAgentName() const
 
 void DaemonChatViewModel::clearSidebarSessionInProgress(const QString &sessionID)
 {
-    const QList<DaemonSession> &sessions = m_sidebarSessionPager.sessions;
+    const QList<DaemonSession> &sessions = sidebarSessionPager().sessions;
     const auto found = std::find_if(sessions.cbegin(), sessions.cend(),
                                     [&](const DaemonSession &s) { return s.id == sessionID; });
     if (found == sessions.cend() || !found->inProgress.value_or(false))
@@ -205,22 +205,6 @@ void DaemonChatViewModel::attachLiveDeliverables(const QString &messageID, const
         return;
     updateLiveDeliverables([&](DeliverableMap &map) { map.insert(sessionID, resources); });
     setDeliverableTick(m_deliverableTick + 1);
-}
-
-QString DaemonChatViewModel::cachedSessionWindowKey(const QString &sessionID,
-                                                    const OptionalString &agentName)
-{
-    return agentName.value_or(QStringLiteral("_default")) + u"::" + sessionID;
-}
-
-void DaemonChatViewModel::appendToCachedSessionWindow(const QList<SessionMessage> &messages,
-                                                      const QString &sessionID,
-                                                      const OptionalString &agentName)
-{
-    const auto window = m_cachedSessionWindows.find(cachedSessionWindowKey(sessionID, agentName));
-    if (window == m_cachedSessionWindows.end())
-        return;
-    appendToCachedSessionWindow(messages, 200, *window);
 }
 
 void DaemonChatViewModel::scheduleCurrentSessionRefresh()
@@ -374,6 +358,18 @@ void DaemonChatViewModel::dropQuestionCard(const QString &requestID)
         setMessages(std::move(shown));
     for (InFlightSessionState &state : m_inFlightSessionStates)
         removeCards(state.messages, isCard);
+}
+
+void DaemonChatViewModel::markSessionBackgroundProcessing(const QString &sessionID)
+{
+    if (m_currentSessionID != sessionID)
+        return;
+    m_backgroundProcessing = true;
+    if (!m_streamingStatus) {
+        StreamingStatus fresh;
+        fresh.ownerSessionID = sessionID;
+        setStreamingStatus(fresh);
+    }
 }
 
 } // namespace vantor

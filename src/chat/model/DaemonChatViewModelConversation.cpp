@@ -205,8 +205,7 @@ void DaemonChatViewModel::openPendingSession(const QString &localID)
 {
     // An open request for a task the engine has not made yet ends here: it
     // reads nothing.
-    if (m_expectedOpen && m_expectedOpen->sessionID == localID)
-        m_expectedOpen.reset();
+    m_sessionWindows->endExpectedOpen(localID);
     const auto listed = [&] {
         return std::find_if(m_pendingSessions.cbegin(), m_pendingSessions.cend(),
                             [&](const PendingSession &pending) { return pending.id == localID; });
@@ -282,7 +281,7 @@ void DaemonChatViewModel::discardPendingSessionState(const QString &localID)
             updateSessionPromptSuggestions(
                     [&](PromptSuggestionStore &store) { store.removeValue(key); });
     }
-    m_sessionDrafts.remove(pendingKey);
+    m_composerDrafts->dropDraftInMemory(pendingKey);
     if (m_draftStorage)
         m_draftStorage->removeDraft(pendingKey);
     if (std::any_of(m_pendingSessions.cbegin(), m_pendingSessions.cend(),
@@ -415,27 +414,6 @@ bool DaemonChatViewModel::isInConversation() const
     return m_resumedFromSidebar || m_currentSessionID || m_isSending;
 }
 
-DaemonChatViewModel::OptionalString DaemonChatViewModel::draftText(const OptionalString &key) const
-{
-    const QString draftKey = key.value_or(QString::fromLatin1(transientDraftKey));
-    if (const auto held = m_sessionDrafts.constFind(draftKey); held != m_sessionDrafts.cend())
-        return *held;
-    if (m_draftStorage) {
-        const QString stored = m_draftStorage->draft(draftKey);
-        if (!stored.isEmpty())
-            return stored;
-    }
-    return std::nullopt;
-}
-
-void DaemonChatViewModel::setSessionDraft(const QString &key, const QString &text)
-{
-    if (text.isEmpty())
-        m_sessionDrafts.remove(key);
-    else
-        m_sessionDrafts.insert(key, text);
-}
-
 void DaemonChatViewModel::appendToComposer(const QString &text)
 {
     const QString addition = text.trimmed();
@@ -515,16 +493,6 @@ bool DaemonChatViewModel::isShareInProgress(const QString &sessionID) const
 {
     const auto state = m_shareTaskStates.constFind(sessionID);
     return state != m_shareTaskStates.cend() && !isTerminal(state->phase);
-}
-
-void DaemonChatViewModel::stepSearchMatch(int step)
-{
-    const qsizetype count = m_searchMatchIDs.size();
-    if (count == 0)
-        return;
-    const qint64 index = (((m_searchMatchIndex + step) % count) + count) % count;
-    setSearchMatchIndex(index);
-    requestScroll(m_searchMatchIDs.at(index));
 }
 
 } // namespace vantor

@@ -37,39 +37,6 @@ DaemonChatViewModelTypes::AgentItem agentItem(const DaemonAgent &agent)
 
 } // namespace
 
-SessionListOrganization DaemonChatViewModel::effectiveSessionListOrganization() const
-{
-    switch (m_sessionListOrganization) {
-    case SessionListOrganization::byFolder:
-        return m_supportsFolderGrouping ? SessionListOrganization::byFolder
-                                        : SessionListOrganization::byDate;
-    case SessionListOrganization::byProject:
-        return projectsSupported() ? SessionListOrganization::byProject
-                                   : SessionListOrganization::byDate;
-    case SessionListOrganization::byDate:
-    case SessionListOrganization::singleList:
-        break;
-    }
-    return m_sessionListOrganization;
-}
-
-DaemonChatViewModel::OptionalString DaemonChatViewModel::activeSidebarProjectFilterID() const
-{
-    if (!m_supportsFolderGrouping || !m_sidebarProjectFilterID)
-        return std::nullopt;
-    if (*m_sidebarProjectFilterID == SessionProjectGrouping::unlinkedProjectKey)
-        return QString();
-    return m_sidebarProjectFilterID;
-}
-
-QString DaemonChatViewModel::sidebarFilterSignature() const
-{
-    const QChar separator(0x0001);
-    return m_searchQuery + separator + (m_sidebarAgentFilter ? m_sidebarAgentFilter->id : QString())
-            + separator + m_sidebarProjectFilterID.value_or(QString()) + separator
-            + rawValue(m_sidebarStatusFilter);
-}
-
 void DaemonChatViewModel::replaceSidebarSessions(const QList<DaemonSession> &sessions)
 {
     updateSidebarSessionPager([&](SidebarSessionPager &pager) {
@@ -81,23 +48,17 @@ void DaemonChatViewModel::replaceSidebarSessions(const QList<DaemonSession> &ses
         setCurrentSessionTitle(title);
 }
 
-void DaemonChatViewModel::rebuildSessionProjectOptions()
-{
-    setSessionProjectOptions(
-            SessionProjectGrouping::options(m_availableSessionProjects, m_pinnedProjectIDs));
-}
-
 DaemonChatViewModel::OptionalString
 DaemonChatViewModel::sessionTitle(const QString &sessionID) const
 {
-    for (const DaemonSession &session : m_sidebarSessionPager.sessions) {
+    for (const DaemonSession &session : sidebarSessionPager().sessions) {
         if (session.id != sessionID)
             continue;
         if (const auto title = meaningfulSessionTitle(session.title))
             return title;
         break;
     }
-    for (const SearchResult &result : m_searchResults) {
+    for (const SearchResult &result : searchResults()) {
         if (result.sessionId != sessionID)
             continue;
         if (const auto title = meaningfulSessionTitle(result.sessionTitle))
@@ -305,17 +266,6 @@ bool DaemonChatViewModel::isForegroundStreamLive() const
     return clock().monotonicMs() - *m_lastForegroundSSEEventAt < 2000;
 }
 
-void DaemonChatViewModel::appendToCachedSessionWindow(const QList<SessionMessage> &messages,
-                                                      qsizetype limit, CachedSessionWindow &window)
-{
-    if (messages.isEmpty())
-        return;
-    window.appendOptimistic(messages);
-    const qsizetype surplus = window.messages.size() - std::max<qsizetype>(limit, 0);
-    if (surplus > 0)
-        window.messages.remove(0, surplus);
-}
-
 void DaemonChatViewModel::updateHasEarlierMessages()
 {
     setHasEarlierMessages(m_loadedSessionMessageCount < m_totalSessionMessageCount);
@@ -390,8 +340,8 @@ QCoro::Task<> DaemonChatViewModel::loadAgents()
         if (const OptionalAgent listed = listedWithID(m_selectedAgent->id))
             setSelectedAgent(listed);
     }
-    if (m_sidebarAgentFilter && !m_sidebarAgentFilter->id.isEmpty()) {
-        if (const OptionalAgent listed = listedWithID(m_sidebarAgentFilter->id)) {
+    if (sidebarAgentFilter() && !sidebarAgentFilter()->id.isEmpty()) {
+        if (const OptionalAgent listed = listedWithID(sidebarAgentFilter()->id)) {
             setSidebarAgentFilter(listed);
         } else {
             setSidebarAgentFilter(std::nullopt);

@@ -20,7 +20,7 @@ VANTOR_DECLARE_LOG(lcChatModel)
 void DaemonChatViewModel::subscribeToEngineEvents(EventStreamClient *client)
 {
     cancelEngineEventSubscription();
-    connectWakeSignal();
+    m_skillRecommendations->connectWakeSignal();
     if (!client)
         return;
     // Owned by the model: it ends, and leaves the client, with the model.
@@ -123,7 +123,7 @@ void DaemonChatViewModel::handleDaemonEvent(const DaemonEvent &event)
                 } else if constexpr (std::is_same_v<T, E::ShareProgress>) {
                     applyShareProgress(e.taskID, e.sessionID, e.phase, e.url, e.uploadId, e.error);
                 } else if constexpr (std::is_same_v<T, E::AuthStateChanged>) {
-                    handleAuthStateChanged(e.snapshot);
+                    m_skillRecommendations->handleAuthStateChanged(e.snapshot);
                 } else if constexpr (std::is_same_v<T, E::SessionTitleUpdated>) {
                     if (m_inFlightSessionRenameCounts.value(e.sessionID) > 0)
                         return;
@@ -133,7 +133,7 @@ void DaemonChatViewModel::handleDaemonEvent(const DaemonEvent &event)
                         if (const OptionalString title = meaningfulSessionTitle(e.title))
                             setCurrentSessionTitle(title);
                     }
-                    QList<DaemonSession> sessions = m_sidebarSessionPager.sessions;
+                    QList<DaemonSession> sessions = sidebarSessionPager().sessions;
                     for (DaemonSession &session : sessions) {
                         if (session.id != e.sessionID || session.title == e.title)
                             continue;
@@ -144,7 +144,7 @@ void DaemonChatViewModel::handleDaemonEvent(const DaemonEvent &event)
                 } else if constexpr (std::is_same_v<T, E::Deliverable>) {
                     handleDeliverable(e);
                 } else if constexpr (std::is_same_v<T, E::SkillRecommendation>) {
-                    handleSkillRecommendationEvent(e.recommendation);
+                    m_skillRecommendations->handleSkillRecommendationEvent(e.recommendation);
                 } else if constexpr (std::is_same_v<T, E::WorkPlanUpdated>) {
                     applyWorkPlanUpdate(e.plan, e.sessionID);
                 }

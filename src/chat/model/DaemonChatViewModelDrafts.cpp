@@ -17,8 +17,6 @@ namespace vantor {
 
 namespace {
 
-const QString kTransientDraftKey = QStringLiteral("transient:_no-session");
-
 // One retraction; the client never throws for this route, and the client is
 // held by value so the request outlives the model if it has to.
 QCoro::Task<std::pair<QString, InjectRetractOutcome>> retractOne(DaemonClient client,
@@ -38,7 +36,7 @@ void DaemonChatViewModel::restoreQueuedDraftsToComposer(const QList<QueuedDraftM
     if (drafts.isEmpty())
         return;
     const OptionalString key = currentDraftKey();
-    const QString current = key ? m_sessionDrafts.value(*key) : QString();
+    const QString current = key ? sessionDrafts().value(*key) : QString();
     QStringList texts;
     QList<Attachment> attachments;
     QList<MessageTextAnchor> anchors;
@@ -149,15 +147,6 @@ DaemonChatViewModel::takeBackQueuedDrafts()
             returned.append(draft);
     }
     co_return returned;
-}
-
-void DaemonChatViewModel::hydrateDraftsIfNeeded()
-{
-    if (m_didHydrateDrafts)
-        return;
-    m_didHydrateDrafts = true;
-    m_sessionDrafts = m_draftStorage ? m_draftStorage->allDrafts() : QHash<QString, QString>();
-    m_sessionDrafts.remove(kTransientDraftKey);
 }
 
 } // namespace vantor

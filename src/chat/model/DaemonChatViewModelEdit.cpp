@@ -385,8 +385,7 @@ QCoro::Task<> DaemonChatViewModel::applyEditDone(EditStream &edit, MessageReply 
 
     // The cached window of the session no longer matches its file.
     const QString cacheKey = cachedSessionWindowKey(edit.sessionID, edit.agentName);
-    m_cachedSessionWindows.remove(cacheKey);
-    m_sessionCacheOrder.removeAll(cacheKey);
+    m_sessionWindows->forgetWindow(cacheKey);
 
     const bool released = releaseStreamToken(edit.streamKey, edit.token);
     const SourcesParser::Result parsed = SourcesParser::parse(reply.reply);

@@ -65,7 +65,7 @@ DaemonChatViewModel::forceSendQueuedDrafts(QString text, QList<Attachment> attac
         co_return SendOutcome::failure(MessageNotSentError(Reason::nothingToSend));
 
     if (const OptionalString draftKey = currentDraftKey()) {
-        m_sessionDrafts.remove(*draftKey);
+        m_composerDrafts->dropDraftInMemory(*draftKey);
         if (m_draftStorage)
             m_draftStorage->removeDraft(*draftKey);
     }

@@ -65,26 +65,6 @@ void DaemonChatViewModel::applyRunState(StreamingStatus &status, const RunState 
     status.runState = state;
 }
 
-QString DaemonChatViewModel::projectKey(const DaemonSessionProject &project)
-{
-    return SessionProjectGrouping::folderKey(project.cwd);
-}
-
-void DaemonChatViewModel::pruneProjectLoadErrors()
-{
-    if (!m_supportsFolderGrouping || m_projectLoadErrors.isEmpty())
-        return;
-    StringSet listed;
-    for (const DaemonSessionProject &project : m_availableSessionProjects)
-        listed.insert(projectKey(project));
-    StringMap kept;
-    for (auto it = m_projectLoadErrors.cbegin(); it != m_projectLoadErrors.cend(); ++it) {
-        if (listed.contains(it.key()))
-            kept.insert(it.key(), it.value());
-    }
-    setProjectLoadErrors(kept);
-}
-
 bool DaemonChatViewModel::isBrowserTool(const QString &toolName)
 {
     return toolName.startsWith(u"browser_") || toolName.startsWith(u"playwright_");
@@ -127,18 +107,6 @@ void DaemonChatViewModel::scheduleCurrentSessionRefresh(std::function<void()> re
     });
 }
 
-void DaemonChatViewModel::scheduleSidebarHeadReconcile(std::function<void()> reload)
-{
-    m_sidebarHeadReconcileTask.cancel();
-    const qint64 generation = m_sidebarLoadGeneration;
-    QPointer<DaemonChatViewModel> self(this);
-    m_sidebarHeadReconcileTask = clock().callAfter(200, this, [self, generation, reload]() {
-        if (!self || self->m_sidebarLoadGeneration != generation)
-            return;
-        reload();
-    });
-}
-
 bool DaemonChatViewModel::scheduleRetryAfterRefill(const CreditsError &credits, RetryAction retry)
 {
     if (!credits.autoRefillStarted || m_isRetryingAfterRefill)
@@ -175,7 +143,8 @@ void DaemonChatViewModel::preparseStreamingText(const QString &sessionKey, const
 }
 
 QCoro::Task<DaemonChatViewModel::StringSet>
-DaemonChatViewModel::retractInjectedDrafts(QList<QueuedDraftMessage> drafts, OptionalString sessionID)
+DaemonChatViewModel::retractInjectedDrafts(QList<QueuedDraftMessage> drafts,
+                                           OptionalString sessionID)
 {
     // Each draft on its own: one failure must not keep the others in the turn.
     // A failed request counts as not committed, so the draft is sent again.
@@ -195,9 +164,9 @@ DaemonChatViewModel::retractInjectedDrafts(QList<QueuedDraftMessage> drafts, Opt
     std::vector<QCoro::Task<InjectRetractOutcome>> running;
     for (const QueuedDraftMessage &draft : drafts) {
         // The draft was injected into the turn of its own route.
-        running.push_back(retractOne(*m_client, draft.id,
-                                     draft.injectRouteSessionID ? draft.injectRouteSessionID
-                                                                : sessionID));
+        running.push_back(
+                retractOne(*m_client, draft.id,
+                           draft.injectRouteSessionID ? draft.injectRouteSessionID : sessionID));
     }
     StringSet committed;
     for (qsizetype i = 0; i < qsizetype(running.size()); ++i) {

@@ -46,7 +46,7 @@ void DaemonChatViewModel::clearSessionProcessing(const QString &sessionID)
 void DaemonChatViewModel::handleAgentReply(const DaemonEvent::AgentReply &event)
 {
     const QString &sessionID = event.sessionID;
-    noteSkillRecommendationAgentReply(sessionID, event.source, event.text);
+    m_skillRecommendations->noteSkillRecommendationAgentReply(sessionID, event.source, event.text);
     markWorkPlanLocallyClosed(sessionID);
 
     const bool partial = DaemonEvent::isPartial(event.partial, event.failureCode);
@@ -121,7 +121,7 @@ void DaemonChatViewModel::handleAgentReply(const DaemonEvent::AgentReply &event)
 
 void DaemonChatViewModel::handleAgentError(const DaemonEvent::AgentError &event)
 {
-    noteSkillRecommendationAgentError(event.sessionID);
+    m_skillRecommendations->noteSkillRecommendationAgentError(event.sessionID);
     markWorkPlanLocallyClosed(event.sessionID);
     const QString text = localizedAgentErrorText(event.failureCode, event.error);
     if (nonEmpty(event.sessionID) && m_islandAgentSink)

@@ -13,11 +13,4 @@ DaemonChatViewModel::BranchUnavailableError::BranchUnavailableError()
 {
 }
 
-void DaemonChatViewModel::forgetComposerDraft(const QString &key)
-{
-    m_sessionDrafts.remove(key);
-    if (m_draftStorage)
-        m_draftStorage->removeDraft(key);
-}
-
 } // namespace vantor

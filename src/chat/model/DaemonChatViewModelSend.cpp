@@ -83,7 +83,7 @@ DaemonChatViewModel::sendMessage(QString text, QList<Attachment> attachments,
         updateSessionPromptSuggestions(
                 [&](PromptSuggestionStore &store) { store.removeValue(key); });
     if (const OptionalString draftKey = currentDraftKey()) {
-        m_sessionDrafts.remove(*draftKey);
+        m_composerDrafts->dropDraftInMemory(*draftKey);
         if (m_draftStorage)
             m_draftStorage->removeDraft(*draftKey);
     }
@@ -256,7 +256,7 @@ DaemonChatViewModel::enqueueDraftMessage(QString text, QList<Attachment> attachm
         store.setItems(items, key);
     });
     if (const OptionalString draftKey = currentDraftKey()) {
-        m_sessionDrafts.remove(*draftKey);
+        m_composerDrafts->dropDraftInMemory(*draftKey);
         if (m_draftStorage)
             m_draftStorage->removeDraft(*draftKey);
     }
@@ -438,7 +438,7 @@ std::optional<qsizetype> DaemonChatViewModel::firstIndexByID(const QList<DaemonS
 DaemonChatViewModel::OptionalString
 DaemonChatViewModel::listedSessionTitle(const QString &sessionID) const
 {
-    const QList<DaemonSession> &sessions = m_sidebarSessionPager.sessions;
+    const QList<DaemonSession> &sessions = sidebarSessionPager().sessions;
     if (const auto index = firstIndexByID(sessions, sessionID))
         return sessions.at(*index).title;
     return std::nullopt;

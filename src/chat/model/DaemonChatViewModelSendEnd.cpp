@@ -34,32 +34,6 @@ void DaemonChatViewModel::markTurnIslandFailed(const QString &loopKey, bool stop
                                              std::nullopt);
 }
 
-bool DaemonChatViewModel::cachedWindowHoldsTurn(const QString &sessionID,
-                                                const OptionalString &agentName,
-                                                const QList<SessionMessage> &records) const
-{
-    const auto window =
-            m_cachedSessionWindows.constFind(cachedSessionWindowKey(sessionID, agentName));
-    if (window == m_cachedSessionWindows.cend() || records.isEmpty())
-        return false;
-    // The engine records a turn as its user message, what it said and ran on
-    // the way (a preamble, tool calls), then the reply: the window holds the
-    // turn when its last user message is the turn's and it ends with the
-    // turn's reply.
-    const QList<SessionMessage> &messages = window->messages;
-    const SessionMessage &user = records.constFirst();
-    auto last =
-            std::find_if(messages.crbegin(), messages.crend(),
-                         [&](const SessionMessage &message) { return message.role == user.role; });
-    if (last == messages.crend() || last->content != user.content)
-        return false;
-    if (records.size() == 1)
-        return true;
-    const SessionMessage &reply = records.constLast();
-    return last != messages.crbegin() && messages.constLast().role == reply.role
-            && messages.constLast().content == reply.content;
-}
-
 void DaemonChatViewModel::completeTurn(TurnContext &turn, const MessageReply &reply, bool visible,
                                        const std::optional<PendingTurnSession> &pendingSession,
                                        const QString &finalMessageID, const QString &body,
@@ -105,7 +79,7 @@ void DaemonChatViewModel::completeTurn(TurnContext &turn, const MessageReply &re
     const QList<SessionMessage> records =
             sessionMessagesForTurn(turn.sentText, turn.localEcho.timestamp, reply.reply, now);
     // A window read after the engine stored the turn already holds it.
-    if (!cachedWindowHoldsTurn(reply.sessionId, turn.requestAgentName, records))
+    if (!m_sessionWindows->cachedWindowHoldsTurn(reply.sessionId, turn.requestAgentName, records))
         appendToCachedSessionWindow(records, reply.sessionId, turn.requestAgentName);
     scheduleCurrentSessionRefresh();
 
@@ -122,7 +96,7 @@ void DaemonChatViewModel::completeTurn(TurnContext &turn, const MessageReply &re
     }
     m_sessionIdentityRegistry->unbindReal(reply.sessionId);
 
-    QList<DaemonSession> sessions = m_sidebarSessionPager.sessions;
+    QList<DaemonSession> sessions = sidebarSessionPager().sessions;
     const OptionalString pendingTitle = pendingSession ? pendingSession->title : std::nullopt;
     if (const auto index = firstIndexByID(sessions, reply.sessionId)) {
         const DaemonSession row = sessions.takeAt(*index);

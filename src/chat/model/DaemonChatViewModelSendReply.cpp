@@ -69,7 +69,7 @@ void DaemonChatViewModel::handleTurnSessionStarted(TurnContext &turn, const QStr
     const OptionalString rowAgent = turn.agentAtSend.id.isEmpty()
             ? OptionalString(QString())
             : OptionalString(turn.agentAtSend.name);
-    if (!firstIndexByID(m_sidebarSessionPager.sessions, sessionID)
+    if (!firstIndexByID(sidebarSessionPager().sessions, sessionID)
         && sidebarAdmitsAgent(turn.agentAtSend.name)) {
         const QDateTime now = clock().now();
         DaemonSession row;
@@ -81,7 +81,7 @@ void DaemonChatViewModel::handleTurnSessionStarted(TurnContext &turn, const QStr
         row.msgCount = 0;
         row.source = QStringLiteral("dadeziz");
         row.agent = rowAgent;
-        QList<DaemonSession> sessions = m_sidebarSessionPager.sessions;
+        QList<DaemonSession> sessions = sidebarSessionPager().sessions;
         sessions.prepend(row);
         replaceSidebarSessions(sessions);
     }

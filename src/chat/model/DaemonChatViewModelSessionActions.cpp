@@ -50,10 +50,10 @@ void DaemonChatViewModel::applySessionTitleLocally(const QString &title, const Q
         if (const OptionalString meaningful = meaningfulSessionTitle(trimmed))
             setCurrentSessionTitle(meaningful);
     }
-    const qsizetype at = indexOfSession(m_sidebarSessionPager.sessions, sessionID);
-    if (at < 0 || m_sidebarSessionPager.sessions.at(at).title == trimmed)
+    const qsizetype at = indexOfSession(sidebarSessionPager().sessions, sessionID);
+    if (at < 0 || sidebarSessionPager().sessions.at(at).title == trimmed)
         return;
-    QList<DaemonSession> sessions = m_sidebarSessionPager.sessions;
+    QList<DaemonSession> sessions = sidebarSessionPager().sessions;
     sessions[at] = sessions.at(at).withTitle(trimmed);
     replaceSidebarSessions(sessions);
 }
@@ -86,9 +86,9 @@ QCoro::Task<bool> DaemonChatViewModel::runRename(QString sessionID, QString titl
     if (!failure) {
         setError(std::nullopt);
     } else {
-        const qsizetype at = indexOfSession(m_sidebarSessionPager.sessions, sessionID);
+        const qsizetype at = indexOfSession(sidebarSessionPager().sessions, sessionID);
         // A newer rename that already shows its title is left alone.
-        if (at >= 0 && m_sidebarSessionPager.sessions.at(at).title == title)
+        if (at >= 0 && sidebarSessionPager().sessions.at(at).title == title)
             applySessionTitleLocally(previousTitle, sessionID);
         setError(failure);
     }
@@ -126,10 +126,10 @@ QCoro::Task<bool> DaemonChatViewModel::toggleSessionMark(DaemonSession row, bool
         return pinned ? session.withPinned(value) : session.withFavorite(value);
     };
     const auto setRowMark = [&](bool value) {
-        const qsizetype at = indexOfSession(m_sidebarSessionPager.sessions, row.id);
+        const qsizetype at = indexOfSession(sidebarSessionPager().sessions, row.id);
         if (at < 0)
             return;
-        QList<DaemonSession> sessions = m_sidebarSessionPager.sessions;
+        QList<DaemonSession> sessions = sidebarSessionPager().sessions;
         sessions[at] = withMark(sessions.at(at), value);
         replaceSidebarSessions(sessions);
     };
@@ -156,9 +156,9 @@ QCoro::Task<bool> DaemonChatViewModel::toggleSessionMark(DaemonSession row, bool
     if (!self)
         co_return !failure;
     if (failure) {
-        const qsizetype at = indexOfSession(m_sidebarSessionPager.sessions, row.id);
+        const qsizetype at = indexOfSession(sidebarSessionPager().sessions, row.id);
         if (at >= 0) {
-            const std::optional<bool> shown = markOf(m_sidebarSessionPager.sessions.at(at));
+            const std::optional<bool> shown = markOf(sidebarSessionPager().sessions.at(at));
             if ((shown && *shown != previous) || (!shown && previous))
                 setRowMark(previous);
         }
@@ -194,9 +194,9 @@ QCoro::Task<bool> DaemonChatViewModel::moveSessionToProject(DaemonSession row, Q
         co_return false;
     if (!self)
         co_return true;
-    const qsizetype at = indexOfSession(m_sidebarSessionPager.sessions, row.id);
+    const qsizetype at = indexOfSession(sidebarSessionPager().sessions, row.id);
     if (at >= 0) {
-        QList<DaemonSession> sessions = m_sidebarSessionPager.sessions;
+        QList<DaemonSession> sessions = sidebarSessionPager().sessions;
         sessions[at] = sessions.at(at).withProjectId(projectID);
         replaceSidebarSessions(sessions);
     }
@@ -221,11 +221,11 @@ void DaemonChatViewModel::forgetDeletedSession(const QString &sessionID)
     if (m_sessionPromptSuggestions.value(key))
         updateSessionPromptSuggestions(
                 [&](PromptSuggestionStore &store) { store.removeValue(key); });
-    m_sessionDrafts.remove(key);
+    m_composerDrafts->dropDraftInMemory(key);
     if (m_draftStorage)
         m_draftStorage->removeDraft(key);
     clearWorkPlan(sessionID);
-    if (indexOfSession(m_sidebarSessionPager.sessions, sessionID) >= 0)
+    if (indexOfSession(sidebarSessionPager().sessions, sessionID) >= 0)
         updateSidebarSessionPager(
                 [&](SidebarSessionPager &pager) { pager.removeSession(sessionID); });
     clearSessionResultMarks(sessionID);
@@ -276,9 +276,9 @@ void DaemonChatViewModel::removeProjectSessionsLocally(const QString &projectID)
     bool currentInProject = false;
     if (m_currentSessionID) {
         OptionalString project;
-        const qsizetype at = indexOfSession(m_sidebarSessionPager.sessions, *m_currentSessionID);
+        const qsizetype at = indexOfSession(sidebarSessionPager().sessions, *m_currentSessionID);
         if (at >= 0)
-            project = m_sidebarSessionPager.sessions.at(at).projectId;
+            project = sidebarSessionPager().sessions.at(at).projectId;
         if (!project && m_resumedSessionProject
             && m_resumedSessionProject->sessionID == *m_currentSessionID)
             project = m_resumedSessionProject->project;
@@ -288,7 +288,7 @@ void DaemonChatViewModel::removeProjectSessionsLocally(const QString &projectID)
     }
 
     QStringList collected;
-    for (const DaemonSession &session : m_sidebarSessionPager.sessions) {
+    for (const DaemonSession &session : sidebarSessionPager().sessions) {
         if (session.projectId == projectID)
             collected.append(session.id);
     }
@@ -307,9 +307,9 @@ void DaemonChatViewModel::removeProjectSessionsLocally(const QString &projectID)
         });
     if (m_composeProjectID == projectID)
         setComposeProjectID(std::nullopt);
-    if (m_loadingProjectEntityIDs.contains(projectID))
+    if (loadingProjectEntityIDs().contains(projectID))
         updateLoadingProjectEntityIDs([&](StringSet &ids) { ids.remove(projectID); });
-    if (m_projectEntityLoadErrors.contains(projectID))
+    if (projectEntityLoadErrors().contains(projectID))
         updateProjectEntityLoadErrors([&](StringMap &errors) { errors.remove(projectID); });
     if (m_resumedSessionProject && m_resumedSessionProject->project == projectID)
         setResumedSessionProject(std::nullopt);

@@ -1,5 +1,6 @@
-// Opening a stored session, the cache of its newest window, the refresh of the
-// session on screen, earlier messages and jumps, and the lookups they share.
+// Opening a stored session, the refresh of the session on screen, earlier
+// messages and jumps, and the lookups they share (the cache of newest windows
+// and the reads ahead of an open are ChatSessionWindows).
 // Files are read on the history reader's worker; everything here runs on the
 // GUI thread and re-checks the load generation it captured after each wait.
 // Tasks are named before they are awaited: GCC 12 mishandles temporaries with
@@ -26,7 +27,7 @@ VANTOR_DECLARE_LOG(lcChatModel)
 
 namespace {
 
-constexpr qint64 kWindowSize = 200;
+constexpr qint64 kWindowSize = ChatSessionWindows::windowSize;
 constexpr qint64 kIdlePollMs = 50;
 constexpr int kIdlePolls = 100;
 
@@ -36,24 +37,6 @@ using Window = SessionHistory::WindowArguments;
 qint64 optimisticGap(qint64 total, qint64 windowCount, qint64 optimistic)
 {
     return std::max<qint64>(0, std::min({total, windowCount, optimistic}));
-}
-
-QList<SessionMessage> newestMessages(const QList<SessionMessage> &messages, qsizetype count)
-{
-    return messages.size() <= count ? messages : messages.mid(messages.size() - count);
-}
-
-// The newest 200 messages of a read, as the cache keeps them.
-DaemonChatViewModelTypes::CachedSessionWindow windowToCache(const SessionHistory::LoadResult &read)
-{
-    DaemonChatViewModelTypes::CachedSessionWindow window;
-    window.messages = newestMessages(read.messages, kWindowSize);
-    window.totalCount = read.totalCount;
-    window.createdAt = read.createdAt;
-    window.deliverables = read.deliverables;
-    window.deliverableAnchors = read.deliverableAnchors;
-    window.fingerprint = read.fingerprint;
-    return window;
 }
 
 bool isAgentMessage(const Message &message)
@@ -156,136 +139,6 @@ void DaemonChatViewModel::showSessionTitle(const QString &sessionID, const Optio
 
 // ---- Reading ahead of an open.
 
-DaemonChatViewModel::OptionalString
-DaemonChatViewModel::historyAgentNameFor(const SessionScope &scope) const
-{
-    if (scope.kind() != SessionScope::Case::named)
-        return std::nullopt;
-    const QString name = scope.agentName();
-    for (const AgentItem &agent : std::as_const(m_agents)) {
-        if (agent.name == name)
-            return agent.id.isEmpty() ? OptionalString() : OptionalString(agent.name);
-    }
-    // resumeSession selects a stand-in whose id is the name.
-    return name;
-}
-
-void DaemonChatViewModel::prefetchSessionHistory(const QString &sessionID,
-                                                 const SessionScope &scope)
-{
-    if (!SessionHistory::isValidSessionID(sessionID))
-        return;
-    m_expectedOpen = ExpectedOpen {sessionID, clock().monotonicMs()};
-    readSessionHistoryAhead(sessionID, scope);
-}
-
-void DaemonChatViewModel::readSessionHistoryAhead(const QString &sessionID,
-                                                  const SessionScope &scope)
-{
-    if (!m_history || !SessionHistory::isValidSessionID(sessionID))
-        return;
-    // A session known only by its id (an unknown scope) has its folder looked
-    // up first, as the open does; until then the prefetch has no window key.
-    const bool resolveFirst = scope.kind() == SessionScope::Case::unknown;
-    const OptionalString agentName = resolveFirst ? OptionalString() : historyAgentNameFor(scope);
-    const QString key = resolveFirst ? QStringLiteral("?") + sessionID
-                                     : cachedSessionWindowKey(sessionID, agentName);
-    // A cached window is checked against the file by the open itself.
-    if (m_cachedSessionWindows.contains(key))
-        return;
-    const qint64 now = clock().monotonicMs();
-    if (m_historyPrefetch && m_historyPrefetch->key == key
-        && now - m_historyPrefetch->startedAtMs < historyPrefetchLifetimeMs)
-        return;
-    auto done = std::make_shared<platform::AsyncGate>();
-    m_historyPrefetch = HistoryPrefetch {key, now, done};
-    // Runs on its own; it holds the model weakly.
-    runHistoryPrefetch(sessionID, agentName, key, resolveFirst, std::move(done));
-}
-
-QCoro::Task<> DaemonChatViewModel::runHistoryPrefetch(QString sessionID, OptionalString agentName,
-                                                      QString key, bool resolveFirst,
-                                                      std::shared_ptr<platform::AsyncGate> done)
-{
-    const platform::AsyncGateOpener opener {done};
-    QPointer<DaemonChatViewModel> self(this);
-    if (resolveFirst) {
-        // The lookup runs on the same serial reader as the open's own, ahead
-        // of it, so the open finds the prefetch under its key.
-        std::optional<QString> resolved;
-        bool failed = false;
-        try {
-            QCoro::Task<std::optional<QString>> resolving =
-                    m_history->resolveScopeInBackground(sessionID);
-            resolved = co_await std::move(resolving);
-        } catch (const std::exception &) {
-            // The open reports it when its own lookup fails the same way.
-            failed = true;
-        }
-        if (!self || !m_historyPrefetch || m_historyPrefetch->done != done)
-            co_return;
-        if (failed) {
-            m_historyPrefetch.reset();
-            co_return;
-        }
-        agentName = historyAgentNameFor(resolved ? SessionScope::named(*resolved)
-                                                 : SessionScope::defaultScope());
-        key = cachedSessionWindowKey(sessionID, agentName);
-        if (m_cachedSessionWindows.contains(key)) {
-            m_historyPrefetch.reset();
-            co_return;
-        }
-        m_historyPrefetch->key = key;
-    }
-    Window window;
-    window.limit = kWindowSize;
-    window.includeDeliverables = true;
-    // No log line of its own: a failure here is the open's to report when
-    // its own read fails the same way.
-    QCoro::Task<std::optional<SessionHistory::LoadResult>> reading =
-            readHistory(sessionID, agentName, window, QString());
-    std::optional<SessionHistory::LoadResult> result = co_await std::move(reading);
-    if (!self || !m_historyPrefetch || m_historyPrefetch->done != done)
-        co_return;
-    m_historyPrefetch.reset();
-    // A window read while the file changed has no fingerprint and is never
-    // cached; an open meanwhile may have filed a newer one.
-    if (!result || !result->fingerprint || m_cachedSessionWindows.contains(key))
-        co_return;
-    storeCachedSessionWindow(windowToCache(*result), sessionID, agentName);
-    m_prefetchedWindowKey = key;
-    const quint64 fill = ++m_prefetchFill;
-    clock().callAfter(historyPrefetchLifetimeMs, this, [this, key, fill] {
-        if (m_prefetchFill != fill || m_prefetchedWindowKey != key)
-            return;
-        m_prefetchedWindowKey.clear();
-        m_cachedSessionWindows.remove(key);
-        m_sessionCacheOrder.removeAll(key);
-    });
-}
-
-bool DaemonChatViewModel::isOpeningASession() const
-{
-    return m_expectedOpen
-            && clock().monotonicMs() - m_expectedOpen->askedAtMs < historyPrefetchLifetimeMs;
-}
-
-bool DaemonChatViewModel::isOpeningAnotherSession() const
-{
-    return isOpeningASession() && m_expectedOpen->sessionID != m_currentSessionID;
-}
-
-QCoro::Task<> DaemonChatViewModel::awaitHistoryPrefetch(QString key)
-{
-    if (m_historyPrefetch && m_historyPrefetch->key == key
-        && clock().monotonicMs() - m_historyPrefetch->startedAtMs < historyPrefetchLifetimeMs) {
-        const std::shared_ptr<platform::AsyncGate> done = m_historyPrefetch->done;
-        co_await *done;
-    }
-    if (m_prefetchedWindowKey == key)
-        m_prefetchedWindowKey.clear();
-}
-
 QCoro::Task<> DaemonChatViewModel::resumeSessionForAgent(QString sessionID,
                                                          OptionalString agentName)
 {
@@ -298,7 +151,7 @@ QCoro::Task<> DaemonChatViewModel::resumeSession(QString sessionID, SessionScope
 {
     QPointer<DaemonChatViewModel> self(this);
     // No composer draft is carried from one key to another across an open.
-    m_authorizedComposerDraftCarry.reset();
+    m_composerDrafts->revokeDraftCarry();
 
     if (scope.kind() == SessionScope::Case::unknown) {
         std::optional<QString> resolved;
@@ -374,8 +227,7 @@ QCoro::Task<> DaemonChatViewModel::resumeSession(QString sessionID, SessionScope
         co_return;
     // This open ended, whether it showed the session or failed; a request
     // for another session that came meanwhile stays expected.
-    if (m_expectedOpen && m_expectedOpen->sessionID == sessionID)
-        m_expectedOpen.reset();
+    m_sessionWindows->endExpectedOpen(sessionID);
     // A superseded open leaves the flag to the open that superseded it.
     if (m_sessionLoadGeneration == generation)
         setIsLoading(false);
@@ -393,16 +245,15 @@ QCoro::Task<> DaemonChatViewModel::loadSessionHistory(QString sessionID, qint64 
 
     const bool searching = m_pendingSearchText.has_value();
     if (!searching) {
-        QCoro::Task<> prefetched =
-                awaitHistoryPrefetch(cachedSessionWindowKey(sessionID, agentName));
+        QCoro::Task<> prefetched = m_sessionWindows->awaitHistoryPrefetch(
+                cachedSessionWindowKey(sessionID, agentName));
         co_await std::move(prefetched);
         if (!self || m_sessionLoadGeneration != generation)
             co_return;
     }
-    if (!searching
-        && m_cachedSessionWindows.contains(cachedSessionWindowKey(sessionID, agentName))) {
+    if (!searching && m_sessionWindows->holdsWindow(cachedSessionWindowKey(sessionID, agentName))) {
         QCoro::Task<std::optional<CachedSessionWindow>> validating =
-                cachedWindowIfFresh(sessionID, agentName);
+                m_sessionWindows->cachedWindowIfFresh(sessionID, agentName);
         std::optional<CachedSessionWindow> cached = co_await std::move(validating);
         if (!self)
             co_return;
@@ -436,7 +287,7 @@ QCoro::Task<> DaemonChatViewModel::loadSessionHistory(QString sessionID, qint64 
     // Before any generation check: a superseded open still fills the cache
     // and applies the deliverables.
     if (!searching && result->fingerprint) {
-        storeCachedSessionWindow(windowToCache(*result), sessionID, agentName);
+        storeCachedSessionWindow(ChatSessionWindows::windowOfRead(*result), sessionID, agentName);
     }
     applyReloadedDeliverables(result->deliverables, sessionID, result->deliverableAnchors);
     // The optimistic count belongs to the window on screen: only ours resets it.
@@ -492,11 +343,11 @@ QCoro::Task<> DaemonChatViewModel::showSessionHistory(QString sessionID, qint64 
     m_messageCitations = std::move(converted.citations);
     if (m_pendingSearchText) {
         const QString text = *std::exchange(m_pendingSearchText, std::nullopt);
-        applyPendingSearch(text, converted.messages);
+        m_sessionSearch->applyPendingSearch(text, converted.messages);
     } else {
         // The matches of a search belong to the conversation it ran in: a
         // conversation opened otherwise ends it, and its bar goes.
-        if (!m_searchMatchIDs.isEmpty())
+        if (!searchMatchIDs().isEmpty())
             setSearchMatchIDs({});
         setSearchMatchIndex(0);
         setActiveSearchQuery(std::nullopt);
@@ -541,21 +392,6 @@ void DaemonChatViewModel::publishTranscript(QList<Message> messages, qint64 gene
     }
     setMessages(std::move(messages));
     setTranscriptPublishRevision(m_transcriptPublishRevision + 1);
-}
-
-void DaemonChatViewModel::applyPendingSearch(const QString &text, const QList<Message> &messages)
-{
-    const QString needle = text.toLower();
-    QStringList matches;
-    for (const Message &message : messages) {
-        if (message.content.toLower().contains(needle))
-            matches.append(message.id);
-    }
-    setSearchMatchIDs(matches);
-    setActiveSearchQuery(text);
-    setSearchMatchIndex(0);
-    if (!matches.isEmpty())
-        requestScroll(matches.first());
 }
 
 void DaemonChatViewModel::resetHistoryWindowState()
@@ -686,37 +522,6 @@ void DaemonChatViewModel::releaseRequestRow(StringMap &table, const QString &req
 
 // ---- The window cache and the refresh.
 
-QCoro::Task<std::optional<DaemonChatViewModel::CachedSessionWindow>>
-DaemonChatViewModel::cachedWindowIfFresh(QString sessionID, OptionalString agentName)
-{
-    const QString key = cachedSessionWindowKey(sessionID, agentName);
-    if (!m_cachedSessionWindows.contains(key))
-        co_return std::nullopt;
-    QPointer<DaemonChatViewModel> self(this);
-    std::optional<SessionFileFingerprint> current;
-    try {
-        if (m_history) {
-            QCoro::Task<SessionFileFingerprint> fingerprinting =
-                    m_history->fingerprintInBackground(sessionID, agentName);
-            current = co_await std::move(fingerprinting);
-        }
-    } catch (const std::exception &) {
-        // Counts as no fingerprint.
-    }
-    if (!self)
-        co_return std::nullopt;
-    const auto cached = m_cachedSessionWindows.constFind(key);
-    if (cached == m_cachedSessionWindows.cend())
-        co_return std::nullopt;
-    m_sessionCacheOrder.removeAll(key);
-    if (cached->fingerprint != current) {
-        m_cachedSessionWindows.erase(cached);
-        co_return std::nullopt;
-    }
-    m_sessionCacheOrder.prepend(key);
-    co_return *cached;
-}
-
 void DaemonChatViewModel::applyReloadedDeliverables(const QList<ReloadedDeliverable> &deliverables,
                                                     const QString &sessionID,
                                                     const QHash<QString, QString> &anchors)
@@ -764,8 +569,7 @@ QCoro::Task<> DaemonChatViewModel::refreshCurrentSession()
     m_isRefreshingCurrentSession = true;
     const OptionalString agentName = historyAgentName();
     const QString key = cachedSessionWindowKey(sessionID, agentName);
-    m_cachedSessionWindows.remove(key);
-    m_sessionCacheOrder.removeAll(key);
+    m_sessionWindows->forgetWindow(key);
 
     const qint64 knownTotal = m_totalSessionMessageCount;
     Window window;
@@ -804,7 +608,7 @@ QCoro::Task<> DaemonChatViewModel::refreshCurrentSession()
     }
 
     if (result->fingerprint) {
-        storeCachedSessionWindow(windowToCache(*result), sessionID, agentName);
+        storeCachedSessionWindow(ChatSessionWindows::windowOfRead(*result), sessionID, agentName);
     }
     applyReloadedDeliverables(result->deliverables, sessionID, result->deliverableAnchors);
     if (!stillCurrent()) {

@@ -246,7 +246,8 @@ void DaemonChatViewModel::authorizeNewTaskDraftCarry(const QString &sessionID)
     const QString newTaskKey = ComposerDraftKey::pendingNewTask();
     if (currentDraftKey() != newTaskKey)
         return;
-    m_authorizedComposerDraftCarry = DraftCarry {newTaskKey, ComposerDraftKey::session(sessionID)};
+    m_composerDrafts->authorizeDraftCarry(
+            DraftCarry {newTaskKey, ComposerDraftKey::session(sessionID)});
 }
 
 void DaemonChatViewModel::registerStreamCancelHandle(const QUuid &token,
@@ -283,7 +284,7 @@ bool DaemonChatViewModel::isDadezizLocalEcho(const QString &sessionID, const QSt
     state.runningSessionIDs = m_runningSessionIDs;
     state.runningPendingSessionIDs = m_runningPendingSessionIDs;
     state.sessionsContainEventSession = std::any_of(
-            m_sidebarSessionPager.sessions.cbegin(), m_sidebarSessionPager.sessions.cend(),
+            sidebarSessionPager().sessions.cbegin(), sidebarSessionPager().sessions.cend(),
             [&](const DaemonSession &session) { return session.id == sessionID; });
     state.isForegroundStreamActive = isForegroundStreamLive();
     return DadezizLocalEchoSuppressor::shouldSuppress(state);

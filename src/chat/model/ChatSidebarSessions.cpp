@@ -1,6 +1,9 @@
 // The sidebar's session list as the chat session model fills it from the
 // engine: first pages, next pages of the whole list and of single groups, the
-// quiet refresh of its head, and the organisation and filter operations.
+// quiet refresh of its head, and the organisation and filter operations with
+// their stored preferences.
+
+#include "chat/model/ChatSidebarSessions.h"
 
 #include "chat/model/DaemonChatViewModel.h"
 
@@ -8,7 +11,9 @@
 #include "engine/client/DaemonClient.h"
 #include "engine/projects/ProjectsStore.h"
 #include "platform/ClockSleep.h"
+#include "platform/Defaults.h"
 #include "platform/Log.h"
+#include "platform/Paths.h"
 
 #include <QPointer>
 
@@ -30,6 +35,8 @@ bool isDefaultAgentName(const std::optional<QString> &name)
     return !name || name->isEmpty() || *name == u"default";
 }
 
+const QString kSessionBrowseSuffix = QStringLiteral(".daemonChat.sessionBrowse");
+
 // The group has a cursor and it offers a further page.
 bool offersMorePages(const QHash<QString, SidebarSessionPager::Cursor> &cursors, const QString &key)
 {
@@ -46,9 +53,19 @@ void logSidebarFailure(const QString &what, const std::exception &error)
 
 } // namespace
 
+ChatSidebarSessions::ChatSidebarSessions(DaemonChatViewModel &model)
+    : m_model(model)
+{
+}
+
+ChatSidebarSessions::~ChatSidebarSessions()
+{
+    m_sidebarHeadReconcileTask.cancel();
+}
+
 // ---- Loading.
 
-QCoro::Task<bool> DaemonChatViewModel::reloadSidebarSessions()
+QCoro::Task<bool> ChatSidebarSessions::reloadSidebarSessions()
 {
     const qint64 generation = bumpSidebarLoadGeneration();
     if (m_sidebarAgentFilter)
@@ -56,16 +73,16 @@ QCoro::Task<bool> DaemonChatViewModel::reloadSidebarSessions()
     co_return co_await loadSidebarPage(generation, true);
 }
 
-QCoro::Task<bool> DaemonChatViewModel::loadAgentFilteredSidebarSessions(qint64 generation)
+QCoro::Task<bool> ChatSidebarSessions::loadAgentFilteredSidebarSessions(qint64 generation)
 {
-    QPointer<DaemonChatViewModel> self(this);
+    QPointer<ChatSidebarSessions> self(this);
     const OptionalString agent = sidebarFilterAgentName();
     const OptionalString folder = activeSidebarProjectFilterID();
     for (int attempt = 1;; ++attempt) {
         std::optional<SessionPage> page;
         try {
-            page = co_await m_client->listSessionsFiltered(agent, folder, std::nullopt,
-                                                           std::nullopt);
+            page = co_await m_model.client().listSessionsFiltered(agent, folder, std::nullopt,
+                                                                  std::nullopt);
         } catch (const std::exception &error) {
             logSidebarFailure(QStringLiteral("agent session list failed"), error);
         }
@@ -82,25 +99,25 @@ QCoro::Task<bool> DaemonChatViewModel::loadAgentFilteredSidebarSessions(qint64 g
         }
         if (attempt >= sidebarPageAttempts)
             break;
-        co_await platform::ClockSleep(clock(), sidebarRetryDelayMs);
+        co_await platform::ClockSleep(m_model.clock(), sidebarRetryDelayMs);
         if (!self)
             co_return false;
     }
     if (m_sidebarSessionPager.sessions.isEmpty())
-        setError(qtTrId("Could not load sessions"));
+        m_model.setError(qtTrId("Could not load sessions"));
     co_return false;
 }
 
-QCoro::Task<bool> DaemonChatViewModel::loadSidebarPage(qint64 generation, bool firstPage)
+QCoro::Task<bool> ChatSidebarSessions::loadSidebarPage(qint64 generation, bool firstPage)
 {
-    QPointer<DaemonChatViewModel> self(this);
+    QPointer<ChatSidebarSessions> self(this);
     const qint64 offset = firstPage ? 0 : m_sidebarSessionPager.globalCursor.nextOffset;
     const OptionalString folder = activeSidebarProjectFilterID();
     for (int attempt = 1;; ++attempt) {
         std::optional<SessionPage> page;
         try {
-            page = co_await m_client->listSessionsPage(sidebarPageSize, offset, folder,
-                                                       std::nullopt);
+            page = co_await m_model.client().listSessionsPage(sidebarPageSize, offset, folder,
+                                                              std::nullopt);
         } catch (const std::exception &error) {
             logSidebarFailure(QStringLiteral("session page failed"), error);
         }
@@ -116,7 +133,7 @@ QCoro::Task<bool> DaemonChatViewModel::loadSidebarPage(qint64 generation, bool f
                         projects ? projectEntitySessionCounts() : QHash<QString, qint64>();
                 updateSidebarSessionPager([&](SidebarSessionPager &pager) {
                     pager.resetWithFirstPage(page->sessions, page->projects, page->total,
-                                             page->hasMore, true, m_supportsFolderGrouping,
+                                             page->hasMore, true, m_model.supportsFolderGrouping(),
                                              projects, counts);
                 });
             } else {
@@ -134,19 +151,19 @@ QCoro::Task<bool> DaemonChatViewModel::loadSidebarPage(qint64 generation, bool f
         }
         if (attempt >= sidebarPageAttempts)
             break;
-        co_await platform::ClockSleep(clock(), sidebarRetryDelayMs);
+        co_await platform::ClockSleep(m_model.clock(), sidebarRetryDelayMs);
         if (!self)
             co_return false;
     }
     // A list that still shows sessions keeps them without a message.
     if (firstPage && m_sidebarSessionPager.sessions.isEmpty())
-        setError(qtTrId("Could not load sessions"));
+        m_model.setError(qtTrId("Could not load sessions"));
     co_return false;
 }
 
-QCoro::Task<> DaemonChatViewModel::refreshSidebarSessions()
+QCoro::Task<> ChatSidebarSessions::refreshSidebarSessions()
 {
-    if (!m_supportsFolderGrouping) {
+    if (!m_model.supportsFolderGrouping()) {
         setSidebarProjectFilterID(std::nullopt);
         setAvailableSessionProjects({});
         setProjectLoadErrors({});
@@ -155,36 +172,36 @@ QCoro::Task<> DaemonChatViewModel::refreshSidebarSessions()
     co_await reloadSidebarSessions();
 }
 
-QCoro::Task<> DaemonChatViewModel::loadMoreSidebarSessions()
+QCoro::Task<> ChatSidebarSessions::loadMoreSidebarSessions()
 {
     if (m_sidebarAgentFilter || !m_sidebarSessionPager.globalCursor.hasMore
         || m_isLoadingMoreSessions)
         co_return;
-    QPointer<DaemonChatViewModel> self(this);
+    QPointer<ChatSidebarSessions> self(this);
     setIsLoadingMoreSessions(true);
     co_await loadSidebarPage(m_sidebarLoadGeneration, false);
     if (self)
         setIsLoadingMoreSessions(false);
 }
 
-QCoro::Task<> DaemonChatViewModel::loadMoreProjectSessions(QString folderID)
+QCoro::Task<> ChatSidebarSessions::loadMoreProjectSessions(QString folderID)
 {
     co_await loadMoreGroupSessions(SidebarGroup::folder, std::move(folderID));
 }
 
-QCoro::Task<> DaemonChatViewModel::loadMoreProjectEntitySessions(QString projectID)
+QCoro::Task<> ChatSidebarSessions::loadMoreProjectEntitySessions(QString projectID)
 {
     co_await loadMoreGroupSessions(SidebarGroup::project, std::move(projectID));
 }
 
-QCoro::Task<> DaemonChatViewModel::loadMoreGroupSessions(SidebarGroup group, QString key)
+QCoro::Task<> ChatSidebarSessions::loadMoreGroupSessions(SidebarGroup group, QString key)
 {
     const bool folder = group == SidebarGroup::folder;
     const bool allowed =
             folder ? canLoadMoreProjectSessions(key) : canLoadMoreProjectEntitySessions(key);
     if (!allowed || (folder ? m_loadingProjectIDs : m_loadingProjectEntityIDs).contains(key))
         co_return;
-    QPointer<DaemonChatViewModel> self(this);
+    QPointer<ChatSidebarSessions> self(this);
     const qint64 generation = m_sidebarLoadGeneration;
     const auto &cursors =
             folder ? m_sidebarSessionPager.projectCursors : m_sidebarSessionPager.entityCursors;
@@ -195,12 +212,12 @@ QCoro::Task<> DaemonChatViewModel::loadMoreGroupSessions(SidebarGroup group, QSt
     OptionalString failure;
     try {
         if (folder)
-            page = co_await m_client->listSessionsPage(
+            page = co_await m_model.client().listSessionsPage(
                     sidebarPageSize, offset,
                     engineFilterValue(key, SessionProjectGrouping::unlinkedProjectKey),
                     std::nullopt);
         else
-            page = co_await m_client->listSessionsPage(
+            page = co_await m_model.client().listSessionsPage(
                     sidebarPageSize, offset, std::nullopt,
                     engineFilterValue(key, ProjectEntityGrouping::unfiledProjectKey));
     } catch (const std::exception &error) {
@@ -209,7 +226,7 @@ QCoro::Task<> DaemonChatViewModel::loadMoreGroupSessions(SidebarGroup group, QSt
     if (!self)
         co_return;
     const bool current = generation == m_sidebarLoadGeneration;
-    const bool supported = folder ? m_supportsFolderGrouping : projectsSupported();
+    const bool supported = folder ? m_model.supportsFolderGrouping() : projectsSupported();
     if (page && current && !m_sidebarAgentFilter && supported) {
         bool applied = false;
         if (folder) {
@@ -234,7 +251,7 @@ QCoro::Task<> DaemonChatViewModel::loadMoreGroupSessions(SidebarGroup group, QSt
     setGroupLoading(group, key, false);
 }
 
-void DaemonChatViewModel::setGroupLoading(SidebarGroup group, const QString &key, bool loading)
+void ChatSidebarSessions::setGroupLoading(SidebarGroup group, const QString &key, bool loading)
 {
     const auto change = [&](StringSet &ids) {
         if (loading)
@@ -248,7 +265,7 @@ void DaemonChatViewModel::setGroupLoading(SidebarGroup group, const QString &key
         updateLoadingProjectEntityIDs(change);
 }
 
-void DaemonChatViewModel::setGroupLoadError(SidebarGroup group, const QString &key,
+void ChatSidebarSessions::setGroupLoadError(SidebarGroup group, const QString &key,
                                             const OptionalString &message)
 {
     const bool folder = group == SidebarGroup::folder;
@@ -266,41 +283,41 @@ void DaemonChatViewModel::setGroupLoadError(SidebarGroup group, const QString &k
         updateProjectEntityLoadErrors(change);
 }
 
-bool DaemonChatViewModel::canLoadMoreProjectSessions(const QString &folderID) const
+bool ChatSidebarSessions::canLoadMoreProjectSessions(const QString &folderID) const
 {
-    return !m_sidebarAgentFilter && m_supportsFolderGrouping
+    return !m_sidebarAgentFilter && m_model.supportsFolderGrouping()
             && offersMorePages(m_sidebarSessionPager.projectCursors, folderID);
 }
 
-bool DaemonChatViewModel::isProjectAwaitingFirstPage(const QString &folderID) const
+bool ChatSidebarSessions::isProjectAwaitingFirstPage(const QString &folderID) const
 {
     return canLoadMoreProjectSessions(folderID)
             && m_sidebarSessionPager.projectCursors.value(folderID).nextOffset == 0;
 }
 
-bool DaemonChatViewModel::canLoadMoreProjectEntitySessions(const QString &projectID) const
+bool ChatSidebarSessions::canLoadMoreProjectEntitySessions(const QString &projectID) const
 {
     return !m_sidebarAgentFilter && projectsSupported()
             && offersMorePages(m_sidebarSessionPager.entityCursors, projectID);
 }
 
-bool DaemonChatViewModel::isProjectEntityAwaitingFirstPage(const QString &projectID) const
+bool ChatSidebarSessions::isProjectEntityAwaitingFirstPage(const QString &projectID) const
 {
     return canLoadMoreProjectEntitySessions(projectID)
             && m_sidebarSessionPager.entityCursors.value(projectID).nextOffset == 0;
 }
 
-void DaemonChatViewModel::applySessionProjects(const ProjectList &projects)
+void ChatSidebarSessions::applySessionProjects(const ProjectList &projects)
 {
-    if (!m_supportsFolderGrouping)
+    if (!m_model.supportsFolderGrouping())
         return;
     setAvailableSessionProjects(projects);
     pruneProjectLoadErrors();
 }
 
-QHash<QString, qint64> DaemonChatViewModel::projectEntitySessionCounts() const
+QHash<QString, qint64> ChatSidebarSessions::projectEntitySessionCounts() const
 {
-    const ProjectsStore &store = projectsStore();
+    const ProjectsStore &store = m_model.projectsStore();
     QHash<QString, qint64> counts;
     if (!store.isSupported())
         return counts;
@@ -314,7 +331,7 @@ QHash<QString, qint64> DaemonChatViewModel::projectEntitySessionCounts() const
 
 // ---- Promotion and the head refresh.
 
-void DaemonChatViewModel::promoteSessionInSidebar(const QString &sessionID,
+void ChatSidebarSessions::promoteSessionInSidebar(const QString &sessionID,
                                                   const OptionalString &agentName)
 {
     const QList<DaemonSession> &sessions = m_sidebarSessionPager.sessions;
@@ -329,30 +346,31 @@ void DaemonChatViewModel::promoteSessionInSidebar(const QString &sessionID,
     }
 }
 
-void DaemonChatViewModel::scheduleSidebarHeadReconcile()
+void ChatSidebarSessions::scheduleSidebarHeadReconcile()
 {
     // A refresh already on its way for an older call is dropped when it answers.
     const qint64 token = ++m_sidebarHeadReconcileToken;
-    QPointer<DaemonChatViewModel> self(this);
+    QPointer<ChatSidebarSessions> self(this);
     scheduleSidebarHeadReconcile([self, token] {
         if (self)
             self->reconcileSidebarHead(self->m_sidebarLoadGeneration, token);
     });
 }
 
-QCoro::Task<> DaemonChatViewModel::reconcileSidebarHead(qint64 generation, qint64 token)
+QCoro::Task<> ChatSidebarSessions::reconcileSidebarHead(qint64 generation, qint64 token)
 {
-    QPointer<DaemonChatViewModel> self(this);
+    QPointer<ChatSidebarSessions> self(this);
     const OptionalString agentFilterID =
             m_sidebarAgentFilter ? OptionalString(m_sidebarAgentFilter->id) : std::nullopt;
     const OptionalString folder = activeSidebarProjectFilterID();
     SessionPage page;
     try {
         if (agentFilterID)
-            page = co_await m_client->listSessionsFiltered(sidebarFilterAgentName(), folder,
-                                                           std::nullopt, std::nullopt);
+            page = co_await m_model.client().listSessionsFiltered(sidebarFilterAgentName(), folder,
+                                                                  std::nullopt, std::nullopt);
         else
-            page = co_await m_client->listSessionsPage(sidebarPageSize, 0, folder, std::nullopt);
+            page = co_await m_model.client().listSessionsPage(sidebarPageSize, 0, folder,
+                                                              std::nullopt);
     } catch (const std::exception &error) {
         // Quiet: the next promotion or reload tries again.
         logSidebarFailure(QStringLiteral("sidebar head refresh failed"), error);
@@ -378,7 +396,7 @@ QCoro::Task<> DaemonChatViewModel::reconcileSidebarHead(qint64 generation, qint6
 
 // ---- Organisation and filters.
 
-QCoro::Task<> DaemonChatViewModel::setSidebarAgentFilterAndReload(OptionalAgent agent)
+QCoro::Task<> ChatSidebarSessions::setSidebarAgentFilterAndReload(OptionalAgent agent)
 {
     const OptionalString wanted = agent ? OptionalString(agent->id) : std::nullopt;
     const OptionalString current =
@@ -389,16 +407,16 @@ QCoro::Task<> DaemonChatViewModel::setSidebarAgentFilterAndReload(OptionalAgent 
     co_await reloadSidebarSessions();
 }
 
-QCoro::Task<> DaemonChatViewModel::setSidebarProjectFilter(OptionalString folderID)
+QCoro::Task<> ChatSidebarSessions::setSidebarProjectFilter(OptionalString folderID)
 {
-    if (!m_supportsFolderGrouping || folderID == m_sidebarProjectFilterID)
+    if (!m_model.supportsFolderGrouping() || folderID == m_sidebarProjectFilterID)
         co_return;
     setSidebarProjectFilterID(std::move(folderID));
     persistSidebarPreferences();
     co_await reloadSidebarSessions();
 }
 
-void DaemonChatViewModel::togglePinnedProject(const QString &folderID)
+void ChatSidebarSessions::togglePinnedProject(const QString &folderID)
 {
     updatePinnedProjectIDs([&](StringSet &ids) {
         if (!ids.remove(folderID))
@@ -407,7 +425,7 @@ void DaemonChatViewModel::togglePinnedProject(const QString &folderID)
     persistSidebarPreferences();
 }
 
-bool DaemonChatViewModel::sidebarShowsSessionOfAgent(const OptionalString &agentName) const
+bool ChatSidebarSessions::sidebarShowsSessionOfAgent(const OptionalString &agentName) const
 {
     if (!m_sidebarAgentFilter)
         return true;
@@ -416,25 +434,7 @@ bool DaemonChatViewModel::sidebarShowsSessionOfAgent(const OptionalString &agent
     return *agentName == m_sidebarAgentFilter->name;
 }
 
-bool DaemonChatViewModel::sessionBelongsToSelectedAgent(const OptionalString &agentName) const
-{
-    if (isDefaultAgentName(agentName))
-        return m_selectedAgent && m_selectedAgent->id.isEmpty();
-    return m_selectedAgent && *agentName == m_selectedAgent->name;
-}
-
-QString DaemonChatViewModel::sidebarAgentTag(const OptionalString &agentName) const
-{
-    if (!agentName || agentName->isEmpty())
-        return qtTrId("Sidebar.DefaultAgentTag");
-    for (const AgentItem &agent : m_agents) {
-        if (agent.name == *agentName)
-            return agent.displayName;
-    }
-    return *agentName;
-}
-
-QString DaemonChatViewModel::sessionProjectTitle(const OptionalString &cwd) const
+QString ChatSidebarSessions::sessionProjectTitle(const OptionalString &cwd) const
 {
     const QString key = SessionProjectGrouping::folderKey(cwd);
     QSet<QString> ids {key};
@@ -446,44 +446,165 @@ QString DaemonChatViewModel::sessionProjectTitle(const OptionalString &cwd) cons
     return SessionProjectGrouping::displayName(key, ids);
 }
 
-DaemonChatViewModel::AgentItem
-DaemonChatViewModel::sidebarAgentItem(const OptionalString &agentName) const
-{
-    if (agentName && !agentName->isEmpty()) {
-        for (const AgentItem &agent : m_agents) {
-            if (agent.name == *agentName)
-                return agent;
-        }
-    }
-    for (const AgentItem &agent : m_agents) {
-        if (agent.id.isEmpty())
-            return agent;
-    }
-    return AgentItem::defaultAgent();
-}
-
 // ---- Shared rules.
 
-DaemonChatViewModel::OptionalString DaemonChatViewModel::sidebarFilterAgentName() const
+ChatSidebarSessions::OptionalString ChatSidebarSessions::sidebarFilterAgentName() const
 {
     if (!m_sidebarAgentFilter || m_sidebarAgentFilter->id.isEmpty())
         return std::nullopt;
     return m_sidebarAgentFilter->name;
 }
 
-ProjectsStore &DaemonChatViewModel::projectsStore() const
+bool ChatSidebarSessions::projectsSupported() const
 {
-    return m_projectsStore ? *m_projectsStore : ProjectsStore::shared();
+    return m_model.projectsStore().isSupported();
 }
 
-bool DaemonChatViewModel::projectsSupported() const
+bool ChatSidebarSessions::folderPagingAllowed() const
 {
-    return projectsStore().isSupported();
+    return m_model.supportsFolderGrouping() && !m_sidebarAgentFilter;
 }
 
-bool DaemonChatViewModel::folderPagingAllowed() const
+// ---- Properties with side effects, preferences and derived filters.
+
+void ChatSidebarSessions::setSidebarSessionPager(SidebarSessionPager pager)
 {
-    return m_supportsFolderGrouping && !m_sidebarAgentFilter;
+    m_sidebarSessionPager = std::move(pager);
+    Q_EMIT sidebarSessionPagerChanged();
+}
+
+void ChatSidebarSessions::setAvailableSessionProjects(ProjectList projects)
+{
+    assignObserved(*this, m_availableSessionProjects, std::move(projects),
+                   &ChatSidebarSessions::availableSessionProjectsChanged);
+    rebuildSessionProjectOptions();
+}
+
+void ChatSidebarSessions::setPinnedProjectIDs(StringSet ids)
+{
+    assignObserved(*this, m_pinnedProjectIDs, std::move(ids),
+                   &ChatSidebarSessions::pinnedProjectIDsChanged);
+    rebuildSessionProjectOptions();
+}
+
+QString ChatSidebarSessions::sidebarPreferenceKey(const QString &name) const
+{
+    static const QString prefix = platform::Paths::bundleIdentifier() + kSessionBrowseSuffix;
+    return prefix + u'.' + m_model.accountKey() + u'.' + name;
+}
+
+void ChatSidebarSessions::restoreSidebarPreferences()
+{
+    const QString account = m_model.accountKey();
+    if (m_rehydratedSessionBrowseScope == account)
+        return;
+    m_rehydratedSessionBrowseScope = account;
+    platform::Defaults &store = m_model.defaults();
+    const auto stored = [&](const char *name) {
+        return store.string(sidebarPreferenceKey(QLatin1StringView(name))).value_or(QString());
+    };
+    // A missing or unknown text reads as the default.
+    setSessionListOrganization(sessionListOrganizationFromRawValue(stored("organization"))
+                                       .value_or(SessionListOrganization::byDate));
+    setSidebarStatusFilter(sidebarSessionStatusFilterFromRawValue(stored("status"))
+                                   .value_or(SidebarSessionStatusFilter::all));
+    setSidebarProjectFilterID(store.string(sidebarPreferenceKey(QStringLiteral("projectFilter"))));
+    const QStringList pinned =
+            m_model.storedList(sidebarPreferenceKey(QStringLiteral("pinnedProjects")));
+    setPinnedProjectIDs(StringSet(pinned.cbegin(), pinned.cend()));
+    store.remove(sidebarPreferenceKey(QStringLiteral("expandedProject")));
+    store.remove(sidebarPreferenceKey(QStringLiteral("expandedTimeBucket")));
+    setExpandedProjectID(std::nullopt);
+    setExpandedProjectEntityID(std::nullopt);
+    setExpandedTimeBucket(std::nullopt);
+}
+
+void ChatSidebarSessions::persistSidebarPreferences()
+{
+    platform::Defaults &store = m_model.defaults();
+    store.setValue(sidebarPreferenceKey(QStringLiteral("organization")),
+                   rawValue(m_sessionListOrganization));
+    store.setValue(sidebarPreferenceKey(QStringLiteral("status")), rawValue(m_sidebarStatusFilter));
+    const QString filterKey = sidebarPreferenceKey(QStringLiteral("projectFilter"));
+    if (m_sidebarProjectFilterID)
+        store.setValue(filterKey, *m_sidebarProjectFilterID);
+    else
+        store.remove(filterKey);
+    QStringList pinned(m_pinnedProjectIDs.cbegin(), m_pinnedProjectIDs.cend());
+    pinned.sort();
+    store.setValue(sidebarPreferenceKey(QStringLiteral("pinnedProjects")), pinned);
+}
+
+SessionListOrganization ChatSidebarSessions::effectiveSessionListOrganization() const
+{
+    switch (m_sessionListOrganization) {
+    case SessionListOrganization::byFolder:
+        return m_model.supportsFolderGrouping() ? SessionListOrganization::byFolder
+                                                : SessionListOrganization::byDate;
+    case SessionListOrganization::byProject:
+        return projectsSupported() ? SessionListOrganization::byProject
+                                   : SessionListOrganization::byDate;
+    case SessionListOrganization::byDate:
+    case SessionListOrganization::singleList:
+        break;
+    }
+    return m_sessionListOrganization;
+}
+
+ChatSidebarSessions::OptionalString ChatSidebarSessions::activeSidebarProjectFilterID() const
+{
+    if (!m_model.supportsFolderGrouping() || !m_sidebarProjectFilterID)
+        return std::nullopt;
+    if (*m_sidebarProjectFilterID == SessionProjectGrouping::unlinkedProjectKey)
+        return QString();
+    return m_sidebarProjectFilterID;
+}
+
+QString ChatSidebarSessions::sidebarFilterSignature() const
+{
+    const QChar separator(0x0001);
+    return m_model.searchQuery() + separator
+            + (m_sidebarAgentFilter ? m_sidebarAgentFilter->id : QString()) + separator
+            + m_sidebarProjectFilterID.value_or(QString()) + separator
+            + rawValue(m_sidebarStatusFilter);
+}
+
+void ChatSidebarSessions::rebuildSessionProjectOptions()
+{
+    setSessionProjectOptions(
+            SessionProjectGrouping::options(m_availableSessionProjects, m_pinnedProjectIDs));
+}
+
+QString ChatSidebarSessions::projectKey(const DaemonSessionProject &project)
+{
+    return SessionProjectGrouping::folderKey(project.cwd);
+}
+
+void ChatSidebarSessions::pruneProjectLoadErrors()
+{
+    if (!m_model.supportsFolderGrouping() || m_projectLoadErrors.isEmpty())
+        return;
+    StringSet listed;
+    for (const DaemonSessionProject &project : m_availableSessionProjects)
+        listed.insert(projectKey(project));
+    StringMap kept;
+    for (auto it = m_projectLoadErrors.cbegin(); it != m_projectLoadErrors.cend(); ++it) {
+        if (listed.contains(it.key()))
+            kept.insert(it.key(), it.value());
+    }
+    setProjectLoadErrors(kept);
+}
+
+void ChatSidebarSessions::scheduleSidebarHeadReconcile(std::function<void()> reload)
+{
+    m_sidebarHeadReconcileTask.cancel();
+    const qint64 generation = m_sidebarLoadGeneration;
+    QPointer<ChatSidebarSessions> self(this);
+    m_sidebarHeadReconcileTask = m_model.clock().callAfter(200, this, [self, generation, reload]() {
+        if (!self || self->m_sidebarLoadGeneration != generation)
+            return;
+        reload();
+    });
 }
 
 } // namespace vantor

@@ -3,10 +3,14 @@
 // actions, the reader of a continuation stream, and the reset when the
 // account changes.
 
-#include "chat/model/DaemonChatViewModel.h"
+#include "chat/model/ChatSkillRecommendations.h"
 
+#include "chat/model/ChatModelCollaborators.h"
+#include "chat/model/DaemonChatViewModel.h"
 #include "chat/streaming/AgentFailureTexts.h"
+#include "chat/streaming/EventTextHelpers.h"
 #include "core/RunStatus.h"
+#include "engine/client/DaemonClient.h"
 #include "engine/streams/StreamEvent.h"
 #include "engine/streams/TurnStream.h"
 #include "platform/Log.h"
@@ -29,9 +33,20 @@ bool isBusy(Phase phase)
 
 } // namespace
 
+ChatSkillRecommendations::ChatSkillRecommendations(DaemonChatViewModel &model)
+    : m_model(model)
+{
+}
+
+ChatSkillRecommendations::~ChatSkillRecommendations()
+{
+    for (platform::ScheduledCall &task : m_skillRecommendationExpiryTasks)
+        task.cancel();
+}
+
 // ---- Stale errors.
 
-bool DaemonChatViewModel::isStaleSkillRecommendationError(const std::exception_ptr &error)
+bool ChatSkillRecommendations::isStaleSkillRecommendationError(const std::exception_ptr &error)
 {
     if (!error)
         return false;
@@ -80,21 +95,21 @@ bool DaemonChatViewModel::isStaleSkillRecommendationError(const std::exception_p
 
 // ---- Phases.
 
-bool DaemonChatViewModel::storedSkillRecommendationMatches(const SkillRecommendation &r) const
+bool ChatSkillRecommendations::storedSkillRecommendationMatches(const SkillRecommendation &r) const
 {
     const auto stored = m_skillRecommendationsBySession.constFind(r.sessionID);
     return stored != m_skillRecommendationsBySession.cend()
             && stored->recommendationID == r.recommendationID;
 }
 
-DaemonChatViewModel::SkillRecommendationPhase
-DaemonChatViewModel::skillRecommendationPhase(const QString &recommendationID) const
+ChatSkillRecommendations::SkillRecommendationPhase
+ChatSkillRecommendations::skillRecommendationPhase(const QString &recommendationID) const
 {
     return m_skillRecommendationPhases.value(recommendationID, Phase::offered);
 }
 
-void DaemonChatViewModel::setSkillRecommendationPhase(const QString &recommendationID,
-                                                      SkillRecommendationPhase phase)
+void ChatSkillRecommendations::setSkillRecommendationPhase(const QString &recommendationID,
+                                                           SkillRecommendationPhase phase)
 {
     if (m_skillRecommendationPhases.value(recommendationID) == phase
         && m_skillRecommendationPhases.contains(recommendationID))
@@ -103,21 +118,9 @@ void DaemonChatViewModel::setSkillRecommendationPhase(const QString &recommendat
             [&](SkillPhaseMap &phases) { phases.insert(recommendationID, phase); });
 }
 
-void DaemonChatViewModel::markSessionBackgroundProcessing(const QString &sessionID)
+void ChatSkillRecommendations::handleSkillRecommendationEvent(const SkillRecommendation &r)
 {
-    if (m_currentSessionID != sessionID)
-        return;
-    m_backgroundProcessing = true;
-    if (!m_streamingStatus) {
-        StreamingStatus fresh;
-        fresh.ownerSessionID = sessionID;
-        setStreamingStatus(fresh);
-    }
-}
-
-void DaemonChatViewModel::handleSkillRecommendationEvent(const SkillRecommendation &r)
-{
-    if (r.isExpired(clock().now())) {
+    if (r.isExpired(m_model.clock().now())) {
         if (storedSkillRecommendationMatches(r))
             discardSkillRecommendation(r);
         return;
@@ -134,34 +137,35 @@ void DaemonChatViewModel::handleSkillRecommendationEvent(const SkillRecommendati
     if (!m_skillRecommendationPhases.contains(r.recommendationID))
         setSkillRecommendationPhase(r.recommendationID, Phase::offered);
     scheduleSkillRecommendationExpiry(r);
-    if (m_currentSessionID == r.sessionID)
-        requestScroll(QString::fromLatin1(scrollToBottomAnchor));
+    if (m_model.currentSessionID() == r.sessionID)
+        m_model.requestScroll(QString::fromLatin1(DaemonChatViewModel::scrollToBottomAnchor));
 }
 
-bool DaemonChatViewModel::beginSkillRecommendationContinue(const SkillRecommendation &r)
+bool ChatSkillRecommendations::beginSkillRecommendationContinue(const SkillRecommendation &r)
 {
-    if (r.isExpired(clock().now())) {
+    if (r.isExpired(m_model.clock().now())) {
         discardSkillRecommendation(r);
         return false;
     }
-    if (!storedSkillRecommendationMatches(r) || isSending())
+    if (!storedSkillRecommendationMatches(r) || m_model.isSending())
         return false;
     const Phase phase = skillRecommendationPhase(r.recommendationID);
     if (isBusy(phase) || phase == Phase::dismissing)
         return false;
     m_skillRecommendationTerminalEventsDuringContinue.remove(r.recommendationID);
     setSkillRecommendationPhase(r.recommendationID, Phase::continuing);
-    markSessionBackgroundProcessing(r.sessionID);
+    m_model.markSessionBackgroundProcessing(r.sessionID);
     return true;
 }
 
-void DaemonChatViewModel::markSkillRecommendationAwaitingCompletion(const SkillRecommendation &r)
+void ChatSkillRecommendations::markSkillRecommendationAwaitingCompletion(
+        const SkillRecommendation &r)
 {
     if (storedSkillRecommendationMatches(r))
         setSkillRecommendationPhase(r.recommendationID, Phase::awaitingCompletion);
 }
 
-void DaemonChatViewModel::handleSkillRecommendationAccepted(const SkillRecommendation &r)
+void ChatSkillRecommendations::handleSkillRecommendationAccepted(const SkillRecommendation &r)
 {
     if (!storedSkillRecommendationMatches(r))
         return;
@@ -171,33 +175,33 @@ void DaemonChatViewModel::handleSkillRecommendationAccepted(const SkillRecommend
         markSkillRecommendationAwaitingCompletion(r);
 }
 
-void DaemonChatViewModel::finishSkillRecommendation(const SkillRecommendation &r, bool refresh)
+void ChatSkillRecommendations::finishSkillRecommendation(const SkillRecommendation &r, bool refresh)
 {
     removeSkillRecommendation(r);
-    if (m_currentSessionID == r.sessionID) {
-        m_backgroundProcessing = false;
-        setStreamingStatus(std::nullopt);
+    if (m_model.currentSessionID() == r.sessionID) {
+        m_model.setBackgroundProcessing(false);
+        m_model.setStreamingStatus(std::nullopt);
         if (refresh)
-            scheduleCurrentSessionRefresh();
+            m_model.scheduleCurrentSessionRefresh();
     }
-    clearBackgroundState(r.sessionID);
+    m_model.clearBackgroundState(r.sessionID);
 }
 
-void DaemonChatViewModel::failSkillRecommendation(const SkillRecommendation &r)
+void ChatSkillRecommendations::failSkillRecommendation(const SkillRecommendation &r)
 {
     if (!storedSkillRecommendationMatches(r))
         return;
-    if (r.isExpired(clock().now())) {
+    if (r.isExpired(m_model.clock().now())) {
         discardSkillRecommendation(r);
         return;
     }
     setSkillRecommendationPhase(r.recommendationID, Phase::failed);
-    clearSessionProcessing(r.sessionID);
+    m_model.clearSessionProcessing(r.sessionID);
 }
 
-void DaemonChatViewModel::updateSkillRecommendationPhase(const std::exception_ptr &error,
-                                                         const SkillRecommendation &r,
-                                                         SkillRecommendationPhase phase)
+void ChatSkillRecommendations::updateSkillRecommendationPhase(const std::exception_ptr &error,
+                                                              const SkillRecommendation &r,
+                                                              SkillRecommendationPhase phase)
 {
     if (!storedSkillRecommendationMatches(r))
         return;
@@ -209,15 +213,15 @@ void DaemonChatViewModel::updateSkillRecommendationPhase(const std::exception_pt
         setSkillRecommendationPhase(r.recommendationID, phase);
 }
 
-void DaemonChatViewModel::discardSkillRecommendation(const SkillRecommendation &r)
+void ChatSkillRecommendations::discardSkillRecommendation(const SkillRecommendation &r)
 {
     const Phase phase = skillRecommendationPhase(r.recommendationID);
     removeSkillRecommendation(r);
     if (isBusy(phase))
-        clearSessionProcessing(r.sessionID);
+        m_model.clearSessionProcessing(r.sessionID);
 }
 
-void DaemonChatViewModel::removeSkillRecommendation(const SkillRecommendation &r)
+void ChatSkillRecommendations::removeSkillRecommendation(const SkillRecommendation &r)
 {
     if (auto task = m_skillRecommendationExpiryTasks.find(r.recommendationID);
         task != m_skillRecommendationExpiryTasks.end()) {
@@ -235,7 +239,7 @@ void DaemonChatViewModel::removeSkillRecommendation(const SkillRecommendation &r
 
 // ---- Expiry.
 
-void DaemonChatViewModel::scheduleSkillRecommendationExpiry(const SkillRecommendation &r)
+void ChatSkillRecommendations::scheduleSkillRecommendationExpiry(const SkillRecommendation &r)
 {
     if (auto task = m_skillRecommendationExpiryTasks.find(r.recommendationID);
         task != m_skillRecommendationExpiryTasks.end()) {
@@ -245,15 +249,15 @@ void DaemonChatViewModel::scheduleSkillRecommendationExpiry(const SkillRecommend
     const std::optional<QDateTime> expiry = r.expiryDate();
     if (!expiry)
         return;
-    const qint64 delayMs = clock().now().msecsTo(*expiry);
+    const qint64 delayMs = m_model.clock().now().msecsTo(*expiry);
     if (delayMs <= 0) {
         discardSkillRecommendation(r);
         return;
     }
     connectWakeSignal();
-    QPointer<DaemonChatViewModel> self(this);
+    QPointer<ChatSkillRecommendations> self(this);
     m_skillRecommendationExpiryTasks.insert(
-            r.recommendationID, clock().callAfter(delayMs, this, [self, r] {
+            r.recommendationID, m_model.clock().callAfter(delayMs, this, [self, r] {
                 if (!self)
                     return;
                 self->m_skillRecommendationExpiryTasks.remove(r.recommendationID);
@@ -261,12 +265,12 @@ void DaemonChatViewModel::scheduleSkillRecommendationExpiry(const SkillRecommend
                 if (stored == self->m_skillRecommendationsBySession.cend()
                     || stored->recommendationID != r.recommendationID)
                     return;
-                self->expireSkillRecommendationIfDue(r, self->clock().now());
+                self->expireSkillRecommendationIfDue(r, self->m_model.clock().now());
             }));
 }
 
-void DaemonChatViewModel::expireSkillRecommendationIfDue(const SkillRecommendation &r,
-                                                         const QDateTime &now)
+void ChatSkillRecommendations::expireSkillRecommendationIfDue(const SkillRecommendation &r,
+                                                              const QDateTime &now)
 {
     // One being continued outlives its expiry; it ends through the continuation.
     if (r.isExpired(now) && storedSkillRecommendationMatches(r)
@@ -274,28 +278,28 @@ void DaemonChatViewModel::expireSkillRecommendationIfDue(const SkillRecommendati
         discardSkillRecommendation(r);
 }
 
-void DaemonChatViewModel::recheckSkillRecommendationExpiries()
+void ChatSkillRecommendations::recheckSkillRecommendationExpiries()
 {
-    const QDateTime now = clock().now();
+    const QDateTime now = m_model.clock().now();
     const QList<SkillRecommendation> held = m_skillRecommendationsBySession.values();
     for (const SkillRecommendation &r : held)
         expireSkillRecommendationIfDue(r, now);
 }
 
-void DaemonChatViewModel::connectWakeSignal()
+void ChatSkillRecommendations::connectWakeSignal()
 {
     if (m_wakeSignalConnected)
         return;
     m_wakeSignalConnected = true;
     connect(&platform::SystemSleepMonitor::shared(), &platform::SystemSleepMonitor::didWake, this,
-            &DaemonChatViewModel::recheckSkillRecommendationExpiries);
+            &ChatSkillRecommendations::recheckSkillRecommendationExpiries);
 }
 
 // ---- Hooks of the dispatch.
 
-void DaemonChatViewModel::noteSkillRecommendationAgentReply(const QString &sessionID,
-                                                            const QString &source,
-                                                            const QString &text)
+void ChatSkillRecommendations::noteSkillRecommendationAgentReply(const QString &sessionID,
+                                                                 const QString &source,
+                                                                 const QString &text)
 {
     if (source != u"dadeziz")
         return;
@@ -316,7 +320,7 @@ void DaemonChatViewModel::noteSkillRecommendationAgentReply(const QString &sessi
     }
 }
 
-void DaemonChatViewModel::noteSkillRecommendationAgentError(const OptionalString &sessionID)
+void ChatSkillRecommendations::noteSkillRecommendationAgentError(const OptionalString &sessionID)
 {
     if (!sessionID)
         return;
@@ -328,7 +332,7 @@ void DaemonChatViewModel::noteSkillRecommendationAgentError(const OptionalString
         failSkillRecommendation(r);
 }
 
-void DaemonChatViewModel::handleAuthStateChanged(const AuthSnapshot &snapshot)
+void ChatSkillRecommendations::handleAuthStateChanged(const AuthSnapshot &snapshot)
 {
     const bool signedIn = snapshot.state == AuthState::SignedIn;
     const OptionalString userID =
@@ -345,9 +349,9 @@ void DaemonChatViewModel::handleAuthStateChanged(const AuthSnapshot &snapshot)
     m_skillRecommendationAccountID = userID;
 }
 
-void DaemonChatViewModel::resetSkillRecommendations()
+void ChatSkillRecommendations::resetSkillRecommendations()
 {
-    StringSet busySessions;
+    QSet<QString> busySessions;
     for (const SkillRecommendation &r : std::as_const(m_skillRecommendationsBySession)) {
         if (isBusy(skillRecommendationPhase(r.recommendationID)))
             busySessions.insert(r.sessionID);
@@ -355,31 +359,31 @@ void DaemonChatViewModel::resetSkillRecommendations()
     setSkillRecommendationsBySession({});
     setSkillRecommendationPhases({});
     m_skillRecommendationTerminalEventsDuringContinue.clear();
-    for (TaskHandle &task : m_skillRecommendationExpiryTasks)
+    for (platform::ScheduledCall &task : m_skillRecommendationExpiryTasks)
         task.cancel();
     m_skillRecommendationExpiryTasks.clear();
     QStringList sessions(busySessions.cbegin(), busySessions.cend());
     sessions.sort();
     for (const QString &sessionID : sessions) {
-        clearBackgroundState(sessionID);
-        if (m_currentSessionID == sessionID) {
-            m_backgroundProcessing = false;
-            setStreamingStatus(std::nullopt);
+        m_model.clearBackgroundState(sessionID);
+        if (m_model.currentSessionID() == sessionID) {
+            m_model.setBackgroundProcessing(false);
+            m_model.setStreamingStatus(std::nullopt);
         }
     }
 }
 
 // ---- The card's actions.
 
-QCoro::Task<> DaemonChatViewModel::continueSkillRecommendation(SkillRecommendation r)
+QCoro::Task<> ChatSkillRecommendations::continueSkillRecommendation(SkillRecommendation r)
 {
     if (!beginSkillRecommendationContinue(r))
         co_return;
-    QPointer<DaemonChatViewModel> self(this);
+    QPointer<ChatSkillRecommendations> self(this);
     std::exception_ptr failure;
     bool cancelled = false;
     try {
-        const DaemonClient client = *m_client;
+        const DaemonClient client = m_model.client();
         QCoro::Task<DaemonClient::SkillRecommendationContinueResult> request =
                 client.continueSkillRecommendation(r);
         DaemonClient::SkillRecommendationContinueResult result = co_await std::move(request);
@@ -412,11 +416,11 @@ QCoro::Task<> DaemonChatViewModel::continueSkillRecommendation(SkillRecommendati
         updateSkillRecommendationPhase(failure, r, Phase::failed);
 }
 
-QCoro::Task<> DaemonChatViewModel::dismissSkillRecommendation(SkillRecommendation r)
+QCoro::Task<> ChatSkillRecommendations::dismissSkillRecommendation(SkillRecommendation r)
 {
     const Phase phase = skillRecommendationPhase(r.recommendationID);
     if ((storedSkillRecommendationMatches(r) && phase == Phase::awaitingCompletion)
-        || r.isExpired(clock().now())) {
+        || r.isExpired(m_model.clock().now())) {
         discardSkillRecommendation(r);
         co_return;
     }
@@ -424,10 +428,10 @@ QCoro::Task<> DaemonChatViewModel::dismissSkillRecommendation(SkillRecommendatio
         || (phase != Phase::offered && phase != Phase::failed && phase != Phase::dismissFailed))
         co_return;
     setSkillRecommendationPhase(r.recommendationID, Phase::dismissing);
-    QPointer<DaemonChatViewModel> self(this);
+    QPointer<ChatSkillRecommendations> self(this);
     std::exception_ptr failure;
     try {
-        const DaemonClient client = *m_client;
+        const DaemonClient client = m_model.client();
         QCoro::Task<> request = client.dismissSkillRecommendation(r.recommendationID);
         co_await std::move(request);
     } catch (...) {
@@ -444,8 +448,8 @@ QCoro::Task<> DaemonChatViewModel::dismissSkillRecommendation(SkillRecommendatio
 // ---- The continuation stream.
 
 QCoro::Task<>
-DaemonChatViewModel::consumeSkillRecommendationStream(DaemonClient::StreamHandle handle,
-                                                      SkillRecommendation r)
+ChatSkillRecommendations::consumeSkillRecommendationStream(DaemonClient::StreamHandle handle,
+                                                           SkillRecommendation r)
 {
     // Every way out cancels the request.
     struct CancelOnExit
@@ -458,11 +462,11 @@ DaemonChatViewModel::consumeSkillRecommendationStream(DaemonClient::StreamHandle
         }
     } guard {handle.cancel};
 
-    QPointer<DaemonChatViewModel> self(this);
+    QPointer<ChatSkillRecommendations> self(this);
     const QString sessionID = r.sessionID;
-    OptionalString agentName = m_currentSessionAgent;
-    if (!agentName && m_selectedAgent && !m_selectedAgent->id.isEmpty())
-        agentName = m_selectedAgent->name;
+    OptionalString agentName = m_model.currentSessionAgent();
+    if (!agentName && m_model.selectedAgent() && !m_model.selectedAgent()->id.isEmpty())
+        agentName = m_model.selectedAgent()->name;
     const std::shared_ptr<SSEEventStream> stream = handle.stream;
     if (!stream)
         throw PrematureStreamTerminationError();
@@ -476,11 +480,11 @@ DaemonChatViewModel::consumeSkillRecommendationStream(DaemonClient::StreamHandle
             throw PrematureStreamTerminationError();
         const SSEEvent &event = *next;
         if (const auto *tool = event.as<SSEEvent::Tool>()) {
-            handleDaemonEvent(DaemonEvent {DaemonEvent::ToolStatus {
+            m_model.handleDaemonEvent(DaemonEvent {DaemonEvent::ToolStatus {
                     tool->name, tool->status, tool->elapsed, tool->isError, tool->args,
                     tool->preview, tool->toolUseId, sessionID}});
         } else if (const auto *text = event.as<SSEEvent::AssistantText>()) {
-            handleDaemonEvent(
+            m_model.handleDaemonEvent(
                     DaemonEvent {DaemonEvent::AssistantText {text->text, agentName, sessionID}});
         } else if (const auto *approval = event.as<SSEEvent::Approval>()) {
             DaemonEvent::ApprovalRequest request;
@@ -491,7 +495,7 @@ DaemonChatViewModel::consumeSkillRecommendationStream(DaemonClient::StreamHandle
             request.source = QStringLiteral("dadeziz");
             request.args = approval->args;
             request.flags = approval->flags;
-            handleDaemonEvent(DaemonEvent {request});
+            m_model.handleDaemonEvent(DaemonEvent {request});
         } else if (const auto *question = event.as<SSEEvent::Question>()) {
             DaemonEvent::QuestionRequest request;
             request.requestID = question->requestID;
@@ -502,52 +506,68 @@ DaemonChatViewModel::consumeSkillRecommendationStream(DaemonClient::StreamHandle
             request.threadID = question->threadID;
             request.questions = question->questions;
             request.autoResolutionMs = question->autoResolutionMs;
-            handleDaemonEvent(DaemonEvent {request});
+            m_model.handleDaemonEvent(DaemonEvent {request});
         } else if (const auto *error = event.as<SSEEvent::ErrorText>()) {
             throw DaemonClientError::serverError(0, error->message);
         } else if (const auto *failure = event.as<SSEEvent::Failure>()) {
             throw failure->error;
         } else if (const auto *cloud = event.as<SSEEvent::CloudAgent>()) {
-            if (!isForegroundStreamLive(sessionID))
-                applyCloudAgentEvent(
+            if (!m_model.isForegroundStreamLive(sessionID))
+                m_model.applyCloudAgentEvent(
                         sessionID, std::nullopt, cloud->agentID, cloud->status,
                         runStatusDisplayText(cloud->agentID, cloud->status, cloud->message));
         } else if (const auto *progress = event.as<SSEEvent::CloudProgress>()) {
-            if (!isForegroundStreamLive(sessionID))
-                applyTaskProgress(sessionID, std::nullopt, progress->completed, progress->total);
+            if (!m_model.isForegroundStreamLive(sessionID))
+                m_model.applyTaskProgress(sessionID, std::nullopt, progress->completed,
+                                          progress->total);
         } else if (const auto *plan = event.as<SSEEvent::CloudPlan>()) {
-            if (!isForegroundStreamLive(sessionID))
-                applyCloudPlanEvent(sessionID, std::nullopt, plan->type, plan->content,
-                                    plan->needsReview);
+            if (!m_model.isForegroundStreamLive(sessionID))
+                m_model.applyCloudPlanEvent(sessionID, std::nullopt, plan->type, plan->content,
+                                            plan->needsReview);
         } else if (const auto *done = event.as<SSEEvent::Done>()) {
             const MessageReply &reply = done->reply;
             if (reply.sessionId.isEmpty() || reply.sessionId != sessionID)
                 throw PrematureStreamTerminationError();
             const SessionScope scope = SessionScope::parse(reply.agent);
             if (scope.isNamed())
-                setCurrentSessionAgent(scope.agentName());
+                m_model.setCurrentSessionAgent(scope.agentName());
             else if (scope.kind() == SessionScope::Case::default_)
-                setCurrentSessionAgent(std::nullopt);
-            const QString preview = collapsedPreview(reply.reply, 220);
-            if (m_islandAgentSink) {
+                m_model.setCurrentSessionAgent(std::nullopt);
+            const QString preview = EventTextHelpers::collapsedPreview(reply.reply, 220);
+            if (m_model.islandAgentSink()) {
                 if (reply.isPartial())
-                    m_islandAgentSink->markSessionPartial(
+                    m_model.islandAgentSink()->markSessionPartial(
                             sessionID, preview,
                             localizedAgentPartialText(
                                     reply.failureCode,
-                                    localized("island.row.partial", u"Partial result")),
+                                    EventTextHelpers::localized("island.row.partial",
+                                                                u"Partial result")),
                             reply.agent, std::nullopt);
                 else
-                    m_islandAgentSink->markSessionDone(sessionID, preview, reply.agent,
-                                                       std::nullopt);
+                    m_model.islandAgentSink()->markSessionDone(sessionID, preview, reply.agent,
+                                                               std::nullopt);
             }
-            noteStreamDoneSession(sessionID);
+            m_model.noteStreamDoneSession(sessionID);
             finishSkillRecommendation(r, true);
             co_return;
         }
         // Deltas, injections and the session start add nothing here: the
         // transcript follows from the engine's session file.
     }
+}
+
+// ---- The card.
+
+std::optional<SkillRecommendation> ChatSkillRecommendations::currentSkillRecommendation() const
+{
+    if (!m_model.currentSessionID())
+        return std::nullopt;
+    const auto found = m_skillRecommendationsBySession.constFind(*m_model.currentSessionID());
+    if (found == m_skillRecommendationsBySession.cend()
+        || skillRecommendationPhase(found->recommendationID)
+                == SkillRecommendationPhase::awaitingCompletion)
+        return std::nullopt;
+    return *found;
 }
 
 } // namespace vantor
