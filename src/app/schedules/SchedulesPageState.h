@@ -44,7 +44,7 @@ class SchedulesPageState : public QObject
     // The cloud client's base address, empty without one: the start task's key.
     Q_PROPERTY(QString cloudKey READ cloudKey WRITE setCloudKey NOTIFY cloudKeyChanged)
     Q_PROPERTY(QObject *toast READ toast WRITE setToast NOTIFY toastChanged)
-    Q_PROPERTY(SchedulesViewModel *viewModel READ viewModel CONSTANT)
+    Q_PROPERTY(vantor::app::SchedulesViewModel *viewModel READ viewModel CONSTANT)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
     // 0 all, 1 active, 2 paused.
     Q_PROPERTY(int filter READ filterIndex WRITE setFilterIndex NOTIFY filterChanged)

@@ -46,16 +46,17 @@ class SkillsPage : public QObject
     Q_PROPERTY(int initialTab READ initialTab WRITE setInitialTab NOTIFY initialTabChanged)
     Q_PROPERTY(int selectedTab READ selectedTab NOTIFY selectedTabChanged)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
-    Q_PROPERTY(SkillsViewModel *viewModel READ viewModel CONSTANT)
-    Q_PROPERTY(SkillsSplitState *split READ split CONSTANT)
-    Q_PROPERTY(SkillEditor *editor READ editor NOTIFY editorChanged)
+    Q_PROPERTY(vantor::app::SkillsViewModel *viewModel READ viewModel CONSTANT)
+    Q_PROPERTY(vantor::app::SkillsSplitState *split READ split CONSTANT)
+    Q_PROPERTY(vantor::app::SkillEditor *editor READ editor NOTIFY editorChanged)
     Q_PROPERTY(bool hasPendingUninstall READ hasPendingUninstall NOTIFY pendingUninstallChanged)
     Q_PROPERTY(
             QString pendingUninstallName READ pendingUninstallName NOTIFY pendingUninstallChanged)
     Q_PROPERTY(QStringList pendingUninstallAgents READ pendingUninstallAgents NOTIFY
                        pendingUninstallChanged)
     // The secrets sheet's state while it is up.
-    Q_PROPERTY(SkillSecretsForm *secretsForm READ secretsForm NOTIFY secretsFormChanged)
+    Q_PROPERTY(
+            vantor::app::SkillSecretsForm *secretsForm READ secretsForm NOTIFY secretsFormChanged)
     Q_PROPERTY(bool isConflictAlertShowing READ isConflictAlertShowing NOTIFY conflictAlertChanged)
     Q_PROPERTY(QString conflictMessage READ conflictMessage NOTIFY conflictAlertChanged)
     // The comparison sheet: up while showingUploadCompare; its content is

@@ -48,6 +48,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <QUuid>
+#include <QtQml/qqmlregistration.h>
 
 #include <qcorotask.h>
 
@@ -123,6 +124,8 @@ class DaemonChatViewModel : public QObject,
                             public ShareTaskHost
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The task surface store makes the chat model")
 
     Q_PROPERTY(bool supportsGlobalScope READ supportsGlobalScope NOTIFY supportsGlobalScopeChanged)
     Q_PROPERTY(bool supportsAgentDefaultCWD READ supportsAgentDefaultCWD NOTIFY
