@@ -203,12 +203,14 @@ Rectangle {
                         model: pageState.rows
                         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
                         delegate: ProjectListRow {
-                            required property var modelData
+                            id: projectRow
                             width: projectList.width
-                            project: modelData
-                            onTapped: { root.forceActiveFocus(); pageState.requestSelection(modelData.id) }
-                            onEdit: pageState.beginEditing(modelData.id)
-                            onDeleteRequested: pageState.requestDelete(modelData.id)
+                            onTapped: {
+                                root.forceActiveFocus()
+                                pageState.requestSelection(projectRow.projectId)
+                            }
+                            onEdit: pageState.beginEditing(projectRow.projectId)
+                            onDeleteRequested: pageState.requestDelete(projectRow.projectId)
                         }
                     }
                 }

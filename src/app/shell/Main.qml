@@ -237,7 +237,7 @@ ApplicationWindow {
     property MainWindowHost host: null
     // The application's update view model, for the update banner.
     property var updater: null
-    readonly property var rootView: host ? host.rootView : null
+    readonly property RootView rootView: host ? host.rootView : null
     readonly property bool showsShell: rootView !== null && rootView.content === RootView.Shell
     // The shell is wanted before it is whole: the rest of it is made at once.
     onShowsShellChanged: {

@@ -39,9 +39,10 @@ class SkillsPage : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
+    Q_MOC_INCLUDE("design/feedback/ToastManager.h")
     Q_PROPERTY(QObject *daemonManager READ daemonManager WRITE setDaemonManager NOTIFY
                        daemonManagerChanged)
-    Q_PROPERTY(QObject *toast READ toast WRITE setToast NOTIFY toastChanged)
+    Q_PROPERTY(vantor::design::ToastManager *toast READ toast WRITE setToast NOTIFY toastChanged)
     // The tab the page opens on; read once, when the page starts.
     Q_PROPERTY(int initialTab READ initialTab WRITE setInitialTab NOTIFY initialTabChanged)
     Q_PROPERTY(int selectedTab READ selectedTab NOTIFY selectedTabChanged)
@@ -90,8 +91,8 @@ public:
 
     QObject *daemonManager() const { return m_daemonManager; }
     void setDaemonManager(QObject *manager);
-    QObject *toast() const;
-    void setToast(QObject *toast);
+    design::ToastManager *toast() const;
+    void setToast(design::ToastManager *toast);
     int initialTab() const { return m_initialTab; }
     void setInitialTab(int tab);
     int selectedTab() const { return m_split->selectedSection(); }
