@@ -45,8 +45,8 @@ class ProjectDetailPane : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject *daemonViewModel READ daemonViewModelObject WRITE setDaemonViewModelObject
-                       NOTIFY daemonViewModelChanged)
+    Q_PROPERTY(vantor::DaemonChatViewModel *daemonViewModel READ daemonViewModel WRITE
+                       setDaemonViewModel NOTIFY daemonViewModelChanged)
     Q_PROPERTY(QObject *toast READ toastObject WRITE setToastObject NOTIFY toastChanged)
     // The project to show, looked up in the catalogue and followed there.
     Q_PROPERTY(QString projectID READ projectID WRITE setProjectID NOTIFY projectChanged)
@@ -94,8 +94,6 @@ public:
 
     DaemonChatViewModel *daemonViewModel() const { return m_model; }
     void setDaemonViewModel(DaemonChatViewModel *model);
-    QObject *daemonViewModelObject() const;
-    void setDaemonViewModelObject(QObject *model);
     QObject *toastObject() const;
     void setToastObject(QObject *toast);
     void setToast(design::ToastManager *toast);

@@ -67,7 +67,12 @@ ProjectAppearanceStore *ProjectsPageState::appearance() const
     return m_env.appearance ? m_env.appearance : &ProjectAppearanceStore::shared();
 }
 
-void ProjectsPageState::setDaemonViewModel(QObject *model)
+DaemonChatViewModel *ProjectsPageState::daemonViewModel() const
+{
+    return m_daemonViewModel.data();
+}
+
+void ProjectsPageState::setDaemonViewModel(DaemonChatViewModel *model)
 {
     if (model == m_daemonViewModel)
         return;
@@ -188,8 +193,9 @@ QList<ProjectListRow> ProjectsPageState::rowList() const
                 .name = project.name,
                 .description = project.description,
                 .chatCount = qtTrId("Projects.Card.ChatCount", int(project.sessionCount)),
-                .updated = project.updatedAt.isValid() ? RelativeDate::format(project.updatedAt, now)
-                                                       : QString(),
+                .updated = project.updatedAt.isValid()
+                        ? RelativeDate::format(project.updatedAt, now)
+                        : QString(),
                 .tint = look->color(project.id, project.color),
                 .glyph = ProjectIcons::glyph(look->icon(project.id)),
                 .isSelected = m_selectedProjectID == project.id,
@@ -446,8 +452,8 @@ void ProjectsPageState::forget(const QString &projectID)
         m_env.forgetProject(projectID);
         return;
     }
-    if (auto *model = qobject_cast<DaemonChatViewModel *>(m_daemonViewModel.data()))
-        model->removeProjectSessionsLocally(projectID);
+    if (m_daemonViewModel)
+        m_daemonViewModel->removeProjectSessionsLocally(projectID);
 }
 
 void ProjectsPageState::inlineEditorSaved(const QString &editorProjectID)

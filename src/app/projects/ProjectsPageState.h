@@ -17,6 +17,7 @@
 #include <optional>
 
 namespace vantor {
+class DaemonChatViewModel;
 class ProjectAppearanceStore;
 class ProjectsStore;
 } // namespace vantor
@@ -35,9 +36,10 @@ class ProjectsPageState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
+    Q_MOC_INCLUDE("chat/model/DaemonChatViewModel.h")
     Q_MOC_INCLUDE("design/feedback/ToastManager.h")
-    Q_PROPERTY(QObject *daemonViewModel READ daemonViewModel WRITE setDaemonViewModel NOTIFY
-                       daemonViewModelChanged)
+    Q_PROPERTY(vantor::DaemonChatViewModel *daemonViewModel READ daemonViewModel WRITE
+                       setDaemonViewModel NOTIFY daemonViewModelChanged)
     Q_PROPERTY(vantor::design::ToastManager *toast READ toast WRITE setToast NOTIFY toastChanged)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
     Q_PROPERTY(QString selectedProjectID READ selectedProjectIDText NOTIFY selectionChanged)
@@ -75,8 +77,8 @@ public:
     explicit ProjectsPageState(Environment env, QObject *parent = nullptr);
     ~ProjectsPageState() override;
 
-    QObject *daemonViewModel() const { return m_daemonViewModel; }
-    void setDaemonViewModel(QObject *model);
+    DaemonChatViewModel *daemonViewModel() const;
+    void setDaemonViewModel(DaemonChatViewModel *model);
     design::ToastManager *toast() const;
     void setToast(design::ToastManager *toast);
 
@@ -187,7 +189,7 @@ private:
 
     Environment m_env;
     ProjectListModel m_rowsModel;
-    QPointer<QObject> m_daemonViewModel;
+    QPointer<DaemonChatViewModel> m_daemonViewModel;
     QPointer<design::ToastManager> m_toast;
     QString m_searchText;
     std::optional<QString> m_selectedProjectID;

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Vantor.Design
+import Vantor.Chat
 import Vantor.App
 
 // The Projects page: the header row with the title and, once the catalogue
@@ -17,7 +18,7 @@ Rectangle {
 
     // The page's title, already translated.
     property string title: ""
-    property var daemonViewModel: null
+    property DaemonChatViewModel daemonViewModel: null
     property var toast: null
     readonly property ProjectsPageState page: pageState
 
