@@ -26,6 +26,7 @@
 #include "support/WaitTask.h"
 #include "support/WarningCollector.h"
 
+#include <QAbstractItemModelTester>
 #include <QDesktopServices>
 #include <QFile>
 #include <QJsonDocument>
@@ -108,6 +109,8 @@ class TestAuthGate : public QObject
     QQuickItem *m_view = nullptr;
     QQuickItem *m_login = nullptr;
     AuthGateModel *m_gate = nullptr;
+    // Watches the path of screens through every push, pop and replacement.
+    std::unique_ptr<QAbstractItemModelTester> m_pathTester;
     Opener m_opener;
     int m_accounts = 0;
     int m_stamp = 0;
@@ -215,6 +218,8 @@ private Q_SLOTS:
         QVERIFY(m_view);
         m_gate = m_view->property("gate").value<AuthGateModel *>();
         QVERIFY(m_gate);
+        m_pathTester = std::make_unique<QAbstractItemModelTester>(
+                m_gate->path(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         m_login = test::createInlineItem(
                 *m_engine,
                 u"import QtQuick\nimport Vantor.App\nLoginView { width: 900; height: 760; "

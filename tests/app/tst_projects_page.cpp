@@ -12,6 +12,7 @@
 #include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QColorDialog>
 #include <QJsonArray>
@@ -679,6 +680,9 @@ private Q_SLOTS:
         QCOMPARE(page.selectedProjectID(), std::optional<QString>(u"A"_qs));
         page.requestSelection(QString());
         ProjectsPageState other(w->pageEnv());
+        QAbstractItemModelTester tester(other.rowsModel(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy reset(other.rowsModel(), &QAbstractItemModel::modelReset);
         other.moveSelection(-1);
         QCOMPARE(other.selectedProjectID(), std::optional<QString>(u"C"_qs));
         other.moveSelection(1);
@@ -699,7 +703,8 @@ private Q_SLOTS:
         QCOMPARE(other.selectedProjectID(), std::optional<QString>(u"A"_qs));
         QVERIFY(other.hasSelectedProject());
         other.setSearchText(u"zzz"_qs);
-        QVERIFY(other.rows().isEmpty());
+        QVERIFY(other.rowList().isEmpty());
+        QCOMPARE(other.rowsModel()->rowCount(), 0);
         other.moveSelection(1);
         QCOMPARE(other.selectedProjectID(), std::optional<QString>(u"A"_qs));
         other.setSearchText(u"c"_qs);
@@ -708,11 +713,23 @@ private Q_SLOTS:
 
         // Rows: a description alone, else the count and the update time.
         other.setSearchText(QString());
-        const QVariantList rows = other.rows();
-        QCOMPARE(rows[0].toMap().value(u"description"_qs).toString(), u"Design work"_qs);
-        QVERIFY(!rows[1].toMap().value(u"chatCount"_qs).toString().isEmpty());
-        QVERIFY(!rows[1].toMap().value(u"updated"_qs).toString().isEmpty());
-        QCOMPARE(rows[2].toMap().value(u"isSelected"_qs).toBool(), true);
+        const QList<ProjectListRow> rows = other.rowList();
+        QCOMPARE(rows[0].description, u"Design work"_qs);
+        QVERIFY(!rows[1].chatCount.isEmpty());
+        QVERIFY(!rows[1].updated.isEmpty());
+        QCOMPARE(rows[2].isSelected, true);
+        // The list shows the same rows, reached without a reset (its view
+        // keeps its delegates); a new selection changes two rows in place.
+        QCOMPARE(other.rowsModel()->rows(), rows);
+        QCOMPARE(reset.size(), 0);
+        QSignalSpy changed(other.rowsModel(), &QAbstractItemModel::dataChanged);
+        other.moveSelection(-1);
+        QCOMPARE(changed.size(), 2);
+        const QAbstractItemModel *model = other.rowsModel();
+        const auto role = [model](const char *name) { return model->roleNames().key(name); };
+        QCOMPARE(model->data(model->index(1, 0), role("isSelected")).toBool(), true);
+        QCOMPARE(model->data(model->index(2, 0), role("isSelected")).toBool(), false);
+        QCOMPARE(model->data(model->index(1, 0), role("projectId")).toString(), u"B"_qs);
     }
 
     void pageGuard()

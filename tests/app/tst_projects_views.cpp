@@ -314,7 +314,7 @@ private Q_SLOTS:
         m_window->resize(1200, 800);
         show(u"ProjectsView.qml"_qs, {{u"title"_qs, u"Projects"_qs}}, {1200, 800});
         auto *page = m_view->property("page").value<ProjectsPageState *>();
-        QTRY_COMPARE_WITH_TIMEOUT(page->rows().size(), 3, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(page->rowsModel()->rowCount(), 3, 10000);
         page->requestSelection(u"g3"_qs);
         page->beginEditing(QString());
         QTRY_VERIFY_WITH_TIMEOUT(visible(u"projectInlineEditor"_qs), 20000);

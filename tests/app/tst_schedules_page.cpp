@@ -7,6 +7,7 @@
 #include "platform/AsyncGate.h"
 #include "support/StubEngineProcess.h"
 
+#include <QAbstractItemModelTester>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -508,6 +509,8 @@ private Q_SLOTS:
         };
         seedFour();
         SchedulesPageState state(std::move(env));
+        const QAbstractItemModelTester tester(
+                state.rowsModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy ended(&state, &SchedulesPageState::startEnded);
         state.start();
         // Waiting for the engine: not loading, nothing listed.
@@ -519,7 +522,8 @@ private Q_SLOTS:
         // A search that hides everything keeps the split view.
         state.setSearchText(u"no such thing"_qs);
         QCOMPARE(state.contentState(), 1);
-        QVERIFY(state.rows().isEmpty());
+        QVERIFY(state.rowList().isEmpty());
+        QCOMPARE(state.rowsModel()->rowCount(), 0);
     }
 
     void newCloudAddressRestartsStart()

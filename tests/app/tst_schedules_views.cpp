@@ -201,14 +201,12 @@ private Q_SLOTS:
     {
         QFETCH(QString, syncStatus);
         QFETCH(bool, repairIdle);
-        const QVariantMap schedule {{u"id"_qs, u"s1"_qs},
-                                    {u"enabled"_qs, false},
-                                    {u"title"_qs, u"Report"_qs},
-                                    {u"timing"_qs, u"0 9,17 * * *"_qs},
-                                    {u"agentLabel"_qs, u"Writer"_qs},
-                                    {u"needsRepair"_qs, syncStatus == u"failed"},
-                                    {u"isSelected"_qs, false}};
-        show(u"ScheduleListRow.qml"_qs, {{u"schedule"_qs, schedule}}, {400, 70});
+        const QVariantMap row {
+                {u"scheduleId"_qs, u"s1"_qs},     {u"scheduleEnabled"_qs, false},
+                {u"title"_qs, u"Report"_qs},      {u"timing"_qs, u"0 9,17 * * *"_qs},
+                {u"agentLabel"_qs, u"Writer"_qs}, {u"needsRepair"_qs, syncStatus == u"failed"},
+                {u"isSelected"_qs, false}};
+        show(u"ScheduleListRow.qml"_qs, row, {400, 70});
         QCOMPARE(find("scheduleRowRepair")->isVisible(), repairIdle);
         QVERIFY(!find("scheduleRowEdit")->isVisible());
         QVERIFY(qFuzzyIsNull(m_view->property("backgroundOpacity").toDouble()));
@@ -224,10 +222,11 @@ private Q_SLOTS:
 
     void rowSelectedAndMenu()
     {
-        const QVariantMap schedule {{u"id"_qs, u"s1"_qs},        {u"enabled"_qs, false},
-                                    {u"title"_qs, u"Report"_qs}, {u"timing"_qs, u"Daily"_qs},
-                                    {u"agentLabel"_qs, u"A"_qs}, {u"isSelected"_qs, true}};
-        show(u"ScheduleListRow.qml"_qs, {{u"schedule"_qs, schedule}}, {400, 70});
+        const QVariantMap row {{u"scheduleId"_qs, u"s1"_qs}, {u"scheduleEnabled"_qs, false},
+                               {u"title"_qs, u"Report"_qs},  {u"timing"_qs, u"Daily"_qs},
+                               {u"agentLabel"_qs, u"A"_qs},  {u"needsRepair"_qs, false},
+                               {u"isSelected"_qs, true}};
+        show(u"ScheduleListRow.qml"_qs, row, {400, 70});
         hover(find("scheduleRowTitle"));
         // Selected wins over hovered.
         QVERIFY(qFuzzyCompare(m_view->property("backgroundOpacity").toDouble(), 0.10));

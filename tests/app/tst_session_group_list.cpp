@@ -5,6 +5,7 @@
 // the entries that changed.
 #include "app/sidebar/SessionGroupList.h"
 
+#include <QAbstractItemModelTester>
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
@@ -414,6 +415,8 @@ void TestSessionGroupList::loadEarlierOnlyUnderTheOpenLastDateGroup()
 void TestSessionGroupList::headerTapsStoreOneOpenGroup()
 {
     SessionGroupList list;
+    const QAbstractItemModelTester tester(&list,
+                                          QAbstractItemModelTester::FailureReportingMode::QtTest);
     QList<Opt> stored;
     Inputs in;
     in.organization = SessionListOrganization::byFolder;
@@ -439,6 +442,8 @@ void TestSessionGroupList::headerTapsStoreOneOpenGroup()
 void TestSessionGroupList::scrollRequests()
 {
     SessionGroupList list;
+    const QAbstractItemModelTester tester(&list,
+                                          QAbstractItemModelTester::FailureReportingMode::QtTest);
     QSignalSpy scrolls(&list, &SessionGroupList::scrollToEntryRequested);
     Inputs in;
     in.organization = SessionListOrganization::byFolder;
@@ -500,6 +505,8 @@ void TestSessionGroupList::scrollRequests()
 void TestSessionGroupList::firstPageOfTheOpenGroup()
 {
     SessionGroupList list;
+    const QAbstractItemModelTester tester(&list,
+                                          QAbstractItemModelTester::FailureReportingMode::QtTest);
     QStringList loads;
     QSet<QString> awaitingFirstPage {u"a"_s, u"b"_s};
     Inputs in;
@@ -551,6 +558,8 @@ void TestSessionGroupList::firstPageOfTheOpenGroup()
 void TestSessionGroupList::titleEditing()
 {
     SessionGroupList list;
+    const QAbstractItemModelTester tester(&list,
+                                          QAbstractItemModelTester::FailureReportingMode::QtTest);
     QList<std::pair<QString, QString>> renames;
     bool editingClearedFirst = false;
     Inputs in = singleList({}, {u"a"_s, u"b"_s});
@@ -589,6 +598,8 @@ void TestSessionGroupList::titleEditing()
 void TestSessionGroupList::quickSwitch()
 {
     SessionGroupList list;
+    const QAbstractItemModelTester tester(&list,
+                                          QAbstractItemModelTester::FailureReportingMode::QtTest);
     QStringList selected;
     Inputs in = singleList({u"i1"_s}, {u"r1"_s, u"r2"_s});
     in.onSelect = [&](const SessionRow &row) { selected << row.id; };
@@ -612,6 +623,8 @@ void TestSessionGroupList::quickSwitch()
 void TestSessionGroupList::pressReachesStoredRowsOnly()
 {
     SessionGroupList list;
+    const QAbstractItemModelTester tester(&list,
+                                          QAbstractItemModelTester::FailureReportingMode::QtTest);
     QStringList pressed;
     QStringList selected;
     Inputs in = singleList({u"i1"_s}, {u"r1"_s}, {u"d1"_s});
@@ -634,6 +647,8 @@ void TestSessionGroupList::pressReachesStoredRowsOnly()
 void TestSessionGroupList::newPassChangesOnlyWhatDiffers()
 {
     SessionGroupList list;
+    const QAbstractItemModelTester tester(&list,
+                                          QAbstractItemModelTester::FailureReportingMode::QtTest);
     Inputs in = singleList({}, {u"a"_s, u"b"_s, u"c"_s});
     list.setInputs(in);
     QCOMPARE(list.rowCount(), 4);
@@ -675,6 +690,8 @@ void TestSessionGroupList::largeListComposesEveryRow()
     for (int i = 0; i < 5000; ++i)
         ids << QString::number(i);
     SessionGroupList list;
+    const QAbstractItemModelTester tester(&list,
+                                          QAbstractItemModelTester::FailureReportingMode::QtTest);
     list.setInputs(singleList({}, ids));
     QCOMPARE(list.rowCount(), 5001);
     QCOMPARE(list.indexOfKey(u"row:recent:4999"_s), 5000);

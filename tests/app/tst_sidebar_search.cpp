@@ -15,6 +15,7 @@
 #include "support/TimeBudget.h"
 #include "support/WaitTask.h"
 
+#include <QAbstractItemModelTester>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -103,6 +104,7 @@ class TestSidebarSearch : public QObject
         int navigations = 0;
         std::unique_ptr<DaemonSidebarView> view;
         std::unique_ptr<SidebarSearchResults> list;
+        std::unique_ptr<QAbstractItemModelTester> tester;
 
         Harness()
         {
@@ -120,6 +122,8 @@ class TestSidebarSearch : public QObject
             m().setSearchQuery(text);
             if (!list && !text.isEmpty()) {
                 list = std::make_unique<SidebarSearchResults>();
+                tester = std::make_unique<QAbstractItemModelTester>(
+                        list.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
                 list->setSidebar(view.get());
             }
         }

@@ -9,6 +9,7 @@
 
 #include "support/QueuedWork.h"
 #include "support/WaitTask.h"
+#include <QAbstractItemModelTester>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -159,6 +160,8 @@ private Q_SLOTS:
         QFETCH(qint64, bytes);
         QFETCH(QString, error);
         AttachmentState state;
+        const QAbstractItemModelTester tester(
+                &state, QAbstractItemModelTester::FailureReportingMode::QtTest);
         state.setPending(pendingOf(images, files));
         const QList<Pending> before = state.pending();
         state.addImage(QByteArray(int(bytes), 'x'), u"clipboard.png"_qs, u"image/png"_qs);
@@ -181,6 +184,8 @@ private Q_SLOTS:
     void addImageThumbnail()
     {
         AttachmentState state;
+        const QAbstractItemModelTester tester(
+                &state, QAbstractItemModelTester::FailureReportingMode::QtTest);
         state.addImage(pngBytes(800, 400), u"shot.png"_qs, u"image/png"_qs);
         state.addImage("not an image", u"broken.png"_qs, u"image/png"_qs);
         QCOMPARE(state.count(), 2);
@@ -232,6 +237,8 @@ private Q_SLOTS:
         QFETCH(qint64, size);
         QFETCH(QString, error);
         AttachmentState state;
+        const QAbstractItemModelTester tester(
+                &state, QAbstractItemModelTester::FailureReportingMode::QtTest);
         ManualThumbnailer thumbnails;
         state.setFileThumbnailer(thumbnails.function());
         state.setPending(pendingOf(images, files, pendingFileSize));
@@ -258,6 +265,8 @@ private Q_SLOTS:
     void totalCountsImagesNotFolders()
     {
         AttachmentState state;
+        const QAbstractItemModelTester tester(
+                &state, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QList<Pending> list {image(u"A"_qs, 300 * MiB), fileRef(u"D"_qs, 0)};
         list[1].mimeType = u"inode/directory"_qs;
         state.setPending(list);
@@ -269,6 +278,8 @@ private Q_SLOTS:
     void foldersAndMissingFiles()
     {
         AttachmentState state;
+        const QAbstractItemModelTester tester(
+                &state, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QDir(m_dir.path()).mkpath(u"folder.png"_qs);
         makeFile(u"folder.png/huge.bin"_qs, 600 * MiB);
         state.addFile(QUrl::fromLocalFile(m_dir.filePath(u"folder.png"_qs)));
@@ -291,6 +302,8 @@ private Q_SLOTS:
     void lastErrorIsTheLastCallsOutcome()
     {
         AttachmentState state;
+        const QAbstractItemModelTester tester(
+                &state, QAbstractItemModelTester::FailureReportingMode::QtTest);
         state.addFile(QUrl::fromLocalFile(m_dir.filePath(u"missing.pdf"_qs)));
         QVERIFY(!state.lastErrorText().isEmpty());
         state.addImage(pngBytes(), u"clipboard.png"_qs, u"image/png"_qs);
@@ -310,6 +323,8 @@ private Q_SLOTS:
     void fileThumbnails()
     {
         AttachmentState state;
+        const QAbstractItemModelTester tester(
+                &state, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QImage picture(600, 300, QImage::Format_RGB32);
         picture.fill(Qt::red);
         const QString path = m_dir.filePath(u"wide.png"_qs);
@@ -337,6 +352,8 @@ private Q_SLOTS:
     void listModelRows()
     {
         AttachmentState state;
+        const QAbstractItemModelTester tester(
+                &state, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy inserted(&state, &QAbstractItemModel::rowsInserted);
         QSignalSpy removed(&state, &QAbstractItemModel::rowsRemoved);
         QSignalSpy changed(&state, &QAbstractItemModel::dataChanged);
@@ -360,6 +377,8 @@ private Q_SLOTS:
     void sendPayload()
     {
         AttachmentState state;
+        const QAbstractItemModelTester tester(
+                &state, QAbstractItemModelTester::FailureReportingMode::QtTest);
         const QByteArray png = pngBytes(40, 20);
         state.addImage(png, u"clipboard.png"_qs, u"image/png"_qs);
         state.addImage(png, u"photo"_qs, u"image/png"_qs);
@@ -487,6 +506,8 @@ private Q_SLOTS:
         QFETCH(int, count);
         QFETCH(QString, error);
         AttachmentState state;
+        const QAbstractItemModelTester tester(
+                &state, QAbstractItemModelTester::FailureReportingMode::QtTest);
         state.setPending(pendingOf(0, pending));
         QList<Attachment> records;
         for (int i = 0; i < incoming; ++i)
@@ -506,6 +527,8 @@ private Q_SLOTS:
     void overlappingAppendsStayWithinTheCap()
     {
         AttachmentState state;
+        const QAbstractItemModelTester tester(
+                &state, QAbstractItemModelTester::FailureReportingMode::QtTest);
         int most = 0;
         connect(&state, &AttachmentState::pendingChanged, &state,
                 [&] { most = std::max(most, state.count()); });
@@ -563,6 +586,8 @@ private Q_SLOTS:
 
         // restoreAttachments replaces the list without a cap or a message.
         AttachmentState state;
+        const QAbstractItemModelTester tester(
+                &state, QAbstractItemModelTester::FailureReportingMode::QtTest);
         state.setPending(pendingOf(2, 0));
         test::wait(state.restoreAttachments(QList<Attachment>(25, present)));
         QCOMPARE(state.count(), 25);

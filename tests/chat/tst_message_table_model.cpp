@@ -7,6 +7,7 @@
 #include "platform/AppNotifications.h"
 #include "support/QueuedWork.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -74,6 +75,8 @@ private Q_SLOTS:
     {
         TableFakeSource source;
         MessageTableModel model;
+        const QAbstractItemModelTester tester(
+                &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setDataSource(&source);
         model.setScrollGeometry(0, 500, 0);
         QSignalSpy bottom(&model, &MessageTableModel::scrollToBottomRequested);
@@ -88,6 +91,8 @@ private Q_SLOTS:
     {
         TableFakeSource source;
         MessageTableModel model;
+        const QAbstractItemModelTester tester(
+                &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setScrollGeometry(0, 500, 0);
         QSignalSpy bottom(&model, &MessageTableModel::scrollToBottomRequested);
         model.setDataSource(&source);
@@ -111,6 +116,8 @@ private Q_SLOTS:
         QFETCH(QString, field);
         TableFakeSource source;
         MessageTableModel model;
+        const QAbstractItemModelTester tester(
+                &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setDataSource(&source);
         source.publish(tableConversation(4));
         model.heightOfRow(2);
@@ -144,6 +151,8 @@ private Q_SLOTS:
     {
         TableFakeSource source;
         MessageTableModel model;
+        const QAbstractItemModelTester tester(
+                &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setDataSource(&source);
         source.publish(tableConversation(2));
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
@@ -157,6 +166,8 @@ private Q_SLOTS:
     {
         TableFakeSource source;
         MessageTableModel model;
+        const QAbstractItemModelTester tester(
+                &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setDataSource(&source);
         source.publish({tableMessage(u"d"_qs), tableMessage(u"x"_qs), tableMessage(u"d"_qs)});
         QCOMPARE(model.rowOfMessage(u"d"_qs), 2);
@@ -171,6 +182,8 @@ private Q_SLOTS:
     {
         TableFakeSource source;
         MessageTableModel model;
+        const QAbstractItemModelTester tester(
+                &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setDataSource(&source);
         source.publish(tableConversation(2));
         model.heightOfRow(0);
@@ -191,6 +204,8 @@ private Q_SLOTS:
     {
         TableFakeSource source;
         MessageTableModel model;
+        const QAbstractItemModelTester tester(
+                &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setDataSource(&source);
         Message m = tableMessage(u"a1"_qs);
         AgentAction action;
@@ -231,6 +246,8 @@ private Q_SLOTS:
         QFETCH(bool, near);
         TableFakeSource source;
         MessageTableModel model;
+        const QAbstractItemModelTester tester(
+                &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setDataSource(&source);
         source.publish(tableConversation(2));
         model.setScrollGeometry(contentY, 500, 2000);
@@ -250,6 +267,8 @@ private Q_SLOTS:
     {
         TableFakeSource source;
         MessageTableModel model;
+        const QAbstractItemModelTester tester(
+                &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setDataSource(&source);
         source.publish(tableConversation(2));
         model.setScrollGeometry(0, 100, 5000);
@@ -290,6 +309,8 @@ private Q_SLOTS:
         QFETCH(bool, remeasures);
         TableFakeSource source;
         MessageTableModel model;
+        const QAbstractItemModelTester tester(
+                &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setDataSource(&source);
         source.publish({tableMessage(u"m0"_qs), tableMessage(u"m1"_qs, u"local"_qs, u"hi"_qs)});
         QCOMPARE(model.heightOfRow(1), 86.0);
@@ -304,6 +325,8 @@ private Q_SLOTS:
     {
         TableFakeSource source;
         MessageTableModel model;
+        const QAbstractItemModelTester tester(
+                &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setDataSource(&source);
         source.publish(tableConversation(5));
         model.setScrollGeometry(0, 100, 1000);
@@ -322,6 +345,8 @@ private Q_SLOTS:
     {
         TableFakeSource source;
         MessageTableModel model;
+        const QAbstractItemModelTester tester(
+                &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setDataSource(&source);
         source.publish(tableConversation(3));
         model.setViewWidth(600);
@@ -342,6 +367,8 @@ private Q_SLOTS:
     {
         TableFakeSource source;
         MessageTableModel model;
+        const QAbstractItemModelTester tester(
+                &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setDataSource(&source);
         source.publish({tableMessage(u"a0"_qs), tableMessage(u"u1"_qs, u"local"_qs),
                         tableMessage(u"a2"_qs), tableMessage(u"u3"_qs, u"local"_qs)});
@@ -376,6 +403,8 @@ private Q_SLOTS:
                           &platform::AppNotifications::vdVisibleMessageChanged);
         {
             MessageTableModel model;
+            const QAbstractItemModelTester tester(
+                    &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
             model.setDataSource(&source);
             source.publish(tableConversation(3));
             model.setScrollGeometry(0, 100, 1000);
@@ -393,6 +422,8 @@ private Q_SLOTS:
     {
         auto *source = new TableFakeSource;
         MessageTableModel model;
+        const QAbstractItemModelTester tester(
+                &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setDataSource(source);
         source->publish(tableConversation(2));
         delete source;

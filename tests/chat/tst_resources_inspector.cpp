@@ -4,6 +4,7 @@
 #include "chat/inspector/ResourceCardPresentation.h"
 #include "chat/inspector/ResourcesInspectorModel.h"
 
+#include <QAbstractItemModelTester>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -318,6 +319,8 @@ private Q_SLOTS:
         QFETCH(QList<SessionResource>, resources);
         QFETCH(QStringList, rows);
         ResourcesInspectorModel model;
+        const QAbstractItemModelTester tester(
+                model.grid(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.grid()->setColumns(2);
         model.setResources(resources);
         QStringList seen;

@@ -2,6 +2,7 @@
 // notices and a queued row as views: which rows a status builds, the tool
 // list that scrolls and follows its last row, and the row's hover rules.
 
+#include "chat/ChatModelFixture.h"
 #include "chat/model/ChatModelTypes.h"
 #include "chat/status/StreamingStatusRows.h"
 
@@ -162,8 +163,8 @@ private Q_SLOTS:
         QQuickItem *pillSlot = find(view.get(), u"browserPillSlot"_qs);
         QVERIFY(pillSlot);
         QVERIFY(!pillSlot->property("active").toBool());
-        QObject model;
-        view->setProperty("viewModel", QVariant::fromValue(&model));
+        chattest::Fixture chat;
+        view->setProperty("viewModel", QVariant::fromValue(&chat.model));
         QVERIFY(pillSlot->property("active").toBool());
         QVERIFY(!shown(pillSlot));
     }

@@ -5,6 +5,7 @@
 #include "design/feedback/ToastManager.h"
 #include "platform/Clock.h"
 
+#include <QAbstractItemModelTester>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QSignalSpy>
@@ -41,6 +42,8 @@ private Q_SLOTS:
     {
         ManualClock clock;
         ToastManager manager(clock);
+        const QAbstractItemModelTester tester(
+                &manager, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy removed(&manager, &QAbstractItemModel::rowsRemoved);
         for (const QString &m : {u"one"_qs, u"two"_qs, u"three"_qs}) {
             manager.show(m);
@@ -59,6 +62,8 @@ private Q_SLOTS:
     {
         ManualClock clock;
         ToastManager manager(clock);
+        const QAbstractItemModelTester tester(
+                &manager, QAbstractItemModelTester::FailureReportingMode::QtTest);
         manager.show(u"info"_qs);
         manager.showError(error(u"network.timeout"_qs));
         clock.advance(2999);
@@ -77,6 +82,8 @@ private Q_SLOTS:
     {
         ManualClock clock;
         ToastManager manager(clock);
+        const QAbstractItemModelTester tester(
+                &manager, QAbstractItemModelTester::FailureReportingMode::QtTest);
         manager.setErrorAutoDismiss(0);
         manager.showError(error(u"network.timeout"_qs));
         clock.advance(60'000);
@@ -88,6 +95,8 @@ private Q_SLOTS:
     {
         ManualClock clock;
         ToastManager manager(clock);
+        const QAbstractItemModelTester tester(
+                &manager, QAbstractItemModelTester::FailureReportingMode::QtTest);
         manager.show(u"a"_qs);
         const QUuid id = manager.items().constFirst().id;
         manager.dismiss(id);
@@ -132,6 +141,8 @@ private Q_SLOTS:
         QFETCH(int, shown);
         ManualClock clock;
         ToastManager manager(clock);
+        const QAbstractItemModelTester tester(
+                &manager, QAbstractItemModelTester::FailureReportingMode::QtTest);
         manager.showError(first);
         clock.advance(afterMs);
         manager.showError(second);
@@ -142,6 +153,8 @@ private Q_SLOTS:
     {
         ManualClock clock;
         ToastManager manager(clock);
+        const QAbstractItemModelTester tester(
+                &manager, QAbstractItemModelTester::FailureReportingMode::QtTest);
         manager.show(u"Something failed"_qs);
         QVERIFY(!manager.isRecentDuplicate(error(u"unknown"_qs)));
         manager.showError(error(u"daemon.busy"_qs));
@@ -169,6 +182,8 @@ private Q_SLOTS:
         QFETCH(bool, shown);
         ManualClock clock;
         ToastManager manager(clock);
+        const QAbstractItemModelTester tester(
+                &manager, QAbstractItemModelTester::FailureReportingMode::QtTest);
         manager.setSuppressedPrefixList(prefixes);
         manager.showError(error(classKey));
         QCOMPARE(manager.count(), shown ? 1 : 0);
@@ -178,6 +193,8 @@ private Q_SLOTS:
     {
         ManualClock clock;
         ToastManager manager(clock);
+        const QAbstractItemModelTester tester(
+                &manager, QAbstractItemModelTester::FailureReportingMode::QtTest);
         manager.setSuppressedClassKeyPrefixes(
                 suppressedClassKeyPrefixes(SystemHealthState::networkOffline));
         manager.showError(u"The network connection was lost."_qs);
@@ -239,6 +256,8 @@ private Q_SLOTS:
     {
         ManualClock clock;
         ToastManager manager(clock);
+        const QAbstractItemModelTester tester(
+                &manager, QAbstractItemModelTester::FailureReportingMode::QtTest);
         manager.showError(u"Daemon error (503): engine down"_qs);
         manager.showError(u"HTTP 404: Agent missing"_qs); // stripped: no original text
         const QString withRaw = manager.items().at(0).id.toString(QUuid::WithoutBraces);

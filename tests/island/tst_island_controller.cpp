@@ -14,6 +14,7 @@
 #include "platform/AppNotifications.h"
 #include "platform/Defaults.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -819,6 +820,8 @@ private Q_SLOTS:
             f.store.updateActivity(update);
         }
         IslandRowModel &model = f.controller->rowModel();
+        const QAbstractItemModelTester tester(
+                &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(model.rowCount(), 20);
         const int updates = model.rowUpdates();
         const int resets = model.resets();

@@ -6,6 +6,8 @@
 
 #include "support/WarningCollector.h"
 #include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -20,6 +22,21 @@ Q_IMPORT_QML_PLUGIN(Vantor_IslandPlugin)
 class TestQmlLoad : public QObject
 {
     Q_OBJECT
+
+    // The names of the required properties the file's root declares (at the
+    // first indentation level).
+    static QStringList rootRequiredProperties(const QString &url)
+    {
+        QFile file(url.mid(3));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        static const QRegularExpression declaration(u"^    required property [\\w.<>]+ (\\w+)"_qs,
+                                                    QRegularExpression::MultilineOption);
+        QStringList names;
+        for (const auto &match : declaration.globalMatch(QString::fromUtf8(file.readAll())))
+            names << match.captured(1);
+        return names;
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -83,8 +100,20 @@ private Q_SLOTS:
         engine.addImportPath(u"qrc:/"_qs);
         QQmlComponent component(&engine, QUrl(url));
         QVERIFY2(component.isReady(), qPrintable(component.errorString()));
-        std::unique_ptr<QObject> object(component.create());
+        // A delegate's file requires what its view gives it: each required
+        // property of the root gets its type's empty value.
+        std::unique_ptr<QObject> object(component.beginCreate(engine.rootContext()));
         QVERIFY2(object, qPrintable(component.errorString()));
+        QVariantMap required;
+        for (const QString &name : rootRequiredProperties(url)) {
+            const QMetaObject *meta = object->metaObject();
+            const int index = meta->indexOfProperty(name.toUtf8().constData());
+            QVERIFY2(index >= 0, qPrintable(name));
+            required.insert(name, QVariant(meta->property(index).metaType()));
+        }
+        component.setInitialProperties(object.get(), required);
+        component.completeCreate();
+        QVERIFY2(!component.isError(), qPrintable(component.errorString()));
         // Let deferred bindings and timers of the first frame run.
         QTest::qWait(50);
         object.reset();

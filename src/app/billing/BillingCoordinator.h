@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 #include <optional>
@@ -82,6 +83,8 @@ struct PlanSwitchState
 class BillingCoordinator : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The navigation shell makes the billing coordinator")
     Q_PROPERTY(bool hasBillingInfo READ hasBillingInfo NOTIFY billingInfoChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(QString loadError READ loadErrorText NOTIFY loadErrorChanged)

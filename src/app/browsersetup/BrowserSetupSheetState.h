@@ -20,7 +20,7 @@ class BrowserSetupSheetState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(BrowserPaneState *setup READ setup CONSTANT)
+    Q_PROPERTY(vantor::app::BrowserPaneState *setup READ setup CONSTANT)
     Q_PROPERTY(QObject *viewModel READ viewModelObject CONSTANT)
     Q_PROPERTY(bool isFinished READ isFinished NOTIFY changed)
     Q_PROPERTY(QString footerText READ footerText NOTIFY changed)

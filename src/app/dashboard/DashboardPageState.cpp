@@ -79,59 +79,55 @@ void DashboardPageState::setDaemonManager(QObject *manager)
     connectInputs();
 }
 
-QObject *DashboardPageState::daemonViewModelObject() const
+DaemonChatViewModel *DashboardPageState::daemonViewModel() const
 {
     return m_chat.data();
 }
 
-void DashboardPageState::setDaemonViewModel(QObject *model)
+void DashboardPageState::setDaemonViewModel(DaemonChatViewModel *model)
 {
-    auto *typed = qobject_cast<DaemonChatViewModel *>(model);
-    if (typed == m_chat)
+    if (model == m_chat)
         return;
-    m_chat = typed;
+    m_chat = model;
     connectInputs();
 }
 
-QObject *DashboardPageState::dashboardVMObject() const
+DashboardViewModel *DashboardPageState::dashboardVM() const
 {
     return m_dashboard.data();
 }
 
-void DashboardPageState::setDashboardVM(QObject *model)
+void DashboardPageState::setDashboardVM(DashboardViewModel *model)
 {
-    auto *typed = qobject_cast<DashboardViewModel *>(model);
-    if (typed == m_dashboard)
+    if (model == m_dashboard)
         return;
-    m_dashboard = typed;
+    m_dashboard = model;
     connectInputs();
 }
 
-QObject *DashboardPageState::integrationsVMObject() const
+IntegrationsViewModel *DashboardPageState::integrationsVM() const
 {
     return m_integrations.data();
 }
 
-void DashboardPageState::setIntegrationsVM(QObject *model)
+void DashboardPageState::setIntegrationsVM(IntegrationsViewModel *model)
 {
-    auto *typed = qobject_cast<IntegrationsViewModel *>(model);
-    if (typed == m_integrations)
+    if (model == m_integrations)
         return;
-    m_integrations = typed;
+    m_integrations = model;
     connectInputs();
 }
 
-QObject *DashboardPageState::billingCoordinatorObject() const
+BillingCoordinator *DashboardPageState::billingCoordinator() const
 {
     return m_billing.data();
 }
 
-void DashboardPageState::setBillingCoordinator(QObject *coordinator)
+void DashboardPageState::setBillingCoordinator(BillingCoordinator *coordinator)
 {
-    auto *typed = qobject_cast<BillingCoordinator *>(coordinator);
-    if (typed == m_billing)
+    if (coordinator == m_billing)
         return;
-    m_billing = typed;
+    m_billing = coordinator;
     connectInputs();
 }
 

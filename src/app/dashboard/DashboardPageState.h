@@ -44,16 +44,21 @@ class DashboardPageState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
+    Q_MOC_INCLUDE("app/billing/BillingCoordinator.h")
+    Q_MOC_INCLUDE("app/connectors/IntegrationsViewModel.h")
+    Q_MOC_INCLUDE("app/dashboard/DashboardViewModel.h")
+    Q_MOC_INCLUDE("chat/model/DaemonChatViewModel.h")
+    // The engine's supervisor belongs to a module without QML types.
     Q_PROPERTY(QObject *daemonManager READ daemonManagerObject WRITE setDaemonManager NOTIFY
                        inputsChanged)
-    Q_PROPERTY(QObject *daemonViewModel READ daemonViewModelObject WRITE setDaemonViewModel NOTIFY
-                       inputsChanged)
-    Q_PROPERTY(
-            QObject *dashboardVM READ dashboardVMObject WRITE setDashboardVM NOTIFY inputsChanged)
-    Q_PROPERTY(QObject *integrationsVM READ integrationsVMObject WRITE setIntegrationsVM NOTIFY
-                       inputsChanged)
-    Q_PROPERTY(QObject *billingCoordinator READ billingCoordinatorObject WRITE setBillingCoordinator
+    Q_PROPERTY(vantor::DaemonChatViewModel *daemonViewModel READ daemonViewModel WRITE
+                       setDaemonViewModel NOTIFY inputsChanged)
+    Q_PROPERTY(vantor::app::DashboardViewModel *dashboardVM READ dashboardVM WRITE setDashboardVM
                        NOTIFY inputsChanged)
+    Q_PROPERTY(vantor::app::IntegrationsViewModel *integrationsVM READ integrationsVM WRITE
+                       setIntegrationsVM NOTIFY inputsChanged)
+    Q_PROPERTY(vantor::app::BillingCoordinator *billingCoordinator READ billingCoordinator WRITE
+                       setBillingCoordinator NOTIFY inputsChanged)
     Q_PROPERTY(int skillsInitialTab READ skillsInitialTab WRITE setSkillsInitialTab NOTIFY
                        skillsInitialTabChanged)
 
@@ -135,14 +140,14 @@ public:
     // ---- Inputs from the shell.
     QObject *daemonManagerObject() const;
     void setDaemonManager(QObject *manager);
-    QObject *daemonViewModelObject() const;
-    void setDaemonViewModel(QObject *model);
-    QObject *dashboardVMObject() const;
-    void setDashboardVM(QObject *model);
-    QObject *integrationsVMObject() const;
-    void setIntegrationsVM(QObject *model);
-    QObject *billingCoordinatorObject() const;
-    void setBillingCoordinator(QObject *coordinator);
+    DaemonChatViewModel *daemonViewModel() const;
+    void setDaemonViewModel(DaemonChatViewModel *model);
+    DashboardViewModel *dashboardVM() const;
+    void setDashboardVM(DashboardViewModel *model);
+    IntegrationsViewModel *integrationsVM() const;
+    void setIntegrationsVM(IntegrationsViewModel *model);
+    BillingCoordinator *billingCoordinator() const;
+    void setBillingCoordinator(BillingCoordinator *coordinator);
     int skillsInitialTab() const { return m_skillsInitialTab; }
     void setSkillsInitialTab(int tab);
 

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Vantor.Design
+import Vantor.Chat
 import Vantor.App
 
 // The home page: the welcome hero, the overview of running, waiting and
@@ -15,7 +16,7 @@ Rectangle {
     // The page's title, already translated.
     property string title: ""
     property var daemonManager: null
-    property var daemonViewModel: null
+    property DaemonChatViewModel daemonViewModel: null
     property var dashboardVM: null
     property var integrationsVM: null
     property var billingCoordinator: null

@@ -15,6 +15,7 @@
 #include <QVariantList>
 
 #include <QCoroTask>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
@@ -52,6 +53,8 @@ private:
 class DashboardViewModel : public QObject, public DashboardActivityText
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The navigation shell makes the home page's model")
     Q_PROPERTY(QVariantList recentActivity READ recentActivityForView NOTIFY recentActivityChanged)
     Q_PROPERTY(int awaitingApprovalCount READ awaitingApprovalCount NOTIFY
                        awaitingApprovalCountChanged)

@@ -1,5 +1,6 @@
 import QtQuick
 import Vantor.Design
+import Vantor.App
 
 // The signed-in user at the foot of the sidebar: avatar, name and a chevron;
 // a click opens the account menu. Everything it does goes through the shell.
@@ -7,7 +8,7 @@ VdDropdown {
     id: root
 
     // The NavigationShell.
-    property var shell: null
+    property NavigationShell shell: null
 
     minWidth: 220
     // The menu opens above the button, which sits at the window's foot.

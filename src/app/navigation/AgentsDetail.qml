@@ -7,7 +7,7 @@ import Vantor.App
 Item {
     id: detail
 
-    property var shell: null
+    property NavigationShell shell: null
 
     Loader {
         id: face

@@ -10,10 +10,10 @@ import Vantor.App
 Item {
     id: detail
 
-    property var shell: null
+    property NavigationShell shell: null
     // The main window's host: the chat model, the transcript model and the
     // chat view's hook-up.
-    property var host: null
+    property MainWindowHost host: null
     property var toast: null
     // MeetingController::Phase values: recording, sealing, finalizing.
     readonly property bool showsMeetingStatus: SidebarSupport.meetingPhase >= 2

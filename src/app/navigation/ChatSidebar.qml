@@ -8,7 +8,7 @@ import Vantor.App
 Rectangle {
     id: sidebar
 
-    property var shell: null
+    property NavigationShell shell: null
     // The task list's view (DaemonSidebarView).
     property var taskList: null
 

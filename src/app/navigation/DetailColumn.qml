@@ -10,8 +10,8 @@ import Vantor.App
 Item {
     id: column
 
-    property var shell: null
-    property var host: null
+    property NavigationShell shell: null
+    property MainWindowHost host: null
     property var updater: null
 
     readonly property int section: shell ? shell.selectedSection : 0

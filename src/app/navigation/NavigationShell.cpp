@@ -1048,39 +1048,9 @@ QVariantList NavigationShell::settingsSectionValues()
     return valuesOf(shellsection::settingsSections());
 }
 
-QObject *NavigationShell::chatModelObject() const
-{
-    return m_env.chatModel;
-}
-
 QObject *NavigationShell::daemonManagerObject() const
 {
     return m_env.daemonManager;
-}
-
-QObject *NavigationShell::dashboardVMObject() const
-{
-    return m_dashboard;
-}
-
-QObject *NavigationShell::integrationsVMObject() const
-{
-    return m_integrations;
-}
-
-QObject *NavigationShell::billingCoordinatorObject() const
-{
-    return m_billing;
-}
-
-QObject *NavigationShell::agentEditorVMObject() const
-{
-    return m_agentEditor;
-}
-
-QObject *NavigationShell::toastManagerObject() const
-{
-    return m_env.toasts;
 }
 
 QObject *NavigationShell::meetingControllerObject() const

@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <QUuid>
 #include <QVariant>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <memory>
@@ -101,6 +102,14 @@ struct NavigationShellEnvironment
 class NavigationShell : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The main window's host makes the one navigation shell")
+    Q_MOC_INCLUDE("app/agents/AgentEditorViewModel.h")
+    Q_MOC_INCLUDE("app/billing/BillingCoordinator.h")
+    Q_MOC_INCLUDE("app/connectors/IntegrationsViewModel.h")
+    Q_MOC_INCLUDE("app/dashboard/DashboardViewModel.h")
+    Q_MOC_INCLUDE("chat/model/DaemonChatViewModel.h")
+    Q_MOC_INCLUDE("design/feedback/ToastManager.h")
     Q_PROPERTY(int selectedSection READ selectedSectionValue NOTIFY navigationChanged)
     Q_PROPERTY(QString selectedSectionTitle READ selectedSectionTitle NOTIFY navigationChanged)
     Q_PROPERTY(int sidebarMode READ sidebarModeValue NOTIFY navigationChanged)
@@ -145,13 +154,15 @@ class NavigationShell : public QObject
     Q_PROPERTY(QVariantList capabilitySectionValues READ capabilitySectionValues CONSTANT)
     Q_PROPERTY(QVariantList settingsSectionValues READ settingsSectionValues CONSTANT)
     // The models the shell hands its pages.
-    Q_PROPERTY(QObject *chatModel READ chatModelObject CONSTANT)
+    Q_PROPERTY(vantor::DaemonChatViewModel *chatModel READ chatModel CONSTANT)
+    Q_PROPERTY(vantor::app::DashboardViewModel *dashboardVM READ dashboardVM CONSTANT)
+    Q_PROPERTY(vantor::app::IntegrationsViewModel *integrationsVM READ integrationsVM CONSTANT)
+    Q_PROPERTY(vantor::app::BillingCoordinator *billingCoordinator READ billingCoordinator CONSTANT)
+    Q_PROPERTY(vantor::app::AgentEditorViewModel *agentEditorVM READ agentEditorVM CONSTANT)
+    Q_PROPERTY(vantor::design::ToastManager *toastManager READ toastManager CONSTANT)
+    // The engine's supervisor and the meeting controller belong to modules
+    // without QML types, so QML sees them as objects.
     Q_PROPERTY(QObject *daemonManager READ daemonManagerObject CONSTANT)
-    Q_PROPERTY(QObject *dashboardVM READ dashboardVMObject CONSTANT)
-    Q_PROPERTY(QObject *integrationsVM READ integrationsVMObject CONSTANT)
-    Q_PROPERTY(QObject *billingCoordinator READ billingCoordinatorObject CONSTANT)
-    Q_PROPERTY(QObject *agentEditorVM READ agentEditorVMObject CONSTANT)
-    Q_PROPERTY(QObject *toastManager READ toastManagerObject CONSTANT)
     Q_PROPERTY(QObject *meetingController READ meetingControllerObject CONSTANT)
     // The cloud client's base address, empty without one (the schedules
     // page reloads when it changes).
@@ -321,13 +332,9 @@ public:
     QVariantList chatSectionValues() const;
     static QVariantList capabilitySectionValues();
     static QVariantList settingsSectionValues();
-    QObject *chatModelObject() const;
+    DaemonChatViewModel *chatModel() const { return m_env.chatModel; }
+    design::ToastManager *toastManager() const { return m_env.toasts; }
     QObject *daemonManagerObject() const;
-    QObject *dashboardVMObject() const;
-    QObject *integrationsVMObject() const;
-    QObject *billingCoordinatorObject() const;
-    QObject *agentEditorVMObject() const;
-    QObject *toastManagerObject() const;
     QObject *meetingControllerObject() const;
     QString detailTitle() const;
     QString globalAgentSettingsReloadTriggerText() const { return m_reloadTrigger.toString(); }

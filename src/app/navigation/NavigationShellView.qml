@@ -12,8 +12,8 @@ Item {
 
     // The NavigationShell and the main window's host; nothing shows without
     // a shell.
-    property var shell: null
-    property var host: null
+    property NavigationShell shell: null
+    property MainWindowHost host: null
     property var updater: null
     // The window has the keyboard.
     property bool windowActive: false

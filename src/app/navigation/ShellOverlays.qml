@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Vantor.Design
+import Vantor.App
 
 // What the navigation shell shows until its own views exist: the account
 // button in a bar at the window's foot, the command palette over everything,
@@ -10,7 +11,7 @@ Item {
     id: root
 
     // The NavigationShell; nothing is shown without one.
-    property var shell: null
+    property NavigationShell shell: null
     // The account button's bar at the foot; off where a sidebar carries it.
     property bool showsFooter: true
     readonly property real footerHeight: shell && showsFooter ? footer.height : 0

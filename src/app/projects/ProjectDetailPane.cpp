@@ -74,16 +74,6 @@ void ProjectDetailPane::setDaemonViewModel(DaemonChatViewModel *model)
     Q_EMIT daemonViewModelChanged();
 }
 
-QObject *ProjectDetailPane::daemonViewModelObject() const
-{
-    return m_model;
-}
-
-void ProjectDetailPane::setDaemonViewModelObject(QObject *model)
-{
-    setDaemonViewModel(qobject_cast<DaemonChatViewModel *>(model));
-}
-
 QObject *ProjectDetailPane::toastObject() const
 {
     return m_toast;

@@ -45,15 +45,15 @@ class ProjectDetailPane : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject *daemonViewModel READ daemonViewModelObject WRITE setDaemonViewModelObject
-                       NOTIFY daemonViewModelChanged)
+    Q_PROPERTY(vantor::DaemonChatViewModel *daemonViewModel READ daemonViewModel WRITE
+                       setDaemonViewModel NOTIFY daemonViewModelChanged)
     Q_PROPERTY(QObject *toast READ toastObject WRITE setToastObject NOTIFY toastChanged)
     // The project to show, looked up in the catalogue and followed there.
     Q_PROPERTY(QString projectID READ projectID WRITE setProjectID NOTIFY projectChanged)
     // { id, name, description, color (the display colour), glyph,
     //   instructions, memory, hasInstructions, hasMemory }.
     Q_PROPERTY(QVariantMap project READ projectForView NOTIFY projectChanged)
-    Q_PROPERTY(ProjectSessionListModel *listModel READ listModel CONSTANT)
+    Q_PROPERTY(vantor::app::ProjectSessionListModel *listModel READ listModel CONSTANT)
     Q_PROPERTY(QString taskText READ taskText WRITE setTaskText NOTIFY taskTextChanged)
     Q_PROPERTY(bool canSubmitTask READ canSubmitTask NOTIFY taskTextChanged)
     Q_PROPERTY(QString pickedFolder READ pickedFolderText NOTIFY pickedFolderChanged)
@@ -69,7 +69,7 @@ class ProjectDetailPane : public QObject
     Q_PROPERTY(bool hasRenameTarget READ hasRenameTarget NOTIFY renameTargetChanged)
     Q_PROPERTY(bool hasDeleteTarget READ hasDeleteTarget NOTIFY deleteTargetChanged)
     // The open move sheet, null while none is.
-    Q_PROPERTY(MoveToProjectSheet *moveSheet READ moveSheet NOTIFY moveTargetChanged)
+    Q_PROPERTY(vantor::app::MoveToProjectSheet *moveSheet READ moveSheet NOTIFY moveTargetChanged)
 
 public:
     // The longest instructions or memory shown whole while collapsed.
@@ -94,8 +94,6 @@ public:
 
     DaemonChatViewModel *daemonViewModel() const { return m_model; }
     void setDaemonViewModel(DaemonChatViewModel *model);
-    QObject *daemonViewModelObject() const;
-    void setDaemonViewModelObject(QObject *model);
     QObject *toastObject() const;
     void setToastObject(QObject *toast);
     void setToast(design::ToastManager *toast);

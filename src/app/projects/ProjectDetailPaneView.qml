@@ -4,6 +4,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Dialogs
 import QtQuick.Layouts
 import Vantor.Design
+import Vantor.Chat
 import Vantor.App
 
 // One project's page: the header (tile, name, description), the entry box
@@ -16,7 +17,7 @@ Item {
     id: view
 
     property string projectID: ""
-    property var daemonViewModel: null
+    property DaemonChatViewModel daemonViewModel: null
     property var toast: null
     readonly property ProjectDetailPane pane: pane
 

@@ -11,10 +11,15 @@ import Vantor.App
 VdClickable {
     id: row
 
-    // The page's row map: id, name, description, chatCount, updated, color,
-    // glyph and isSelected.
-    property var project: ({})
-    readonly property bool isSelected: project.isSelected === true
+    // The row of the page's list (ProjectListModel's roles).
+    required property string projectId
+    required property string name
+    required property string description
+    required property string chatCount
+    required property string updated
+    required property color tint
+    required property string glyph
+    required property bool isSelected
     readonly property bool isHovering: hover.hovered
     readonly property real backgroundOpacity: isSelected ? 0.10 : isHovering ? 0.05 : 0
 
@@ -37,8 +42,8 @@ VdClickable {
         cursorShape: Qt.PointingHandCursor
     }
     accessibleRole: Accessible.ListItem
-    accessibleName: row.project.name || ""
-    accessibleDescription: row.project.description || ""
+    accessibleName: row.name
+    accessibleDescription: row.description
     selected: isSelected
     onClicked: row.tapped()
     // The menu key opens the row's menu, as a right click does.
@@ -62,8 +67,8 @@ VdClickable {
             objectName: "projectRowGlyph"
             Layout.alignment: Qt.AlignTop
             size: 36
-            color: row.project.color || Theme.vdTextSecondary
-            icon: row.project.glyph || "folderKanban"
+            color: row.tint.valid ? row.tint : Theme.vdTextSecondary
+            icon: row.glyph !== "" ? row.glyph : "folderKanban"
         }
         ColumnLayout {
             Layout.fillWidth: true
@@ -72,7 +77,7 @@ VdClickable {
             Text {
                 objectName: "projectRowName"
                 Layout.fillWidth: true
-                text: row.project.name || ""
+                text: row.name
                 textFormat: Text.PlainText
                 font: VdFont.poppins(15)
                 color: Theme.vdTextPrimary
@@ -82,9 +87,9 @@ VdClickable {
             Text {
                 objectName: "projectRowSubtitle"
                 Layout.fillWidth: true
-                text: (row.project.description || "") !== ""
-                      ? row.project.description
-                      : (row.project.chatCount || "") + "  ·  " + (row.project.updated || "")
+                text: row.description !== ""
+                      ? row.description
+                      : row.chatCount + "  ·  " + row.updated
                 textFormat: Text.PlainText
                 font: VdFont.poppins(13)
                 color: Theme.faded(Theme.vdTextSecondary, 0.7)

@@ -50,6 +50,9 @@ ProjectsPageState::ProjectsPageState(Environment env, QObject *parent)
         Q_EMIT rowsChanged();
         Q_EMIT selectionChanged();
     });
+    connect(this, &ProjectsPageState::rowsChanged, this,
+            [this] { m_rowsModel.setRows(rowList()); });
+    m_rowsModel.setRows(rowList());
 }
 
 ProjectsPageState::~ProjectsPageState() = default;
@@ -64,7 +67,12 @@ ProjectAppearanceStore *ProjectsPageState::appearance() const
     return m_env.appearance ? m_env.appearance : &ProjectAppearanceStore::shared();
 }
 
-void ProjectsPageState::setDaemonViewModel(QObject *model)
+DaemonChatViewModel *ProjectsPageState::daemonViewModel() const
+{
+    return m_daemonViewModel.data();
+}
+
+void ProjectsPageState::setDaemonViewModel(DaemonChatViewModel *model)
 {
     if (model == m_daemonViewModel)
         return;
@@ -72,17 +80,16 @@ void ProjectsPageState::setDaemonViewModel(QObject *model)
     Q_EMIT daemonViewModelChanged();
 }
 
-QObject *ProjectsPageState::toast() const
+design::ToastManager *ProjectsPageState::toast() const
 {
     return m_toast.data();
 }
 
-void ProjectsPageState::setToast(QObject *toast)
+void ProjectsPageState::setToast(design::ToastManager *toast)
 {
-    auto *manager = qobject_cast<design::ToastManager *>(toast);
-    if (manager == m_toast)
+    if (toast == m_toast)
         return;
-    m_toast = manager;
+    m_toast = toast;
     Q_EMIT toastChanged();
 }
 
@@ -175,24 +182,24 @@ QString ProjectsPageState::failureMessage() const
     return phase.kind() == ProjectsCatalogPhase::Kind::failed ? phase.message() : QString();
 }
 
-QVariantList ProjectsPageState::rows() const
+QList<ProjectListRow> ProjectsPageState::rowList() const
 {
     const ProjectAppearanceStore *look = appearance();
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    QVariantList list;
+    QList<ProjectListRow> list;
     for (const ProjectEntity &project : filteredProjects()) {
-        QVariantMap row;
-        row.insert(u"id"_qs, project.id);
-        row.insert(u"name"_qs, project.name);
-        row.insert(u"description"_qs, project.description);
-        row.insert(u"chatCount"_qs, qtTrId("Projects.Card.ChatCount", int(project.sessionCount)));
-        row.insert(u"updated"_qs,
-                   project.updatedAt.isValid() ? RelativeDate::format(project.updatedAt, now)
-                                               : QString());
-        row.insert(u"color"_qs, look->color(project.id, project.color));
-        row.insert(u"glyph"_qs, ProjectIcons::glyph(look->icon(project.id)));
-        row.insert(u"isSelected"_qs, m_selectedProjectID == project.id);
-        list.append(row);
+        list.append({
+                .id = project.id,
+                .name = project.name,
+                .description = project.description,
+                .chatCount = qtTrId("Projects.Card.ChatCount", int(project.sessionCount)),
+                .updated = project.updatedAt.isValid()
+                        ? RelativeDate::format(project.updatedAt, now)
+                        : QString(),
+                .tint = look->color(project.id, project.color),
+                .glyph = ProjectIcons::glyph(look->icon(project.id)),
+                .isSelected = m_selectedProjectID == project.id,
+        });
     }
     return list;
 }
@@ -445,8 +452,8 @@ void ProjectsPageState::forget(const QString &projectID)
         m_env.forgetProject(projectID);
         return;
     }
-    if (auto *model = qobject_cast<DaemonChatViewModel *>(m_daemonViewModel.data()))
-        model->removeProjectSessionsLocally(projectID);
+    if (m_daemonViewModel)
+        m_daemonViewModel->removeProjectSessionsLocally(projectID);
 }
 
 void ProjectsPageState::inlineEditorSaved(const QString &editorProjectID)

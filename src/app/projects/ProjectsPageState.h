@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/projects/ProjectListModel.h"
 #include "engine/records/ProjectRecords.h"
 
 #include <QCoroTask>
@@ -16,6 +17,7 @@
 #include <optional>
 
 namespace vantor {
+class DaemonChatViewModel;
 class ProjectAppearanceStore;
 class ProjectsStore;
 } // namespace vantor
@@ -34,9 +36,11 @@ class ProjectsPageState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject *daemonViewModel READ daemonViewModel WRITE setDaemonViewModel NOTIFY
-                       daemonViewModelChanged)
-    Q_PROPERTY(QObject *toast READ toast WRITE setToast NOTIFY toastChanged)
+    Q_MOC_INCLUDE("chat/model/DaemonChatViewModel.h")
+    Q_MOC_INCLUDE("design/feedback/ToastManager.h")
+    Q_PROPERTY(vantor::DaemonChatViewModel *daemonViewModel READ daemonViewModel WRITE
+                       setDaemonViewModel NOTIFY daemonViewModelChanged)
+    Q_PROPERTY(vantor::design::ToastManager *toast READ toast WRITE setToast NOTIFY toastChanged)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
     Q_PROPERTY(QString selectedProjectID READ selectedProjectIDText NOTIFY selectionChanged)
     Q_PROPERTY(QString editingProjectID READ editingProjectIDText NOTIFY editingChanged)
@@ -50,8 +54,8 @@ class ProjectsPageState : public QObject
     Q_PROPERTY(int contentState READ contentState NOTIFY contentStateChanged)
     Q_PROPERTY(QString failureMessage READ failureMessage NOTIFY contentStateChanged)
     Q_PROPERTY(bool isCatalogReady READ isCatalogReady NOTIFY contentStateChanged)
-    // One map a visible project: id, name, lines, colour, glyph, isSelected.
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
+    // The visible projects, kept equal to rowList() whenever rowsChanged.
+    Q_PROPERTY(vantor::app::ProjectListModel *rows READ rowsModel CONSTANT)
     // The selected project's map (empty without one) and its display colour.
     Q_PROPERTY(QVariantMap selectedProject READ selectedProjectForView NOTIFY selectionChanged)
     Q_PROPERTY(bool hasSelectedProject READ hasSelectedProject NOTIFY selectionChanged)
@@ -73,10 +77,10 @@ public:
     explicit ProjectsPageState(Environment env, QObject *parent = nullptr);
     ~ProjectsPageState() override;
 
-    QObject *daemonViewModel() const { return m_daemonViewModel; }
-    void setDaemonViewModel(QObject *model);
-    QObject *toast() const;
-    void setToast(QObject *toast);
+    DaemonChatViewModel *daemonViewModel() const;
+    void setDaemonViewModel(DaemonChatViewModel *model);
+    design::ToastManager *toast() const;
+    void setToast(design::ToastManager *toast);
 
     const QString &searchText() const { return m_searchText; }
     void setSearchText(const QString &text);
@@ -101,7 +105,9 @@ public:
     bool isCatalogReady() const;
     int contentState() const;
     QString failureMessage() const;
-    QVariantList rows() const;
+    // The visible projects as the list shows them.
+    QList<ProjectListRow> rowList() const;
+    ProjectListModel *rowsModel() { return &m_rowsModel; }
     QVariantMap selectedProjectForView() const;
     bool hasSelectedProject() const { return selectedProject().has_value(); }
     bool showsInlineEditor() const;
@@ -182,7 +188,8 @@ private:
     void forget(const QString &projectID);
 
     Environment m_env;
-    QPointer<QObject> m_daemonViewModel;
+    ProjectListModel m_rowsModel;
+    QPointer<DaemonChatViewModel> m_daemonViewModel;
     QPointer<design::ToastManager> m_toast;
     QString m_searchText;
     std::optional<QString> m_selectedProjectID;

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Vantor.Design
+import Vantor.Chat
 import Vantor.App
 
 // The Projects page: the header row with the title and, once the catalogue
@@ -17,7 +18,7 @@ Rectangle {
 
     // The page's title, already translated.
     property string title: ""
-    property var daemonViewModel: null
+    property DaemonChatViewModel daemonViewModel: null
     property var toast: null
     readonly property ProjectsPageState page: pageState
 
@@ -203,12 +204,14 @@ Rectangle {
                         model: pageState.rows
                         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
                         delegate: ProjectListRow {
-                            required property var modelData
+                            id: projectRow
                             width: projectList.width
-                            project: modelData
-                            onTapped: { root.forceActiveFocus(); pageState.requestSelection(modelData.id) }
-                            onEdit: pageState.beginEditing(modelData.id)
-                            onDeleteRequested: pageState.requestDelete(modelData.id)
+                            onTapped: {
+                                root.forceActiveFocus()
+                                pageState.requestSelection(projectRow.projectId)
+                            }
+                            onEdit: pageState.beginEditing(projectRow.projectId)
+                            onDeleteRequested: pageState.requestDelete(projectRow.projectId)
                         }
                     }
                 }

@@ -38,9 +38,9 @@ class PublishedFilesPageState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(PublishedFilesViewModel *viewModel READ viewModel CONSTANT)
-    Q_PROPERTY(PublishedFilePreviewModel *previewModel READ previewModel CONSTANT)
-    Q_PROPERTY(PublishedFileQuickLookController *quickLook READ quickLook CONSTANT)
+    Q_PROPERTY(vantor::app::PublishedFilesViewModel *viewModel READ viewModel CONSTANT)
+    Q_PROPERTY(vantor::app::PublishedFilePreviewModel *previewModel READ previewModel CONSTANT)
+    Q_PROPERTY(vantor::app::PublishedFileQuickLookController *quickLook READ quickLook CONSTANT)
     Q_PROPERTY(QObject *toast READ toast WRITE setToast NOTIFY toastChanged)
     // sessionID -> the session's title or undefined.
     Q_PROPERTY(QJSValue sessionTitleLookup READ sessionTitleLookupValue WRITE

@@ -112,34 +112,14 @@ MainWindowHost::~MainWindowHost()
     m_shell.reset();
 }
 
-QObject *MainWindowHost::rootViewObject() const
-{
-    return m_rootView.get();
-}
-
-QObject *MainWindowHost::storeObject() const
-{
-    return &m_store;
-}
-
-QObject *MainWindowHost::chatModelObject() const
+DaemonChatViewModel *MainWindowHost::chatModel() const
 {
     return m_store.daemonViewModel();
 }
 
-QObject *MainWindowHost::transcriptModelObject() const
+MessageWebViewModel *MainWindowHost::transcriptModel() const
 {
     return m_store.chatWebViewModel();
-}
-
-QObject *MainWindowHost::shellObject() const
-{
-    return m_shell.get();
-}
-
-QObject *MainWindowHost::sidebarObject() const
-{
-    return m_sidebar.get();
 }
 
 void MainWindowHost::startBeforeWindow(int waitMs)

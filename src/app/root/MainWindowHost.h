@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
@@ -12,7 +13,9 @@ namespace vantor {
 class DeliverableThumbnailCache;
 class ResourceThumbnailCache;
 class DaemonChatView;
+class DaemonChatViewModel;
 class DaemonSidebarView;
+class MessageWebViewModel;
 } // namespace vantor
 
 namespace vantor::app {
@@ -45,26 +48,31 @@ private:
 class MainWindowHost : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(QObject *rootView READ rootViewObject CONSTANT)
-    Q_PROPERTY(QObject *store READ storeObject CONSTANT)
-    Q_PROPERTY(QObject *chatModel READ chatModelObject CONSTANT)
-    Q_PROPERTY(QObject *transcriptModel READ transcriptModelObject CONSTANT)
+    QML_ELEMENT
+    QML_UNCREATABLE("The application makes the main window's one host")
+    Q_MOC_INCLUDE("app/navigation/NavigationShell.h")
+    Q_MOC_INCLUDE("app/sidebar/DaemonSidebarView.h")
+    Q_MOC_INCLUDE("app/tasks/TaskSurfaceStore.h")
+    Q_MOC_INCLUDE("chat/model/DaemonChatViewModel.h")
+    Q_MOC_INCLUDE("chat/transcript/MessageWebViewModel.h")
+    Q_PROPERTY(vantor::app::RootView *rootView READ rootViewPointer CONSTANT)
+    Q_PROPERTY(vantor::app::TaskSurfaceStore *store READ store CONSTANT)
+    Q_PROPERTY(vantor::DaemonChatViewModel *chatModel READ chatModel CONSTANT)
+    Q_PROPERTY(vantor::MessageWebViewModel *transcriptModel READ transcriptModel CONSTANT)
     // The navigation shell, made when the window is first shown.
-    Q_PROPERTY(QObject *shell READ shellObject NOTIFY shellChanged)
+    Q_PROPERTY(vantor::app::NavigationShell *shell READ shell NOTIFY shellChanged)
     // The task sidebar beside the chat screen, made with the shell.
-    Q_PROPERTY(QObject *sidebar READ sidebarObject NOTIFY shellChanged)
+    Q_PROPERTY(vantor::DaemonSidebarView *sidebar READ sidebar NOTIFY shellChanged)
 
 public:
     MainWindowHost(DaemonManager *supervisor, TaskSurfaceStore &store, QObject *parent = nullptr);
     ~MainWindowHost() override;
 
     RootView &rootView() { return *m_rootView; }
-    QObject *rootViewObject() const;
-    QObject *storeObject() const;
-    QObject *chatModelObject() const;
-    QObject *transcriptModelObject() const;
-    QObject *shellObject() const;
-    QObject *sidebarObject() const;
+    RootView *rootViewPointer() const { return m_rootView.get(); }
+    TaskSurfaceStore *store() const { return &m_store; }
+    DaemonChatViewModel *chatModel() const;
+    MessageWebViewModel *transcriptModel() const;
     DaemonSidebarView *sidebar() const { return m_sidebar.get(); }
     NavigationShell *shell() const { return m_shell.get(); }
 

@@ -131,11 +131,6 @@ RootView::RootView(Environment environment, QObject *parent)
 
 RootView::~RootView() = default;
 
-QObject *RootView::toastManagerObject() const
-{
-    return m_toasts;
-}
-
 bool RootView::onboardingCompletedDefault() const
 {
     return m_env.defaults->boolValue(QStringLiteral("onboardingCompleted"), false);
@@ -185,11 +180,6 @@ bool RootView::isReadyForMainContent() const
 bool RootView::showReleaseNotes() const
 {
     return m_env.whatsNew->isPresented();
-}
-
-QObject *RootView::whatsNewObject() const
-{
-    return m_env.whatsNew;
 }
 
 RootView::Content RootView::content() const

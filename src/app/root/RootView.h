@@ -59,6 +59,8 @@ class RootView : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The main window's host makes the one root view.")
+    Q_MOC_INCLUDE("app/updates/WhatsNewController.h")
+    Q_MOC_INCLUDE("design/feedback/ToastManager.h")
     Q_PROPERTY(bool connectionTimeoutExpired READ connectionTimeoutExpired NOTIFY changed)
     Q_PROPERTY(Content content READ content NOTIFY changed)
     Q_PROPERTY(EngineScreen engineScreen READ engineScreen NOTIFY changed)
@@ -80,9 +82,9 @@ class RootView : public QObject
     Q_PROPERTY(bool showPermissions READ showPermissions NOTIFY changed)
     Q_PROPERTY(bool showBrowserSetup READ showBrowserSetup NOTIFY changed)
     Q_PROPERTY(bool showReleaseNotes READ showReleaseNotes NOTIFY changed)
-    Q_PROPERTY(QObject *whatsNew READ whatsNewObject CONSTANT)
+    Q_PROPERTY(vantor::app::WhatsNewController *whatsNew READ whatsNew CONSTANT)
     Q_PROPERTY(bool menuBarActive READ menuBarActive NOTIFY menuBarActiveChanged)
-    Q_PROPERTY(QObject *toastManager READ toastManagerObject CONSTANT)
+    Q_PROPERTY(vantor::design::ToastManager *toastManager READ toastManagerPointer CONSTANT)
     // The e-mail sign-in forms' model, once the engine's session exists.
     Q_PROPERTY(vantor::app::EmailAuthViewModel *emailAuth READ emailAuthVM NOTIFY changed)
     // The engine's sign-in session, once it exists, and the browser sign-in
@@ -173,7 +175,7 @@ public:
     bool showPermissions() const { return m_showPermissions; }
     bool showBrowserSetup() const { return m_showBrowserSetup; }
     bool showReleaseNotes() const;
-    QObject *whatsNewObject() const;
+    WhatsNewController *whatsNew() const { return m_env.whatsNew; }
     bool didCheckSetup() const { return m_didCheckSetup; }
     bool onboardingGateChecked() const { return m_onboardingGateChecked; }
     bool connectionTimeoutExpired() const { return m_connectionTimeoutExpired; }
@@ -186,7 +188,7 @@ public:
     AuthViewModel &authVM() { return m_authVM; }
     AuthViewModel *browserAuth() { return &m_authVM; }
     design::ToastManager &toastManager() const { return *m_toasts; }
-    QObject *toastManagerObject() const;
+    design::ToastManager *toastManagerPointer() const { return m_toasts; }
     quint64 signInGeneration() const { return m_signInGeneration; }
 
     // ---- The view's first display: appearance, start-up, event binding.

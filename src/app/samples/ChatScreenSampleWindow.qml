@@ -17,7 +17,7 @@ Window {
     color: Theme.vdSurface
 
     // The chat session model (DaemonChatViewModel), given by the host.
-    property var viewModel: null
+    property DaemonChatViewModel viewModel: null
     // The window's toasts, given by the host.
     property ToastManager toast: null
     readonly property alias screen: chatScreen

@@ -12,12 +12,16 @@ import Vantor.App
 VdClickable {
     id: row
 
-    // The page's row map: the schedule with title, timing, agentLabel,
-    // needsRepair and isSelected.
-    property var schedule: ({})
-    readonly property bool isSelected: schedule.isSelected === true
+    // The row of the page's list (ScheduleListModel's roles).
+    required property string scheduleId
+    required property bool scheduleEnabled
+    required property string title
+    required property string timing
+    required property string agentLabel
+    required property bool needsRepair
+    required property bool isSelected
     readonly property bool isHovering: hover.hovered
-    readonly property bool showsRepair: schedule.needsRepair === true && !isHovering
+    readonly property bool showsRepair: needsRepair && !isHovering
     readonly property bool showsEdit: isHovering
     readonly property real backgroundOpacity: isSelected ? 0.10 : isHovering ? 0.05 : 0
 
@@ -41,8 +45,8 @@ VdClickable {
         cursorShape: Qt.PointingHandCursor
     }
     accessibleRole: Accessible.ListItem
-    accessibleName: row.schedule.title || ""
-    accessibleDescription: (row.schedule.timing || "") + "  " + (row.schedule.agentLabel || "")
+    accessibleName: row.title
+    accessibleDescription: row.timing + "  " + row.agentLabel
     selected: isSelected
     onClicked: row.tapped()
     // The menu key opens the row's menu, as a right click does.
@@ -65,7 +69,7 @@ VdClickable {
         ScheduleGlyph {
             Layout.alignment: Qt.AlignTop
             size: 36
-            isEnabled: row.schedule.enabled === true
+            isEnabled: row.scheduleEnabled
         }
         ColumnLayout {
             Layout.fillWidth: true
@@ -74,7 +78,7 @@ VdClickable {
             Text {
                 objectName: "scheduleRowTitle"
                 Layout.fillWidth: true
-                text: row.schedule.title || ""
+                text: row.title
                 textFormat: Text.PlainText
                 font: VdFont.poppins(15)
                 color: Theme.vdTextPrimary
@@ -84,7 +88,7 @@ VdClickable {
             Text {
                 objectName: "scheduleRowTiming"
                 Layout.fillWidth: true
-                text: (row.schedule.timing || "") + "  " + qsTrId("·") + "  " + (row.schedule.agentLabel || "")
+                text: row.timing + "  " + qsTrId("·") + "  " + row.agentLabel
                 textFormat: Text.PlainText
                 font: VdFont.poppins(13)
                 color: Theme.faded(Theme.vdTextSecondary, 0.7)
@@ -134,7 +138,7 @@ VdClickable {
 
     ScheduleRowMenu {
         id: menu
-        scheduleEnabled: row.schedule.enabled === true
+        scheduleEnabled: row.scheduleEnabled
         onChosen: (action) => {
             if (action === "edit")
                 row.edit()

@@ -100,6 +100,9 @@ SchedulesPageState::SchedulesPageState(Environment env, QObject *parent)
     else
         m_viewModel = std::make_shared<SchedulesViewModel>();
     wireModel();
+    connect(this, &SchedulesPageState::rowsChanged, this,
+            [this] { m_rowsModel.setRows(rowList()); });
+    m_rowsModel.setRows(rowList());
 }
 
 SchedulesPageState::~SchedulesPageState()
@@ -158,17 +161,16 @@ void SchedulesPageState::setCloudKey(const QString &key)
         restartStart();
 }
 
-QObject *SchedulesPageState::toast() const
+design::ToastManager *SchedulesPageState::toast() const
 {
     return m_toast.data();
 }
 
-void SchedulesPageState::setToast(QObject *toast)
+void SchedulesPageState::setToast(design::ToastManager *toast)
 {
-    auto *manager = qobject_cast<design::ToastManager *>(toast);
-    if (manager == m_toast)
+    if (toast == m_toast)
         return;
-    m_toast = manager;
+    m_toast = toast;
     Q_EMIT toastChanged();
 }
 
@@ -351,20 +353,21 @@ int SchedulesPageState::contentState() const
     return m_viewModel->schedules().isEmpty() ? 2 : 1;
 }
 
-QVariantList SchedulesPageState::rows() const
+QList<ScheduleListRow> SchedulesPageState::rowList() const
 {
     const QList<DaemonAgent> &agents = m_viewModel->agents();
     const std::optional<QString> &selected = m_viewModel->selectedScheduleID();
-    QVariantList out;
+    QList<ScheduleListRow> out;
     for (const Schedule &schedule : filteredSchedules()) {
-        QVariantMap row = SchedulesViewModel::scheduleForView(schedule);
-        row.insert(u"title"_qs,
-                   schedulePromptSummary(schedule.prompt, qtTrId("Schedules.Untitled")));
-        row.insert(u"timing"_qs, timingText(schedule.cron));
-        row.insert(u"agentLabel"_qs, scheduleAgentLabel(schedule, agents));
-        row.insert(u"needsRepair"_qs, schedule.syncStatus == u"failed");
-        row.insert(u"isSelected"_qs, selected && *selected == schedule.id);
-        out.append(row);
+        out.append({
+                .id = schedule.id,
+                .enabled = schedule.enabled,
+                .title = schedulePromptSummary(schedule.prompt, qtTrId("Schedules.Untitled")),
+                .timing = timingText(schedule.cron),
+                .agentLabel = scheduleAgentLabel(schedule, agents),
+                .needsRepair = schedule.syncStatus == u"failed",
+                .isSelected = selected && *selected == schedule.id,
+        });
     }
     return out;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/schedules/ScheduleListModel.h"
 #include "app/schedules/SchedulesViewModel.h"
 #include "app/shell/TaskWindowRequest.h"
 
@@ -39,12 +40,13 @@ class SchedulesPageState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
+    Q_MOC_INCLUDE("design/feedback/ToastManager.h")
     Q_PROPERTY(QObject *daemonManager READ daemonManager WRITE setDaemonManager NOTIFY
                        daemonManagerChanged)
     // The cloud client's base address, empty without one: the start task's key.
     Q_PROPERTY(QString cloudKey READ cloudKey WRITE setCloudKey NOTIFY cloudKeyChanged)
-    Q_PROPERTY(QObject *toast READ toast WRITE setToast NOTIFY toastChanged)
-    Q_PROPERTY(SchedulesViewModel *viewModel READ viewModel CONSTANT)
+    Q_PROPERTY(vantor::design::ToastManager *toast READ toast WRITE setToast NOTIFY toastChanged)
+    Q_PROPERTY(vantor::app::SchedulesViewModel *viewModel READ viewModel CONSTANT)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
     // 0 all, 1 active, 2 paused.
     Q_PROPERTY(int filter READ filterIndex WRITE setFilterIndex NOTIFY filterChanged)
@@ -56,9 +58,8 @@ class SchedulesPageState : public QObject
                        deleteTargetChanged)
     // 0 spinner, 1 split view, 2 empty state.
     Q_PROPERTY(int contentState READ contentState NOTIFY contentStateChanged)
-    // The rows of the filtered list: each schedule's map with "title",
-    // "timing", "agentLabel", "needsRepair" and "isSelected".
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
+    // The filtered list, kept equal to rowList() whenever rowsChanged.
+    Q_PROPERTY(vantor::app::ScheduleListModel *rows READ rowsModel CONSTANT)
     Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY selectionChanged)
     // The selected schedule's row with "metaItems" and "runMode".
     Q_PROPERTY(QVariantMap selectedSchedule READ selectedScheduleForView NOTIFY selectionChanged)
@@ -91,8 +92,8 @@ public:
     void setDaemonManager(QObject *manager);
     const QString &cloudKey() const { return m_cloudKey; }
     void setCloudKey(const QString &key);
-    QObject *toast() const;
-    void setToast(QObject *toast);
+    design::ToastManager *toast() const;
+    void setToast(design::ToastManager *toast);
     SchedulesViewModel *viewModel() const { return m_viewModel.get(); }
 
     const QString &searchText() const { return m_searchText; }
@@ -119,7 +120,9 @@ public:
     QStringList filteredScheduleIDs() const;
     std::optional<Schedule> selectedSchedule() const;
     int contentState() const;
-    QVariantList rows() const;
+    // The filtered schedules as the list shows them.
+    QList<ScheduleListRow> rowList() const;
+    ScheduleListModel *rowsModel() { return &m_rowsModel; }
     bool hasSelection() const { return selectedSchedule().has_value(); }
     QVariantMap selectedScheduleForView() const;
     bool showsEditButton() const;
@@ -220,6 +223,7 @@ private:
     static QCoro::Task<> runDelete(std::shared_ptr<SchedulesViewModel> model, QString id);
 
     Environment m_env;
+    ScheduleListModel m_rowsModel;
     QPointer<QObject> m_daemonManager;
     QString m_cloudKey;
     QPointer<design::ToastManager> m_toast;

@@ -200,13 +200,15 @@ Rectangle {
                         model: pageState.rows
                         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
                         delegate: ScheduleListRow {
-                            required property var modelData
+                            id: scheduleRow
                             width: scheduleList.width
-                            schedule: modelData
-                            onTapped: { root.forceActiveFocus(); pageState.requestSelection(modelData.id) }
-                            onEdit: pageState.beginEditing(modelData.id)
-                            onToggle: pageState.toggle(modelData.id)
-                            onDeleteRequested: pageState.deleteTarget = modelData.id
+                            onTapped: {
+                                root.forceActiveFocus()
+                                pageState.requestSelection(scheduleRow.scheduleId)
+                            }
+                            onEdit: pageState.beginEditing(scheduleRow.scheduleId)
+                            onToggle: pageState.toggle(scheduleRow.scheduleId)
+                            onDeleteRequested: pageState.deleteTarget = scheduleRow.scheduleId
                         }
                     }
                 }

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QUuid>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 #include <functional>
 
 #include <memory>
@@ -40,6 +41,8 @@ using SchedulesEventTask = EventSubscriptionTask;
 class SchedulesViewModel : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The schedules page's state makes its model")
     Q_PROPERTY(QVariantList schedules READ schedulesForView NOTIFY schedulesChanged)
     Q_PROPERTY(QVariantList agents READ agentsForView NOTIFY agentsChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)

@@ -222,17 +222,16 @@ void GeneralTabModel::setDaemonManager(QObject *manager)
     Q_EMIT daemonManagerChanged();
 }
 
-QObject *GeneralTabModel::toast() const
+design::ToastManager *GeneralTabModel::toast() const
 {
     return m_toast.data();
 }
 
-void GeneralTabModel::setToast(QObject *toast)
+void GeneralTabModel::setToast(design::ToastManager *toast)
 {
-    auto *manager = qobject_cast<design::ToastManager *>(toast);
-    if (m_toast == manager)
+    if (toast == m_toast)
         return;
-    m_toast = manager;
+    m_toast = toast;
     Q_EMIT toastChanged();
 }
 

@@ -33,6 +33,7 @@ class GeneralTabModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
+    Q_MOC_INCLUDE("design/feedback/ToastManager.h")
     Q_PROPERTY(QString appTheme READ appTheme WRITE setAppTheme NOTIFY appThemeChanged)
     Q_PROPERTY(QVariantList appThemeOptions READ appThemeOptions CONSTANT)
     Q_PROPERTY(QString colorTheme READ colorTheme NOTIFY colorThemeChanged)
@@ -59,7 +60,7 @@ class GeneralTabModel : public QObject
                        showSignOutAlertChanged)
     Q_PROPERTY(QObject *daemonManager READ daemonManager WRITE setDaemonManager NOTIFY
                        daemonManagerChanged)
-    Q_PROPERTY(QObject *toast READ toast WRITE setToast NOTIFY toastChanged)
+    Q_PROPERTY(vantor::design::ToastManager *toast READ toast WRITE setToast NOTIFY toastChanged)
 
 public:
     static constexpr char colorThemeKey[] = "colorTheme";
@@ -142,8 +143,8 @@ public:
 
     QObject *daemonManager() const { return m_daemonManager; }
     void setDaemonManager(QObject *manager);
-    QObject *toast() const;
-    void setToast(QObject *toast);
+    design::ToastManager *toast() const;
+    void setToast(design::ToastManager *toast);
 
     // The section's tasks: the configuration load and the screen watch.
     Q_INVOKABLE void start();

@@ -234,10 +234,10 @@ ApplicationWindow {
 
     // The root view and the task surface, given by the application; without
     // them (a test that loads the window alone) the engine's status page.
-    property var host: null
+    property MainWindowHost host: null
     // The application's update view model, for the update banner.
     property var updater: null
-    readonly property var rootView: host ? host.rootView : null
+    readonly property RootView rootView: host ? host.rootView : null
     readonly property bool showsShell: rootView !== null && rootView.content === RootView.Shell
     // The shell is wanted before it is whole: the rest of it is made at once.
     onShowsShellChanged: {

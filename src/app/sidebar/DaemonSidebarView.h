@@ -44,7 +44,7 @@ class DaemonSidebarView : public QObject
     QML_UNCREATABLE("made by the root view's host")
     Q_PROPERTY(int listState READ listStateValue NOTIFY listStateChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY listStateChanged)
-    Q_PROPERTY(SessionGroupList *list READ list CONSTANT)
+    Q_PROPERTY(vantor::SessionGroupList *list READ list CONSTANT)
     Q_PROPERTY(bool isSearchEnabled READ isSearchEnabled WRITE setSearchEnabled NOTIFY
                        isSearchEnabledChanged)
     Q_PROPERTY(bool highlightsSelection READ highlightsSelection WRITE setHighlightsSelection NOTIFY

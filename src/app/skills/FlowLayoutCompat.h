@@ -31,7 +31,7 @@ QList<QPointF> placements(std::span<const QSizeF> items, const QRectF &bounds, q
 } // namespace FlowLayoutCompatLayout
 
 // The rule above as an item.
-class FlowLayoutCompat : public design::WrappingRowsItem
+class FlowLayoutCompat : public vantor::design::WrappingRowsItem
 {
     Q_OBJECT
     QML_ELEMENT

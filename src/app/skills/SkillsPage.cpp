@@ -121,17 +121,16 @@ void SkillsPage::setDaemonManager(QObject *manager)
     Q_EMIT daemonManagerChanged();
 }
 
-QObject *SkillsPage::toast() const
+design::ToastManager *SkillsPage::toast() const
 {
     return m_toast.data();
 }
 
-void SkillsPage::setToast(QObject *toast)
+void SkillsPage::setToast(design::ToastManager *toast)
 {
-    auto *manager = qobject_cast<design::ToastManager *>(toast);
-    if (manager == m_toast)
+    if (toast == m_toast)
         return;
-    m_toast = manager;
+    m_toast = toast;
     Q_EMIT toastChanged();
 }
 

@@ -39,23 +39,25 @@ class SkillsPage : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
+    Q_MOC_INCLUDE("design/feedback/ToastManager.h")
     Q_PROPERTY(QObject *daemonManager READ daemonManager WRITE setDaemonManager NOTIFY
                        daemonManagerChanged)
-    Q_PROPERTY(QObject *toast READ toast WRITE setToast NOTIFY toastChanged)
+    Q_PROPERTY(vantor::design::ToastManager *toast READ toast WRITE setToast NOTIFY toastChanged)
     // The tab the page opens on; read once, when the page starts.
     Q_PROPERTY(int initialTab READ initialTab WRITE setInitialTab NOTIFY initialTabChanged)
     Q_PROPERTY(int selectedTab READ selectedTab NOTIFY selectedTabChanged)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
-    Q_PROPERTY(SkillsViewModel *viewModel READ viewModel CONSTANT)
-    Q_PROPERTY(SkillsSplitState *split READ split CONSTANT)
-    Q_PROPERTY(SkillEditor *editor READ editor NOTIFY editorChanged)
+    Q_PROPERTY(vantor::app::SkillsViewModel *viewModel READ viewModel CONSTANT)
+    Q_PROPERTY(vantor::app::SkillsSplitState *split READ split CONSTANT)
+    Q_PROPERTY(vantor::app::SkillEditor *editor READ editor NOTIFY editorChanged)
     Q_PROPERTY(bool hasPendingUninstall READ hasPendingUninstall NOTIFY pendingUninstallChanged)
     Q_PROPERTY(
             QString pendingUninstallName READ pendingUninstallName NOTIFY pendingUninstallChanged)
     Q_PROPERTY(QStringList pendingUninstallAgents READ pendingUninstallAgents NOTIFY
                        pendingUninstallChanged)
     // The secrets sheet's state while it is up.
-    Q_PROPERTY(SkillSecretsForm *secretsForm READ secretsForm NOTIFY secretsFormChanged)
+    Q_PROPERTY(
+            vantor::app::SkillSecretsForm *secretsForm READ secretsForm NOTIFY secretsFormChanged)
     Q_PROPERTY(bool isConflictAlertShowing READ isConflictAlertShowing NOTIFY conflictAlertChanged)
     Q_PROPERTY(QString conflictMessage READ conflictMessage NOTIFY conflictAlertChanged)
     // The comparison sheet: up while showingUploadCompare; its content is
@@ -89,8 +91,8 @@ public:
 
     QObject *daemonManager() const { return m_daemonManager; }
     void setDaemonManager(QObject *manager);
-    QObject *toast() const;
-    void setToast(QObject *toast);
+    design::ToastManager *toast() const;
+    void setToast(design::ToastManager *toast);
     int initialTab() const { return m_initialTab; }
     void setInitialTab(int tab);
     int selectedTab() const { return m_split->selectedSection(); }

@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <QUuid>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 #include <optional>
@@ -89,6 +90,8 @@ struct SkillSaveOutcome
 class SkillsViewModel : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The skills page makes its model")
     Q_PROPERTY(
             QVariantList installedSkills READ installedSkillsForView NOTIFY installedSkillsChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)

@@ -17,7 +17,7 @@ class MessageProvider;
 // and every message's markdown parsed before the message shows, so the
 // table never parses while it draws. Loads may overlap; only the newest
 // publishes its list and ends the loading state. GUI thread only.
-class MessageListViewModel : public MessageTableDataSource
+class MessageListViewModel : public vantor::MessageTableDataSource
 {
     Q_OBJECT
     QML_ELEMENT

@@ -54,6 +54,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <QUuid>
+#include <QtQml/qqmlregistration.h>
 
 #include <qcorotask.h>
 
@@ -119,6 +120,8 @@ class DaemonChatViewModel : public QObject,
                             public ShareTaskHost
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The task surface store makes the chat model")
 
     Q_PROPERTY(vantor::ChatSidebarSessions *sidebarSessions READ sidebarSessions CONSTANT)
     Q_PROPERTY(vantor::ChatSessionWindows *sessionWindows READ sessionWindows CONSTANT)

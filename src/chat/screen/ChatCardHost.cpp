@@ -78,16 +78,6 @@ void ChatCardHost::setViewModel(DaemonChatViewModel *model)
     announce();
 }
 
-QObject *ChatCardHost::viewModelObject() const
-{
-    return m_model.data();
-}
-
-void ChatCardHost::setViewModelObject(QObject *model)
-{
-    setViewModel(qobject_cast<DaemonChatViewModel *>(model));
-}
-
 void ChatCardHost::announce()
 {
     Q_EMIT m_approvalCheck->changed();

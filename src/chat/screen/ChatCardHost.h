@@ -21,7 +21,7 @@ class ChatCardHost : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject *viewModel READ viewModelObject WRITE setViewModelObject NOTIFY
+    Q_PROPERTY(vantor::DaemonChatViewModel *viewModel READ viewModel WRITE setViewModel NOTIFY
                        viewModelChanged)
     Q_PROPERTY(vantor::ApprovalAction *approvalAction READ approvalAction CONSTANT)
     Q_PROPERTY(vantor::ApprovalResolvedCheck *approvalResolvedCheck READ approvalResolvedCheck
@@ -35,8 +35,6 @@ public:
 
     DaemonChatViewModel *viewModel() const { return m_model; }
     void setViewModel(DaemonChatViewModel *model);
-    QObject *viewModelObject() const;
-    void setViewModelObject(QObject *model);
 
     ApprovalAction *approvalAction() const { return m_approvalAction; }
     ApprovalResolvedCheck *approvalResolvedCheck() const { return m_approvalCheck; }

@@ -20,7 +20,7 @@ ColumnLayout {
     // The home dashboard's voice-call pill, handed down by the screen's host.
     property Component voiceCallPill: null
 
-    readonly property var viewModel: view.viewModel
+    readonly property DaemonChatViewModel viewModel: view.viewModel
     readonly property bool newSessionMode: view.showsNewSessionPane
     // The readable width of the column's content.
     readonly property real contentWidth: 820

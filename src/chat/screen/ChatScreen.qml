@@ -17,10 +17,10 @@ Item {
     MessageActions.editMessageAction: chatView.editMessageAction
 
     // Inputs, given by the host.
-    property var viewModel: null
+    required property DaemonChatViewModel viewModel
     property bool acceptsProcessCommands: false
     property bool ownsComposerKeyState: false
-    property var externalWebViewModel: null
+    property MessageWebViewModel externalWebViewModel: null
     property ToastManager toast: null
     // The skill recommendation card (its module lies above this one).
     property Component skillRecommendationCard: null

@@ -16,7 +16,7 @@ Item {
     id: root
     objectName: "ComposerPane"
 
-    property var viewModel: null
+    property DaemonChatViewModel viewModel: null
     property bool focused: false
     // A ComposerImageInjection, or a map of id, data, filename, mimeType;
     // null or undefined for none. The pane sets it to null once used.

@@ -81,16 +81,6 @@ platform::Defaults &DaemonChatView::defaults() const
     return m_defaults ? *m_defaults : platform::Defaults::standard();
 }
 
-QObject *DaemonChatView::viewModelObject() const
-{
-    return m_viewModel.data();
-}
-
-void DaemonChatView::setViewModelObject(QObject *viewModel)
-{
-    setViewModel(qobject_cast<DaemonChatViewModel *>(viewModel));
-}
-
 void DaemonChatView::setViewModel(DaemonChatViewModel *viewModel)
 {
     if (m_viewModel == viewModel)

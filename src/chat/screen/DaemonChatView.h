@@ -66,7 +66,7 @@ class DaemonChatView : public QObject
     QML_ELEMENT
 
     // Inputs, set by the creator.
-    Q_PROPERTY(QObject *viewModel READ viewModelObject WRITE setViewModelObject NOTIFY
+    Q_PROPERTY(vantor::DaemonChatViewModel *viewModel READ viewModel WRITE setViewModel NOTIFY
                        viewModelChanged)
     Q_PROPERTY(bool acceptsProcessCommands READ acceptsProcessCommands WRITE
                        setAcceptsProcessCommands NOTIFY acceptsProcessCommandsChanged)
@@ -173,8 +173,6 @@ public:
     EditMessageAction *editMessageAction();
     bool canResendMessage(const Message &message) const;
     void setViewModel(DaemonChatViewModel *viewModel);
-    QObject *viewModelObject() const;
-    void setViewModelObject(QObject *viewModel);
     bool acceptsProcessCommands() const { return m_acceptsProcessCommands; }
     void setAcceptsProcessCommands(bool accepts);
     bool ownsComposerKeyState() const { return m_ownsComposerKeyState; }

@@ -107,16 +107,6 @@ void DaemonComposerPane::setViewModel(DaemonChatViewModel *model)
     Q_EMIT projectsChanged();
 }
 
-QObject *DaemonComposerPane::viewModelObject() const
-{
-    return m_model;
-}
-
-void DaemonComposerPane::setViewModelObject(QObject *model)
-{
-    setViewModel(qobject_cast<DaemonChatViewModel *>(model));
-}
-
 void DaemonComposerPane::connectModel()
 {
     using Model = DaemonChatViewModel;

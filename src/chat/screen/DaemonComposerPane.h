@@ -36,7 +36,7 @@ class DaemonComposerPane : public QObject
 
     // ---- Inputs.
     // The chat session model (a DaemonChatViewModel).
-    Q_PROPERTY(QObject *viewModel READ viewModelObject WRITE setViewModelObject NOTIFY
+    Q_PROPERTY(vantor::DaemonChatViewModel *viewModel READ viewModel WRITE setViewModel NOTIFY
                        viewModelChanged)
     // Keyboard focus of the composer text; the pane sets it too.
     Q_PROPERTY(bool focused READ focused WRITE setFocused NOTIFY focusedChanged)
@@ -113,8 +113,6 @@ public:
     // Takes the model's stored draft for its current key as the pane's
     // starting text, as the pane is built.
     void setViewModel(DaemonChatViewModel *model);
-    QObject *viewModelObject() const;
-    void setViewModelObject(QObject *model);
 
     bool focused() const { return m_focused; }
     void setFocused(bool focused);

@@ -34,16 +34,6 @@ DaemonMessagesPane::~DaemonMessagesPane() = default;
 
 // ---- Inputs.
 
-QObject *DaemonMessagesPane::viewModelObject() const
-{
-    return m_model;
-}
-
-void DaemonMessagesPane::setViewModelObject(QObject *object)
-{
-    setViewModel(qobject_cast<Model *>(object));
-}
-
 QObject *DaemonMessagesPane::webViewModelObject() const
 {
     return m_webViewModel;

@@ -41,7 +41,7 @@ class DaemonMessagesPane : public QObject
     Q_OBJECT
     QML_ELEMENT
 
-    Q_PROPERTY(QObject *viewModel READ viewModelObject WRITE setViewModelObject NOTIFY
+    Q_PROPERTY(vantor::DaemonChatViewModel *viewModel READ viewModel WRITE setViewModel NOTIFY
                        viewModelChanged)
     Q_PROPERTY(QObject *webViewModel READ webViewModelObject WRITE setWebViewModelObject NOTIFY
                        webViewModelChanged)
@@ -159,8 +159,6 @@ Q_SIGNALS:
     void messagesChanged();
 
 private:
-    QObject *viewModelObject() const;
-    void setViewModelObject(QObject *object);
     QObject *webViewModelObject() const;
     void setWebViewModelObject(QObject *object);
 

@@ -12,7 +12,7 @@ Item {
     id: root
 
     // The chat session model (DaemonChatViewModel).
-    property var viewModel: null
+    property DaemonChatViewModel viewModel: null
     // The transcript page model (MessageWebViewModel), the same for the
     // pane's whole life.
     property var webViewModel: null

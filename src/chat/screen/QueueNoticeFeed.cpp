@@ -29,14 +29,14 @@ QueueNoticeFeed::QueueNoticeFeed(QObject *parent)
     refreshTexts();
 }
 
-QObject *QueueNoticeFeed::viewModel() const
+DaemonChatViewModel *QueueNoticeFeed::viewModel() const
 {
     return m_viewModel;
 }
 
-void QueueNoticeFeed::setViewModel(QObject *viewModel)
+void QueueNoticeFeed::setViewModel(DaemonChatViewModel *viewModel)
 {
-    auto *model = qobject_cast<DaemonChatViewModel *>(viewModel);
+    DaemonChatViewModel *model = viewModel;
     if (model == m_viewModel)
         return;
     if (m_viewModel)

@@ -26,7 +26,9 @@ class QueueNoticeFeed : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject *viewModel READ viewModel WRITE setViewModel NOTIFY viewModelChanged)
+    Q_MOC_INCLUDE("chat/model/DaemonChatViewModel.h")
+    Q_PROPERTY(vantor::DaemonChatViewModel *viewModel READ viewModel WRITE setViewModel NOTIFY
+                       viewModelChanged)
     Q_PROPERTY(QVariantList externalMessages READ externalMessages NOTIFY externalMessagesChanged)
     Q_PROPERTY(QVariantList queuedDrafts READ queuedDrafts NOTIFY queuedDraftsChanged)
     Q_PROPERTY(QVariantMap texts READ texts NOTIFY textsChanged)
@@ -34,8 +36,8 @@ class QueueNoticeFeed : public QObject
 public:
     explicit QueueNoticeFeed(QObject *parent = nullptr);
 
-    QObject *viewModel() const;
-    void setViewModel(QObject *viewModel);
+    DaemonChatViewModel *viewModel() const;
+    void setViewModel(DaemonChatViewModel *viewModel);
     QVariantList externalMessages() const { return m_externalMessages; }
     QVariantList queuedDrafts() const { return m_queuedDrafts; }
     QVariantMap texts() const { return m_texts; }

@@ -13,7 +13,7 @@ Item {
     id: root
     objectName: "QueueNotices"
 
-    property var viewModel: null
+    property DaemonChatViewModel viewModel: null
     readonly property alias feed: queueFeed
     // What the notices list; the feed's unless given (the gallery's samples).
     property var externalMessages: queueFeed.externalMessages

@@ -20,7 +20,7 @@ class MessageWebViewModel;
 // the card, retry and edit actions over the same callbacks the page uses.
 // A changed list is published once its markdown is ready; a newer change
 // replaces one still parsing. GUI thread only.
-class TranscriptTableSource : public MessageTableDataSource
+class TranscriptTableSource : public vantor::MessageTableDataSource
 {
     Q_OBJECT
     QML_ELEMENT

@@ -13,7 +13,7 @@ FocusScope {
     objectName: "ConversationSideChatPanelView"
 
     property ConversationSideChatState sideChatState: null
-    property var chatModel: null
+    property DaemonChatViewModel chatModel: null
     property MessageWebViewModel webViewModel: null
     // Given only when the side chat replaced an open task inspector.
     property bool offersBack: false

@@ -95,16 +95,6 @@ void ConversationSideChatPanelModel::setChatModel(DaemonChatViewModel *model)
     Q_EMIT chatModelChanged();
 }
 
-QObject *ConversationSideChatPanelModel::chatModelObject() const
-{
-    return m_chatModel.data();
-}
-
-void ConversationSideChatPanelModel::setChatModelObject(QObject *model)
-{
-    setChatModel(qobject_cast<DaemonChatViewModel *>(model));
-}
-
 void ConversationSideChatPanelModel::setWebViewModel(MessageWebViewModel *model)
 {
     if (m_webViewModel == model)

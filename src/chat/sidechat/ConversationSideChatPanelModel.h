@@ -26,7 +26,7 @@ class ConversationSideChatPanelModel : public QObject
     QML_ELEMENT
     Q_PROPERTY(
             vantor::ConversationSideChatState *state READ state WRITE setState NOTIFY stateChanged)
-    Q_PROPERTY(QObject *chatModel READ chatModelObject WRITE setChatModelObject NOTIFY
+    Q_PROPERTY(vantor::DaemonChatViewModel *chatModel READ chatModel WRITE setChatModel NOTIFY
                        chatModelChanged)
     Q_PROPERTY(vantor::MessageWebViewModel *webViewModel READ webViewModel WRITE setWebViewModel
                        NOTIFY webViewModelChanged)
@@ -42,8 +42,6 @@ public:
     void setState(ConversationSideChatState *state);
     DaemonChatViewModel *chatModel() const { return m_chatModel; }
     void setChatModel(DaemonChatViewModel *model);
-    QObject *chatModelObject() const;
-    void setChatModelObject(QObject *model);
     MessageWebViewModel *webViewModel() const { return m_webViewModel; }
     void setWebViewModel(MessageWebViewModel *model);
 

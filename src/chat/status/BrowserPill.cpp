@@ -47,14 +47,9 @@ BrowserPill::~BrowserPill()
     m_nextPoll.cancel();
 }
 
-QObject *BrowserPill::viewModelObject() const
+DaemonChatViewModel *BrowserPill::viewModel() const
 {
-    return m_model;
-}
-
-void BrowserPill::setViewModelObject(QObject *model)
-{
-    setViewModel(qobject_cast<DaemonChatViewModel *>(model));
+    return m_model.data();
 }
 
 void BrowserPill::setViewModel(DaemonChatViewModel *model)

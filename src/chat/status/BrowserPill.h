@@ -22,7 +22,8 @@ class BrowserPill : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject *viewModel READ viewModelObject WRITE setViewModelObject NOTIFY
+    Q_MOC_INCLUDE("chat/model/DaemonChatViewModel.h")
+    Q_PROPERTY(vantor::DaemonChatViewModel *viewModel READ viewModel WRITE setViewModel NOTIFY
                        viewModelChanged)
     Q_PROPERTY(bool isChromeRunning READ isChromeRunning NOTIFY stateChanged)
     Q_PROPERTY(bool isBrowserVisible READ isBrowserVisible NOTIFY stateChanged)
@@ -39,8 +40,7 @@ public:
     // The clock of the pauses (the system's by default); tests set their own.
     void setClock(platform::Clock *clock) { m_clock = clock ? clock : &platform::Clock::system(); }
 
-    QObject *viewModelObject() const;
-    void setViewModelObject(QObject *model);
+    DaemonChatViewModel *viewModel() const;
     void setViewModel(DaemonChatViewModel *model);
 
     bool isChromeRunning() const;

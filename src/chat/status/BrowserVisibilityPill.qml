@@ -11,7 +11,7 @@ Column {
     objectName: "BrowserVisibilityPill"
 
     // The chat session model (DaemonChatViewModel).
-    property var viewModel: null
+    property DaemonChatViewModel viewModel: null
     readonly property alias pill: pill
 
     spacing: 2

@@ -179,14 +179,14 @@ StreamingStatusFeed::StreamingStatusFeed(QObject *parent)
 {
 }
 
-QObject *StreamingStatusFeed::viewModel() const
+DaemonChatViewModel *StreamingStatusFeed::viewModel() const
 {
     return m_viewModel;
 }
 
-void StreamingStatusFeed::setViewModel(QObject *viewModel)
+void StreamingStatusFeed::setViewModel(DaemonChatViewModel *viewModel)
 {
-    auto *model = qobject_cast<DaemonChatViewModel *>(viewModel);
+    DaemonChatViewModel *model = viewModel;
     if (model == m_viewModel)
         return;
     if (m_viewModel)

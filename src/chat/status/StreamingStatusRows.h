@@ -49,15 +49,17 @@ class StreamingStatusFeed : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject *viewModel READ viewModel WRITE setViewModel NOTIFY viewModelChanged)
+    Q_MOC_INCLUDE("chat/model/DaemonChatViewModel.h")
+    Q_PROPERTY(vantor::DaemonChatViewModel *viewModel READ viewModel WRITE setViewModel NOTIFY
+                       viewModelChanged)
     Q_PROPERTY(QVariant status READ status NOTIFY statusChanged)
     Q_PROPERTY(bool hasStatus READ hasStatus NOTIFY statusChanged)
 
 public:
     explicit StreamingStatusFeed(QObject *parent = nullptr);
 
-    QObject *viewModel() const;
-    void setViewModel(QObject *viewModel);
+    DaemonChatViewModel *viewModel() const;
+    void setViewModel(DaemonChatViewModel *viewModel);
     QVariant status() const { return m_status; }
     bool hasStatus() const { return m_status.isValid(); }
 

@@ -16,7 +16,7 @@ Item {
     objectName: "StreamingStatusView"
 
     property var status: null
-    property var viewModel: null
+    property DaemonChatViewModel viewModel: null
 
     readonly property var current: status ?? ({})
     readonly property var tools: current.tools ?? []

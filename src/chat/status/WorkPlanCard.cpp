@@ -25,14 +25,9 @@ WorkPlanCard::WorkPlanCard(QObject *parent)
 {
 }
 
-QObject *WorkPlanCard::viewModelObject() const
+DaemonChatViewModel *WorkPlanCard::viewModel() const
 {
-    return m_model;
-}
-
-void WorkPlanCard::setViewModelObject(QObject *model)
-{
-    setViewModel(qobject_cast<DaemonChatViewModel *>(model));
+    return m_model.data();
 }
 
 void WorkPlanCard::setViewModel(DaemonChatViewModel *model)

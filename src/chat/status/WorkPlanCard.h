@@ -21,7 +21,8 @@ class WorkPlanCard : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject *viewModel READ viewModelObject WRITE setViewModelObject NOTIFY
+    Q_MOC_INCLUDE("chat/model/DaemonChatViewModel.h")
+    Q_PROPERTY(vantor::DaemonChatViewModel *viewModel READ viewModel WRITE setViewModel NOTIFY
                        viewModelChanged)
     Q_PROPERTY(bool hasPlan READ hasPlan NOTIFY planChanged)
     Q_PROPERTY(QString planId READ planId NOTIFY planChanged)
@@ -42,8 +43,7 @@ public:
 
     explicit WorkPlanCard(QObject *parent = nullptr);
 
-    QObject *viewModelObject() const;
-    void setViewModelObject(QObject *model);
+    DaemonChatViewModel *viewModel() const;
     void setViewModel(DaemonChatViewModel *model);
 
     bool hasPlan() const { return m_plan.has_value(); }

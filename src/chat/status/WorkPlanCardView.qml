@@ -1,3 +1,4 @@
+import QtQml.Models
 import QtQuick
 import QtQuick.Controls.Basic
 import Vantor.Design
@@ -11,7 +12,7 @@ Item {
     objectName: "WorkPlanCardView"
 
     // The chat session model (DaemonChatViewModel).
-    property var viewModel: null
+    property DaemonChatViewModel viewModel: null
     readonly property alias card: card
     readonly property bool collapsed: card.collapsed
 

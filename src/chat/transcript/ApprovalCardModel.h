@@ -25,7 +25,7 @@ namespace vantor {
 // After a decision the card shows "Response sent" while the action runs.
 // Then the buttons come back unless the engine took the answer or the check
 // reports the request answered. GUI thread only.
-class ApprovalCardModel : public RequestCardModel
+class ApprovalCardModel : public vantor::RequestCardModel
 {
     Q_OBJECT
     QML_ELEMENT

@@ -99,7 +99,7 @@ class MessageActions : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_ATTACHED(MessageActionsAttached)
+    QML_ATTACHED(vantor::MessageActionsAttached)
     QML_UNCREATABLE("An attached type")
 
 public:

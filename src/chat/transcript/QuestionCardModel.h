@@ -48,7 +48,7 @@ struct QuestionChoices
 // while the action runs; then the form comes back, with every choice as it
 // was, unless the engine took the answer or the check reports the request
 // answered. GUI thread only.
-class QuestionCardModel : public RequestCardModel
+class QuestionCardModel : public vantor::RequestCardModel
 {
     Q_OBJECT
     QML_ELEMENT

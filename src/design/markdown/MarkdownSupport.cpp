@@ -30,7 +30,7 @@ QString MarkdownSupport::limitedMarkup(const QVariant &styled, const QString &co
     return styledTextMarkup(truncatedToLines(text, font, width, maxLines));
 }
 
-QList<qreal> MarkdownSupport::tableColumnWidths(const QVariantList &header,
+QVariantList MarkdownSupport::tableColumnWidths(const QVariantList &header,
                                                 const QVariantList &rows, const QFont &headerFont,
                                                 const QFont &bodyFont, qreal padding,
                                                 qreal available) const
@@ -50,7 +50,10 @@ QList<qreal> MarkdownSupport::tableColumnWidths(const QVariantList &header,
     measure(header, headerFont);
     for (const QVariant &row : rows)
         measure(row.toList(), bodyFont);
-    return fitColumnWidths(natural, available);
+    QVariantList widths;
+    for (const qreal width : fitColumnWidths(natural, available))
+        widths.append(width);
+    return widths;
 }
 
 QVariantList MarkdownSupport::parseBlocks(const QString &text) const

@@ -30,8 +30,9 @@ public:
                                       const QFont &font, qreal width, int maxLines) const;
     // Column widths filling `available` for a table of styled cells: each
     // column's content width plus `padding`, the wide ones sharing what is
-    // left when they do not all fit.
-    Q_INVOKABLE QList<qreal> tableColumnWidths(const QVariantList &header, const QVariantList &rows,
+    // left when they do not all fit. A list of numbers as variants: Qt
+    // 6.4's QML compiler takes a returned QList<qreal> for a single number.
+    Q_INVOKABLE QVariantList tableColumnWidths(const QVariantList &header, const QVariantList &rows,
                                                const QFont &headerFont, const QFont &bodyFont,
                                                qreal padding, qreal available) const;
     // The blocks of a short markdown text for the block renderer. Parses on
