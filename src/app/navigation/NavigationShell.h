@@ -104,7 +104,7 @@ class NavigationShell : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The main window's host makes the one navigation shell")
-    Q_MOC_INCLUDE("app/agents/AgentEditorViewModel.h")
+    Q_MOC_INCLUDE("app/agents/editor/AgentEditorViewModel.h")
     Q_MOC_INCLUDE("app/billing/BillingCoordinator.h")
     Q_MOC_INCLUDE("app/connectors/IntegrationsViewModel.h")
     Q_MOC_INCLUDE("app/dashboard/DashboardViewModel.h")

@@ -43,7 +43,9 @@ Item {
     }
     Component.onCompleted: editorState.openProject(view.projectID)
 
-    function focusName() { nameField.forceActiveFocus(Qt.OtherFocusReason) }
+    // The sheet hands the keyboard to the form as it opens: what the person
+    // types first is the new project's name.
+    onActiveFocusChanged: if (activeFocus && isSheet) nameField.forceActiveFocus(Qt.OtherFocusReason)
     Component.onDestruction: editorState.closeColorPanel()
 
     // What a screen reader calls each theme colour and icon.

@@ -332,15 +332,12 @@ Rectangle {
         visible: pageState.isAddingNew
         // Escape cancels it as Cancel does; a click outside does not.
         closePolicy: Popup.CloseOnEscape
-        // What the person types first is the new project's name.
-        onOpened: if (newSheetLoader.item) newSheetLoader.item.focusName()
         background: Rectangle {
             radius: 12
             color: Theme.vdSurface
             border.color: Theme.vdBorderColor
         }
         contentItem: Loader {
-            id: newSheetLoader
             // What the sheet loads has the keyboard the sheet takes.
             focus: true
             active: newSheet.visible
