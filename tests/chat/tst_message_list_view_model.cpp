@@ -158,6 +158,8 @@ private Q_SLOTS:
         model.startLoad(u"c"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(model.messageCount(), 1, 20000);
         QVERIFY(!model.loadFailed());
+        // The stale one fails later (its answer takes longer): then too.
+        QTRY_COMPARE_WITH_TIMEOUT(provider.answered, 4, 20000);
         test::runQueuedWork();
         QCOMPARE(model.messageCount(), 1);
         QVERIFY(!model.loadFailed());
