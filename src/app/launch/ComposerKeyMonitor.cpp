@@ -3,6 +3,7 @@
 #include "chat/composer/ComposerShortcuts.h"
 #include "core/WindowProbe.h"
 #include "platform/AppNotifications.h"
+#include "platform/WindowObject.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -79,7 +80,7 @@ bool ComposerKeyMonitor::eventFilter(QObject *watched, QEvent *event)
 {
     // A key reaches its window first and then the focused item; the window's
     // delivery is the one looked at.
-    if (event->type() != QEvent::KeyPress || !watched->isWindowType())
+    if (event->type() != QEvent::KeyPress || !platform::isApplicationWindow(watched))
         return false;
     if (!m_composerFocused && typedOutsideText(watched, *static_cast<QKeyEvent *>(event)))
         // A composer whose initial focus is still due takes the focus now;
