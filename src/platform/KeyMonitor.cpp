@@ -1,5 +1,6 @@
 #include "platform/KeyMonitor.h"
 
+#include "platform/WindowObject.h"
 #include "platform/X11Input.h"
 
 #include <QCoreApplication>
@@ -106,7 +107,7 @@ bool KeyMonitor::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         // Each key event travels through several objects (window, item);
         // the window's copy stands for all.
-        if (watched && watched->isWindowType()) {
+        if (platform::isApplicationWindow(watched)) {
             const auto *key = static_cast<const QKeyEvent *>(event);
             // Auto-repeat comes as release-press pairs: the key stays down.
             if (key->isAutoRepeat() && event->type() == QEvent::KeyRelease)

@@ -261,6 +261,17 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        // What the test left unanswered fails now, while the model is there:
+        // its waits end instead of keeping their frames for ever. A failure
+        // may start another call (a fetch after a failed list): bounded.
+        for (int round = 0; m_broker && round < 10; ++round) {
+            const auto waiting = m_broker->open();
+            if (waiting.isEmpty())
+                break;
+            for (const auto &call : waiting)
+                call->fail(serverError(500));
+            settle();
+        }
         m_model.reset();
         settle();
     }

@@ -20,6 +20,8 @@
 #include "platform/Defaults.h"
 #include "voice/call/ZopUIState.h"
 
+#include "e2e/WebViewTestMain.h"
+
 #include "support/VisibleItem.h"
 #include "support/WarningCollector.h"
 #include <QGuiApplication>
@@ -554,5 +556,7 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestShellView)
+// The web engine as the application prepares it: a section's page may hold
+// a web view, which finds no shared graphics context otherwise.
+VANTOR_WEB_VIEW_TEST_MAIN(TestShellView)
 #include "tst_shell_view.moc"

@@ -45,6 +45,15 @@ constexpr double sidebarWidth = 290;
 constexpr double defaultWindowWidth = 1100;
 constexpr double minimumWindowWidth = 900;
 
+// The items a walk goes through: a web view's own are the web engine's
+// (a page's text is no item), of classes that library builds without type
+// information, which the undefined-behaviour checks of any call on them
+// report as no object at all.
+QList<QQuickItem *> walkedChildren(QQuickItem *item)
+{
+    return item->inherits("QQuickWebEngineView") ? QList<QQuickItem *>() : item->childItems();
+}
+
 // Every visible text under `item` that is cut (elided or stopped at its
 // line limit), with its words.
 QStringList cutTexts(QQuickItem *item)
@@ -63,7 +72,7 @@ QStringList cutTexts(QQuickItem *item)
     }
     if (item->inherits("QQuickText") && item->property("truncated").toBool() && !fitted)
         cut << item->property("text").toString();
-    for (QQuickItem *child : item->childItems())
+    for (QQuickItem *child : walkedChildren(item))
         cut << cutTexts(child);
     return cut;
 }
@@ -99,7 +108,7 @@ QStringList overflowing(QQuickItem *item)
                             .arg(box.right())
                             .arg(parent->width());
     }
-    for (QQuickItem *child : item->childItems())
+    for (QQuickItem *child : walkedChildren(item))
         out << overflowing(child);
     return out;
 }
@@ -107,7 +116,7 @@ QStringList overflowing(QQuickItem *item)
 QList<QQuickItem *> visualDescendants(QQuickItem *item)
 {
     QList<QQuickItem *> out;
-    for (QQuickItem *child : item->childItems())
+    for (QQuickItem *child : walkedChildren(item))
         out << child << visualDescendants(child);
     return out;
 }

@@ -6,6 +6,7 @@
 #include "calendar/mapping/CalendarMappers.h"
 #include "calendar/store/CalendarStore.h"
 #include "support/CalendarFiles.h"
+#include "support/TimeBudget.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -71,7 +72,11 @@ QList<QDateTime> startsOf(const QList<StoreEvent> &events, const QString &uid)
 
 // The listing once every file is read. A listing waits a second for the files
 // being read and leaves out one not read by then (the listing says it was
-// cut): a large file on a slow or busy machine takes longer.
+// cut): a large file on a slow or busy machine takes longer. Under the
+// address sanitizer much longer: libical finds each line's end with strchr
+// on the rest of the text, which the sanitizer's strict string check then
+// measures whole, so a file of many lines costs the square of its length
+// there (a folded two-megabyte line, some 20 s).
 StoreListing listingOnceRead(CalendarStore &store, const QDateTime &start, const QDateTime &end)
 {
     StoreListing listing;
@@ -80,7 +85,7 @@ StoreListing listingOnceRead(CalendarStore &store, const QDateTime &start, const
                 listing = store.listEvents(start, end, std::nullopt);
                 return !listing.cut;
             },
-            20000);
+            20000 * vantor::test::timeBudgetFactor);
     return listing;
 }
 

@@ -6,8 +6,9 @@
 #include "platform/Error.h"
 #include "support/QueuedWork.h"
 
-#include <QCoroSignal>
+#include <QCoroFuture>
 #include <QCoroTimer>
+#include <QPromise>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -21,9 +22,10 @@ struct ScriptedFetch
     int delayMs = 0;
     QList<Message> messages;
     bool fails = false;
-    // When given, the answer waits for this timer instead (the test starts
-    // it), so that the order of answers does not depend on the machine.
-    QTimer *gate = nullptr;
+    // When given, the answer waits for this promise instead (the test
+    // finishes it), so that the order of answers does not depend on the
+    // machine.
+    QPromise<void> *gate = nullptr;
 };
 
 class ScriptedProvider final : public MessageProvider
@@ -41,7 +43,9 @@ public:
         QTimer timer;
         timer.setSingleShot(true);
         if (fetch.gate) {
-            co_await qCoro(fetch.gate, &QTimer::timeout);
+            // Not qCoro(timer, &QTimer::timeout): awaiting a signal that
+            // carries QPrivateSignal binds a reference to a null pointer.
+            co_await fetch.gate->future();
         } else {
             timer.start(fetch.delayMs);
             co_await timer;
@@ -101,10 +105,10 @@ private Q_SLOTS:
     void newerLoadWinsWhicheverEndsFirst()
     {
         QFETCH(bool, firstAnswersLast);
-        QTimer firstGate;
-        QTimer secondGate;
-        for (QTimer *gate : {&firstGate, &secondGate})
-            gate->setSingleShot(true);
+        QPromise<void> firstGate;
+        QPromise<void> secondGate;
+        for (QPromise<void> *gate : {&firstGate, &secondGate})
+            gate->start();
         ScriptedProvider provider;
         provider.fetches = {{0, {listMessage(u"one"_qs)}, false, &firstGate},
                             {0, {listMessage(u"two"_qs)}, false, &secondGate}};
@@ -113,9 +117,9 @@ private Q_SLOTS:
         model.startLoad(u"c"_qs);
         QCOMPARE(model.loadGeneration(), 2);
         QVERIFY(model.isLoading());
-        QTimer &earlier = firstAnswersLast ? secondGate : firstGate;
-        QTimer &later = firstAnswersLast ? firstGate : secondGate;
-        earlier.start(0);
+        QPromise<void> &earlier = firstAnswersLast ? secondGate : firstGate;
+        QPromise<void> &later = firstAnswersLast ? firstGate : secondGate;
+        earlier.finish();
         QTRY_COMPARE_WITH_TIMEOUT(provider.answered, 1, 20000);
         if (!firstAnswersLast) {
             // Until the second load ends, the list is not published and the
@@ -128,7 +132,7 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(!model.isLoading(), 20000);
             QCOMPARE(idsOf(model.messages()), QStringList {u"two"_qs});
         }
-        later.start(0);
+        later.finish();
         QTRY_COMPARE_WITH_TIMEOUT(provider.answered, 2, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!model.isLoading(), 20000);
         QCOMPARE(idsOf(model.messages()), QStringList {u"two"_qs});
@@ -154,6 +158,8 @@ private Q_SLOTS:
         model.startLoad(u"c"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(model.messageCount(), 1, 20000);
         QVERIFY(!model.loadFailed());
+        // The stale one fails later (its answer takes longer): then too.
+        QTRY_COMPARE_WITH_TIMEOUT(provider.answered, 4, 20000);
         test::runQueuedWork();
         QCOMPARE(model.messageCount(), 1);
         QVERIFY(!model.loadFailed());
@@ -230,8 +236,8 @@ private Q_SLOTS:
     void destroyedWhileLoading()
     {
         ScriptedProvider provider;
-        QTimer gate;
-        gate.setSingleShot(true);
+        QPromise<void> gate;
+        gate.start();
         provider.fetches = {{0, {listMessage(u"one"_qs)}, false, &gate}};
         auto *model = new MessageListViewModel(provider);
         int emitted = 0;
@@ -249,7 +255,7 @@ private Q_SLOTS:
         const int emittedBefore = emitted;
         delete model;
         QVERIFY(gone);
-        gate.start(0);
+        gate.finish();
         QTRY_COMPARE_WITH_TIMEOUT(provider.answered, 1, 20000);
         test::runQueuedWork();
         QCOMPARE(emitted, emittedBefore);

@@ -5,6 +5,7 @@
 // over the shared task surface, and the window loaded from the
 // application's own QML, as the application shows it.
 #include "app/launch/EagerIncubation.h"
+#include "app/launch/WindowTeardown.h"
 #include "app/root/MainWindowHost.h"
 #include "app/root/RootView.h"
 #include "app/shell/AppDelegate.h"
@@ -123,15 +124,18 @@ public:
         return QTest::qWaitForWindowActive(window);
     }
 
-    // Stops the engine and takes the window down, with what its objects
-    // queued as they went: their later deletions and the calls that other
-    // threads posted to them. After the last test no event loop would run
-    // them, and what they hold would never be freed.
+    // Stops the engine and takes the window down, as the application does
+    // at its end, with what its objects queued as they went: their later
+    // deletions and the calls that other threads posted to them. After the
+    // last test no event loop would run them, and what they hold would never
+    // be freed.
     void close()
     {
         if (supervisor)
             supervisor->stop();
         window = nullptr;
+        if (engine)
+            app::releaseWindows(*engine);
         engine.reset();
         host.reset();
         delete supervisor;

@@ -188,9 +188,9 @@ private Q_SLOTS:
     {
         QVERIFY(m_view->showsNewSessionPane());
         QVERIFY(visibleItem(root(), u"NewSessionComposePane"_qs));
-        // A turn that waits (up to 5 s) before its reply, so the page is up
-        // while it runs.
-        type(u"Plan the week [hold]"_qs);
+        // A turn that waits before its reply until the test has seen it run
+        // on the page.
+        type(u"Plan the week [held]"_qs);
         press(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(model().isSending(), 20000);
 
@@ -200,6 +200,7 @@ private Q_SLOTS:
         // Both indicators while the reply streams.
         QTRY_VERIFY_WITH_TIMEOUT(scriptsContain(u"setStreamingState(true)"_qs), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(scriptsContain(u"setProcessingIndicator(true"_qs), 20000);
+        m_stub->releaseTurn(u"held"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(!model().isSending(), 15000);
         QTRY_VERIFY_WITH_TIMEOUT(scriptsContain(u"Hello, world"_qs), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(scriptsContain(u"setStreamingState(false)"_qs), 20000);
@@ -217,7 +218,8 @@ private Q_SLOTS:
 
     void messageWhileStreamingIsQueued()
     {
-        type(u"Start [hold]"_qs);
+        // The turn runs on until the message typed meanwhile has reached it.
+        type(u"Start [held]"_qs);
         press(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(model().isSending(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(visibleItem(root(), u"columnComposer"_qs), 20000);
@@ -233,12 +235,13 @@ private Q_SLOTS:
                     return false;
                 }(),
                 10000);
+        m_stub->releaseTurn(u"held"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(!model().isSending(), 15000);
     }
 
     void escapeStopsTheTurn()
     {
-        type(u"Long job [hold]"_qs);
+        type(u"Long job [held]"_qs);
         press(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(model().isSending(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(m_view->composerStopButtonVisible(), 20000);

@@ -259,10 +259,12 @@ private Q_SLOTS:
     void notificationClickReopensAFinishedTask()
     {
         QVERIFY(!m_firstTask.isEmpty());
-        // A new task from the menu; its turn waits (at most 5 s) before its reply.
+        // A new task from the menu; its turn waits before its reply until
+        // another task is on screen (a wait of its own would end before
+        // that on a slow machine, with the reply shown and not notified).
         app::ShellCommands::shared().newTask();
         QTRY_VERIFY_WITH_TIMEOUT(m_view->showsNewSessionPane(), 10000);
-        const QString prompt = u"Write the summary [hold]"_qs;
+        const QString prompt = u"Write the summary [held]"_qs;
         type(prompt);
         QTest::keyClick(m_window, Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(model().currentSessionID().has_value()
@@ -280,6 +282,8 @@ private Q_SLOTS:
         app::TaskWindowCoordinator::shared().open(app::TaskWindowRequest::resumeSession(
                 m_firstTask, SessionScope::named(u"main"_qs)));
         QTRY_COMPARE_WITH_TIMEOUT(model().currentSessionID(), std::optional(m_firstTask), 10000);
+        QVERIFY(posted.isEmpty());
+        m_engine.releaseTurn(u"held"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(posted.count(), 1, kTurnTimeoutMs);
         const QList<QVariantList> notifies = test::notifyCalls();
         QCOMPARE(notifies.size(), notifiesBefore + 1);

@@ -57,6 +57,13 @@ QJsonObject StubEngineProcess::eventStreamState()
             .object();
 }
 
+void StubEngineProcess::releaseTurn(const QString &name)
+{
+    const QJsonObject body {{QStringLiteral("name"), name}};
+    controlCall("POST", QStringLiteral("/control/turns/release"),
+                QJsonDocument(body).toJson(QJsonDocument::Compact));
+}
+
 } // namespace vantor::test
 
 namespace vantor::test {

@@ -42,6 +42,9 @@ public:
     // reset()): a test lets a slow answer arrive after a later one.
     void hold(const QString &name, const QString &method, const QString &path);
     void release(const QString &name);
+    // The turn that waits for `name` (the prompt word "[held]" waits for
+    // "held") goes on to its reply; a release before it waits is kept.
+    void releaseTurn(const QString &name);
 
 private:
     QTemporaryDir m_dataDir;

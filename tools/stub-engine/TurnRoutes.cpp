@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 
 namespace stub {
@@ -37,6 +38,9 @@ struct TurnState
     std::atomic<int> nextSessionId {1};
     // Cancels and injections of the default /message turns.
     LiveTurns live;
+    // The names that /control/turns/release let go and no held turn has
+    // taken yet (a release that comes first is kept for the turn).
+    std::set<std::string> released;
 };
 
 std::string dataText(const json &value)
@@ -270,6 +274,23 @@ void streamTurn(const std::shared_ptr<TurnState> &state, json steps, httplib::Re
                     while (std::chrono::steady_clock::now() < until
                            && !state->live.hasInjection(*live)
                            && !state->live.isCancelled(*live, liveSince)) {
+                        if (!sink.is_writable()) {
+                            finishWith(&TurnState::clientGone);
+                            return false;
+                        }
+                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                    }
+                } else if (step.contains("await_release") && step["await_release"].is_string()) {
+                    const std::string name = step["await_release"].get<std::string>();
+                    const auto until = std::chrono::steady_clock::now()
+                            + std::chrono::milliseconds(step.value("timeout_ms", 120000));
+                    while (std::chrono::steady_clock::now() < until
+                           && !(live && state->live.isCancelled(*live, liveSince))) {
+                        {
+                            std::lock_guard lock(state->mutex);
+                            if (state->released.erase(name) > 0)
+                                break;
+                        }
                         if (!sink.is_writable()) {
                             finishWith(&TurnState::clientGone);
                             return false;
@@ -625,6 +646,18 @@ void installTurnRoutes(StubEngine &engine)
                 state->scripts.push_back(body["steps"]);
                 reply(res, 200, json {{"ok", true}});
             });
+    // {"name"}: the turn held by an {"await_release": name} step goes on.
+    control.Post("/control/turns/release",
+                 [state](const httplib::Request &req, httplib::Response &res) {
+                     const json body = json::parse(req.body, nullptr, false);
+                     if (!body.is_object() || !body.contains("name") || !body["name"].is_string()) {
+                         reply(res, 400, json {{"error", "expected {name: string}"}});
+                         return;
+                     }
+                     std::lock_guard lock(state->mutex);
+                     state->released.insert(body["name"].get<std::string>());
+                     reply(res, 200, json {{"ok", true}});
+                 });
     control.Get("/control/turns/state", [state](const httplib::Request &, httplib::Response &res) {
         std::lock_guard lock(state->mutex);
         reply(res, 200,

@@ -101,6 +101,12 @@ const std::vector<PromptWord> &promptWords()
     static const std::vector<PromptWord> words {
             {"[partial]", [](TurnShape &turn) { turn.partial = true; }},
             {"[hold]", [](TurnShape &turn) { turn.holdForInjection = true; }},
+            // Before its reply the turn waits for /control/turns/release of
+            // "held": a test decides when it ends, however slow the machine.
+            {"[held]",
+             [](TurnShape &turn) {
+                 turn.extraSteps.push_back({{"await_release", "held"}, {"timeout_ms", 120000}});
+             }},
             {"[slow]", [](TurnShape &turn) { turn.deltaDelayMs = 100; }},
             {"[no-done]", [](TurnShape &turn) { turn.sendDone = false; }},
             {"[approval]", addApprovalSteps},

@@ -97,8 +97,9 @@ const std::vector<PromptWord> &promptWords();
 // used when the body names no session.
 TurnShape defaultTurnShape(const nlohmann::json &body, const std::string &newSessionId);
 // The steps of a shape, in the step language of /control/turns/script plus
-// {"hold_for_injection_ms": N}. {"publish": name, "data": {...}} appends one
-// event to the global event stream at that point of the turn.
+// {"hold_for_injection_ms": N} and {"await_release": name, "timeout_ms": N}
+// (the turn goes on once /control/turns/release names it). {"publish": name, "data": {...}} appends
+// one event to the global event stream at that point of the turn.
 nlohmann::json turnSteps(const TurnShape &shape);
 // What of a shape's steps the engine keeps in the session's file: of a
 // whole turn everything; of a stopped one (`played` holds the steps that

@@ -185,11 +185,15 @@ double BillingCoordinator::nowSeconds() const
 
 QCoro::Task<> BillingCoordinator::pause(qint64 ms)
 {
-    // The clock outlives every coordinator; the caller checks its own guards.
+    // The clock outlives every coordinator. A coordinator that goes ends the
+    // pause at once (a pause waiting on would keep its caller's frame for
+    // ever, freed by no one); every caller checks its own guard after it.
+    QPointer<BillingCoordinator> self(this);
     platform::Clock &clock = *m_clock;
     const qint64 deadline = clock.monotonicMs() + ms;
-    for (qint64 left = ms; left > 0; left = deadline - clock.monotonicMs())
-        co_await platform::ClockSleep(clock, std::min(left, kPauseSliceMs));
+    for (qint64 left = ms; left > 0 && self; left = deadline - clock.monotonicMs())
+        co_await platform::ClockSleep(clock, std::min(left, kPauseSliceMs), this,
+                                      platform::ClockSleep::EndsWithContext);
 }
 
 // ---- The client and loading.

@@ -4,6 +4,7 @@
 #include "core/WindowProbe.h"
 #include "platform/AppNotifications.h"
 #include "platform/Log.h"
+#include "platform/WindowObject.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -239,7 +240,7 @@ bool ComposerKeyMonitor::eventFilter(QObject *watched, QEvent *event)
     // delivery is the one looked at.
     if (m_hold && event->type() == QEvent::MouseButtonPress && watched == m_hold->window)
         endHold("the person clicked");
-    if (event->type() != QEvent::KeyPress || !watched->isWindowType())
+    if (event->type() != QEvent::KeyPress || !platform::isApplicationWindow(watched))
         return false;
     if (!m_composerFocused && typedOutsideText(watched, *static_cast<QKeyEvent *>(event)))
         // A composer whose initial focus is still due takes the focus now;

@@ -34,6 +34,12 @@ struct SharedGraphicsContext::Private
             return false;
         context->setScreen(screen);
         context->setFormat(QSurfaceFormat::defaultFormat());
+        // The windowing system's OpenGL support is set up on its first use,
+        // for one thread at a time only: set up here, before the helper
+        // thread's create() and the first window's own check (on this
+        // thread) can both find it missing and each set up one, the one
+        // overwritten never freed.
+        QOpenGLContext::supportsThreadedOpenGL();
         return true;
     }
 

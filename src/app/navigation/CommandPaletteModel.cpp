@@ -1,6 +1,7 @@
 #include "app/navigation/CommandPaletteModel.h"
 
 #include "platform/AppNotifications.h"
+#include "platform/WindowObject.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -224,13 +225,13 @@ bool CommandPaletteModel::eventFilter(QObject *watched, QEvent *event)
     }
     // Only window-level events: a key press is also delivered to the items it
     // travels through, and must count once.
-    if (event->type() == QEvent::KeyPress && watched->isWindowType()) {
+    if (event->type() == QEvent::KeyPress && platform::isApplicationWindow(watched)) {
         const auto *key = static_cast<QKeyEvent *>(event);
         QPointer<CommandPaletteModel> self(this);
         const bool consumed = handleKey(key->key());
         return consumed || !self;
     }
-    if (event->type() == QEvent::MouseMove && watched->isWindowType())
+    if (event->type() == QEvent::MouseMove && platform::isApplicationWindow(watched))
         handleMouseMoved();
     return QObject::eventFilter(watched, event);
 }

@@ -4,6 +4,7 @@
 #include "app/launch/FileSelectorRemoval.h"
 #include "app/launch/SharedGraphicsContext.h"
 #include "app/launch/WindowProbeHooks.h"
+#include "app/launch/WindowTeardown.h"
 #include "app/navigation/SidebarSupport.h"
 #include "app/quickpanel/QuickPanelController.h"
 #include "app/root/IslandBridges.h"
@@ -581,6 +582,7 @@ int main(int argc, char *argv[])
     // announces that it hides, and the accessibility bridge, asked about an
     // item half destroyed, crashed the quit: from here on nothing is sent.
     QAccessible::installUpdateHandler([](QAccessibleEvent *) {});
+    app::releaseWindows(engine);
     app::ShellCommands::shared().setComputerUseStatusItem(nullptr);
     app::ShellCommands::shared().setUpdater(nullptr);
     // The chat model outlives this function; the island store does not.

@@ -79,7 +79,10 @@ QCoro::Task<> PermissionsSheetModel::probeStatus(int maxAttempts, quint64 task)
         }
         if (attempt == maxAttempts - 1)
             break;
-        platform::ClockSleep pausing(clock, retryPauseMs);
+        // A model that goes ends the pause at once, instead of keeping this
+        // frame waiting for a retry that no one sees.
+        platform::ClockSleep pausing(clock, retryPauseMs, this,
+                                     platform::ClockSleep::EndsWithContext);
         co_await pausing;
     }
     if (!self || (task != 0 && task != m_shownTask))
@@ -126,7 +129,8 @@ QCoro::Task<> PermissionsSheetModel::requestPermission(QString permission)
         if (answer)
             break;
         if (attempt < requestTries - 1) {
-            platform::ClockSleep pausing(clock, retryPauseMs);
+            platform::ClockSleep pausing(clock, retryPauseMs, this,
+                                         platform::ClockSleep::EndsWithContext);
             co_await pausing;
             if (!self)
                 co_return;
@@ -149,7 +153,8 @@ QCoro::Task<> PermissionsSheetModel::requestPermission(QString permission)
         set(m_showScreenRecordingHint, true);
         co_return;
     }
-    platform::ClockSleep pausing(clock, followUpPauseMs);
+    platform::ClockSleep pausing(clock, followUpPauseMs, this,
+                                 platform::ClockSleep::EndsWithContext);
     co_await pausing;
     if (!self)
         co_return;

@@ -246,7 +246,10 @@ QCoro::Task<> RemotePairingViewModel::runCountdown(quint64 generation, RemotePai
             setState({RemotePairingState::Kind::expired, display, {}});
             co_return;
         }
-        platform::ClockSleep sleeping(clock, 1000);
+        // A model that goes ends the wait at once: its frame would wait for
+        // a second that no one sees, and on a clock that is not advanced
+        // (a test's), for ever.
+        platform::ClockSleep sleeping(clock, 1000, this, platform::ClockSleep::EndsWithContext);
         co_await sleeping;
     }
 }
@@ -263,7 +266,8 @@ QCoro::Task<> RemotePairingViewModel::runPairingsPoll(quint64 generation)
     while (self && generation == m_pollGeneration) {
         QCoro::Task<> loading = loadPairings(false);
         co_await loading;
-        platform::ClockSleep sleeping(clock, pollIntervalMs);
+        platform::ClockSleep sleeping(clock, pollIntervalMs, this,
+                                      platform::ClockSleep::EndsWithContext);
         co_await sleeping;
         if (!self || m_state.kind != RemotePairingState::Kind::code)
             co_return;

@@ -25,6 +25,7 @@
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/SystemSleep.h"
+#include "platform/WindowObject.h"
 #include "voice/call/ZopController.h"
 #include "voice/call/ZopProcessManager.h"
 
@@ -61,7 +62,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Close && watched->isWindowType() && m_delegate)
+        if (event->type() == QEvent::Close && platform::isApplicationWindow(watched) && m_delegate)
             m_delegate->handleWindowWillClose(static_cast<QWindow *>(watched));
         return false;
     }
@@ -82,8 +83,7 @@ QCoro::Task<> resumeMeetingJobs()
     meeting::MeetingTranscriptionJobStore &store = service.jobStore();
     MeetingTranscriptionJobProcessor *processor = nullptr;
     if (!isAutomationRun())
-        processor =
-                &service.makeJobProcessor(platform::Paths::desktopDir());
+        processor = &service.makeJobProcessor(platform::Paths::desktopDir());
     meeting::MeetingController::shared().connectMeetingJobPipeline();
     QCoro::Task<> resumed = store.resumeAfterLaunch();
     co_await std::move(resumed);

@@ -293,9 +293,10 @@ ApplicationWindow {
     // software renderer its shader compiles, which the wait would include.)
     property bool firstFrameShown: false
     // Heard until that frame only: the frames after it need no handler.
+    // (A disabled handler would stay connected, and each frame that the
+    // render thread reports would still be carried over to this thread.)
     Connections {
-        target: window
-        enabled: !window.firstFrameShown
+        target: window.firstFrameShown ? null : window
         function onFrameSwapped() { window.firstFrameShown = true }
     }
 

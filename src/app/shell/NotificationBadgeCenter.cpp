@@ -3,6 +3,7 @@
 #include "app/shell/WindowCoordination.h"
 #include "platform/LauncherBadge.h"
 #include "platform/Log.h"
+#include "platform/WindowObject.h"
 
 #include <QDBusConnection>
 #include <QEvent>
@@ -118,7 +119,7 @@ void NotificationBadgeCenter::startObserving()
 bool NotificationBadgeCenter::eventFilter(QObject *watched, QEvent *event)
 {
     if ((event->type() == QEvent::WindowStateChange || event->type() == QEvent::Expose)
-        && watched->isWindowType()) {
+        && platform::isApplicationWindow(watched)) {
         clearSoonIfLooking();
     }
     return QObject::eventFilter(watched, event);

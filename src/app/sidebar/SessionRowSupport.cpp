@@ -2,6 +2,7 @@
 
 #include "engine/projects/ProjectsStore.h"
 #include "platform/FileManager.h"
+#include "platform/WindowObject.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -62,7 +63,7 @@ bool SessionRowClickMonitor::eventFilter(QObject *watched, QEvent *event)
 {
     // A press reaches the window first and then its items: the window's copy
     // alone is looked at, so one press reports once.
-    if (event->type() != QEvent::MouseButtonPress || !watched->isWindowType())
+    if (event->type() != QEvent::MouseButtonPress || !platform::isApplicationWindow(watched))
         return false;
     const auto *press = static_cast<QMouseEvent *>(event);
     if (press->button() != Qt::LeftButton && press->button() != Qt::RightButton)

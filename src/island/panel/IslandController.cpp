@@ -8,6 +8,7 @@
 #include "island/text/IslandPlainText.h"
 #include "platform/AppNotifications.h"
 #include "platform/OverlayWindows.h"
+#include "platform/WindowObject.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -104,7 +105,7 @@ void IslandController::removeMouseMonitors()
 bool IslandController::eventFilter(QObject *watched, QEvent *event)
 {
     // Only window-level events: each input arrives once.
-    if (watched->isWindowType()) {
+    if (platform::isApplicationWindow(watched)) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
             handleMouseDown();
