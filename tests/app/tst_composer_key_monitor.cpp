@@ -198,8 +198,10 @@ private Q_SLOTS:
         m_clock->advance(1);
         QVERIFY(!m_monitor->isHoldingKeys());
         QQuickItem *composer = showNewComposer();
-        QTest::qWait(0);
-        QCOMPARE(textOf(composer), QString());
+        // A key typed now reaches the composer after anything still held
+        // would have: once it is there, nothing else came.
+        typeText(u"x"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(composer), u"x"_qs, 20000);
         QCOMPARE(textOf(item(u"old"_qs)), QString());
 
         // A click in the window: the person has moved on.
