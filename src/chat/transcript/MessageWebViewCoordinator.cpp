@@ -593,11 +593,15 @@ void MessageWebViewCoordinator::handlePageAction(const QString &action, const QJ
         const auto decision = text(body, u"decision");
         if (id && decision && isApprovalDecision(*decision) && model->showsOpenApproval(*id))
             call(model->onApproval, *id, *decision);
+        if (boolean(body, u"returnKeyboard").value_or(false))
+            call(model->onKeyboardReturned);
     } else if (action == u"question") {
         const auto id = text(body, u"requestId");
         if (id && model->showsOpenQuestion(*id))
             call(model->onQuestion, *id, text(body, u"qaction").value_or(QStringLiteral("answer")),
                  questionAnswers(body));
+        if (boolean(body, u"returnKeyboard").value_or(false))
+            call(model->onKeyboardReturned);
     } else if (action == u"keyboardWanted") {
         if (m_webView)
             m_webView->takeKeyboard();
