@@ -354,6 +354,11 @@ QJsonObject MessageWebViewCoordinator::localizedStrings()
             {QStringLiteral("branchOther"), qtTrId("Conversation.Branch.Other")},
             {QStringLiteral("counter"), QStringLiteral("%1$d / %2$d")},
             // The heading of a finished tool group: its number of calls.
+            // The heading over a reply's sources, and the save buttons of
+            // an HTML code block and of the picture viewer.
+            {QStringLiteral("sources"), qtTrId("Sources")},
+            {QStringLiteral("download"), qtTrId("Download")},
+            {QStringLiteral("save"), qtTrId("Save…")},
             {QStringLiteral("oneStep"), qtTrId("1 step")},
             {QStringLiteral("steps"), qtTrId("%d steps")},
     };

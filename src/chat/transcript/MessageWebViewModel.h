@@ -260,7 +260,7 @@ public:
     void receivePagePost(const QJsonValue &body);
     void handlePageAction(const QString &action, const QJsonObject &body);
 
-    // The 19 texts of the page's string table.
+    // The texts of the page's string table, in the current language.
     static QJsonObject localizedStrings();
 
 Q_SIGNALS:
