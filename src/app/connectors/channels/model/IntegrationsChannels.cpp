@@ -1,13 +1,19 @@
-// The connectors model's channel lists and mappings, its removals of
-// channel installations and the background polls of the connectors pane.
+// The integrations model's channels part: the channels' lists with their
+// refreshes and the standard failure mapping, the Slack and Feishu/Lark
+// authorizations with their waits and return links, the Slack channels and
+// Feishu/Lark chats with their agent mappings, the removals of channel
+// installations and the background polls of the connectors pane.
 
-#include "app/connectors/IntegrationsViewModel.h"
+#include "app/connectors/channels/model/IntegrationsChannels.h"
+#include "platform/WebAddress.h"
 
 #include "cloud/client/MorvaneClient.h"
 #include "core/Json.h"
+#include "platform/AppNotifications.h"
 #include "platform/Error.h"
 
 #include <QPointer>
+#include <QUrlQuery>
 
 #include <algorithm>
 
@@ -16,6 +22,23 @@ using namespace std::chrono_literals;
 namespace vantor::app {
 
 namespace {
+// The longest error code of a return link that is shown.
+constexpr qsizetype kMaxReturnErrorCode = 64;
+
+bool isShowableReturnCode(const QString &code)
+{
+    if (code.isEmpty() || code.size() > kMaxReturnErrorCode)
+        return false;
+    return std::all_of(code.cbegin(), code.cend(), [](QChar c) { return c.isPrint(); });
+}
+
+// The first value of `name` in the link's query, when it has one.
+std::optional<QString> firstQueryValue(const QUrlQuery &query, const QString &name)
+{
+    if (!query.hasQueryItem(name))
+        return std::nullopt;
+    return query.queryItemValue(name, QUrl::FullyDecoded);
+}
 
 // How a cloud call ended: its failure, none on success.
 struct CallOutcome
@@ -65,13 +88,572 @@ const ChannelMapping *firstMapping(const QList<ChannelMapping> &mappings, Predic
     return nullptr;
 }
 
+// The two setter rules: most values notify only when they change; the lists
+// and maps notify on every write.
+template<typename T>
+void assignIfChanged(IntegrationsChannels *part, T &field, T value,
+                     void (IntegrationsChannels::*changed)())
+{
+    if (field == value)
+        return;
+    field = std::move(value);
+    Q_EMIT(part->*changed)();
+}
+
+template<typename T>
+void assignAndNotify(IntegrationsChannels *part, T &field, T value,
+                     void (IntegrationsChannels::*changed)())
+{
+    field = std::move(value);
+    Q_EMIT(part->*changed)();
+}
+
 } // namespace
+
+IntegrationsChannels::IntegrationsChannels(Host &host, std::shared_ptr<IntegrationSleeping> sleeper,
+                                           QObject *parent)
+    : QObject(parent)
+    , m_host(host)
+    , m_integrationSleeper(std::move(sleeper))
+{
+}
+
+IntegrationsChannels::~IntegrationsChannels()
+{
+    // Waits still sleeping notice at their next step and end quietly.
+    for (auto *task :
+         {&m_slackPollingTask, &m_feishuPollingTask, &m_weComPollingTask, &m_weChatPollingTask})
+        if (*task)
+            (*task)->cancel();
+}
+
+// ---- Observable state.
+
+void IntegrationsChannels::setWorkspaces(QList<SlackWorkspace> value)
+{
+    assignAndNotify(this, m_workspaces, std::move(value), &IntegrationsChannels::workspacesChanged);
+}
+
+void IntegrationsChannels::setChannelsByWorkspace(QHash<QUuid, QList<SlackChannelInfo>> value)
+{
+    assignAndNotify(this, m_channelsByWorkspace, std::move(value),
+                    &IntegrationsChannels::channelsByWorkspaceChanged);
+}
+
+void IntegrationsChannels::setChannelMappings(QList<ChannelMapping> value)
+{
+    assignAndNotify(this, m_channelMappings, std::move(value),
+                    &IntegrationsChannels::channelMappingsChanged);
+}
+
+void IntegrationsChannels::setIsConnecting(bool value)
+{
+    assignIfChanged(this, m_isConnecting, std::move(value),
+                    &IntegrationsChannels::isConnectingChanged);
+}
+
+void IntegrationsChannels::setFeishuInstalls(QList<FeishuInstall> value)
+{
+    assignAndNotify(this, m_feishuInstalls, std::move(value),
+                    &IntegrationsChannels::feishuInstallsChanged);
+}
+
+void IntegrationsChannels::setFeishuChatsByInstall(QHash<QUuid, QList<FeishuChat>> value)
+{
+    assignAndNotify(this, m_feishuChatsByInstall, std::move(value),
+                    &IntegrationsChannels::feishuChatsByInstallChanged);
+}
+
+void IntegrationsChannels::setConnectingFeishuPlatform(std::optional<QString> value)
+{
+    assignIfChanged(this, m_connectingFeishuPlatform, std::move(value),
+                    &IntegrationsChannels::connectingFeishuPlatformChanged);
+}
+
+void IntegrationsChannels::setFeishuAppInstalls(QList<FeishuAppInstall> value)
+{
+    assignAndNotify(this, m_feishuAppInstalls, std::move(value),
+                    &IntegrationsChannels::feishuAppInstallsChanged);
+}
+
+void IntegrationsChannels::setIsLoadingFeishuApp(bool value)
+{
+    assignIfChanged(this, m_isLoadingFeishuApp, std::move(value),
+                    &IntegrationsChannels::isLoadingFeishuAppChanged);
+}
+
+void IntegrationsChannels::setWeComInstalls(QList<WeComInstall> value)
+{
+    assignAndNotify(this, m_weComInstalls, std::move(value),
+                    &IntegrationsChannels::weComInstallsChanged);
+}
+
+void IntegrationsChannels::setIsLoadingWeCom(bool value)
+{
+    assignIfChanged(this, m_isLoadingWeCom, std::move(value),
+                    &IntegrationsChannels::isLoadingWeComChanged);
+}
+
+void IntegrationsChannels::setWeChatInstalls(QList<WeChatInstall> value)
+{
+    assignAndNotify(this, m_weChatInstalls, std::move(value),
+                    &IntegrationsChannels::weChatInstallsChanged);
+}
+
+void IntegrationsChannels::setIsLoadingWeChat(bool value)
+{
+    assignIfChanged(this, m_isLoadingWeChat, std::move(value),
+                    &IntegrationsChannels::isLoadingWeChatChanged);
+}
+
+void IntegrationsChannels::setTeamsInstalls(QList<TeamsInstall> value)
+{
+    assignAndNotify(this, m_teamsInstalls, std::move(value),
+                    &IntegrationsChannels::teamsInstallsChanged);
+}
+
+void IntegrationsChannels::setIsLoadingTeams(bool value)
+{
+    assignIfChanged(this, m_isLoadingTeams, std::move(value),
+                    &IntegrationsChannels::isLoadingTeamsChanged);
+}
+
+void IntegrationsChannels::setLineLink(std::optional<LineLinkStatus> value)
+{
+    assignIfChanged(this, m_lineLink, std::move(value), &IntegrationsChannels::lineLinkChanged);
+}
+
+void IntegrationsChannels::setLineUnavailable(bool value)
+{
+    assignIfChanged(this, m_lineUnavailable, std::move(value),
+                    &IntegrationsChannels::lineUnavailableChanged);
+}
+
+void IntegrationsChannels::setLineCheckEnded(bool value)
+{
+    assignIfChanged(this, m_lineCheckEnded, value, &IntegrationsChannels::lineCheckEndedChanged);
+}
+
+// ---- Derived values.
+
+QList<ChannelMapping> IntegrationsChannels::enabledTeamsMappings() const
+{
+    QList<ChannelMapping> linked;
+    for (const ChannelMapping &mapping : m_channelMappings)
+        if (mapping.type == u"teams" && mapping.enabled)
+            linked.append(mapping);
+    return linked;
+}
+
+// ---- Reporting.
+
+void IntegrationsChannels::handleCloudAuthFailure()
+{
+    if (m_weComPollingTask)
+        m_weComPollingTask->cancel();
+    m_weComPollingTask.reset();
+    Q_EMIT platform::AppNotifications::shared().vdSignOut();
+}
+
+void IntegrationsChannels::reportChannelFailure(const std::exception_ptr &failure,
+                                                const QString &shortText, const QString &longText,
+                                                bool reportErrors)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const MorvaneClientError &error) {
+        if (error.errorCase() == MorvaneClientError::Case::httpError) {
+            const int status = error.status();
+            if (status == 401 || status == 403) {
+                handleCloudAuthFailure();
+                return;
+            }
+            if (!reportErrors)
+                return;
+            if (status == 429)
+                m_host.setError(qtTrId("Too many requests, retry in a moment"));
+            else if (status < 500)
+                m_host.setError(shortText);
+            else
+                m_host.setError(longText);
+            return;
+        }
+        if (reportErrors)
+            m_host.setError(error.errorDescription());
+    } catch (const std::exception &error) {
+        if (reportErrors)
+            m_host.setFailure(describeError(error), failure);
+    } catch (...) {
+        if (reportErrors)
+            m_host.setFailure(describeError(failure), failure);
+    }
+}
+
+// ---- Refreshes.
+
+template<typename Install>
+QCoro::Task<bool>
+IntegrationsChannels::refreshInstalls(QCoro::Task<QList<Install>> (MorvaneClient::*call)(),
+                                      void (IntegrationsChannels::*store)(QList<Install>),
+                                      void (IntegrationsChannels::*setLoading)(bool),
+                                      bool newestFirst, QString shortText, QString longText,
+                                      bool showLoading, bool reportErrors)
+{
+    const std::shared_ptr<MorvaneClient> cloud = m_host.morvaneClient();
+    if (!cloud)
+        co_return false;
+    QPointer<IntegrationsChannels> self(this);
+    if (showLoading)
+        (this->*setLoading)(true);
+    std::optional<QList<Install>> installs;
+    std::exception_ptr failure;
+    try {
+        installs = co_await ((*cloud).*call)();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return false;
+    if (installs) {
+        if (newestFirst)
+            std::stable_sort(
+                    installs->begin(), installs->end(),
+                    [](const Install &a, const Install &b) { return a.createdAt > b.createdAt; });
+        (this->*store)(std::move(*installs));
+    } else {
+        reportChannelFailure(failure, shortText, longText, reportErrors);
+        // A sign-out may have taken the page, and the model and this part
+        // with it.
+        if (!self)
+            co_return false;
+    }
+    if (showLoading)
+        (this->*setLoading)(false);
+    co_return bool(installs);
+}
+
+QCoro::Task<bool> IntegrationsChannels::refreshWeComBots(bool showLoading, bool reportErrors)
+{
+    return refreshInstalls<WeComInstall>(
+            &MorvaneClient::listWeComInstalls, &IntegrationsChannels::setWeComInstalls,
+            &IntegrationsChannels::setIsLoadingWeCom, true, qtTrId("Failed to refresh WeCom bots"),
+            qtTrId("Failed to refresh WeCom bots — please try again"), showLoading, reportErrors);
+}
+
+QCoro::Task<bool> IntegrationsChannels::refreshWeChatAccounts(bool showLoading, bool reportErrors)
+{
+    return refreshInstalls<WeChatInstall>(
+            &MorvaneClient::listWeChatInstalls, &IntegrationsChannels::setWeChatInstalls,
+            &IntegrationsChannels::setIsLoadingWeChat, true,
+            qtTrId("Failed to refresh WeChat accounts"),
+            qtTrId("Failed to refresh WeChat accounts — please try again"), showLoading,
+            reportErrors);
+}
+
+QCoro::Task<bool> IntegrationsChannels::refreshTeamsBots(bool showLoading, bool reportErrors)
+{
+    return refreshInstalls<TeamsInstall>(
+            &MorvaneClient::listTeamsInstalls, &IntegrationsChannels::setTeamsInstalls,
+            &IntegrationsChannels::setIsLoadingTeams, true, qtTrId("Failed to refresh Teams bots"),
+            qtTrId("Failed to refresh Teams bots — please try again"), showLoading, reportErrors);
+}
+
+QCoro::Task<bool> IntegrationsChannels::refreshFeishuBots(bool showLoading, bool reportErrors)
+{
+    return refreshInstalls<FeishuAppInstall>(
+            &MorvaneClient::listFeishuAppInstalls, &IntegrationsChannels::setFeishuAppInstalls,
+            &IntegrationsChannels::setIsLoadingFeishuApp, false,
+            qtTrId("Failed to refresh Feishu bots"),
+            qtTrId("Failed to refresh Feishu bots — please try again"), showLoading, reportErrors);
+}
+
+QCoro::Task<bool> IntegrationsChannels::refreshLineLink(bool reportErrors)
+{
+    const std::shared_ptr<MorvaneClient> cloud = m_host.morvaneClient();
+    if (!cloud) {
+        setLineCheckEnded(true);
+        co_return false;
+    }
+    if (!m_lineLink)
+        setLineCheckEnded(false);
+    QPointer<IntegrationsChannels> self(this);
+    std::optional<LineLinkStatus> link;
+    std::exception_ptr failure;
+    try {
+        link = co_await cloud->getLineLinkStatus();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return false;
+    if (link) {
+        setLineLink(std::move(link));
+        setLineUnavailable(false);
+        co_return true;
+    }
+    try {
+        std::rethrow_exception(failure);
+    } catch (const MorvaneClientError &error) {
+        if (error.errorCase() == MorvaneClientError::Case::httpError && error.status() == 404) {
+            // A cloud without LINE.
+            setLineUnavailable(true);
+            co_return false;
+        }
+    } catch (...) {
+    }
+    setLineCheckEnded(true);
+    reportChannelFailure(failure, qtTrId("Failed to refresh LINE status"),
+                         qtTrId("Failed to refresh LINE status — please try again"), reportErrors);
+    co_return false;
+}
+
+QCoro::Task<bool> IntegrationsChannels::refreshChannelMappings()
+{
+    const std::shared_ptr<MorvaneClient> cloud = m_host.morvaneClient();
+    if (!cloud)
+        co_return false;
+    QPointer<IntegrationsChannels> self(this);
+    std::optional<QList<ChannelMapping>> mappings;
+    try {
+        mappings = co_await cloud->listChannelMappings();
+    } catch (...) {
+    }
+    if (!self || !mappings)
+        co_return false;
+    setChannelMappings(std::move(*mappings));
+    co_return true;
+}
+
+// ---- Slack and Feishu/Lark authorization.
+
+template<typename Install>
+IntegrationsChannels::InstallSnapshot
+IntegrationsChannels::snapshotOf(const QList<Install> &installs)
+{
+    InstallSnapshot snapshot;
+    for (const Install &install : installs) {
+        snapshot.knownInstallIDs.insert(install.id);
+        snapshot.updatedAtBefore[install.id].append(install.updatedAt);
+    }
+    return snapshot;
+}
+
+template<typename Install>
+bool IntegrationsChannels::hasChangedInstall(const QList<Install> &installs,
+                                             const InstallSnapshot &snapshot)
+{
+    return std::any_of(installs.cbegin(), installs.cend(), [&snapshot](const Install &install) {
+        return !snapshot.knownInstallIDs.contains(install.id)
+                || !snapshot.updatedAtBefore.value(install.id).contains(install.updatedAt);
+    });
+}
+
+bool IntegrationsChannels::isOpenableOAuthURL(const QUrl &url)
+{
+    // Plain HTTP only to this machine (the stand-in cloud).
+    return platform::isOpenableWebAddress(url);
+}
+
+QCoro::Task<> IntegrationsChannels::startSlackOAuth(std::optional<QString> team)
+{
+    return startOAuth(OAuthProvider::slack, std::move(team));
+}
+
+QCoro::Task<> IntegrationsChannels::startFeishuOAuth(std::optional<QString> platform)
+{
+    return startOAuth(OAuthProvider::feishu, std::move(platform));
+}
+
+QCoro::Task<> IntegrationsChannels::startOAuth(OAuthProvider provider,
+                                               std::optional<QString> argument)
+{
+    const bool slack = provider == OAuthProvider::slack;
+    const std::shared_ptr<MorvaneClient> cloud = m_host.morvaneClient();
+    if (!cloud) {
+        m_host.setError(QString::fromUtf16(cloudNotConfiguredText));
+        co_return;
+    }
+    // An earlier wait of this provider ends now, so it cannot clear the flag
+    // or time out during this attempt.
+    std::optional<IntegrationTaskHandle> &stored = slack ? m_slackPollingTask : m_feishuPollingTask;
+    if (stored)
+        stored->cancel();
+    stored.reset();
+    if (slack)
+        setIsConnecting(true);
+    else
+        setConnectingFeishuPlatform(argument.value_or(QStringLiteral("feishu")));
+
+    QPointer<IntegrationsChannels> self(this);
+    QUrl address;
+    std::exception_ptr failure;
+    try {
+        // Two statements: GCC 12 mis-compiles a co_await in each arm of ?:.
+        if (slack)
+            address = co_await cloud->startSlackOAuth(argument);
+        else
+            address = co_await cloud->startFeishuOAuth(argument);
+        if (!isOpenableOAuthURL(address))
+            throw MorvaneClientError::oauthFailed(QStringLiteral("Invalid URL"));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        if (slack)
+            setIsConnecting(false);
+        else
+            setConnectingFeishuPlatform(std::nullopt);
+        m_host.setFailure(describeError(failure), failure);
+        co_return;
+    }
+    m_host.openInPreferredBrowser(address);
+    const IntegrationTaskHandle task;
+    // Another start may have run while the address was asked for: the
+    // newest start's wait is the one kept.
+    std::optional<IntegrationTaskHandle> &current =
+            slack ? m_slackPollingTask : m_feishuPollingTask;
+    if (current)
+        current->cancel();
+    current = task;
+    if (slack)
+        waitForSlackOAuth(cloud, task, snapshotOf(m_workspaces));
+    else
+        waitForFeishuOAuth(cloud, task, snapshotOf(m_feishuInstalls));
+}
+
+QCoro::Task<> IntegrationsChannels::waitForSlackOAuth(std::shared_ptr<MorvaneClient> client,
+                                                      IntegrationTaskHandle task,
+                                                      InstallSnapshot snapshot)
+{
+    QPointer<IntegrationsChannels> self(this);
+    const std::shared_ptr<IntegrationSleeping> sleeper = m_integrationSleeper;
+    for (int attempt = 0;; ++attempt) {
+        co_await sleeper->sleep(oauthPollInterval, this);
+        if (!self || task.isCancelled())
+            co_return;
+        std::optional<QList<SlackWorkspace>> workspaces;
+        try {
+            workspaces = co_await client->listSlackInstalls();
+        } catch (...) {
+            // An unsuccessful poll, like one that found nothing new.
+        }
+        if (!self || task.isCancelled())
+            co_return;
+        if (workspaces && hasChangedInstall(*workspaces, snapshot)) {
+            setWorkspaces(std::move(*workspaces));
+            setIsConnecting(false);
+            if (m_slackPollingTask == task)
+                m_slackPollingTask.reset();
+            try {
+                QList<ChannelMapping> mappings = co_await client->listChannelMappings();
+                if (self)
+                    setChannelMappings(std::move(mappings));
+            } catch (...) {
+            }
+            if (self)
+                co_await m_host.loadAgents();
+            co_return;
+        }
+        if (attempt + 1 == oauthPollAttempts) {
+            setIsConnecting(false);
+            if (m_slackPollingTask == task)
+                m_slackPollingTask.reset();
+            m_host.setError(qtTrId("OAuth timed out — if the workspace is already connected, it "
+                                   "should appear above"));
+            co_return;
+        }
+    }
+}
+
+QCoro::Task<> IntegrationsChannels::waitForFeishuOAuth(std::shared_ptr<MorvaneClient> client,
+                                                       IntegrationTaskHandle task,
+                                                       InstallSnapshot snapshot)
+{
+    QPointer<IntegrationsChannels> self(this);
+    const std::shared_ptr<IntegrationSleeping> sleeper = m_integrationSleeper;
+    for (int attempt = 0;; ++attempt) {
+        co_await sleeper->sleep(oauthPollInterval, this);
+        if (!self || task.isCancelled())
+            co_return;
+        std::optional<QList<FeishuInstall>> installs;
+        try {
+            installs = co_await client->listFeishuInstalls();
+        } catch (...) {
+        }
+        if (!self || task.isCancelled())
+            co_return;
+        if (installs && hasChangedInstall(*installs, snapshot)) {
+            setFeishuInstalls(std::move(*installs));
+            setConnectingFeishuPlatform(std::nullopt);
+            if (m_feishuPollingTask == task)
+                m_feishuPollingTask.reset();
+            co_return;
+        }
+        if (attempt + 1 == oauthPollAttempts) {
+            setConnectingFeishuPlatform(std::nullopt);
+            if (m_feishuPollingTask == task)
+                m_feishuPollingTask.reset();
+            m_host.setError(qtTrId("OAuth timed out — try again"));
+            co_return;
+        }
+    }
+}
+
+QCoro::Task<> IntegrationsChannels::handleSlackOAuthCallback(QUrl url)
+{
+    const bool pending = m_isConnecting || m_slackPollingTask.has_value();
+    if (m_slackPollingTask)
+        m_slackPollingTask->cancel();
+    m_slackPollingTask.reset();
+    setIsConnecting(false);
+    if (pending) {
+        const QUrlQuery query(url);
+        const std::optional<QString> status = firstQueryValue(query, QStringLiteral("status"));
+        const std::optional<QString> code = firstQueryValue(query, QStringLiteral("error"));
+        if (status == u"error" && code && isShowableReturnCode(*code)) {
+            m_host.setError(slackOAuthErrorMessage(
+                    *code, firstQueryValue(query, QStringLiteral("team_name"))));
+            co_return;
+        }
+    }
+    co_await m_host.load();
+}
+
+QCoro::Task<> IntegrationsChannels::handleFeishuOAuthCallback(QUrl)
+{
+    if (m_feishuPollingTask)
+        m_feishuPollingTask->cancel();
+    m_feishuPollingTask.reset();
+    setConnectingFeishuPlatform(std::nullopt);
+    co_await m_host.load();
+}
+
+void IntegrationsChannels::stopChannelPolling()
+{
+    if (m_slackPollingTask) {
+        m_slackPollingTask->cancel();
+        m_slackPollingTask.reset();
+        setIsConnecting(false);
+    }
+    if (m_feishuPollingTask) {
+        m_feishuPollingTask->cancel();
+        m_feishuPollingTask.reset();
+        setConnectingFeishuPlatform(std::nullopt);
+    }
+    for (auto *task : {&m_weComPollingTask, &m_weChatPollingTask}) {
+        if (*task)
+            (*task)->cancel();
+        task->reset();
+    }
+}
 
 // ---- Background polls of the connectors pane.
 
-void IntegrationsViewModel::startChannelPolling()
+void IntegrationsChannels::startChannelPolling()
 {
-    if (!m_morvaneClient)
+    if (!m_host.morvaneClient())
         return;
     if (!m_weComPollingTask) {
         const IntegrationTaskHandle task;
@@ -85,9 +667,9 @@ void IntegrationsViewModel::startChannelPolling()
     }
 }
 
-QCoro::Task<> IntegrationsViewModel::pollChannelInstalls(IntegrationTaskHandle task, bool weCom)
+QCoro::Task<> IntegrationsChannels::pollChannelInstalls(IntegrationTaskHandle task, bool weCom)
 {
-    QPointer<IntegrationsViewModel> self(this);
+    QPointer<IntegrationsChannels> self(this);
     const std::shared_ptr<IntegrationSleeping> sleeper = m_integrationSleeper;
     for (;;) {
         if (!self || task.isCancelled())
@@ -102,20 +684,15 @@ QCoro::Task<> IntegrationsViewModel::pollChannelInstalls(IntegrationTaskHandle t
     }
 }
 
-void IntegrationsViewModel::openInPreferredBrowser(const QUrl &url)
-{
-    m_integrationURLOpener->open(url);
-}
-
 // ---- Slack channels and Feishu/Lark chats.
 
-QCoro::Task<bool> IntegrationsViewModel::refreshSlack()
+QCoro::Task<bool> IntegrationsChannels::refreshSlack()
 {
-    const std::shared_ptr<MorvaneClient> cloud = m_morvaneClient;
+    const std::shared_ptr<MorvaneClient> cloud = m_host.morvaneClient();
     if (!cloud)
         co_return false;
-    QPointer<IntegrationsViewModel> self(this);
-    setIsLoading(true);
+    QPointer<IntegrationsChannels> self(this);
+    m_host.setIsLoading(true);
     bool success = true;
     try {
         QList<SlackWorkspace> workspaces = co_await cloud->listSlackInstalls();
@@ -162,19 +739,19 @@ QCoro::Task<bool> IntegrationsViewModel::refreshSlack()
         if (!self)
             co_return false;
     }
-    co_await loadAgents();
+    co_await m_host.loadAgents();
     if (!self)
         co_return false;
-    setIsLoading(false);
+    m_host.setIsLoading(false);
     co_return success;
 }
 
-QCoro::Task<> IntegrationsViewModel::loadSlackChannels(QUuid workspaceID, bool refresh)
+QCoro::Task<> IntegrationsChannels::loadSlackChannels(QUuid workspaceID, bool refresh)
 {
-    const std::shared_ptr<MorvaneClient> cloud = m_morvaneClient;
+    const std::shared_ptr<MorvaneClient> cloud = m_host.morvaneClient();
     if (!cloud)
         co_return;
-    QPointer<IntegrationsViewModel> self(this);
+    QPointer<IntegrationsChannels> self(this);
     std::optional<QList<SlackChannelInfo>> channels;
     std::exception_ptr failure;
     try {
@@ -198,15 +775,15 @@ QCoro::Task<> IntegrationsViewModel::loadSlackChannels(QUuid workspaceID, bool r
         setChannelsByWorkspace(std::move(byWorkspace));
         co_return;
     }
-    setFailure(describeError(failure), failure);
+    m_host.setFailure(describeError(failure), failure);
 }
 
-QCoro::Task<> IntegrationsViewModel::loadFeishuChats(QUuid installID)
+QCoro::Task<> IntegrationsChannels::loadFeishuChats(QUuid installID)
 {
-    const std::shared_ptr<MorvaneClient> cloud = m_morvaneClient;
+    const std::shared_ptr<MorvaneClient> cloud = m_host.morvaneClient();
     if (!cloud)
         co_return;
-    QPointer<IntegrationsViewModel> self(this);
+    QPointer<IntegrationsChannels> self(this);
     std::optional<QList<FeishuChat>> chats;
     std::exception_ptr failure;
     try {
@@ -230,11 +807,11 @@ QCoro::Task<> IntegrationsViewModel::loadFeishuChats(QUuid installID)
         setFeishuChatsByInstall(std::move(byInstall));
         co_return;
     }
-    setFailure(describeError(failure), failure);
+    m_host.setFailure(describeError(failure), failure);
 }
 
 std::optional<QString>
-IntegrationsViewModel::agentNameForSlackChannel(const QString &channelID) const
+IntegrationsChannels::agentNameForSlackChannel(const QString &channelID) const
 {
     const ChannelMapping *mapping =
             firstMapping(m_channelMappings, [&channelID](const ChannelConfig &config) {
@@ -243,7 +820,7 @@ IntegrationsViewModel::agentNameForSlackChannel(const QString &channelID) const
     return mapping ? mapping->config->agentName : std::nullopt;
 }
 
-std::optional<QString> IntegrationsViewModel::agentNameForFeishuChat(const QString &chatID) const
+std::optional<QString> IntegrationsChannels::agentNameForFeishuChat(const QString &chatID) const
 {
     const ChannelMapping *mapping =
             firstMapping(m_channelMappings, [&chatID](const ChannelConfig &config) {
@@ -252,7 +829,7 @@ std::optional<QString> IntegrationsViewModel::agentNameForFeishuChat(const QStri
     return mapping ? mapping->config->agentName : std::nullopt;
 }
 
-QString IntegrationsViewModel::replyModeForFeishuChat(const QString &chatID) const
+QString IntegrationsChannels::replyModeForFeishuChat(const QString &chatID) const
 {
     const ChannelMapping *mapping =
             firstMapping(m_channelMappings, [&chatID](const ChannelConfig &config) {
@@ -267,7 +844,7 @@ namespace {
 
 // Sends the create or update and puts the answer into the list: in place of
 // the mapping it updated, or appended.
-QCoro::Task<> sendMapping(QPointer<IntegrationsViewModel> self,
+QCoro::Task<> sendMapping(QPointer<IntegrationsChannels> self, IntegrationsChannels::Host &host,
                           std::shared_ptr<MorvaneClient> cloud,
                           std::optional<ChannelMapping> existing, ChannelMappingRequest request)
 {
@@ -285,7 +862,7 @@ QCoro::Task<> sendMapping(QPointer<IntegrationsViewModel> self,
     if (!self)
         co_return;
     if (!answer) {
-        self->setFailure(describeError(failure), failure);
+        host.setFailure(describeError(failure), failure);
         co_return;
     }
     // A later save of this mapping has been sent: its answer is the one to show.
@@ -307,10 +884,10 @@ QCoro::Task<> sendMapping(QPointer<IntegrationsViewModel> self,
 
 } // namespace
 
-QCoro::Task<> IntegrationsViewModel::saveSlackChannelMapping(QUuid workspaceID, QString channelID,
-                                                             QString channelName, QString agentName)
+QCoro::Task<> IntegrationsChannels::saveSlackChannelMapping(QUuid workspaceID, QString channelID,
+                                                            QString channelName, QString agentName)
 {
-    const std::shared_ptr<MorvaneClient> cloud = m_morvaneClient;
+    const std::shared_ptr<MorvaneClient> cloud = m_host.morvaneClient();
     if (!cloud)
         co_return;
     const ChannelMapping *found =
@@ -334,15 +911,15 @@ QCoro::Task<> IntegrationsViewModel::saveSlackChannelMapping(QUuid workspaceID, 
         request.name = u'#' + channelName;
         request.credentials = ChannelCredentials {json::uuidString(workspaceID)};
     }
-    co_await sendMapping(QPointer<IntegrationsViewModel>(this), cloud, std::move(existing),
+    co_await sendMapping(QPointer<IntegrationsChannels>(this), m_host, cloud, std::move(existing),
                          std::move(request));
 }
 
-QCoro::Task<> IntegrationsViewModel::saveFeishuChatMapping(QUuid installID, QString chatID,
-                                                           QString chatName, QString agentName,
-                                                           QString replyMode)
+QCoro::Task<> IntegrationsChannels::saveFeishuChatMapping(QUuid installID, QString chatID,
+                                                          QString chatName, QString agentName,
+                                                          QString replyMode)
 {
-    const std::shared_ptr<MorvaneClient> cloud = m_morvaneClient;
+    const std::shared_ptr<MorvaneClient> cloud = m_host.morvaneClient();
     if (!cloud)
         co_return;
     const ChannelMapping *found =
@@ -375,18 +952,18 @@ QCoro::Task<> IntegrationsViewModel::saveFeishuChatMapping(QUuid installID, QStr
         request.name = chatName;
         request.credentials = ChannelCredentials {json::uuidString(installID)};
     }
-    co_await sendMapping(QPointer<IntegrationsViewModel>(this), cloud, std::move(existing),
+    co_await sendMapping(QPointer<IntegrationsChannels>(this), m_host, cloud, std::move(existing),
                          std::move(request));
 }
 
 // ---- Removals.
 
-QCoro::Task<> IntegrationsViewModel::deleteFeishuAppInstall(QUuid id)
+QCoro::Task<> IntegrationsChannels::deleteFeishuAppInstall(QUuid id)
 {
-    const std::shared_ptr<MorvaneClient> cloud = m_morvaneClient;
+    const std::shared_ptr<MorvaneClient> cloud = m_host.morvaneClient();
     if (!cloud)
         co_return;
-    QPointer<IntegrationsViewModel> self(this);
+    QPointer<IntegrationsChannels> self(this);
     const std::exception_ptr failure =
             (co_await outcomeOf(cloud->deleteFeishuAppInstall(id))).failure;
     if (!self)
@@ -395,24 +972,24 @@ QCoro::Task<> IntegrationsViewModel::deleteFeishuAppInstall(QUuid id)
     if (!failure || httpStatusOf(failure) == 404) {
         setFeishuAppInstalls(withoutID(m_feishuAppInstalls, id));
         if (!failure)
-            setSaveMessage(qtTrId("Bot deleted"));
+            m_host.setSaveMessage(qtTrId("Bot deleted"));
         co_return;
     }
     reportChannelFailure(failure, qtTrId("Failed to delete bot"),
                          qtTrId("Failed to delete bot — please try again"), true);
 }
 
-QCoro::Task<> IntegrationsViewModel::disconnectSlackWorkspace(QUuid id)
+QCoro::Task<> IntegrationsChannels::disconnectSlackWorkspace(QUuid id)
 {
-    const std::shared_ptr<MorvaneClient> cloud = m_morvaneClient;
+    const std::shared_ptr<MorvaneClient> cloud = m_host.morvaneClient();
     if (!cloud)
         co_return;
-    QPointer<IntegrationsViewModel> self(this);
+    QPointer<IntegrationsChannels> self(this);
     const std::exception_ptr failure = (co_await outcomeOf(cloud->deleteSlackInstall(id))).failure;
     if (!self)
         co_return;
     if (failure && httpStatusOf(failure) != 410) {
-        setFailure(describeError(failure), failure);
+        m_host.setFailure(describeError(failure), failure);
         co_return;
     }
     setWorkspaces(withoutID(m_workspaces, id));
@@ -423,17 +1000,17 @@ QCoro::Task<> IntegrationsViewModel::disconnectSlackWorkspace(QUuid id)
         setChannelMappings(m_channelMappings);
 }
 
-QCoro::Task<> IntegrationsViewModel::disconnectFeishuInstall(QUuid id)
+QCoro::Task<> IntegrationsChannels::disconnectFeishuInstall(QUuid id)
 {
-    const std::shared_ptr<MorvaneClient> cloud = m_morvaneClient;
+    const std::shared_ptr<MorvaneClient> cloud = m_host.morvaneClient();
     if (!cloud)
         co_return;
-    QPointer<IntegrationsViewModel> self(this);
+    QPointer<IntegrationsChannels> self(this);
     const std::exception_ptr failure = (co_await outcomeOf(cloud->deleteFeishuInstall(id))).failure;
     if (!self)
         co_return;
     if (failure && httpStatusOf(failure) != 410) {
-        setFailure(describeError(failure), failure);
+        m_host.setFailure(describeError(failure), failure);
         co_return;
     }
     setFeishuInstalls(withoutID(m_feishuInstalls, id));
@@ -444,12 +1021,12 @@ QCoro::Task<> IntegrationsViewModel::disconnectFeishuInstall(QUuid id)
         setChannelMappings(m_channelMappings);
 }
 
-QCoro::Task<> IntegrationsViewModel::deleteWeComBot(QUuid id)
+QCoro::Task<> IntegrationsChannels::deleteWeComBot(QUuid id)
 {
-    const std::shared_ptr<MorvaneClient> cloud = m_morvaneClient;
+    const std::shared_ptr<MorvaneClient> cloud = m_host.morvaneClient();
     if (!cloud)
         co_return;
-    QPointer<IntegrationsViewModel> self(this);
+    QPointer<IntegrationsChannels> self(this);
     const std::exception_ptr failure = (co_await outcomeOf(cloud->deleteWeComInstall(id))).failure;
     if (!self)
         co_return;
@@ -464,15 +1041,15 @@ QCoro::Task<> IntegrationsViewModel::deleteWeComBot(QUuid id)
         co_return;
     co_await refreshWeComBots(false, true);
     if (self)
-        setSaveMessage(qtTrId("WeCom bot deleted"));
+        m_host.setSaveMessage(qtTrId("WeCom bot deleted"));
 }
 
-QCoro::Task<> IntegrationsViewModel::disconnectWeChatAccount(QUuid id)
+QCoro::Task<> IntegrationsChannels::disconnectWeChatAccount(QUuid id)
 {
-    const std::shared_ptr<MorvaneClient> cloud = m_morvaneClient;
+    const std::shared_ptr<MorvaneClient> cloud = m_host.morvaneClient();
     if (!cloud)
         co_return;
-    QPointer<IntegrationsViewModel> self(this);
+    QPointer<IntegrationsChannels> self(this);
     const std::exception_ptr failure = (co_await outcomeOf(cloud->deleteWeChatInstall(id))).failure;
     if (!self)
         co_return;
@@ -488,15 +1065,15 @@ QCoro::Task<> IntegrationsViewModel::disconnectWeChatAccount(QUuid id)
         co_return;
     co_await refreshWeChatAccounts(false, true);
     if (self)
-        setSaveMessage(qtTrId("WeChat account disconnected"));
+        m_host.setSaveMessage(qtTrId("WeChat account disconnected"));
 }
 
-QCoro::Task<> IntegrationsViewModel::deleteTeamsBot(QUuid id)
+QCoro::Task<> IntegrationsChannels::deleteTeamsBot(QUuid id)
 {
-    const std::shared_ptr<MorvaneClient> cloud = m_morvaneClient;
+    const std::shared_ptr<MorvaneClient> cloud = m_host.morvaneClient();
     if (!cloud)
         co_return;
-    QPointer<IntegrationsViewModel> self(this);
+    QPointer<IntegrationsChannels> self(this);
     const std::exception_ptr failure = (co_await outcomeOf(cloud->deleteTeamsInstall(id))).failure;
     if (!self)
         co_return;
@@ -516,15 +1093,15 @@ QCoro::Task<> IntegrationsViewModel::deleteTeamsBot(QUuid id)
         co_return;
     co_await refreshChannelMappings();
     if (self)
-        setSaveMessage(qtTrId("Teams bot deleted"));
+        m_host.setSaveMessage(qtTrId("Teams bot deleted"));
 }
 
-QCoro::Task<> IntegrationsViewModel::disconnectTeamsConversation(QUuid id)
+QCoro::Task<> IntegrationsChannels::disconnectTeamsConversation(QUuid id)
 {
-    const std::shared_ptr<MorvaneClient> cloud = m_morvaneClient;
+    const std::shared_ptr<MorvaneClient> cloud = m_host.morvaneClient();
     if (!cloud)
         co_return;
-    QPointer<IntegrationsViewModel> self(this);
+    QPointer<IntegrationsChannels> self(this);
     const std::exception_ptr failure =
             (co_await outcomeOf(cloud->deleteChannelMapping(id))).failure;
     if (!self)
@@ -538,15 +1115,15 @@ QCoro::Task<> IntegrationsViewModel::disconnectTeamsConversation(QUuid id)
     }
     setChannelMappings(withoutID(m_channelMappings, id));
     if (!failure)
-        setSaveMessage(qtTrId("Teams conversation disconnected"));
+        m_host.setSaveMessage(qtTrId("Teams conversation disconnected"));
 }
 
-QCoro::Task<> IntegrationsViewModel::disconnectLine()
+QCoro::Task<> IntegrationsChannels::disconnectLine()
 {
-    const std::shared_ptr<MorvaneClient> cloud = m_morvaneClient;
+    const std::shared_ptr<MorvaneClient> cloud = m_host.morvaneClient();
     if (!cloud)
         co_return;
-    QPointer<IntegrationsViewModel> self(this);
+    QPointer<IntegrationsChannels> self(this);
     const std::exception_ptr failure = (co_await outcomeOf(cloud->unlinkLine())).failure;
     if (!self)
         co_return;
@@ -558,7 +1135,7 @@ QCoro::Task<> IntegrationsViewModel::disconnectLine()
     }
     co_await refreshLineLink(true);
     if (self && !failure)
-        setSaveMessage(qtTrId("LINE disconnected"));
+        m_host.setSaveMessage(qtTrId("LINE disconnected"));
 }
 
 } // namespace vantor::app
