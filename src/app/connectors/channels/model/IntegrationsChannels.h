@@ -67,6 +67,7 @@ class IntegrationsChannels : public QObject
     Q_PROPERTY(std::optional<LineLinkStatus> lineLink READ lineLink NOTIFY lineLinkChanged)
     Q_PROPERTY(bool lineUnavailable READ lineUnavailable NOTIFY lineUnavailableChanged)
     Q_PROPERTY(bool lineCheckEnded READ lineCheckEnded NOTIFY lineCheckEndedChanged)
+
 public:
     // What the part asks of the model that owns it; the model outlives it.
     class Host

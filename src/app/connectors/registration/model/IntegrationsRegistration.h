@@ -116,6 +116,7 @@ class IntegrationsRegistration : public QObject
     Q_PROPERTY(std::optional<QString> lineConnectError READ lineConnectError NOTIFY
                        lineConnectErrorChanged)
     Q_PROPERTY(QString lineAgentName READ lineAgentName NOTIFY lineAgentNameChanged)
+
 public:
     // What the part asks of the model that owns it; the model outlives it.
     class Host
