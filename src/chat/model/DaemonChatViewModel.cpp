@@ -52,6 +52,16 @@ DaemonChatViewModel::DaemonChatViewModel(AgentConfigCoordinator *agentConfigCoor
     m_skillRecommendations = std::make_unique<ChatSkillRecommendations>(*this);
     m_sessionSearch = std::make_unique<ChatSessionSearch>(*this);
     m_composerDrafts = std::make_unique<ChatComposerDrafts>(*this);
+    m_engineEvents = std::make_unique<ChatEngineEvents>(*this);
+    const ChatEngineEvents *events = m_engineEvents.get();
+    connect(events, &ChatEngineEvents::backgroundStreamingStatusesChanged, this,
+            &DaemonChatViewModel::backgroundStreamingStatusesChanged);
+    connect(events, &ChatEngineEvents::backgroundActivitySessionIDsChanged, this,
+            &DaemonChatViewModel::backgroundActivitySessionIDsChanged);
+    connect(events, &ChatEngineEvents::backgroundTaskScopesChanged, this,
+            &DaemonChatViewModel::backgroundTaskScopesChanged);
+    connect(events, &ChatEngineEvents::awaitingApprovalRowIDsChanged, this,
+            &DaemonChatViewModel::awaitingApprovalRowIDsChanged);
     const ChatComposerDrafts *drafts = m_composerDrafts.get();
     connect(drafts, &ChatComposerDrafts::composerInjectionChanged, this,
             &DaemonChatViewModel::composerInjectionChanged);
@@ -263,12 +273,25 @@ void DaemonChatViewModel::noteScheduleRunAgentNotified(const QString &runKey)
                      maxScheduleRunAgentNotifiedCount);
 }
 
-void DaemonChatViewModel::noteHandledMessageReceivedID(const QString &eventID)
+bool DaemonChatViewModel::forgetScheduleRunAgentNotified(const QString &runKey)
 {
-    m_handledMessageReceivedIDs.append(eventID);
-    const qsizetype surplus = m_handledMessageReceivedIDs.size() - maxHandledMessageReceivedIDs;
-    if (surplus > 0)
-        m_handledMessageReceivedIDs.remove(0, surplus);
+    return removeFromBoundedIDSet(runKey, m_scheduleRunAgentNotified,
+                                  m_scheduleRunAgentNotifiedOrder);
+}
+
+// ---- Request marks.
+
+void DaemonChatViewModel::forgetActiveRequest(RequestTable table, const QString &requestID)
+{
+    (table == RequestTable::approvals ? m_activeRequestIDs : m_activeQuestionRequestIDs)
+            .remove(requestID);
+}
+
+void DaemonChatViewModel::forgetRequestMarks(RequestTable table, const QString &requestID)
+{
+    forgetActiveRequest(table, requestID);
+    (table == RequestTable::approvals ? m_pendingApprovalRequestIDs : m_pendingQuestionRequestIDs)
+            .remove(requestID);
 }
 
 // ---- Capped stores.
