@@ -47,8 +47,9 @@ QVariantMap scheduleUserInfo(const QString &sessionID, const QString &agent)
 
 } // namespace
 
-ChatEngineEvents::ChatEngineEvents(DaemonChatViewModel &model)
+ChatEngineEvents::ChatEngineEvents(DaemonChatViewModel &model, ChatEngineEventsHost &host)
     : m_model(model)
+    , m_host(host)
 {
 }
 
@@ -348,7 +349,7 @@ void ChatEngineEvents::handleAgentReply(const DaemonEvent::AgentReply &event)
     m_model.recordSessionResult(sessionID, onScreen && m_model.isMessagesViewVisible(), partial);
 
     if (event.source == u"schedule") {
-        const bool engineAnnounced = m_model.forgetScheduleRunAgentNotified(sessionID);
+        const bool engineAnnounced = m_host.forgetEngineAnnouncedRun(sessionID);
         const bool hidden = m_model.islandAgentSink()
                 && m_model.islandAgentSink()->shouldHideCompletionNotifications();
         if (!engineAnnounced && m_model.isSessionInBackground(sessionID) && !hidden) {
@@ -433,7 +434,7 @@ void ChatEngineEvents::handleAgentError(const DaemonEvent::AgentError &event)
     if (event.source == u"schedule" && nonEmpty(event.sessionID)) {
         const QString &sessionID = *event.sessionID;
         // A failure is announced even after the engine's own notification.
-        m_model.forgetScheduleRunAgentNotified(sessionID);
+        m_host.forgetEngineAnnouncedRun(sessionID);
         if (m_model.isSessionInBackground(sessionID))
             m_model.postSystemNotification(
                     QUuid::createUuid().toString(QUuid::WithoutBraces),
@@ -542,7 +543,7 @@ void ChatEngineEvents::handleMessageReceived(const DaemonEvent::MessageReceived 
         return;
     rememberTaskScope(sessionID, event.agent);
     if (event.source == u"schedule")
-        m_model.forgetScheduleRunAgentNotified(sessionID);
+        m_host.forgetEngineAnnouncedRun(sessionID);
     // Messages without an id are told apart by sender and text, so a second
     // message of the same session is not taken for the first.
     QString key;

@@ -26,6 +26,38 @@ class DaemonChatViewModel;
 class EventStreamClient;
 class EventStreamSubscription;
 
+// What the engine-event part needs of the chat session model beyond the
+// model's public operations: the model's own marks of requests (active: the
+// card is shown or saved; pending: a decision or answer is being posted), the
+// request cards in the transcript and the saved states, and the run
+// announcements the model remembers. The model implements it privately.
+class ChatEngineEventsHost
+{
+public:
+    // Which request a call means.
+    enum class RequestTable { approvals, questions };
+
+    virtual bool isRequestActive(RequestTable table, const QString &requestID) const = 0;
+    virtual void noteRequestActive(RequestTable table, const QString &requestID) = 0;
+    virtual void forgetRequestActive(RequestTable table, const QString &requestID) = 0;
+    // Forgets both marks.
+    virtual void forgetRequestMarks(RequestTable table, const QString &requestID) = 0;
+    // Puts the card at the end of the rows of the turn on screen.
+    virtual void showRequestCard(const Message &card, const QDateTime &now) = 0;
+    // The decided request's card stays, showing the decision when known.
+    virtual void keepAnsweredCard(RequestTable table, const QString &requestID,
+                                  const std::optional<QString> &decision) = 0;
+    // The request's card leaves the transcript and every saved state.
+    virtual void dropRequestCard(RequestTable table, const QString &requestID) = 0;
+    // True when the engine had announced the run itself (the mark is gone).
+    virtual bool forgetEngineAnnouncedRun(const QString &sessionID) = 0;
+    // The sound of a request's notification.
+    virtual platform::NotificationRequest::Sound requestSound() const = 0;
+
+protected:
+    ~ChatEngineEventsHost() = default;
+};
+
 // The engine's global event stream as the chat sees it, one per chat session
 // model, which owns it: the subscription (one at a time) and the dispatch of
 // each event; the live status of sessions the app is not streaming itself
@@ -42,10 +74,11 @@ class EventStreamSubscription;
 // opens and stream registry bind and release request rows and clear
 // background state through those forwarders; the skill recommendations part
 // sends a continuation's events into the dispatch. The transcript, the
-// streaming status on screen, the sidebar, the saved states and the
-// notifications stay the model's: the part changes them only through the
-// model's own operations, so the model stays the one owner of the messages
-// and of messagesChanged.
+// streaming status on screen, the sidebar, the saved states, the marks of
+// requests and the notifications stay the model's: the part changes them only
+// through the model's public operations and the few it implements for the
+// part (ChatEngineEventsHost), so the model stays the one owner of the
+// messages and of messagesChanged.
 class ChatEngineEvents : public QObject,
                          public DaemonChatViewModelTypes,
                          public TranscriptHelpers,
@@ -61,8 +94,7 @@ public:
     using SessionScopeMap = QHash<QString, SessionScope>;
     using ToolRunStatus = DaemonChatViewModelTypes::ToolRunStatus;
 
-    // Which request rows a call means.
-    enum class RequestTable { approvals, questions };
+    using RequestTable = ChatEngineEventsHost::RequestTable;
 
     static constexpr qsizetype backgroundTaskScopesCap = 40;
     static constexpr qsizetype backgroundStatusesCap = 20;
@@ -70,7 +102,7 @@ public:
     static constexpr qsizetype maxToolStatusEntries = 500;
     static constexpr qsizetype maxCloudAgentEntries = 500;
 
-    explicit ChatEngineEvents(DaemonChatViewModel &model);
+    ChatEngineEvents(DaemonChatViewModel &model, ChatEngineEventsHost &host);
     ~ChatEngineEvents() override;
 
     // ---- The subscription. One at a time; a new one replaces the old. The
@@ -245,6 +277,7 @@ private:
     void syncBackgroundActivity(const QString &sessionID);
 
     DaemonChatViewModel &m_model;
+    ChatEngineEventsHost &m_host;
     QPointer<EventStreamSubscription> m_engineEventSubscription;
     QStringList m_backgroundTaskScopeOrder;
     QStringList m_backgroundStatusOrder;

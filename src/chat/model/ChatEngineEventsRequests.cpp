@@ -105,7 +105,7 @@ void ChatEngineEvents::handleApprovalRequest(const DaemonEvent::ApprovalRequest 
         return;
     if (isKnownRequest(m_approvalRequestRowIDs, requestID, event.sessionID))
         return;
-    if (m_model.activeRequestIDs().contains(requestID))
+    if (m_host.isRequestActive(RequestTable::approvals, requestID))
         return;
     if (hasSession) {
         bindApprovalRequestRow(requestID, *event.sessionID);
@@ -130,10 +130,8 @@ void ChatEngineEvents::handleApprovalRequest(const DaemonEvent::ApprovalRequest 
                         m_model.agentAvatarURL(event.agent, agentName, std::nullopt), action, now);
 
     const auto showOnScreen = [&] {
-        m_model.noteActiveApprovalRequest(requestID);
-        m_model.updateMessages([&](DaemonChatViewModel::MessageList &messages) {
-            DaemonChatViewModel::placeRequestCard(messages, card, now);
-        });
+        m_host.noteRequestActive(RequestTable::approvals, requestID);
+        m_host.showRequestCard(card, now);
         m_model.requestScroll(QString::fromLatin1(DaemonChatViewModel::scrollToBottomAnchor));
     };
     if (hasSession) {
@@ -143,7 +141,7 @@ void ChatEngineEvents::handleApprovalRequest(const DaemonEvent::ApprovalRequest 
                 return;
             showOnScreen();
         } else {
-            m_model.noteActiveApprovalRequest(requestID);
+            m_host.noteRequestActive(RequestTable::approvals, requestID);
             m_model.appendMessageToInFlightState(card, key);
         }
     } else {
@@ -176,7 +174,7 @@ void ChatEngineEvents::handleApprovalRequest(const DaemonEvent::ApprovalRequest 
                             agentName),
              formatTemplate(localized("notification.approval.body", u"Allow %@ to run?"),
                             event.tool),
-             m_model.requestNotificationSound(), requestUserInfo(event.agent, event.sessionID)});
+             m_host.requestSound(), requestUserInfo(event.agent, event.sessionID)});
 }
 
 void ChatEngineEvents::handleQuestionRequest(const DaemonEvent::QuestionRequest &event)
@@ -187,7 +185,7 @@ void ChatEngineEvents::handleQuestionRequest(const DaemonEvent::QuestionRequest 
         return;
     if (isKnownRequest(m_questionRequestRowIDs, requestID, event.sessionID))
         return;
-    if (m_model.activeQuestionRequestIDs().contains(requestID))
+    if (m_host.isRequestActive(RequestTable::questions, requestID))
         return;
     if (hasSession)
         bindQuestionRequestRow(requestID, *event.sessionID);
@@ -206,15 +204,13 @@ void ChatEngineEvents::handleQuestionRequest(const DaemonEvent::QuestionRequest 
 
     const QString key = hasSession ? u"session:" + *event.sessionID : QString();
     if (hasSession && m_model.currentSessionScopeKey() != key) {
-        m_model.noteActiveQuestionRequest(requestID);
+        m_host.noteRequestActive(RequestTable::questions, requestID);
         m_model.appendMessageToInFlightState(card, key);
     } else {
         if (m_model.containsMessage(card.id))
             return;
-        m_model.noteActiveQuestionRequest(requestID);
-        m_model.updateMessages([&](DaemonChatViewModel::MessageList &messages) {
-            DaemonChatViewModel::placeRequestCard(messages, card, m_model.clock().now());
-        });
+        m_host.noteRequestActive(RequestTable::questions, requestID);
+        m_host.showRequestCard(card, m_model.clock().now());
         m_model.requestScroll(QString::fromLatin1(DaemonChatViewModel::scrollToBottomAnchor));
     }
 
@@ -236,7 +232,7 @@ void ChatEngineEvents::handleQuestionRequest(const DaemonEvent::QuestionRequest 
             {u"question-" + requestID,
              formatTemplate(localized("notification.question.title", u"%@ has a question"),
                             agentName),
-             questionNotificationBody(event.questions), m_model.requestNotificationSound(),
+             questionNotificationBody(event.questions), m_host.requestSound(),
              requestUserInfo(event.agent, event.sessionID)});
 }
 
@@ -245,7 +241,7 @@ ChatEngineEvents::OptionalString ChatEngineEvents::forgetResolvedRequest(Request
 {
     if (m_model.islandAgentSink())
         m_model.islandAgentSink()->resolveRequest(requestID);
-    m_model.forgetActiveRequest(table, requestID);
+    m_host.forgetRequestActive(table, requestID);
     StringMap &rows = requestRows(table);
     const OptionalString row =
             rows.contains(requestID) ? OptionalString(rows.value(requestID)) : std::nullopt;
@@ -256,14 +252,14 @@ ChatEngineEvents::OptionalString ChatEngineEvents::forgetResolvedRequest(Request
 void ChatEngineEvents::handleApprovalResolved(const DaemonEvent::ApprovalResolved &event)
 {
     const OptionalString row = forgetResolvedRequest(RequestTable::approvals, event.requestID);
-    m_model.keepAnsweredApprovalCard(event.requestID, event.decision);
+    m_host.keepAnsweredCard(RequestTable::approvals, event.requestID, event.decision);
     cleanUpResolvedRow(row);
 }
 
 void ChatEngineEvents::handleQuestionResolved(const DaemonEvent::QuestionResolved &event)
 {
     const OptionalString row = forgetResolvedRequest(RequestTable::questions, event.requestID);
-    m_model.keepAnsweredQuestionCard(event.requestID, std::nullopt);
+    m_host.keepAnsweredCard(RequestTable::questions, event.requestID, std::nullopt);
     cleanUpResolvedRow(row);
 }
 
@@ -372,15 +368,15 @@ void ChatEngineEvents::clearSessionRequests(const QString &sessionID, const Opti
     };
     for (const QString &requestID : requestsOf(m_approvalRequestRowIDs)) {
         m_approvalRequestRowIDs.remove(requestID);
-        m_model.forgetRequestMarks(RequestTable::approvals, requestID);
-        m_model.dropApprovalCard(requestID);
+        m_host.forgetRequestMarks(RequestTable::approvals, requestID);
+        m_host.dropRequestCard(RequestTable::approvals, requestID);
     }
     for (const QString &requestID : requestsOf(m_questionRequestRowIDs)) {
         m_questionRequestRowIDs.remove(requestID);
-        m_model.forgetRequestMarks(RequestTable::questions, requestID);
+        m_host.forgetRequestMarks(RequestTable::questions, requestID);
         // A late repeat of the same question is then ignored.
         m_model.noteResolvedQuestionRequestID(requestID);
-        m_model.dropQuestionCard(requestID);
+        m_host.dropRequestCard(RequestTable::questions, requestID);
     }
     if (!isRowAwaitingInteraction(sessionID))
         setAwaitingApproval(sessionID, false);

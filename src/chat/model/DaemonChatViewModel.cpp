@@ -52,7 +52,8 @@ DaemonChatViewModel::DaemonChatViewModel(AgentConfigCoordinator *agentConfigCoor
     m_skillRecommendations = std::make_unique<ChatSkillRecommendations>(*this);
     m_sessionSearch = std::make_unique<ChatSessionSearch>(*this);
     m_composerDrafts = std::make_unique<ChatComposerDrafts>(*this);
-    m_engineEvents = std::make_unique<ChatEngineEvents>(*this);
+    m_engineEvents =
+            std::make_unique<ChatEngineEvents>(*this, static_cast<ChatEngineEventsHost &>(*this));
     const ChatEngineEvents *events = m_engineEvents.get();
     connect(events, &ChatEngineEvents::backgroundStreamingStatusesChanged, this,
             &DaemonChatViewModel::backgroundStreamingStatusesChanged);
@@ -271,27 +272,6 @@ void DaemonChatViewModel::noteScheduleRunAgentNotified(const QString &runKey)
 {
     rememberRecentID(runKey, m_scheduleRunAgentNotified, m_scheduleRunAgentNotifiedOrder,
                      maxScheduleRunAgentNotifiedCount);
-}
-
-bool DaemonChatViewModel::forgetScheduleRunAgentNotified(const QString &runKey)
-{
-    return removeFromBoundedIDSet(runKey, m_scheduleRunAgentNotified,
-                                  m_scheduleRunAgentNotifiedOrder);
-}
-
-// ---- Request marks.
-
-void DaemonChatViewModel::forgetActiveRequest(RequestTable table, const QString &requestID)
-{
-    (table == RequestTable::approvals ? m_activeRequestIDs : m_activeQuestionRequestIDs)
-            .remove(requestID);
-}
-
-void DaemonChatViewModel::forgetRequestMarks(RequestTable table, const QString &requestID)
-{
-    forgetActiveRequest(table, requestID);
-    (table == RequestTable::approvals ? m_pendingApprovalRequestIDs : m_pendingQuestionRequestIDs)
-            .remove(requestID);
 }
 
 // ---- Capped stores.

@@ -120,7 +120,8 @@ class DaemonChatViewModel : public QObject,
                             public TranscriptHelpers,
                             public EventTextHelpers,
                             public TurnRows,
-                            public ShareTaskHost
+                            public ShareTaskHost,
+                            private ChatEngineEventsHost
 {
     Q_OBJECT
     QML_ELEMENT
@@ -629,8 +630,6 @@ public:
     // True when the mark was there (and is now consumed).
     bool consumeStreamDoneSession(const QString &sessionID);
     void noteScheduleRunAgentNotified(const QString &runKey);
-    // True when the mark was there (and is now removed).
-    bool forgetScheduleRunAgentNotified(const QString &runKey);
     // Appends a handled received-message event id, keeping the newest 100.
     void noteHandledMessageReceivedID(const QString &eventID)
     {
@@ -1140,16 +1139,9 @@ public:
     }
     // Records the approval as decided and removes its card everywhere.
     void dropApprovalCard(const QString &requestID);
-    // Removes the question's card everywhere.
+
+private:
     void dropQuestionCard(const QString &requestID);
-    // The marks the model keeps of a request: active (its card is shown or
-    // saved) and pending (a decision or answer is being posted).
-    void noteActiveApprovalRequest(const QString &requestID)
-    {
-        m_activeRequestIDs.insert(requestID);
-    }
-    void forgetActiveRequest(RequestTable table, const QString &requestID);
-    void forgetRequestMarks(RequestTable table, const QString &requestID);
 
 public:
     // ---- Background sessions: kept by the engine-event part; the model
@@ -1512,9 +1504,6 @@ public:
     {
         return platform::NotificationRequest::Sound::standard;
     }
-    // The sound of an approval's or question's notification: none while the
-    // island plays its own cue.
-    platform::NotificationRequest::Sound requestNotificationSound() const;
     // The one way a system notification is posted; it raises the unread badge.
     void postSystemNotification(const QString &identifier, const QString &title,
                                 const QString &body, platform::NotificationRequest::Sound sound,
@@ -1759,22 +1748,14 @@ private:
     User turnCardAuthor(const TurnContext &turn) const;
     // The card goes into the shown transcript (once) and the saved state.
     void showTurnRequestCard(TurnContext &turn, const Message &card);
-
-public:
     // Puts a request card at the end of the turn's rows, in place of a copy
     // the engine's global stream placed first.
     static void placeRequestCard(MessageList &messages, const Message &card, const QDateTime &now);
-
-private:
     static void closeFinishedTrailingToolBlock(MessageList &messages, const QDateTime &now);
-
-public:
     // An answered card stays where it is, showing what was decided.
     void keepAnsweredApprovalCard(const QString &requestID, const OptionalString &decision);
     void keepAnsweredQuestionCard(const QString &requestID,
                                   const std::optional<QuestionAnswers> &answers);
-
-private:
     void republishIfShown(const QString &cardID);
     void rememberAnsweredApproval(const QString &requestID, const QString &decision);
     // The questions and approvals a stored conversation shows as answered
@@ -1933,8 +1914,24 @@ public:
     // The app's own turn stream for the session on screen holds a token or
     // delivered an event less than 2 s ago.
     bool isForegroundStreamLive(const QString &sessionID) const;
-    // The approvals whose cards are shown or saved (questions: see
-    // activeQuestionRequestIDs).
+
+private:
+    // ---- What the engine-event part asks of the model (ChatEngineEventsHost).
+    bool isRequestActive(RequestTable table, const QString &requestID) const override;
+    void noteRequestActive(RequestTable table, const QString &requestID) override;
+    void forgetRequestActive(RequestTable table, const QString &requestID) override;
+    void forgetRequestMarks(RequestTable table, const QString &requestID) override;
+    void showRequestCard(const Message &card, const QDateTime &now) override;
+    void keepAnsweredCard(RequestTable table, const QString &requestID,
+                          const OptionalString &decision) override;
+    void dropRequestCard(RequestTable table, const QString &requestID) override;
+    bool forgetEngineAnnouncedRun(const QString &sessionID) override;
+    platform::NotificationRequest::Sound requestSound() const override
+    {
+        return requestNotificationSound();
+    }
+    // None while the island plays its own cue.
+    platform::NotificationRequest::Sound requestNotificationSound() const;
     const StringSet &activeRequestIDs() const { return m_activeRequestIDs; }
 
 public:

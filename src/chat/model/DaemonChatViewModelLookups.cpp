@@ -182,4 +182,59 @@ void DaemonChatViewModel::dropQuestionCard(const QString &requestID)
     for (InFlightSessionState &state : m_inFlightSessionStates)
         removeCards(state.messages, isCard);
 }
+// ---- What the engine-event part asks of the model.
+
+bool DaemonChatViewModel::isRequestActive(RequestTable table, const QString &requestID) const
+{
+    return (table == RequestTable::approvals ? m_activeRequestIDs : m_activeQuestionRequestIDs)
+            .contains(requestID);
+}
+
+void DaemonChatViewModel::noteRequestActive(RequestTable table, const QString &requestID)
+{
+    (table == RequestTable::approvals ? m_activeRequestIDs : m_activeQuestionRequestIDs)
+            .insert(requestID);
+}
+
+void DaemonChatViewModel::forgetRequestActive(RequestTable table, const QString &requestID)
+{
+    (table == RequestTable::approvals ? m_activeRequestIDs : m_activeQuestionRequestIDs)
+            .remove(requestID);
+}
+
+void DaemonChatViewModel::forgetRequestMarks(RequestTable table, const QString &requestID)
+{
+    forgetRequestActive(table, requestID);
+    (table == RequestTable::approvals ? m_pendingApprovalRequestIDs : m_pendingQuestionRequestIDs)
+            .remove(requestID);
+}
+
+void DaemonChatViewModel::showRequestCard(const Message &card, const QDateTime &now)
+{
+    updateMessages([&](MessageList &messages) { placeRequestCard(messages, card, now); });
+}
+
+void DaemonChatViewModel::keepAnsweredCard(RequestTable table, const QString &requestID,
+                                           const OptionalString &decision)
+{
+    if (table == RequestTable::approvals)
+        keepAnsweredApprovalCard(requestID, decision);
+    else
+        keepAnsweredQuestionCard(requestID, std::nullopt);
+}
+
+void DaemonChatViewModel::dropRequestCard(RequestTable table, const QString &requestID)
+{
+    if (table == RequestTable::approvals)
+        dropApprovalCard(requestID);
+    else
+        dropQuestionCard(requestID);
+}
+
+bool DaemonChatViewModel::forgetEngineAnnouncedRun(const QString &sessionID)
+{
+    return removeFromBoundedIDSet(sessionID, m_scheduleRunAgentNotified,
+                                  m_scheduleRunAgentNotifiedOrder);
+}
+
 } // namespace vantor
