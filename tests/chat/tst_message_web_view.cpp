@@ -526,6 +526,18 @@ private Q_SLOTS:
         QCOMPARE(page.eval(u"document.querySelectorAll('.card.approval button').length"_qs).toInt(),
                  0);
         QCOMPARE(text_(u".msg.system .content"_qs).trimmed(), u"Stopped"_qs);
+        // The text's actions, reached from the keyboard, show over the tool
+        // group that goes on from it, not under it.
+        const QString textAction =
+                u"document.querySelector('[data-id=\"t1\"] .actions button')"_qs;
+        page.eval(textAction + u".focus(); true"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+                page.eval(u"(function(){var b="_qs + textAction
+                          + u";var r=b.getBoundingClientRect();"
+                            "return getComputedStyle(b.parentElement).opacity==='1'&&"
+                            "document.elementFromPoint(r.left+r.width/2,r.top+r.height/2)===b;})()"_qs)
+                        .toBool(),
+                kLoadTimeoutMs);
     }
 
     void updatesAreThrottledPerMessage()
