@@ -55,16 +55,6 @@ IntegrationsPageState::IntegrationsPageState(QObject *parent)
 
 IntegrationsPageState::~IntegrationsPageState() = default;
 
-QObject *IntegrationsPageState::viewModelObject() const
-{
-    return m_viewModel;
-}
-
-void IntegrationsPageState::setViewModelObject(QObject *model)
-{
-    setViewModel(qobject_cast<IntegrationsViewModel *>(model));
-}
-
 void IntegrationsPageState::setViewModel(IntegrationsViewModel *model)
 {
     if (model == m_viewModel)
@@ -113,6 +103,45 @@ void IntegrationsPageState::setViewModel(IntegrationsViewModel *model)
         m_modelConnections.append(
                 connect(model, &IntegrationsViewModel::feishuAppRegistrationChannelChanged, this,
                         &IntegrationsPageState::sheetsChanged));
+        const auto forms = [this] {
+            ++m_formsRevision;
+            Q_EMIT formsChanged();
+        };
+        for (auto signal : {
+                     &IntegrationsViewModel::availableAgentsChanged,
+                     &IntegrationsViewModel::weComBotIdChanged,
+                     &IntegrationsViewModel::weComBotSecretChanged,
+                     &IntegrationsViewModel::weComDisplayNameChanged,
+                     &IntegrationsViewModel::weComAgentNameChanged,
+                     &IntegrationsViewModel::weComBotIdErrorChanged,
+                     &IntegrationsViewModel::weComBotSecretErrorChanged,
+                     &IntegrationsViewModel::weComAgentNameErrorChanged,
+                     &IntegrationsViewModel::weComFormErrorChanged,
+                     &IntegrationsViewModel::isRegisteringWeComChanged,
+                     &IntegrationsViewModel::teamsAppIdChanged,
+                     &IntegrationsViewModel::teamsAppPasswordChanged,
+                     &IntegrationsViewModel::teamsDisplayNameChanged,
+                     &IntegrationsViewModel::teamsAppIdErrorChanged,
+                     &IntegrationsViewModel::teamsAppPasswordErrorChanged,
+                     &IntegrationsViewModel::teamsFormErrorChanged,
+                     &IntegrationsViewModel::isRegisteringTeamsChanged,
+                     &IntegrationsViewModel::feishuAppRegistrationStepChanged,
+                     &IntegrationsViewModel::feishuAppRegistrationChannelChanged,
+                     &IntegrationsViewModel::feishuAppViewingInstallChanged,
+                     &IntegrationsViewModel::feishuAppIdChanged,
+                     &IntegrationsViewModel::feishuAppSecretChanged,
+                     &IntegrationsViewModel::feishuAppDisplayNameChanged,
+                     &IntegrationsViewModel::feishuAppAgentNameChanged,
+                     &IntegrationsViewModel::feishuAppIdErrorChanged,
+                     &IntegrationsViewModel::feishuAppSecretErrorChanged,
+                     &IntegrationsViewModel::feishuAppFormErrorChanged,
+                     &IntegrationsViewModel::isRegisteringFeishuAppChanged,
+                     &IntegrationsViewModel::weChatQRChanged,
+                     &IntegrationsViewModel::weChatAgentNameChanged,
+                     &IntegrationsViewModel::weChatConnectedAgentNameChanged,
+                     &IntegrationsViewModel::weChatConnectErrorChanged,
+             })
+            m_modelConnections.append(connect(model, signal, this, forms));
         // Only changes count: a text already set now is not shown.
         m_modelConnections.append(connect(model, &IntegrationsViewModel::saveMessageChanged, this,
                                           &IntegrationsPageState::showSaveMessage));
@@ -124,6 +153,8 @@ void IntegrationsPageState::setViewModel(IntegrationsViewModel *model)
     Q_EMIT slackChanged();
     Q_EMIT channelSectionsChanged();
     Q_EMIT sheetsChanged();
+    ++m_formsRevision;
+    Q_EMIT formsChanged();
 }
 
 QString IntegrationsPageState::feishuAppRegistrationChannel() const
@@ -132,17 +163,16 @@ QString IntegrationsPageState::feishuAppRegistrationChannel() const
                        : QString();
 }
 
-QObject *IntegrationsPageState::toast() const
+design::ToastManager *IntegrationsPageState::toast() const
 {
     return m_toast;
 }
 
-void IntegrationsPageState::setToast(QObject *toast)
+void IntegrationsPageState::setToast(design::ToastManager *toast)
 {
-    auto *manager = qobject_cast<design::ToastManager *>(toast);
-    if (manager == m_toast)
+    if (toast == m_toast)
         return;
-    m_toast = manager;
+    m_toast = toast;
     Q_EMIT toastChanged();
 }
 

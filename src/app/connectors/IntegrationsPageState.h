@@ -31,9 +31,10 @@ class IntegrationsPageState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject *viewModel READ viewModelObject WRITE setViewModelObject NOTIFY
-                       viewModelChanged)
-    Q_PROPERTY(QObject *toast READ toast WRITE setToast NOTIFY toastChanged)
+    Q_MOC_INCLUDE("design/feedback/ToastManager.h")
+    Q_PROPERTY(vantor::app::IntegrationsViewModel *viewModel READ viewModel WRITE setViewModel
+                       NOTIFY viewModelChanged)
+    Q_PROPERTY(vantor::design::ToastManager *toast READ toast WRITE setToast NOTIFY toastChanged)
     // "connectors", "browser" or "mcp"; fixed once the page is made.
     Q_PROPERTY(QString pane READ pane WRITE setPane NOTIFY paneChanged)
     Q_PROPERTY(bool isDaemonConnected MEMBER m_isDaemonConnected NOTIFY isDaemonConnectedChanged)
@@ -53,6 +54,11 @@ class IntegrationsPageState : public QObject
     // {"name", "label"}, "currentIndex").
     Q_PROPERTY(QVariantList slackWorkspaces READ slackWorkspaces NOTIFY slackChanged)
 
+    // Counts the changes of what the connect and registration sheets show
+    // through the functions below (their fields, field errors, steps, codes
+    // and the agents): a binding over those functions reads it, so that it is
+    // evaluated again when they would answer differently.
+    Q_PROPERTY(int formsRevision READ formsRevision NOTIFY formsChanged)
     // The Feishu/Lark app registration sheet's channel, empty when closed.
     Q_PROPERTY(QString feishuAppRegistrationChannel READ feishuAppRegistrationChannel NOTIFY
                        sheetsChanged)
@@ -105,10 +111,9 @@ public:
 
     IntegrationsViewModel *viewModel() const { return m_viewModel; }
     void setViewModel(IntegrationsViewModel *model);
-    QObject *viewModelObject() const;
-    void setViewModelObject(QObject *model);
-    QObject *toast() const;
-    void setToast(QObject *toast);
+    design::ToastManager *toast() const;
+    void setToast(design::ToastManager *toast);
+    int formsRevision() const { return m_formsRevision; }
     QString pane() const;
     void setPane(const QString &pane);
     Pane paneKind() const { return m_pane; }
@@ -282,6 +287,7 @@ Q_SIGNALS:
     void targetsChanged();
     void flagsChanged();
     void sheetsChanged();
+    void formsChanged();
 
 private:
     static QString text(const std::optional<QUuid> &id)
@@ -298,6 +304,7 @@ private:
     QPointer<IntegrationsViewModel> m_viewModel;
     QPointer<design::ToastManager> m_toast;
     QList<QMetaObject::Connection> m_modelConnections;
+    int m_formsRevision = 0;
     Pane m_pane = Pane::connectors;
     bool m_isDaemonConnected = false;
     bool m_paneOnScreen = false;

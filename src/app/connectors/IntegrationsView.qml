@@ -16,11 +16,11 @@ Rectangle {
 
     // The page's title, already translated.
     property string title: ""
-    property var viewModel: null
+    required property IntegrationsViewModel viewModel
     property bool isDaemonConnected: false
     // "connectors", "browser" or "mcp".
     property string pane: "connectors"
-    property var toast: null
+    property ToastManager toast: null
     readonly property IntegrationsPageState page: pageState
 
     function toneColor(tone) {

@@ -21,6 +21,7 @@
 #include <QSet>
 #include <QUrl>
 #include <QUuid>
+#include <QtQml/qqmlregistration.h>
 
 #include <chrono>
 #include <exception>
@@ -57,6 +58,8 @@ class IntegrationsViewModel : public QObject,
                               private IntegrationsApps::Host
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The navigation shell makes the connectors' model")
 
 public:
     using AgentItem = DaemonChatViewModelTypes::AgentItem;

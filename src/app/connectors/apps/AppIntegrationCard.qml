@@ -14,7 +14,7 @@ Rectangle {
 
     // One entry of the page's integrationRows.
     property var integration: ({})
-    property var page: null
+    property MCPServersPageState page: null
     readonly property color statusColor: {
         switch (integration.tone) {
         case "warning": return Theme.vdWarning

@@ -10,8 +10,8 @@ import Vantor.App
 ColumnLayout {
     id: section
 
-    property var page: null
-    readonly property var model: page ? page.viewModel : null
+    property IntegrationsPageState page: null
+    readonly property IntegrationsViewModel model: page ? page.viewModel : null
     readonly property var rows: page ? page.weComRows : []
     readonly property bool loading: model !== null && model.isLoadingWeCom
 

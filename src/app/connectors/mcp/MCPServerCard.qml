@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Vantor.Design
+import Vantor.App
 
 // One configured MCP server: its status dot, name and detail line, the
 // missing-credentials warning, one progress hint, Edit and delete (not for
@@ -14,7 +15,7 @@ Rectangle {
 
     // One entry of the page's serverCards.
     property var server: ({})
-    property var page: null
+    property MCPServersPageState page: null
     readonly property bool editable: server.isBuiltin !== true
     // The warning orange of the theme, for the warnings of the card.
     readonly property color warningOrange: Theme.warningOrange

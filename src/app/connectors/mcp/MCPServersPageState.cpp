@@ -127,16 +127,6 @@ MCPServersPageState::~MCPServersPageState()
     disappeared();
 }
 
-QObject *MCPServersPageState::viewModelObject() const
-{
-    return m_viewModel;
-}
-
-void MCPServersPageState::setViewModelObject(QObject *model)
-{
-    setViewModel(qobject_cast<IntegrationsViewModel *>(model));
-}
-
 void MCPServersPageState::setViewModel(IntegrationsViewModel *model)
 {
     if (model == m_viewModel)

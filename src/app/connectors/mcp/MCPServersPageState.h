@@ -64,8 +64,8 @@ class MCPServersPageState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject *viewModel READ viewModelObject WRITE setViewModelObject NOTIFY
-                       viewModelChanged)
+    Q_PROPERTY(vantor::app::IntegrationsViewModel *viewModel READ viewModel WRITE setViewModel
+                       NOTIFY viewModelChanged)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
     // Per filtered server: "id", "name", "summary", "status", "disabled",
     // "isEnabling", "isAuthorized", "isEnableTimedOut", "isApplying",
@@ -107,8 +107,6 @@ public:
 
     IntegrationsViewModel *viewModel() const { return m_viewModel; }
     void setViewModel(IntegrationsViewModel *model);
-    QObject *viewModelObject() const;
-    void setViewModelObject(QObject *model);
 
     const QString &searchText() const { return m_searchText; }
     void setSearchText(const QString &text);

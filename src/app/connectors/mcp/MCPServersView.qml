@@ -13,7 +13,7 @@ import Vantor.App
 Rectangle {
     id: root
 
-    property var viewModel: null
+    property IntegrationsViewModel viewModel: null
     readonly property MCPServersPageState page: pageState
     readonly property var overview: pageState.overview
 
