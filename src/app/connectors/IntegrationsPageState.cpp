@@ -48,6 +48,8 @@ QVariantMap installRow(const QUuid &id, const QString &label, const QString &tar
 IntegrationsPageState::IntegrationsPageState(QObject *parent)
     : QObject(parent)
 {
+    connect(this, &IntegrationsPageState::connectorsChanged, this,
+            [this] { m_connectorRows.setRows(connectorRowList()); });
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::applicationStateChanged, this,
                 &IntegrationsPageState::scenePhaseChanged);
@@ -212,20 +214,22 @@ void IntegrationsPageState::selectConnector(const QString &raw)
 
 // ---- What the list, header and sections show.
 
-QVariantList IntegrationsPageState::connectorRows() const
+QList<ConnectorRow> IntegrationsPageState::connectorRowList() const
 {
-    QVariantList rows;
+    QList<ConnectorRow> rows;
     if (!m_viewModel)
         return rows;
     for (ConnectorProvider provider : allConnectorProviders()) {
         const ConnectorStatus status = connectorStatus(provider, *m_viewModel);
-        rows.append(QVariantMap {{QStringLiteral("raw"), rawValue(provider)},
-                                 {QStringLiteral("name"), connectorDisplayName(provider)},
-                                 {QStringLiteral("tagline"), connectorTagline(provider)},
-                                 {QStringLiteral("icon"), connectorIconAsset(provider)},
-                                 {QStringLiteral("summary"), status.summary},
-                                 {QStringLiteral("tone"), rawValue(status.tone)},
-                                 {QStringLiteral("isSelected"), provider == m_selected}});
+        rows.append({
+                .raw = rawValue(provider),
+                .name = connectorDisplayName(provider),
+                .tagline = connectorTagline(provider),
+                .icon = connectorIconAsset(provider),
+                .summary = status.summary,
+                .tone = rawValue(status.tone),
+                .isSelected = provider == m_selected,
+        });
     }
     return rows;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/connectors/ConnectorListModel.h"
 #include "app/connectors/ConnectorProvider.h"
 #include "app/connectors/IntegrationsViewModel.h"
 
@@ -40,9 +41,9 @@ class IntegrationsPageState : public QObject
     Q_PROPERTY(bool isDaemonConnected MEMBER m_isDaemonConnected NOTIFY isDaemonConnectedChanged)
     Q_PROPERTY(QString selectedConnector READ selectedConnectorRaw WRITE selectConnector NOTIFY
                        selectedConnectorChanged)
-    // One map per provider in list order: "raw", "name", "tagline", "icon",
-    // "summary", "tone", "isSelected".
-    Q_PROPERTY(QVariantList connectorRows READ connectorRows NOTIFY connectorsChanged)
+    // The providers in list order, kept equal to connectorRowList() whenever
+    // connectorsChanged.
+    Q_PROPERTY(vantor::app::ConnectorListModel *connectorRows READ connectorRowsModel CONSTANT)
     // The selected provider's "raw", "name", "tagline", "icon", "word", "tone".
     Q_PROPERTY(QVariantMap header READ header NOTIFY connectorsChanged)
     // The selected card's three gradient colours.
@@ -123,7 +124,8 @@ public:
     // A row's tap; an unknown raw value changes nothing.
     Q_INVOKABLE void selectConnector(const QString &raw);
 
-    QVariantList connectorRows() const;
+    QList<ConnectorRow> connectorRowList() const;
+    ConnectorListModel *connectorRowsModel() { return &m_connectorRows; }
     QVariantMap header() const;
     QVariantList panelTint() const;
     QVariantList installRows() const;
@@ -301,6 +303,7 @@ private:
     QCoro::Task<> refreshSlackWithToast();
     QCoro::Task<> refreshChannelWithToast(QString channel);
 
+    ConnectorListModel m_connectorRows;
     QPointer<IntegrationsViewModel> m_viewModel;
     QPointer<design::ToastManager> m_toast;
     QList<QMetaObject::Connection> m_modelConnections;
