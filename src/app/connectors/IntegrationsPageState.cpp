@@ -50,6 +50,10 @@ IntegrationsPageState::IntegrationsPageState(QObject *parent)
 {
     connect(this, &IntegrationsPageState::connectorsChanged, this,
             [this] { m_connectorRows.setRows(connectorRowList()); });
+    connect(this, &IntegrationsPageState::channelSectionsChanged, this, [this] {
+        m_weComRows.setRows(weComRowList());
+        m_weChatRows.setRows(weChatRowList());
+    });
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::applicationStateChanged, this,
                 &IntegrationsPageState::scenePhaseChanged);

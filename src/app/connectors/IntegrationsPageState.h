@@ -3,6 +3,7 @@
 #include "app/connectors/ConnectorListModel.h"
 #include "app/connectors/ConnectorProvider.h"
 #include "app/connectors/IntegrationsViewModel.h"
+#include "app/connectors/channels/ChannelInstallListModel.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -82,8 +83,10 @@ class IntegrationsPageState : public QObject
     Q_PROPERTY(bool teamsAdvancedExpanded MEMBER m_teamsAdvancedExpanded NOTIFY flagsChanged)
     // The LINE, WeCom, WeChat, Teams and Lark/Feishu sections' rows.
     Q_PROPERTY(QVariantMap lineSection READ lineSection NOTIFY channelSectionsChanged)
-    Q_PROPERTY(QVariantList weComRows READ weComRows NOTIFY channelSectionsChanged)
-    Q_PROPERTY(QVariantList weChatRows READ weChatRows NOTIFY channelSectionsChanged)
+    // The WeCom bots and WeChat accounts, kept equal to weComRowList() and
+    // weChatRowList() whenever channelSectionsChanged.
+    Q_PROPERTY(vantor::app::ChannelInstallListModel *weComRows READ weComRowsModel CONSTANT)
+    Q_PROPERTY(vantor::app::ChannelInstallListModel *weChatRows READ weChatRowsModel CONSTANT)
     Q_PROPERTY(
             QVariantList teamsConversations READ teamsConversations NOTIFY channelSectionsChanged)
     Q_PROPERTY(QVariantList teamsBots READ teamsBots NOTIFY channelSectionsChanged)
@@ -248,8 +251,10 @@ public:
 
     // ---- The LINE, WeCom, WeChat, Teams and Lark/Feishu sections.
     QVariantMap lineSection() const;
-    QVariantList weComRows() const;
-    QVariantList weChatRows() const;
+    QList<ChannelInstallRow> weComRowList() const;
+    QList<ChannelInstallRow> weChatRowList() const;
+    ChannelInstallListModel *weComRowsModel() { return &m_weComRows; }
+    ChannelInstallListModel *weChatRowsModel() { return &m_weChatRows; }
     QVariantList teamsConversations() const;
     QVariantList teamsBots() const;
     QVariantMap daemonBadge() const;
@@ -304,6 +309,8 @@ private:
     QCoro::Task<> refreshChannelWithToast(QString channel);
 
     ConnectorListModel m_connectorRows;
+    ChannelInstallListModel m_weComRows;
+    ChannelInstallListModel m_weChatRows;
     QPointer<IntegrationsViewModel> m_viewModel;
     QPointer<design::ToastManager> m_toast;
     QList<QMetaObject::Connection> m_modelConnections;
