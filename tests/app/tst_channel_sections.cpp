@@ -365,19 +365,27 @@ private Q_SLOTS:
         bare.type = u"teams"_qs;
         bare.name = u"General"_qs;
         bare.enabled = true;
-        m_model->setChannelMappings(
-                {teamsMapping(u"a"_qs, u"19:abcdefghijkl@thread"_qs, u"groupChat"_qs, u"writer"_qs),
-                 disabled, bare});
+        const ChannelMapping group =
+                teamsMapping(u"a"_qs, u"19:abcdefghijkl@thread"_qs, u"groupChat"_qs, u"writer"_qs);
+        m_model->setChannelMappings({group, disabled, bare});
         IntegrationsPageState page;
+        const QAbstractItemModelTester tester(
+                page.teamsConversationsModel(),
+                QAbstractItemModelTester::FailureReportingMode::QtTest);
         page.setViewModel(m_model.get());
-        const QVariantList rows = page.teamsConversations();
+        const QList<TeamsConversationRow> rows = page.teamsConversationsModel()->rows();
         QCOMPARE(rows.size(), 2);
-        QCOMPARE(rows.at(0).toMap().value(u"kind"_qs).toString(), u"Group chat"_qs);
-        QCOMPARE(rows.at(0).toMap().value(u"shortId"_qs).toString(), u"#GHIJKL"_qs);
-        QCOMPARE(rows.at(0).toMap().value(u"tooltip"_qs).toString(), u"19:abcdefghijkl@thread"_qs);
-        QCOMPARE(rows.at(0).toMap().value(u"agentLabel"_qs).toString(), u"Writer"_qs);
-        QCOMPARE(rows.at(1).toMap().value(u"tooltip"_qs).toString(), u"General"_qs);
-        QCOMPARE(rows.at(1).toMap().value(u"agentLabel"_qs).toString(), u"Default"_qs);
+        QCOMPARE(rows.at(0).kind, u"Group chat"_qs);
+        QCOMPARE(rows.at(0).shortId, u"#GHIJKL"_qs);
+        QCOMPARE(rows.at(0).tooltip, u"19:abcdefghijkl@thread"_qs);
+        QCOMPARE(rows.at(0).agentLabel, u"Writer"_qs);
+        QCOMPARE(rows.at(1).tooltip, u"General"_qs);
+        QCOMPARE(rows.at(1).agentLabel, u"Default"_qs);
+        // Unbinding one takes its row away and leaves the other where it is.
+        m_model->setChannelMappings({group, disabled});
+        QCOMPARE(page.teamsConversationsModel()->rowCount(), 1);
+        QCOMPARE(page.teamsConversationsModel()->rows().at(0).conversationId,
+                 rows.at(0).conversationId);
     }
 
     void feishuSplitChatsAndSaves()

@@ -53,6 +53,8 @@ IntegrationsPageState::IntegrationsPageState(QObject *parent)
     connect(this, &IntegrationsPageState::channelSectionsChanged, this, [this] {
         m_weComRows.setRows(weComRowList());
         m_weChatRows.setRows(weChatRowList());
+        m_teamsConversations.setRows(teamsConversationList());
+        m_teamsBots.setRows(teamsBotList());
     });
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::applicationStateChanged, this,

@@ -4,6 +4,7 @@
 #include "app/connectors/ConnectorProvider.h"
 #include "app/connectors/IntegrationsViewModel.h"
 #include "app/connectors/channels/ChannelInstallListModel.h"
+#include "app/connectors/channels/TeamsConversationListModel.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -83,13 +84,14 @@ class IntegrationsPageState : public QObject
     Q_PROPERTY(bool teamsAdvancedExpanded MEMBER m_teamsAdvancedExpanded NOTIFY flagsChanged)
     // The LINE, WeCom, WeChat, Teams and Lark/Feishu sections' rows.
     Q_PROPERTY(QVariantMap lineSection READ lineSection NOTIFY channelSectionsChanged)
-    // The WeCom bots and WeChat accounts, kept equal to weComRowList() and
-    // weChatRowList() whenever channelSectionsChanged.
+    // The WeCom bots, WeChat accounts, bound Teams conversations and
+    // self-built Teams bots (the app id as botId), kept equal to their row
+    // lists whenever channelSectionsChanged.
     Q_PROPERTY(vantor::app::ChannelInstallListModel *weComRows READ weComRowsModel CONSTANT)
     Q_PROPERTY(vantor::app::ChannelInstallListModel *weChatRows READ weChatRowsModel CONSTANT)
-    Q_PROPERTY(
-            QVariantList teamsConversations READ teamsConversations NOTIFY channelSectionsChanged)
-    Q_PROPERTY(QVariantList teamsBots READ teamsBots NOTIFY channelSectionsChanged)
+    Q_PROPERTY(vantor::app::TeamsConversationListModel *teamsConversations READ
+                       teamsConversationsModel CONSTANT)
+    Q_PROPERTY(vantor::app::ChannelInstallListModel *teamsBots READ teamsBotsModel CONSTANT)
     Q_PROPERTY(QVariantMap daemonBadge READ daemonBadge NOTIFY isDaemonConnectedChanged)
     Q_PROPERTY(QVariantMap feishuSections READ feishuSections NOTIFY channelSectionsChanged)
     Q_PROPERTY(bool showChromeInfo MEMBER m_showChromeInfo NOTIFY flagsChanged)
@@ -255,8 +257,10 @@ public:
     QList<ChannelInstallRow> weChatRowList() const;
     ChannelInstallListModel *weComRowsModel() { return &m_weComRows; }
     ChannelInstallListModel *weChatRowsModel() { return &m_weChatRows; }
-    QVariantList teamsConversations() const;
-    QVariantList teamsBots() const;
+    QList<TeamsConversationRow> teamsConversationList() const;
+    QList<ChannelInstallRow> teamsBotList() const;
+    TeamsConversationListModel *teamsConversationsModel() { return &m_teamsConversations; }
+    ChannelInstallListModel *teamsBotsModel() { return &m_teamsBots; }
     QVariantMap daemonBadge() const;
     // "lark" and "feishu", each with its "workspaces" (the chats of an
     // opened group under "chats", "loaded" once they came) and "bots".
@@ -311,6 +315,8 @@ private:
     ConnectorListModel m_connectorRows;
     ChannelInstallListModel m_weComRows;
     ChannelInstallListModel m_weChatRows;
+    TeamsConversationListModel m_teamsConversations;
+    ChannelInstallListModel m_teamsBots;
     QPointer<IntegrationsViewModel> m_viewModel;
     QPointer<design::ToastManager> m_toast;
     QList<QMetaObject::Connection> m_modelConnections;

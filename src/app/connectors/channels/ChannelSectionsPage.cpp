@@ -111,36 +111,39 @@ QList<ChannelInstallRow> IntegrationsPageState::weChatRowList() const
     return rows;
 }
 
-QVariantList IntegrationsPageState::teamsConversations() const
+QList<TeamsConversationRow> IntegrationsPageState::teamsConversationList() const
 {
-    QVariantList rows;
+    QList<TeamsConversationRow> rows;
     if (!m_viewModel)
         return rows;
     const IntegrationsViewModel &model = *m_viewModel;
     for (const ChannelMapping &mapping : model.enabledTeamsMappings())
-        rows.append(QVariantMap {
-                {QStringLiteral("id"), channelRowID(mapping.id)},
-                {QStringLiteral("name"), mapping.name},
-                {QStringLiteral("icon"), SectionRules::teamsConversationIcon(mapping)},
-                {QStringLiteral("kind"), SectionRules::teamsConversationKindLabel(mapping)},
-                {QStringLiteral("shortId"), SectionRules::teamsConversationShortID(mapping)},
-                {QStringLiteral("tooltip"), SectionRules::teamsConversationRawID(mapping)},
-                {QStringLiteral("agentLabel"),
-                 SectionRules::teamsConversationAgentLabel(mapping, model.availableAgents())}});
+        rows.append({
+                .conversationId = channelRowID(mapping.id),
+                .name = mapping.name,
+                .icon = SectionRules::teamsConversationIcon(mapping),
+                .kind = SectionRules::teamsConversationKindLabel(mapping),
+                .shortId = SectionRules::teamsConversationShortID(mapping),
+                .tooltip = SectionRules::teamsConversationRawID(mapping),
+                .agentLabel =
+                        SectionRules::teamsConversationAgentLabel(mapping, model.availableAgents()),
+        });
     return rows;
 }
 
-QVariantList IntegrationsPageState::teamsBots() const
+QList<ChannelInstallRow> IntegrationsPageState::teamsBotList() const
 {
-    QVariantList rows;
+    QList<ChannelInstallRow> rows;
     if (!m_viewModel)
         return rows;
     const QDateTime now = QDateTime::currentDateTimeUtc();
     for (const TeamsInstall &bot : m_viewModel->teamsInstalls())
-        rows.append(QVariantMap {{QStringLiteral("id"), channelRowID(bot.id)},
-                                 {QStringLiteral("title"), bot.displayLabel()},
-                                 {QStringLiteral("appId"), bot.appId},
-                                 {QStringLiteral("age"), sectionAge(bot.createdAt, now)}});
+        rows.append({
+                .installId = channelRowID(bot.id),
+                .title = bot.displayLabel(),
+                .botId = bot.appId,
+                .age = sectionAge(bot.createdAt, now),
+        });
     return rows;
 }
 
