@@ -15,6 +15,7 @@
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
 
+#include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -657,11 +658,21 @@ private Q_SLOTS:
     {
         setEngineServers(R"({"playwright":{"command":"pw"},"gh":{"command":"npx"}})");
         MCPServersPageState page;
+        MCPServerListModel *cards = page.serverCardsModel();
+        const QAbstractItemModelTester tester(
+                cards, QAbstractItemModelTester::FailureReportingMode::QtTest);
         page.setViewModel(&model());
         page.appeared();
         QTRY_COMPARE_WITH_TIMEOUT(requestCount(u"POST"_qs, u"/config/reload"_qs), 1, 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(page.serverCards().size(), 1, 20000);
-        QCOMPARE(page.serverCards().first().toMap().value(u"name"_qs).toString(), u"gh"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(cards->rowCount(), 1, 20000);
+        QCOMPARE(cards->data(cards->index(0), MCPServerListModel::NameRole).toString(), u"gh"_qs);
+        QCOMPARE(cards->rows(), page.serverCardList());
+        // A search that hides the server takes its card away; clearing it
+        // brings the card back.
+        page.setSearchText(u"no such server"_qs);
+        QCOMPARE(cards->rowCount(), 0);
+        page.clearSearch();
+        QCOMPARE(cards->rowCount(), 1);
     }
 
     void closingThePageDuringItsLoadWritesNothingLater()

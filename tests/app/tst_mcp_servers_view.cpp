@@ -170,7 +170,7 @@ private Q_SLOTS:
         QQuickWindow &window = pane.window;
         QQuickItem *view = pane.view.get();
         MCPServersPageState *page = pane.page;
-        QTRY_COMPARE_WITH_TIMEOUT(page->serverCards().size(), 2, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(page->serverCardsModel()->rowCount(), 2, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"mcpServer_github"_qs), 20000);
         QVERIFY(test::visibleItem(&window, u"mcpServer_search"_qs));
         QVERIFY(!test::visibleItem(&window, u"mcpServer_playwright"_qs));

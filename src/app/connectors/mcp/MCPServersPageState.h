@@ -2,6 +2,7 @@
 
 #include "app/connectors/IntegrationsViewModel.h"
 #include "app/connectors/mcp/MCPServerEditorForm.h"
+#include "app/connectors/mcp/MCPServerListModel.h"
 
 #include <QMetaObject>
 #include <QObject>
@@ -67,13 +68,9 @@ class MCPServersPageState : public QObject
     Q_PROPERTY(vantor::app::IntegrationsViewModel *viewModel READ viewModel WRITE setViewModel
                        NOTIFY viewModelChanged)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
-    // Per filtered server: "id", "name", "summary", "status", "disabled",
-    // "isEnabling", "isAuthorized", "isEnableTimedOut", "isApplying",
-    // "isApplyFailed", "isBuiltin", and the card's "title", "detail" with
-    // "hasDetail", "missingCredentials", "tone" (MCPServerCardRules::Tone),
-    // "hint" (MCPServerCardRules::Hint, "" for none), "switchOn" and
-    // "hasGuide".
-    Q_PROPERTY(QVariantList serverCards READ serverCards NOTIFY contentChanged)
+    // The filtered servers' cards, kept equal to serverCardList() whenever
+    // contentChanged.
+    Q_PROPERTY(vantor::app::MCPServerListModel *serverCards READ serverCardsModel CONSTANT)
     // Per filtered provider, what its card shows: "id", "name" (the
     // catalogue's), "title", "icon", "isOn" (the switch value),
     // "switchEnabled", "isDisconnecting", "needsEngineUpdate",
@@ -127,7 +124,8 @@ public:
     static bool serverMatches(const MCPServerItem &server, const QString &query);
     static bool providerMatches(const IntegrationProvider &provider, const QString &query);
 
-    QVariantList serverCards() const;
+    QList<MCPServerCardRow> serverCardList() const;
+    MCPServerListModel *serverCardsModel() { return &m_serverCards; }
     QVariantList integrationRows() const;
     QVariantMap overviewMap() const;
 
@@ -236,6 +234,7 @@ private:
     void startSave();
     QSet<QString> otherServerNames(const QUuid &id) const;
 
+    MCPServerListModel m_serverCards;
     QPointer<IntegrationsViewModel> m_viewModel;
     QList<QMetaObject::Connection> m_modelConnections;
     QMetaObject::Connection m_activation;

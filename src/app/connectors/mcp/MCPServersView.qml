@@ -339,15 +339,14 @@ Rectangle {
                     ColumnLayout {
                         objectName: "mcpServerList"
                         visible: root.overview.placeholder === "none"
-                                 && pageState.serverCards.length > 0
+                                 && serverCards.count > 0
                         Layout.fillWidth: true
                         spacing: 12
                         Repeater {
+                            id: serverCards
                             model: pageState.serverCards
                             delegate: MCPServerCard {
-                                required property var modelData
                                 Layout.fillWidth: true
-                                server: modelData
                                 page: pageState
                             }
                         }
