@@ -114,8 +114,10 @@ QString MCPServersOverview::placeholderName(Placeholder placeholder)
 MCPServersPageState::MCPServersPageState(QObject *parent)
     : QObject(parent)
 {
-    connect(this, &MCPServersPageState::contentChanged, this,
-            [this] { m_serverCards.setRows(serverCardList()); });
+    connect(this, &MCPServersPageState::contentChanged, this, [this] {
+        m_serverCards.setRows(serverCardList());
+        m_integrationRows.setRows(integrationRowList());
+    });
     if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         m_activation = connect(application, &QGuiApplication::applicationStateChanged, this,
                                [this](Qt::ApplicationState state) {
@@ -360,9 +362,9 @@ bool MCPServersPageState::isIntegrationSwitchDisabled(
     return connectingProvider && *connectingProvider != provider && !connection;
 }
 
-QVariantList MCPServersPageState::integrationRows() const
+QList<AppIntegrationRow> MCPServersPageState::integrationRowList() const
 {
-    QVariantList rows;
+    QList<AppIntegrationRow> rows;
     if (!m_viewModel || m_viewModel->integrationsUnsupported())
         return rows;
     const IntegrationsViewModel &model = *m_viewModel;
@@ -371,24 +373,23 @@ QVariantList MCPServersPageState::integrationRows() const
         const auto state = model.integrationFlowState(provider.id);
         const bool disconnecting = model.disconnectingProviders().contains(provider.id);
         const bool needsUpdate = model.connectParamsUnsupported(provider);
-        rows.append(QVariantMap {
-                {QStringLiteral("id"), provider.id},
-                {QStringLiteral("name"), provider.displayName},
-                {QStringLiteral("title"), integrationCardTitle(provider, connection)},
-                {QStringLiteral("icon"), provider.iconName},
-                {QStringLiteral("isOn"),
-                 !disconnecting && MCPServersOverview::isBrokerEnabled(connection, state)},
-                {QStringLiteral("switchEnabled"),
-                 !isIntegrationSwitchDisabled(provider.id, connection, state, disconnecting,
-                                              needsUpdate, model.connectingIntegrationProvider())},
-                {QStringLiteral("isDisconnecting"), disconnecting},
-                {QStringLiteral("needsEngineUpdate"), needsUpdate},
-                {QStringLiteral("hasConnection"), connection.has_value()},
-                {QStringLiteral("tone"), integrationStatusTone(state)},
-                {QStringLiteral("element"), integrationCardElement(state)},
-                {QStringLiteral("status"),
-                 IntegrationsViewModel::integrationStatusText(provider.id, connection, state,
-                                                              disconnecting, needsUpdate)}});
+        rows.append({
+                .integrationId = provider.id,
+                .name = provider.displayName,
+                .title = integrationCardTitle(provider, connection),
+                .icon = provider.iconName,
+                .isOn = !disconnecting && MCPServersOverview::isBrokerEnabled(connection, state),
+                .switchEnabled = !isIntegrationSwitchDisabled(
+                        provider.id, connection, state, disconnecting, needsUpdate,
+                        model.connectingIntegrationProvider()),
+                .isDisconnecting = disconnecting,
+                .needsEngineUpdate = needsUpdate,
+                .hasConnection = connection.has_value(),
+                .status = IntegrationsViewModel::integrationStatusText(
+                        provider.id, connection, state, disconnecting, needsUpdate),
+                .tone = integrationStatusTone(state),
+                .element = integrationCardElement(state),
+        });
     }
     return rows;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/connectors/IntegrationsViewModel.h"
+#include "app/connectors/mcp/AppIntegrationListModel.h"
 #include "app/connectors/mcp/MCPServerEditorForm.h"
 #include "app/connectors/mcp/MCPServerListModel.h"
 
@@ -71,13 +72,10 @@ class MCPServersPageState : public QObject
     // The filtered servers' cards, kept equal to serverCardList() whenever
     // contentChanged.
     Q_PROPERTY(vantor::app::MCPServerListModel *serverCards READ serverCardsModel CONSTANT)
-    // Per filtered provider, what its card shows: "id", "name" (the
-    // catalogue's), "title", "icon", "isOn" (the switch value),
-    // "switchEnabled", "isDisconnecting", "needsEngineUpdate",
-    // "hasConnection", "status", "tone" ("secondary", "warning",
-    // "destructive", "success") and "element" ("retry", "reconnect",
-    // "cancel", "spinner", "" for none).
-    Q_PROPERTY(QVariantList integrationRows READ integrationRows NOTIFY contentChanged)
+    // The filtered app integrations' cards, kept equal to integrationRowList()
+    // whenever contentChanged; none while the engine has no integrations.
+    Q_PROPERTY(vantor::app::AppIntegrationListModel *integrationRows READ integrationRowsModel
+                       CONSTANT)
     // "configured", "enabled", "connected", "needsAttention" and
     // "placeholder" ("loading", "empty", "noSearchResults", "none").
     Q_PROPERTY(QVariantMap overview READ overviewMap NOTIFY contentChanged)
@@ -126,7 +124,8 @@ public:
 
     QList<MCPServerCardRow> serverCardList() const;
     MCPServerListModel *serverCardsModel() { return &m_serverCards; }
-    QVariantList integrationRows() const;
+    QList<AppIntegrationRow> integrationRowList() const;
+    AppIntegrationListModel *integrationRowsModel() { return &m_integrationRows; }
     QVariantMap overviewMap() const;
 
     // ---- The editor.
@@ -235,6 +234,7 @@ private:
     QSet<QString> otherServerNames(const QUuid &id) const;
 
     MCPServerListModel m_serverCards;
+    AppIntegrationListModel m_integrationRows;
     QPointer<IntegrationsViewModel> m_viewModel;
     QList<QMetaObject::Connection> m_modelConnections;
     QMetaObject::Connection m_activation;

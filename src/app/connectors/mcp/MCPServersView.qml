@@ -243,15 +243,14 @@ Rectangle {
                     // The app integrations, a card each.
                     ColumnLayout {
                         objectName: "mcpIntegrations"
-                        visible: pageState.integrationRows.length > 0
+                        visible: integrationCards.count > 0
                         Layout.fillWidth: true
                         spacing: 12
                         Repeater {
+                            id: integrationCards
                             model: pageState.integrationRows
                             delegate: AppIntegrationCard {
-                                required property var modelData
                                 Layout.fillWidth: true
-                                integration: modelData
                                 page: pageState
                             }
                         }
