@@ -1,10 +1,10 @@
 #pragma once
 
+#include "app/connectors/ChannelInstallListModel.h"
 #include "app/connectors/ConnectorListModel.h"
 #include "app/connectors/ConnectorProvider.h"
 #include "app/connectors/IntegrationsViewModel.h"
-#include "app/connectors/channels/ChannelInstallListModel.h"
-#include "app/connectors/channels/TeamsConversationListModel.h"
+#include "app/connectors/TeamsConversationListModel.h"
 
 #include <QCoroTask>
 #include <QObject>

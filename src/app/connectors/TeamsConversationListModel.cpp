@@ -1,4 +1,4 @@
-#include "app/connectors/channels/TeamsConversationListModel.h"
+#include "app/connectors/TeamsConversationListModel.h"
 
 namespace vantor::app {
 

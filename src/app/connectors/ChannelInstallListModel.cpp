@@ -1,4 +1,4 @@
-#include "app/connectors/channels/ChannelInstallListModel.h"
+#include "app/connectors/ChannelInstallListModel.h"
 
 namespace vantor::app {
 
