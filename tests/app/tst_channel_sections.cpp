@@ -17,6 +17,7 @@
 #include "support/StubCloudProcess.h"
 #include "support/WaitTask.h"
 
+#include <QAbstractItemModelTester>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
@@ -279,6 +280,10 @@ private Q_SLOTS:
                  {u"agent_name"_qs, QString()},
                  {u"subscriber_status"_qs, u"auth_failed"_qs}});
         IntegrationsPageState page;
+        const QAbstractItemModelTester weComTester(
+                page.weComRowsModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const QAbstractItemModelTester weChatTester(
+                page.weChatRowsModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         page.setViewModel(m_model.get());
         design::ToastManager toasts(*m_clock);
         page.setToast(&toasts);
@@ -286,31 +291,30 @@ private Q_SLOTS:
         page.refreshWeCom();
         QTRY_COMPARE_WITH_TIMEOUT(sectionToasts(toasts), QStringList {u"WeCom bots refreshed"_qs},
                                   20000);
-        QVariantList rows = page.weComRows();
+        const QList<ChannelInstallRow> rows = page.weComRowList();
         QCOMPARE(rows.size(), 2);
+        QCOMPARE(page.weComRowsModel()->rows(), rows);
         QStringList titles;
-        for (const QVariant &row : rows)
-            titles.append(row.toMap().value(u"title"_qs).toString());
+        for (const ChannelInstallRow &row : rows)
+            titles.append(row.title);
         QVERIFY(titles.contains(u"aibot-1"_qs));
         QVERIFY(titles.contains(u"Support"_qs));
-        for (const QVariant &row : rows) {
-            const QVariantMap map = row.toMap();
-            const bool first = map.value(u"botId"_qs) == u"aibot-1"_qs;
-            QCOMPARE(map.value(u"agentLabel"_qs).toString(), first ? u"Default"_qs : u"writer"_qs);
-            QCOMPARE(map.value(u"status"_qs).toMap().value(u"tone"_qs).toString(),
-                     first ? u"success"_qs : u"destructive"_qs);
+        for (const ChannelInstallRow &row : rows) {
+            const bool first = row.botId == u"aibot-1"_qs;
+            QCOMPARE(row.agentLabel, first ? u"Default"_qs : u"writer"_qs);
+            QCOMPARE(row.statusTone, first ? u"success"_qs : u"destructive"_qs);
         }
         QCOMPARE(page.daemonBadge().value(u"text"_qs).toString(), u"Engine offline"_qs);
 
         page.refreshWeChat();
         QTRY_COMPARE_WITH_TIMEOUT(toasts.rowCount(), 2, 20000);
         QCOMPARE(sectionToasts(toasts).last(), u"WeChat accounts refreshed"_qs);
-        const QVariantMap account = page.weChatRows().value(0).toMap();
-        QCOMPARE(account.value(u"title"_qs).toString(), QString());
-        QCOMPARE(account.value(u"botId"_qs).toString(), QString());
-        QCOMPARE(account.value(u"authFailed"_qs).toBool(), true);
-        QCOMPARE(account.value(u"status"_qs).toMap().value(u"text"_qs).toString(),
-                 u"Reconnect needed"_qs);
+        QCOMPARE(page.weChatRowsModel()->rowCount(), 1);
+        const ChannelInstallRow account = page.weChatRowsModel()->rows().value(0);
+        QCOMPARE(account.title, QString());
+        QCOMPARE(account.botId, QString());
+        QCOMPARE(account.authFailed, true);
+        QCOMPARE(account.statusText, u"Reconnect needed"_qs);
 
         // A failing refresh: only the model's error toast, the list kept.
         m_cloud.failNext(u"GET"_qs, u"/api/v1/channels/wecom/installs"_qs, 500, "{}");
@@ -318,15 +322,15 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(toasts.rowCount(), 3, 20000);
         QCOMPARE(sectionToasts(toasts).last(),
                  u"Failed to refresh WeCom bots — please try again"_qs);
-        QCOMPARE(page.weComRows().size(), 2);
+        QCOMPARE(page.weComRowsModel()->rowCount(), 2);
         QCOMPARE(m_model->isLoadingWeCom(), false);
 
         // A confirmed removal leaves the list.
-        const QString doomed = rows.at(0).toMap().value(u"id"_qs).toString();
+        const QString doomed = rows.at(0).installId;
         page.setDeleteWeComTarget(doomed);
         page.confirm(u"deleteWeCom"_qs);
-        QTRY_COMPARE_WITH_TIMEOUT(page.weComRows().size(), 1, 20000);
-        QVERIFY(page.weComRows().at(0).toMap().value(u"id"_qs).toString() != doomed);
+        QTRY_COMPARE_WITH_TIMEOUT(page.weComRowsModel()->rowCount(), 1, 20000);
+        QVERIFY(page.weComRowsModel()->rows().at(0).installId != doomed);
     }
 
     void lineLink()
@@ -361,19 +365,27 @@ private Q_SLOTS:
         bare.type = u"teams"_qs;
         bare.name = u"General"_qs;
         bare.enabled = true;
-        m_model->setChannelMappings(
-                {teamsMapping(u"a"_qs, u"19:abcdefghijkl@thread"_qs, u"groupChat"_qs, u"writer"_qs),
-                 disabled, bare});
+        const ChannelMapping group =
+                teamsMapping(u"a"_qs, u"19:abcdefghijkl@thread"_qs, u"groupChat"_qs, u"writer"_qs);
+        m_model->setChannelMappings({group, disabled, bare});
         IntegrationsPageState page;
+        const QAbstractItemModelTester tester(
+                page.teamsConversationsModel(),
+                QAbstractItemModelTester::FailureReportingMode::QtTest);
         page.setViewModel(m_model.get());
-        const QVariantList rows = page.teamsConversations();
+        const QList<TeamsConversationRow> rows = page.teamsConversationsModel()->rows();
         QCOMPARE(rows.size(), 2);
-        QCOMPARE(rows.at(0).toMap().value(u"kind"_qs).toString(), u"Group chat"_qs);
-        QCOMPARE(rows.at(0).toMap().value(u"shortId"_qs).toString(), u"#GHIJKL"_qs);
-        QCOMPARE(rows.at(0).toMap().value(u"tooltip"_qs).toString(), u"19:abcdefghijkl@thread"_qs);
-        QCOMPARE(rows.at(0).toMap().value(u"agentLabel"_qs).toString(), u"Writer"_qs);
-        QCOMPARE(rows.at(1).toMap().value(u"tooltip"_qs).toString(), u"General"_qs);
-        QCOMPARE(rows.at(1).toMap().value(u"agentLabel"_qs).toString(), u"Default"_qs);
+        QCOMPARE(rows.at(0).kind, u"Group chat"_qs);
+        QCOMPARE(rows.at(0).shortId, u"#GHIJKL"_qs);
+        QCOMPARE(rows.at(0).tooltip, u"19:abcdefghijkl@thread"_qs);
+        QCOMPARE(rows.at(0).agentLabel, u"Writer"_qs);
+        QCOMPARE(rows.at(1).tooltip, u"General"_qs);
+        QCOMPARE(rows.at(1).agentLabel, u"Default"_qs);
+        // Unbinding one takes its row away and leaves the other where it is.
+        m_model->setChannelMappings({group, disabled});
+        QCOMPARE(page.teamsConversationsModel()->rowCount(), 1);
+        QCOMPARE(page.teamsConversationsModel()->rows().at(0).conversationId,
+                 rows.at(0).conversationId);
     }
 
     void feishuSplitChatsAndSaves()
@@ -542,7 +554,7 @@ private Q_SLOTS:
         IntegrationsPageState page;
         page.setViewModel(m_model.get());
         const qsizetype before = m_cloud.requests(QString()).size();
-        QCOMPARE(page.weComRows().size(), 200);
+        QCOMPARE(page.weComRowsModel()->rowCount(), 200);
         QCOMPARE(m_cloud.requests(QString()).size(), before);
     }
 };

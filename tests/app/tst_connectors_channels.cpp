@@ -24,6 +24,7 @@
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
 
+#include <QAbstractItemModelTester>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -1126,15 +1127,37 @@ private Q_SLOTS:
             QVERIFY(!page.property("showChromeInfo").toBool());
         }
         IntegrationsPageState page;
+        ConnectorListModel *list = page.connectorRowsModel();
+        const QAbstractItemModelTester tester(
+                list, QAbstractItemModelTester::FailureReportingMode::QtTest);
         page.setViewModel(&model());
-        const QVariantList rows = page.connectorRows();
-        QCOMPARE(rows.size(), 7);
-        QCOMPARE(rows.at(0).toMap().value(u"isSelected"_qs).toBool(), true);
-        QCOMPARE(rows.at(1).toMap().value(u"summary"_qs).toString(), u"Checking status…"_qs);
-        QCOMPARE(rows.at(1).toMap().value(u"tone"_qs).toString(), u"pending"_qs);
+        QCOMPARE(list->rowCount(), 7);
+        QCOMPARE(list->rows(), page.connectorRowList());
+        const auto role = [list](int row, ConnectorListModel::Role role) {
+            return list->data(list->index(row), role);
+        };
+        QCOMPARE(role(0, ConnectorListModel::RawRole).toString(), u"slack"_qs);
+        QCOMPARE(role(0, ConnectorListModel::IsSelectedRole).toBool(), true);
+        QCOMPARE(role(1, ConnectorListModel::SummaryRole).toString(), u"Checking status…"_qs);
+        QCOMPARE(role(1, ConnectorListModel::ToneRole).toString(), u"pending"_qs);
+        // A new selection changes the two rows in place: no row is removed or
+        // inserted, so the list keeps its delegates.
+        QSignalSpy removed(list, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy inserted(list, &QAbstractItemModel::rowsInserted);
+        QSignalSpy changed(list, &QAbstractItemModel::dataChanged);
         page.selectConnector(u"teams"_qs);
         page.selectConnector(u"nonsense"_qs);
         QCOMPARE(page.selectedProvider(), ConnectorProvider::teams);
+        QCOMPARE(removed.size() + inserted.size(), 0);
+        QCOMPARE(changed.size(), 2);
+        int teams = -1;
+        for (int row = 0; row < list->rowCount(); ++row) {
+            if (role(row, ConnectorListModel::RawRole).toString() == u"teams")
+                teams = row;
+        }
+        QVERIFY(teams > 0);
+        QVERIFY(role(teams, ConnectorListModel::IsSelectedRole).toBool());
+        QVERIFY(!role(0, ConnectorListModel::IsSelectedRole).toBool());
         QCOMPARE(page.header().value(u"name"_qs).toString(), u"Microsoft Teams"_qs);
         QCOMPARE(page.header().value(u"word"_qs).toString(), u"Idle"_qs);
         QCOMPARE(page.panelTint().size(), 3);

@@ -15,6 +15,7 @@
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
 
+#include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -657,11 +658,21 @@ private Q_SLOTS:
     {
         setEngineServers(R"({"playwright":{"command":"pw"},"gh":{"command":"npx"}})");
         MCPServersPageState page;
+        MCPServerListModel *cards = page.serverCardsModel();
+        const QAbstractItemModelTester tester(
+                cards, QAbstractItemModelTester::FailureReportingMode::QtTest);
         page.setViewModel(&model());
         page.appeared();
         QTRY_COMPARE_WITH_TIMEOUT(requestCount(u"POST"_qs, u"/config/reload"_qs), 1, 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(page.serverCards().size(), 1, 20000);
-        QCOMPARE(page.serverCards().first().toMap().value(u"name"_qs).toString(), u"gh"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(cards->rowCount(), 1, 20000);
+        QCOMPARE(cards->data(cards->index(0), MCPServerListModel::NameRole).toString(), u"gh"_qs);
+        QCOMPARE(cards->rows(), page.serverCardList());
+        // A search that hides the server takes its card away; clearing it
+        // brings the card back.
+        page.setSearchText(u"no such server"_qs);
+        QCOMPARE(cards->rowCount(), 0);
+        page.clearSearch();
+        QCOMPARE(cards->rowCount(), 1);
     }
 
     void closingThePageDuringItsLoadWritesNothingLater()
@@ -700,7 +711,7 @@ private Q_SLOTS:
         m_clock->advance(10000);
         settleEvents();
         QCOMPARE(requestCount(u"GET"_qs, u"/integrations"_qs), 3);
-        QVERIFY(page.integrationRows().isEmpty());
+        QCOMPARE(page.integrationRowsModel()->rowCount(), 0);
     }
 
     void activationRefreshesTheIntegrationsOnce()
@@ -782,53 +793,59 @@ private Q_SLOTS:
     {
         using State = IntegrationFlowState;
         MCPServersPageState page;
+        const QAbstractItemModelTester tester(
+                page.integrationRowsModel(),
+                QAbstractItemModelTester::FailureReportingMode::QtTest);
         page.setViewModel(&model());
+        // The card as the list model holds it, which must be what the page
+        // computes now.
         const auto card = [&page](const QString &id) {
-            for (const QVariant &item : page.integrationRows())
-                if (item.toMap().value(u"id"_qs).toString() == id)
-                    return item.toMap();
-            return QVariantMap();
+            [&page] { QCOMPARE(page.integrationRowsModel()->rows(), page.integrationRowList()); }();
+            for (const AppIntegrationRow &row : page.integrationRowsModel()->rows())
+                if (row.integrationId == id)
+                    return row;
+            return AppIntegrationRow();
         };
 
         // An address rule the engine cannot take: no switch, and a disabled
         // Reconnect while reconnectable; a connection keeps the switch.
         model().updateConnectParamsSupport(true, {});
-        QCOMPARE(card(u"shopify"_qs).value(u"switchEnabled"_qs), false);
-        QCOMPARE(card(u"shopify"_qs).value(u"status"_qs), u"Update the engine to connect"_qs);
+        QCOMPARE(card(u"shopify"_qs).switchEnabled, false);
+        QCOMPARE(card(u"shopify"_qs).status, u"Update the engine to connect"_qs);
         model().setIntegrationFlowState(State::reconnectable(IntegrationReconnectReason::failed),
                                         u"shopify"_qs);
-        QCOMPARE(card(u"shopify"_qs).value(u"element"_qs), u"reconnect"_qs);
-        QCOMPARE(card(u"shopify"_qs).value(u"needsEngineUpdate"_qs), true);
-        QCOMPARE(card(u"shopify"_qs).value(u"tone"_qs), u"destructive"_qs);
+        QCOMPARE(card(u"shopify"_qs).element, u"reconnect"_qs);
+        QCOMPARE(card(u"shopify"_qs).needsEngineUpdate, true);
+        QCOMPARE(card(u"shopify"_qs).tone, u"destructive"_qs);
         IntegrationConnection shop;
         shop.id = u"s1"_qs;
         shop.provider = u"shopify"_qs;
         shop.status = u"revoked"_qs;
         shop.displayName = u""_qs;
         model().setIntegrations({shop});
-        QCOMPARE(card(u"shopify"_qs).value(u"switchEnabled"_qs), true);
-        QCOMPARE(card(u"shopify"_qs).value(u"isOn"_qs), true);
-        QCOMPARE(card(u"shopify"_qs).value(u"title"_qs), u"Shopify"_qs); // empty name
+        QCOMPARE(card(u"shopify"_qs).switchEnabled, true);
+        QCOMPARE(card(u"shopify"_qs).isOn, true);
+        QCOMPARE(card(u"shopify"_qs).title, u"Shopify"_qs); // empty name
         shop.displayName = u"Acme Store"_qs;
         model().setIntegrations({shop});
-        QCOMPARE(card(u"shopify"_qs).value(u"title"_qs), u"Acme Store"_qs);
+        QCOMPARE(card(u"shopify"_qs).title, u"Acme Store"_qs);
         model().updateConnectParamsSupport(false, {});
 
         // Turning a provider on waits for its authorization: "Cancel", and
         // every provider without a connection is held.
         page.toggleIntegration(u"notion"_qs, true);
         QCOMPARE(model().connectingIntegrationProvider(), u"notion"_qs);
-        QCOMPARE(card(u"notion"_qs).value(u"element"_qs), u"cancel"_qs);
-        QCOMPARE(card(u"notion"_qs).value(u"tone"_qs), u"warning"_qs);
-        QCOMPARE(card(u"notion"_qs).value(u"isOn"_qs), true);
-        QCOMPARE(card(u"notion"_qs).value(u"switchEnabled"_qs), true);
-        QCOMPARE(card(u"linear"_qs).value(u"switchEnabled"_qs), false);
-        QCOMPARE(card(u"shopify"_qs).value(u"switchEnabled"_qs), true); // has a connection
+        QCOMPARE(card(u"notion"_qs).element, u"cancel"_qs);
+        QCOMPARE(card(u"notion"_qs).tone, u"warning"_qs);
+        QCOMPARE(card(u"notion"_qs).isOn, true);
+        QCOMPARE(card(u"notion"_qs).switchEnabled, true);
+        QCOMPARE(card(u"linear"_qs).switchEnabled, false);
+        QCOMPARE(card(u"shopify"_qs).switchEnabled, true); // has a connection
         page.toggleIntegration(u"notion"_qs, false);
         QCOMPARE(model().connectingIntegrationProvider(), std::nullopt);
         QCOMPARE(model().integrationFlowState(u"notion"_qs),
                  State::reconnectable(IntegrationReconnectReason::cancelled));
-        QCOMPARE(card(u"linear"_qs).value(u"switchEnabled"_qs), true);
+        QCOMPARE(card(u"linear"_qs).switchEnabled, true);
 
         // Off without a connection or a pending authorization: nothing.
         const QHash<QString, IntegrationFlowState> before = model().integrationFlowStates();
@@ -838,13 +855,13 @@ private Q_SLOTS:
         // Retry only while a tool retry is due.
         model().setIntegrationFlowState(
                 State::syncingTools(IntegrationToolRefreshContext::connected), u"shopify"_qs);
-        QCOMPARE(card(u"shopify"_qs).value(u"element"_qs), u"spinner"_qs);
+        QCOMPARE(card(u"shopify"_qs).element, u"spinner"_qs);
         page.retryIntegrationTools(u"shopify"_qs);
         settleEvents();
         QCOMPARE(requestCount(u"POST"_qs, u"/integrations/refresh"_qs), 0);
         model().setIntegrationFlowState(
                 State::needsToolRetry(IntegrationToolRefreshContext::connected), u"shopify"_qs);
-        QCOMPARE(card(u"shopify"_qs).value(u"element"_qs), u"retry"_qs);
+        QCOMPARE(card(u"shopify"_qs).element, u"retry"_qs);
         page.retryIntegrationTools(u"shopify"_qs);
         QCOMPARE(model().integrationFlowState(u"shopify"_qs),
                  State::syncingTools(IntegrationToolRefreshContext::connected));
@@ -852,9 +869,9 @@ private Q_SLOTS:
 
         // While disconnecting: off and held, whatever the state.
         model().setDisconnectingProviders({u"shopify"_qs});
-        QCOMPARE(card(u"shopify"_qs).value(u"isOn"_qs), false);
-        QCOMPARE(card(u"shopify"_qs).value(u"switchEnabled"_qs), false);
-        QCOMPARE(card(u"shopify"_qs).value(u"status"_qs), u"Disconnecting…"_qs);
+        QCOMPARE(card(u"shopify"_qs).isOn, false);
+        QCOMPARE(card(u"shopify"_qs).switchEnabled, false);
+        QCOMPARE(card(u"shopify"_qs).status, u"Disconnecting…"_qs);
         model().setDisconnectingProviders({});
         QTRY_VERIFY_WITH_TIMEOUT(
                 model().integrationFlowState(u"shopify"_qs)

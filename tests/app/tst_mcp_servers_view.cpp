@@ -170,7 +170,7 @@ private Q_SLOTS:
         QQuickWindow &window = pane.window;
         QQuickItem *view = pane.view.get();
         MCPServersPageState *page = pane.page;
-        QTRY_COMPARE_WITH_TIMEOUT(page->serverCards().size(), 2, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(page->serverCardsModel()->rowCount(), 2, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"mcpServer_github"_qs), 20000);
         QVERIFY(test::visibleItem(&window, u"mcpServer_search"_qs));
         QVERIFY(!test::visibleItem(&window, u"mcpServer_playwright"_qs));
@@ -464,6 +464,13 @@ private Q_SLOTS:
         QQuickWindow &window = pane.window;
         QTRY_COMPARE_WITH_TIMEOUT(textOf(window, u"mcpIntegrationStatus_notion"_qs), u"Ready"_qs,
                                   20000);
+        // The page turns each message into a toast and clears it at once:
+        // what was said is caught as it is set.
+        QStringList messages;
+        connect(&model, &IntegrationsViewModel::saveMessageChanged, this, [&] {
+            if (model.saveMessage())
+                messages.append(*model.saveMessage());
+        });
         // The page's loads have answered before the first click.
         QTRY_VERIFY_WITH_TIMEOUT(!model.isLoading(), 20000);
         QTest::qWait(300);
@@ -475,8 +482,8 @@ private Q_SLOTS:
                          .rgba(),
                  design::Theme::shared().vdSuccess().rgba());
 
-        // The cards are drawn afresh as the page's loads answer: a click
-        // that meets a card being replaced is clicked again.
+        // The cards change as the page's loads answer: a click that meets
+        // a switch between two states is clicked again.
         const auto clickUntil = [&window](const QString &name, const auto &done) {
             for (int attempt = 0; attempt < 20 && !done(); ++attempt) {
                 if (QQuickItem *item = test::visibleItem(&window, name))
@@ -503,7 +510,7 @@ private Q_SLOTS:
 
         QVERIFY(clickUntil(u"mcpIntegrationSwitch_notion"_qs,
                            [&model] { return model.integrations().isEmpty(); }));
-        QTRY_COMPARE_WITH_TIMEOUT(model.saveMessage(), u"Integration disconnected"_qs, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(messages.contains(u"Integration disconnected"_qs), 20000);
         QVERIFY(model.integrations().isEmpty());
         QCOMPARE(textOf(window, u"mcpIntegrationTitle_notion"_qs), u"Notion"_qs);
         QCOMPARE(test::visibleItem(&window, u"mcpIntegrationSwitch_notion"_qs)

@@ -33,11 +33,6 @@ void BrowserSetupSheetState::setModelFactory(ModelFactory factory)
     modelFactory() = std::move(factory);
 }
 
-QObject *BrowserSetupSheetState::viewModelObject() const
-{
-    return m_model;
-}
-
 bool BrowserSetupSheetState::isFinished() const
 {
     return m_setup->isFinished();

@@ -21,7 +21,7 @@ class BrowserSetupSheetState : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(vantor::app::BrowserPaneState *setup READ setup CONSTANT)
-    Q_PROPERTY(QObject *viewModel READ viewModelObject CONSTANT)
+    Q_PROPERTY(vantor::app::IntegrationsViewModel *viewModel READ viewModel CONSTANT)
     Q_PROPERTY(bool isFinished READ isFinished NOTIFY changed)
     Q_PROPERTY(QString footerText READ footerText NOTIFY changed)
 
@@ -36,7 +36,6 @@ public:
 
     BrowserPaneState *setup() const { return m_setup; }
     IntegrationsViewModel *viewModel() const { return m_model; }
-    QObject *viewModelObject() const;
     bool isFinished() const;
     // "Done" when finished, else "Skip for Now".
     QString footerText() const;

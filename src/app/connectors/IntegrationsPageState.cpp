@@ -48,22 +48,20 @@ QVariantMap installRow(const QUuid &id, const QString &label, const QString &tar
 IntegrationsPageState::IntegrationsPageState(QObject *parent)
     : QObject(parent)
 {
+    connect(this, &IntegrationsPageState::connectorsChanged, this,
+            [this] { m_connectorRows.setRows(connectorRowList()); });
+    connect(this, &IntegrationsPageState::channelSectionsChanged, this, [this] {
+        m_weComRows.setRows(weComRowList());
+        m_weChatRows.setRows(weChatRowList());
+        m_teamsConversations.setRows(teamsConversationList());
+        m_teamsBots.setRows(teamsBotList());
+    });
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::applicationStateChanged, this,
                 &IntegrationsPageState::scenePhaseChanged);
 }
 
 IntegrationsPageState::~IntegrationsPageState() = default;
-
-QObject *IntegrationsPageState::viewModelObject() const
-{
-    return m_viewModel;
-}
-
-void IntegrationsPageState::setViewModelObject(QObject *model)
-{
-    setViewModel(qobject_cast<IntegrationsViewModel *>(model));
-}
 
 void IntegrationsPageState::setViewModel(IntegrationsViewModel *model)
 {
@@ -113,6 +111,45 @@ void IntegrationsPageState::setViewModel(IntegrationsViewModel *model)
         m_modelConnections.append(
                 connect(model, &IntegrationsViewModel::feishuAppRegistrationChannelChanged, this,
                         &IntegrationsPageState::sheetsChanged));
+        const auto forms = [this] {
+            ++m_formsRevision;
+            Q_EMIT formsChanged();
+        };
+        for (auto signal : {
+                     &IntegrationsViewModel::availableAgentsChanged,
+                     &IntegrationsViewModel::weComBotIdChanged,
+                     &IntegrationsViewModel::weComBotSecretChanged,
+                     &IntegrationsViewModel::weComDisplayNameChanged,
+                     &IntegrationsViewModel::weComAgentNameChanged,
+                     &IntegrationsViewModel::weComBotIdErrorChanged,
+                     &IntegrationsViewModel::weComBotSecretErrorChanged,
+                     &IntegrationsViewModel::weComAgentNameErrorChanged,
+                     &IntegrationsViewModel::weComFormErrorChanged,
+                     &IntegrationsViewModel::isRegisteringWeComChanged,
+                     &IntegrationsViewModel::teamsAppIdChanged,
+                     &IntegrationsViewModel::teamsAppPasswordChanged,
+                     &IntegrationsViewModel::teamsDisplayNameChanged,
+                     &IntegrationsViewModel::teamsAppIdErrorChanged,
+                     &IntegrationsViewModel::teamsAppPasswordErrorChanged,
+                     &IntegrationsViewModel::teamsFormErrorChanged,
+                     &IntegrationsViewModel::isRegisteringTeamsChanged,
+                     &IntegrationsViewModel::feishuAppRegistrationStepChanged,
+                     &IntegrationsViewModel::feishuAppRegistrationChannelChanged,
+                     &IntegrationsViewModel::feishuAppViewingInstallChanged,
+                     &IntegrationsViewModel::feishuAppIdChanged,
+                     &IntegrationsViewModel::feishuAppSecretChanged,
+                     &IntegrationsViewModel::feishuAppDisplayNameChanged,
+                     &IntegrationsViewModel::feishuAppAgentNameChanged,
+                     &IntegrationsViewModel::feishuAppIdErrorChanged,
+                     &IntegrationsViewModel::feishuAppSecretErrorChanged,
+                     &IntegrationsViewModel::feishuAppFormErrorChanged,
+                     &IntegrationsViewModel::isRegisteringFeishuAppChanged,
+                     &IntegrationsViewModel::weChatQRChanged,
+                     &IntegrationsViewModel::weChatAgentNameChanged,
+                     &IntegrationsViewModel::weChatConnectedAgentNameChanged,
+                     &IntegrationsViewModel::weChatConnectErrorChanged,
+             })
+            m_modelConnections.append(connect(model, signal, this, forms));
         // Only changes count: a text already set now is not shown.
         m_modelConnections.append(connect(model, &IntegrationsViewModel::saveMessageChanged, this,
                                           &IntegrationsPageState::showSaveMessage));
@@ -124,6 +161,8 @@ void IntegrationsPageState::setViewModel(IntegrationsViewModel *model)
     Q_EMIT slackChanged();
     Q_EMIT channelSectionsChanged();
     Q_EMIT sheetsChanged();
+    ++m_formsRevision;
+    Q_EMIT formsChanged();
 }
 
 QString IntegrationsPageState::feishuAppRegistrationChannel() const
@@ -132,17 +171,16 @@ QString IntegrationsPageState::feishuAppRegistrationChannel() const
                        : QString();
 }
 
-QObject *IntegrationsPageState::toast() const
+design::ToastManager *IntegrationsPageState::toast() const
 {
     return m_toast;
 }
 
-void IntegrationsPageState::setToast(QObject *toast)
+void IntegrationsPageState::setToast(design::ToastManager *toast)
 {
-    auto *manager = qobject_cast<design::ToastManager *>(toast);
-    if (manager == m_toast)
+    if (toast == m_toast)
         return;
-    m_toast = manager;
+    m_toast = toast;
     Q_EMIT toastChanged();
 }
 
@@ -182,20 +220,22 @@ void IntegrationsPageState::selectConnector(const QString &raw)
 
 // ---- What the list, header and sections show.
 
-QVariantList IntegrationsPageState::connectorRows() const
+QList<ConnectorRow> IntegrationsPageState::connectorRowList() const
 {
-    QVariantList rows;
+    QList<ConnectorRow> rows;
     if (!m_viewModel)
         return rows;
     for (ConnectorProvider provider : allConnectorProviders()) {
         const ConnectorStatus status = connectorStatus(provider, *m_viewModel);
-        rows.append(QVariantMap {{QStringLiteral("raw"), rawValue(provider)},
-                                 {QStringLiteral("name"), connectorDisplayName(provider)},
-                                 {QStringLiteral("tagline"), connectorTagline(provider)},
-                                 {QStringLiteral("icon"), connectorIconAsset(provider)},
-                                 {QStringLiteral("summary"), status.summary},
-                                 {QStringLiteral("tone"), rawValue(status.tone)},
-                                 {QStringLiteral("isSelected"), provider == m_selected}});
+        rows.append({
+                .raw = rawValue(provider),
+                .name = connectorDisplayName(provider),
+                .tagline = connectorTagline(provider),
+                .icon = connectorIconAsset(provider),
+                .summary = status.summary,
+                .tone = rawValue(status.tone),
+                .isSelected = provider == m_selected,
+        });
     }
     return rows;
 }

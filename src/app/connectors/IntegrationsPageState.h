@@ -1,7 +1,10 @@
 #pragma once
 
+#include "app/connectors/ChannelInstallListModel.h"
+#include "app/connectors/ConnectorListModel.h"
 #include "app/connectors/ConnectorProvider.h"
 #include "app/connectors/IntegrationsViewModel.h"
+#include "app/connectors/TeamsConversationListModel.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -31,17 +34,18 @@ class IntegrationsPageState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject *viewModel READ viewModelObject WRITE setViewModelObject NOTIFY
-                       viewModelChanged)
-    Q_PROPERTY(QObject *toast READ toast WRITE setToast NOTIFY toastChanged)
+    Q_MOC_INCLUDE("design/feedback/ToastManager.h")
+    Q_PROPERTY(vantor::app::IntegrationsViewModel *viewModel READ viewModel WRITE setViewModel
+                       NOTIFY viewModelChanged)
+    Q_PROPERTY(vantor::design::ToastManager *toast READ toast WRITE setToast NOTIFY toastChanged)
     // "connectors", "browser" or "mcp"; fixed once the page is made.
     Q_PROPERTY(QString pane READ pane WRITE setPane NOTIFY paneChanged)
     Q_PROPERTY(bool isDaemonConnected MEMBER m_isDaemonConnected NOTIFY isDaemonConnectedChanged)
     Q_PROPERTY(QString selectedConnector READ selectedConnectorRaw WRITE selectConnector NOTIFY
                        selectedConnectorChanged)
-    // One map per provider in list order: "raw", "name", "tagline", "icon",
-    // "summary", "tone", "isSelected".
-    Q_PROPERTY(QVariantList connectorRows READ connectorRows NOTIFY connectorsChanged)
+    // The providers in list order, kept equal to connectorRowList() whenever
+    // connectorsChanged.
+    Q_PROPERTY(vantor::app::ConnectorListModel *connectorRows READ connectorRowsModel CONSTANT)
     // The selected provider's "raw", "name", "tagline", "icon", "word", "tone".
     Q_PROPERTY(QVariantMap header READ header NOTIFY connectorsChanged)
     // The selected card's three gradient colours.
@@ -53,6 +57,11 @@ class IntegrationsPageState : public QObject
     // {"name", "label"}, "currentIndex").
     Q_PROPERTY(QVariantList slackWorkspaces READ slackWorkspaces NOTIFY slackChanged)
 
+    // Counts the changes of what the connect and registration sheets show
+    // through the functions below (their fields, field errors, steps, codes
+    // and the agents): a binding over those functions reads it, so that it is
+    // evaluated again when they would answer differently.
+    Q_PROPERTY(int formsRevision READ formsRevision NOTIFY formsChanged)
     // The Feishu/Lark app registration sheet's channel, empty when closed.
     Q_PROPERTY(QString feishuAppRegistrationChannel READ feishuAppRegistrationChannel NOTIFY
                        sheetsChanged)
@@ -75,11 +84,14 @@ class IntegrationsPageState : public QObject
     Q_PROPERTY(bool teamsAdvancedExpanded MEMBER m_teamsAdvancedExpanded NOTIFY flagsChanged)
     // The LINE, WeCom, WeChat, Teams and Lark/Feishu sections' rows.
     Q_PROPERTY(QVariantMap lineSection READ lineSection NOTIFY channelSectionsChanged)
-    Q_PROPERTY(QVariantList weComRows READ weComRows NOTIFY channelSectionsChanged)
-    Q_PROPERTY(QVariantList weChatRows READ weChatRows NOTIFY channelSectionsChanged)
-    Q_PROPERTY(
-            QVariantList teamsConversations READ teamsConversations NOTIFY channelSectionsChanged)
-    Q_PROPERTY(QVariantList teamsBots READ teamsBots NOTIFY channelSectionsChanged)
+    // The WeCom bots, WeChat accounts, bound Teams conversations and
+    // self-built Teams bots (the app id as botId), kept equal to their row
+    // lists whenever channelSectionsChanged.
+    Q_PROPERTY(vantor::app::ChannelInstallListModel *weComRows READ weComRowsModel CONSTANT)
+    Q_PROPERTY(vantor::app::ChannelInstallListModel *weChatRows READ weChatRowsModel CONSTANT)
+    Q_PROPERTY(vantor::app::TeamsConversationListModel *teamsConversations READ
+                       teamsConversationsModel CONSTANT)
+    Q_PROPERTY(vantor::app::ChannelInstallListModel *teamsBots READ teamsBotsModel CONSTANT)
     Q_PROPERTY(QVariantMap daemonBadge READ daemonBadge NOTIFY isDaemonConnectedChanged)
     Q_PROPERTY(QVariantMap feishuSections READ feishuSections NOTIFY channelSectionsChanged)
     Q_PROPERTY(bool showChromeInfo MEMBER m_showChromeInfo NOTIFY flagsChanged)
@@ -105,10 +117,9 @@ public:
 
     IntegrationsViewModel *viewModel() const { return m_viewModel; }
     void setViewModel(IntegrationsViewModel *model);
-    QObject *viewModelObject() const;
-    void setViewModelObject(QObject *model);
-    QObject *toast() const;
-    void setToast(QObject *toast);
+    design::ToastManager *toast() const;
+    void setToast(design::ToastManager *toast);
+    int formsRevision() const { return m_formsRevision; }
     QString pane() const;
     void setPane(const QString &pane);
     Pane paneKind() const { return m_pane; }
@@ -118,7 +129,8 @@ public:
     // A row's tap; an unknown raw value changes nothing.
     Q_INVOKABLE void selectConnector(const QString &raw);
 
-    QVariantList connectorRows() const;
+    QList<ConnectorRow> connectorRowList() const;
+    ConnectorListModel *connectorRowsModel() { return &m_connectorRows; }
     QVariantMap header() const;
     QVariantList panelTint() const;
     QVariantList installRows() const;
@@ -241,10 +253,14 @@ public:
 
     // ---- The LINE, WeCom, WeChat, Teams and Lark/Feishu sections.
     QVariantMap lineSection() const;
-    QVariantList weComRows() const;
-    QVariantList weChatRows() const;
-    QVariantList teamsConversations() const;
-    QVariantList teamsBots() const;
+    QList<ChannelInstallRow> weComRowList() const;
+    QList<ChannelInstallRow> weChatRowList() const;
+    ChannelInstallListModel *weComRowsModel() { return &m_weComRows; }
+    ChannelInstallListModel *weChatRowsModel() { return &m_weChatRows; }
+    QList<TeamsConversationRow> teamsConversationList() const;
+    QList<ChannelInstallRow> teamsBotList() const;
+    TeamsConversationListModel *teamsConversationsModel() { return &m_teamsConversations; }
+    ChannelInstallListModel *teamsBotsModel() { return &m_teamsBots; }
     QVariantMap daemonBadge() const;
     // "lark" and "feishu", each with its "workspaces" (the chats of an
     // opened group under "chats", "loaded" once they came) and "bots".
@@ -282,6 +298,7 @@ Q_SIGNALS:
     void targetsChanged();
     void flagsChanged();
     void sheetsChanged();
+    void formsChanged();
 
 private:
     static QString text(const std::optional<QUuid> &id)
@@ -295,9 +312,15 @@ private:
     QCoro::Task<> refreshSlackWithToast();
     QCoro::Task<> refreshChannelWithToast(QString channel);
 
+    ConnectorListModel m_connectorRows;
+    ChannelInstallListModel m_weComRows;
+    ChannelInstallListModel m_weChatRows;
+    TeamsConversationListModel m_teamsConversations;
+    ChannelInstallListModel m_teamsBots;
     QPointer<IntegrationsViewModel> m_viewModel;
     QPointer<design::ToastManager> m_toast;
     QList<QMetaObject::Connection> m_modelConnections;
+    int m_formsRevision = 0;
     Pane m_pane = Pane::connectors;
     bool m_isDaemonConnected = false;
     bool m_paneOnScreen = false;

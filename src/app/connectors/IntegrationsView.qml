@@ -16,11 +16,11 @@ Rectangle {
 
     // The page's title, already translated.
     property string title: ""
-    property var viewModel: null
+    required property IntegrationsViewModel viewModel
     property bool isDaemonConnected: false
     // "connectors", "browser" or "mcp".
     property string pane: "connectors"
-    property var toast: null
+    property ToastManager toast: null
     readonly property IntegrationsPageState page: pageState
 
     function toneColor(tone) {
@@ -72,23 +72,30 @@ Rectangle {
                     Repeater {
                         model: pageState.connectorRows
                         delegate: Column {
-                            required property var modelData
+                            id: connector
+                            // ConnectorListModel's roles.
+                            required property string raw
+                            required property string name
+                            required property string icon
+                            required property string summary
+                            required property string tone
+                            required property bool isSelected
                             required property int index
                             width: parent.width
                             ConnectorListRow {
                                 width: parent.width
-                                provider: modelData.raw
-                                iconName: modelData.icon
-                                name: modelData.name
-                                summary: modelData.summary
-                                statusColor: root.toneColor(modelData.tone)
-                                isSelected: modelData.isSelected
-                                onTapped: pageState.selectConnector(modelData.raw)
+                                provider: connector.raw
+                                iconName: connector.icon
+                                name: connector.name
+                                summary: connector.summary
+                                statusColor: root.toneColor(connector.tone)
+                                isSelected: connector.isSelected
+                                onTapped: pageState.selectConnector(connector.raw)
                             }
                             // A divider after every row but the last.
                             Rectangle {
-                                visible: index < 6
-                                objectName: "connectorDivider_" + index
+                                visible: connector.index < 6
+                                objectName: "connectorDivider_" + connector.index
                                 x: 14
                                 width: parent.width - 28
                                 height: 1

@@ -23,6 +23,7 @@
 #include <QSet>
 #include <QUrl>
 #include <QUuid>
+#include <QtQml/qqmlregistration.h>
 
 #include <chrono>
 #include <exception>
@@ -67,6 +68,8 @@ class IntegrationsViewModel : public QObject,
                               private IntegrationsRegistration::Host
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The navigation shell makes the connectors' model")
 
 public:
     using AgentItem = DaemonChatViewModelTypes::AgentItem;

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Vantor.Design
+import Vantor.App
 
 // "Setup guide" of a channel section: the question-mark symbol and the text
 // in the accent colour, opening the topic's guide. Tab reaches it; Space and
@@ -8,7 +9,7 @@ import Vantor.Design
 VdClickable {
     id: link
 
-    property var page: null
+    property IntegrationsPageState page: null
     property string topic: ""
     property string tooltip: ""
 

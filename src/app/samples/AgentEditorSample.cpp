@@ -74,12 +74,12 @@ AgentEditorSample::AgentEditorSample(QObject *parent)
 
 AgentEditorSample::~AgentEditorSample() = default;
 
-QObject *AgentEditorSample::namedAgent() const
+AgentEditorViewModel *AgentEditorSample::namedAgent() const
 {
     return m_named.get();
 }
 
-QObject *AgentEditorSample::defaultAgent() const
+AgentEditorViewModel *AgentEditorSample::defaultAgent() const
 {
     return m_default.get();
 }

@@ -20,15 +20,16 @@ class AgentEditorSample : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject *namedAgent READ namedAgent CONSTANT)
-    Q_PROPERTY(QObject *defaultAgent READ defaultAgent CONSTANT)
+    Q_MOC_INCLUDE("app/agents/editor/AgentEditorViewModel.h")
+    Q_PROPERTY(vantor::app::AgentEditorViewModel *namedAgent READ namedAgent CONSTANT)
+    Q_PROPERTY(vantor::app::AgentEditorViewModel *defaultAgent READ defaultAgent CONSTANT)
 
 public:
     explicit AgentEditorSample(QObject *parent = nullptr);
     ~AgentEditorSample() override;
 
-    QObject *namedAgent() const;
-    QObject *defaultAgent() const;
+    AgentEditorViewModel *namedAgent() const;
+    AgentEditorViewModel *defaultAgent() const;
 
     // Edits the named agent's prompt, so that Back asks before leaving.
     Q_INVOKABLE void editNamedAgent();

@@ -10,7 +10,7 @@ import Vantor.App
 ColumnLayout {
     id: area
 
-    property var viewModel: null
+    property AgentEditorViewModel viewModel: null
     // The editor screen, which owns the large tier's tip.
     property Item editor: null
     property bool expanded: false

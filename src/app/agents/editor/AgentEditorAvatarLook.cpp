@@ -52,14 +52,13 @@ AgentEditorAvatarLook::AgentEditorAvatarLook(QObject *parent)
     refresh();
 }
 
-QObject *AgentEditorAvatarLook::viewModelObject() const
+AgentEditorViewModel *AgentEditorAvatarLook::viewModel() const
 {
     return m_viewModel.data();
 }
 
-void AgentEditorAvatarLook::setViewModelObject(QObject *object)
+void AgentEditorAvatarLook::setViewModel(AgentEditorViewModel *viewModel)
 {
-    auto *viewModel = qobject_cast<AgentEditorViewModel *>(object);
     if (viewModel == m_viewModel)
         return;
     if (m_viewModel)

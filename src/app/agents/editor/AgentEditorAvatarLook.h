@@ -45,7 +45,8 @@ class AgentEditorAvatarLook : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject *viewModel READ viewModelObject WRITE setViewModelObject NOTIFY
+    Q_MOC_INCLUDE("app/agents/editor/AgentEditorViewModel.h")
+    Q_PROPERTY(vantor::app::AgentEditorViewModel *viewModel READ viewModel WRITE setViewModel NOTIFY
                        viewModelChanged)
     // "picked", "remote" or "generated".
     Q_PROPERTY(QString kind READ kind NOTIFY changed)
@@ -60,8 +61,8 @@ class AgentEditorAvatarLook : public QObject
 public:
     explicit AgentEditorAvatarLook(QObject *parent = nullptr);
 
-    QObject *viewModelObject() const;
-    void setViewModelObject(QObject *viewModel);
+    AgentEditorViewModel *viewModel() const;
+    void setViewModel(AgentEditorViewModel *viewModel);
     QString kind() const;
     QUrl pickedImageSource() const { return m_pickedSource; }
     QUrl remoteURL() const { return m_choice.remoteURL; }

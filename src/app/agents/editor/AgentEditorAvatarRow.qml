@@ -11,7 +11,7 @@ import Vantor.App
 Item {
     id: row
 
-    property var viewModel: null
+    property AgentEditorViewModel viewModel: null
     signal pickerRequested()
 
     readonly property alias look: look

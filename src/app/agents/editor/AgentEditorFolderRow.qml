@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Vantor.Design
+import Vantor.App
 
 // The default working folder of a named agent: the stored path with "Change…"
 // and "Clear", marked with a warning when it names no folder on disk; or the
@@ -10,7 +11,7 @@ import Vantor.Design
 RowLayout {
     id: row
 
-    property var viewModel: null
+    property AgentEditorViewModel viewModel: null
     // "Choose…" or "Change…" was pressed.
     signal chooseRequested()
 

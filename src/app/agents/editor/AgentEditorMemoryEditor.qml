@@ -1,5 +1,6 @@
 import QtQuick
 import Vantor.Design
+import Vantor.App
 
 // The agent's memory text, edited in place, with the placeholder over its
 // top-leading corner while the text is empty. The placeholder takes no
@@ -7,7 +8,7 @@ import Vantor.Design
 VdTextArea {
     id: editor
 
-    property var viewModel: null
+    property AgentEditorViewModel viewModel: null
     property real minimumHeight: 60
 
     objectName: "agentEditorMemory"

@@ -20,7 +20,7 @@ Item {
     id: root
 
     // The AgentEditorViewModel.
-    property var viewModel: null
+    property AgentEditorViewModel viewModel: null
     property var editingAgent: null
     // Where save results, errors and warnings are shown; may be absent.
     property ToastManager toast: null

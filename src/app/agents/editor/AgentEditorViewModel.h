@@ -21,6 +21,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <QVariant>
+#include <QtQml/qqmlregistration.h>
 
 #include <array>
 #include <functional>
@@ -73,6 +74,9 @@ private:                                                                \
 class AgentEditorViewModel : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The navigation shell makes the agent editor's model")
+    Q_MOC_INCLUDE("design/feedback/ToastManager.h")
     using Self = AgentEditorViewModel;
 
     Q_PROPERTY(QString agentName READ agentName WRITE setAgentName NOTIFY agentNameChanged)

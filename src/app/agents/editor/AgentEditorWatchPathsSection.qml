@@ -12,7 +12,7 @@ import Vantor.App
 ColumnLayout {
     id: section
 
-    property var viewModel: null
+    property AgentEditorViewModel viewModel: null
     // What the bindings read: the view model, or an empty form while there
     // is none.
     readonly property QtObject form: viewModel ? viewModel : blankForm

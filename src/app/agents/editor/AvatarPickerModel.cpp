@@ -60,14 +60,13 @@ AvatarPickerModel::AvatarPickerModel(QObject *parent)
 {
 }
 
-QObject *AvatarPickerModel::viewModelObject() const
+AgentEditorViewModel *AvatarPickerModel::viewModel() const
 {
     return m_viewModel.data();
 }
 
-void AvatarPickerModel::setViewModelObject(QObject *object)
+void AvatarPickerModel::setViewModel(AgentEditorViewModel *viewModel)
 {
-    auto *viewModel = qobject_cast<AgentEditorViewModel *>(object);
     if (viewModel == m_viewModel)
         return;
     if (m_viewModel)

@@ -25,7 +25,9 @@ class AvatarPickerModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject *viewModel READ viewModelObject WRITE setViewModelObject NOTIFY changed)
+    Q_MOC_INCLUDE("app/agents/editor/AgentEditorViewModel.h")
+    Q_PROPERTY(vantor::app::AgentEditorViewModel *viewModel READ viewModel WRITE setViewModel NOTIFY
+                       changed)
     // "local" (the image just picked), "remote" (the stored image address)
     // or "generated".
     Q_PROPERTY(QString previewKind READ previewKind NOTIFY changed)
@@ -65,8 +67,8 @@ public:
 
     explicit AvatarPickerModel(QObject *parent = nullptr);
 
-    QObject *viewModelObject() const;
-    void setViewModelObject(QObject *viewModel);
+    AgentEditorViewModel *viewModel() const;
+    void setViewModel(AgentEditorViewModel *viewModel);
     QString previewKind() const;
     QUrl localPreviewSource() const { return m_localPreviewSource; }
     QUrl remoteURL() const;

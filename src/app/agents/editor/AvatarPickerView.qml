@@ -16,7 +16,7 @@ import Vantor.App
 VdSheet {
     id: sheet
 
-    property var viewModel: null
+    property AgentEditorViewModel viewModel: null
     // Opens an image chooser: any object with open() and the signal
     // chosen(urls). Tests script one; the default is a Qt Quick file dialog.
     property QtObject imagePicker: defaultImagePicker

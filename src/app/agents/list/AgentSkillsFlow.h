@@ -29,7 +29,7 @@ QList<QPointF> placements(std::span<const QSizeF> children, const QRectF &bounds
 } // namespace AgentSkillsFlowLayout
 
 // The rule above as an item, for an agent's skill chips.
-class AgentSkillsFlow : public design::WrappingRowsItem
+class AgentSkillsFlow : public vantor::design::WrappingRowsItem
 {
     Q_OBJECT
     QML_ELEMENT

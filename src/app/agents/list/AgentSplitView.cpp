@@ -782,16 +782,6 @@ void AgentSplitView::setAgentsValue(const QVariantList &agents)
     setAgents(std::move(items));
 }
 
-QObject *AgentSplitView::agentEditorVMObject() const
-{
-    return m_editor;
-}
-
-void AgentSplitView::setAgentEditorVMObject(QObject *editor)
-{
-    setAgentEditorVM(qobject_cast<AgentEditorViewModel *>(editor));
-}
-
 void AgentSplitView::setCapabilitySource(QObject *source)
 {
     if (m_capabilitySource == source)

@@ -39,8 +39,8 @@ class AgentSplitView : public QObject
 
     // Inputs.
     Q_PROPERTY(QVariantList agents READ agentsValue WRITE setAgentsValue NOTIFY agentsChanged)
-    Q_PROPERTY(QObject *agentEditorVM READ agentEditorVMObject WRITE setAgentEditorVMObject NOTIFY
-                       agentEditorVMChanged)
+    Q_PROPERTY(vantor::app::AgentEditorViewModel *agentEditorVM READ agentEditorVM WRITE
+                       setAgentEditorVM NOTIFY agentEditorVMChanged)
     // Whatever publishes the engine's capability state (the supervisor).
     Q_PROPERTY(QObject *capabilitySource READ capabilitySource WRITE setCapabilitySource NOTIFY
                        capabilitySourceChanged)
@@ -229,8 +229,6 @@ public:
     static QVariantMap agentToVariant(const AgentItem &agent);
     QVariantList agentsValue() const;
     void setAgentsValue(const QVariantList &agents);
-    QObject *agentEditorVMObject() const;
-    void setAgentEditorVMObject(QObject *editor);
     QObject *capabilitySource() const { return m_capabilitySource; }
     void setCapabilitySource(QObject *source);
     QVariant editingAgentValue() const;

@@ -15,7 +15,7 @@ FocusScope {
     // Each agent as the shell lists it ({"id", "name", "displayName", ...}),
     // in the chat model's order.
     property var agents: []
-    property var agentEditorVM: null
+    property AgentEditorViewModel agentEditorVM: null
     // Whatever publishes the engine's capability state.
     property var capabilityState: null
     // Two-way: {"kind": "named"|"default", "name"}, or null while no editor

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Vantor.Design
+import Vantor.Chat
 import Vantor.App
 
 // The sheet that creates an agent by hand: first a starting point (one of
@@ -11,7 +12,7 @@ Item {
     id: root
     objectName: "createAgentSheet"
 
-    property var viewModel: null
+    property DaemonChatViewModel viewModel: null
     readonly property alias model: sheetModel
 
     // The new agent's name, after the sheet asked to be dismissed.

@@ -176,16 +176,6 @@ void CreateAgentSheetModel::setIsCreating(bool creating)
     emit isCreatingChanged();
 }
 
-QObject *CreateAgentSheetModel::viewModelObject() const
-{
-    return m_viewModel;
-}
-
-void CreateAgentSheetModel::setViewModelObject(QObject *model)
-{
-    setViewModel(qobject_cast<DaemonChatViewModel *>(model));
-}
-
 QVariant CreateAgentSheetModel::createErrorValue() const
 {
     return m_createError ? QVariant(*m_createError) : QVariant();

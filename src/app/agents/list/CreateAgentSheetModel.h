@@ -23,7 +23,7 @@ class CreateAgentSheetModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject *viewModel READ viewModelObject WRITE setViewModelObject NOTIFY
+    Q_PROPERTY(vantor::DaemonChatViewModel *viewModel READ viewModel WRITE setViewModel NOTIFY
                        viewModelChanged)
     Q_PROPERTY(QVariantList templates READ templates CONSTANT)
     Q_PROPERTY(QString displayName READ displayName WRITE setDisplayName NOTIFY displayNameChanged)
@@ -71,9 +71,6 @@ public:
     // From the Create button or Return in the field; does nothing unless
     // the name can be used and no creation is in flight.
     Q_INVOKABLE void create();
-
-    QObject *viewModelObject() const;
-    void setViewModelObject(QObject *model);
     QVariant createErrorValue() const;
     QVariant displayNameErrorValue() const;
 

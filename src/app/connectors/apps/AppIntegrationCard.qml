@@ -12,11 +12,19 @@ import Vantor.App
 Rectangle {
     id: card
 
-    // One entry of the page's integrationRows.
-    property var integration: ({})
-    property var page: null
+    // One row of the page's integrationRows (AppIntegrationListModel's roles).
+    required property string integrationId
+    required property string title
+    required property string icon
+    required property bool isOn
+    required property bool switchEnabled
+    required property bool needsEngineUpdate
+    required property string status
+    required property string tone
+    required property string element
+    property MCPServersPageState page: null
     readonly property color statusColor: {
-        switch (integration.tone) {
+        switch (card.tone) {
         case "warning": return Theme.vdWarning
         case "destructive": return Theme.vdDestructive
         case "success": return Theme.vdSuccess
@@ -24,7 +32,7 @@ Rectangle {
         return Theme.vdTextSecondary
     }
 
-    objectName: "mcpIntegration_" + integration.id
+    objectName: "mcpIntegration_" + card.integrationId
     implicitHeight: content.implicitHeight + 28
     radius: 10
     color: Theme.vdSurface
@@ -39,7 +47,7 @@ Rectangle {
 
         IntegrationIcon {
             Layout.alignment: Qt.AlignVCenter
-            name: card.integration.icon || ""
+            name: card.icon
             size: 22
         }
         ColumnLayout {
@@ -47,18 +55,18 @@ Rectangle {
             Layout.alignment: Qt.AlignVCenter
             spacing: 2
             Text {
-                objectName: "mcpIntegrationTitle_" + card.integration.id
+                objectName: "mcpIntegrationTitle_" + card.integrationId
                 Layout.fillWidth: true
-                text: card.integration.title || ""
+                text: card.title
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 color: Theme.vdTextPrimary
                 font: VdFont.poppins(15)
             }
             Text {
-                objectName: "mcpIntegrationStatus_" + card.integration.id
+                objectName: "mcpIntegrationStatus_" + card.integrationId
                 Layout.fillWidth: true
-                text: card.integration.status || ""
+                text: card.status
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 color: card.statusColor
@@ -66,33 +74,33 @@ Rectangle {
             }
         }
         VdButton {
-            objectName: "mcpIntegrationRetry_" + card.integration.id
-            visible: card.integration.element === "retry"
+            objectName: "mcpIntegrationRetry_" + card.integrationId
+            visible: card.element === "retry"
             variant: VdButton.Ghost
             text: qsTrId("Retry")
             font: VdFont.poppins(13)
-            onClicked: if (card.page) card.page.retryIntegrationTools(card.integration.id)
+            onClicked: if (card.page) card.page.retryIntegrationTools(card.integrationId)
         }
         VdButton {
-            objectName: "mcpIntegrationReconnect_" + card.integration.id
-            visible: card.integration.element === "reconnect"
-            enabled: card.integration.needsEngineUpdate !== true
+            objectName: "mcpIntegrationReconnect_" + card.integrationId
+            visible: card.element === "reconnect"
+            enabled: !card.needsEngineUpdate
             variant: VdButton.Ghost
             text: qsTrId("Reconnect")
             font: VdFont.poppins(13)
-            onClicked: if (card.page) card.page.reconnectIntegration(card.integration.id)
+            onClicked: if (card.page) card.page.reconnectIntegration(card.integrationId)
         }
         VdButton {
-            objectName: "mcpIntegrationCancel_" + card.integration.id
-            visible: card.integration.element === "cancel"
+            objectName: "mcpIntegrationCancel_" + card.integrationId
+            visible: card.element === "cancel"
             variant: VdButton.Ghost
             text: qsTrId("Cancel")
             font: VdFont.poppins(13)
-            onClicked: if (card.page) card.page.cancelIntegration(card.integration.id)
+            onClicked: if (card.page) card.page.cancelIntegration(card.integrationId)
         }
         BusyIndicator {
-            objectName: "mcpIntegrationSpinner_" + card.integration.id
-            visible: card.integration.element === "spinner"
+            objectName: "mcpIntegrationSpinner_" + card.integrationId
+            visible: card.element === "spinner"
             running: visible
             padding: 0
             palette.dark: Theme.vdTextSecondary
@@ -101,18 +109,18 @@ Rectangle {
             Layout.alignment: Qt.AlignVCenter
         }
         VdSwitch {
-            objectName: "mcpIntegrationSwitch_" + card.integration.id
+            objectName: "mcpIntegrationSwitch_" + card.integrationId
             // The card's title says what the switch turns on and off.
-            Accessible.name: card.integration.title || ""
+            Accessible.name: card.title
             Layout.alignment: Qt.AlignVCenter
-            checked: card.integration.isOn === true
-            enabled: card.integration.switchEnabled === true
+            checked: card.isOn
+            enabled: card.switchEnabled
             onToggled: {
                 const wanted = checked
                 // The shown value follows the model, never the click.
-                checked = Qt.binding(() => card.integration.isOn === true)
+                checked = Qt.binding(() => card.isOn)
                 if (card.page)
-                    card.page.toggleIntegration(card.integration.id, wanted)
+                    card.page.toggleIntegration(card.integrationId, wanted)
             }
         }
     }

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Vantor.Design
+import Vantor.App
 
 // The store, org or site address a provider needs before it connects. The
 // sheet holds nothing of its own: the field, its errors and the connecting
@@ -11,8 +12,8 @@ import Vantor.Design
 VdSheet {
     id: sheet
 
-    property var page: null
-    property var viewModel: null
+    property MCPServersPageState page: null
+    property IntegrationsViewModel viewModel: null
     readonly property var provider: page ? page.addressProvider : ({})
     readonly property bool isShown: provider.id !== undefined
     readonly property bool canSubmit: provider.canSubmit === true

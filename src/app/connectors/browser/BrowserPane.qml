@@ -12,7 +12,7 @@ import Vantor.App
 ScrollView {
     id: pane
 
-    property var viewModel: null
+    property IntegrationsViewModel viewModel: null
     property IntegrationsPageState page: null
     readonly property BrowserPaneState browser: browserState
     readonly property bool sideBySide: browserState.isSideBySide(width)

@@ -130,16 +130,6 @@ BrowserPaneState::BrowserPaneState(QObject *parent)
 
 BrowserPaneState::~BrowserPaneState() = default;
 
-QObject *BrowserPaneState::viewModelObject() const
-{
-    return m_model;
-}
-
-void BrowserPaneState::setViewModelObject(QObject *model)
-{
-    setViewModel(qobject_cast<IntegrationsViewModel *>(model));
-}
-
 void BrowserPaneState::setViewModel(IntegrationsViewModel *model)
 {
     if (m_model == model)

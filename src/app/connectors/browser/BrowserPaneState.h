@@ -43,8 +43,8 @@ class BrowserPaneState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject *viewModel READ viewModelObject WRITE setViewModelObject NOTIFY
-                       viewModelChanged)
+    Q_PROPERTY(vantor::app::IntegrationsViewModel *viewModel READ viewModel WRITE setViewModel
+                       NOTIFY viewModelChanged)
     Q_PROPERTY(QString statusText READ statusText NOTIFY changed)
     Q_PROPERTY(bool isBrowserConnected READ isBrowserConnected NOTIFY changed)
     Q_PROPERTY(bool isPlaywrightConfigured READ isPlaywrightConfigured NOTIFY changed)
@@ -77,8 +77,6 @@ public:
 
     IntegrationsViewModel *viewModel() const { return m_model; }
     void setViewModel(IntegrationsViewModel *model);
-    QObject *viewModelObject() const;
-    void setViewModelObject(QObject *model);
 
     QString statusText() const;
     bool isBrowserConnected() const;

@@ -63,78 +63,87 @@ QVariantMap IntegrationsPageState::lineSection() const
     return section;
 }
 
-QVariantList IntegrationsPageState::weComRows() const
+QList<ChannelInstallRow> IntegrationsPageState::weComRowList() const
 {
-    QVariantList rows;
+    QList<ChannelInstallRow> rows;
     if (!m_viewModel)
         return rows;
     const IntegrationsViewModel &model = *m_viewModel;
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    for (const WeComInstall &bot : model.weComInstalls())
-        rows.append(QVariantMap {
-                {QStringLiteral("id"), channelRowID(bot.id)},
-                {QStringLiteral("title"), bot.displayLabel()},
-                {QStringLiteral("botId"), bot.botId},
-                {QStringLiteral("agentLabel"),
-                 SectionRules::installAgentLabel(bot.agentName, model.availableAgents())},
-                {QStringLiteral("status"),
-                 sectionBadge(SectionRules::weComStatusBadge(bot.subscriberStatus))},
-                {QStringLiteral("age"), sectionAge(bot.createdAt, now)}});
+    for (const WeComInstall &bot : model.weComInstalls()) {
+        const SectionRules::Badge status = SectionRules::weComStatusBadge(bot.subscriberStatus);
+        rows.append({
+                .installId = channelRowID(bot.id),
+                .title = bot.displayLabel(),
+                .botId = bot.botId,
+                .agentLabel =
+                        SectionRules::installAgentLabel(bot.agentName, model.availableAgents()),
+                .statusText = status.text,
+                .statusTone = status.tone,
+                .age = sectionAge(bot.createdAt, now),
+        });
+    }
     return rows;
 }
 
-QVariantList IntegrationsPageState::weChatRows() const
+QList<ChannelInstallRow> IntegrationsPageState::weChatRowList() const
 {
-    QVariantList rows;
+    QList<ChannelInstallRow> rows;
     if (!m_viewModel)
         return rows;
     const IntegrationsViewModel &model = *m_viewModel;
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    for (const WeChatInstall &account : model.weChatInstalls())
-        rows.append(QVariantMap {
-                {QStringLiteral("id"), channelRowID(account.id)},
-                {QStringLiteral("title"), account.displayLabel()},
-                {QStringLiteral("botId"), account.ilinkBotID},
-                {QStringLiteral("agentLabel"),
-                 SectionRules::installAgentLabel(account.agentName, model.availableAgents())},
-                {QStringLiteral("status"),
-                 sectionBadge(SectionRules::weChatStatusBadge(account.subscriberStatus))},
-                {QStringLiteral("authFailed"),
-                 account.subscriberStatus == WeChatSubscriberStatus::authFailed},
-                {QStringLiteral("age"), sectionAge(account.createdAt, now)}});
+    for (const WeChatInstall &account : model.weChatInstalls()) {
+        const SectionRules::Badge status =
+                SectionRules::weChatStatusBadge(account.subscriberStatus);
+        rows.append({
+                .installId = channelRowID(account.id),
+                .title = account.displayLabel(),
+                .botId = account.ilinkBotID,
+                .agentLabel =
+                        SectionRules::installAgentLabel(account.agentName, model.availableAgents()),
+                .statusText = status.text,
+                .statusTone = status.tone,
+                .authFailed = account.subscriberStatus == WeChatSubscriberStatus::authFailed,
+                .age = sectionAge(account.createdAt, now),
+        });
+    }
     return rows;
 }
 
-QVariantList IntegrationsPageState::teamsConversations() const
+QList<TeamsConversationRow> IntegrationsPageState::teamsConversationList() const
 {
-    QVariantList rows;
+    QList<TeamsConversationRow> rows;
     if (!m_viewModel)
         return rows;
     const IntegrationsViewModel &model = *m_viewModel;
     for (const ChannelMapping &mapping : model.enabledTeamsMappings())
-        rows.append(QVariantMap {
-                {QStringLiteral("id"), channelRowID(mapping.id)},
-                {QStringLiteral("name"), mapping.name},
-                {QStringLiteral("icon"), SectionRules::teamsConversationIcon(mapping)},
-                {QStringLiteral("kind"), SectionRules::teamsConversationKindLabel(mapping)},
-                {QStringLiteral("shortId"), SectionRules::teamsConversationShortID(mapping)},
-                {QStringLiteral("tooltip"), SectionRules::teamsConversationRawID(mapping)},
-                {QStringLiteral("agentLabel"),
-                 SectionRules::teamsConversationAgentLabel(mapping, model.availableAgents())}});
+        rows.append({
+                .conversationId = channelRowID(mapping.id),
+                .name = mapping.name,
+                .icon = SectionRules::teamsConversationIcon(mapping),
+                .kind = SectionRules::teamsConversationKindLabel(mapping),
+                .shortId = SectionRules::teamsConversationShortID(mapping),
+                .tooltip = SectionRules::teamsConversationRawID(mapping),
+                .agentLabel =
+                        SectionRules::teamsConversationAgentLabel(mapping, model.availableAgents()),
+        });
     return rows;
 }
 
-QVariantList IntegrationsPageState::teamsBots() const
+QList<ChannelInstallRow> IntegrationsPageState::teamsBotList() const
 {
-    QVariantList rows;
+    QList<ChannelInstallRow> rows;
     if (!m_viewModel)
         return rows;
     const QDateTime now = QDateTime::currentDateTimeUtc();
     for (const TeamsInstall &bot : m_viewModel->teamsInstalls())
-        rows.append(QVariantMap {{QStringLiteral("id"), channelRowID(bot.id)},
-                                 {QStringLiteral("title"), bot.displayLabel()},
-                                 {QStringLiteral("appId"), bot.appId},
-                                 {QStringLiteral("age"), sectionAge(bot.createdAt, now)}});
+        rows.append({
+                .installId = channelRowID(bot.id),
+                .title = bot.displayLabel(),
+                .botId = bot.appId,
+                .age = sectionAge(bot.createdAt, now),
+        });
     return rows;
 }
 

@@ -11,9 +11,9 @@ import Vantor.App
 ColumnLayout {
     id: section
 
-    property var page: null
+    property IntegrationsPageState page: null
     property string platform: "feishu"
-    readonly property var model: page ? page.viewModel : null
+    readonly property IntegrationsViewModel model: page ? page.viewModel : null
     readonly property var sectionData: page && page.feishuSections[platform]
                                 ? page.feishuSections[platform] : ({workspaces: [], bots: []})
     readonly property var workspaces: sectionData.workspaces || []

@@ -8,7 +8,7 @@ import Vantor.App
 ColumnLayout {
     id: section
 
-    property var page: null
+    property IntegrationsPageState page: null
     readonly property var line: page ? page.lineSection : ({})
 
     objectName: "lineSection"

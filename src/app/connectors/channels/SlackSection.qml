@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Vantor.Design
+import Vantor.App
 
 // The Slack section: the workspaces as groups that load their channels when
 // opened, each channel with "Set agent" or its agent picker, a Disconnect
@@ -12,8 +13,8 @@ import Vantor.Design
 ColumnLayout {
     id: section
 
-    property var page: null
-    readonly property var model: page ? page.viewModel : null
+    property IntegrationsPageState page: null
+    readonly property IntegrationsViewModel model: page ? page.viewModel : null
     readonly property var workspaces: page ? page.slackWorkspaces : []
 
     // The open groups by workspace id: the rows are rebuilt whenever the

@@ -10,10 +10,11 @@ import Vantor.App
 ColumnLayout {
     id: section
 
-    property var page: null
-    readonly property var model: page ? page.viewModel : null
-    readonly property var conversations: page ? page.teamsConversations : []
-    readonly property var bots: page ? page.teamsBots : []
+    property IntegrationsPageState page: null
+    readonly property IntegrationsViewModel model: page ? page.viewModel : null
+    readonly property TeamsConversationListModel conversations: page ? page.teamsConversations
+                                                                     : null
+    readonly property ChannelInstallListModel bots: page ? page.teamsBots : null
     readonly property bool loading: model !== null && model.isLoadingTeams
     readonly property bool expanded: page !== null && page.teamsAdvancedExpanded
 
@@ -43,8 +44,15 @@ ColumnLayout {
         model: section.conversations
         delegate: RowLayout {
             id: conversationRow
-            required property var modelData
-            objectName: "teamsConversation_" + modelData.id
+            // TeamsConversationListModel's roles.
+            required property string conversationId
+            required property string name
+            required property string icon
+            required property string kind
+            required property string shortId
+            required property string tooltip
+            required property string agentLabel
+            objectName: "teamsConversation_" + conversationRow.conversationId
             Layout.fillWidth: true
             Layout.topMargin: 6
             Layout.bottomMargin: 6
@@ -56,7 +64,7 @@ ColumnLayout {
                 implicitHeight: 18
                 VantorIcon {
                     anchors.centerIn: parent
-                    name: conversationRow.modelData.icon
+                    name: conversationRow.icon
                     size: 13
                     color: Theme.vdTextSecondary
                 }
@@ -67,14 +75,14 @@ ColumnLayout {
                 spacing: 6
                 Text {
                     Layout.fillWidth: true
-                    text: conversationRow.modelData.kind
+                    text: conversationRow.kind
                     textFormat: Text.PlainText
                     color: Theme.vdTextPrimary
                     font: VdFont.poppins(15)
                 }
                 Text {
                     objectName: "teamsShortId"
-                    text: conversationRow.modelData.shortId
+                    text: conversationRow.shortId
                     textFormat: Text.PlainText
                     maximumLineCount: 1
                     color: Theme.vdTextSecondary
@@ -82,16 +90,16 @@ ColumnLayout {
                     font.pixelSize: 12
                     HoverHandler { id: shortIdHover }
                     ToolTip.visible: shortIdHover.hovered
-                    ToolTip.text: conversationRow.modelData.tooltip
+                    ToolTip.text: conversationRow.tooltip
                 }
-                AgentPill { text: conversationRow.modelData.agentLabel }
+                AgentPill { text: conversationRow.agentLabel }
             }
             Item { Layout.fillWidth: true }
             ChannelTrashButton {
-                objectName: "teamsUnbind_" + conversationRow.modelData.name
+                objectName: "teamsUnbind_" + conversationRow.name
                 Layout.alignment: Qt.AlignTop
                 tooltip: qsTrId("Disconnect conversation")
-                onClicked: section.page.unbindTeamsTarget = conversationRow.modelData.id
+                onClicked: section.page.unbindTeamsTarget = conversationRow.conversationId
             }
         }
     }
@@ -115,7 +123,7 @@ ColumnLayout {
         spacing: 6
         Text {
             objectName: "teamsNoBots"
-            visible: section.bots.length === 0 && !section.loading
+            visible: teamsBots.count === 0 && !section.loading
             Layout.fillWidth: true
             wrapMode: Text.WordWrap
             text: qsTrId("No self-built bots. Most users connect with the official Vantor bot above.")
@@ -127,11 +135,17 @@ ColumnLayout {
             text: qsTrId("Loading bots…")
         }
         Repeater {
+            id: teamsBots
             model: section.bots
             delegate: RowLayout {
                 id: botRow
-                required property var modelData
-                objectName: "teamsBot_" + modelData.id
+                // ChannelInstallListModel's roles that a Teams bot has; its
+                // app id is the botId.
+                required property string installId
+                required property string title
+                required property string botId
+                required property string age
+                objectName: "teamsBot_" + botRow.installId
                 Layout.fillWidth: true
                 Layout.topMargin: 6
                 Layout.bottomMargin: 6
@@ -142,7 +156,7 @@ ColumnLayout {
                     spacing: 6
                     Text {
                         Layout.fillWidth: true
-                        text: botRow.modelData.title
+                        text: botRow.title
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         color: Theme.vdTextPrimary
@@ -150,7 +164,7 @@ ColumnLayout {
                     }
                     Text {
                         Layout.fillWidth: true
-                        text: botRow.modelData.appId
+                        text: botRow.botId
                         textFormat: Text.PlainText
                         elide: Text.ElideMiddle
                         color: Theme.vdTextSecondary
@@ -158,17 +172,17 @@ ColumnLayout {
                         font.pixelSize: 12
                     }
                     Text {
-                        text: botRow.modelData.age
+                        text: botRow.age
                         color: Theme.vdTextSecondary
                         font: VdFont.poppins(12)
                     }
                 }
                 Item { Layout.fillWidth: true }
                 ChannelTrashButton {
-                    objectName: "teamsDeleteBot_" + botRow.modelData.title
+                    objectName: "teamsDeleteBot_" + botRow.title
                     Layout.alignment: Qt.AlignTop
                     tooltip: qsTrId("Delete Teams bot")
-                    onClicked: section.page.deleteTeamsInstallTarget = botRow.modelData.id
+                    onClicked: section.page.deleteTeamsInstallTarget = botRow.installId
                 }
             }
         }

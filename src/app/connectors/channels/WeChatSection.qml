@@ -10,9 +10,9 @@ import Vantor.App
 ColumnLayout {
     id: section
 
-    property var page: null
-    readonly property var model: page ? page.viewModel : null
-    readonly property var rows: page ? page.weChatRows : []
+    property IntegrationsPageState page: null
+    readonly property IntegrationsViewModel model: page ? page.viewModel : null
+    readonly property ChannelInstallListModel rows: page ? page.weChatRows : null
     readonly property bool loading: model !== null && model.isLoadingWeChat
 
     objectName: "weChatSection"
@@ -20,7 +20,7 @@ ColumnLayout {
 
     Text {
         objectName: "weChatNotConnected"
-        visible: section.rows.length === 0 && !section.loading
+        visible: accounts.count === 0 && !section.loading
         text: qsTrId("Not connected")
         color: Theme.vdTextSecondary
         font: VdFont.poppins(13)
@@ -31,11 +31,20 @@ ColumnLayout {
         text: qsTrId("Loading accounts…")
     }
     Repeater {
+        id: accounts
         model: section.rows
         delegate: RowLayout {
             id: accountRow
-            required property var modelData
-            objectName: "weChatAccount_" + modelData.id
+            // ChannelInstallListModel's roles.
+            required property string installId
+            required property string title
+            required property string botId
+            required property string agentLabel
+            required property string statusText
+            required property string statusTone
+            required property bool authFailed
+            required property string age
+            objectName: "weChatAccount_" + accountRow.installId
             Layout.fillWidth: true
             Layout.topMargin: 6
             Layout.bottomMargin: 6
@@ -46,7 +55,7 @@ ColumnLayout {
                 spacing: 6
                 Text {
                     Layout.fillWidth: true
-                    text: accountRow.modelData.title
+                    text: accountRow.title
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     color: Theme.vdTextPrimary
@@ -54,9 +63,9 @@ ColumnLayout {
                 }
                 TextEdit {
                     objectName: "weChatBotId"
-                    visible: accountRow.modelData.botId !== ""
+                    visible: accountRow.botId !== ""
                     Layout.fillWidth: true
-                    text: accountRow.modelData.botId
+                    text: accountRow.botId
                     textFormat: TextEdit.PlainText
                     readOnly: true
                     selectByMouse: true
@@ -66,18 +75,20 @@ ColumnLayout {
                 }
                 RowLayout {
                     spacing: 6
-                    AgentPill { text: accountRow.modelData.agentLabel }
-                    WeChatStatusBadge { badge: accountRow.modelData.status }
+                    AgentPill { text: accountRow.agentLabel }
+                    WeChatStatusBadge {
+                        badge: ({ text: accountRow.statusText, tone: accountRow.statusTone })
+                    }
                     WeComDaemonBadge { badge: section.page ? section.page.daemonBadge : ({}) }
                     Text {
-                        text: accountRow.modelData.age
+                        text: accountRow.age
                         color: Theme.vdTextSecondary
                         font: VdFont.poppins(12)
                     }
                 }
                 Text {
                     objectName: "weChatLoginExpired"
-                    visible: accountRow.modelData.authFailed === true
+                    visible: accountRow.authFailed
                     Layout.fillWidth: true
                     wrapMode: Text.WordWrap
                     text: qsTrId("Login expired — disconnect and scan again to reconnect.")
@@ -87,10 +98,10 @@ ColumnLayout {
             }
             Item { Layout.fillWidth: true }
             ChannelTrashButton {
-                objectName: "weChatDelete_" + accountRow.modelData.title
+                objectName: "weChatDelete_" + accountRow.title
                 Layout.alignment: Qt.AlignTop
                 tooltip: qsTrId("Disconnect WeChat account")
-                onClicked: section.page.deleteWeChatTarget = accountRow.modelData.id
+                onClicked: section.page.deleteWeChatTarget = accountRow.installId
             }
         }
     }

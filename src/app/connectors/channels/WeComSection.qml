@@ -10,9 +10,9 @@ import Vantor.App
 ColumnLayout {
     id: section
 
-    property var page: null
-    readonly property var model: page ? page.viewModel : null
-    readonly property var rows: page ? page.weComRows : []
+    property IntegrationsPageState page: null
+    readonly property IntegrationsViewModel model: page ? page.viewModel : null
+    readonly property ChannelInstallListModel rows: page ? page.weComRows : null
     readonly property bool loading: model !== null && model.isLoadingWeCom
 
     objectName: "weComSection"
@@ -20,7 +20,7 @@ ColumnLayout {
 
     Text {
         objectName: "weComNotConnected"
-        visible: section.rows.length === 0 && !section.loading
+        visible: bots.count === 0 && !section.loading
         text: qsTrId("Not connected")
         color: Theme.vdTextSecondary
         font: VdFont.poppins(13)
@@ -31,11 +31,19 @@ ColumnLayout {
         text: qsTrId("Loading bots…")
     }
     Repeater {
+        id: bots
         model: section.rows
         delegate: RowLayout {
             id: botRow
-            required property var modelData
-            objectName: "weComBot_" + modelData.id
+            // ChannelInstallListModel's roles.
+            required property string installId
+            required property string title
+            required property string botId
+            required property string agentLabel
+            required property string statusText
+            required property string statusTone
+            required property string age
+            objectName: "weComBot_" + botRow.installId
             Layout.fillWidth: true
             Layout.topMargin: 6
             Layout.bottomMargin: 6
@@ -47,7 +55,7 @@ ColumnLayout {
                 Text {
                     objectName: "weComBotTitle"
                     Layout.fillWidth: true
-                    text: botRow.modelData.title
+                    text: botRow.title
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     color: Theme.vdTextPrimary
@@ -55,7 +63,7 @@ ColumnLayout {
                 }
                 Text {
                     Layout.fillWidth: true
-                    text: botRow.modelData.botId
+                    text: botRow.botId
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     color: Theme.vdTextSecondary
@@ -64,11 +72,13 @@ ColumnLayout {
                 }
                 RowLayout {
                     spacing: 6
-                    AgentPill { text: botRow.modelData.agentLabel }
-                    WeComStatusBadge { badge: botRow.modelData.status }
+                    AgentPill { text: botRow.agentLabel }
+                    WeComStatusBadge {
+                        badge: ({ text: botRow.statusText, tone: botRow.statusTone })
+                    }
                     WeComDaemonBadge { badge: section.page ? section.page.daemonBadge : ({}) }
                     Text {
-                        text: botRow.modelData.age
+                        text: botRow.age
                         color: Theme.vdTextSecondary
                         font: VdFont.poppins(12)
                     }
@@ -76,10 +86,10 @@ ColumnLayout {
             }
             Item { Layout.fillWidth: true }
             ChannelTrashButton {
-                objectName: "weComDelete_" + botRow.modelData.title
+                objectName: "weComDelete_" + botRow.title
                 Layout.alignment: Qt.AlignTop
                 tooltip: qsTrId("Delete WeCom bot")
-                onClicked: section.page.deleteWeComTarget = botRow.modelData.id
+                onClicked: section.page.deleteWeComTarget = botRow.installId
             }
         }
     }

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Vantor.Design
+import Vantor.App
 
 // One configured MCP server: its status dot, name and detail line, the
 // missing-credentials warning, one progress hint, Edit and delete (not for
@@ -12,14 +13,24 @@ import Vantor.Design
 Rectangle {
     id: card
 
-    // One entry of the page's serverCards.
-    property var server: ({})
-    property var page: null
-    readonly property bool editable: server.isBuiltin !== true
+    // One row of the page's serverCards (MCPServerListModel's roles).
+    required property string serverId
+    required property string name
+    required property string title
+    required property string detail
+    required property bool hasDetail
+    required property bool missingCredentials
+    required property string tone
+    required property string hint
+    required property bool switchOn
+    required property bool hasGuide
+    required property bool isBuiltin
+    property MCPServersPageState page: null
+    readonly property bool editable: !isBuiltin
     // The warning orange of the theme, for the warnings of the card.
     readonly property color warningOrange: Theme.warningOrange
     readonly property color statusColor: {
-        switch (server.tone) {
+        switch (card.tone) {
         case "success": return Theme.vdSuccess
         case "destructive": return Theme.vdDestructive
         case "secondary": return Theme.vdTextSecondary
@@ -29,14 +40,14 @@ Rectangle {
 
     function edit() {
         if (page && editable)
-            page.editServer(server.id)
+            page.editServer(card.serverId)
     }
     function remove() {
         if (page && editable)
-            page.requestDelete(server.id)
+            page.requestDelete(card.serverId)
     }
 
-    objectName: "mcpServer_" + server.name
+    objectName: "mcpServer_" + card.name
     implicitHeight: content.implicitHeight + 28
     radius: 10
     color: Theme.vdSurface
@@ -56,16 +67,16 @@ Rectangle {
     }
     Menu {
         id: menu
-        objectName: "mcpServerMenu_" + card.server.name
+        objectName: "mcpServerMenu_" + card.name
         MenuItem {
-            objectName: "mcpServerMenuEdit_" + card.server.name
+            objectName: "mcpServerMenuEdit_" + card.name
             text: qsTrId("Edit")
             onTriggered: card.edit()
         }
         MenuSeparator {}
         MenuItem {
             id: deleteItem
-            objectName: "mcpServerMenuDelete_" + card.server.name
+            objectName: "mcpServerMenuDelete_" + card.name
             text: qsTrId("Delete")
             contentItem: Text {
                 text: deleteItem.text
@@ -84,7 +95,7 @@ Rectangle {
         spacing: 12
 
         Rectangle {
-            objectName: "mcpServerDot_" + card.server.name
+            objectName: "mcpServerDot_" + card.name
             Layout.alignment: Qt.AlignVCenter
             width: 8
             height: 8
@@ -96,27 +107,27 @@ Rectangle {
             Layout.alignment: Qt.AlignVCenter
             spacing: 2
             Text {
-                objectName: "mcpServerTitle_" + card.server.name
+                objectName: "mcpServerTitle_" + card.name
                 Layout.fillWidth: true
-                text: card.server.title || ""
+                text: card.title
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: Theme.vdTextPrimary
                 font: VdFont.poppins(15)
             }
             Text {
-                objectName: "mcpServerDetail_" + card.server.name
+                objectName: "mcpServerDetail_" + card.name
                 Layout.fillWidth: true
-                visible: card.server.hasDetail === true
-                text: card.server.detail || ""
+                visible: card.hasDetail
+                text: card.detail
                 textFormat: Text.PlainText
                 wrapMode: Text.WrapAnywhere
                 color: Theme.vdTextSecondary
                 font: VdFont.poppins(12)
             }
             VantorIconLabel {
-                objectName: "mcpServerMissing_" + card.server.name
-                visible: card.server.missingCredentials === true
+                objectName: "mcpServerMissing_" + card.name
+                visible: card.missingCredentials
                 vantorIcon: "exclamationmark.triangle.fill"
                 text: qsTrId("Missing credentials")
                 color: card.warningOrange
@@ -124,8 +135,8 @@ Rectangle {
                 size: 12
             }
             VantorIconLabel {
-                objectName: "mcpServerMark_" + card.server.name
-                readonly property string hint: card.server.hint || ""
+                objectName: "mcpServerMark_" + card.name
+                readonly property string hint: card.hint
                 readonly property bool failed: hint === "applyFailed"
                 readonly property bool waitsForBrowser: hint === "enabling"
                 visible: hint !== "" && hint !== "timedOut"
@@ -145,23 +156,23 @@ Rectangle {
                 size: 12
             }
             RowLayout {
-                visible: card.server.hint === "timedOut"
+                visible: card.hint === "timedOut"
                 spacing: 6
                 Text {
-                    objectName: "mcpServerTimeout_" + card.server.name
+                    objectName: "mcpServerTimeout_" + card.name
                     text: qsTrId("MCPServers.Enabling.Timeout")
                     textFormat: Text.PlainText
                     color: Theme.vdWarning
                     font: VdFont.poppins(12)
                 }
                 VdButton {
-                    objectName: "mcpServerRetry_" + card.server.name
+                    objectName: "mcpServerRetry_" + card.name
                     variant: VdButton.Ghost
                     text: qsTrId("MCPServers.Enabling.Retry")
                     font: VdFont.poppins(11)
                     topPadding: 2
                     bottomPadding: 2
-                    onClicked: if (card.page) card.page.retryServer(card.server.id)
+                    onClicked: if (card.page) card.page.retryServer(card.serverId)
                 }
             }
         }
@@ -169,14 +180,14 @@ Rectangle {
             visible: card.editable
             spacing: 8
             VdButton {
-                objectName: "mcpServerEdit_" + card.server.name
+                objectName: "mcpServerEdit_" + card.name
                 variant: VdButton.Ghost
                 text: qsTrId("Edit")
                 font: VdFont.poppins(13)
                 onClicked: card.edit()
             }
             VdButton {
-                objectName: "mcpServerDelete_" + card.server.name
+                objectName: "mcpServerDelete_" + card.name
                 variant: VdButton.Icon
                 iconName: "trash"
                 iconSize: 13
@@ -186,27 +197,27 @@ Rectangle {
             }
         }
         VdButton {
-            objectName: "mcpServerGuide_" + card.server.name
-            visible: card.server.hasGuide === true
+            objectName: "mcpServerGuide_" + card.name
+            visible: card.hasGuide
             variant: VdButton.Icon
             iconName: "questionmark.circle"
             iconSize: 15
             foregroundOverride: Theme.vdAccent
             ToolTip.visible: hovered
             ToolTip.text: qsTrId("Open the setup guide")
-            onClicked: if (card.page) card.page.openSetupGuide(card.server.id)
+            onClicked: if (card.page) card.page.openSetupGuide(card.serverId)
         }
         VdSwitch {
-            objectName: "mcpServerSwitch_" + card.server.name
+            objectName: "mcpServerSwitch_" + card.name
             // The card's title says what the switch turns on and off.
-            Accessible.name: card.server.title || card.server.name || ""
-            checked: card.server.switchOn === true
+            Accessible.name: card.title || card.name || ""
+            checked: card.switchOn
             onToggled: {
                 const wanted = checked
                 // The shown state follows the model, never the click.
-                checked = Qt.binding(() => card.server.switchOn === true)
+                checked = Qt.binding(() => card.switchOn)
                 if (card.page)
-                    card.page.switchServer(card.server.id, wanted)
+                    card.page.switchServer(card.serverId, wanted)
             }
         }
     }

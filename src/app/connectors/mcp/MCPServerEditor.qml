@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Vantor.Design
+import Vantor.App
 
 // The add and edit form of one MCP server over the page. It edits the
 // page's private copy (`page.editor`): nothing reaches the model before
@@ -11,8 +12,8 @@ import Vantor.Design
 VdSheet {
     id: sheet
 
-    property var page: null
-    readonly property var form: page ? page.editor : null
+    property MCPServersPageState page: null
+    readonly property MCPServerEditorForm form: page ? page.editor : null
     readonly property bool isNew: form ? form.isNew : false
     readonly property bool canSave: form ? form.isValid : false
 

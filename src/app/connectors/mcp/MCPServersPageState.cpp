@@ -114,6 +114,10 @@ QString MCPServersOverview::placeholderName(Placeholder placeholder)
 MCPServersPageState::MCPServersPageState(QObject *parent)
     : QObject(parent)
 {
+    connect(this, &MCPServersPageState::contentChanged, this, [this] {
+        m_serverCards.setRows(serverCardList());
+        m_integrationRows.setRows(integrationRowList());
+    });
     if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         m_activation = connect(application, &QGuiApplication::applicationStateChanged, this,
                                [this](Qt::ApplicationState state) {
@@ -125,16 +129,6 @@ MCPServersPageState::MCPServersPageState(QObject *parent)
 MCPServersPageState::~MCPServersPageState()
 {
     disappeared();
-}
-
-QObject *MCPServersPageState::viewModelObject() const
-{
-    return m_viewModel;
-}
-
-void MCPServersPageState::setViewModelObject(QObject *model)
-{
-    setViewModel(qobject_cast<IntegrationsViewModel *>(model));
 }
 
 void MCPServersPageState::setViewModel(IntegrationsViewModel *model)
@@ -266,9 +260,9 @@ QVariantMap MCPServersPageState::overviewMap() const
              MCPServersOverview::placeholderName(counts.placeholder)}};
 }
 
-QVariantList MCPServersPageState::serverCards() const
+QList<MCPServerCardRow> MCPServersPageState::serverCardList() const
 {
-    QVariantList cards;
+    QList<MCPServerCardRow> cards;
     if (!m_viewModel)
         return cards;
     const IntegrationsViewModel &model = *m_viewModel;
@@ -276,42 +270,27 @@ QVariantList MCPServersPageState::serverCards() const
         const auto info = model.mcpServerInfoMap().constFind(server.name);
         const bool authorized =
                 info != model.mcpServerInfoMap().cend() && info->authorized.value_or(false);
-        const bool remote = server.type == u"http";
-        const QString summary = remote
-                ? server.url
-                : QStringList {server.command, server.args}.join(u' ').trimmed();
         const QString status = model.mcpStatus().value(server.name);
         const bool enabling = model.enablingServers().contains(server.name);
         const bool timedOut = model.enablingTimedOutServers().contains(server.name);
         const bool applying = model.applyingServers().contains(server.name);
         const bool applyFailed = model.applyFailedServers().contains(server.name);
         const std::optional<QString> detail = MCPServerCardRules::detailLine(server);
-        const std::optional<QString> guide = MCPServerCardRules::setupGuideSlug(server.name);
-        cards.append(QVariantMap {{QStringLiteral("id"), server.id.toString(QUuid::WithoutBraces)},
-                                  {QStringLiteral("name"), server.name},
-                                  {QStringLiteral("summary"), summary},
-                                  {QStringLiteral("status"), status},
-                                  {QStringLiteral("disabled"), server.disabled},
-                                  {QStringLiteral("isEnabling"), enabling},
-                                  {QStringLiteral("isAuthorized"), authorized},
-                                  {QStringLiteral("isEnableTimedOut"), timedOut},
-                                  {QStringLiteral("isApplying"), applying},
-                                  {QStringLiteral("isApplyFailed"), applyFailed},
-                                  {QStringLiteral("isBuiltin"), server.isBuiltin},
-                                  {QStringLiteral("title"), MCPServerCardRules::title(server)},
-                                  {QStringLiteral("detail"), detail.value_or(QString())},
-                                  {QStringLiteral("hasDetail"), detail.has_value()},
-                                  {QStringLiteral("missingCredentials"),
-                                   MCPServerCardRules::hasMissingCredentials(server)},
-                                  {QStringLiteral("tone"),
-                                   MCPServerCardRules::toneName(MCPServerCardRules::statusTone(
-                                           status, server.disabled))},
-                                  {QStringLiteral("hint"),
-                                   MCPServerCardRules::hintName(MCPServerCardRules::hint(
-                                           applying, enabling, authorized, applyFailed, timedOut))},
-                                  {QStringLiteral("switchOn"),
-                                   MCPServerCardRules::switchShowsOn(enabling, server.disabled)},
-                                  {QStringLiteral("hasGuide"), guide.has_value()}});
+        cards.append({
+                .serverId = server.id.toString(QUuid::WithoutBraces),
+                .name = server.name,
+                .title = MCPServerCardRules::title(server),
+                .detail = detail.value_or(QString()),
+                .hasDetail = detail.has_value(),
+                .missingCredentials = MCPServerCardRules::hasMissingCredentials(server),
+                .tone = MCPServerCardRules::toneName(
+                        MCPServerCardRules::statusTone(status, server.disabled)),
+                .hint = MCPServerCardRules::hintName(MCPServerCardRules::hint(
+                        applying, enabling, authorized, applyFailed, timedOut)),
+                .switchOn = MCPServerCardRules::switchShowsOn(enabling, server.disabled),
+                .hasGuide = MCPServerCardRules::setupGuideSlug(server.name).has_value(),
+                .isBuiltin = server.isBuiltin,
+        });
     }
     return cards;
 }
@@ -383,9 +362,9 @@ bool MCPServersPageState::isIntegrationSwitchDisabled(
     return connectingProvider && *connectingProvider != provider && !connection;
 }
 
-QVariantList MCPServersPageState::integrationRows() const
+QList<AppIntegrationRow> MCPServersPageState::integrationRowList() const
 {
-    QVariantList rows;
+    QList<AppIntegrationRow> rows;
     if (!m_viewModel || m_viewModel->integrationsUnsupported())
         return rows;
     const IntegrationsViewModel &model = *m_viewModel;
@@ -394,24 +373,23 @@ QVariantList MCPServersPageState::integrationRows() const
         const auto state = model.integrationFlowState(provider.id);
         const bool disconnecting = model.disconnectingProviders().contains(provider.id);
         const bool needsUpdate = model.connectParamsUnsupported(provider);
-        rows.append(QVariantMap {
-                {QStringLiteral("id"), provider.id},
-                {QStringLiteral("name"), provider.displayName},
-                {QStringLiteral("title"), integrationCardTitle(provider, connection)},
-                {QStringLiteral("icon"), provider.iconName},
-                {QStringLiteral("isOn"),
-                 !disconnecting && MCPServersOverview::isBrokerEnabled(connection, state)},
-                {QStringLiteral("switchEnabled"),
-                 !isIntegrationSwitchDisabled(provider.id, connection, state, disconnecting,
-                                              needsUpdate, model.connectingIntegrationProvider())},
-                {QStringLiteral("isDisconnecting"), disconnecting},
-                {QStringLiteral("needsEngineUpdate"), needsUpdate},
-                {QStringLiteral("hasConnection"), connection.has_value()},
-                {QStringLiteral("tone"), integrationStatusTone(state)},
-                {QStringLiteral("element"), integrationCardElement(state)},
-                {QStringLiteral("status"),
-                 IntegrationsViewModel::integrationStatusText(provider.id, connection, state,
-                                                              disconnecting, needsUpdate)}});
+        rows.append({
+                .integrationId = provider.id,
+                .name = provider.displayName,
+                .title = integrationCardTitle(provider, connection),
+                .icon = provider.iconName,
+                .isOn = !disconnecting && MCPServersOverview::isBrokerEnabled(connection, state),
+                .switchEnabled = !isIntegrationSwitchDisabled(
+                        provider.id, connection, state, disconnecting, needsUpdate,
+                        model.connectingIntegrationProvider()),
+                .isDisconnecting = disconnecting,
+                .needsEngineUpdate = needsUpdate,
+                .hasConnection = connection.has_value(),
+                .status = IntegrationsViewModel::integrationStatusText(
+                        provider.id, connection, state, disconnecting, needsUpdate),
+                .tone = integrationStatusTone(state),
+                .element = integrationCardElement(state),
+        });
     }
     return rows;
 }

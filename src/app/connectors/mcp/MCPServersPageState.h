@@ -1,7 +1,9 @@
 #pragma once
 
 #include "app/connectors/IntegrationsViewModel.h"
+#include "app/connectors/mcp/AppIntegrationListModel.h"
 #include "app/connectors/mcp/MCPServerEditorForm.h"
+#include "app/connectors/mcp/MCPServerListModel.h"
 
 #include <QMetaObject>
 #include <QObject>
@@ -64,23 +66,16 @@ class MCPServersPageState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject *viewModel READ viewModelObject WRITE setViewModelObject NOTIFY
-                       viewModelChanged)
+    Q_PROPERTY(vantor::app::IntegrationsViewModel *viewModel READ viewModel WRITE setViewModel
+                       NOTIFY viewModelChanged)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
-    // Per filtered server: "id", "name", "summary", "status", "disabled",
-    // "isEnabling", "isAuthorized", "isEnableTimedOut", "isApplying",
-    // "isApplyFailed", "isBuiltin", and the card's "title", "detail" with
-    // "hasDetail", "missingCredentials", "tone" (MCPServerCardRules::Tone),
-    // "hint" (MCPServerCardRules::Hint, "" for none), "switchOn" and
-    // "hasGuide".
-    Q_PROPERTY(QVariantList serverCards READ serverCards NOTIFY contentChanged)
-    // Per filtered provider, what its card shows: "id", "name" (the
-    // catalogue's), "title", "icon", "isOn" (the switch value),
-    // "switchEnabled", "isDisconnecting", "needsEngineUpdate",
-    // "hasConnection", "status", "tone" ("secondary", "warning",
-    // "destructive", "success") and "element" ("retry", "reconnect",
-    // "cancel", "spinner", "" for none).
-    Q_PROPERTY(QVariantList integrationRows READ integrationRows NOTIFY contentChanged)
+    // The filtered servers' cards, kept equal to serverCardList() whenever
+    // contentChanged.
+    Q_PROPERTY(vantor::app::MCPServerListModel *serverCards READ serverCardsModel CONSTANT)
+    // The filtered app integrations' cards, kept equal to integrationRowList()
+    // whenever contentChanged; none while the engine has no integrations.
+    Q_PROPERTY(vantor::app::AppIntegrationListModel *integrationRows READ integrationRowsModel
+                       CONSTANT)
     // "configured", "enabled", "connected", "needsAttention" and
     // "placeholder" ("loading", "empty", "noSearchResults", "none").
     Q_PROPERTY(QVariantMap overview READ overviewMap NOTIFY contentChanged)
@@ -107,8 +102,6 @@ public:
 
     IntegrationsViewModel *viewModel() const { return m_viewModel; }
     void setViewModel(IntegrationsViewModel *model);
-    QObject *viewModelObject() const;
-    void setViewModelObject(QObject *model);
 
     const QString &searchText() const { return m_searchText; }
     void setSearchText(const QString &text);
@@ -129,8 +122,10 @@ public:
     static bool serverMatches(const MCPServerItem &server, const QString &query);
     static bool providerMatches(const IntegrationProvider &provider, const QString &query);
 
-    QVariantList serverCards() const;
-    QVariantList integrationRows() const;
+    QList<MCPServerCardRow> serverCardList() const;
+    MCPServerListModel *serverCardsModel() { return &m_serverCards; }
+    QList<AppIntegrationRow> integrationRowList() const;
+    AppIntegrationListModel *integrationRowsModel() { return &m_integrationRows; }
     QVariantMap overviewMap() const;
 
     // ---- The editor.
@@ -238,6 +233,8 @@ private:
     void startSave();
     QSet<QString> otherServerNames(const QUuid &id) const;
 
+    MCPServerListModel m_serverCards;
+    AppIntegrationListModel m_integrationRows;
     QPointer<IntegrationsViewModel> m_viewModel;
     QList<QMetaObject::Connection> m_modelConnections;
     QMetaObject::Connection m_activation;

@@ -13,7 +13,7 @@ import Vantor.App
 Rectangle {
     id: root
 
-    property var viewModel: null
+    property IntegrationsViewModel viewModel: null
     readonly property MCPServersPageState page: pageState
     readonly property var overview: pageState.overview
 
@@ -243,15 +243,14 @@ Rectangle {
                     // The app integrations, a card each.
                     ColumnLayout {
                         objectName: "mcpIntegrations"
-                        visible: pageState.integrationRows.length > 0
+                        visible: integrationCards.count > 0
                         Layout.fillWidth: true
                         spacing: 12
                         Repeater {
+                            id: integrationCards
                             model: pageState.integrationRows
                             delegate: AppIntegrationCard {
-                                required property var modelData
                                 Layout.fillWidth: true
-                                integration: modelData
                                 page: pageState
                             }
                         }
@@ -339,15 +338,14 @@ Rectangle {
                     ColumnLayout {
                         objectName: "mcpServerList"
                         visible: root.overview.placeholder === "none"
-                                 && pageState.serverCards.length > 0
+                                 && serverCards.count > 0
                         Layout.fillWidth: true
                         spacing: 12
                         Repeater {
+                            id: serverCards
                             model: pageState.serverCards
                             delegate: MCPServerCard {
-                                required property var modelData
                                 Layout.fillWidth: true
-                                server: modelData
                                 page: pageState
                             }
                         }

@@ -11,8 +11,8 @@ import Vantor.App
 VdSheet {
     id: sheet
 
-    property var page: null
-    property var viewModel: null
+    property IntegrationsPageState page: null
+    property IntegrationsViewModel viewModel: null
     // "line" or "teams".
     property string channel: "line"
     property bool isShown: false

@@ -30,11 +30,6 @@ CodeLinkSheetState::~CodeLinkSheetState()
         m_copyReset->cancel();
 }
 
-void CodeLinkSheetState::setViewModelObject(QObject *object)
-{
-    setViewModel(qobject_cast<IntegrationsViewModel *>(object));
-}
-
 void CodeLinkSheetState::setViewModel(IntegrationsViewModel *model)
 {
     if (m_viewModel == model)

@@ -24,8 +24,8 @@ class CodeLinkSheetState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject *viewModel READ viewModelObject WRITE setViewModelObject NOTIFY
-                       viewModelChanged)
+    Q_PROPERTY(vantor::app::IntegrationsViewModel *viewModel READ viewModel WRITE setViewModel
+                       NOTIFY viewModelChanged)
     // "line" or "teams"; fixed once the sheet is made.
     Q_PROPERTY(QString channel READ channel WRITE setChannel NOTIFY viewModelChanged)
     Q_PROPERTY(bool hasCode READ hasCode NOTIFY codeChanged)
@@ -48,8 +48,7 @@ public:
     explicit CodeLinkSheetState(QObject *parent = nullptr);
     ~CodeLinkSheetState() override;
 
-    QObject *viewModelObject() const { return m_viewModel; }
-    void setViewModelObject(QObject *object);
+    IntegrationsViewModel *viewModel() const { return m_viewModel; }
     void setViewModel(IntegrationsViewModel *model);
     QString channel() const { return m_line ? QStringLiteral("line") : QStringLiteral("teams"); }
     void setChannel(const QString &channel);

@@ -13,21 +13,18 @@ import Vantor.App
 VdSheet {
     id: sheet
 
-    property var page: null
-    property var viewModel: null
-    readonly property var vm: viewModel
+    property IntegrationsPageState page: null
+    property IntegrationsViewModel viewModel: null
+    readonly property IntegrationsViewModel vm: viewModel
     readonly property string channel: page ? page.feishuAppRegistrationChannel : ""
     readonly property bool isShown: channel !== ""
     readonly property bool isLark: channel === "lark"
-    // Every binding below re-reads the page when one of these changes.
-    readonly property var watched: vm ? [vm.feishuAppRegistrationStep, vm.feishuAppId,
-                                         vm.feishuAppSecret, vm.feishuAppAgentName,
-                                         vm.feishuAppDisplayName, vm.isRegisteringFeishuApp,
-                                         vm.feishuAppIdError, vm.feishuAppSecretError,
-                                         vm.feishuAppFormError, vm.availableAgents, channel]
-                                      : [channel]
-    readonly property string mode: { watched; return page ? page.feishuSheetMode() : "credentials" }
-    readonly property bool canRegister: { watched; return page ? page.canRegisterFeishuApp() : false }
+    // The page's functions answer from the model's form; a binding over them
+    // reads page.formsRevision, which changes whenever their answer may.
+    readonly property string mode: page && page.formsRevision >= 0
+            ? page.feishuSheetMode() : "credentials"
+    readonly property bool canRegister: page && page.formsRevision >= 0
+            ? page.canRegisterFeishuApp() : false
 
     function dismiss() {
         if (vm)
@@ -93,7 +90,8 @@ VdSheet {
         ExternalLinkLabel {
             objectName: "feishuPermissionsLink"
             text: qsTrId("Open permissions page")
-            url: { sheet.watched; return sheet.page ? sheet.page.feishuPermissionsURL() : "" }
+            url: sheet.page && sheet.page.formsRevision >= 0
+                    ? sheet.page.feishuPermissionsURL() : ""
         }
     }
     component DetailRow: ColumnLayout {
@@ -155,13 +153,15 @@ VdSheet {
                     visible: sheet.mode === "credentials" && url.toString().startsWith("https://")
                     text: sheet.isLark ? qsTrId("Open developer portal to create a Lark bot app")
                                        : qsTrId("Open developer portal to create a Feishu bot app")
-                    url: { sheet.watched; return sheet.page ? sheet.page.feishuDeveloperConsoleURL() : "" }
+                    url: sheet.page && sheet.page.formsRevision >= 0
+                            ? sheet.page.feishuDeveloperConsoleURL() : ""
                 }
             }
             Rectangle {
                 objectName: "feishuRegisteredBadge"
                 Layout.alignment: Qt.AlignTop
-                visible: { sheet.watched; return sheet.page ? sheet.page.feishuShowsBadge() : false }
+                visible: sheet.page && sheet.page.formsRevision >= 0
+                        ? sheet.page.feishuShowsBadge() : false
                 implicitWidth: badgeRow.implicitWidth + 16
                 implicitHeight: badgeRow.implicitHeight + 6
                 radius: height / 2
@@ -197,7 +197,8 @@ VdSheet {
                 label: qsTrId("App ID")
                 placeholder: "cli_xxxxxxxxxxxx"
                 value: sheet.vm ? sheet.vm.feishuAppId : ""
-                errorText: { sheet.watched; return sheet.page ? sheet.page.feishuError("appId") : "" }
+                errorText: sheet.page && sheet.page.formsRevision >= 0
+                        ? sheet.page.feishuError("appId") : ""
                 onEdited: text => sheet.vm.feishuAppId = text
             }
             RegistrationFormField {
@@ -207,7 +208,8 @@ VdSheet {
                 placeholder: qsTrId("app_secret")
                 masked: true
                 value: sheet.vm ? sheet.vm.feishuAppSecret : ""
-                errorText: { sheet.watched; return sheet.page ? sheet.page.feishuError("appSecret") : "" }
+                errorText: sheet.page && sheet.page.formsRevision >= 0
+                        ? sheet.page.feishuError("appSecret") : ""
                 onEdited: text => sheet.vm.feishuAppSecret = text
             }
             ColumnLayout {
@@ -224,7 +226,8 @@ VdSheet {
                     objectName: "feishuAgentPicker"
                     Layout.fillWidth: true
                     minWidth: 220
-                    readonly property var agents: { sheet.watched; return sheet.page ? sheet.page.agentOptions() : [] }
+                    readonly property var agents: sheet.page && sheet.page.formsRevision >= 0
+                            ? sheet.page.agentOptions() : []
                     enabled: agents.length > 0
                     text: {
                         if (agents.length === 0)
@@ -270,7 +273,8 @@ VdSheet {
             }
             VantorIconLabel {
                 objectName: "feishuFormError"
-                readonly property string message: { sheet.watched; return sheet.page ? sheet.page.feishuError("form") : "" }
+                readonly property string message: sheet.page && sheet.page.formsRevision >= 0
+                        ? sheet.page.feishuError("form") : ""
                 visible: message !== ""
                 Layout.fillWidth: true
                 vantorIcon: "exclamationmark.triangle.fill"
@@ -303,7 +307,8 @@ VdSheet {
             DetailRow {
                 objectName: "feishuReviewAgent"
                 label: qsTrId("Agent")
-                value: { sheet.watched; return sheet.page ? sheet.page.feishuReviewAgentLabel() : "" }
+                value: sheet.page && sheet.page.formsRevision >= 0
+                        ? sheet.page.feishuReviewAgentLabel() : ""
             }
             DetailRow {
                 objectName: "feishuReviewDisplayName"

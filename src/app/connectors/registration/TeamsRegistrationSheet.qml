@@ -12,18 +12,14 @@ import Vantor.App
 VdSheet {
     id: sheet
 
-    property var page: null
-    property var viewModel: null
+    property IntegrationsPageState page: null
+    property IntegrationsViewModel viewModel: null
     property bool isShown: false
-    readonly property var vm: viewModel
-    readonly property bool canRegister: {
-        if (!vm || !page)
-            return false
-        vm.teamsAppId
-        vm.teamsAppPassword
-        vm.isRegisteringTeams
-        return page.canRegisterTeams()
-    }
+    readonly property IntegrationsViewModel vm: viewModel
+    // The page's functions answer from the model's form; a binding over them
+    // reads page.formsRevision, which changes whenever their answer may.
+    readonly property bool canRegister: vm !== null && page !== null && page.formsRevision >= 0
+                                        && page.canRegisterTeams()
 
     function cancel() {
         if (vm)
@@ -34,7 +30,7 @@ VdSheet {
             page.registerTeamsBot()
     }
     function errorOf(field) {
-        if (!page)
+        if (!page || page.formsRevision < 0)
             return ""
         return page.teamsError(field)
     }
@@ -102,11 +98,7 @@ VdSheet {
                 label: qsTrId("App ID")
                 placeholder: "app_id"
                 value: sheet.vm ? sheet.vm.teamsAppId : ""
-                errorText: {
-                    if (sheet.vm)
-                        sheet.vm.teamsAppIdError
-                    return sheet.errorOf("appId")
-                }
+                errorText: sheet.errorOf("appId")
                 onEdited: text => sheet.vm.teamsAppId = text
             }
             RegistrationFormField {
@@ -116,11 +108,7 @@ VdSheet {
                 placeholder: qsTrId("client secret")
                 masked: true
                 value: sheet.vm ? sheet.vm.teamsAppPassword : ""
-                errorText: {
-                    if (sheet.vm)
-                        sheet.vm.teamsAppPasswordError
-                    return sheet.errorOf("appPassword")
-                }
+                errorText: sheet.errorOf("appPassword")
                 onEdited: text => sheet.vm.teamsAppPassword = text
             }
             ColumnLayout {
@@ -143,11 +131,7 @@ VdSheet {
             }
             VantorIconLabel {
                 objectName: "teamsFormError"
-                readonly property string message: {
-                    if (sheet.vm)
-                        sheet.vm.teamsFormError
-                    return sheet.errorOf("form")
-                }
+                readonly property string message: sheet.errorOf("form")
                 visible: message !== ""
                 Layout.fillWidth: true
                 vantorIcon: "exclamationmark.triangle.fill"

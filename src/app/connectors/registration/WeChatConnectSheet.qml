@@ -12,18 +12,17 @@ import Vantor.Design
 VdSheet {
     id: sheet
 
-    property var page: null
-    property var viewModel: null
+    property IntegrationsPageState page: null
+    property IntegrationsViewModel viewModel: null
     property bool isShown: false
-    readonly property var vm: viewModel
+    readonly property IntegrationsViewModel vm: viewModel
     property string qrText: ""
     readonly property bool connected: vm !== null && vm.weChatConnected
     readonly property bool expired: vm !== null && vm.weChatConnectExpired
-    readonly property string errorText: {
-        if (vm)
-            vm.weChatConnectError
-        return page ? page.weChatConnectError() : ""
-    }
+    // The page's functions answer from the model's form; a binding over them
+    // reads page.formsRevision, which changes whenever their answer may.
+    readonly property string errorText: page && page.formsRevision >= 0
+            ? page.weChatConnectError() : ""
     // Which block the panel shows: expired, then the code, then the error.
     readonly property string panel: expired ? "expired"
                                   : (qrText !== "" && qrView.hasImage) ? "code"
@@ -106,16 +105,10 @@ VdSheet {
                 objectName: "weChatAgentPicker"
                 Layout.fillWidth: true
                 minWidth: 220
-                readonly property var options: {
-                    if (sheet.vm)
-                        sheet.vm.availableAgents
-                    return sheet.page ? sheet.page.weChatAgentOptions() : []
-                }
-                readonly property bool agentsLoaded: {
-                    if (sheet.vm)
-                        sheet.vm.availableAgents
-                    return sheet.page ? sheet.page.agentOptions().length > 0 : false
-                }
+                readonly property var options: sheet.page && sheet.page.formsRevision >= 0
+                        ? sheet.page.weChatAgentOptions() : []
+                readonly property bool agentsLoaded: sheet.page && sheet.page.formsRevision >= 0
+                        ? sheet.page.agentOptions().length > 0 : false
                 enabled: agentsLoaded && sheet.vm !== null && !sheet.vm.isConnectingWeChat
                          && !sheet.connected
                 text: {
@@ -351,11 +344,8 @@ VdSheet {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 text: {
-                    if (sheet.vm) {
-                        sheet.vm.weChatConnectedAgentName
-                        sheet.vm.availableAgents
-                    }
-                    const label = sheet.page ? sheet.page.weChatConnectedAgentLabel() : ""
+                    const label = sheet.page && sheet.page.formsRevision >= 0
+                            ? sheet.page.weChatConnectedAgentLabel() : ""
                     return qsTrId("Direct messages from WeChat will be handled by “%1”.").arg(label)
                 }
                 textFormat: Text.PlainText

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Vantor.Design
+import Vantor.App
 
 // Registering a WeCom smart bot: its id and secret, the agent that answers
 // and an optional display name. Everything lives in the shared model.
@@ -12,19 +13,15 @@ import Vantor.Design
 VdSheet {
     id: sheet
 
-    property var page: null
-    property var viewModel: null
+    property IntegrationsPageState page: null
+    property IntegrationsViewModel viewModel: null
     property bool isShown: false
-    readonly property var vm: viewModel
+    readonly property IntegrationsViewModel vm: viewModel
     readonly property var consoleURL: page ? page.weComConsoleURL() : ""
-    readonly property bool canRegister: {
-        if (!vm || !page)
-            return false
-        vm.weComBotId
-        vm.weComBotSecret
-        vm.isRegisteringWeCom
-        return page.canRegisterWeCom()
-    }
+    // The page's functions answer from the model's form; a binding over them
+    // reads page.formsRevision, which changes whenever their answer may.
+    readonly property bool canRegister: vm !== null && page !== null && page.formsRevision >= 0
+                                        && page.canRegisterWeCom()
 
     function cancel() {
         if (vm)
@@ -107,11 +104,8 @@ VdSheet {
                 label: qsTrId("Bot ID")
                 placeholder: "bot_id"
                 value: sheet.vm ? sheet.vm.weComBotId : ""
-                errorText: {
-                    if (sheet.vm)
-                        sheet.vm.weComBotIdError
-                    return sheet.page ? sheet.page.weComError("botId") : ""
-                }
+                errorText: sheet.page && sheet.page.formsRevision >= 0
+                        ? sheet.page.weComError("botId") : ""
                 onEdited: text => sheet.vm.weComBotId = text
             }
             RegistrationFormField {
@@ -121,11 +115,8 @@ VdSheet {
                 placeholder: qsTrId("bot_secret")
                 masked: true
                 value: sheet.vm ? sheet.vm.weComBotSecret : ""
-                errorText: {
-                    if (sheet.vm)
-                        sheet.vm.weComBotSecretError
-                    return sheet.page ? sheet.page.weComError("botSecret") : ""
-                }
+                errorText: sheet.page && sheet.page.formsRevision >= 0
+                        ? sheet.page.weComError("botSecret") : ""
                 onEdited: text => sheet.vm.weComBotSecret = text
             }
             ColumnLayout {
@@ -142,11 +133,8 @@ VdSheet {
                     objectName: "weComAgentPicker"
                     Layout.fillWidth: true
                     minWidth: 220
-                    readonly property var agents: {
-                        if (sheet.vm)
-                            sheet.vm.availableAgents
-                        return sheet.page ? sheet.page.agentOptions() : []
-                    }
+                    readonly property var agents: sheet.page && sheet.page.formsRevision >= 0
+                            ? sheet.page.agentOptions() : []
                     enabled: agents.length > 0
                     text: {
                         if (agents.length === 0)
@@ -168,11 +156,8 @@ VdSheet {
                     }
                 }
                 Text {
-                    text: {
-                        if (sheet.vm)
-                            sheet.vm.weComAgentNameError
-                        return sheet.page ? sheet.page.weComError("agentName") : ""
-                    }
+                    text: sheet.page && sheet.page.formsRevision >= 0
+                            ? sheet.page.weComError("agentName") : ""
                     visible: text !== ""
                     textFormat: Text.PlainText
                     color: Theme.vdDestructive
@@ -199,11 +184,8 @@ VdSheet {
             }
             Text {
                 objectName: "weComFormError"
-                readonly property string message: {
-                    if (sheet.vm)
-                        sheet.vm.weComFormError
-                    return sheet.page ? sheet.page.weComError("form") : ""
-                }
+                readonly property string message: sheet.page && sheet.page.formsRevision >= 0
+                        ? sheet.page.weComError("form") : ""
                 visible: message !== ""
                 Layout.fillWidth: true
                 text: "⚠ " + message

@@ -8,7 +8,7 @@ IntegrationsView {
     // loads the file alone), and the section it shows.
     property Item column: null
     property int section: 10
-    readonly property var pageShell: column ? column.shell : null
+    readonly property NavigationShell pageShell: column ? column.shell : null
     readonly property var panes: ({ 10: "connectors", 11: "browser", 12: "mcp" })
     title: column ? column.titleOf(section) : ""
     viewModel: pageShell ? pageShell.integrationsVM : null

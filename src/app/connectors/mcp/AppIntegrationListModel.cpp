@@ -1,0 +1,70 @@
+#include "app/connectors/mcp/AppIntegrationListModel.h"
+
+namespace vantor::app {
+
+int AppIntegrationListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant AppIntegrationListModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const AppIntegrationRow &row = m_rows.at(index.row());
+    switch (role) {
+    case IntegrationIdRole:
+        return row.integrationId;
+    case NameRole:
+        return row.name;
+    case Qt::DisplayRole:
+    case TitleRole:
+        return row.title;
+    case IconRole:
+        return row.icon;
+    case IsOnRole:
+        return row.isOn;
+    case SwitchEnabledRole:
+        return row.switchEnabled;
+    case IsDisconnectingRole:
+        return row.isDisconnecting;
+    case NeedsEngineUpdateRole:
+        return row.needsEngineUpdate;
+    case HasConnectionRole:
+        return row.hasConnection;
+    case StatusRole:
+        return row.status;
+    case ToneRole:
+        return row.tone;
+    case ElementRole:
+        return row.element;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> AppIntegrationListModel::roleNames() const
+{
+    return {
+            {IntegrationIdRole, "integrationId"},
+            {NameRole, "name"},
+            {TitleRole, "title"},
+            {IconRole, "icon"},
+            {IsOnRole, "isOn"},
+            {SwitchEnabledRole, "switchEnabled"},
+            {IsDisconnectingRole, "isDisconnecting"},
+            {NeedsEngineUpdateRole, "needsEngineUpdate"},
+            {HasConnectionRole, "hasConnection"},
+            {StatusRole, "status"},
+            {ToneRole, "tone"},
+            {ElementRole, "element"},
+    };
+}
+
+void AppIntegrationListModel::setRows(QList<AppIntegrationRow> rows)
+{
+    replaceRows(m_rows, std::move(rows),
+                [](const AppIntegrationRow &row) { return row.integrationId; });
+}
+
+} // namespace vantor::app
