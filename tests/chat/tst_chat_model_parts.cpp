@@ -85,7 +85,7 @@ QList<SessionMessage> records(const QStringList &texts)
     return list;
 }
 
-// "agent/id" or "id" into the window key the cache files it under.
+// "agent/id" or "id" into the session and the agent its window is kept under.
 std::pair<QString, OptionalString> sessionOf(const QString &token)
 {
     const qsizetype slash = token.indexOf(u'/');
