@@ -52,6 +52,7 @@ DaemonChatViewModel::DaemonChatViewModel(AgentConfigCoordinator *agentConfigCoor
     m_skillRecommendations = std::make_unique<ChatSkillRecommendations>(*this);
     m_sessionSearch = std::make_unique<ChatSessionSearch>(*this);
     m_composerDrafts = std::make_unique<ChatComposerDrafts>(*this);
+    m_turnRunner = std::make_unique<ChatTurnRunner>(*this);
     const ChatComposerDrafts *drafts = m_composerDrafts.get();
     connect(drafts, &ChatComposerDrafts::composerInjectionChanged, this,
             &DaemonChatViewModel::composerInjectionChanged);
