@@ -35,7 +35,7 @@ Message ChatTurnRunner::localEchoMessage(const QString &displayText, const QStri
 {
     Message echo;
     echo.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    echo.channelID = m_model.m_selectedAgent ? m_model.m_selectedAgent->displayName : QString();
+    echo.channelID = m_model.selectedAgent() ? m_model.selectedAgent()->displayName : QString();
     echo.author.id = QStringLiteral("local");
     echo.author.name = m_model.defaults()
                                .string(QStringLiteral("userDisplayName"))
@@ -74,7 +74,7 @@ ChatTurnRunner::sendMessage(QString text, QList<Attachment> attachments,
                             std::optional<bool> replacementNewSession)
 {
     using Reason = MessageNotSentError::Reason;
-    if (!m_model.m_selectedAgent)
+    if (!m_model.selectedAgent())
         co_return SendOutcome::failure(MessageNotSentError(Reason::noAgent));
     // A second press while the first send still prepares its echo would
     // send the message twice: isSending only goes up after that wait.
@@ -88,41 +88,41 @@ ChatTurnRunner::sendMessage(QString text, QList<Attachment> attachments,
     turn.displayText = ConversationReplyPrompt::stripReplies(text);
     turn.attachments = attachments;
     turn.contentBlocks = contentBlocks;
-    turn.agentAtSend = *m_model.m_selectedAgent;
+    turn.agentAtSend = *m_model.selectedAgent();
 
     if (const OptionalString key = m_model.currentSessionScopeKey())
         m_model.updateSessionPromptSuggestions(
                 [&](PromptSuggestionStore &store) { store.removeValue(key); });
     if (const OptionalString draftKey = m_model.currentDraftKey()) {
-        m_model.m_composerDrafts->dropDraftInMemory(*draftKey);
-        if (m_model.m_draftStorage)
-            m_model.m_draftStorage->removeDraft(*draftKey);
+        m_model.composerDrafts()->dropDraftInMemory(*draftKey);
+        if (m_model.draftStorage())
+            m_model.draftStorage()->removeDraft(*draftKey);
     }
     turn.agentName = m_model.activeAgentName();
 
     const bool namedAgent = !turn.agentAtSend.id.isEmpty();
     if (namedAgent) {
         turn.requestAgentName = turn.agentAtSend.name;
-        if (!m_model.m_currentSessionID && !m_model.m_currentPendingSessionLocalID)
+        if (!m_model.currentSessionID() && !m_model.currentPendingSessionLocalID())
             m_model.prepareNewTaskCompose();
-    } else if (!m_model.m_currentSessionID && !m_model.m_currentPendingSessionLocalID) {
+    } else if (!m_model.currentSessionID() && !m_model.currentPendingSessionLocalID()) {
         m_model.createPendingSession();
     }
     if (!namedAgent)
-        turn.pendingLocalIDForRequest = m_model.m_currentPendingSessionLocalID;
+        turn.pendingLocalIDForRequest = m_model.currentPendingSessionLocalID();
 
-    if (m_model.m_currentSessionID) {
-        turn.requestSessionID = m_model.m_currentSessionID;
+    if (m_model.currentSessionID()) {
+        turn.requestSessionID = m_model.currentSessionID();
     } else if (turn.pendingLocalIDForRequest) {
         const OptionalString real =
-                m_model.m_sessionIdentityRegistry->realID(*turn.pendingLocalIDForRequest);
+                m_model.sessionIdentityRegistry()->realID(*turn.pendingLocalIDForRequest);
         turn.requestSessionID = real ? real : turn.pendingLocalIDForRequest;
     }
     // The key of the conversation on screen, so that the turn can be seen and
     // stopped even while the conversation holds a pending and a real id.
     turn.streamKey = m_model.currentSessionScopeKey().value_or(
-            m_model.sessionScopeKey(m_model.m_currentSessionID, turn.requestAgentName,
-                                    m_model.m_currentPendingSessionLocalID));
+            m_model.sessionScopeKey(m_model.currentSessionID(), turn.requestAgentName,
+                                    m_model.currentPendingSessionLocalID()));
     turn.loopKey = turn.streamKey;
 
     m_model.applyFirstPromptToPendingSession(turn.displayText);
@@ -133,17 +133,17 @@ ChatTurnRunner::sendMessage(QString text, QList<Attachment> attachments,
     turn.speakerName = m_model.assistantDisplayName(std::nullopt, turn.agentAtSend);
     turn.token = QUuid::createUuid();
     turn.candidateKeys = {turn.streamKey};
-    turn.snapshotMessages = m_model.m_messages;
-    turn.snapshotCitations = m_model.m_messageCitations;
+    turn.snapshotMessages = m_model.messages();
+    turn.snapshotCitations = m_model.messageCitations();
     turn.localEcho = localEchoMessage(turn.displayText, text, attachments);
 
     // What the request says of the conversation is read before the wait.
-    const OptionalString cwd = m_model.m_workFolderSelection.path;
-    const OptionalString composeProjectID = m_model.m_composeProjectID;
+    const OptionalString cwd = m_model.workFolderSelection().path;
+    const OptionalString composeProjectID = m_model.composeProjectID();
     {
         QList<MessageCacheEntry> entries;
         entries.append(MessageCacheEntry {turn.localEcho.id, turn.displayText});
-        auto prepared = m_model.m_markdownCache->prepare(std::move(entries));
+        auto prepared = m_model.markdownCache()->prepare(std::move(entries));
         co_await prepared;
     }
     if (!self)
@@ -186,10 +186,10 @@ ChatTurnRunner::sendMessage(QString text, QList<Attachment> attachments,
     m_model.updateIslandSession(turn.streamKey, turn.islandAgentName(), QString(), std::nullopt,
                                 firstLinePreview(turn.displayText, islandPreviewLimit));
     if (onScreen) {
-        m_model.m_isStreamActive = true;
-        if (m_model.m_error)
+        m_model.setIsStreamActive(true);
+        if (m_model.error())
             m_model.setError(std::nullopt);
-        if (m_model.m_quotaError)
+        if (m_model.quotaError())
             m_model.setQuotaError(std::nullopt);
     }
 
@@ -204,7 +204,7 @@ ChatTurnRunner::sendMessage(QString text, QList<Attachment> attachments,
             m_model.shouldRequestNewSession(turn.agentAtSend.id, turn.pendingLocalIDForRequest);
     turn.newSession = replacementNewSession.value_or(computedNewSession);
     if (namedAgent)
-        m_model.m_pendingNewSession = false;
+        m_model.setPendingNewSession(false);
     const std::optional<ForegroundHint> hint =
             std::exchange(m_model.m_pendingForegroundHint, std::nullopt);
 
@@ -214,9 +214,9 @@ ChatTurnRunner::sendMessage(QString text, QList<Attachment> attachments,
     DaemonClient::StreamHandle handle;
     std::exception_ptr startError;
     try {
-        auto opening = m_model.m_client->streamMessage(text, contentBlocks, turn.agentName,
-                                                       turn.requestSessionID, turn.newSession, cwd,
-                                                       projectID, hint);
+        auto opening = m_model.client().streamMessage(text, contentBlocks, turn.agentName,
+                                                      turn.requestSessionID, turn.newSession, cwd,
+                                                      projectID, hint);
         handle = co_await opening;
     } catch (...) {
         startError = std::current_exception();
@@ -233,7 +233,7 @@ ChatTurnRunner::sendMessage(QString text, QList<Attachment> attachments,
         co_return SendOutcome::failure(turn.failure);
     }
     if (turn.newSession && turn.pendingLocalIDForRequest)
-        m_model.m_submittedPendingSessionIDs.insert(*turn.pendingLocalIDForRequest);
+        m_model.noteSubmittedPendingSession(*turn.pendingLocalIDForRequest);
     m_model.registerStreamCancelHandle(turn.token, handle.cancel);
     auto reading = runTurnEventLoop(turn, handle.stream);
     co_await std::move(reading);
@@ -261,7 +261,7 @@ ChatTurnRunner::enqueueDraftMessage(QString text, QList<Attachment> attachments,
                 MessageNotSentError(MessageNotSentError::Reason::nothingToSend));
     QueuedDraftMessage draft =
             QueuedDraftMessage::create(trimmed, attachments, contentBlocks, m_model.clock().now(),
-                                       m_model.m_currentSessionID, replyAnchors);
+                                       m_model.currentSessionID(), replyAnchors);
     const OptionalString key = m_model.currentSessionScopeKey();
     m_model.updateQueuedDraftMessageStore([&](QueuedDraftStore &store) {
         QList<QueuedDraftMessage> items = store.items(key);
@@ -269,18 +269,18 @@ ChatTurnRunner::enqueueDraftMessage(QString text, QList<Attachment> attachments,
         store.setItems(items, key);
     });
     if (const OptionalString draftKey = m_model.currentDraftKey()) {
-        m_model.m_composerDrafts->dropDraftInMemory(*draftKey);
-        if (m_model.m_draftStorage)
-            m_model.m_draftStorage->removeDraft(*draftKey);
+        m_model.composerDrafts()->dropDraftInMemory(*draftKey);
+        if (m_model.draftStorage())
+            m_model.draftStorage()->removeDraft(*draftKey);
     }
-    if (!m_model.m_isSending) {
+    if (!m_model.isSending()) {
         auto draining = drainQueuedDrafts(std::nullopt);
         co_return co_await std::move(draining);
     }
     // Runs on its own and holds the model weakly; a failed injection leaves
     // the draft queued for the drain, so the message is taken either way.
-    injectQueuedDraft(draft, m_model.activeAgentName(), m_model.m_currentSessionID,
-                      m_model.m_workFolderSelection.path);
+    injectQueuedDraft(draft, m_model.activeAgentName(), m_model.currentSessionID(),
+                      m_model.workFolderSelection().path);
     co_return SendOutcome::success();
 }
 
@@ -314,31 +314,31 @@ QCoro::Task<> ChatTurnRunner::stopCurrentTurn(bool awaitEngineCancel, bool recon
                                               bool releaseStreamToken)
 {
     const OptionalString key = m_model.currentSessionScopeKey();
-    const OptionalAgent agent = m_model.m_selectedAgent;
+    const OptionalAgent agent = m_model.selectedAgent();
     OptionalString localID;
     OptionalString realID;
     if (key && key->startsWith(u"pending-local:")) {
         localID = key->mid(QStringLiteral("pending-local:").size());
-        realID = m_model.m_sessionIdentityRegistry->realID(*localID);
+        realID = m_model.sessionIdentityRegistry()->realID(*localID);
     }
     OptionalString pendingCandidate;
     if (agent && agent->id.isEmpty())
-        pendingCandidate = m_model.m_currentPendingSessionLocalID
-                ? m_model.m_currentPendingSessionLocalID
+        pendingCandidate = m_model.currentPendingSessionLocalID()
+                ? m_model.currentPendingSessionLocalID()
                 : localID;
     const OptionalString cancelTarget = PendingCancelCleanupPlanner::cancelSessionID(
-            m_model.m_currentSessionID, pendingCandidate, realID);
+            m_model.currentSessionID(), pendingCandidate, realID);
     std::optional<QUuid> token;
     if (key) {
-        if (const auto found = m_model.m_streamingTokensBySession.constFind(*key);
-            found != m_model.m_streamingTokensBySession.cend())
+        if (const auto found = m_model.streamingTokensBySession().constFind(*key);
+            found != m_model.streamingTokensBySession().cend())
             token = *found;
     }
     if (token && m_model.m_streamCancellationTracker.isCancelling(token))
         co_return;
 
     m_model.m_streamCancellationTracker.markCancelling(token);
-    if (!m_model.m_isCancelling)
+    if (!m_model.isCancelling())
         m_model.setIsCancelling(true);
     if (token) {
         const auto handle = m_model.m_streamCancelHandles.constFind(*token);
@@ -351,7 +351,7 @@ QCoro::Task<> ChatTurnRunner::stopCurrentTurn(bool awaitEngineCancel, bool recon
     if (key) {
         if (m_model.currentSessionScopeKey() == key) {
             const AgentItem speaker = agent.value_or(AgentItem::defaultAgent());
-            const QString streamed = m_model.m_deltaBuffer;
+            const QString streamed = m_model.deltaBuffer();
             m_model.updateMessages([&](MessageList &messages) {
                 endTrailingToolBlock(messages, now);
                 // The stopped turn says so where it ended.
@@ -363,8 +363,8 @@ QCoro::Task<> ChatTurnRunner::stopCurrentTurn(bool awaitEngineCancel, bool recon
                             qtTrId("Stopped"), now);
             });
             m_model.setStreamingStatus(std::nullopt);
-            m_model.m_isStreamActive = false;
-            if (m_model.m_isSending)
+            m_model.setIsStreamActive(false);
+            if (m_model.isSending())
                 m_model.setIsSending(false);
             clearDeltaBuffer();
         }
@@ -374,20 +374,20 @@ QCoro::Task<> ChatTurnRunner::stopCurrentTurn(bool awaitEngineCancel, bool recon
     }
     if (releaseStreamToken && key) {
         m_model.m_streamingTokensBySession = StreamOwnershipPlanner::releaseOwnership(
-                key, token, true, m_model.m_streamingTokensBySession);
+                key, token, true, m_model.streamingTokensBySession());
         m_model.removeInFlightState(*key);
         m_model.refreshRunningSessionIDs();
     }
     if (reconcilePending && key) {
         m_model.promotePendingSession(*key);
-        if (agent && !agent->id.isEmpty() && !m_model.m_currentSessionID
-            && (m_model.m_currentPendingSessionLocalID == localID))
+        if (agent && !agent->id.isEmpty() && !m_model.currentSessionID()
+            && (m_model.currentPendingSessionLocalID() == localID))
             m_model.prepareNewTaskCompose();
     }
 
     // The cancel request outlives the model if it has to.
     const OptionalAgent cancelAgent = agent;
-    auto cancel = sendCancelQuietly(cancelTarget, *m_model.m_client,
+    auto cancel = sendCancelQuietly(cancelTarget, m_model.client(),
                                     cancelAgent.value_or(AgentItem::defaultAgent()));
     if (awaitEngineCancel) {
         QPointer<ChatTurnRunner> self(this);
@@ -418,7 +418,7 @@ QCoro::Task<> ChatTurnRunner::sendCancelQuietly(OptionalString sessionID, Daemon
 QString ChatTurnRunner::replyAgentName(const QString &replyAgent,
                                        const OptionalAgent &agentAtSend) const
 {
-    const OptionalAgent agent = agentAtSend ? agentAtSend : m_model.m_selectedAgent;
+    const OptionalAgent agent = agentAtSend ? agentAtSend : m_model.selectedAgent();
     // "default" is the engine's word for the default agent: the turn's own
     // speaker, as when the reply names no agent.
     if (!replyAgent.isEmpty() && !(replyAgent == u"default" && agent && agent->id.isEmpty())) {
@@ -429,8 +429,8 @@ QString ChatTurnRunner::replyAgentName(const QString &replyAgent,
         if (agent && answered(*agent))
             return agent->displayName;
         const auto known =
-                std::find_if(m_model.m_agents.cbegin(), m_model.m_agents.cend(), answered);
-        return known != m_model.m_agents.cend() ? known->displayName : replyAgent;
+                std::find_if(m_model.agents().cbegin(), m_model.agents().cend(), answered);
+        return known != m_model.agents().cend() ? known->displayName : replyAgent;
     }
     if (agent && !agent->id.isEmpty())
         return agent->displayName;
@@ -463,19 +463,19 @@ ChatTurnRunner::OptionalString ChatTurnRunner::listedSessionTitle(const QString 
 qsizetype &ChatTurnRunner::countedDeltaBufferBytes()
 {
     // Other code may have replaced the buffer (a restored conversation).
-    if (m_model.m_deltaBuffer.size() != m_deltaBufferCountedLength
-        || m_model.m_deltaBuffer.constData() != m_deltaBufferCountedData) {
-        m_deltaBufferBytes = utf8ByteCount(m_model.m_deltaBuffer);
-        m_deltaBufferCountedLength = m_model.m_deltaBuffer.size();
-        m_deltaBufferCountedData = m_model.m_deltaBuffer.constData();
+    if (m_model.deltaBuffer().size() != m_deltaBufferCountedLength
+        || m_model.deltaBuffer().constData() != m_deltaBufferCountedData) {
+        m_deltaBufferBytes = utf8ByteCount(m_model.deltaBuffer());
+        m_deltaBufferCountedLength = m_model.deltaBuffer().size();
+        m_deltaBufferCountedData = m_model.deltaBuffer().constData();
     }
     return m_deltaBufferBytes;
 }
 
 void ChatTurnRunner::noteDeltaBufferCounted()
 {
-    m_deltaBufferCountedLength = m_model.m_deltaBuffer.size();
-    m_deltaBufferCountedData = m_model.m_deltaBuffer.constData();
+    m_deltaBufferCountedLength = m_model.deltaBuffer().size();
+    m_deltaBufferCountedData = m_model.deltaBuffer().constData();
 }
 
 Message ChatTurnRunner::streamedTextRow() const
@@ -485,11 +485,11 @@ Message ChatTurnRunner::streamedTextRow() const
         author = *m_model.m_deltaBufferAuthor;
     } else {
         // A buffer restored with its conversation: the agent on screen speaks.
-        const AgentItem speaker = m_model.m_selectedAgent.value_or(AgentItem::defaultAgent());
+        const AgentItem speaker = m_model.selectedAgent().value_or(AgentItem::defaultAgent());
         author = turnRowAuthor(m_model.assistantDisplayName(std::nullopt, speaker), speaker,
                                agentAvatarRemoteURL(speaker.avatar));
     }
-    return agentMessage(QStringLiteral("streamed-reply"), author, m_model.m_deltaBuffer,
+    return agentMessage(QStringLiteral("streamed-reply"), author, m_model.deltaBuffer(),
                         m_model.clock().now());
 }
 

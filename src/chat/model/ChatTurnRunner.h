@@ -54,13 +54,17 @@ class SSEEventStream;
 // (the composer, the transcript's actions, the task surface and the island
 // send, stop, edit and force-send through them); the model's stream registry
 // and saved live states clear the delta buffer through it, and a conversation
-// switch resumes a drain it marked. Everything a turn shows goes through the
-// model: the transcript only through its setMessages and updateMessages (so
-// the model stays the one owner of the messages and of messagesChanged), the
-// flags, statuses, tables of streams, saved live states and request rows
-// through the model's own operations and tables, which the runner reaches as
-// the model's friend. Its coroutines guard the runner (QPointer) across every
-// wait, and the runner goes with the model.
+// switch resumes a drain it marked. It reads and changes the rest of the
+// model through the model's public members: the transcript only through
+// setMessages and updateMessages, so the model stays the one owner of the
+// messages and of messagesChanged; the flags, statuses, agents, pending
+// sessions and queues through their setters. The turn tables it shares with
+// the model's stream registry and engine-event dispatch (the saved live
+// states, the stream tokens, cancel handles and stop marks, the delta buffer
+// and pre-parse state, the active request ids, the citations of the
+// transcript) it reaches as the model's friend, as those operations do. Its
+// coroutines guard the runner (QPointer) across every wait; the runner goes
+// with the model.
 class ChatTurnRunner : public QObject,
                        public DaemonChatViewModelTypes,
                        public TranscriptHelpers,

@@ -51,7 +51,7 @@ QCoro::Task<bool> ChatTurnRunner::injectQueuedDraft(QueuedDraftMessage draft,
 {
     QPointer<ChatTurnRunner> self(this);
     // The request outlives the model if it has to.
-    const DaemonClient client = *m_model.m_client;
+    const DaemonClient client = m_model.client();
     try {
         co_await client.injectMessage(draft.text.trimmed(), draft.id, draft.contentBlocks,
                                       agentName, sessionID, workFolder);
@@ -66,24 +66,24 @@ std::optional<ChatTurnRunner::QueuedDraftDrainTarget>
 ChatTurnRunner::currentQueuedDraftDrainTarget() const
 {
     const OptionalString key = m_model.currentSessionScopeKey();
-    if (!m_model.m_selectedAgent || !key)
+    if (!m_model.selectedAgent() || !key)
         return std::nullopt;
     QueuedDraftDrainTarget target;
-    target.agent = *m_model.m_selectedAgent;
+    target.agent = *m_model.selectedAgent();
     target.queueKey = *key;
-    target.sessionID = m_model.m_currentSessionID;
-    target.pendingLocalID = m_model.m_currentPendingSessionLocalID;
-    target.sessionAgent = m_model.m_currentSessionAgent;
-    target.workFolderSelection = m_model.m_workFolderSelection;
-    target.resumedFromSidebar = m_model.m_resumedFromSidebar;
+    target.sessionID = m_model.currentSessionID();
+    target.pendingLocalID = m_model.currentPendingSessionLocalID();
+    target.sessionAgent = m_model.currentSessionAgent();
+    target.workFolderSelection = m_model.workFolderSelection();
+    target.resumedFromSidebar = m_model.resumedFromSidebar();
     return target;
 }
 
 void ChatTurnRunner::evaluateQueuedDraftDrain(const QString &key)
 {
-    const QueuedDraftDrainAction action = m_model.m_queuedDraftDrainCoordinator.noteTurnEnded(
+    const QueuedDraftDrainAction action = m_model.queuedDraftDrainCoordinator().noteTurnEnded(
             key, m_model.currentSessionScopeKey(),
-            !m_model.m_queuedDraftMessageStore.items(key).isEmpty(), m_model.hasActiveStream(key));
+            !m_model.queuedDraftMessageStore().items(key).isEmpty(), m_model.hasActiveStream(key));
     performQueuedDraftDrainAction(action);
 }
 
@@ -108,14 +108,14 @@ ChatTurnRunner::drainQueuedDrafts(std::optional<QueuedDraftDrainTarget> target)
     if (!target)
         co_return SendOutcome::success();
     const QString key = target->queueKey;
-    const QList<QueuedDraftMessage> queued = m_model.m_queuedDraftMessageStore.items(key);
+    const QList<QueuedDraftMessage> queued = m_model.queuedDraftMessageStore().items(key);
     if (queued.isEmpty())
         co_return SendOutcome::success();
     // The user has moved to another conversation: sending now would put the
     // reply into the transcript on screen. The queue waits until its
     // conversation is shown again.
     if (!isCurrentScopeKey(key)) {
-        m_model.m_queuedDraftDrainCoordinator.readySessionKeys.insert(key);
+        m_model.queuedDraftDrainCoordinator().readySessionKeys.insert(key);
         co_return SendOutcome::success();
     }
     const auto plan =
@@ -125,14 +125,14 @@ ChatTurnRunner::drainQueuedDrafts(std::optional<QueuedDraftDrainTarget> target)
                     [](const QueuedDraftMessage &draft) { return draft.attachments; },
                     [](const QueuedDraftMessage &draft) { return draft.contentBlocks; });
     m_model.updateQueuedDraftMessageStore([&](QueuedDraftStore &store) { store.removeItems(key); });
-    m_model.m_queuedDraftDrainCoordinator.clearReady(key);
+    m_model.queuedDraftDrainCoordinator().clearReady(key);
     if (!plan.hasPayload())
         co_return SendOutcome::success();
 
     m_model.setSelectedAgent(target->agent);
     m_model.setCurrentSessionID(target->sessionID);
     m_model.setCurrentPendingSessionLocalID(target->pendingLocalID);
-    m_model.m_currentSessionAgent = target->sessionAgent;
+    m_model.setCurrentSessionAgent(target->sessionAgent);
     m_model.setWorkFolderSelection(target->workFolderSelection);
     m_model.setResumedFromSidebar(target->resumedFromSidebar);
     const std::optional<bool> newSession =

@@ -92,9 +92,9 @@ QCoro::Task<> ChatTurnRunner::editMessageAndResend(Message message, QString newT
 
 QCoro::Task<bool> ChatTurnRunner::startEditAndResend(Message message, QString newText)
 {
-    if (message.author.id != u"local" || !m_model.m_currentSessionID)
+    if (message.author.id != u"local" || !m_model.currentSessionID())
         co_return false;
-    const QString sessionID = *m_model.m_currentSessionID;
+    const QString sessionID = *m_model.currentSessionID();
     // Only messages read from the session's stored history carry the number
     // the engine knows them by.
     const std::optional<qint64> messageIndex = numberedSuffix(message.id, sessionID);
@@ -123,16 +123,16 @@ QCoro::Task<bool> ChatTurnRunner::startEditAndResend(Message message, QString ne
     edit.streamKey = *streamKey;
     edit.token = token;
     edit.agentName = agentName;
-    edit.savedMessages = m_model.m_messages;
-    edit.savedCitations = m_model.m_messageCitations;
+    edit.savedMessages = m_model.messages();
+    edit.savedCitations = m_model.messageCitations();
 
     m_model.setStreamingToken(edit.streamKey, token);
     m_model.refreshRunningSessionIDs();
 
-    const auto edited = std::find_if(m_model.m_messages.cbegin(), m_model.m_messages.cend(),
+    const auto edited = std::find_if(m_model.messages().cbegin(), m_model.messages().cend(),
                                      [&](const Message &m) { return m.id == message.id; });
-    if (edited != m_model.m_messages.cend()) {
-        const qsizetype at = edited - m_model.m_messages.cbegin();
+    if (edited != m_model.messages().cend()) {
+        const qsizetype at = edited - m_model.messages().cbegin();
         m_model.updateMessages([&](MessageList &messages) {
             messages.resize(at + 1);
             if (textUnchanged)
@@ -145,10 +145,10 @@ QCoro::Task<bool> ChatTurnRunner::startEditAndResend(Message message, QString ne
     }
 
     m_model.setIsSending(true);
-    m_model.m_isStreamActive = true;
+    m_model.setIsStreamActive(true);
     m_model.setStreamingStatus(StreamingStatus {});
     clearDeltaBuffer();
-    if (m_model.m_error)
+    if (m_model.error())
         m_model.setError(std::nullopt);
     m_model.saveInFlightState(edit.streamKey, true);
     m_model.refreshStreamingState(false);
@@ -159,7 +159,7 @@ QCoro::Task<bool> ChatTurnRunner::startEditAndResend(Message message, QString ne
     std::shared_ptr<SSEEventStream> stream;
     std::exception_ptr failure;
     try {
-        QCoro::Task<std::shared_ptr<SSEEventStream>> opening = m_model.m_client->editMessageStream(
+        QCoro::Task<std::shared_ptr<SSEEventStream>> opening = m_model.client().editMessageStream(
                 sessionID, *messageIndex, textToSend, contentBlocks, agentName);
         stream = co_await std::move(opening);
     } catch (...) {
@@ -182,11 +182,11 @@ QCoro::Task<bool> ChatTurnRunner::startEditAndResend(Message message, QString ne
     // The name the reply is signed with ("Vantor" for the default agent):
     // rows of one turn under two names would show two headers until the
     // conversation is read again.
-    edit.agentDisplayName = m_model.m_selectedAgent
-            ? m_model.assistantDisplayName(std::nullopt, m_model.m_selectedAgent)
+    edit.agentDisplayName = m_model.selectedAgent()
+            ? m_model.assistantDisplayName(std::nullopt, m_model.selectedAgent())
             : QStringLiteral("Agent");
     edit.agentAvatar =
-            m_model.agentAvatarURL(agentName, edit.agentDisplayName, m_model.m_selectedAgent);
+            m_model.agentAvatarURL(agentName, edit.agentDisplayName, m_model.selectedAgent());
 
     while (true) {
         std::optional<SSEEvent> event;
@@ -317,7 +317,7 @@ void ChatTurnRunner::applyEditEvent(EditStream &edit, const SSEEvent &event)
         }
         if (InFlightSessionState *state = savedState())
             state->messages.append(card);
-        if (m_model.m_islandAgentSink) {
+        if (m_model.islandAgentSink()) {
             IslandInteractionRequest request;
             request.sessionID = edit.sessionID;
             request.title = edit.agentDisplayName;
@@ -329,7 +329,7 @@ void ChatTurnRunner::applyEditEvent(EditStream &edit, const SSEEvent &event)
                         QuestionInfo {requestID, question->questions, question->autoResolutionMs};
             request.agent = edit.agentName.value_or(QString());
             request.authoritative = true;
-            m_model.m_islandAgentSink->presentInteraction(request);
+            m_model.islandAgentSink()->presentInteraction(request);
         }
         if (isNew && m_model.isSessionInBackground(edit.sessionID)) {
             if (approval)
@@ -385,7 +385,7 @@ QCoro::Task<> ChatTurnRunner::applyEditDone(EditStream &edit, MessageReply reply
 
     // The cached window of the session no longer matches its file.
     const QString cacheKey = m_model.cachedSessionWindowKey(edit.sessionID, edit.agentName);
-    m_model.m_sessionWindows->forgetWindow(cacheKey);
+    m_model.sessionWindows()->forgetWindow(cacheKey);
 
     const bool released = m_model.releaseStreamToken(edit.streamKey, edit.token);
     const SourcesParser::Result parsed = SourcesParser::parse(reply.reply);
@@ -394,23 +394,23 @@ QCoro::Task<> ChatTurnRunner::applyEditDone(EditStream &edit, MessageReply reply
         if (!parsed.citations.isEmpty())
             m_model.m_messageCitations.insert(finalID, parsed.citations);
         m_model.attachLiveDeliverables(finalID, reply.sessionId);
-        if (!m_model.m_markdownCache->parsed(finalID)) {
+        if (!m_model.markdownCache()->parsed(finalID)) {
             QPointer<ChatTurnRunner> self(this);
             QList<MessageCacheEntry> entries;
             entries.append(MessageCacheEntry {finalID, parsed.body});
-            QCoro::Task<> preparing = m_model.m_markdownCache->prepare(std::move(entries));
+            QCoro::Task<> preparing = m_model.markdownCache()->prepare(std::move(entries));
             co_await std::move(preparing);
             if (!self)
                 co_return;
         }
         const QString replyName =
-                replyAgentName(reply.agent.value_or(QString()), m_model.m_selectedAgent);
+                replyAgentName(reply.agent.value_or(QString()), m_model.selectedAgent());
         Message finalMessage;
         finalMessage.id = finalID;
         finalMessage.channelID = replyName;
         finalMessage.author =
                 cardAuthor(u"agent-" + replyName, replyName,
-                           m_model.agentAvatarURL(reply.agent, replyName, m_model.m_selectedAgent));
+                           m_model.agentAvatarURL(reply.agent, replyName, m_model.selectedAgent()));
         finalMessage.content = parsed.body;
         finalMessage.usage = reply.usage;
         const QDateTime now = m_model.clock().now();
@@ -445,20 +445,20 @@ QCoro::Task<> ChatTurnRunner::applyEditDone(EditStream &edit, MessageReply reply
         m_model.noteStreamDoneSession(reply.sessionId);
         // The island row the edit set working finishes as a turn's does; left
         // alone it would stay working, counted as running, for good.
-        if (m_model.m_islandAgentSink) {
+        if (m_model.islandAgentSink()) {
             const QString preview = collapsedPreview(reply.reply, islandDonePreviewLimit);
             if (reply.isPartial())
-                m_model.m_islandAgentSink->markSessionPartial(
+                m_model.islandAgentSink()->markSessionPartial(
                         reply.sessionId, preview,
                         localizedAgentPartialText(reply.failureCode,
                                                   EventTextHelpers::localized("island.row.partial",
                                                                               u"Partial result")),
                         edit.agentName, std::nullopt);
             else
-                m_model.m_islandAgentSink->markSessionDone(reply.sessionId, preview, edit.agentName,
+                m_model.islandAgentSink()->markSessionDone(reply.sessionId, preview, edit.agentName,
                                                            std::nullopt);
         }
-        m_model.recordSessionResult(reply.sessionId, current && m_model.m_isMessagesViewVisible,
+        m_model.recordSessionResult(reply.sessionId, current && m_model.isMessagesViewVisible(),
                                     reply.isPartial());
         postReplyNotification(reply);
     }

@@ -25,14 +25,14 @@ QString failedRowText()
 void ChatTurnRunner::markTurnIslandFailed(const QString &loopKey, bool stopped)
 {
     const OptionalString sessionID = m_model.resolveSessionID(loopKey);
-    if (!sessionID || sessionID->isEmpty() || !m_model.m_islandAgentSink)
+    if (!sessionID || sessionID->isEmpty() || !m_model.islandAgentSink())
         return;
     // The engine did not stop a turn the person stopped: its row says so,
     // and it is nothing to attend to.
     if (stopped)
-        m_model.m_islandAgentSink->markSessionStopped(*sessionID, qtTrId("Stopped"));
+        m_model.islandAgentSink()->markSessionStopped(*sessionID, qtTrId("Stopped"));
     else
-        m_model.m_islandAgentSink->markSessionFailed(*sessionID, failedRowText(), std::nullopt,
+        m_model.islandAgentSink()->markSessionFailed(*sessionID, failedRowText(), std::nullopt,
                                                      std::nullopt);
 }
 
@@ -82,7 +82,7 @@ void ChatTurnRunner::completeTurn(TurnContext &turn, const MessageReply &reply, 
     const QList<SessionMessage> records =
             sessionMessagesForTurn(turn.sentText, turn.localEcho.timestamp, reply.reply, now);
     // A window read after the engine stored the turn already holds it.
-    if (!m_model.m_sessionWindows->cachedWindowHoldsTurn(reply.sessionId, turn.requestAgentName,
+    if (!m_model.sessionWindows()->cachedWindowHoldsTurn(reply.sessionId, turn.requestAgentName,
                                                          records))
         m_model.appendToCachedSessionWindow(records, reply.sessionId, turn.requestAgentName);
     m_model.scheduleCurrentSessionRefresh();
@@ -93,12 +93,12 @@ void ChatTurnRunner::completeTurn(TurnContext &turn, const MessageReply &reply, 
                 return pending.id == pendingSession->localID;
             });
         });
-        StringSet running = m_model.m_runningPendingSessionIDs;
+        StringSet running = m_model.runningPendingSessionIDs();
         running.remove(pendingSession->localID);
         m_model.setRunningPendingSessionIDs(std::move(running));
         m_model.m_submittedPendingSessionIDs.remove(pendingSession->localID);
     }
-    m_model.m_sessionIdentityRegistry->unbindReal(reply.sessionId);
+    m_model.sessionIdentityRegistry()->unbindReal(reply.sessionId);
 
     QList<DaemonSession> sessions = m_model.sidebarSessionPager().sessions;
     const OptionalString pendingTitle = pendingSession ? pendingSession->title : std::nullopt;
@@ -144,7 +144,7 @@ void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
 
     const bool cancelled = m_model.m_streamCancellationTracker.isCancelling(turn.token);
     if (m_model.matchesPreparseStreamToken(turn.token) && m_model.m_preparseStreamKey)
-        m_model.m_markdownCache->invalidate(
+        m_model.markdownCache()->invalidate(
                 u"streaming-" + *m_model.m_preparseStreamKey + u'-'
                 + m_model.m_preparseStreamToken->toString(QUuid::WithoutBraces));
     const bool currentToken = m_model.isCurrentStreamToken(turn.loopKey, turn.token);
@@ -163,7 +163,7 @@ void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
             && (clientError->errorCase() == DaemonClientError::Case::quotaExceeded
                 || clientError->errorCase() == DaemonClientError::Case::creditsExhausted);
     if (shown) {
-        const QString streamed = m_model.m_deltaBuffer;
+        const QString streamed = m_model.deltaBuffer();
         m_model.updateMessages([&](MessageList &messages) {
             endTrailingToolBlock(messages, now);
             if (!cancelled && !refused)
@@ -173,7 +173,7 @@ void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
                                     qtTrId("Interrupted"), now);
         });
         m_model.setIsSending(false);
-        m_model.m_isStreamActive = false;
+        m_model.setIsStreamActive(false);
         m_model.setStreamingStatus(std::nullopt);
         clearDeltaBuffer();
     }
@@ -205,8 +205,8 @@ void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
             const CreditsError credits = clientError->creditsError().value_or(CreditsError {});
             if (shown) {
                 RetryTarget target {
-                        m_model.m_currentSessionID, m_model.m_currentPendingSessionLocalID,
-                        m_model.m_selectedAgent ? m_model.m_selectedAgent->id : QString(),
+                        m_model.currentSessionID(), m_model.currentPendingSessionLocalID(),
+                        m_model.selectedAgent() ? m_model.selectedAgent()->id : QString(),
                         turn.loopKey, credits};
                 QPointer<ChatTurnRunner> self(this);
                 const TurnContext retried = turn;
@@ -265,10 +265,10 @@ void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
     // Retry need them) in place of the local ones. A stopped first turn has
     // by now moved its conversation on screen under the engine's id.
     const bool movedOnScreen = !turn.engineSessionID.isEmpty()
-            && m_model.m_currentSessionID == turn.engineSessionID
-            && !m_model.m_currentPendingSessionLocalID;
-    if (cancelled && (shown || movedOnScreen) && m_model.m_currentSessionID) {
-        m_model.m_stoppedTurnSessionID = *m_model.m_currentSessionID;
+            && m_model.currentSessionID() == turn.engineSessionID
+            && !m_model.currentPendingSessionLocalID();
+    if (cancelled && (shown || movedOnScreen) && m_model.currentSessionID()) {
+        m_model.m_stoppedTurnSessionID = *m_model.currentSessionID();
         m_model.m_stoppedTurnReadBacksLeft = 6;
         m_model.scheduleCurrentSessionRefresh();
     }
@@ -279,10 +279,10 @@ QCoro::Task<> ChatTurnRunner::retryIntoConversation(QPointer<ChatTurnRunner> run
 {
     if (!runner)
         co_return;
-    const bool stillCurrent = runner->m_model.m_currentSessionID == target.sessionID
-            && runner->m_model.m_currentPendingSessionLocalID == target.pendingLocalID
-            && runner->m_model.m_selectedAgent
-            && runner->m_model.m_selectedAgent->id == target.agentID;
+    const bool stillCurrent = runner->m_model.currentSessionID() == target.sessionID
+            && runner->m_model.currentPendingSessionLocalID() == target.pendingLocalID
+            && runner->m_model.selectedAgent()
+            && runner->m_model.selectedAgent()->id == target.agentID;
     if (!stillCurrent) {
         // The user moved on. Sending now would put the message into the
         // conversation on screen, and dropping it would lose what the user
@@ -306,7 +306,7 @@ void ChatTurnRunner::queueForItsConversation(const TurnContext &turn, const Retr
         items.append(std::move(draft));
         store.setItems(items, target.key);
     });
-    m_model.m_queuedDraftDrainCoordinator.readySessionKeys.insert(target.key);
+    m_model.queuedDraftDrainCoordinator().readySessionKeys.insert(target.key);
 }
 
 } // namespace vantor

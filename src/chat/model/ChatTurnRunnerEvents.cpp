@@ -228,7 +228,7 @@ bool ChatTurnRunner::isTurnOutOfSight(const TurnContext &turn) const
 {
     // The turn's own conversation, not whichever is on screen now: a request
     // of a turn running off screen must notify.
-    return !turn.visible || !m_model.m_isMessagesViewVisible;
+    return !turn.visible || !m_model.isMessagesViewVisible();
 }
 
 void ChatTurnRunner::placeRequestCard(MessageList &messages, const Message &card,
@@ -292,7 +292,7 @@ void ChatTurnRunner::handleTurnApprovalEvent(TurnContext &turn, const SSEEvent::
 
     // The notification names the turn's own session, so a click opens it.
     const OptionalString sessionID = m_model.resolveSessionID(turn.loopKey);
-    if (sessionID && !sessionID->isEmpty() && m_model.m_islandAgentSink) {
+    if (sessionID && !sessionID->isEmpty() && m_model.islandAgentSink()) {
         IslandApprovalRequest request;
         request.sessionID = *sessionID;
         request.title = m_model.sessionDisplayTitle(*sessionID, std::nullopt);
@@ -302,7 +302,7 @@ void ChatTurnRunner::handleTurnApprovalEvent(TurnContext &turn, const SSEEvent::
         request.flags = event.flags;
         request.agent = turn.islandAgentName();
         request.authoritative = true;
-        m_model.m_islandAgentSink->presentApproval(request);
+        m_model.islandAgentSink()->presentApproval(request);
     }
     if (isNew && isTurnOutOfSight(turn))
         postApprovalNotification(event.requestID, displayName, event.tool, sessionID,
@@ -324,7 +324,7 @@ void ChatTurnRunner::handleTurnQuestionEvent(TurnContext &turn, const SSEEvent::
                                      author, m_model.clock().now()));
 
     const OptionalString sessionID = m_model.resolveSessionID(turn.loopKey);
-    if (sessionID && !sessionID->isEmpty() && m_model.m_islandAgentSink) {
+    if (sessionID && !sessionID->isEmpty() && m_model.islandAgentSink()) {
         IslandInteractionRequest request;
         request.sessionID = *sessionID;
         request.title = m_model.sessionDisplayTitle(*sessionID, std::nullopt);
@@ -332,7 +332,7 @@ void ChatTurnRunner::handleTurnQuestionEvent(TurnContext &turn, const SSEEvent::
                 QuestionInfo {event.requestID, event.questions, event.autoResolutionMs};
         request.agent = turn.islandAgentName();
         request.authoritative = true;
-        m_model.m_islandAgentSink->presentInteraction(request);
+        m_model.islandAgentSink()->presentInteraction(request);
     }
     if (isNew && isTurnOutOfSight(turn))
         postQuestionNotification(event.requestID, displayName, event.questions, sessionID,

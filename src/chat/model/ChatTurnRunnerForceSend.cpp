@@ -36,42 +36,42 @@ ChatTurnRunner::forceSendQueuedDrafts(QString text, QList<Attachment> attachment
                                       std::optional<QList<ContentBlockPayload>> contentBlocks)
 {
     using Reason = MessageNotSentError::Reason;
-    if (!m_model.m_selectedAgent)
+    if (!m_model.selectedAgent())
         co_return SendOutcome::failure(MessageNotSentError(Reason::noAgent));
     QPointer<ChatTurnRunner> self(this);
 
     // The conversation as it was when the user pressed send-now; the stop
     // below changes it, and it is put back before the new turn goes out.
-    const AgentItem agent = *m_model.m_selectedAgent;
+    const AgentItem agent = *m_model.selectedAgent();
     const OptionalString scopeKey = m_model.currentSessionScopeKey();
-    const OptionalString sessionID = m_model.m_currentSessionID;
-    const OptionalString pendingID = m_model.m_currentPendingSessionLocalID;
-    const OptionalString sessionAgent = m_model.m_currentSessionAgent;
-    const WorkFolderSelection workFolder = m_model.m_workFolderSelection;
-    const bool resumed = m_model.m_resumedFromSidebar;
-    QList<Message> transcript = m_model.m_messages;
+    const OptionalString sessionID = m_model.currentSessionID();
+    const OptionalString pendingID = m_model.currentPendingSessionLocalID();
+    const OptionalString sessionAgent = m_model.currentSessionAgent();
+    const WorkFolderSelection workFolder = m_model.workFolderSelection();
+    const bool resumed = m_model.resumedFromSidebar();
+    QList<Message> transcript = m_model.messages();
     endTrailingToolBlock(transcript, m_model.clock().now());
-    const QHash<QString, QList<ParsedCitation>> citations = m_model.m_messageCitations;
+    const QHash<QString, QList<ParsedCitation>> citations = m_model.messageCitations();
     std::optional<PendingSession> pendingRecord;
     StringSet pendingIDs;
-    for (const PendingSession &pending : m_model.m_pendingSessions) {
+    for (const PendingSession &pending : m_model.pendingSessions()) {
         pendingIDs.insert(pending.id);
         if (pendingID && pending.id == *pendingID && !pendingRecord)
             pendingRecord = pending;
     }
     const bool pendingSubmitted =
-            pendingID && m_model.m_submittedPendingSessionIDs.contains(*pendingID);
+            pendingID && m_model.submittedPendingSessionIDs().contains(*pendingID);
 
     const QList<QueuedDraftMessage> items = scopeKey
-            ? m_model.m_queuedDraftMessageStore.items(scopeKey)
+            ? m_model.queuedDraftMessageStore().items(scopeKey)
             : QList<QueuedDraftMessage>();
     if (!forceSendPayload(items, text, attachments, contentBlocks).hasPayload())
         co_return SendOutcome::failure(MessageNotSentError(Reason::nothingToSend));
 
     if (const OptionalString draftKey = m_model.currentDraftKey()) {
-        m_model.m_composerDrafts->dropDraftInMemory(*draftKey);
-        if (m_model.m_draftStorage)
-            m_model.m_draftStorage->removeDraft(*draftKey);
+        m_model.composerDrafts()->dropDraftInMemory(*draftKey);
+        if (m_model.draftStorage())
+            m_model.draftStorage()->removeDraft(*draftKey);
     }
 
     QCoro::Task<StringSet> retracting = m_model.retractInjectedDrafts(items, sessionID);
@@ -103,11 +103,11 @@ ChatTurnRunner::forceSendQueuedDrafts(QString text, QList<Attachment> attachment
 
     m_model.setSelectedAgent(agent);
     const auto restored = PendingCancelCleanupPlanner::restoreSession(
-            sessionID, pendingID, m_model.m_currentSessionID,
-            m_model.m_currentPendingSessionLocalID);
+            sessionID, pendingID, m_model.currentSessionID(),
+            m_model.currentPendingSessionLocalID());
     m_model.setCurrentSessionID(restored.sessionID);
     m_model.setCurrentPendingSessionLocalID(restored.pendingLocalID);
-    m_model.m_currentSessionAgent = sessionAgent;
+    m_model.setCurrentSessionAgent(sessionAgent);
     m_model.setWorkFolderSelection(workFolder);
     m_model.setResumedFromSidebar(resumed);
     m_model.restoreInterruptedConversation(restored.sessionID, restored.pendingLocalID, pendingID,
@@ -117,7 +117,7 @@ ChatTurnRunner::forceSendQueuedDrafts(QString text, QList<Attachment> attachment
                  scopeKey, m_model.currentSessionScopeKey())) {
         m_model.updateQueuedDraftMessageStore(
                 [&](QueuedDraftStore &store) { store.setItems({}, key); });
-        m_model.m_queuedDraftDrainCoordinator.clearReady(key);
+        m_model.queuedDraftDrainCoordinator().clearReady(key);
     }
 
     const std::optional<bool> newSession = PendingCancelCleanupPlanner::replacementNewSession(

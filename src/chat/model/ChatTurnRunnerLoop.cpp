@@ -129,8 +129,8 @@ void ChatTurnRunner::applyTurnDelta(TurnContext &turn, const QString &text)
 {
     std::optional<QString> activity;
     QString plain = text;
-    if (m_model.m_streamingStatus
-        && isCloudDelegationRunning(m_model.m_streamingStatus->toolStatuses)) {
+    if (m_model.streamingStatus()
+        && isCloudDelegationRunning(m_model.streamingStatus()->toolStatuses)) {
         auto [line, kept] = splitDelegateProgress(text);
         activity = std::move(line);
         plain = std::move(kept);
@@ -146,8 +146,8 @@ void ChatTurnRunner::applyTurnDelta(TurnContext &turn, const QString &text)
         if (now - m_model.m_lastStreamingUIUpdate > streamingUIUpdateIntervalMs) {
             m_model.m_lastStreamingUIUpdate = now;
             if (activity) {
-                if (m_model.m_streamingStatus
-                    && m_model.m_streamingStatus->activityLine != *activity) {
+                if (m_model.streamingStatus()
+                    && m_model.streamingStatus()->activityLine != *activity) {
                     ++m_streamingStatusUpdateCount;
                     m_model.updateStreamingStatus([&](OptionalStreamingStatus &status) {
                         status->activityLine = *activity;
@@ -156,20 +156,20 @@ void ChatTurnRunner::applyTurnDelta(TurnContext &turn, const QString &text)
                 m_model.updateIslandSession(turn.loopKey, turn.islandAgentName(), activity);
             }
         }
-        if (m_model.m_streamingStatus && !m_model.m_streamingStatus->isActive) {
+        if (m_model.streamingStatus() && !m_model.streamingStatus()->isActive) {
             ++m_streamingStatusUpdateCount;
             m_model.updateStreamingStatus(
                     [](OptionalStreamingStatus &status) { status->isActive = true; });
         }
         if (StreamOwnershipPlanner::tokensMatch(turn.token, m_model.m_preparseStreamToken)
             && m_model.m_lastPreparseTick && now - *m_model.m_lastPreparseTick > preparseIntervalMs
-            && !m_model.m_deltaBuffer.isEmpty() && m_model.m_preparseStreamKey) {
+            && !m_model.deltaBuffer().isEmpty() && m_model.m_preparseStreamKey) {
             m_model.m_lastPreparseTick = now;
             ++m_preparseStartCount;
             const QString cacheKey = u"streaming-" + *m_model.m_preparseStreamKey + u'-'
                     + m_model.m_preparseStreamToken->toString(QUuid::WithoutBraces);
             // Runs on its own; the loop does not wait for it.
-            m_model.preparseMarkdown(cacheKey, m_model.m_deltaBuffer);
+            m_model.preparseMarkdown(cacheKey, m_model.deltaBuffer());
         }
     }
     const auto state = m_model.m_inFlightSessionStates.find(turn.loopKey);
@@ -199,7 +199,7 @@ void ChatTurnRunner::applyTurnError(TurnContext &turn, const QString &message)
 {
     if (StreamOwnershipPlanner::tokensMatch(turn.token, m_model.m_preparseStreamToken)
         && m_model.m_preparseStreamKey)
-        m_model.m_markdownCache->invalidate(
+        m_model.markdownCache()->invalidate(
                 u"streaming-" + *m_model.m_preparseStreamKey + u'-'
                 + m_model.m_preparseStreamToken->toString(QUuid::WithoutBraces));
     const bool owner = m_model.isCurrentStreamToken(turn.loopKey, turn.token);

@@ -32,7 +32,7 @@ void ChatTurnRunner::moveTurnToKey(TurnContext &turn, const QString &newKey,
     }
     m_model.updateQueuedDraftMessageStore(
             [&](QueuedDraftStore &store) { store.moveItems(oldKey, newKey); });
-    m_model.m_queuedDraftDrainCoordinator.transferReady(oldKey, newKey);
+    m_model.queuedDraftDrainCoordinator().transferReady(oldKey, newKey);
     m_model.m_streamingTokensBySession.remove(oldKey);
     if (keepToken)
         m_model.m_streamingTokensBySession.insert(newKey, turn.token);
@@ -49,12 +49,12 @@ void ChatTurnRunner::handleTurnSessionStarted(TurnContext &turn, const QString &
     turn.engineSessionID = sessionID;
     const OptionalString oldID = m_model.resolveSessionID(turn.loopKey);
     if (turn.loopKey.startsWith(kPendingLocalPrefix))
-        m_model.m_sessionIdentityRegistry->bind(turn.loopKey.mid(kPendingLocalPrefix.size()),
+        m_model.sessionIdentityRegistry()->bind(turn.loopKey.mid(kPendingLocalPrefix.size()),
                                                 sessionID);
     m_model.authorizeNewTaskDraftCarry(sessionID);
     m_model.setCurrentSessionID(sessionID);
-    if (oldID && *oldID != sessionID && m_model.m_islandAgentSink)
-        m_model.m_islandAgentSink->renameSession(
+    if (oldID && *oldID != sessionID && m_model.islandAgentSink())
+        m_model.islandAgentSink()->renameSession(
                 *oldID, sessionID, m_model.sessionDisplayTitle(*oldID, std::nullopt), std::nullopt);
     const OptionalString newKey = m_model.currentSessionScopeKey();
     if (!newKey || *newKey == turn.loopKey)
@@ -78,7 +78,7 @@ void ChatTurnRunner::handleTurnSessionStarted(TurnContext &turn, const QString &
         DaemonSession row;
         row.id = sessionID;
         row.title = resolvedSessionTitle(std::nullopt, std::nullopt, turn.sentText);
-        row.cwd = m_model.m_workFolderSelection.path;
+        row.cwd = m_model.workFolderSelection().path;
         row.createdAt = now;
         row.updatedAt = now;
         row.msgCount = 0;
@@ -96,8 +96,8 @@ void ChatTurnRunner::releaseMovedPendingBinding(TurnContext &turn)
         return;
     const auto [localID, sessionID] = *std::exchange(turn.movedPendingBinding, std::nullopt);
     // Only the pair this turn made: a later binding of either id is not ours.
-    if (m_model.m_sessionIdentityRegistry->realID(localID) == sessionID)
-        m_model.m_sessionIdentityRegistry->unbindReal(sessionID);
+    if (m_model.sessionIdentityRegistry()->realID(localID) == sessionID)
+        m_model.sessionIdentityRegistry()->unbindReal(sessionID);
 }
 
 QCoro::Task<> ChatTurnRunner::handleTurnDone(TurnContext &turn, MessageReply reply)
@@ -176,42 +176,42 @@ QCoro::Task<> ChatTurnRunner::handleTurnDone(TurnContext &turn, MessageReply rep
     m_model.m_streamCancellationTracker.clearCancelling(turn.token);
     m_model.refreshRunningSessionIDs();
     m_model.clearBackgroundState(sessionID);
-    if (oldID && *oldID != sessionID && m_model.m_islandAgentSink)
-        m_model.m_islandAgentSink->renameSession(
+    if (oldID && *oldID != sessionID && m_model.islandAgentSink())
+        m_model.islandAgentSink()->renameSession(
                 *oldID, sessionID, m_model.sessionDisplayTitle(*oldID, std::nullopt), std::nullopt);
     m_model.markWorkPlanLocallyClosed(sessionID);
 
     const QString preview = collapsedPreview(reply.reply, islandDonePreviewLimit);
     const bool partial = reply.isPartial();
-    if (m_model.m_islandAgentSink) {
+    if (m_model.islandAgentSink()) {
         if (partial) {
             const QString fallback =
                     EventTextHelpers::localized("island.row.partial", u"Partial result");
-            m_model.m_islandAgentSink->markSessionPartial(
+            m_model.islandAgentSink()->markSessionPartial(
                     sessionID, preview, localizedAgentPartialText(reply.failureCode, fallback),
                     turn.islandAgentName(), std::nullopt);
         } else {
-            m_model.m_islandAgentSink->markSessionDone(sessionID, preview, turn.islandAgentName(),
+            m_model.islandAgentSink()->markSessionDone(sessionID, preview, turn.islandAgentName(),
                                                        std::nullopt);
         }
     }
-    m_model.recordSessionResult(sessionID, visible && m_model.m_isMessagesViewVisible, partial);
+    m_model.recordSessionResult(sessionID, visible && m_model.isMessagesViewVisible(), partial);
     postReplyNotification(reply);
 
     if (capturedPreparseKey && capturedPreparseToken)
-        m_model.m_markdownCache->invalidate(
+        m_model.markdownCache()->invalidate(
                 u"streaming-" + *capturedPreparseKey + u'-'
                 + capturedPreparseToken->toString(QUuid::WithoutBraces));
 
     if (visible) {
-        if (!m_model.m_currentSessionID || *m_model.m_currentSessionID != sessionID) {
+        if (!m_model.currentSessionID() || *m_model.currentSessionID() != sessionID) {
             const OptionalString oldScope = m_model.currentSessionScopeKey();
             m_model.authorizeNewTaskDraftCarry(sessionID);
             m_model.setCurrentSessionID(sessionID);
             const OptionalString newScope = m_model.currentSessionScopeKey();
             m_model.updateQueuedDraftMessageStore(
                     [&](QueuedDraftStore &store) { store.moveItems(oldScope, newScope); });
-            m_model.m_queuedDraftDrainCoordinator.transferReady(oldScope, newScope);
+            m_model.queuedDraftDrainCoordinator().transferReady(oldScope, newScope);
         }
         m_model.setCurrentPendingSessionLocalID(std::nullopt);
         const OptionalString pendingTitle = pendingSession ? pendingSession->title : std::nullopt;
@@ -228,11 +228,11 @@ QCoro::Task<> ChatTurnRunner::handleTurnDone(TurnContext &turn, MessageReply rep
         if (!parsed.citations.isEmpty())
             m_model.m_messageCitations.insert(finalMessageID, parsed.citations);
         m_model.attachLiveDeliverables(finalMessageID, sessionID);
-        if (!m_model.m_markdownCache->parsed(finalMessageID)) {
+        if (!m_model.markdownCache()->parsed(finalMessageID)) {
             QPointer<ChatTurnRunner> self(this);
             QList<MessageCacheEntry> entries;
             entries.append(MessageCacheEntry {finalMessageID, parsed.body});
-            auto prepared = m_model.m_markdownCache->prepare(std::move(entries));
+            auto prepared = m_model.markdownCache()->prepare(std::move(entries));
             co_await prepared;
             if (!self)
                 co_return;
@@ -256,7 +256,7 @@ void ChatTurnRunner::postReplyNotification(const MessageReply &reply)
         return;
     if (!m_model.isSessionInBackground(sessionID))
         return;
-    if (m_model.m_islandAgentSink && m_model.m_islandAgentSink->shouldHideCompletionNotifications())
+    if (m_model.islandAgentSink() && m_model.islandAgentSink()->shouldHideCompletionNotifications())
         return;
     const QString title = reply.isPartial()
             ? EventTextHelpers::localized("notification.reply.partial.title",
@@ -267,7 +267,7 @@ void ChatTurnRunner::postReplyNotification(const MessageReply &reply)
     if (reply.agent && !reply.agent->isEmpty())
         userInfo.insert(QStringLiteral("agent"), *reply.agent);
     const bool islandSounds =
-            m_model.m_islandAgentSink && m_model.m_islandAgentSink->shouldPlaySounds();
+            m_model.islandAgentSink() && m_model.islandAgentSink()->shouldPlaySounds();
     m_model.postSystemNotification(u"reply-" + sessionID + u'-'
                                            + QUuid::createUuid().toString(QUuid::WithoutBraces),
                                    title, firstCharacters(reply.reply, replyNotificationBodyLimit),

@@ -123,8 +123,8 @@ class DaemonChatViewModel : public QObject,
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The task surface store makes the chat model")
-    // The turn runner works on the model's tables of streams, saved live
-    // states and request rows as the model's own operations do.
+    // The turn runner works on the turn tables the stream registry and the
+    // engine-event dispatch share with it (ChatTurnRunner.h).
     friend class ChatTurnRunner;
 
     Q_PROPERTY(vantor::ChatSidebarSessions *sidebarSessions READ sidebarSessions CONSTANT)
@@ -868,10 +868,6 @@ public:
     {
         return m_turnRunner->startEditAndResend(std::move(message), std::move(newText));
     }
-    static void appendCappedDelta(InFlightSessionState &state, const QString &text)
-    {
-        ChatTurnRunner::appendCappedDelta(state, text);
-    }
 
 public:
     // ---- Messages pane: the empty conversation's greeting and starter
@@ -1264,35 +1260,10 @@ private:
     // The live deliverables of the session on screen.
     QList<SessionResource> currentSessionDeliverables() const;
 
-public:
-    // ---- Stream bookkeeping and the queued-draft drain.
-    // The conversation a drain sends into, captured when it is decided.
-    // Kept by the turn runner (ChatTurnRunner.h); the model forwards.
-    static QCoro::Task<> sendCancel(OptionalString sessionID, DaemonClient client, AgentItem agent)
-    {
-        return ChatTurnRunner::sendCancel(std::move(sessionID), std::move(client),
-                                          std::move(agent));
-    }
-    QCoro::Task<bool> injectQueuedDraft(QueuedDraftMessage draft, OptionalString agentName,
-                                        OptionalString sessionID, OptionalString workFolder)
-    {
-        return m_turnRunner->injectQueuedDraft(std::move(draft), std::move(agentName),
-                                               std::move(sessionID), std::move(workFolder));
-    }
-    std::optional<QueuedDraftDrainTarget> currentQueuedDraftDrainTarget() const
-    {
-        return m_turnRunner->currentQueuedDraftDrainTarget();
-    }
-    void evaluateQueuedDraftDrain(const QString &key)
-    {
-        m_turnRunner->evaluateQueuedDraftDrain(key);
-    }
-    QCoro::Task<SendOutcome> drainQueuedDrafts(std::optional<QueuedDraftDrainTarget> target)
-    {
-        return m_turnRunner->drainQueuedDrafts(std::move(target));
-    }
-
 private:
+    // ---- Stream bookkeeping and the queued-draft drain: kept by the turn
+    // runner (ChatTurnRunner.h); a conversation switch hands it what the
+    // drain decided.
     void performQueuedDraftDrainAction(const QueuedDraftDrainAction &action)
     {
         m_turnRunner->performQueuedDraftDrainAction(action);
@@ -1419,44 +1390,9 @@ public:
     {
         return m_turnRunner->localEchoMessage(displayText, sentText, attachments);
     }
-    QCoro::Task<bool> dispatchTurnEvent(TurnContext &turn, SSEEvent event)
-    {
-        return m_turnRunner->dispatchTurnEvent(turn, std::move(event));
-    }
-    qint64 streamingStatusUpdateCount() const { return m_turnRunner->streamingStatusUpdateCount(); }
+    // How many registered turns can still be stopped.
     qsizetype streamCancelHandleCount() const { return m_streamCancelHandles.size(); }
-    qint64 preparseStartCount() const { return m_turnRunner->preparseStartCount(); }
-    static QList<SessionMessage> sessionMessagesForTurn(const QString &sentText,
-                                                        const QDateTime &userTime,
-                                                        const QString &replyText,
-                                                        const QDateTime &replyTime)
-    {
-        return ChatTurnRunner::sessionMessagesForTurn(sentText, userTime, replyText, replyTime);
-    }
-    void handleTurnToolEvent(TurnContext &turn, const SSEEvent::Tool &event)
-    {
-        m_turnRunner->handleTurnToolEvent(turn, event);
-    }
-    void handleTurnCloudAgentEvent(TurnContext &turn, const SSEEvent::CloudAgent &event)
-    {
-        m_turnRunner->handleTurnCloudAgentEvent(turn, event);
-    }
-    void handleTurnCloudProgressEvent(TurnContext &turn, const SSEEvent::CloudProgress &event)
-    {
-        m_turnRunner->handleTurnCloudProgressEvent(turn, event);
-    }
-    void handleTurnCloudPlanEvent(TurnContext &turn, const SSEEvent::CloudPlan &event)
-    {
-        m_turnRunner->handleTurnCloudPlanEvent(turn, event);
-    }
-    void handleTurnApprovalEvent(TurnContext &turn, const SSEEvent::Approval &event)
-    {
-        m_turnRunner->handleTurnApprovalEvent(turn, event);
-    }
-    void handleTurnQuestionEvent(TurnContext &turn, const SSEEvent::Question &event)
-    {
-        m_turnRunner->handleTurnQuestionEvent(turn, event);
-    }
+    // The cards a turn's approval and question requests show.
     static Message approvalCard(const QString &requestID, const QString &tool, const QString &args,
                                 const QStringList &flags, const QString &label, const User &author,
                                 const QDateTime &now)
@@ -1468,12 +1404,6 @@ public:
                                 const QDateTime &now)
     {
         return ChatTurnRunner::questionCard(requestID, questions, autoResolutionMs, author, now);
-    }
-    static void appendTurnEndMarker(MessageList &messages, const QString &streamedText,
-                                    const TurnRowAuthor &speaker, const QString &marker,
-                                    const QDateTime &now)
-    {
-        ChatTurnRunner::appendTurnEndMarker(messages, streamedText, speaker, marker, now);
     }
 
 private:
