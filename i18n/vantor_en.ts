@@ -10238,5 +10238,17 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Empty</source>
         <translation>Empty</translation>
     </message>
+    <message id="Sources">
+        <source>Sources</source>
+        <translation>Sources</translation>
+    </message>
+    <message id="Download">
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+    <message id="Save…">
+        <source>Save…</source>
+        <translation>Save…</translation>
+    </message>
 </context>
 </TS>

@@ -10228,5 +10228,17 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Empty</source>
         <translation>空</translation>
     </message>
+    <message id="Sources">
+        <source>Sources</source>
+        <translation>来源</translation>
+    </message>
+    <message id="Download">
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+    <message id="Save…">
+        <source>Save…</source>
+        <translation>保存…</translation>
+    </message>
 </context>
 </TS>

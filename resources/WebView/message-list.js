@@ -26,6 +26,13 @@
         return node;
     }
 
+    // Whether the keyboard is on a control inside node. The controls of an
+    // answered card go away, and with them the keyboard: the host then hands
+    // it to the composer, so that what is typed next is not lost.
+    function holdsKeyboard(node) {
+        return document.hasFocus() && node.contains(document.activeElement);
+    }
+
     function parse(json, fallback) {
         try {
             var value = typeof json === 'string' ? JSON.parse(json) : json;
@@ -262,8 +269,10 @@
             var button = el('button', 'btn ' + className, label);
             button.type = 'button';
             button.addEventListener('click', function () {
+                var handsBack = holdsKeyboard(buttons);
                 buttons.querySelectorAll('button').forEach(function (b) { b.disabled = true; });
-                post({ action: 'approval', requestId: approval.requestId, decision: decision });
+                post({ action: 'approval', requestId: approval.requestId, decision: decision,
+                       returnKeyboard: handsBack });
             });
             return button;
         }
@@ -390,9 +399,11 @@
                 if (other) values.push(other);
                 return { id: q.id, values: values };
             });
+            var handsBack = holdsKeyboard(card);
             submit.disabled = true;
             submit.classList.add('sending');
-            post({ action: 'question', requestId: question.requestId, qaction: 'answer', answers: answers });
+            post({ action: 'question', requestId: question.requestId, qaction: 'answer', answers: answers,
+                   returnKeyboard: handsBack });
         });
         refreshSubmit();
         buttons.appendChild(submit);

@@ -10,6 +10,7 @@
 #include "app/dashboard/DashboardSuggestionEngine.h"
 #include "app/navigation/ShellSection.h"
 #include "app/shell/AppSetup.h"
+#include "platform/Defaults.h"
 
 #include "support/VisibleItem.h"
 #include "support/WarningCollector.h"
@@ -286,6 +287,13 @@ private Q_SLOTS:
         qputenv("VANTOR_ENGINE_PORT", "9");
         show(u"DashboardView.qml"_qs, {}, {1000, 760});
         QVERIFY(find(u"dashboardHero"_qs)->isVisible());
+        QCOMPARE(find(u"heroGreeting"_qs)->property("text").toString(), u"Welcome to Vantor"_qs);
+        // Sign-in may store the person's name while the page shows: the
+        // greeting takes it up, and lets it go again.
+        platform::Defaults::standard().setValue(u"userDisplayName"_qs, u"Ann"_qs);
+        QCOMPARE(find(u"heroGreeting"_qs)->property("text").toString(),
+                 u"Ann, Welcome to Vantor"_qs);
+        platform::Defaults::standard().remove(u"userDisplayName"_qs);
         QCOMPARE(find(u"heroGreeting"_qs)->property("text").toString(), u"Welcome to Vantor"_qs);
         QVERIFY(!find(u"dashboardVoiceCallPill"_qs)->isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(find(u"dashboardCardRow"_qs)->isVisible(), 10000);

@@ -218,10 +218,15 @@ private Q_SLOTS:
         QCOMPARE(model().property("browser").value<QObject *>(), model().browser());
         QCOMPARE(model().property("mcp").value<QObject *>(), model().mcp());
         QCOMPARE(model().property("apps").value<QObject *>(), model().apps());
-        QVERIFY(model().browser() && model().mcp() && model().apps());
+        QCOMPARE(model().property("channels").value<QObject *>(), model().channels());
+        QCOMPARE(model().property("registration").value<QObject *>(), model().registration());
+        QVERIFY(model().browser() && model().mcp() && model().apps() && model().channels()
+                && model().registration());
         QCOMPARE(model().browser()->parent(), &model());
         QCOMPARE(model().mcp()->parent(), &model());
         QCOMPARE(model().apps()->parent(), &model());
+        QCOMPARE(model().channels()->parent(), &model());
+        QCOMPARE(model().registration()->parent(), &model());
 
         MCPServerItem row;
         row.name = u"github"_qs;
@@ -235,6 +240,13 @@ private Q_SLOTS:
         IntegrationsBrowser &browser = *model().browser();
         IntegrationsMCP &mcp = *model().mcp();
         IntegrationsApps &apps = *model().apps();
+        IntegrationsChannels &channels = *model().channels();
+        IntegrationsRegistration &registration = *model().registration();
+        SlackWorkspace workspace;
+        workspace.teamName = u"Acme"_qs;
+        ChannelMapping mapping;
+        mapping.type = u"teams"_qs;
+        mapping.enabled = true;
         IntegrationConnection connection;
         connection.id = u"c1"_qs;
         connection.provider = u"github"_qs;
@@ -275,6 +287,25 @@ private Q_SLOTS:
                 {"supportsConnectParams", &apps, [&] { apps.setSupportsConnectParams(true); }, 1},
                 {"disconnectingProviders", &apps,
                  [&] { apps.setDisconnectingProviders({u"github"_qs}); }, 2},
+                {"workspaces", &channels, [&] { channels.setWorkspaces({workspace}); }, 2},
+                {"channelMappings", &channels, [&] { channels.setChannelMappings({mapping}); }, 2},
+                {"isConnecting", &channels, [&] { channels.setIsConnecting(true); }, 1},
+                {"connectingFeishuPlatform", &channels,
+                 [&] { channels.setConnectingFeishuPlatform(u"lark"_qs); }, 1},
+                {"isLoadingWeCom", &channels, [&] { channels.setIsLoadingWeCom(true); }, 1},
+                {"lineUnavailable", &channels, [&] { channels.setLineUnavailable(true); }, 1},
+                {"weComBotId", &registration, [&] { registration.setWeComBotId(u"bot"_qs); }, 1},
+                {"feishuAppRegistrationStep", &registration,
+                 [&] { registration.setFeishuAppRegistrationStep(2); }, 1},
+                {"weChatQR", &registration,
+                 [&] {
+                     registration.setWeChatQR(WeChatQRStartResponse {u"k"_qs, u"q"_qs, u"i"_qs});
+                 },
+                 2},
+                {"isShowingTeamsConnect", &registration,
+                 [&] { registration.setIsShowingTeamsConnect(true); }, 1},
+                {"lineAgentName", &registration,
+                 [&] { registration.setLineAgentName(u"writer"_qs); }, 1},
         };
         for (const Case &c : cases) {
             const QMetaObject *meta = model().metaObject();
@@ -286,6 +317,8 @@ private Q_SLOTS:
             QVERIFY2(announced.size() == c.announcementsOfTwoEqualWrites, c.property);
             QVERIFY2(model().property(c.property) == c.part->property(c.property), c.property);
         }
+        QCOMPARE(model().enabledTeamsMappings(), channels.enabledTeamsMappings());
+        QCOMPARE(model().enabledTeamsMappings().size(), 1);
         QVERIFY(model().isPlaywrightConfigured() == false);
         mcp.setMcpServers({[] {
             MCPServerItem playwright;

@@ -1,10 +1,12 @@
 #include "app/shell/AppSetup.h"
 #include "app/sidebar/DaemonSidebarView.h"
+#include "chat/transcript/MessageWebViewModel.h"
 #include "core/Capabilities.h"
 #include "platform/Defaults.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
@@ -179,6 +181,28 @@ private Q_SLOTS:
     // placeholders of its English text. The tables are read from the source
     // tree (VANTOR_I18N_DIR); scripts/update-translations adds what the code
     // asks for and this names what is still to translate.
+    // Every text the transcript page shows comes from the table the host
+    // hands it in the person's language: a key missing there would show
+    // its English fallback in every language.
+    void transcriptPageTextsComeFromTheTable()
+    {
+        QFile script(u":/Vantor/Chat/WebView/message-list.js"_qs);
+        QVERIFY(script.open(QIODevice::ReadOnly));
+        const QString source = QString::fromUtf8(script.readAll());
+        const QJsonObject table = vantor::MessageWebViewCoordinator::localizedStrings();
+        static const QRegularExpression lookup(u"\\bl?t\\('([A-Za-z]+)'"_qs);
+        QStringList missing;
+        int lookups = 0;
+        for (auto match = lookup.globalMatch(source); match.hasNext();) {
+            ++lookups;
+            const QString key = match.next().captured(1);
+            if (!table.contains(key) && !missing.contains(key))
+                missing.append(key);
+        }
+        QVERIFY(lookups > 20);
+        QVERIFY2(missing.isEmpty(), qPrintable(u"not in the table: "_qs + missing.join(u", ")));
+    }
+
     void everyMessageIsTranslated_data()
     {
         QTest::addColumn<QString>("file");

@@ -253,6 +253,39 @@ private Q_SLOTS:
         QCOMPARE(m_decisions.size(), 1);
     }
 
+    // The buttons go once a decision is taken. One taken from the keyboard
+    // hands the keyboard on, so that what is typed next is not lost; a
+    // decision taken while the keyboard is elsewhere leaves it there.
+    void aKeyboardDecisionHandsTheKeyboardOn()
+    {
+        const auto action = gatedAction();
+        const auto view = card(request(u"bash"_qs, {{u"command"_qs, u"make"_qs}}), action.get());
+        QVERIFY(view);
+        QSignalSpy handed(view.get(), SIGNAL(keyboardReturned()));
+        QVERIFY(handed.isValid());
+        QQuickItem *allow = CardViewFixture::find(view.get(), u"approvalAllowOnce"_qs);
+        m_fixture->window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&m_fixture->window));
+        allow->forceActiveFocus(Qt::TabFocusReason);
+        QVERIFY(allow->hasActiveFocus());
+        QTest::keyClick(&m_fixture->window, Qt::Key_Space);
+        QCOMPARE(m_decisions, QStringList {u"req-1:allow"_qs});
+        QCOMPARE(handed.size(), 1);
+        QVERIFY(!buttonsShown(view.get()));
+
+        // Not taken: the buttons come back, and a decision made with the
+        // keyboard on nothing of the card hands nothing on.
+        m_gate.open(false);
+        QTRY_VERIFY_WITH_TIMEOUT(buttonsShown(view.get()), 20000);
+        QQuickItem elsewhere(m_fixture->window.contentItem());
+        elsewhere.forceActiveFocus();
+        QVERIFY(elsewhere.hasActiveFocus());
+        QVERIFY(QMetaObject::invokeMethod(view.get(), "decide", Q_ARG(QVariant, u"deny"_qs)));
+        QCOMPARE(m_decisions, (QStringList {u"req-1:allow"_qs, u"req-1:deny"_qs}));
+        QCOMPARE(handed.size(), 1);
+        m_gate.open(true);
+    }
+
     // Two clicks before the view has redrawn still give one call.
     void quickDoubleClickSendsOnce()
     {

@@ -1177,6 +1177,109 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!f.model.hasEngineEventSubscription(), 20000);
     }
 
+    // ---- The engine-event part through its own interface.
+
+    void partAnnouncesThroughTheModel()
+    {
+        // Whatever the part changes, the model announces once under the same
+        // name, in the part's order, and a view that reads the model in its
+        // handler already sees the new value.
+        Events f;
+        ChatEngineEvents &events = *f.model.engineEvents();
+        QStringList partOrder;
+        QStringList order;
+        const auto follow = [&](auto partSignal, auto modelSignal, const QString &name,
+                                std::function<bool()> modelShowsIt) {
+            QObject::connect(&events, partSignal, &f.model,
+                             [&partOrder, name] { partOrder.append(name); });
+            QObject::connect(&f.model, modelSignal, &f.model, [&order, name, modelShowsIt] {
+                order.append(modelShowsIt() ? name : name + u" (stale)"_qs);
+            });
+        };
+        follow(&ChatEngineEvents::backgroundStreamingStatusesChanged,
+               &Model::backgroundStreamingStatusesChanged, u"statuses"_qs, [&] {
+                   return f.model.backgroundStreamingStatuses()
+                           == events.backgroundStreamingStatuses();
+               });
+        follow(&ChatEngineEvents::backgroundActivitySessionIDsChanged,
+               &Model::backgroundActivitySessionIDsChanged, u"activity"_qs, [&] {
+                   return f.model.backgroundActivitySessionIDs()
+                           == events.backgroundActivitySessionIDs();
+               });
+        follow(&ChatEngineEvents::backgroundTaskScopesChanged, &Model::backgroundTaskScopesChanged,
+               u"scopes"_qs,
+               [&] { return f.model.backgroundTaskScopes() == events.backgroundTaskScopes(); });
+        follow(&ChatEngineEvents::awaitingApprovalRowIDsChanged,
+               &Model::awaitingApprovalRowIDsChanged, u"awaiting"_qs,
+               [&] { return f.model.awaitingApprovalRowIDs() == events.awaitingApprovalRowIDs(); });
+
+        Model::StreamingStatus running;
+        running.toolStatuses = {Model::ToolStatusEntry::create(u"bash"_qs)};
+        events.setBackgroundStatus(u"s"_qs, running);
+        events.rememberTaskScope(u"s"_qs, u"writer"_qs);
+        events.bindApprovalRequestRow(u"r"_qs, u"s"_qs);
+        const QStringList expected {u"statuses"_qs, u"activity"_qs, u"scopes"_qs, u"awaiting"_qs};
+        QCOMPARE(partOrder, expected);
+        QCOMPARE(order, expected);
+        QVERIFY(f.model.backgroundActivitySessionIDs().contains(u"s"_qs));
+        QVERIFY(f.model.awaitingApprovalRowIDs().contains(u"s"_qs));
+
+        // A background tool event dispatched to the part lands in the same
+        // tables the model shows, and the island hears of it.
+        partOrder.clear();
+        order.clear();
+        events.handleDaemonEvent(DaemonEvent {tool(u"t"_qs, u"grep"_qs, u"running"_qs)});
+        QVERIFY(f.model.backgroundStreamingStatuses().contains(u"t"_qs));
+        QVERIFY(order.contains(u"statuses"_qs));
+        QCOMPARE(order, partOrder);
+        QVERIFY(!f.island.updates.isEmpty());
+        QCOMPARE(f.island.updates.last().sessionID, u"t"_qs);
+
+        partOrder.clear();
+        order.clear();
+        events.clearBackgroundState(u"s"_qs);
+        QVERIFY(!f.model.backgroundStreamingStatuses().contains(u"s"_qs));
+        QVERIFY(!f.model.backgroundTaskScopes().contains(u"s"_qs));
+        QVERIFY(!order.isEmpty());
+        QCOMPARE(order, partOrder);
+    }
+
+    void requestRowsFollowTheirConversation()
+    {
+        // An approval and a question wait in one conversation; when its id
+        // changes both follow, and the row stops waiting only when the last
+        // of them is released.
+        Events f;
+        ChatEngineEvents &events = *f.model.engineEvents();
+        using Table = ChatEngineEvents::RequestTable;
+        events.bindApprovalRequestRow(u"r1"_qs, u"a"_qs);
+        events.bindQuestionRequestRow(u"q1"_qs, u"a"_qs);
+        QVERIFY(events.isRowAwaitingInteraction(u"a"_qs));
+
+        events.moveRequestRows(Table::approvals, u"a"_qs, u"b"_qs);
+        events.moveRequestRows(Table::questions, u"a"_qs, u"b"_qs);
+        QCOMPARE(events.approvalRequestRowIDs().value(u"r1"_qs), u"b"_qs);
+        QCOMPARE(events.questionRequestRowIDs().value(u"q1"_qs), u"b"_qs);
+        QCOMPARE(f.model.awaitingApprovalRowIDs(), (QSet<QString> {u"b"_qs}));
+        QVERIFY(!events.isRowAwaitingInteraction(u"a"_qs));
+
+        // Moving a row nothing waits in changes nothing.
+        QSignalSpy awaiting(&f.model, &Model::awaitingApprovalRowIDsChanged);
+        events.moveRequestRows(Table::approvals, u"a"_qs, u"c"_qs);
+        QCOMPARE(awaiting.size(), 0);
+
+        events.releaseApprovalRequestRow(u"r1"_qs);
+        QVERIFY(f.model.awaitingApprovalRowIDs().contains(u"b"_qs));
+        events.releaseQuestionRequestRow(u"q1"_qs);
+        QVERIFY(f.model.awaitingApprovalRowIDs().isEmpty());
+        QVERIFY(events.approvalRequestRowIDs().isEmpty()
+                && events.questionRequestRowIDs().isEmpty());
+        // Releasing again, or an unknown request, is harmless.
+        events.releaseApprovalRequestRow(u"r1"_qs);
+        events.releaseQuestionRequestRow(u"unknown"_qs);
+        QVERIFY(f.model.awaitingApprovalRowIDs().isEmpty());
+    }
+
     void subscribeAndCancelLeaveNothingBehind()
     {
         Events f;
@@ -1192,7 +1295,7 @@ private Q_SLOTS:
         f.model.cancelEngineEventSubscription();
         QVERIFY(!f.model.hasEngineEventSubscription());
         QTRY_COMPARE_WITH_TIMEOUT(client.subscriberCount(), 0, 20000);
-        QCOMPARE(f.model.findChildren<EventStreamSubscription *>().size(), 0);
+        QCOMPARE(f.model.engineEvents()->findChildren<EventStreamSubscription *>().size(), 0);
 
         // The model going away ends its subscription at once.
         {

@@ -1099,6 +1099,7 @@ private Q_SLOTS:
         model.onScrollStateChanged = [&](bool atBottom) {
             page.heard.append(u"scroll "_qs + (atBottom ? u"true" : u"false"));
         };
+        model.onKeyboardReturned = [&] { page.heard.append(u"keyboard back"_qs); };
         QObject context;
         connect(&platform::AppNotifications::shared(),
                 &platform::AppNotifications::vdVisibleMessageChanged, &context,
@@ -1122,8 +1123,14 @@ private Q_SLOTS:
                 u"{action: 'approval', requestId: 'approval-7', decision: 'allow'}"_qs,
                 u"{action: 'approval', requestId: 'approval-8', decision: 'allow'}"_qs,
                 u"{action: 'approval', requestId: 'approval-7', decision: 'sure'}"_qs,
+                // A card answered from the keyboard hands it back, even one
+                // no longer open: its controls are gone either way.
+                u"{action: 'approval', requestId: 'approval-8', decision: 'allow', returnKeyboard: true}"_qs,
+                u"{action: 'approval', requestId: 'approval-7', decision: 'deny', returnKeyboard: 'yes'}"_qs,
                 u"{action: 'question', requestId: 'question-3', answers: [{id: 'window', values: ['Tonight']}, {values: ['x']}]}"_qs,
                 u"{action: 'question', requestId: 'question-9'}"_qs,
+                u"{action: 'question', requestId: 'question-9', returnKeyboard: true}"_qs,
+                u"{action: 'copy', returnKeyboard: true}"_qs,
                 u"{action: 'edit', messageId: 'sample-1'}"_qs,
                 u"{action: 'edit'}"_qs,
                 u"{action: 'replyAnchor', "_qs + anchor + u", sendNow: true}",
@@ -1146,7 +1153,10 @@ private Q_SLOTS:
             page.postFromPage(body);
         const QStringList expected = {
                 u"approval approval-7 allow"_qs,
+                u"keyboard back"_qs,
+                u"approval approval-7 deny"_qs,
                 u"question question-3 answer window=Tonight"_qs,
+                u"keyboard back"_qs,
                 u"edit sample-1 ''"_qs,
                 u"replySend a1"_qs,
                 u"reply a1"_qs,

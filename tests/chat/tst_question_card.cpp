@@ -13,6 +13,7 @@
 #include "support/WarningCollector.h"
 
 #include <QSet>
+#include <QSignalSpy>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
 
@@ -248,6 +249,29 @@ private Q_SLOTS:
         type(u"mine\n"_qs);
         QVERIFY(confirm(view.get())->isEnabled());
         QVERIFY(m_sent.isEmpty());
+    }
+
+    // The form goes once its answers are confirmed. Confirmed from the
+    // keyboard, the card hands the keyboard on, so that what is typed next
+    // is not lost.
+    void aKeyboardAnswerHandsTheKeyboardOn()
+    {
+        const auto action = gatedAction();
+        const auto view = card(request({question(u"s"_qs, false, true)}), action.get());
+        QSignalSpy handed(view.get(), SIGNAL(keyboardReturned()));
+        QVERIFY(handed.isValid());
+        m_fixture->click(inBlock(view.get(), 0, u"questionOther"_qs));
+        QQuickItem *field = inBlock(view.get(), 0, u"questionOtherField"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(field->hasActiveFocus(), 20000);
+        type(u"mine"_qs);
+        confirm(view.get())->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&m_fixture->window, Qt::Key_Space);
+        QCOMPARE(m_sent.size(), 1);
+        QCOMPARE(handed.size(), 1);
+        QVERIFY(!formShown(view.get()));
+
+        m_gate.open(true);
+        QTRY_VERIFY_WITH_TIMEOUT(!modelOf(view.get())->isSubmitting(), 20000);
     }
 
     // The engine did not take the answer: the form comes back with every

@@ -158,6 +158,9 @@ private Q_SLOTS:
         const qsizetype reloadsBefore = rows->reloadedRowCount();
         click(allow);
         QTRY_VERIFY_WITH_TIMEOUT(!m_stub->requests(u"/approval"_qs).isEmpty(), 10000);
+        // The buttons went with the keyboard the click gave them: the
+        // composer has it again.
+        QTRY_VERIFY_WITH_TIMEOUT(m_screen.editor() && m_screen.editor()->hasActiveFocus(), 10000);
         const QJsonObject body = QJsonDocument::fromJson(m_stub->requests(u"/approval"_qs)
                                                                  .first()
                                                                  .toObject()

@@ -1029,14 +1029,37 @@ def approve_and_reopen(j):
     new_task(j)
     j.send("List the folder [approval]")
     page = j.transcript()
-    allow = j.wait_node("push button", re.compile(r"^Allow [Oo]nce"), within=page, timeout=30)
+    allow_name = re.compile(r"^Allow [Oo]nce")
+    j.wait_node("push button", allow_name, within=page, timeout=30)
     j.shot("approval")
-    j.click_node(allow)
+    # Answered from the keyboard: Shift+Tab from the composer walks back onto the card's
+    # buttons, and Space presses the one that has the keyboard.
+    j.click_node(j.composer())
+
+    def allow_focused():
+        try:
+            node = j.node("push button", allow_name, within=j.transcript())
+            return node is not None and j.state(node, "focused")
+        except Exception:
+            return False  # redrawn while looked at
+    for _ in range(8):
+        if allow_focused():
+            break
+        j.key("shift+Tab")
+        time.sleep(0.2)
+    j.wait(allow_focused, "Allow Once to take the keyboard", 10)
+    j.key("space")
 
     def card_answered():
         text = j.transcript_text()
         return "Allowed once" in text and "bash" in text.split("Allowed once", 1)[0]
     j.wait(card_answered, "the answered approval card")
+    # The buttons went, and the keyboard with them to the composer: what is typed next is
+    # kept there.
+    j.type("thanks")
+    j.wait(lambda: "thanks" in j.text_of(j.composer()), "the words typed after the answer in "
+           "the composer", 10)
+    j.key("ctrl+a", "BackSpace")
     wait_turn_done(j)
     j.shot("approved")
     j.restart()
@@ -2308,6 +2331,10 @@ def web_transcript_reads(j):
     j.key("Return")
     j.wait(lambda: j.node("push button", "Allow Once", within=page) is None,
            "the approval card answered through its button's action")
+    # The keyboard went back to the composer with the buttons.
+    j.type("noted")
+    j.wait(lambda: "noted" in j.text_of(j.composer()), "the words typed after the answer in the "
+           "composer", 10)
     wait_turn_done(j)
 
 

@@ -2,9 +2,11 @@
 
 #include "app/connectors/apps/model/IntegrationsApps.h"
 #include "app/connectors/browser/model/IntegrationsBrowser.h"
+#include "app/connectors/channels/model/IntegrationsChannels.h"
 #include "app/connectors/core/IntegrationTaskHandle.h"
 #include "app/connectors/core/IntegrationsTypes.h"
 #include "app/connectors/mcp/model/IntegrationsMCP.h"
+#include "app/connectors/registration/model/IntegrationsRegistration.h"
 #include "chat/model/ChatModelTypes.h"
 #include "cloud/records/ChannelRecords.h"
 #include "design/feedback/KeptFailure.h"
@@ -46,15 +48,23 @@ namespace vantor::app {
 // Its parts own the state of one feature each and are exposed as constant
 // properties: the automation browser (`browser`, `IntegrationsBrowser` in
 // connectors/browser/model/), the MCP servers (`mcp`, `IntegrationsMCP` in
-// connectors/mcp/model/) and the app integrations (`apps`,
-// `IntegrationsApps` in connectors/apps/model/). The model keeps every operation and property of
-// its own, forwarding to the parts, and re-announces the parts' signals, so
-// views and callers see one object; a part reaches what another part or the
-// page holds through the model (its `Host`), never the other part itself.
+// connectors/mcp/model/), the app integrations (`apps`, `IntegrationsApps`
+// in connectors/apps/model/), the messaging channels (`channels`,
+// `IntegrationsChannels` in connectors/channels/model/) and the
+// registrations and connect sheets (`registration`,
+// `IntegrationsRegistration` in connectors/registration/model/). The model
+// keeps every operation and property of its own, forwarding to the parts,
+// and re-announces the parts' signals, so views and callers see one object;
+// a part reaches what another part or the page holds through the model (its
+// `Host`), never the other part itself. The model itself holds the cloud
+// client, the agents, the page's loading flag and messages, and the page
+// load.
 class IntegrationsViewModel : public QObject,
                               private IntegrationsBrowser::Host,
                               private IntegrationsMCP::Host,
-                              private IntegrationsApps::Host
+                              private IntegrationsApps::Host,
+                              private IntegrationsChannels::Host,
+                              private IntegrationsRegistration::Host
 {
     Q_OBJECT
 
@@ -62,10 +72,11 @@ public:
     using AgentItem = DaemonChatViewModelTypes::AgentItem;
 
     // Polls of the authorization waits: one every 3 seconds, 40 at most.
-    static constexpr std::chrono::milliseconds oauthPollInterval {3000};
-    static constexpr int oauthPollAttempts = 40;
-    static constexpr char16_t cloudNotConfiguredText[] =
-            u"Morvane Cloud not configured — check Settings";
+    static constexpr std::chrono::milliseconds oauthPollInterval =
+            IntegrationsChannels::oauthPollInterval;
+    static constexpr int oauthPollAttempts = IntegrationsChannels::oauthPollAttempts;
+    static constexpr const char16_t *cloudNotConfiguredText =
+            IntegrationsChannels::cloudNotConfiguredText;
 
     // The defaults every caller uses: a second engine client as broker, the
     // browser opener, the continuous-clock sleeper, 200 attempts, 3 seconds.
@@ -79,114 +90,346 @@ public:
     ~IntegrationsViewModel() override;
 
     // ---- Observable state.
-    const QList<SlackWorkspace> &workspaces() const { return m_workspaces; }
-    void setWorkspaces(QList<SlackWorkspace> value);
+    // The channels' lists are their part's (`channels()`).
+    const QList<SlackWorkspace> &workspaces() const { return m_channels->workspaces(); }
+    void setWorkspaces(QList<SlackWorkspace> value) { m_channels->setWorkspaces(std::move(value)); }
     const QHash<QUuid, QList<SlackChannelInfo>> &channelsByWorkspace() const
     {
-        return m_channelsByWorkspace;
+        return m_channels->channelsByWorkspace();
     }
-    void setChannelsByWorkspace(QHash<QUuid, QList<SlackChannelInfo>> value);
-    const QList<ChannelMapping> &channelMappings() const { return m_channelMappings; }
-    void setChannelMappings(QList<ChannelMapping> value);
-    // Saves of one mapping answer in any order: each save takes a number,
-    // and only the latest one's answer is written back.
+    void setChannelsByWorkspace(QHash<QUuid, QList<SlackChannelInfo>> value)
+    {
+        m_channels->setChannelsByWorkspace(std::move(value));
+    }
+    const QList<ChannelMapping> &channelMappings() const { return m_channels->channelMappings(); }
+    void setChannelMappings(QList<ChannelMapping> value) override
+    {
+        m_channels->setChannelMappings(std::move(value));
+    }
+    const bool &isConnecting() const { return m_channels->isConnecting(); }
+    void setIsConnecting(bool value) { m_channels->setIsConnecting(value); }
+    const QList<FeishuInstall> &feishuInstalls() const { return m_channels->feishuInstalls(); }
+    void setFeishuInstalls(QList<FeishuInstall> value)
+    {
+        m_channels->setFeishuInstalls(std::move(value));
+    }
+    const QHash<QUuid, QList<FeishuChat>> &feishuChatsByInstall() const
+    {
+        return m_channels->feishuChatsByInstall();
+    }
+    void setFeishuChatsByInstall(QHash<QUuid, QList<FeishuChat>> value)
+    {
+        m_channels->setFeishuChatsByInstall(std::move(value));
+    }
+    const std::optional<QString> &connectingFeishuPlatform() const
+    {
+        return m_channels->connectingFeishuPlatform();
+    }
+    void setConnectingFeishuPlatform(std::optional<QString> value)
+    {
+        m_channels->setConnectingFeishuPlatform(std::move(value));
+    }
+    const QList<FeishuAppInstall> &feishuAppInstalls() const
+    {
+        return m_channels->feishuAppInstalls();
+    }
+    void setFeishuAppInstalls(QList<FeishuAppInstall> value)
+    {
+        m_channels->setFeishuAppInstalls(std::move(value));
+    }
+    const bool &isLoadingFeishuApp() const { return m_channels->isLoadingFeishuApp(); }
+    void setIsLoadingFeishuApp(bool value) { m_channels->setIsLoadingFeishuApp(value); }
+    const QList<WeComInstall> &weComInstalls() const { return m_channels->weComInstalls(); }
+    void setWeComInstalls(QList<WeComInstall> value)
+    {
+        m_channels->setWeComInstalls(std::move(value));
+    }
+    const bool &isLoadingWeCom() const { return m_channels->isLoadingWeCom(); }
+    void setIsLoadingWeCom(bool value) { m_channels->setIsLoadingWeCom(value); }
+    const QList<WeChatInstall> &weChatInstalls() const override
+    {
+        return m_channels->weChatInstalls();
+    }
+    void setWeChatInstalls(QList<WeChatInstall> value) override
+    {
+        m_channels->setWeChatInstalls(std::move(value));
+    }
+    const bool &isLoadingWeChat() const { return m_channels->isLoadingWeChat(); }
+    void setIsLoadingWeChat(bool value) { m_channels->setIsLoadingWeChat(value); }
+    const QList<TeamsInstall> &teamsInstalls() const { return m_channels->teamsInstalls(); }
+    void setTeamsInstalls(QList<TeamsInstall> value)
+    {
+        m_channels->setTeamsInstalls(std::move(value));
+    }
+    const bool &isLoadingTeams() const { return m_channels->isLoadingTeams(); }
+    void setIsLoadingTeams(bool value) { m_channels->setIsLoadingTeams(value); }
+    const std::optional<LineLinkStatus> &lineLink() const { return m_channels->lineLink(); }
+    void setLineLink(std::optional<LineLinkStatus> value) override
+    {
+        m_channels->setLineLink(std::move(value));
+    }
+    const bool &lineUnavailable() const { return m_channels->lineUnavailable(); }
+    void setLineUnavailable(bool value) override { m_channels->setLineUnavailable(value); }
+    bool lineCheckEnded() const { return m_channels->lineCheckEnded(); }
+    void setLineCheckEnded(bool value) { m_channels->setLineCheckEnded(value); }
     quint64 beginMappingSave(const QUuid &mappingID)
     {
-        return m_mappingSaves[mappingID] = ++m_mappingSaveCounter;
+        return m_channels->beginMappingSave(mappingID);
     }
     bool isLatestMappingSave(const QUuid &mappingID, quint64 save) const
     {
-        return m_mappingSaves.value(mappingID) == save;
+        return m_channels->isLatestMappingSave(mappingID, save);
     }
-    const QList<AgentItem> &availableAgents() const { return m_availableAgents; }
-    void setAvailableAgents(QList<AgentItem> value);
-    const bool &isConnecting() const { return m_isConnecting; }
-    void setIsConnecting(bool value);
-    const QList<FeishuInstall> &feishuInstalls() const { return m_feishuInstalls; }
-    void setFeishuInstalls(QList<FeishuInstall> value);
-    const QHash<QUuid, QList<FeishuChat>> &feishuChatsByInstall() const
+    // The registration forms and connect sheets are their part's
+    // (`registration()`).
+    const int &feishuAppRegistrationStep() const
     {
-        return m_feishuChatsByInstall;
+        return m_registration->feishuAppRegistrationStep();
     }
-    void setFeishuChatsByInstall(QHash<QUuid, QList<FeishuChat>> value);
-    const int &feishuAppRegistrationStep() const { return m_feishuAppRegistrationStep; }
-    void setFeishuAppRegistrationStep(int value);
-    const std::optional<QString> &connectingFeishuPlatform() const
+    void setFeishuAppRegistrationStep(int value)
     {
-        return m_connectingFeishuPlatform;
+        m_registration->setFeishuAppRegistrationStep(value);
     }
-    void setConnectingFeishuPlatform(std::optional<QString> value);
-    const QList<FeishuAppInstall> &feishuAppInstalls() const { return m_feishuAppInstalls; }
-    void setFeishuAppInstalls(QList<FeishuAppInstall> value);
-    const bool &isLoadingFeishuApp() const { return m_isLoadingFeishuApp; }
-    void setIsLoadingFeishuApp(bool value);
-    const bool &isRegisteringFeishuApp() const { return m_isRegisteringFeishuApp; }
-    void setIsRegisteringFeishuApp(bool value);
+    const bool &isRegisteringFeishuApp() const { return m_registration->isRegisteringFeishuApp(); }
+    void setIsRegisteringFeishuApp(bool value) { m_registration->setIsRegisteringFeishuApp(value); }
     const std::optional<QString> &feishuAppRegistrationChannel() const
     {
-        return m_feishuAppRegistrationChannel;
+        return m_registration->feishuAppRegistrationChannel();
     }
-    void setFeishuAppRegistrationChannel(std::optional<QString> value);
-    const QString &feishuAppId() const { return m_feishuAppId; }
-    void setFeishuAppId(QString value);
-    const QString &feishuAppSecret() const { return m_feishuAppSecret; }
-    void setFeishuAppSecret(QString value);
-    const QString &feishuAppDisplayName() const { return m_feishuAppDisplayName; }
-    void setFeishuAppDisplayName(QString value);
-    const QString &feishuAppAgentName() const { return m_feishuAppAgentName; }
-    void setFeishuAppAgentName(QString value);
-    const std::optional<QString> &feishuAppIdError() const { return m_feishuAppIdError; }
-    void setFeishuAppIdError(std::optional<QString> value);
-    const std::optional<QString> &feishuAppSecretError() const { return m_feishuAppSecretError; }
-    void setFeishuAppSecretError(std::optional<QString> value);
-    const std::optional<QString> &feishuAppFormError() const { return m_feishuAppFormError; }
-    void setFeishuAppFormError(std::optional<QString> value);
-    const QList<WeComInstall> &weComInstalls() const { return m_weComInstalls; }
-    void setWeComInstalls(QList<WeComInstall> value);
-    const bool &isLoadingWeCom() const { return m_isLoadingWeCom; }
-    void setIsLoadingWeCom(bool value);
-    const bool &isRegisteringWeCom() const { return m_isRegisteringWeCom; }
-    void setIsRegisteringWeCom(bool value);
-    const bool &isShowingWeComRegistration() const { return m_isShowingWeComRegistration; }
-    void setIsShowingWeComRegistration(bool value);
-    const QString &weComBotId() const { return m_weComBotId; }
-    void setWeComBotId(QString value);
-    const QString &weComBotSecret() const { return m_weComBotSecret; }
-    void setWeComBotSecret(QString value);
-    const QString &weComDisplayName() const { return m_weComDisplayName; }
-    void setWeComDisplayName(QString value);
-    const QString &weComAgentName() const { return m_weComAgentName; }
-    void setWeComAgentName(QString value);
-    const std::optional<QString> &weComBotIdError() const { return m_weComBotIdError; }
-    void setWeComBotIdError(std::optional<QString> value);
-    const std::optional<QString> &weComBotSecretError() const { return m_weComBotSecretError; }
-    void setWeComBotSecretError(std::optional<QString> value);
-    const std::optional<QString> &weComAgentNameError() const { return m_weComAgentNameError; }
-    void setWeComAgentNameError(std::optional<QString> value);
-    const std::optional<QString> &weComFormError() const { return m_weComFormError; }
-    void setWeComFormError(std::optional<QString> value);
-    const QList<WeChatInstall> &weChatInstalls() const { return m_weChatInstalls; }
-    void setWeChatInstalls(QList<WeChatInstall> value);
-    const bool &isLoadingWeChat() const { return m_isLoadingWeChat; }
-    void setIsLoadingWeChat(bool value);
-    const bool &isShowingWeChatConnect() const { return m_isShowingWeChatConnect; }
-    void setIsShowingWeChatConnect(bool value);
-    const std::optional<WeChatQRStartResponse> &weChatQR() const { return m_weChatQR; }
-    void setWeChatQR(std::optional<WeChatQRStartResponse> value);
-    const bool &isConnectingWeChat() const { return m_isConnectingWeChat; }
-    void setIsConnectingWeChat(bool value);
-    const bool &weChatScanned() const { return m_weChatScanned; }
-    void setWeChatScanned(bool value);
-    const bool &weChatConnected() const { return m_weChatConnected; }
-    void setWeChatConnected(bool value);
-    const bool &weChatConnectExpired() const { return m_weChatConnectExpired; }
-    void setWeChatConnectExpired(bool value);
-    const std::optional<QString> &weChatConnectError() const { return m_weChatConnectError; }
-    void setWeChatConnectError(std::optional<QString> value);
-    const QString &weChatAgentName() const { return m_weChatAgentName; }
-    void setWeChatAgentName(QString value);
-    const QString &weChatConnectedAgentName() const { return m_weChatConnectedAgentName; }
-    void setWeChatConnectedAgentName(QString value);
+    void setFeishuAppRegistrationChannel(std::optional<QString> value)
+    {
+        m_registration->setFeishuAppRegistrationChannel(std::move(value));
+    }
+    const QString &feishuAppId() const { return m_registration->feishuAppId(); }
+    void setFeishuAppId(QString value) { m_registration->setFeishuAppId(std::move(value)); }
+    const QString &feishuAppSecret() const { return m_registration->feishuAppSecret(); }
+    void setFeishuAppSecret(QString value) { m_registration->setFeishuAppSecret(std::move(value)); }
+    const QString &feishuAppDisplayName() const { return m_registration->feishuAppDisplayName(); }
+    void setFeishuAppDisplayName(QString value)
+    {
+        m_registration->setFeishuAppDisplayName(std::move(value));
+    }
+    const QString &feishuAppAgentName() const { return m_registration->feishuAppAgentName(); }
+    void setFeishuAppAgentName(QString value)
+    {
+        m_registration->setFeishuAppAgentName(std::move(value));
+    }
+    const std::optional<QString> &feishuAppIdError() const
+    {
+        return m_registration->feishuAppIdError();
+    }
+    void setFeishuAppIdError(std::optional<QString> value)
+    {
+        m_registration->setFeishuAppIdError(std::move(value));
+    }
+    const std::optional<QString> &feishuAppSecretError() const
+    {
+        return m_registration->feishuAppSecretError();
+    }
+    void setFeishuAppSecretError(std::optional<QString> value)
+    {
+        m_registration->setFeishuAppSecretError(std::move(value));
+    }
+    const std::optional<QString> &feishuAppFormError() const
+    {
+        return m_registration->feishuAppFormError();
+    }
+    void setFeishuAppFormError(std::optional<QString> value)
+    {
+        m_registration->setFeishuAppFormError(std::move(value));
+    }
+    const std::optional<FeishuAppInstall> &feishuAppViewingInstall() const
+    {
+        return m_registration->feishuAppViewingInstall();
+    }
+    void setFeishuAppViewingInstall(std::optional<FeishuAppInstall> value)
+    {
+        m_registration->setFeishuAppViewingInstall(std::move(value));
+    }
+    const bool &isRegisteringWeCom() const { return m_registration->isRegisteringWeCom(); }
+    void setIsRegisteringWeCom(bool value) { m_registration->setIsRegisteringWeCom(value); }
+    const bool &isShowingWeComRegistration() const
+    {
+        return m_registration->isShowingWeComRegistration();
+    }
+    void setIsShowingWeComRegistration(bool value)
+    {
+        m_registration->setIsShowingWeComRegistration(value);
+    }
+    const QString &weComBotId() const { return m_registration->weComBotId(); }
+    void setWeComBotId(QString value) { m_registration->setWeComBotId(std::move(value)); }
+    const QString &weComBotSecret() const { return m_registration->weComBotSecret(); }
+    void setWeComBotSecret(QString value) { m_registration->setWeComBotSecret(std::move(value)); }
+    const QString &weComDisplayName() const { return m_registration->weComDisplayName(); }
+    void setWeComDisplayName(QString value)
+    {
+        m_registration->setWeComDisplayName(std::move(value));
+    }
+    const QString &weComAgentName() const { return m_registration->weComAgentName(); }
+    void setWeComAgentName(QString value) { m_registration->setWeComAgentName(std::move(value)); }
+    const std::optional<QString> &weComBotIdError() const
+    {
+        return m_registration->weComBotIdError();
+    }
+    void setWeComBotIdError(std::optional<QString> value)
+    {
+        m_registration->setWeComBotIdError(std::move(value));
+    }
+    const std::optional<QString> &weComBotSecretError() const
+    {
+        return m_registration->weComBotSecretError();
+    }
+    void setWeComBotSecretError(std::optional<QString> value)
+    {
+        m_registration->setWeComBotSecretError(std::move(value));
+    }
+    const std::optional<QString> &weComAgentNameError() const
+    {
+        return m_registration->weComAgentNameError();
+    }
+    void setWeComAgentNameError(std::optional<QString> value)
+    {
+        m_registration->setWeComAgentNameError(std::move(value));
+    }
+    const std::optional<QString> &weComFormError() const
+    {
+        return m_registration->weComFormError();
+    }
+    void setWeComFormError(std::optional<QString> value)
+    {
+        m_registration->setWeComFormError(std::move(value));
+    }
+    const bool &isShowingWeChatConnect() const { return m_registration->isShowingWeChatConnect(); }
+    void setIsShowingWeChatConnect(bool value) { m_registration->setIsShowingWeChatConnect(value); }
+    const std::optional<WeChatQRStartResponse> &weChatQR() const
+    {
+        return m_registration->weChatQR();
+    }
+    void setWeChatQR(std::optional<WeChatQRStartResponse> value)
+    {
+        m_registration->setWeChatQR(std::move(value));
+    }
+    const bool &isConnectingWeChat() const { return m_registration->isConnectingWeChat(); }
+    void setIsConnectingWeChat(bool value) { m_registration->setIsConnectingWeChat(value); }
+    const bool &weChatScanned() const { return m_registration->weChatScanned(); }
+    void setWeChatScanned(bool value) { m_registration->setWeChatScanned(value); }
+    const bool &weChatConnected() const { return m_registration->weChatConnected(); }
+    void setWeChatConnected(bool value) { m_registration->setWeChatConnected(value); }
+    const bool &weChatConnectExpired() const { return m_registration->weChatConnectExpired(); }
+    void setWeChatConnectExpired(bool value) { m_registration->setWeChatConnectExpired(value); }
+    const std::optional<QString> &weChatConnectError() const
+    {
+        return m_registration->weChatConnectError();
+    }
+    void setWeChatConnectError(std::optional<QString> value)
+    {
+        m_registration->setWeChatConnectError(std::move(value));
+    }
+    const QString &weChatAgentName() const { return m_registration->weChatAgentName(); }
+    void setWeChatAgentName(QString value) { m_registration->setWeChatAgentName(std::move(value)); }
+    const QString &weChatConnectedAgentName() const
+    {
+        return m_registration->weChatConnectedAgentName();
+    }
+    void setWeChatConnectedAgentName(QString value)
+    {
+        m_registration->setWeChatConnectedAgentName(std::move(value));
+    }
+    const bool &isShowingTeamsConnect() const { return m_registration->isShowingTeamsConnect(); }
+    void setIsShowingTeamsConnect(bool value) { m_registration->setIsShowingTeamsConnect(value); }
+    const std::optional<TeamsBindingCode> &teamsBindingCode() const
+    {
+        return m_registration->teamsBindingCode();
+    }
+    void setTeamsBindingCode(std::optional<TeamsBindingCode> value)
+    {
+        m_registration->setTeamsBindingCode(std::move(value));
+    }
+    const bool &isGeneratingTeamsCode() const { return m_registration->isGeneratingTeamsCode(); }
+    void setIsGeneratingTeamsCode(bool value) { m_registration->setIsGeneratingTeamsCode(value); }
+    const std::optional<QString> &teamsConnectError() const
+    {
+        return m_registration->teamsConnectError();
+    }
+    void setTeamsConnectError(std::optional<QString> value)
+    {
+        m_registration->setTeamsConnectError(std::move(value));
+    }
+    const QString &teamsBindAgentName() const { return m_registration->teamsBindAgentName(); }
+    void setTeamsBindAgentName(QString value)
+    {
+        m_registration->setTeamsBindAgentName(std::move(value));
+    }
+    const bool &isShowingTeamsRegistration() const
+    {
+        return m_registration->isShowingTeamsRegistration();
+    }
+    void setIsShowingTeamsRegistration(bool value)
+    {
+        m_registration->setIsShowingTeamsRegistration(value);
+    }
+    const bool &isRegisteringTeams() const { return m_registration->isRegisteringTeams(); }
+    void setIsRegisteringTeams(bool value) { m_registration->setIsRegisteringTeams(value); }
+    const QString &teamsAppId() const { return m_registration->teamsAppId(); }
+    void setTeamsAppId(QString value) { m_registration->setTeamsAppId(std::move(value)); }
+    const QString &teamsAppPassword() const { return m_registration->teamsAppPassword(); }
+    void setTeamsAppPassword(QString value)
+    {
+        m_registration->setTeamsAppPassword(std::move(value));
+    }
+    const QString &teamsDisplayName() const { return m_registration->teamsDisplayName(); }
+    void setTeamsDisplayName(QString value)
+    {
+        m_registration->setTeamsDisplayName(std::move(value));
+    }
+    const std::optional<QString> &teamsAppIdError() const
+    {
+        return m_registration->teamsAppIdError();
+    }
+    void setTeamsAppIdError(std::optional<QString> value)
+    {
+        m_registration->setTeamsAppIdError(std::move(value));
+    }
+    const std::optional<QString> &teamsAppPasswordError() const
+    {
+        return m_registration->teamsAppPasswordError();
+    }
+    void setTeamsAppPasswordError(std::optional<QString> value)
+    {
+        m_registration->setTeamsAppPasswordError(std::move(value));
+    }
+    const std::optional<QString> &teamsFormError() const
+    {
+        return m_registration->teamsFormError();
+    }
+    void setTeamsFormError(std::optional<QString> value)
+    {
+        m_registration->setTeamsFormError(std::move(value));
+    }
+    const std::optional<LinePairResponse> &linePairing() const
+    {
+        return m_registration->linePairing();
+    }
+    void setLinePairing(std::optional<LinePairResponse> value)
+    {
+        m_registration->setLinePairing(std::move(value));
+    }
+    const bool &isShowingLineConnect() const { return m_registration->isShowingLineConnect(); }
+    void setIsShowingLineConnect(bool value) { m_registration->setIsShowingLineConnect(value); }
+    const bool &isPairingLine() const { return m_registration->isPairingLine(); }
+    void setIsPairingLine(bool value) { m_registration->setIsPairingLine(value); }
+    const std::optional<QString> &lineConnectError() const
+    {
+        return m_registration->lineConnectError();
+    }
+    void setLineConnectError(std::optional<QString> value)
+    {
+        m_registration->setLineConnectError(std::move(value));
+    }
+    const QString &lineAgentName() const { return m_registration->lineAgentName(); }
+    void setLineAgentName(QString value) { m_registration->setLineAgentName(std::move(value)); }
+    const QList<AgentItem> &availableAgents() const { return m_availableAgents; }
+    void setAvailableAgents(QList<AgentItem> value);
     // The app integrations' state is its part's (`apps()`).
     const QList<IntegrationConnection> &integrations() const { return m_apps->integrations(); }
     void setIntegrations(QList<IntegrationConnection> value)
@@ -258,54 +501,6 @@ public:
     {
         m_apps->setDisconnectingProviders(std::move(value));
     }
-    const QList<TeamsInstall> &teamsInstalls() const { return m_teamsInstalls; }
-    void setTeamsInstalls(QList<TeamsInstall> value);
-    const bool &isLoadingTeams() const { return m_isLoadingTeams; }
-    void setIsLoadingTeams(bool value);
-    const bool &isShowingTeamsConnect() const { return m_isShowingTeamsConnect; }
-    void setIsShowingTeamsConnect(bool value);
-    const std::optional<TeamsBindingCode> &teamsBindingCode() const { return m_teamsBindingCode; }
-    void setTeamsBindingCode(std::optional<TeamsBindingCode> value);
-    const bool &isGeneratingTeamsCode() const { return m_isGeneratingTeamsCode; }
-    void setIsGeneratingTeamsCode(bool value);
-    const std::optional<QString> &teamsConnectError() const { return m_teamsConnectError; }
-    void setTeamsConnectError(std::optional<QString> value);
-    const QString &teamsBindAgentName() const { return m_teamsBindAgentName; }
-    void setTeamsBindAgentName(QString value);
-    const bool &isShowingTeamsRegistration() const { return m_isShowingTeamsRegistration; }
-    void setIsShowingTeamsRegistration(bool value);
-    const bool &isRegisteringTeams() const { return m_isRegisteringTeams; }
-    void setIsRegisteringTeams(bool value);
-    const QString &teamsAppId() const { return m_teamsAppId; }
-    void setTeamsAppId(QString value);
-    const QString &teamsAppPassword() const { return m_teamsAppPassword; }
-    void setTeamsAppPassword(QString value);
-    const QString &teamsDisplayName() const { return m_teamsDisplayName; }
-    void setTeamsDisplayName(QString value);
-    const std::optional<QString> &teamsAppIdError() const { return m_teamsAppIdError; }
-    void setTeamsAppIdError(std::optional<QString> value);
-    const std::optional<QString> &teamsAppPasswordError() const { return m_teamsAppPasswordError; }
-    void setTeamsAppPasswordError(std::optional<QString> value);
-    const std::optional<QString> &teamsFormError() const { return m_teamsFormError; }
-    void setTeamsFormError(std::optional<QString> value);
-    const std::optional<LineLinkStatus> &lineLink() const { return m_lineLink; }
-    void setLineLink(std::optional<LineLinkStatus> value);
-    const std::optional<LinePairResponse> &linePairing() const { return m_linePairing; }
-    void setLinePairing(std::optional<LinePairResponse> value);
-    const bool &isShowingLineConnect() const { return m_isShowingLineConnect; }
-    void setIsShowingLineConnect(bool value);
-    const bool &isPairingLine() const { return m_isPairingLine; }
-    void setIsPairingLine(bool value);
-    const bool &lineUnavailable() const { return m_lineUnavailable; }
-    void setLineUnavailable(bool value);
-    // A LINE status check ended without a status (no cloud to ask, or it
-    // failed): the row stops saying it is checking.
-    bool lineCheckEnded() const { return m_lineCheckEnded; }
-    void setLineCheckEnded(bool value);
-    const std::optional<QString> &lineConnectError() const { return m_lineConnectError; }
-    void setLineConnectError(std::optional<QString> value);
-    const QString &lineAgentName() const { return m_lineAgentName; }
-    void setLineAgentName(QString value);
     // The MCP servers' state is its part's (`mcp()`).
     const QList<MCPServerItem> &mcpServers() const override { return m_mcp->mcpServers(); }
     void setMcpServers(QList<MCPServerItem> value) override
@@ -388,13 +583,8 @@ public:
     void setIsBrowserVisible(bool value) { m_browser->setIsBrowserVisible(value); }
     const bool &isChromeRunning() const { return m_browser->isChromeRunning(); }
     void setIsChromeRunning(bool value) { m_browser->setIsChromeRunning(value); }
-    const std::optional<FeishuAppInstall> &feishuAppViewingInstall() const
-    {
-        return m_feishuAppViewingInstall;
-    }
-    void setFeishuAppViewingInstall(std::optional<FeishuAppInstall> value);
     // ---- Plain storage.
-    const std::shared_ptr<MorvaneClient> &morvaneClient() const { return m_morvaneClient; }
+    const std::shared_ptr<MorvaneClient> &morvaneClient() const override { return m_morvaneClient; }
     void setMorvaneClient(std::shared_ptr<MorvaneClient> client);
     DaemonClient &daemonClient() const { return *m_daemonClient; }
     IntegrationBrokerClient &integrationClient() const { return *m_integrationClient; }
@@ -404,60 +594,68 @@ public:
     std::chrono::milliseconds integrationPollInterval() const { return m_integrationPollInterval; }
     const std::optional<IntegrationTaskHandle> &slackPollingTask() const
     {
-        return m_slackPollingTask;
+        return m_channels->slackPollingTask();
     }
     const std::optional<IntegrationTaskHandle> &feishuPollingTask() const
     {
-        return m_feishuPollingTask;
+        return m_channels->feishuPollingTask();
     }
     const std::optional<IntegrationTaskHandle> &weComPollingTask() const
     {
-        return m_weComPollingTask;
+        return m_channels->weComPollingTask();
     }
     void setWeComPollingTask(std::optional<IntegrationTaskHandle> task)
     {
-        m_weComPollingTask = std::move(task);
+        m_channels->setWeComPollingTask(std::move(task));
     }
     const std::optional<IntegrationTaskHandle> &weChatPollingTask() const
     {
-        return m_weChatPollingTask;
+        return m_channels->weChatPollingTask();
     }
     void setWeChatPollingTask(std::optional<IntegrationTaskHandle> task)
     {
-        m_weChatPollingTask = std::move(task);
+        m_channels->setWeChatPollingTask(std::move(task));
     }
     const std::optional<IntegrationTaskHandle> &lineLinkPollTask() const
     {
-        return m_lineLinkPollTask;
+        return m_registration->lineLinkPollTask();
     }
     const std::optional<IntegrationTaskHandle> &teamsBindPollTask() const
     {
-        return m_teamsBindPollTask;
+        return m_registration->teamsBindPollTask();
     }
     const std::optional<IntegrationTaskHandle> &weChatConnectPollTask() const
     {
-        return m_weChatConnectPollTask;
+        return m_registration->weChatConnectPollTask();
     }
     void setLineLinkPollTask(std::optional<IntegrationTaskHandle> task)
     {
-        m_lineLinkPollTask = std::move(task);
+        m_registration->setLineLinkPollTask(std::move(task));
     }
     void setTeamsBindPollTask(std::optional<IntegrationTaskHandle> task)
     {
-        m_teamsBindPollTask = std::move(task);
+        m_registration->setTeamsBindPollTask(std::move(task));
     }
     void setWeChatConnectPollTask(std::optional<IntegrationTaskHandle> task)
     {
-        m_weChatConnectPollTask = std::move(task);
+        m_registration->setWeChatConnectPollTask(std::move(task));
     }
-    // Deadlines in milliseconds of the sleeper's monotonic clock.
-    const std::optional<qint64> &linePairDeadline() const { return m_linePairDeadline; }
+    const std::optional<qint64> &linePairDeadline() const
+    {
+        return m_registration->linePairDeadline();
+    }
     void setLinePairDeadline(std::optional<qint64> deadline)
     {
-        m_linePairDeadline = std::move(deadline);
+        m_registration->setLinePairDeadline(std::move(deadline));
     }
-    const std::optional<qint64> &teamsBindDeadline() const { return m_teamsBindDeadline; }
-    int teamsConversationCountAtMint() const { return m_teamsConversationCountAtMint; }
+    const std::optional<qint64> &teamsBindDeadline() const
+    {
+        return m_registration->teamsBindDeadline();
+    }
+    int teamsConversationCountAtMint() const
+    {
+        return m_registration->teamsConversationCountAtMint();
+    }
     const QMap<QString, MCPServerEntry> &lastSavedEntries() const
     {
         return m_mcp->lastSavedEntries();
@@ -476,10 +674,11 @@ public:
 
     // ---- Derived values.
 
-    // The mappings of type "teams" exactly that are enabled, in their order.
-    QList<ChannelMapping> enabledTeamsMappings() const;
-    // The trimmed app id and secret are not empty and no registration runs.
-    bool canRegisterFeishuApp() const;
+    QList<ChannelMapping> enabledTeamsMappings() const override
+    {
+        return m_channels->enabledTeamsMappings();
+    }
+    bool canRegisterFeishuApp() const { return m_registration->canRegisterFeishuApp(); }
     // A "playwright" server that is not disabled / whose status is
     // "connected" or "enabled".
     bool isPlaywrightConfigured() const override { return m_mcp->isPlaywrightConfigured(); }
@@ -490,52 +689,125 @@ public:
 
     // The default entry, then the engine's agents in its order; the default
     // entry alone when the engine fails. Never reports.
-    QCoro::Task<> loadAgents();
-
-    // Closing the sheets: the sheet's poll stops first, its state clears, its
-    // showing flag drops last.
-    Q_INVOKABLE void dismissLineConnect();
-    Q_INVOKABLE void dismissTeamsConnect();
-    Q_INVOKABLE void dismissWeChatConnect();
-    Q_INVOKABLE void dismissWeComRegistration();
-    Q_INVOKABLE void closeFeishuAppRegistration();
-
-    // A rejected credential: the WeCom background poll stops, then
-    // vdSignOut is posted. The lists stay.
-    void handleCloudAuthFailure();
-
-    // The refreshes of one channel's list from the cloud: true when the list
-    // was stored. Without a cloud client nothing moves. `showLoading` raises
-    // the channel's loading flag for the call; `reportErrors` lets a failure
-    // reach `error` (a 401 or 403 signs out either way).
-    QCoro::Task<bool> refreshWeComBots(bool showLoading, bool reportErrors);
-    QCoro::Task<bool> refreshWeChatAccounts(bool showLoading, bool reportErrors);
-    QCoro::Task<bool> refreshTeamsBots(bool showLoading, bool reportErrors);
-    QCoro::Task<bool> refreshFeishuBots(bool showLoading, bool reportErrors);
-    // A 404 marks LINE unavailable, silently; a success clears the mark.
-    QCoro::Task<bool> refreshLineLink(bool reportErrors);
-    // Every failure is silent, a 401 too.
-    QCoro::Task<bool> refreshChannelMappings();
+    QCoro::Task<> loadAgents() override;
 
     // The page load, each step awaited in turn: the engine's MCP
     // configuration and status, the agents, the browser state, then (with a
     // cloud client) the Slack installs, the mappings, the Feishu/Lark
     // installs and the WeCom, Feishu/Lark app and Teams refreshes.
-    QCoro::Task<> load();
+    QCoro::Task<> load() override;
 
-    // The authorizations in the browser: the cloud's consent address goes to
-    // the opener (an absolute https address, or http to this machine only),
-    // and a wait polls the installs until one is new or authorized again.
-    // A new start ends the earlier wait first.
-    QCoro::Task<> startSlackOAuth(std::optional<QString> team = std::nullopt);
-    QCoro::Task<> startFeishuOAuth(std::optional<QString> platform = std::nullopt);
-    // The return links ("quillmar://slack...", "quillmar://feishu..."), acted
-    // on only while that provider's authorization is pending; otherwise they
-    // only reload. A Slack link with status "error" and a printable error
-    // code of at most 64 characters shows that code's text and reloads
-    // nothing.
-    QCoro::Task<> handleSlackOAuthCallback(QUrl url);
-    QCoro::Task<> handleFeishuOAuthCallback(QUrl url = {});
+    // Through the model's opener: Chrome or Chromium when installed, else
+    // the default handler; only absolute http(s) addresses.
+    void openInPreferredBrowser(const QUrl &url) override;
+
+    // Closing the sheets, forwarded to the registrations part.
+    Q_INVOKABLE void dismissLineConnect() { m_registration->dismissLineConnect(); }
+    Q_INVOKABLE void dismissTeamsConnect() { m_registration->dismissTeamsConnect(); }
+    Q_INVOKABLE void dismissWeChatConnect() { m_registration->dismissWeChatConnect(); }
+    Q_INVOKABLE void dismissWeComRegistration() { m_registration->dismissWeComRegistration(); }
+    Q_INVOKABLE void closeFeishuAppRegistration() { m_registration->closeFeishuAppRegistration(); }
+
+    // ---- The channels: their failures, refreshes, authorizations, polls,
+    // lists, mappings and removals, forwarded to the channels part
+    // (`channels()`), which says what each does.
+    void handleCloudAuthFailure() override { m_channels->handleCloudAuthFailure(); }
+    QCoro::Task<bool> refreshWeComBots(bool showLoading, bool reportErrors) override
+    {
+        return m_channels->refreshWeComBots(showLoading, reportErrors);
+    }
+    QCoro::Task<bool> refreshWeChatAccounts(bool showLoading, bool reportErrors) override
+    {
+        return m_channels->refreshWeChatAccounts(showLoading, reportErrors);
+    }
+    QCoro::Task<bool> refreshTeamsBots(bool showLoading, bool reportErrors) override
+    {
+        return m_channels->refreshTeamsBots(showLoading, reportErrors);
+    }
+    QCoro::Task<bool> refreshFeishuBots(bool showLoading, bool reportErrors) override
+    {
+        return m_channels->refreshFeishuBots(showLoading, reportErrors);
+    }
+    QCoro::Task<bool> refreshLineLink(bool reportErrors)
+    {
+        return m_channels->refreshLineLink(reportErrors);
+    }
+    QCoro::Task<bool> refreshChannelMappings() { return m_channels->refreshChannelMappings(); }
+
+    QCoro::Task<> startSlackOAuth(std::optional<QString> team = std::nullopt)
+    {
+        return m_channels->startSlackOAuth(std::move(team));
+    }
+    QCoro::Task<> startFeishuOAuth(std::optional<QString> platform = std::nullopt)
+    {
+        return m_channels->startFeishuOAuth(std::move(platform));
+    }
+    QCoro::Task<> handleSlackOAuthCallback(QUrl url)
+    {
+        return m_channels->handleSlackOAuthCallback(std::move(url));
+    }
+    QCoro::Task<> handleFeishuOAuthCallback(QUrl url = {})
+    {
+        return m_channels->handleFeishuOAuthCallback(std::move(url));
+    }
+    QCoro::Task<bool> refreshSlack() { return m_channels->refreshSlack(); }
+    QCoro::Task<> loadSlackChannels(QUuid workspaceID, bool refresh)
+    {
+        return m_channels->loadSlackChannels(workspaceID, refresh);
+    }
+    QCoro::Task<> loadFeishuChats(QUuid installID)
+    {
+        return m_channels->loadFeishuChats(installID);
+    }
+    QCoro::Task<> saveSlackChannelMapping(QUuid workspaceID, QString channelID, QString channelName,
+                                          QString agentName)
+    {
+        return m_channels->saveSlackChannelMapping(workspaceID, std::move(channelID),
+                                                   std::move(channelName), std::move(agentName));
+    }
+    QCoro::Task<> saveFeishuChatMapping(QUuid installID, QString chatID, QString chatName,
+                                        QString agentName, QString replyMode)
+    {
+        return m_channels->saveFeishuChatMapping(installID, std::move(chatID), std::move(chatName),
+                                                 std::move(agentName), std::move(replyMode));
+    }
+    std::optional<QString> agentNameForSlackChannel(const QString &channelID) const
+    {
+        return m_channels->agentNameForSlackChannel(channelID);
+    }
+    std::optional<QString> agentNameForFeishuChat(const QString &chatID) const
+    {
+        return m_channels->agentNameForFeishuChat(chatID);
+    }
+    QString replyModeForFeishuChat(const QString &chatID) const
+    {
+        return m_channels->replyModeForFeishuChat(chatID);
+    }
+    QCoro::Task<> deleteFeishuAppInstall(QUuid id)
+    {
+        return m_channels->deleteFeishuAppInstall(id);
+    }
+    QCoro::Task<> disconnectSlackWorkspace(QUuid id)
+    {
+        return m_channels->disconnectSlackWorkspace(id);
+    }
+    QCoro::Task<> disconnectFeishuInstall(QUuid id)
+    {
+        return m_channels->disconnectFeishuInstall(id);
+    }
+    QCoro::Task<> deleteWeComBot(QUuid id) { return m_channels->deleteWeComBot(id); }
+    QCoro::Task<> disconnectWeChatAccount(QUuid id)
+    {
+        return m_channels->disconnectWeChatAccount(id);
+    }
+    QCoro::Task<> deleteTeamsBot(QUuid id) { return m_channels->deleteTeamsBot(id); }
+    QCoro::Task<> disconnectTeamsConversation(QUuid id)
+    {
+        return m_channels->disconnectTeamsConversation(id);
+    }
+    QCoro::Task<> disconnectLine() { return m_channels->disconnectLine(); }
+    // The part that holds the channels.
+    IntegrationsChannels *channels() const { return m_channels; }
 
     // The engine's automation browser: forwarded to the browser part.
     QCoro::Task<> refreshChromeStatus() override { return m_browser->refreshChromeStatus(); }
@@ -625,101 +897,71 @@ public:
     // WeChat accounts, the QR wait, the LINE link and Teams binding polls and
     // the two authorization waits all stop.
     void stopChannelPolling();
-    // The connectors pane on screen: a WeCom and a WeChat poll (a refresh,
-    // then 12 seconds on the sleeper's clock, until cancelled), each started
-    // only when none runs and a cloud client is set.
-    void startChannelPolling();
+    void startChannelPolling() { m_channels->startChannelPolling(); }
 
-    // ---- Registering bots and apps (the secret and password never stay in
-    // the form once a request used them; failures land on fields, the form
-    // or the banner by status).
-    QCoro::Task<> registerWeComBot();
-    QCoro::Task<> registerFeishuApp();
-    QCoro::Task<> registerTeamsBot();
-    bool canRegisterWeCom() const;
-    // The Teams sheet's Register: App ID and password non-blank once
-    // trimmed, and no request running.
-    bool canRegisterTeams() const;
-    Q_INVOKABLE void resetFeishuAppForm();
-    Q_INVOKABLE void dismissTeamsRegistration();
-
-    // The cloud's error body of a failed call; all members absent for a body
-    // that does not decode.
-    static APIErrorBody decodeAPIErrorBody(const QString &text);
-    static QString fieldErrorMessage(const QString &field, const std::optional<QString> &code);
-    static bool isWeComBotIdConflict(const APIErrorBody &body, const QString &text);
-    static bool isFeishuAppIdConflict(const APIErrorBody &body);
+    // ---- Registering bots and apps, the connect sheets' codes and the
+    // presenting of the sheets, forwarded to the registrations part
+    // (`registration()`), which says what each does.
+    QCoro::Task<> registerWeComBot() { return m_registration->registerWeComBot(); }
+    QCoro::Task<> registerFeishuApp() { return m_registration->registerFeishuApp(); }
+    QCoro::Task<> registerTeamsBot() { return m_registration->registerTeamsBot(); }
+    bool canRegisterWeCom() const { return m_registration->canRegisterWeCom(); }
+    bool canRegisterTeams() const { return m_registration->canRegisterTeams(); }
+    Q_INVOKABLE void resetFeishuAppForm() { m_registration->resetFeishuAppForm(); }
+    Q_INVOKABLE void dismissTeamsRegistration() { m_registration->dismissTeamsRegistration(); }
+    static APIErrorBody decodeAPIErrorBody(const QString &text)
+    {
+        return IntegrationsRegistration::decodeAPIErrorBody(text);
+    }
+    static QString fieldErrorMessage(const QString &field, const std::optional<QString> &code)
+    {
+        return IntegrationsRegistration::fieldErrorMessage(field, code);
+    }
+    static bool isWeComBotIdConflict(const APIErrorBody &body, const QString &text)
+    {
+        return IntegrationsRegistration::isWeComBotIdConflict(body, text);
+    }
+    static bool isFeishuAppIdConflict(const APIErrorBody &body)
+    {
+        return IntegrationsRegistration::isFeishuAppIdConflict(body);
+    }
     static QString integrationConnectErrorMessage(int status)
     {
         return integrationConnectStatusMessage(status);
     }
 
-    // ---- The WeChat QR login, the LINE pairing code and the Teams binding
-    // code, with their polls.
-    QCoro::Task<> connectWeChat();
-    QCoro::Task<> startWeChatQR();
-    void startWeChatConnectPoll();
-    enum class QRPollOutcome { stop, proceed, failure };
-    QCoro::Task<QRPollOutcome> pollWeChatQRStatus(QString sessionKey);
-    QCoro::Task<> startLinePairing();
-    QCoro::Task<bool> pollLineLink();
-    QCoro::Task<> generateTeamsBindingCode();
-    QCoro::Task<bool> pollTeamsBinding();
-    // Milliseconds of the sleeper's monotonic clock, which the deadlines use.
-    Q_INVOKABLE qint64 monotonicNowMs() const;
-    // The enabled Teams mapping ids noted when the current code was asked for.
-    const QSet<QUuid> &teamsMappingIDsAtMint() const { return m_teamsMappingIDsAtMint; }
-
-    // ---- Presenting the connect and registration sheets.
-    Q_INVOKABLE void presentWeComRegistration();
-    Q_INVOKABLE void presentTeamsRegistration();
-    QCoro::Task<> presentWeChatConnect();
-    QCoro::Task<> presentLineConnect();
-    QCoro::Task<> presentTeamsConnect();
-    void presentFeishuAppRegistration(std::optional<QString> channel);
-    void presentFeishuAppInstall(const FeishuAppInstall &install);
-
-    // ---- Opening pages in the browser.
-
-    // Through the model's opener: Chrome or Chromium when installed, else
-    // the default handler; only absolute http(s) addresses.
-    void openInPreferredBrowser(const QUrl &url);
-
-    // ---- Slack channels, Feishu/Lark chats and their agent mappings.
-
-    // The installs, the mappings and every channel list loaded so far (with
-    // the cloud's refresh), then the agents; true when every cloud call
-    // succeeded. Raises `isLoading`; never writes `error`.
-    QCoro::Task<bool> refreshSlack();
-    // A 404 or 410 drops the workspace / install and its list silently;
-    // other failures go to `error`.
-    QCoro::Task<> loadSlackChannels(QUuid workspaceID, bool refresh);
-    QCoro::Task<> loadFeishuChats(QUuid installID);
-    // Updates the channel's first mapping, else creates one ("#" + name,
-    // the workspace as install id); always enabled.
-    QCoro::Task<> saveSlackChannelMapping(QUuid workspaceID, QString channelID, QString channelName,
-                                          QString agentName);
-    // The same for a chat (its name as it is). Without a stored bot open id
-    // "mention_only" is sent as "all".
-    QCoro::Task<> saveFeishuChatMapping(QUuid installID, QString chatID, QString chatName,
-                                        QString agentName, QString replyMode);
-    // The first mapping naming the channel / chat decides, whatever its type.
-    std::optional<QString> agentNameForSlackChannel(const QString &channelID) const;
-    std::optional<QString> agentNameForFeishuChat(const QString &chatID) const;
-    // "mention_only" without a mapping or mode.
-    QString replyModeForFeishuChat(const QString &chatID) const;
-
-    // ---- Removals of channel installations. Each deletes in the cloud,
-    // updates the local list, reloads what its channel needs and sets its
-    // notice; an install the cloud no longer has leaves quietly.
-    QCoro::Task<> deleteFeishuAppInstall(QUuid id);
-    QCoro::Task<> disconnectSlackWorkspace(QUuid id);
-    QCoro::Task<> disconnectFeishuInstall(QUuid id);
-    QCoro::Task<> deleteWeComBot(QUuid id);
-    QCoro::Task<> disconnectWeChatAccount(QUuid id);
-    QCoro::Task<> deleteTeamsBot(QUuid id);
-    QCoro::Task<> disconnectTeamsConversation(QUuid id);
-    QCoro::Task<> disconnectLine();
+    QCoro::Task<> connectWeChat() { return m_registration->connectWeChat(); }
+    QCoro::Task<> startWeChatQR() { return m_registration->startWeChatQR(); }
+    void startWeChatConnectPoll() { m_registration->startWeChatConnectPoll(); }
+    using QRPollOutcome = IntegrationsRegistration::QRPollOutcome;
+    QCoro::Task<QRPollOutcome> pollWeChatQRStatus(QString sessionKey)
+    {
+        return m_registration->pollWeChatQRStatus(std::move(sessionKey));
+    }
+    QCoro::Task<> startLinePairing() { return m_registration->startLinePairing(); }
+    QCoro::Task<bool> pollLineLink() { return m_registration->pollLineLink(); }
+    QCoro::Task<> generateTeamsBindingCode() { return m_registration->generateTeamsBindingCode(); }
+    QCoro::Task<bool> pollTeamsBinding() { return m_registration->pollTeamsBinding(); }
+    Q_INVOKABLE qint64 monotonicNowMs() const { return m_registration->monotonicNowMs(); }
+    const QSet<QUuid> &teamsMappingIDsAtMint() const
+    {
+        return m_registration->teamsMappingIDsAtMint();
+    }
+    Q_INVOKABLE void presentWeComRegistration() { m_registration->presentWeComRegistration(); }
+    Q_INVOKABLE void presentTeamsRegistration() { m_registration->presentTeamsRegistration(); }
+    QCoro::Task<> presentWeChatConnect() { return m_registration->presentWeChatConnect(); }
+    QCoro::Task<> presentLineConnect() { return m_registration->presentLineConnect(); }
+    QCoro::Task<> presentTeamsConnect() { return m_registration->presentTeamsConnect(); }
+    void presentFeishuAppRegistration(std::optional<QString> channel)
+    {
+        m_registration->presentFeishuAppRegistration(std::move(channel));
+    }
+    void presentFeishuAppInstall(const FeishuAppInstall &install)
+    {
+        m_registration->presentFeishuAppInstall(install);
+    }
+    // The part that holds the registration forms and connect sheets.
+    IntegrationsRegistration *registration() const { return m_registration; }
 
     // The Feishu/Lark app registration sheet closed.
     void dismissFeishuAppRegistration() { closeFeishuAppRegistration(); }
@@ -761,7 +1003,8 @@ public:
     static constexpr std::chrono::milliseconds enableWatchInterval =
             IntegrationsMCP::enableWatchInterval;
     static constexpr int enableWatchAttempts = IntegrationsMCP::enableWatchAttempts;
-    static constexpr std::chrono::milliseconds channelPollInterval {12000};
+    static constexpr std::chrono::milliseconds channelPollInterval =
+            IntegrationsChannels::channelPollInterval;
     QCoro::Task<> saveMCPConfig() { return m_mcp->saveMCPConfig(); }
     void trackApplying(QSet<QString> servers) { m_mcp->trackApplying(std::move(servers)); }
     static constexpr std::chrono::milliseconds applyPollInterval =
@@ -1041,8 +1284,6 @@ Q_SIGNALS:
     void feishuAppViewingInstallChanged();
 
 private:
-    QHash<QUuid, quint64> m_mappingSaves;
-    quint64 m_mappingSaveCounter = 0;
     Q_PROPERTY(QList<SlackWorkspace> workspaces READ workspaces WRITE setWorkspaces NOTIFY
                        workspacesChanged)
     Q_PROPERTY(QHash<QUuid, QList<SlackChannelInfo>> channelsByWorkspace READ channelsByWorkspace
@@ -1212,6 +1453,8 @@ private:
     Q_PROPERTY(IntegrationsBrowser *browser READ browser CONSTANT)
     Q_PROPERTY(IntegrationsMCP *mcp READ mcp CONSTANT)
     Q_PROPERTY(IntegrationsApps *apps READ apps CONSTANT)
+    Q_PROPERTY(IntegrationsChannels *channels READ channels CONSTANT)
+    Q_PROPERTY(IntegrationsRegistration *registration READ registration CONSTANT)
     Q_PROPERTY(BrowserSetupState browserSetupState READ browserSetupState WRITE setBrowserSetupState
                        NOTIFY browserSetupStateChanged)
     Q_PROPERTY(QString browserSetupStepLabel READ browserSetupStepLabel WRITE
@@ -1237,129 +1480,16 @@ private:
     Q_PROPERTY(QList<ChannelMapping> enabledTeamsMappings READ enabledTeamsMappings NOTIFY
                        channelMappingsChanged)
 
-    enum class OAuthProvider { slack, feishu };
-    struct InstallSnapshot
-    {
-        QSet<QUuid> knownInstallIDs;
-        // Every date an id had: a list that repeats an id is still read.
-        QHash<QUuid, QList<QDateTime>> updatedAtBefore;
-    };
-    template<typename Install>
-    static InstallSnapshot snapshotOf(const QList<Install> &installs);
-    template<typename Install>
-    static bool hasChangedInstall(const QList<Install> &installs, const InstallSnapshot &snapshot);
-
-    // The standard channel failure mapping, texts gated by `reportErrors`:
-    // 401 and 403 sign out, 429 asks to retry, other statuses below 500 give
-    // `shortText`, from 500 `longText`, other failures their description.
-    void reportChannelFailure(const std::exception_ptr &failure, const QString &shortText,
-                              const QString &longText, bool reportErrors);
-    QCoro::Task<> startOAuth(OAuthProvider provider, std::optional<QString> argument);
-    QCoro::Task<> waitForSlackOAuth(std::shared_ptr<MorvaneClient> client,
-                                    IntegrationTaskHandle task, InstallSnapshot snapshot);
-    QCoro::Task<> waitForFeishuOAuth(std::shared_ptr<MorvaneClient> client,
-                                     IntegrationTaskHandle task, InstallSnapshot snapshot);
-    template<typename Install>
-    QCoro::Task<bool> refreshInstalls(QCoro::Task<QList<Install>> (MorvaneClient::*call)(),
-                                      void (IntegrationsViewModel::*store)(QList<Install>),
-                                      void (IntegrationsViewModel::*setLoading)(bool),
-                                      bool newestFirst, QString shortText, QString longText,
-                                      bool showLoading, bool reportErrors);
-    QCoro::Task<> pollChannelInstalls(IntegrationTaskHandle task, bool weCom);
-    QCoro::Task<> weChatConnectPollLoop(IntegrationTaskHandle task, QString sessionKey);
-    QCoro::Task<> codeLinkPollLoop(IntegrationTaskHandle task, bool line);
-    // Cancels the task in `slot` and stores a new one running the LINE link
-    // or Teams binding loop.
-    void restartPollTask(std::optional<IntegrationTaskHandle> &slot, bool line);
-    bool validateWeComForm();
-    bool validateFeishuAppForm();
-    bool validateTeamsForm();
-    void applyWeComRegistrationError(const std::exception_ptr &failure);
-    void applyFeishuRegistrationError(const std::exception_ptr &failure);
-    void applyTeamsRegistrationError(const std::exception_ptr &failure);
-    bool applyWeComFieldErrors(const APIErrorBody &body, const QString &text);
-    bool applyFeishuFieldErrors(const APIErrorBody &body, const QString &text);
-    bool applyTeamsFieldErrors(const APIErrorBody &body);
-    bool applyWeComFieldErrorsFromText(const QString &text);
-    bool applyFeishuFieldErrorsFromText(const QString &text);
     void setMcpStatusIfChanged(QMap<QString, QString> status) override
     {
         m_mcp->setMcpStatusIfChanged(std::move(status));
     }
-    // Whether an authorization start's address may go to the browser.
-    static bool isOpenableOAuthURL(const QUrl &url);
 
-    QList<SlackWorkspace> m_workspaces {};
-    QHash<QUuid, QList<SlackChannelInfo>> m_channelsByWorkspace {};
-    QList<ChannelMapping> m_channelMappings {};
     QList<AgentItem> m_availableAgents {};
-    bool m_isConnecting = false;
-    QList<FeishuInstall> m_feishuInstalls {};
-    QHash<QUuid, QList<FeishuChat>> m_feishuChatsByInstall {};
-    int m_feishuAppRegistrationStep = 1;
-    std::optional<QString> m_connectingFeishuPlatform {};
-    QList<FeishuAppInstall> m_feishuAppInstalls {};
-    bool m_isLoadingFeishuApp = false;
-    bool m_isRegisteringFeishuApp = false;
-    std::optional<QString> m_feishuAppRegistrationChannel {};
-    QString m_feishuAppId {};
-    QString m_feishuAppSecret {};
-    QString m_feishuAppDisplayName {};
-    QString m_feishuAppAgentName {};
-    std::optional<QString> m_feishuAppIdError {};
-    std::optional<QString> m_feishuAppSecretError {};
-    std::optional<QString> m_feishuAppFormError {};
-    QList<WeComInstall> m_weComInstalls {};
-    bool m_isLoadingWeCom = false;
-    bool m_isRegisteringWeCom = false;
-    bool m_isShowingWeComRegistration = false;
-    QString m_weComBotId {};
-    QString m_weComBotSecret {};
-    QString m_weComDisplayName {};
-    QString m_weComAgentName {};
-    std::optional<QString> m_weComBotIdError {};
-    std::optional<QString> m_weComBotSecretError {};
-    std::optional<QString> m_weComAgentNameError {};
-    std::optional<QString> m_weComFormError {};
-    QList<WeChatInstall> m_weChatInstalls {};
-    bool m_isLoadingWeChat = false;
-    bool m_isShowingWeChatConnect = false;
-    std::optional<WeChatQRStartResponse> m_weChatQR {};
-    bool m_isConnectingWeChat = false;
-    bool m_weChatScanned = false;
-    bool m_weChatConnected = false;
-    bool m_weChatConnectExpired = false;
-    std::optional<QString> m_weChatConnectError {};
-    QString m_weChatAgentName {};
-    QString m_weChatConnectedAgentName {};
-    QList<TeamsInstall> m_teamsInstalls {};
-    bool m_isLoadingTeams = false;
-    bool m_isShowingTeamsConnect = false;
-    std::optional<TeamsBindingCode> m_teamsBindingCode {};
-    bool m_isGeneratingTeamsCode = false;
-    std::optional<QString> m_teamsConnectError {};
-    QString m_teamsBindAgentName {};
-    bool m_isShowingTeamsRegistration = false;
-    bool m_isRegisteringTeams = false;
-    QString m_teamsAppId {};
-    QString m_teamsAppPassword {};
-    QString m_teamsDisplayName {};
-    std::optional<QString> m_teamsAppIdError {};
-    std::optional<QString> m_teamsAppPasswordError {};
-    std::optional<QString> m_teamsFormError {};
-    std::optional<LineLinkStatus> m_lineLink {};
-    std::optional<LinePairResponse> m_linePairing {};
-    bool m_isShowingLineConnect = false;
-    bool m_isPairingLine = false;
-    bool m_lineUnavailable = false;
-    bool m_lineCheckEnded = false;
-    std::optional<QString> m_lineConnectError {};
-    QString m_lineAgentName {};
     bool m_isLoading = false;
     std::optional<QString> m_error {};
     design::KeptFailure m_failure;
     std::optional<QString> m_saveMessage {};
-    std::optional<FeishuAppInstall> m_feishuAppViewingInstall {};
     std::shared_ptr<MorvaneClient> m_morvaneClient;
     std::shared_ptr<DaemonClient> m_daemonClient;
     std::shared_ptr<IntegrationBrokerClient> m_integrationClient;
@@ -1367,22 +1497,13 @@ private:
     std::shared_ptr<IntegrationSleeping> m_integrationSleeper;
     int m_integrationPollAttempts = 1;
     std::chrono::milliseconds m_integrationPollInterval {3000};
-    std::optional<IntegrationTaskHandle> m_weChatConnectPollTask;
-    std::optional<IntegrationTaskHandle> m_weChatPollingTask;
-    std::optional<qint64> m_teamsBindDeadline;
-    QSet<QUuid> m_teamsMappingIDsAtMint;
-    std::optional<IntegrationTaskHandle> m_teamsBindPollTask;
-    int m_teamsConversationCountAtMint = 0;
-    std::optional<IntegrationTaskHandle> m_lineLinkPollTask;
-    std::optional<qint64> m_linePairDeadline;
-    std::optional<IntegrationTaskHandle> m_slackPollingTask;
-    std::optional<IntegrationTaskHandle> m_feishuPollingTask;
-    std::optional<IntegrationTaskHandle> m_weComPollingTask;
     quint64 m_loadsStarted = 0;
     // Made in the constructor, a child of the model: gone with it.
     IntegrationsBrowser *m_browser = nullptr;
     IntegrationsMCP *m_mcp = nullptr;
     IntegrationsApps *m_apps = nullptr;
+    IntegrationsChannels *m_channels = nullptr;
+    IntegrationsRegistration *m_registration = nullptr;
 };
 
 } // namespace vantor::app

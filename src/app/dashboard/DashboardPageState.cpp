@@ -48,6 +48,10 @@ DashboardPageState::DashboardPageState(Environment env, QObject *parent)
     : QObject(parent)
     , m_env(std::move(env))
 {
+    connect(&defaults(), &platform::Defaults::changed, this, [this](const QString &key) {
+        if (key == u"userDisplayName")
+            Q_EMIT greetingChanged();
+    });
     connect(&notifications(), &platform::AppNotifications::vdComputerUsePermissionChanged, this,
             [this](bool) {
                 // Not cancelled or merged: each notice re-reads the setting.

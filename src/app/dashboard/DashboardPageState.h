@@ -71,6 +71,9 @@ class DashboardPageState : public QObject
     Q_PROPERTY(QString feedChannelFilter READ feedChannelFilter WRITE setFeedChannelFilter NOTIFY
                        feedFiltersChanged)
 
+    // Follows the stored display name, which sign-in may write while the
+    // page shows.
+    Q_PROPERTY(QString greeting READ greeting NOTIFY greetingChanged)
     Q_PROPERTY(bool claudeMigrateDismissed READ claudeMigrateDismissed NOTIFY factsChanged)
     Q_PROPERTY(bool claudeHomeExists READ claudeHomeExists NOTIFY factsChanged)
     Q_PROPERTY(bool memoryEnabled READ memoryEnabled NOTIFY factsChanged)
@@ -226,7 +229,7 @@ public:
     Q_INVOKABLE void showSchedules();
     Q_INVOKABLE void showBilling();
     Q_INVOKABLE void openSettings();
-    Q_INVOKABLE QString greeting() const;
+    QString greeting() const;
     Q_INVOKABLE void toggleSetupSuggestions()
     {
         setShowsAllSetupSuggestions(!m_showsAllSetupSuggestions);
@@ -248,6 +251,7 @@ Q_SIGNALS:
     void skillsInitialTabChanged();
     void feedFiltersChanged();
     void factsChanged();
+    void greetingChanged();
     void sheetsChanged();
     void engineChanged();
     void cardsChanged();

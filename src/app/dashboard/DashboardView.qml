@@ -93,7 +93,7 @@ Rectangle {
                 Layout.alignment: Qt.AlignHCenter
                 Layout.preferredWidth: pageState.contentWidth
                 Layout.maximumWidth: pageState.contentWidth
-                greeting: pageState.greeting()
+                greeting: pageState.greeting
                 awaiting: pageState.awaitingCount
                 scheduled: pageState.scheduleCount
                 agentCount: pageState.agentCount

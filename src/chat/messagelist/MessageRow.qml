@@ -17,6 +17,8 @@ Item {
     property ApprovalResolvedCheck approvalResolvedCheck: null
     property QuestionAction questionAction: null
     property QuestionResolvedCheck questionResolvedCheck: null
+    // An approval or question answered from the keyboard let go of it.
+    signal keyboardReturned()
     readonly property MessageRowState state: rowState
 
     implicitHeight: frame.implicitHeight + 16
@@ -392,6 +394,7 @@ Item {
                 agentName: rowState.authorName
                 approvalAction: row.approvalAction
                 resolvedCheck: row.approvalResolvedCheck
+                onKeyboardReturned: row.keyboardReturned()
                 Layout.fillWidth: true
                 Layout.maximumWidth: 560
             }
@@ -401,6 +404,7 @@ Item {
                 info: rowState.questionInfo
                 questionAction: row.questionAction
                 resolvedCheck: row.questionResolvedCheck
+                onKeyboardReturned: row.keyboardReturned()
                 Layout.fillWidth: true
                 Layout.maximumWidth: 560
             }

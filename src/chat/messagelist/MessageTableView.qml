@@ -18,6 +18,8 @@ Item {
     property QuestionAction questionAction: null
     property QuestionResolvedCheck questionResolvedCheck: null
     readonly property alias model: tableModel
+    // A card of a row answered from the keyboard let go of it.
+    signal keyboardReturned()
     readonly property alias listView: list
 
     MessageTableModel {
@@ -60,6 +62,7 @@ Item {
                 approvalResolvedCheck: table.approvalResolvedCheck
                 questionAction: table.questionAction
                 questionResolvedCheck: table.questionResolvedCheck
+                onKeyboardReturned: table.keyboardReturned()
             }
         }
 

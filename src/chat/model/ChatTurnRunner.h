@@ -59,7 +59,8 @@ class SSEEventStream;
 // setMessages and updateMessages, so the model stays the one owner of the
 // messages and of messagesChanged; the flags, statuses, agents, pending
 // sessions and queues through their setters. The turn tables it shares with
-// the model's stream registry and engine-event dispatch (the saved live
+// the model's stream registry and the request marks the engine-event part
+// asks the model for (ChatEngineEventsHost) (the saved live
 // states, the stream tokens, cancel handles and stop marks, the delta buffer
 // and pre-parse state, the active request ids, the citations of the
 // transcript) it reaches as the model's friend, as those operations do. Its

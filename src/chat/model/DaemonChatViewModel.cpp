@@ -53,6 +53,17 @@ DaemonChatViewModel::DaemonChatViewModel(AgentConfigCoordinator *agentConfigCoor
     m_sessionSearch = std::make_unique<ChatSessionSearch>(*this);
     m_composerDrafts = std::make_unique<ChatComposerDrafts>(*this);
     m_turnRunner = std::make_unique<ChatTurnRunner>(*this);
+    m_engineEvents =
+            std::make_unique<ChatEngineEvents>(*this, static_cast<ChatEngineEventsHost &>(*this));
+    const ChatEngineEvents *events = m_engineEvents.get();
+    connect(events, &ChatEngineEvents::backgroundStreamingStatusesChanged, this,
+            &DaemonChatViewModel::backgroundStreamingStatusesChanged);
+    connect(events, &ChatEngineEvents::backgroundActivitySessionIDsChanged, this,
+            &DaemonChatViewModel::backgroundActivitySessionIDsChanged);
+    connect(events, &ChatEngineEvents::backgroundTaskScopesChanged, this,
+            &DaemonChatViewModel::backgroundTaskScopesChanged);
+    connect(events, &ChatEngineEvents::awaitingApprovalRowIDsChanged, this,
+            &DaemonChatViewModel::awaitingApprovalRowIDsChanged);
     const ChatComposerDrafts *drafts = m_composerDrafts.get();
     connect(drafts, &ChatComposerDrafts::composerInjectionChanged, this,
             &DaemonChatViewModel::composerInjectionChanged);
@@ -262,14 +273,6 @@ void DaemonChatViewModel::noteScheduleRunAgentNotified(const QString &runKey)
 {
     rememberRecentID(runKey, m_scheduleRunAgentNotified, m_scheduleRunAgentNotifiedOrder,
                      maxScheduleRunAgentNotifiedCount);
-}
-
-void DaemonChatViewModel::noteHandledMessageReceivedID(const QString &eventID)
-{
-    m_handledMessageReceivedIDs.append(eventID);
-    const qsizetype surplus = m_handledMessageReceivedIDs.size() - maxHandledMessageReceivedIDs;
-    if (surplus > 0)
-        m_handledMessageReceivedIDs.remove(0, surplus);
 }
 
 // ---- Capped stores.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chat/model/ChatComposerDrafts.h"
+#include "chat/model/ChatEngineEvents.h"
 #include "chat/model/ChatModelCollaborators.h"
 #include "chat/model/ChatModelTypes.h"
 #include "chat/model/ChatSessionSearch.h"
@@ -108,6 +109,8 @@ struct DaemonChatViewModelEnvironment
 #define VD_CHAT_FORWARDED_DRAFTS(Type, name, Name) VD_FORWARDED(Type, name, Name, *m_composerDrafts)
 #define VD_CHAT_FORWARDED_SKILLS(Type, name, Name) \
     VD_FORWARDED(Type, name, Name, *m_skillRecommendations)
+// A property of the engine-event part, reached through the model.
+#define VD_CHAT_FORWARDED_EVENTS(Type, name, Name) VD_FORWARDED(Type, name, Name, *m_engineEvents)
 
 // The one chat session model: the state of every open conversation, its limits
 // and its persisted preferences. Lives on the GUI thread; asynchronous work
@@ -118,13 +121,14 @@ class DaemonChatViewModel : public QObject,
                             public TranscriptHelpers,
                             public EventTextHelpers,
                             public TurnRows,
-                            public ShareTaskHost
+                            public ShareTaskHost,
+                            private ChatEngineEventsHost
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The task surface store makes the chat model")
     // The turn runner works on the turn tables the stream registry and the
-    // engine-event dispatch share with it (ChatTurnRunner.h).
+    // request marks of ChatEngineEventsHost share with it (ChatTurnRunner.h).
     friend class ChatTurnRunner;
 
     Q_PROPERTY(vantor::ChatSidebarSessions *sidebarSessions READ sidebarSessions CONSTANT)
@@ -134,6 +138,7 @@ class DaemonChatViewModel : public QObject,
     Q_PROPERTY(vantor::ChatSkillRecommendations *skillRecommendations READ skillRecommendations
                        CONSTANT)
     Q_PROPERTY(vantor::ChatTurnRunner *turnRunner READ turnRunner CONSTANT)
+    Q_PROPERTY(vantor::ChatEngineEvents *engineEvents READ engineEvents CONSTANT)
     Q_PROPERTY(bool supportsGlobalScope READ supportsGlobalScope NOTIFY supportsGlobalScopeChanged)
     Q_PROPERTY(bool supportsAgentDefaultCWD READ supportsAgentDefaultCWD NOTIFY
                        supportsAgentDefaultCWDChanged)
@@ -236,12 +241,9 @@ private:
 
     // Limits, fixed for the run.
     static constexpr qsizetype shareTaskStatesCap = 20;
-    static constexpr qsizetype backgroundTaskScopesCap = 40;
-    static constexpr qsizetype backgroundStatusesCap = 20;
     static constexpr qsizetype maxInFlightSessionStates = 10;
     static constexpr qsizetype maxRecentSSEDoneSessionCount = 300;
     static constexpr qsizetype maxScheduleRunAgentNotifiedCount = 256;
-    static constexpr qsizetype maxHandledMessageReceivedIDs = 100;
     static constexpr qsizetype maxSessionResultMarks = 100;
     static constexpr qint64 maxExternalQueuedItemsPerSession = 20;
     static constexpr int maxPromptSuggestions = 50;
@@ -546,10 +548,12 @@ public:
     VD_CHAT_OBSERVED(QStringList, partialSessionIDs, PartialSessionIDs);
     VD_CHAT_OBSERVED(OptionalString, browserToggleError, BrowserToggleError);
 
-    // ---- Background sessions.
-    VD_CHAT_OBSERVED(StreamingStatusMap, backgroundStreamingStatuses, BackgroundStreamingStatuses);
-    VD_CHAT_OBSERVED(StringSet, backgroundActivitySessionIDs, BackgroundActivitySessionIDs);
-    VD_CHAT_OBSERVED(SessionScopeMap, backgroundTaskScopes, BackgroundTaskScopes);
+    // ---- Background sessions: kept by the engine-event part
+    // (ChatEngineEvents.h); the model forwards.
+    VD_CHAT_FORWARDED_EVENTS(StreamingStatusMap, backgroundStreamingStatuses,
+                             BackgroundStreamingStatuses);
+    VD_CHAT_FORWARDED_EVENTS(StringSet, backgroundActivitySessionIDs, BackgroundActivitySessionIDs);
+    VD_CHAT_FORWARDED_EVENTS(SessionScopeMap, backgroundTaskScopes, BackgroundTaskScopes);
 
     // ---- History windows.
     VD_CHAT_OBSERVED(bool, isLoadingEarlierMessages, IsLoadingEarlierMessages) = false;
@@ -558,7 +562,8 @@ public:
     // ---- Running streams.
     VD_CHAT_OBSERVED(StringSet, runningSessionIDs, RunningSessionIDs);
     VD_CHAT_OBSERVED(StringSet, runningPendingSessionIDs, RunningPendingSessionIDs);
-    VD_CHAT_OBSERVED(StringSet, awaitingApprovalRowIDs, AwaitingApprovalRowIDs);
+    // Kept with the request rows by the engine-event part.
+    VD_CHAT_FORWARDED_EVENTS(StringSet, awaitingApprovalRowIDs, AwaitingApprovalRowIDs);
 
 public:
     // ---- Plain state read by the operations and by tests.
@@ -571,14 +576,23 @@ public:
     const StringSet &resolvedQuestionRequestIDs() const { return m_resolvedQuestionRequestIDs; }
     const StringSet &recentSSEDoneSessions() const { return m_recentSSEDoneSessions; }
     const StringSet &scheduleRunAgentNotified() const { return m_scheduleRunAgentNotified; }
-    const QStringList &handledMessageReceivedIDs() const { return m_handledMessageReceivedIDs; }
+    const QStringList &handledMessageReceivedIDs() const
+    {
+        return m_engineEvents->handledMessageReceivedIDs();
+    }
     const QHash<QString, CachedSessionWindow> &cachedSessionWindows() const
     {
         return m_sessionWindows->cachedSessionWindows();
     }
     const QStringList &sessionCacheOrder() const { return m_sessionWindows->sessionCacheOrder(); }
-    const QStringList &backgroundTaskScopeOrder() const { return m_backgroundTaskScopeOrder; }
-    const QStringList &backgroundStatusOrder() const { return m_backgroundStatusOrder; }
+    const QStringList &backgroundTaskScopeOrder() const
+    {
+        return m_engineEvents->backgroundTaskScopeOrder();
+    }
+    const QStringList &backgroundStatusOrder() const
+    {
+        return m_engineEvents->backgroundStatusOrder();
+    }
     const QHash<QString, InFlightSessionState> &inFlightSessionStates() const
     {
         return m_inFlightSessionStates;
@@ -622,7 +636,10 @@ public:
     bool consumeStreamDoneSession(const QString &sessionID);
     void noteScheduleRunAgentNotified(const QString &runKey);
     // Appends a handled received-message event id, keeping the newest 100.
-    void noteHandledMessageReceivedID(const QString &eventID);
+    void noteHandledMessageReceivedID(const QString &eventID)
+    {
+        m_engineEvents->noteHandledMessageReceivedID(eventID);
+    }
 
     void storeShareTaskState(const QString &sessionID, const ShareTaskState &state);
     void storeCachedSessionWindow(CachedSessionWindow window, const QString &sessionID,
@@ -672,21 +689,38 @@ public:
     // "userEmail" lower-cased (untrimmed; "" stays ""), or "anonymous".
     QString accountKey() const;
 
-    // ---- The live status rules the owned parts use.
+    // ---- The live status rules the owned parts use: kept by the
+    // engine-event part (ChatEngineEvents.h); the model forwards.
     IslandAgentSink *islandAgentSink() const { return m_islandAgentSink; }
-    // A session's work goes on out of a turn of the app (a continued skill
-    // recommendation): shown as processing while it is on screen.
-    void markSessionBackgroundProcessing(const QString &sessionID);
-    void setBackgroundProcessing(bool processing) { m_backgroundProcessing = processing; }
-    // The session's processing ends: its status on screen and background state.
-    void clearSessionProcessing(const QString &sessionID);
+    void markSessionBackgroundProcessing(const QString &sessionID)
+    {
+        m_engineEvents->markSessionBackgroundProcessing(sessionID);
+    }
+    void setBackgroundProcessing(bool processing)
+    {
+        m_engineEvents->setBackgroundProcessing(processing);
+    }
+    void clearSessionProcessing(const QString &sessionID)
+    {
+        m_engineEvents->clearSessionProcessing(sessionID);
+    }
     void applyTaskProgress(const QString &sessionID, const OptionalString &agentName,
-                           qint64 completed, qint64 total);
+                           qint64 completed, qint64 total)
+    {
+        m_engineEvents->applyTaskProgress(sessionID, agentName, completed, total);
+    }
     void applyCloudAgentEvent(const QString &sessionID, const OptionalString &agentName,
                               const QString &agentID, const QString &statusWord,
-                              const QString &activityText);
+                              const QString &activityText)
+    {
+        m_engineEvents->applyCloudAgentEvent(sessionID, agentName, agentID, statusWord,
+                                             activityText);
+    }
     void applyCloudPlanEvent(const QString &sessionID, const OptionalString &agentName,
-                             const QString &planType, const QString &content, bool needsReview);
+                             const QString &planType, const QString &content, bool needsReview)
+    {
+        m_engineEvents->applyCloudPlanEvent(sessionID, agentName, planType, content, needsReview);
+    }
 
 public:
     // ---- Derived state and small operations.
@@ -892,7 +926,7 @@ private:
 
 public:
     // ---- Keys and the stream registry.
-    enum class RequestTable { approvals, questions };
+    using RequestTable = ChatEngineEvents::RequestTable;
 
     // The key per-conversation stores file a conversation under: the pending
     // local id first, then the session, else the agent's new-task slot
@@ -1005,18 +1039,45 @@ private:
     void clearInFlightStreaming(const QString &key);
 
 public:
-    // ---- Request rows: which conversation an approval or question waits in.
-    const StringMap &approvalRequestRowIDs() const { return m_approvalRequestRowIDs; }
-    const StringMap &questionRequestRowIDs() const { return m_questionRequestRowIDs; }
-    void bindApprovalRequestRow(const QString &requestID, const QString &rowID);
-    void bindQuestionRequestRow(const QString &requestID, const QString &rowID);
-    bool isRowAwaitingInteraction(const QString &rowID) const;
-    void setAwaitingApproval(const QString &rowID, bool awaiting);
-    // Drops the requests of a conversation promoted from its pending id.
-    void clearSessionRequests(const QString &sessionID, const OptionalString &otherID);
-    bool isKnownPendingSession(const QString &localID) const;
-    // Binds `first` as the pending id of `second` when `first` is ours.
-    void bindPendingSessionIfNeeded(const QString &first, const QString &second);
+    // ---- Request rows: which conversation an approval or question waits
+    // in; kept by the engine-event part (ChatEngineEvents.h), the model
+    // forwards.
+    const StringMap &approvalRequestRowIDs() const
+    {
+        return m_engineEvents->approvalRequestRowIDs();
+    }
+    const StringMap &questionRequestRowIDs() const
+    {
+        return m_engineEvents->questionRequestRowIDs();
+    }
+    void bindApprovalRequestRow(const QString &requestID, const QString &rowID)
+    {
+        m_engineEvents->bindApprovalRequestRow(requestID, rowID);
+    }
+    void bindQuestionRequestRow(const QString &requestID, const QString &rowID)
+    {
+        m_engineEvents->bindQuestionRequestRow(requestID, rowID);
+    }
+    bool isRowAwaitingInteraction(const QString &rowID) const
+    {
+        return m_engineEvents->isRowAwaitingInteraction(rowID);
+    }
+    void setAwaitingApproval(const QString &rowID, bool awaiting)
+    {
+        m_engineEvents->setAwaitingApproval(rowID, awaiting);
+    }
+    void clearSessionRequests(const QString &sessionID, const OptionalString &otherID)
+    {
+        m_engineEvents->clearSessionRequests(sessionID, otherID);
+    }
+    bool isKnownPendingSession(const QString &localID) const
+    {
+        return m_engineEvents->isKnownPendingSession(localID);
+    }
+    void bindPendingSessionIfNeeded(const QString &first, const QString &second)
+    {
+        m_engineEvents->bindPendingSessionIfNeeded(first, second);
+    }
     // Records the approval as decided and removes its card everywhere.
     void dropApprovalCard(const QString &requestID);
 
@@ -1024,18 +1085,32 @@ private:
     void dropQuestionCard(const QString &requestID);
 
 public:
-    // ---- Background sessions.
-    void rememberTaskScope(const QString &sessionID, const OptionalString &agentName);
-    void setBackgroundStatus(const QString &sessionID, const StreamingStatus &status);
-    bool hasBackgroundActivity(const QString &sessionID) const;
-    void clearBackgroundState(const QString &sessionID);
-    // A running tool, an unfinished cloud agent, or a run state other than active.
-    static bool statusShowsLiveActivity(const StreamingStatus &status);
-    // The model's tool state of an engine status word (exact).
-    static ToolRunStatus toolRunStatus(const QString &word);
-
-private:
-    void syncBackgroundActivity(const QString &sessionID);
+    // ---- Background sessions: kept by the engine-event part; the model
+    // forwards.
+    void rememberTaskScope(const QString &sessionID, const OptionalString &agentName)
+    {
+        m_engineEvents->rememberTaskScope(sessionID, agentName);
+    }
+    void setBackgroundStatus(const QString &sessionID, const StreamingStatus &status)
+    {
+        m_engineEvents->setBackgroundStatus(sessionID, status);
+    }
+    bool hasBackgroundActivity(const QString &sessionID) const
+    {
+        return m_engineEvents->hasBackgroundActivity(sessionID);
+    }
+    void clearBackgroundState(const QString &sessionID)
+    {
+        m_engineEvents->clearBackgroundState(sessionID);
+    }
+    static bool statusShowsLiveActivity(const StreamingStatus &status)
+    {
+        return ChatEngineEvents::statusShowsLiveActivity(status);
+    }
+    static ToolRunStatus toolRunStatus(const QString &word)
+    {
+        return ChatEngineEvents::toolRunStatus(word);
+    }
 
 public:
     // ---- Lookups and bookkeeping of a finished turn.
@@ -1159,7 +1234,10 @@ public:
     OptionalString approvalToolName(const QString &requestID) const;
     // Forgets the request's row; the row stops waiting once no approval or
     // question request maps to it any more.
-    void releaseApprovalRequestRow(const QString &requestID);
+    void releaseApprovalRequestRow(const QString &requestID)
+    {
+        m_engineEvents->releaseApprovalRequestRow(requestID);
+    }
 
     // ---- The window cache and the refresh of the session on screen.
     // Re-reads the session on screen from its first loaded message to the end
@@ -1304,7 +1382,10 @@ public:
 private:
     void removeApprovalCard(const QString &requestID) { dropApprovalCard(requestID); }
     void removeQuestionCard(const QString &requestID) { dropQuestionCard(requestID); }
-    void releaseQuestionRequestRow(const QString &requestID);
+    void releaseQuestionRequestRow(const QString &requestID)
+    {
+        m_engineEvents->releaseQuestionRequestRow(requestID);
+    }
     const QStringList &resolvedQuestionRequestIDOrder() const
     {
         return m_resolvedQuestionRequestIDOrder;
@@ -1553,60 +1634,43 @@ private:
     // run results, skill recommendations, share tasks and prompt suggestions.
 
 public:
-    // ---- The subscription. One at a time; a new one replaces the old. The
-    // model owns it, so it ends (and leaves the client) with the model.
-    void subscribeToEngineEvents(EventStreamClient *client);
-    // Ends the subscription at once; buffered events are dropped.
-    void cancelEngineEventSubscription();
-    bool hasEngineEventSubscription() const { return !m_engineEventSubscription.isNull(); }
-    // Main thread; synchronous. Only a heartbeat's session resume runs later.
-    void handleDaemonEvent(const DaemonEvent &event);
+    // ---- The subscription and its dispatch, the live status of sessions the
+    // app does not stream, approvals and questions from the engine and run
+    // results: kept by the engine-event part (ChatEngineEvents.h); the model
+    // forwards. The part owns the subscription, so it ends (and leaves the
+    // client) with the model.
+    ChatEngineEvents *engineEvents() const { return m_engineEvents.get(); }
+    void subscribeToEngineEvents(EventStreamClient *client)
+    {
+        m_engineEvents->subscribeToEngineEvents(client);
+    }
+    void cancelEngineEventSubscription() { m_engineEvents->cancelEngineEventSubscription(); }
+    bool hasEngineEventSubscription() const { return m_engineEvents->hasEngineEventSubscription(); }
+    void handleDaemonEvent(const DaemonEvent &event) { m_engineEvents->handleDaemonEvent(event); }
     QList<SessionResource> currentLiveDeliverables() const;
 
-    // ---- Live status of a session and the island feed.
+    // ---- Live status of a session.
     // The app's own turn stream for the session on screen holds a token or
     // delivered an event less than 2 s ago.
     bool isForegroundStreamLive(const QString &sessionID) const;
 
 private:
-    static constexpr qsizetype maxToolStatusEntries = 500;
-    static constexpr qsizetype maxCloudAgentEntries = 500;
-    using StatusMutation = std::function<void(StreamingStatus &)>;
-    static bool isRunningToolMatch(const ToolStatusEntry &entry, const OptionalString &toolUseId,
-                                   const QString &name);
-    void updateSessionStatus(const QString &sessionID, const OptionalString &agentName,
-                             const StatusMutation &mutation);
-    static void setTaskProgress(StreamingStatus &status, qint64 completed, qint64 total);
-    static void upsertCloudAgent(StreamingStatus &status, const QString &agentID,
-                                 const QString &statusWord, const QString &message,
-                                 const QDateTime &now);
-    void publishStatusToIsland(const QString &sessionID, const StreamingStatus &status,
-                               const OptionalString &agentName);
-    struct ToolStatusChange
+    // ---- What the engine-event part asks of the model (ChatEngineEventsHost).
+    bool isRequestActive(RequestTable table, const QString &requestID) const override;
+    void noteRequestActive(RequestTable table, const QString &requestID) override;
+    void forgetRequestActive(RequestTable table, const QString &requestID) override;
+    void forgetRequestMarks(RequestTable table, const QString &requestID) override;
+    void showRequestCard(const Message &card, const QDateTime &now) override;
+    void keepAnsweredCard(RequestTable table, const QString &requestID,
+                          const OptionalString &decision) override;
+    void dropRequestCard(RequestTable table, const QString &requestID) override;
+    bool forgetEngineAnnouncedRun(const QString &sessionID) override;
+    platform::NotificationRequest::Sound requestSound() const override
     {
-        QString name;
-        QString statusWord;
-        ToolRunStatus runStatus = ToolRunStatus::running;
-        std::optional<double> elapsed;
-        bool isError = false;
-        OptionalString args;
-        OptionalString preview;
-        OptionalString toolUseId;
-    };
-    void applyToolStatusEvent(const QString &sessionID, const OptionalString &agentName,
-                              const ToolStatusChange &change);
-    void applyAssistantTextEvent(const QString &sessionID, const OptionalString &agentName,
-                                 const QString &text);
-    void applyUsageEvent(const QString &sessionID, const OptionalString &agentName,
-                         const UsageSnapshot &usage);
-    enum class RunStatusCategory { compactionStarted, compactionFinished, other };
-    static RunStatusCategory runStatusCategory(const QString &code);
-    // The run state a run-status event asks for.
-    RunState runStateForEvent(const QString &code, const QString &detail) const;
-
-    // ---- Approvals and questions from the engine.
-    static OptionalString approvalNoticeText(const OptionalString &code,
-                                             const OptionalString &tool);
+        return requestNotificationSound();
+    }
+    // None while the island plays its own cue.
+    platform::NotificationRequest::Sound requestNotificationSound() const;
     const StringSet &activeRequestIDs() const { return m_activeRequestIDs; }
 
 public:
@@ -1651,7 +1715,7 @@ public:
     {
         return m_skillRecommendations->skillRecommendationAccountID();
     }
-    bool backgroundProcessing() const { return m_backgroundProcessing; }
+    bool backgroundProcessing() const { return m_engineEvents->backgroundProcessing(); }
 
 public:
     // ---- Share tasks, prompt suggestions and project counts.
@@ -1803,10 +1867,6 @@ private:
     void prependEarlierMessages(ConvertedSessionHistory earlier);
     static QList<MessageCacheEntry> markdownEntries(const QList<Message> &messages);
     void syncStreamingActive();
-    void bindRequestRow(StringMap &table, const QString &requestID, const QString &rowID);
-    // Forgets the request's row; the row stops waiting once no approval or
-    // question request maps to it any more.
-    void releaseRequestRow(StringMap &table, const QString &requestID);
     QStringList rememberRecentID(const QString &id, StringSet &set, QStringList &order,
                                  qsizetype cap)
     {
@@ -1831,6 +1891,7 @@ private:
     std::unique_ptr<ChatSessionSearch> m_sessionSearch;
     std::unique_ptr<ChatComposerDrafts> m_composerDrafts;
     std::unique_ptr<ChatTurnRunner> m_turnRunner;
+    std::unique_ptr<ChatEngineEvents> m_engineEvents;
     SessionListOperations m_sessionListOperations;
     Environment m_environment;
     QDateTime m_runtimeStartedAt;
@@ -1852,9 +1913,6 @@ private:
     QStringList m_shareTaskStateOrder;
     StringSet m_guidePromptsFetchInFlight;
     QHash<QString, QDateTime> m_guidePromptsLastFailedAt;
-    bool m_backgroundProcessing = false;
-    QStringList m_backgroundTaskScopeOrder;
-    QStringList m_backgroundStatusOrder;
     QHash<QString, UsageInfo> m_pendingAssistantUsageBySession;
     std::optional<qint64> m_lastForegroundSSEEventAt;
     OptionalString m_lastForegroundSSESessionKey;
@@ -1888,14 +1946,12 @@ private:
     QStringList m_resolvedRequestIDOrder;
     StringSet m_resolvedRequestIDs;
     StringSet m_pendingApprovalRequestIDs;
-    StringMap m_approvalRequestRowIDs;
     StringSet m_activeQuestionRequestIDs;
     QStringList m_resolvedQuestionRequestIDOrder;
     QHash<QString, QString> m_approvalDecisions;
     QHash<QString, QuestionAnswers> m_questionAnswers;
     StringSet m_resolvedQuestionRequestIDs;
     StringSet m_pendingQuestionRequestIDs;
-    StringMap m_questionRequestRowIDs;
     bool m_isStreamActive = false;
     StringSet m_submittedPendingSessionIDs;
     QHash<QString, QUuid> m_streamingTokensBySession;
@@ -1912,53 +1968,8 @@ private:
     bool m_pendingNewSession = false;
     QStringList m_recentSSEDoneSessionOrder;
     StringSet m_recentSSEDoneSessions;
-    QStringList m_handledMessageReceivedIDs;
     QStringList m_scheduleRunAgentNotifiedOrder;
     StringSet m_scheduleRunAgentNotified;
-
-    // ==== Global engine events.
-    void drainEngineEvents();
-    void handleApprovalRequest(const DaemonEvent::ApprovalRequest &event);
-    void handleQuestionRequest(const DaemonEvent::QuestionRequest &event);
-    void handleApprovalResolved(const DaemonEvent::ApprovalResolved &event);
-    void handleQuestionResolved(const DaemonEvent::QuestionResolved &event);
-    void handleApprovalNotice(const DaemonEvent::ApprovalNotice &event);
-    void cleanUpResolvedRow(const OptionalString &row);
-    // The request already has a row; with a session id, the row and the
-    // session are bound as a pending id and its real id.
-    bool isKnownRequest(const StringMap &rows, const QString &requestID,
-                        const OptionalString &sessionID);
-    platform::NotificationRequest::Sound requestNotificationSound() const;
-    // The notification of an approval or question, posted when its session
-    // is out of view.
-    struct RequestNotification
-    {
-        QString identifier;
-        QString title;
-        QString body;
-        platform::NotificationRequest::Sound sound;
-        QVariantMap userInfo;
-    };
-    void notifyRequestInBackground(const QString &requestID, const OptionalString &sessionID,
-                                   RequestNotification notification);
-    // The island forgets the decided request; it stops being active and
-    // loses its row, which is returned.
-    OptionalString forgetResolvedRequest(StringMap &rows, StringSet &active,
-                                         const QString &requestID);
-    void handleAgentReply(const DaemonEvent::AgentReply &event);
-    void handleAgentError(const DaemonEvent::AgentError &event);
-    void handleScheduleRun(const DaemonEvent::ScheduleRun &event);
-    void handleHeartbeatAlert(const DaemonEvent::HeartbeatAlert &event);
-    void handleEngineNotification(const DaemonEvent::Notification &event);
-    void handleMessageReceived(const DaemonEvent::MessageReceived &event);
-    void handleToolStatus(const DaemonEvent::ToolStatus &event);
-    void handleAssistantText(const DaemonEvent::AssistantText &event);
-    void handleSuggestionReady(const DaemonEvent::SuggestionReady &event);
-    void handleDeliverable(const DaemonEvent::Deliverable &event);
-    // With no status and not sending: background processing and a fresh status.
-    void ensureLiveStatusOnScreen(const OptionalString &owner = std::nullopt);
-
-    QPointer<EventStreamSubscription> m_engineEventSubscription;
 
 public:
     // ==== Task-window requests: what the task surface store needs to prepare
@@ -1985,5 +1996,6 @@ public:
 #undef VD_CHAT_FORWARDED_SKILLS
 #undef VD_CHAT_FORWARDED_DRAFTS
 #undef VD_CHAT_FORWARDED_SEARCH
+#undef VD_CHAT_FORWARDED_EVENTS
 
 } // namespace vantor

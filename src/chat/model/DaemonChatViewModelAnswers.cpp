@@ -132,8 +132,8 @@ void DaemonChatViewModel::rememberAnsweredApproval(const QString &requestID,
                 return message.agentAction->approval;
         return std::nullopt;
     };
-    const OptionalString rowID = m_approvalRequestRowIDs.contains(requestID)
-            ? OptionalString(m_approvalRequestRowIDs.value(requestID))
+    const OptionalString rowID = approvalRequestRowIDs().contains(requestID)
+            ? OptionalString(approvalRequestRowIDs().value(requestID))
             : std::nullopt;
     OptionalString sessionID = rowID ? resolveSessionID(rowID) : std::nullopt;
     std::optional<ApprovalInfo> approval;
@@ -198,11 +198,6 @@ bool DaemonChatViewModel::isAwaitingUserAnswer() const
         }
     }
     return false;
-}
-
-void DaemonChatViewModel::releaseQuestionRequestRow(const QString &requestID)
-{
-    releaseRequestRow(m_questionRequestRowIDs, requestID);
 }
 
 // ---- The agent switch.

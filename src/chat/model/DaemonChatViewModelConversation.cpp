@@ -114,7 +114,7 @@ void DaemonChatViewModel::resetStreamingPresentation()
     m_recentSSEDoneSessionOrder.clear();
     refreshStreamingState(true);
     setStreamingStatus(std::nullopt);
-    m_backgroundProcessing = false;
+    setBackgroundProcessing(false);
     m_deltaBuffer.clear();
     m_deltaBufferAuthor.reset();
     if (m_currentSessionID)

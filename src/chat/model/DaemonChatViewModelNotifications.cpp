@@ -20,6 +20,13 @@ void DaemonChatViewModel::postSystemNotification(const QString &identifier, cons
     m_systemNotifier->markUnread();
 }
 
+platform::NotificationRequest::Sound DaemonChatViewModel::requestNotificationSound() const
+{
+    return m_islandAgentSink && m_islandAgentSink->shouldPlaySounds()
+            ? platform::NotificationRequest::Sound::none
+            : defaultNotificationSound();
+}
+
 void DaemonChatViewModel::updateIslandSession(
         const OptionalString &streamKey, const OptionalString &agent, const OptionalString &line,
         const OptionalString &detail, const OptionalString &userPrompt,

@@ -330,8 +330,8 @@ QCoro::Task<> DaemonChatViewModel::showSessionHistory(QString sessionID, qint64 
     setCurrentPendingSessionLocalID(std::nullopt);
     m_pendingNewSession = false;
     resetStreamingPresentation();
-    if (const auto background = m_backgroundStreamingStatuses.constFind(sessionID);
-        background != m_backgroundStreamingStatuses.cend()) {
+    if (const auto background = backgroundStreamingStatuses().constFind(sessionID);
+        background != backgroundStreamingStatuses().cend()) {
         StreamingStatus status = *background;
         status.ownerSessionID = sessionID;
         setStreamingStatus(std::move(status));
@@ -502,22 +502,6 @@ DaemonChatViewModel::approvalToolName(const QString &requestID) const
             return message.agentAction->approval->tool;
     }
     return std::nullopt;
-}
-
-void DaemonChatViewModel::releaseApprovalRequestRow(const QString &requestID)
-{
-    releaseRequestRow(m_approvalRequestRowIDs, requestID);
-}
-
-void DaemonChatViewModel::releaseRequestRow(StringMap &table, const QString &requestID)
-{
-    const auto bound = table.constFind(requestID);
-    if (bound == table.cend())
-        return;
-    const QString rowID = *bound;
-    table.erase(bound);
-    if (!isRowAwaitingInteraction(rowID))
-        setAwaitingApproval(rowID, false);
 }
 
 // ---- The window cache and the refresh.

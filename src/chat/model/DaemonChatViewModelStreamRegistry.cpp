@@ -201,22 +201,7 @@ void DaemonChatViewModel::rebindRequestRows(const QString &oldKey, const QString
     const OptionalString newID = bareSessionKeyID(newKey);
     if (!oldID || !newID || oldID->isEmpty() || newID->isEmpty() || *oldID == *newID)
         return;
-    StringMap &rows =
-            table == RequestTable::approvals ? m_approvalRequestRowIDs : m_questionRequestRowIDs;
-    QStringList moving;
-    for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
-        if (it.value() == *oldID)
-            moving.append(it.key());
-    }
-    if (moving.isEmpty())
-        return;
-    for (const QString &requestID : moving)
-        rows.insert(requestID, *newID);
-    // One mark covers approvals and questions alike.
-    StringSet awaiting = m_awaitingApprovalRowIDs;
-    awaiting.remove(*oldID);
-    awaiting.insert(*newID);
-    setAwaitingApprovalRowIDs(std::move(awaiting));
+    m_engineEvents->moveRequestRows(table, *oldID, *newID);
 }
 
 void DaemonChatViewModel::reconcilePendingSessionIfResolved(const QString &key)

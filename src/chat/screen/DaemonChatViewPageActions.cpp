@@ -366,6 +366,10 @@ void DaemonChatView::installMainPageActions(MessageWebViewModel &model)
             values.append({answer.id, answer.values});
         runQuestion(view, chat, page, installedPage, requestID, action, std::move(values));
     };
+    model.onKeyboardReturned = [view] {
+        if (view)
+            view->setComposerFocused(true);
+    };
     model.onScrollStateChanged = [chat](bool atBottom) {
         if (chat && chat->isAtBottom() != atBottom)
             chat->setIsAtBottom(atBottom);

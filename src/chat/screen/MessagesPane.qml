@@ -93,6 +93,7 @@ Item {
                     MessageActions.retryMessageAction: tableSource.retryAction
                     MessageActions.editMessageAction: tableSource.editAction
                     MessageActions.isStreaming: pane.isSending
+                    onKeyboardReturned: tableSource.returnKeyboard()
                     TranscriptTableSource {
                         id: tableSource
                         pane: root.pane

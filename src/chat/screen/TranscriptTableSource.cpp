@@ -83,6 +83,12 @@ void TranscriptTableSource::setPane(DaemonMessagesPane *pane)
     refresh();
 }
 
+void TranscriptTableSource::returnKeyboard()
+{
+    if (MessageWebViewModel *model = webModel(); model && model->onKeyboardReturned)
+        model->onKeyboardReturned();
+}
+
 MessageWebViewModel *TranscriptTableSource::webModel() const
 {
     return m_pane ? m_pane->webViewModel() : nullptr;

@@ -55,6 +55,9 @@ public:
 
     // Parses what changed and publishes the pane's current list.
     void refresh();
+    // A card answered from the keyboard lost the controls that had it: the
+    // screen gives the keyboard to its composer, as it does for the page.
+    Q_INVOKABLE void returnKeyboard();
 
 Q_SIGNALS:
     void paneChanged();

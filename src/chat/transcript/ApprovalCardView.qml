@@ -19,6 +19,18 @@ Rectangle {
     property ApprovalResolvedCheck resolvedCheck: null
     readonly property ApprovalCardModel model: cardModel
 
+    // A decision taken from the keyboard: the buttons that had it go away,
+    // and the host hands it on.
+    signal keyboardReturned()
+    function decide(decision) {
+        let hadKeyboard = false
+        for (let at = card.Window.activeFocusItem; at && !hadKeyboard; at = at.parent)
+            hadKeyboard = at === buttons
+        cardModel.decide(decision)
+        if (hadKeyboard)
+            card.keyboardReturned()
+    }
+
     readonly property font monoFont: Qt.font({ "family": "monospace", "pixelSize": 11 })
 
     ApprovalCardModel {
@@ -173,6 +185,7 @@ Rectangle {
         }
 
         RowLayout {
+            id: buttons
             objectName: "approvalButtons"
             Layout.fillWidth: true
             visible: !cardModel.showsConfirmation
@@ -185,13 +198,13 @@ Rectangle {
                 objectName: "approvalDeny"
                 variant: VdApprovalButton.Deny
                 text: cardModel.denyLabel
-                onClicked: cardModel.decide("deny")
+                onClicked: card.decide("deny")
             }
             VdApprovalButton {
                 objectName: "approvalAllowOnce"
                 variant: VdApprovalButton.AllowOnce
                 text: cardModel.allowOnceLabel
-                onClicked: cardModel.decide("allow")
+                onClicked: card.decide("allow")
             }
             // A disabled button takes no hover, so its tooltip hangs on
             // the item around it.
@@ -215,7 +228,7 @@ Rectangle {
                     variant: VdApprovalButton.AlwaysAllow
                     text: cardModel.alwaysAllowLabel
                     enabled: !cardModel.alwaysAllowDisabled
-                    onClicked: cardModel.decide("always_allow")
+                    onClicked: card.decide("always_allow")
                 }
             }
         }

@@ -354,6 +354,11 @@ QJsonObject MessageWebViewCoordinator::localizedStrings()
             {QStringLiteral("branchOther"), qtTrId("Conversation.Branch.Other")},
             {QStringLiteral("counter"), QStringLiteral("%1$d / %2$d")},
             // The heading of a finished tool group: its number of calls.
+            // The heading over a reply's sources, and the save buttons of
+            // an HTML code block and of the picture viewer.
+            {QStringLiteral("sources"), qtTrId("Sources")},
+            {QStringLiteral("download"), qtTrId("Download")},
+            {QStringLiteral("save"), qtTrId("Save…")},
             {QStringLiteral("oneStep"), qtTrId("1 step")},
             {QStringLiteral("steps"), qtTrId("%d steps")},
     };
@@ -593,11 +598,15 @@ void MessageWebViewCoordinator::handlePageAction(const QString &action, const QJ
         const auto decision = text(body, u"decision");
         if (id && decision && isApprovalDecision(*decision) && model->showsOpenApproval(*id))
             call(model->onApproval, *id, *decision);
+        if (boolean(body, u"returnKeyboard").value_or(false))
+            call(model->onKeyboardReturned);
     } else if (action == u"question") {
         const auto id = text(body, u"requestId");
         if (id && model->showsOpenQuestion(*id))
             call(model->onQuestion, *id, text(body, u"qaction").value_or(QStringLiteral("answer")),
                  questionAnswers(body));
+        if (boolean(body, u"returnKeyboard").value_or(false))
+            call(model->onKeyboardReturned);
     } else if (action == u"keyboardWanted") {
         if (m_webView)
             m_webView->takeKeyboard();

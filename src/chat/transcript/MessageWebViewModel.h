@@ -110,6 +110,9 @@ public:
     std::function<void(bool isAtBottom)> onScrollStateChanged;
     std::function<void(bool isOpen)> onImagePreviewVisibilityChanged;
     std::function<void(const QString &messageID)> onQuoteToComposer;
+    // A card answered from the page's keyboard lost its controls, and the
+    // keyboard with them: the screen gives it to its composer.
+    std::function<void()> onKeyboardReturned;
     std::function<void()> onReady;
 
     // Payload providers; a missing one counts as false or as an empty list.
@@ -257,7 +260,7 @@ public:
     void receivePagePost(const QJsonValue &body);
     void handlePageAction(const QString &action, const QJsonObject &body);
 
-    // The 19 texts of the page's string table.
+    // The texts of the page's string table, in the current language.
     static QJsonObject localizedStrings();
 
 Q_SIGNALS:

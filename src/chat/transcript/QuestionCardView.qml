@@ -20,6 +20,10 @@ Rectangle {
     property QuestionResolvedCheck resolvedCheck: null
     readonly property QuestionCardModel model: cardModel
 
+    // Answers confirmed from the keyboard: the form that had it goes away,
+    // and the host hands it on.
+    signal keyboardReturned()
+
     readonly property color lineColor: Theme.faded(Theme.vdBorderColor, 0.72)
 
     QuestionCardModel {
@@ -366,7 +370,14 @@ Rectangle {
                 variant: VdButton.Primary
                 text: qsTrId("Confirm choice")
                 enabled: cardModel.canSubmit && !cardModel.isSubmitting
-                onClicked: cardModel.submit()
+                onClicked: {
+                    let hadKeyboard = false
+                    for (let at = card.Window.activeFocusItem; at && !hadKeyboard; at = at.parent)
+                        hadKeyboard = at === form
+                    cardModel.submit()
+                    if (hadKeyboard)
+                        card.keyboardReturned()
+                }
             }
         }
     }

@@ -1,9 +1,9 @@
-// The connectors model's bot and app registrations with the mapping of the
-// cloud's error bodies, the WeChat QR, LINE pairing and Teams binding flows
-// with their polls, and the presenters of the connect and registration
-// sheets.
+// The integrations model's registrations part: the bot and app
+// registrations with the mapping of the cloud's error bodies, the WeChat QR,
+// LINE pairing and Teams binding flows with their polls, and the presenters
+// and closers of the connect and registration sheets.
 
-#include "app/connectors/IntegrationsViewModel.h"
+#include "app/connectors/registration/model/IntegrationsRegistration.h"
 
 #include "cloud/client/MorvaneClient.h"
 #include "cloud/records/MorvaneClientError.h"
@@ -87,17 +87,408 @@ QString notConfiguredText()
     return qtTrId("Morvane Cloud not configured — check Settings");
 }
 
+// The two setter rules: most values notify only when they change; the
+// WeChat code notifies on every write.
+template<typename T>
+void assignIfChanged(IntegrationsRegistration *part, T &field, T value,
+                     void (IntegrationsRegistration::*changed)())
+{
+    if (field == value)
+        return;
+    field = std::move(value);
+    Q_EMIT(part->*changed)();
+}
+
+template<typename T>
+void assignAndNotify(IntegrationsRegistration *part, T &field, T value,
+                     void (IntegrationsRegistration::*changed)())
+{
+    field = std::move(value);
+    Q_EMIT(part->*changed)();
+}
+
 } // namespace
+
+IntegrationsRegistration::IntegrationsRegistration(Host &host,
+                                                   std::shared_ptr<IntegrationSleeping> sleeper,
+                                                   QObject *parent)
+    : QObject(parent)
+    , m_host(host)
+    , m_integrationSleeper(std::move(sleeper))
+{
+}
+
+IntegrationsRegistration::~IntegrationsRegistration()
+{
+    stopPolls();
+}
+
+// ---- Observable state.
+
+void IntegrationsRegistration::setFeishuAppRegistrationStep(int value)
+{
+    assignIfChanged(this, m_feishuAppRegistrationStep, std::move(value),
+                    &IntegrationsRegistration::feishuAppRegistrationStepChanged);
+}
+
+void IntegrationsRegistration::setIsRegisteringFeishuApp(bool value)
+{
+    assignIfChanged(this, m_isRegisteringFeishuApp, std::move(value),
+                    &IntegrationsRegistration::isRegisteringFeishuAppChanged);
+}
+
+void IntegrationsRegistration::setFeishuAppRegistrationChannel(std::optional<QString> value)
+{
+    assignIfChanged(this, m_feishuAppRegistrationChannel, std::move(value),
+                    &IntegrationsRegistration::feishuAppRegistrationChannelChanged);
+}
+
+void IntegrationsRegistration::setFeishuAppId(QString value)
+{
+    assignIfChanged(this, m_feishuAppId, std::move(value),
+                    &IntegrationsRegistration::feishuAppIdChanged);
+}
+
+void IntegrationsRegistration::setFeishuAppSecret(QString value)
+{
+    assignIfChanged(this, m_feishuAppSecret, std::move(value),
+                    &IntegrationsRegistration::feishuAppSecretChanged);
+}
+
+void IntegrationsRegistration::setFeishuAppDisplayName(QString value)
+{
+    assignIfChanged(this, m_feishuAppDisplayName, std::move(value),
+                    &IntegrationsRegistration::feishuAppDisplayNameChanged);
+}
+
+void IntegrationsRegistration::setFeishuAppAgentName(QString value)
+{
+    assignIfChanged(this, m_feishuAppAgentName, std::move(value),
+                    &IntegrationsRegistration::feishuAppAgentNameChanged);
+}
+
+void IntegrationsRegistration::setFeishuAppIdError(std::optional<QString> value)
+{
+    assignIfChanged(this, m_feishuAppIdError, std::move(value),
+                    &IntegrationsRegistration::feishuAppIdErrorChanged);
+}
+
+void IntegrationsRegistration::setFeishuAppSecretError(std::optional<QString> value)
+{
+    assignIfChanged(this, m_feishuAppSecretError, std::move(value),
+                    &IntegrationsRegistration::feishuAppSecretErrorChanged);
+}
+
+void IntegrationsRegistration::setFeishuAppFormError(std::optional<QString> value)
+{
+    assignIfChanged(this, m_feishuAppFormError, std::move(value),
+                    &IntegrationsRegistration::feishuAppFormErrorChanged);
+}
+
+void IntegrationsRegistration::setFeishuAppViewingInstall(std::optional<FeishuAppInstall> value)
+{
+    assignIfChanged(this, m_feishuAppViewingInstall, std::move(value),
+                    &IntegrationsRegistration::feishuAppViewingInstallChanged);
+}
+
+void IntegrationsRegistration::setIsRegisteringWeCom(bool value)
+{
+    assignIfChanged(this, m_isRegisteringWeCom, std::move(value),
+                    &IntegrationsRegistration::isRegisteringWeComChanged);
+}
+
+void IntegrationsRegistration::setIsShowingWeComRegistration(bool value)
+{
+    assignIfChanged(this, m_isShowingWeComRegistration, std::move(value),
+                    &IntegrationsRegistration::isShowingWeComRegistrationChanged);
+}
+
+void IntegrationsRegistration::setWeComBotId(QString value)
+{
+    assignIfChanged(this, m_weComBotId, std::move(value),
+                    &IntegrationsRegistration::weComBotIdChanged);
+}
+
+void IntegrationsRegistration::setWeComBotSecret(QString value)
+{
+    assignIfChanged(this, m_weComBotSecret, std::move(value),
+                    &IntegrationsRegistration::weComBotSecretChanged);
+}
+
+void IntegrationsRegistration::setWeComDisplayName(QString value)
+{
+    assignIfChanged(this, m_weComDisplayName, std::move(value),
+                    &IntegrationsRegistration::weComDisplayNameChanged);
+}
+
+void IntegrationsRegistration::setWeComAgentName(QString value)
+{
+    assignIfChanged(this, m_weComAgentName, std::move(value),
+                    &IntegrationsRegistration::weComAgentNameChanged);
+}
+
+void IntegrationsRegistration::setWeComBotIdError(std::optional<QString> value)
+{
+    assignIfChanged(this, m_weComBotIdError, std::move(value),
+                    &IntegrationsRegistration::weComBotIdErrorChanged);
+}
+
+void IntegrationsRegistration::setWeComBotSecretError(std::optional<QString> value)
+{
+    assignIfChanged(this, m_weComBotSecretError, std::move(value),
+                    &IntegrationsRegistration::weComBotSecretErrorChanged);
+}
+
+void IntegrationsRegistration::setWeComAgentNameError(std::optional<QString> value)
+{
+    assignIfChanged(this, m_weComAgentNameError, std::move(value),
+                    &IntegrationsRegistration::weComAgentNameErrorChanged);
+}
+
+void IntegrationsRegistration::setWeComFormError(std::optional<QString> value)
+{
+    assignIfChanged(this, m_weComFormError, std::move(value),
+                    &IntegrationsRegistration::weComFormErrorChanged);
+}
+
+void IntegrationsRegistration::setIsShowingWeChatConnect(bool value)
+{
+    assignIfChanged(this, m_isShowingWeChatConnect, std::move(value),
+                    &IntegrationsRegistration::isShowingWeChatConnectChanged);
+}
+
+void IntegrationsRegistration::setWeChatQR(std::optional<WeChatQRStartResponse> value)
+{
+    assignAndNotify(this, m_weChatQR, std::move(value), &IntegrationsRegistration::weChatQRChanged);
+}
+
+void IntegrationsRegistration::setIsConnectingWeChat(bool value)
+{
+    assignIfChanged(this, m_isConnectingWeChat, std::move(value),
+                    &IntegrationsRegistration::isConnectingWeChatChanged);
+}
+
+void IntegrationsRegistration::setWeChatScanned(bool value)
+{
+    assignIfChanged(this, m_weChatScanned, std::move(value),
+                    &IntegrationsRegistration::weChatScannedChanged);
+}
+
+void IntegrationsRegistration::setWeChatConnected(bool value)
+{
+    assignIfChanged(this, m_weChatConnected, std::move(value),
+                    &IntegrationsRegistration::weChatConnectedChanged);
+}
+
+void IntegrationsRegistration::setWeChatConnectExpired(bool value)
+{
+    assignIfChanged(this, m_weChatConnectExpired, std::move(value),
+                    &IntegrationsRegistration::weChatConnectExpiredChanged);
+}
+
+void IntegrationsRegistration::setWeChatConnectError(std::optional<QString> value)
+{
+    assignIfChanged(this, m_weChatConnectError, std::move(value),
+                    &IntegrationsRegistration::weChatConnectErrorChanged);
+}
+
+void IntegrationsRegistration::setWeChatAgentName(QString value)
+{
+    assignIfChanged(this, m_weChatAgentName, std::move(value),
+                    &IntegrationsRegistration::weChatAgentNameChanged);
+}
+
+void IntegrationsRegistration::setWeChatConnectedAgentName(QString value)
+{
+    assignIfChanged(this, m_weChatConnectedAgentName, std::move(value),
+                    &IntegrationsRegistration::weChatConnectedAgentNameChanged);
+}
+
+void IntegrationsRegistration::setIsShowingTeamsConnect(bool value)
+{
+    assignIfChanged(this, m_isShowingTeamsConnect, std::move(value),
+                    &IntegrationsRegistration::isShowingTeamsConnectChanged);
+}
+
+void IntegrationsRegistration::setTeamsBindingCode(std::optional<TeamsBindingCode> value)
+{
+    assignIfChanged(this, m_teamsBindingCode, std::move(value),
+                    &IntegrationsRegistration::teamsBindingCodeChanged);
+}
+
+void IntegrationsRegistration::setIsGeneratingTeamsCode(bool value)
+{
+    assignIfChanged(this, m_isGeneratingTeamsCode, std::move(value),
+                    &IntegrationsRegistration::isGeneratingTeamsCodeChanged);
+}
+
+void IntegrationsRegistration::setTeamsConnectError(std::optional<QString> value)
+{
+    assignIfChanged(this, m_teamsConnectError, std::move(value),
+                    &IntegrationsRegistration::teamsConnectErrorChanged);
+}
+
+void IntegrationsRegistration::setTeamsBindAgentName(QString value)
+{
+    assignIfChanged(this, m_teamsBindAgentName, std::move(value),
+                    &IntegrationsRegistration::teamsBindAgentNameChanged);
+}
+
+void IntegrationsRegistration::setIsShowingTeamsRegistration(bool value)
+{
+    assignIfChanged(this, m_isShowingTeamsRegistration, std::move(value),
+                    &IntegrationsRegistration::isShowingTeamsRegistrationChanged);
+}
+
+void IntegrationsRegistration::setIsRegisteringTeams(bool value)
+{
+    assignIfChanged(this, m_isRegisteringTeams, std::move(value),
+                    &IntegrationsRegistration::isRegisteringTeamsChanged);
+}
+
+void IntegrationsRegistration::setTeamsAppId(QString value)
+{
+    assignIfChanged(this, m_teamsAppId, std::move(value),
+                    &IntegrationsRegistration::teamsAppIdChanged);
+}
+
+void IntegrationsRegistration::setTeamsAppPassword(QString value)
+{
+    assignIfChanged(this, m_teamsAppPassword, std::move(value),
+                    &IntegrationsRegistration::teamsAppPasswordChanged);
+}
+
+void IntegrationsRegistration::setTeamsDisplayName(QString value)
+{
+    assignIfChanged(this, m_teamsDisplayName, std::move(value),
+                    &IntegrationsRegistration::teamsDisplayNameChanged);
+}
+
+void IntegrationsRegistration::setTeamsAppIdError(std::optional<QString> value)
+{
+    assignIfChanged(this, m_teamsAppIdError, std::move(value),
+                    &IntegrationsRegistration::teamsAppIdErrorChanged);
+}
+
+void IntegrationsRegistration::setTeamsAppPasswordError(std::optional<QString> value)
+{
+    assignIfChanged(this, m_teamsAppPasswordError, std::move(value),
+                    &IntegrationsRegistration::teamsAppPasswordErrorChanged);
+}
+
+void IntegrationsRegistration::setTeamsFormError(std::optional<QString> value)
+{
+    assignIfChanged(this, m_teamsFormError, std::move(value),
+                    &IntegrationsRegistration::teamsFormErrorChanged);
+}
+
+void IntegrationsRegistration::setLinePairing(std::optional<LinePairResponse> value)
+{
+    assignIfChanged(this, m_linePairing, std::move(value),
+                    &IntegrationsRegistration::linePairingChanged);
+}
+
+void IntegrationsRegistration::setIsShowingLineConnect(bool value)
+{
+    assignIfChanged(this, m_isShowingLineConnect, std::move(value),
+                    &IntegrationsRegistration::isShowingLineConnectChanged);
+}
+
+void IntegrationsRegistration::setIsPairingLine(bool value)
+{
+    assignIfChanged(this, m_isPairingLine, std::move(value),
+                    &IntegrationsRegistration::isPairingLineChanged);
+}
+
+void IntegrationsRegistration::setLineConnectError(std::optional<QString> value)
+{
+    assignIfChanged(this, m_lineConnectError, std::move(value),
+                    &IntegrationsRegistration::lineConnectErrorChanged);
+}
+
+void IntegrationsRegistration::setLineAgentName(QString value)
+{
+    assignIfChanged(this, m_lineAgentName, std::move(value),
+                    &IntegrationsRegistration::lineAgentNameChanged);
+}
+
+bool IntegrationsRegistration::canRegisterFeishuApp() const
+{
+    return !trimmedChannelText(m_feishuAppId).isEmpty()
+            && !trimmedChannelText(m_feishuAppSecret).isEmpty() && !m_isRegisteringFeishuApp;
+}
+
+// ---- Sheets.
+
+void IntegrationsRegistration::dismissLineConnect()
+{
+    if (m_lineLinkPollTask)
+        m_lineLinkPollTask->cancel();
+    m_lineLinkPollTask.reset();
+    setLinePairing(std::nullopt);
+    setLineConnectError(std::nullopt);
+    setIsShowingLineConnect(false);
+}
+
+void IntegrationsRegistration::dismissTeamsConnect()
+{
+    if (m_teamsBindPollTask)
+        m_teamsBindPollTask->cancel();
+    m_teamsBindPollTask.reset();
+    setTeamsBindingCode(std::nullopt);
+    setTeamsConnectError(std::nullopt);
+    setIsShowingTeamsConnect(false);
+}
+
+void IntegrationsRegistration::dismissWeChatConnect()
+{
+    if (m_weChatConnectPollTask)
+        m_weChatConnectPollTask->cancel();
+    m_weChatConnectPollTask.reset();
+    setWeChatQR(std::nullopt);
+    setWeChatConnectError(std::nullopt);
+    setWeChatScanned(false);
+    setWeChatConnectExpired(false);
+    setWeChatConnected(false);
+    setIsShowingWeChatConnect(false);
+}
+
+void IntegrationsRegistration::dismissWeComRegistration()
+{
+    setWeComBotId(QString());
+    setWeComBotSecret(QString());
+    setWeComDisplayName(QString());
+    setWeComAgentName(QString());
+    setWeComBotIdError(std::nullopt);
+    setWeComBotSecretError(std::nullopt);
+    setWeComAgentNameError(std::nullopt);
+    setWeComFormError(std::nullopt);
+    setIsShowingWeComRegistration(false);
+}
+
+void IntegrationsRegistration::closeFeishuAppRegistration()
+{
+    setFeishuAppRegistrationChannel(std::nullopt);
+}
+
+void IntegrationsRegistration::stopPolls()
+{
+    for (auto *task : {&m_weChatConnectPollTask, &m_lineLinkPollTask, &m_teamsBindPollTask}) {
+        if (*task)
+            (*task)->cancel();
+        task->reset();
+    }
+}
 
 // ---- Error bodies.
 
-APIErrorBody IntegrationsViewModel::decodeAPIErrorBody(const QString &text)
+APIErrorBody IntegrationsRegistration::decodeAPIErrorBody(const QString &text)
 {
     return APIErrorBody::fromText(text);
 }
 
-QString IntegrationsViewModel::fieldErrorMessage(const QString &field,
-                                                 const std::optional<QString> &code)
+QString IntegrationsRegistration::fieldErrorMessage(const QString &field,
+                                                    const std::optional<QString> &code)
 {
     if (!code)
         return qtTrId("Invalid value");
@@ -108,7 +499,7 @@ QString IntegrationsViewModel::fieldErrorMessage(const QString &field,
     return qtTrId("Invalid value");
 }
 
-bool IntegrationsViewModel::isWeComBotIdConflict(const APIErrorBody &body, const QString &text)
+bool IntegrationsRegistration::isWeComBotIdConflict(const APIErrorBody &body, const QString &text)
 {
     if (body.errors) {
         const auto entry = body.errors->constFind(QStringLiteral("bot_id"));
@@ -127,7 +518,7 @@ bool IntegrationsViewModel::isWeComBotIdConflict(const APIErrorBody &body, const
     return mentionsTakenBotID(body.error) || mentionsTakenBotID(body.message);
 }
 
-bool IntegrationsViewModel::isFeishuAppIdConflict(const APIErrorBody &body)
+bool IntegrationsRegistration::isFeishuAppIdConflict(const APIErrorBody &body)
 {
     if (!body.errors)
         return true;
@@ -137,7 +528,7 @@ bool IntegrationsViewModel::isFeishuAppIdConflict(const APIErrorBody &body)
 
 // ---- Validation.
 
-bool IntegrationsViewModel::validateWeComForm()
+bool IntegrationsRegistration::validateWeComForm()
 {
     setWeComBotIdError(std::nullopt);
     setWeComBotSecretError(std::nullopt);
@@ -148,7 +539,7 @@ bool IntegrationsViewModel::validateWeComForm()
     return !m_weComBotIdError && !m_weComBotSecretError && !m_weComAgentNameError;
 }
 
-bool IntegrationsViewModel::validateFeishuAppForm()
+bool IntegrationsRegistration::validateFeishuAppForm()
 {
     setFeishuAppIdError(std::nullopt);
     setFeishuAppSecretError(std::nullopt);
@@ -158,7 +549,7 @@ bool IntegrationsViewModel::validateFeishuAppForm()
     return !m_feishuAppIdError && !m_feishuAppSecretError;
 }
 
-bool IntegrationsViewModel::validateTeamsForm()
+bool IntegrationsRegistration::validateTeamsForm()
 {
     setTeamsAppIdError(std::nullopt);
     setTeamsAppPasswordError(std::nullopt);
@@ -168,13 +559,13 @@ bool IntegrationsViewModel::validateTeamsForm()
     return !m_teamsAppIdError && !m_teamsAppPasswordError;
 }
 
-bool IntegrationsViewModel::canRegisterWeCom() const
+bool IntegrationsRegistration::canRegisterWeCom() const
 {
     return !m_weComBotId.trimmed().isEmpty() && !m_weComBotSecret.trimmed().isEmpty()
             && !m_isRegisteringWeCom;
 }
 
-bool IntegrationsViewModel::canRegisterTeams() const
+bool IntegrationsRegistration::canRegisterTeams() const
 {
     return !m_teamsAppId.trimmed().isEmpty() && !m_teamsAppPassword.trimmed().isEmpty()
             && !m_isRegisteringTeams;
@@ -182,13 +573,13 @@ bool IntegrationsViewModel::canRegisterTeams() const
 
 // ---- Field errors.
 
-bool IntegrationsViewModel::applyWeComFieldErrors(const APIErrorBody &body, const QString &text)
+bool IntegrationsRegistration::applyWeComFieldErrors(const APIErrorBody &body, const QString &text)
 {
     bool set = false;
-    const std::pair<const char *, void (IntegrationsViewModel::*)(std::optional<QString>)>
-            fields[] = {{"bot_id", &IntegrationsViewModel::setWeComBotIdError},
-                        {"bot_secret", &IntegrationsViewModel::setWeComBotSecretError},
-                        {"agent_name", &IntegrationsViewModel::setWeComAgentNameError}};
+    const std::pair<const char *, void (IntegrationsRegistration::*)(std::optional<QString>)>
+            fields[] = {{"bot_id", &IntegrationsRegistration::setWeComBotIdError},
+                        {"bot_secret", &IntegrationsRegistration::setWeComBotSecretError},
+                        {"agent_name", &IntegrationsRegistration::setWeComAgentNameError}};
     for (const auto &[name, setter] : fields) {
         const QString field = QString::fromLatin1(name);
         if (const auto entry = shownFieldError(body, field)) {
@@ -199,7 +590,7 @@ bool IntegrationsViewModel::applyWeComFieldErrors(const APIErrorBody &body, cons
     return set || applyWeComFieldErrorsFromText(text);
 }
 
-bool IntegrationsViewModel::applyFeishuFieldErrors(const APIErrorBody &body, const QString &text)
+bool IntegrationsRegistration::applyFeishuFieldErrors(const APIErrorBody &body, const QString &text)
 {
     bool set = false;
     if (const auto entry = shownFieldError(body, QStringLiteral("app_id"))) {
@@ -213,7 +604,7 @@ bool IntegrationsViewModel::applyFeishuFieldErrors(const APIErrorBody &body, con
     return set || applyFeishuFieldErrorsFromText(text);
 }
 
-bool IntegrationsViewModel::applyTeamsFieldErrors(const APIErrorBody &body)
+bool IntegrationsRegistration::applyTeamsFieldErrors(const APIErrorBody &body)
 {
     bool set = false;
     if (const auto entry = shownFieldError(body, QStringLiteral("app_id"))) {
@@ -227,7 +618,7 @@ bool IntegrationsViewModel::applyTeamsFieldErrors(const APIErrorBody &body)
     return set;
 }
 
-bool IntegrationsViewModel::applyWeComFieldErrorsFromText(const QString &text)
+bool IntegrationsRegistration::applyWeComFieldErrorsFromText(const QString &text)
 {
     const QString lower = text.toLower();
     bool set = false;
@@ -247,7 +638,7 @@ bool IntegrationsViewModel::applyWeComFieldErrorsFromText(const QString &text)
     return set;
 }
 
-bool IntegrationsViewModel::applyFeishuFieldErrorsFromText(const QString &text)
+bool IntegrationsRegistration::applyFeishuFieldErrorsFromText(const QString &text)
 {
     const QString lower = text.toLower();
     bool set = false;
@@ -265,7 +656,7 @@ bool IntegrationsViewModel::applyFeishuFieldErrorsFromText(const QString &text)
 
 // ---- Routing a failed registration.
 
-void IntegrationsViewModel::applyWeComRegistrationError(const std::exception_ptr &failure)
+void IntegrationsRegistration::applyWeComRegistrationError(const std::exception_ptr &failure)
 {
     const auto http = registrationHTTPFailure(failure);
     if (!http) {
@@ -273,14 +664,14 @@ void IntegrationsViewModel::applyWeComRegistrationError(const std::exception_ptr
         return;
     }
     if (isAuthStatus(http->status)) {
-        handleCloudAuthFailure();
+        m_host.handleCloudAuthFailure();
         return;
     }
     const APIErrorBody body = decodeAPIErrorBody(http->text);
     const int status = http->status;
     if (status == 400) {
         if (!applyWeComFieldErrors(body, http->text))
-            setError(qtTrId("Invalid request"));
+            m_host.setError(qtTrId("Invalid request"));
     } else if (status == 409) {
         if (isWeComBotIdConflict(body, http->text))
             setWeComBotIdError(qtTrId("This bot is already registered (possibly by another user)"));
@@ -290,15 +681,15 @@ void IntegrationsViewModel::applyWeComRegistrationError(const std::exception_ptr
         if (!applyWeComFieldErrors(body, http->text))
             setWeComFormError(body.serverText(qtTrId("Check the highlighted fields")));
     } else if (status == 429) {
-        setError(qtTrId("Too many requests, retry in a moment"));
+        m_host.setError(qtTrId("Too many requests, retry in a moment"));
     } else if (status >= 500 && status <= 599) {
-        setError(qtTrId("WeCom registration failed — please try again"));
+        m_host.setError(qtTrId("WeCom registration failed — please try again"));
     } else {
         setWeComFormError(body.serverText(qtTrId("WeCom registration failed")));
     }
 }
 
-void IntegrationsViewModel::applyFeishuRegistrationError(const std::exception_ptr &failure)
+void IntegrationsRegistration::applyFeishuRegistrationError(const std::exception_ptr &failure)
 {
     const auto http = registrationHTTPFailure(failure);
     if (!http) {
@@ -306,7 +697,7 @@ void IntegrationsViewModel::applyFeishuRegistrationError(const std::exception_pt
         return;
     }
     if (isAuthStatus(http->status)) {
-        handleCloudAuthFailure();
+        m_host.handleCloudAuthFailure();
         return;
     }
     const APIErrorBody body = decodeAPIErrorBody(http->text);
@@ -321,15 +712,15 @@ void IntegrationsViewModel::applyFeishuRegistrationError(const std::exception_pt
         else
             setFeishuAppFormError(body.serverText(qtTrId("This app could not be registered")));
     } else if (status == 429) {
-        setError(qtTrId("Too many requests, retry in a moment"));
+        m_host.setError(qtTrId("Too many requests, retry in a moment"));
     } else if (status >= 500 && status <= 599) {
-        setError(qtTrId("Registration failed — please try again"));
+        m_host.setError(qtTrId("Registration failed — please try again"));
     } else {
         setFeishuAppFormError(body.serverText(qtTrId("Registration failed")));
     }
 }
 
-void IntegrationsViewModel::applyTeamsRegistrationError(const std::exception_ptr &failure)
+void IntegrationsRegistration::applyTeamsRegistrationError(const std::exception_ptr &failure)
 {
     const auto http = registrationHTTPFailure(failure);
     if (!http) {
@@ -337,13 +728,13 @@ void IntegrationsViewModel::applyTeamsRegistrationError(const std::exception_ptr
         return;
     }
     if (isAuthStatus(http->status)) {
-        handleCloudAuthFailure();
+        m_host.handleCloudAuthFailure();
         return;
     }
     // The Teams form never shows the server's own words.
     if (http->status == 400) {
         if (!applyTeamsFieldErrors(decodeAPIErrorBody(http->text)))
-            setError(qtTrId("Invalid request"));
+            m_host.setError(qtTrId("Invalid request"));
     } else if (http->status == 409) {
         setTeamsAppIdError(qtTrId("This bot is already registered (possibly by another user)"));
     } else {
@@ -353,13 +744,13 @@ void IntegrationsViewModel::applyTeamsRegistrationError(const std::exception_ptr
 
 // ---- Registrations.
 
-QCoro::Task<> IntegrationsViewModel::registerWeComBot()
+QCoro::Task<> IntegrationsRegistration::registerWeComBot()
 {
     if (!validateWeComForm())
         co_return;
-    const std::shared_ptr<MorvaneClient> cloud = m_morvaneClient;
+    const std::shared_ptr<MorvaneClient> cloud = m_host.morvaneClient();
     if (!cloud) {
-        setError(notConfiguredText());
+        m_host.setError(notConfiguredText());
         co_return;
     }
     WeComInstallRequest request;
@@ -373,7 +764,7 @@ QCoro::Task<> IntegrationsViewModel::registerWeComBot()
     setWeComBotSecret(QString());
     setIsRegisteringWeCom(true);
 
-    QPointer<IntegrationsViewModel> self(this);
+    QPointer<IntegrationsRegistration> self(this);
     std::optional<WeComInstallResponse> answer;
     std::exception_ptr failure;
     try {
@@ -399,29 +790,29 @@ QCoro::Task<> IntegrationsViewModel::registerWeComBot()
     setWeComAgentNameError(std::nullopt);
     setWeComFormError(std::nullopt);
     setIsShowingWeComRegistration(false);
-    co_await refreshWeComBots(false, true);
+    co_await m_host.refreshWeComBots(false, true);
     if (!self)
         co_return;
     if (answer->subscriberStarted) {
-        setSaveMessage(qtTrId("WeCom bot registered"));
+        m_host.setSaveMessage(qtTrId("WeCom bot registered"));
     } else {
         QString text =
                 qtTrId("WeCom bot saved, but the subscriber didn't start — the gateway will retry");
         if (answer->warning && !answer->warning->isEmpty())
             text += u" (" + boundedServerText(*answer->warning) + u')';
-        setError(text);
+        m_host.setError(text);
     }
     setIsRegisteringWeCom(false);
 }
 
-QCoro::Task<> IntegrationsViewModel::registerFeishuApp()
+QCoro::Task<> IntegrationsRegistration::registerFeishuApp()
 {
     const std::optional<QString> channel = m_feishuAppRegistrationChannel;
     if (!channel)
         co_return;
     if (!validateFeishuAppForm())
         co_return;
-    const std::shared_ptr<MorvaneClient> cloud = m_morvaneClient;
+    const std::shared_ptr<MorvaneClient> cloud = m_host.morvaneClient();
     if (!cloud) {
         setFeishuAppFormError(notConfiguredText());
         co_return;
@@ -436,7 +827,7 @@ QCoro::Task<> IntegrationsViewModel::registerFeishuApp()
         request.displayName = displayName;
     setIsRegisteringFeishuApp(true);
 
-    QPointer<IntegrationsViewModel> self(this);
+    QPointer<IntegrationsRegistration> self(this);
     bool succeeded = false;
     std::exception_ptr failure;
     try {
@@ -454,11 +845,11 @@ QCoro::Task<> IntegrationsViewModel::registerFeishuApp()
         setIsRegisteringFeishuApp(false);
         co_return;
     }
-    co_await refreshFeishuBots(false, true);
+    co_await m_host.refreshFeishuBots(false, true);
     if (!self)
         co_return;
-    setSaveMessage(*channel == u"lark" ? qtTrId("Lark bot registered")
-                                       : qtTrId("Feishu bot registered"));
+    m_host.setSaveMessage(*channel == u"lark" ? qtTrId("Lark bot registered")
+                                              : qtTrId("Feishu bot registered"));
     // The secret goes once a request used it, even when the sheet moved on
     // meanwhile; only the sheet still on this registration steps forward.
     setFeishuAppSecret(QString());
@@ -467,13 +858,13 @@ QCoro::Task<> IntegrationsViewModel::registerFeishuApp()
     setIsRegisteringFeishuApp(false);
 }
 
-QCoro::Task<> IntegrationsViewModel::registerTeamsBot()
+QCoro::Task<> IntegrationsRegistration::registerTeamsBot()
 {
     if (!validateTeamsForm())
         co_return;
-    const std::shared_ptr<MorvaneClient> cloud = m_morvaneClient;
+    const std::shared_ptr<MorvaneClient> cloud = m_host.morvaneClient();
     if (!cloud) {
-        setError(notConfiguredText());
+        m_host.setError(notConfiguredText());
         co_return;
     }
     TeamsInstallRequest request;
@@ -485,7 +876,7 @@ QCoro::Task<> IntegrationsViewModel::registerTeamsBot()
     setTeamsAppPassword(QString());
     setIsRegisteringTeams(true);
 
-    QPointer<IntegrationsViewModel> self(this);
+    QPointer<IntegrationsRegistration> self(this);
     bool succeeded = false;
     std::exception_ptr failure;
     try {
@@ -510,14 +901,14 @@ QCoro::Task<> IntegrationsViewModel::registerTeamsBot()
     setTeamsAppPasswordError(std::nullopt);
     setTeamsFormError(std::nullopt);
     setIsShowingTeamsRegistration(false);
-    co_await refreshTeamsBots(false, true);
+    co_await m_host.refreshTeamsBots(false, true);
     if (!self)
         co_return;
-    setSaveMessage(qtTrId("Teams bot registered"));
+    m_host.setSaveMessage(qtTrId("Teams bot registered"));
     setIsRegisteringTeams(false);
 }
 
-void IntegrationsViewModel::resetFeishuAppForm()
+void IntegrationsRegistration::resetFeishuAppForm()
 {
     if (m_feishuAppRegistrationChannel)
         return;
@@ -532,7 +923,7 @@ void IntegrationsViewModel::resetFeishuAppForm()
     setFeishuAppViewingInstall(std::nullopt);
 }
 
-void IntegrationsViewModel::dismissTeamsRegistration()
+void IntegrationsRegistration::dismissTeamsRegistration()
 {
     setTeamsAppId(QString());
     setTeamsAppPassword(QString());
@@ -545,12 +936,12 @@ void IntegrationsViewModel::dismissTeamsRegistration()
 
 // ---- WeChat QR login.
 
-qint64 IntegrationsViewModel::monotonicNowMs() const
+qint64 IntegrationsRegistration::monotonicNowMs() const
 {
     return m_integrationSleeper->monotonicNowMs();
 }
 
-QCoro::Task<> IntegrationsViewModel::connectWeChat()
+QCoro::Task<> IntegrationsRegistration::connectWeChat()
 {
     setWeChatScanned(false);
     setWeChatConnected(false);
@@ -558,9 +949,9 @@ QCoro::Task<> IntegrationsViewModel::connectWeChat()
     co_await startWeChatQR();
 }
 
-QCoro::Task<> IntegrationsViewModel::startWeChatQR()
+QCoro::Task<> IntegrationsRegistration::startWeChatQR()
 {
-    const std::shared_ptr<MorvaneClient> cloud = m_morvaneClient;
+    const std::shared_ptr<MorvaneClient> cloud = m_host.morvaneClient();
     if (!cloud) {
         setWeChatConnectError(notConfiguredText());
         co_return;
@@ -571,7 +962,7 @@ QCoro::Task<> IntegrationsViewModel::startWeChatQR()
     setWeChatConnectError(std::nullopt);
     setIsConnectingWeChat(true);
 
-    QPointer<IntegrationsViewModel> self(this);
+    QPointer<IntegrationsRegistration> self(this);
     std::optional<WeChatQRStartResponse> answer;
     std::exception_ptr failure;
     try {
@@ -594,13 +985,13 @@ QCoro::Task<> IntegrationsViewModel::startWeChatQR()
     }
     const auto http = registrationHTTPFailure(failure);
     if (http && isAuthStatus(http->status))
-        handleCloudAuthFailure();
+        m_host.handleCloudAuthFailure();
     else
         setWeChatConnectError(qtTrId("Couldn't start WeChat connection — please try again"));
     setIsConnectingWeChat(false);
 }
 
-void IntegrationsViewModel::startWeChatConnectPoll()
+void IntegrationsRegistration::startWeChatConnectPoll()
 {
     if (m_weChatConnectPollTask)
         m_weChatConnectPollTask->cancel();
@@ -612,13 +1003,13 @@ void IntegrationsViewModel::startWeChatConnectPoll()
     weChatConnectPollLoop(task, m_weChatQR->sessionKey);
 }
 
-QCoro::Task<IntegrationsViewModel::QRPollOutcome>
-IntegrationsViewModel::pollWeChatQRStatus(QString sessionKey)
+QCoro::Task<IntegrationsRegistration::QRPollOutcome>
+IntegrationsRegistration::pollWeChatQRStatus(QString sessionKey)
 {
-    const std::shared_ptr<MorvaneClient> cloud = m_morvaneClient;
+    const std::shared_ptr<MorvaneClient> cloud = m_host.morvaneClient();
     if (!cloud)
         co_return QRPollOutcome::stop;
-    QPointer<IntegrationsViewModel> self(this);
+    QPointer<IntegrationsRegistration> self(this);
     std::optional<WeChatQRWaitResponse> answer;
     std::exception_ptr failure;
     try {
@@ -632,7 +1023,7 @@ IntegrationsViewModel::pollWeChatQRStatus(QString sessionKey)
     if (!answer) {
         const auto http = registrationHTTPFailure(failure);
         if (http && isAuthStatus(http->status)) {
-            handleCloudAuthFailure();
+            m_host.handleCloudAuthFailure();
             co_return QRPollOutcome::stop;
         }
         co_return QRPollOutcome::failure;
@@ -645,13 +1036,13 @@ IntegrationsViewModel::pollWeChatQRStatus(QString sessionKey)
         setWeChatConnectedAgentName(answer->install ? answer->install->agentName
                                                     : m_weChatAgentName);
         if (answer->install) {
-            QList<WeChatInstall> installs = m_weChatInstalls;
+            QList<WeChatInstall> installs = m_host.weChatInstalls();
             const QUuid id = answer->install->id;
             installs.removeIf([&id](const WeChatInstall &install) { return install.id == id; });
             installs.prepend(*answer->install);
-            setWeChatInstalls(std::move(installs));
+            m_host.setWeChatInstalls(std::move(installs));
         }
-        co_await refreshWeChatAccounts(false, false);
+        co_await m_host.refreshWeChatAccounts(false, false);
         co_return QRPollOutcome::stop;
     }
     if (answer->isExpired()) {
@@ -662,10 +1053,10 @@ IntegrationsViewModel::pollWeChatQRStatus(QString sessionKey)
     co_return QRPollOutcome::proceed;
 }
 
-QCoro::Task<> IntegrationsViewModel::weChatConnectPollLoop(IntegrationTaskHandle task,
-                                                           QString sessionKey)
+QCoro::Task<> IntegrationsRegistration::weChatConnectPollLoop(IntegrationTaskHandle task,
+                                                              QString sessionKey)
 {
-    QPointer<IntegrationsViewModel> self(this);
+    QPointer<IntegrationsRegistration> self(this);
     const std::shared_ptr<IntegrationSleeping> sleeper = m_integrationSleeper;
     int failures = 0;
     for (;;) {
@@ -691,7 +1082,8 @@ QCoro::Task<> IntegrationsViewModel::weChatConnectPollLoop(IntegrationTaskHandle
 
 // ---- LINE pairing and Teams binding codes.
 
-void IntegrationsViewModel::restartPollTask(std::optional<IntegrationTaskHandle> &slot, bool line)
+void IntegrationsRegistration::restartPollTask(std::optional<IntegrationTaskHandle> &slot,
+                                               bool line)
 {
     if (slot)
         slot->cancel();
@@ -700,9 +1092,9 @@ void IntegrationsViewModel::restartPollTask(std::optional<IntegrationTaskHandle>
     codeLinkPollLoop(task, line);
 }
 
-QCoro::Task<> IntegrationsViewModel::codeLinkPollLoop(IntegrationTaskHandle task, bool line)
+QCoro::Task<> IntegrationsRegistration::codeLinkPollLoop(IntegrationTaskHandle task, bool line)
 {
-    QPointer<IntegrationsViewModel> self(this);
+    QPointer<IntegrationsRegistration> self(this);
     const std::shared_ptr<IntegrationSleeping> sleeper = m_integrationSleeper;
     for (;;) {
         if (!self || task.isCancelled())
@@ -732,9 +1124,9 @@ QCoro::Task<> IntegrationsViewModel::codeLinkPollLoop(IntegrationTaskHandle task
     }
 }
 
-QCoro::Task<> IntegrationsViewModel::startLinePairing()
+QCoro::Task<> IntegrationsRegistration::startLinePairing()
 {
-    const std::shared_ptr<MorvaneClient> cloud = m_morvaneClient;
+    const std::shared_ptr<MorvaneClient> cloud = m_host.morvaneClient();
     if (!cloud) {
         setLineConnectError(notConfiguredText());
         co_return;
@@ -742,7 +1134,7 @@ QCoro::Task<> IntegrationsViewModel::startLinePairing()
     setLineConnectError(std::nullopt);
     setIsPairingLine(true);
 
-    QPointer<IntegrationsViewModel> self(this);
+    QPointer<IntegrationsRegistration> self(this);
     std::optional<LinePairResponse> answer;
     std::exception_ptr failure;
     try {
@@ -767,7 +1159,7 @@ QCoro::Task<> IntegrationsViewModel::startLinePairing()
     }
     const auto http = registrationHTTPFailure(failure);
     if (http && http->status == 404) {
-        setLineUnavailable(true);
+        m_host.setLineUnavailable(true);
         setIsShowingLineConnect(false);
         setIsPairingLine(false);
         co_return;
@@ -776,12 +1168,12 @@ QCoro::Task<> IntegrationsViewModel::startLinePairing()
     setIsPairingLine(false);
 }
 
-QCoro::Task<bool> IntegrationsViewModel::pollLineLink()
+QCoro::Task<bool> IntegrationsRegistration::pollLineLink()
 {
-    const std::shared_ptr<MorvaneClient> cloud = m_morvaneClient;
+    const std::shared_ptr<MorvaneClient> cloud = m_host.morvaneClient();
     if (!cloud)
         co_return false;
-    QPointer<IntegrationsViewModel> self(this);
+    QPointer<IntegrationsRegistration> self(this);
     std::optional<LineLinkStatus> answer;
     try {
         auto call = cloud->getLineLinkStatus();
@@ -790,8 +1182,8 @@ QCoro::Task<bool> IntegrationsViewModel::pollLineLink()
     }
     if (!self || !answer || !answer->linked)
         co_return false;
-    setLineLink(std::move(answer));
-    setSaveMessage(qtTrId("LINE connected"));
+    m_host.setLineLink(std::move(answer));
+    m_host.setSaveMessage(qtTrId("LINE connected"));
     setLinePairing(std::nullopt);
     setIsShowingLineConnect(false);
     if (m_lineLinkPollTask)
@@ -800,9 +1192,9 @@ QCoro::Task<bool> IntegrationsViewModel::pollLineLink()
     co_return true;
 }
 
-QCoro::Task<> IntegrationsViewModel::generateTeamsBindingCode()
+QCoro::Task<> IntegrationsRegistration::generateTeamsBindingCode()
 {
-    const std::shared_ptr<MorvaneClient> cloud = m_morvaneClient;
+    const std::shared_ptr<MorvaneClient> cloud = m_host.morvaneClient();
     if (!cloud) {
         setTeamsConnectError(notConfiguredText());
         co_return;
@@ -812,13 +1204,13 @@ QCoro::Task<> IntegrationsViewModel::generateTeamsBindingCode()
     // The conversations that exist now; the binding is done when one that
     // is not among them shows up (a count would miss a new one while another
     // was disabled).
-    const QList<ChannelMapping> enabled = enabledTeamsMappings();
+    const QList<ChannelMapping> enabled = m_host.enabledTeamsMappings();
     QSet<QUuid> idsAtMint;
     for (const ChannelMapping &mapping : enabled)
         idsAtMint.insert(mapping.id);
     m_teamsConversationCountAtMint = int(enabled.size());
 
-    QPointer<IntegrationsViewModel> self(this);
+    QPointer<IntegrationsRegistration> self(this);
     std::optional<TeamsBindingCode> answer;
     try {
         auto call = cloud->createTeamsBindingCode(m_teamsBindAgentName);
@@ -839,12 +1231,12 @@ QCoro::Task<> IntegrationsViewModel::generateTeamsBindingCode()
     setIsGeneratingTeamsCode(false);
 }
 
-QCoro::Task<bool> IntegrationsViewModel::pollTeamsBinding()
+QCoro::Task<bool> IntegrationsRegistration::pollTeamsBinding()
 {
-    const std::shared_ptr<MorvaneClient> cloud = m_morvaneClient;
+    const std::shared_ptr<MorvaneClient> cloud = m_host.morvaneClient();
     if (!cloud)
         co_return false;
-    QPointer<IntegrationsViewModel> self(this);
+    QPointer<IntegrationsRegistration> self(this);
     std::optional<QList<ChannelMapping>> answer;
     try {
         auto call = cloud->listChannelMappings();
@@ -853,15 +1245,15 @@ QCoro::Task<bool> IntegrationsViewModel::pollTeamsBinding()
     }
     if (!self || !answer)
         co_return false;
-    setChannelMappings(std::move(*answer));
-    const QList<ChannelMapping> enabled = enabledTeamsMappings();
+    m_host.setChannelMappings(std::move(*answer));
+    const QList<ChannelMapping> enabled = m_host.enabledTeamsMappings();
     const bool bound =
             std::any_of(enabled.cbegin(), enabled.cend(), [this](const ChannelMapping &m) {
                 return !m_teamsMappingIDsAtMint.contains(m.id);
             });
     if (!bound)
         co_return false;
-    setSaveMessage(qtTrId("Teams conversation connected"));
+    m_host.setSaveMessage(qtTrId("Teams conversation connected"));
     setTeamsBindingCode(std::nullopt);
     setIsShowingTeamsConnect(false);
     if (m_teamsBindPollTask)
@@ -872,26 +1264,26 @@ QCoro::Task<bool> IntegrationsViewModel::pollTeamsBinding()
 
 // ---- Presenting the sheets.
 
-void IntegrationsViewModel::presentWeComRegistration()
+void IntegrationsRegistration::presentWeComRegistration()
 {
     setWeComBotIdError(std::nullopt);
     setWeComBotSecretError(std::nullopt);
     setWeComAgentNameError(std::nullopt);
     setWeComFormError(std::nullopt);
     setIsShowingWeComRegistration(true);
-    loadAgents();
+    m_host.loadAgents();
 }
 
-void IntegrationsViewModel::presentTeamsRegistration()
+void IntegrationsRegistration::presentTeamsRegistration()
 {
     setTeamsAppIdError(std::nullopt);
     setTeamsAppPasswordError(std::nullopt);
     setTeamsFormError(std::nullopt);
     setIsShowingTeamsRegistration(true);
-    loadAgents();
+    m_host.loadAgents();
 }
 
-QCoro::Task<> IntegrationsViewModel::presentWeChatConnect()
+QCoro::Task<> IntegrationsRegistration::presentWeChatConnect()
 {
     setWeChatConnectError(std::nullopt);
     setWeChatAgentName(QString());
@@ -901,39 +1293,39 @@ QCoro::Task<> IntegrationsViewModel::presentWeChatConnect()
     setWeChatConnectExpired(false);
     setWeChatQR(std::nullopt);
     setIsShowingWeChatConnect(true);
-    QPointer<IntegrationsViewModel> self(this);
-    co_await loadAgents();
+    QPointer<IntegrationsRegistration> self(this);
+    co_await m_host.loadAgents();
     if (!self)
         co_return;
     co_await startWeChatQR();
 }
 
-QCoro::Task<> IntegrationsViewModel::presentLineConnect()
+QCoro::Task<> IntegrationsRegistration::presentLineConnect()
 {
     setLineConnectError(std::nullopt);
     setLineAgentName(QString());
     setIsShowingLineConnect(true);
-    QPointer<IntegrationsViewModel> self(this);
-    co_await loadAgents();
+    QPointer<IntegrationsRegistration> self(this);
+    co_await m_host.loadAgents();
     if (!self)
         co_return;
     co_await startLinePairing();
 }
 
-QCoro::Task<> IntegrationsViewModel::presentTeamsConnect()
+QCoro::Task<> IntegrationsRegistration::presentTeamsConnect()
 {
     setTeamsConnectError(std::nullopt);
     setTeamsBindingCode(std::nullopt);
     setTeamsBindAgentName(QString());
     setIsShowingTeamsConnect(true);
-    QPointer<IntegrationsViewModel> self(this);
-    co_await loadAgents();
+    QPointer<IntegrationsRegistration> self(this);
+    co_await m_host.loadAgents();
     if (!self)
         co_return;
     co_await generateTeamsBindingCode();
 }
 
-void IntegrationsViewModel::presentFeishuAppRegistration(std::optional<QString> channel)
+void IntegrationsRegistration::presentFeishuAppRegistration(std::optional<QString> channel)
 {
     setFeishuAppIdError(std::nullopt);
     setFeishuAppSecretError(std::nullopt);
@@ -943,7 +1335,7 @@ void IntegrationsViewModel::presentFeishuAppRegistration(std::optional<QString> 
     setFeishuAppRegistrationChannel(std::move(channel));
 }
 
-void IntegrationsViewModel::presentFeishuAppInstall(const FeishuAppInstall &install)
+void IntegrationsRegistration::presentFeishuAppInstall(const FeishuAppInstall &install)
 {
     setFeishuAppIdError(std::nullopt);
     setFeishuAppSecretError(std::nullopt);
