@@ -50,20 +50,20 @@ void deltasThroughTheLoop(benchmark::State &state)
         status.toolStatuses.append(
                 DaemonChatViewModel::ToolStatusEntry::create(QStringLiteral("cloud_delegate")));
         model.setStreamingStatus(status);
-        const qint64 changesBefore = model.streamingStatusUpdateCount();
-        const qint64 preparsesBefore = model.preparseStartCount();
+        const qint64 changesBefore = model.turnRunner()->streamingStatusUpdateCount();
+        const qint64 preparsesBefore = model.turnRunner()->preparseStartCount();
         state.ResumeTiming();
 
         for (int i = 0; i < deltasPerSecond; ++i) {
             clock.advance(i % 10 == 0 ? 1 : 0); // 0.1 ms per delta on average
             SSEEvent event {SSEEvent::Delta {QStringLiteral("word %1 \n  > step %1\n").arg(i)}};
-            auto applied = model.dispatchTurnEvent(turn, std::move(event));
+            auto applied = model.turnRunner()->dispatchTurnEvent(turn, std::move(event));
             benchmark::DoNotOptimize(applied);
         }
 
         state.PauseTiming();
-        statusChanges += model.streamingStatusUpdateCount() - changesBefore;
-        preparses += model.preparseStartCount() - preparsesBefore;
+        statusChanges += model.turnRunner()->streamingStatusUpdateCount() - changesBefore;
+        preparses += model.turnRunner()->preparseStartCount() - preparsesBefore;
         ++seconds;
         state.ResumeTiming();
     }

@@ -472,7 +472,7 @@ private Q_SLOTS:
         m.setSelectedAgent(agent(u"writer"_qs));
         m.setCurrentSessionID(u"s1"_qs);
         queue(m, u"session:s1"_qs, {u"one"_qs, u"  "_qs, u"two"_qs, u"three"_qs});
-        m.evaluateQueuedDraftDrain(u"session:s1"_qs);
+        m.turnRunner()->evaluateQueuedDraftDrain(u"session:s1"_qs);
         // The queue goes out as one message through the real send.
         QTRY_COMPARE_WITH_TIMEOUT(m_stub->requests(u"/message"_qs).size(), 1, 20000);
         QCOMPARE(lastBody(u"/message"_qs).value(u"text").toString(), u"one\n\ntwo\n\nthree"_qs);
@@ -483,7 +483,7 @@ private Q_SLOTS:
 
         // Not on screen: marked, sent when shown again.
         queue(m, u"session:s2"_qs, {u"later"_qs});
-        m.evaluateQueuedDraftDrain(u"session:s2"_qs);
+        m.turnRunner()->evaluateQueuedDraftDrain(u"session:s2"_qs);
         test::runQueuedWork();
         QCOMPARE(m_stub->requests(u"/message"_qs).size(), 1);
         m.setCurrentSessionID(u"s2"_qs);
@@ -494,9 +494,9 @@ private Q_SLOTS:
 
         // A drain whose conversation is no longer on screen waits for it.
         queue(m, u"session:s2"_qs, {u"again"_qs});
-        const auto target = m.currentQueuedDraftDrainTarget();
+        const auto target = m.turnRunner()->currentQueuedDraftDrainTarget();
         m.setCurrentSessionID(u"s3"_qs);
-        test::wait(m.drainQueuedDrafts(target));
+        test::wait(m.turnRunner()->drainQueuedDrafts(target));
         QCOMPARE(m_stub->requests(u"/message"_qs).size(), 2);
         QCOMPARE(m.currentSessionID(), std::optional(u"s3"_qs));
         m.setCurrentSessionID(u"s2"_qs);
@@ -524,7 +524,7 @@ private Q_SLOTS:
         QFETCH(QString, agentID);
         QFETCH(QJsonObject, body);
         Model::AgentItem item = agentID.isEmpty() ? defaultAgent() : agent(agentID);
-        test::wait(Model::sendCancel(session, DaemonClient(m_stub->port()), item));
+        test::wait(ChatTurnRunner::sendCancel(session, DaemonClient(m_stub->port()), item));
         QCOMPARE(lastBody(u"/cancel"_qs), body);
     }
 
@@ -533,14 +533,16 @@ private Q_SLOTS:
         Fixture f;
         Model &m = f.model;
         const Model::QueuedDraftMessage queued = draft(u" also "_qs);
-        QVERIFY(!test::wait(m.injectQueuedDraft(queued, u"writer"_qs, u"s1"_qs, std::nullopt)));
+        QVERIFY(!test::wait(
+                m.turnRunner()->injectQueuedDraft(queued, u"writer"_qs, u"s1"_qs, std::nullopt)));
         const QJsonObject body = lastBody(u"/message"_qs);
         QCOMPARE(body.value(u"inject_only"_qs).toBool(), true);
         QCOMPARE(body.value(u"text"_qs).toString(), u"also"_qs);
         QCOMPARE(body.value(u"client_message_id"_qs).toString(), queued.id);
         QCOMPARE(body.value(u"session_id"_qs).toString(), u"s1"_qs);
         m_stub->failNext(u"POST"_qs, u"/message"_qs, 500, "{}");
-        QVERIFY(test::wait(m.injectQueuedDraft(queued, u"writer"_qs, u"s1"_qs, std::nullopt)));
+        QVERIFY(test::wait(
+                m.turnRunner()->injectQueuedDraft(queued, u"writer"_qs, u"s1"_qs, std::nullopt)));
     }
 
     // ---- Answers.

@@ -16,10 +16,10 @@
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
 
+#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -338,7 +338,7 @@ private Q_SLOTS:
         turn.candidateKeys = {turn.loopKey};
         m.setStreamingToken(turn.loopKey, turn.token);
         const auto delta = [&](const QString &text) {
-            test::wait(m.dispatchTurnEvent(turn, SSEEvent {SSEEvent::Delta {text}}));
+            test::wait(m.turnRunner()->dispatchTurnEvent(turn, SSEEvent {SSEEvent::Delta {text}}));
         };
 
         // Taken once there: the log empties when taken.

@@ -63,11 +63,11 @@ struct TurnFixture : chattest::Fixture
         event.status = status;
         event.args = args;
         event.toolUseId = useID;
-        model.handleTurnToolEvent(turn, event);
+        model.turnRunner()->handleTurnToolEvent(turn, event);
     }
     void approval(const QString &requestID)
     {
-        model.handleTurnApprovalEvent(
+        model.turnRunner()->handleTurnApprovalEvent(
                 turn, {requestID, u"bash"_qs, u"{\"command\":\"ls\"}"_qs, {u"no_always"_qs}});
     }
     void question(const QString &requestID, const QString &header, const QString &text)
@@ -80,7 +80,7 @@ struct TurnFixture : chattest::Fixture
         q.question = text;
         event.questions = {q};
         event.autoResolutionMs = 60000;
-        model.handleTurnQuestionEvent(turn, event);
+        model.turnRunner()->handleTurnQuestionEvent(turn, event);
     }
 };
 
@@ -143,7 +143,7 @@ private Q_SLOTS:
         failed.name = u"write_file"_qs;
         failed.status = u"completed"_qs;
         failed.isError = true;
-        m.handleTurnToolEvent(f.turn, failed);
+        m.turnRunner()->handleTurnToolEvent(f.turn, failed);
         QCOMPARE(lastBlock(m.messages()).tools.last().status, ToolRunStatus::denied);
     }
 
@@ -194,7 +194,7 @@ private Q_SLOTS:
         TurnFixture f;
         Model &m = f.model;
         const quint64 scrolls = m.scrollTrigger();
-        m.handleTurnCloudAgentEvent(
+        m.turnRunner()->handleTurnCloudAgentEvent(
                 f.turn, {u"researcher"_qs, u"started"_qs, u"[researcher] Reading sources"_qs});
         QCOMPARE(f.island.updates.last().line, std::optional(u"Reading sources"_qs));
         QCOMPARE(f.island.updates.last().detail, std::nullopt);
@@ -204,14 +204,14 @@ private Q_SLOTS:
         QCOMPARE(block.cloudProgress->agents.size(), 1);
         QCOMPARE(block.cloudProgress->agents[0].id, u"researcher"_qs);
 
-        m.handleTurnCloudProgressEvent(f.turn, {2, 5});
+        m.turnRunner()->handleTurnCloudProgressEvent(f.turn, {2, 5});
         const IslandActivityUpdate &progress = f.island.updates.last();
         QCOMPARE(progress.taskCompleted, std::optional<qint64>(2));
         QCOMPARE(progress.taskTotal, std::optional<qint64>(5));
         QVERIFY(progress.line && progress.line->indexOf(u'2') < progress.line->indexOf(u'5'));
         QCOMPARE(lastBlock(m.messages()).cloudProgress->taskCompleted, std::optional<qint64>(2));
 
-        m.handleTurnCloudPlanEvent(f.turn, {u"research"_qs, u"1. Look"_qs, true});
+        m.turnRunner()->handleTurnCloudPlanEvent(f.turn, {u"research"_qs, u"1. Look"_qs, true});
         QCOMPARE(f.island.updates.last().line, std::optional(u"Plan ready"_qs));
         QCOMPARE(lastBlock(m.messages()).cloudProgress->planNeedsReview, std::optional(true));
         QCOMPARE(m.messages().size(), 1);
@@ -419,8 +419,8 @@ private Q_SLOTS:
         QFETCH(QStringList, authors);
         QList<Message> messages {message(u"m"_qs, u"before"_qs)};
         const QDateTime now = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
-        Model::appendTurnEndMarker(messages, streamed, {u"writer"_qs, u"Writer"_qs, std::nullopt},
-                                   u"Stopped"_qs, now);
+        ChatTurnRunner::appendTurnEndMarker(
+                messages, streamed, {u"writer"_qs, u"Writer"_qs, std::nullopt}, u"Stopped"_qs, now);
         QCOMPARE(messages.size(), 1 + authors.size());
         QStringList seen;
         for (qsizetype i = 1; i < messages.size(); ++i)

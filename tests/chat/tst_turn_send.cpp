@@ -245,31 +245,31 @@ private Q_SLOTS:
         Model::InFlightSessionState state;
         const QString delta(100, u'x');
         for (int i = 0; i < 20000; ++i) // 2 MB in 20,000 deltas
-            Model::appendCappedDelta(state, delta);
+            ChatTurnRunner::appendCappedDelta(state, delta);
         QCOMPARE(state.deltaBuffer.size(), qsizetype(2000000));
         QCOMPARE(state.deltaBufferBytes, qsizetype(2000000));
         // A delta adds its own bytes to the count it keeps: with the
         // buffer untouched it does not read the whole reply again (a count
         // set off by 1000 stays off by 1000).
         state.deltaBufferBytes -= 1000;
-        Model::appendCappedDelta(state, delta);
+        ChatTurnRunner::appendCappedDelta(state, delta);
         QCOMPARE(state.deltaBufferBytes, qsizetype(2000000 + 100 - 1000));
         QCOMPARE(state.deltaBuffer.size(), qsizetype(2000100));
         // Replaced by other code, the buffer is counted again.
         state.deltaBuffer = QString(10, u'y');
-        Model::appendCappedDelta(state, delta);
+        ChatTurnRunner::appendCappedDelta(state, delta);
         QCOMPARE(state.deltaBufferBytes, qsizetype(110));
 
         state.deltaBuffer = QString(Model::deltaBufferLimit - 1, u'a');
-        Model::appendCappedDelta(state, u"€"_qs); // three bytes, one left
+        ChatTurnRunner::appendCappedDelta(state, u"€"_qs); // three bytes, one left
         QCOMPARE(state.deltaBuffer.size(), Model::deltaBufferLimit - 1);
-        Model::appendCappedDelta(state, u"b"_qs);
+        ChatTurnRunner::appendCappedDelta(state, u"b"_qs);
         QVERIFY(state.deltaBuffer.endsWith(u"ab"_qs));
-        Model::appendCappedDelta(state, u"c"_qs);
+        ChatTurnRunner::appendCappedDelta(state, u"c"_qs);
         QCOMPARE(state.deltaBuffer.size(), Model::deltaBufferLimit);
 
         state.deltaBuffer.clear();
-        Model::appendCappedDelta(state, u"é"_qs);
+        ChatTurnRunner::appendCappedDelta(state, u"é"_qs);
         QCOMPARE(state.deltaBuffer, u"é"_qs);
         QCOMPARE(state.deltaBufferBytes, qsizetype(2));
     }
@@ -430,7 +430,7 @@ private Q_SLOTS:
         const QDateTime asked = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
         const QDateTime answered = asked.addSecs(5);
         const QList<SessionMessage> records =
-                Model::sessionMessagesForTurn(sent, asked, reply, answered);
+                ChatTurnRunner::sessionMessagesForTurn(sent, asked, reply, answered);
         SessionMessage user;
         user.role = u"user"_qs;
         user.content = userContent;
@@ -534,7 +534,7 @@ private Q_SLOTS:
         status.toolStatuses.append(Model::ToolStatusEntry::create(u"cloud_delegate"_qs));
         m.setStreamingStatus(status);
         const auto delta = [&](const QString &text) {
-            test::wait(m.dispatchTurnEvent(turn, SSEEvent {SSEEvent::Delta {text}}));
+            test::wait(m.turnRunner()->dispatchTurnEvent(turn, SSEEvent {SSEEvent::Delta {text}}));
         };
         const auto islandLines = [&] {
             QStringList lines;
@@ -555,13 +555,13 @@ private Q_SLOTS:
         delta(u"  > a\nb\n  + c"_qs);
         QCOMPARE(m.streamingStatus()->activityLine, u"c"_qs);
         QCOMPARE(m.deltaBuffer(), u"b"_qs);
-        QCOMPARE(m.preparseStartCount(), 0);
+        QCOMPARE(m.turnRunner()->preparseStartCount(), 0);
         f.clock.advance(200);
         delta(u"\nmore"_qs);
-        QCOMPARE(m.preparseStartCount(), 1);
+        QCOMPARE(m.turnRunner()->preparseStartCount(), 1);
         f.clock.advance(100);
         delta(u"\nmore"_qs);
-        QCOMPARE(m.preparseStartCount(), 1);
+        QCOMPARE(m.turnRunner()->preparseStartCount(), 1);
 
         // The conversation leaves the screen: only its saved state follows.
         Model::InFlightSessionState saved;
@@ -576,7 +576,7 @@ private Q_SLOTS:
         QCOMPARE(after.deltaBuffer, u"kept"_qs);
         QCOMPARE(after.streamingStatus->activityLine, u"far"_qs);
         QVERIFY(after.isSending);
-        QCOMPARE(m.preparseStartCount(), 1);
+        QCOMPARE(m.turnRunner()->preparseStartCount(), 1);
         m.finalizeStream(turn.token, turn.candidateKeys);
     }
 
@@ -673,6 +673,38 @@ private Q_SLOTS:
         // Its time, from the call's and the result's times in the file.
         QVERIFY(step->tools.first().elapsed);
         QVERIFY(qAbs(*step->tools.first().elapsed - 0.1) < 0.0015);
+    }
+
+    // The turns are the model's turn runner, reached as its constant
+    // property: a send through the runner shows what a send through the
+    // model shows, and the runner announces nothing of its own, so the one
+    // transcript on screen is announced by the model's messagesChanged, the
+    // last time with the transcript the turn left.
+    void theTurnRunnerShowsItsTurnsThroughTheModel()
+    {
+        SendFixture f(m_engineHome.path());
+        Model &m = f.model;
+        ChatTurnRunner *runner = m.turnRunner();
+        QVERIFY(runner);
+        const QMetaObject *meta = m.metaObject();
+        QVERIFY(meta->property(meta->indexOfProperty("turnRunner")).isConstant());
+        QCOMPARE(qobject_cast<ChatTurnRunner *>(m.property("turnRunner").value<QObject *>()),
+                 runner);
+        QCOMPARE(runner->metaObject()->methodCount(), QObject::staticMetaObject.methodCount());
+
+        f.selectWriter();
+        m.setPendingNewSession(true);
+        QList<QList<Message>> announced;
+        connect(&m, &Model::messagesChanged, &m, [&] { announced.append(m.messages()); });
+        const SendOutcome outcome = test::wait(runner->sendMessage(u"Summarise my notes"_qs));
+        QVERIFY(outcome.succeeded());
+        QVERIFY(announced.size() >= 2);
+        QCOMPARE(announced.first().size(), 1);
+        QCOMPARE(announced.first().first().content, u"Summarise my notes"_qs);
+        QCOMPARE(announced.last(), m.messages());
+        QVERIFY(m.messages().last().content.endsWith(u"Hello, world"_qs));
+        QVERIFY(m.currentSessionID().value_or(QString()).startsWith(u"stub-session-"_qs));
+        verifyNothingHeld(f);
     }
 
     void requestBodies()

@@ -52,6 +52,7 @@ DaemonChatViewModel::DaemonChatViewModel(AgentConfigCoordinator *agentConfigCoor
     m_skillRecommendations = std::make_unique<ChatSkillRecommendations>(*this);
     m_sessionSearch = std::make_unique<ChatSessionSearch>(*this);
     m_composerDrafts = std::make_unique<ChatComposerDrafts>(*this);
+    m_turnRunner = std::make_unique<ChatTurnRunner>(*this);
     m_engineEvents =
             std::make_unique<ChatEngineEvents>(*this, static_cast<ChatEngineEventsHost &>(*this));
     const ChatEngineEvents *events = m_engineEvents.get();

@@ -8,6 +8,7 @@
 #include "chat/model/ChatSessionWindows.h"
 #include "chat/model/ChatSidebarSessions.h"
 #include "chat/model/ChatSkillRecommendations.h"
+#include "chat/model/ChatTurnRunner.h"
 #include "chat/model/ComposerInjections.h"
 #include "chat/model/ObservedProperty.h"
 #include "chat/model/SendOutcome.h"
@@ -126,6 +127,9 @@ class DaemonChatViewModel : public QObject,
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The task surface store makes the chat model")
+    // The turn runner works on the turn tables the stream registry and the
+    // request marks of ChatEngineEventsHost share with it (ChatTurnRunner.h).
+    friend class ChatTurnRunner;
 
     Q_PROPERTY(vantor::ChatSidebarSessions *sidebarSessions READ sidebarSessions CONSTANT)
     Q_PROPERTY(vantor::ChatSessionWindows *sessionWindows READ sessionWindows CONSTANT)
@@ -133,6 +137,7 @@ class DaemonChatViewModel : public QObject,
     Q_PROPERTY(vantor::ChatComposerDrafts *composerDrafts READ composerDrafts CONSTANT)
     Q_PROPERTY(vantor::ChatSkillRecommendations *skillRecommendations READ skillRecommendations
                        CONSTANT)
+    Q_PROPERTY(vantor::ChatTurnRunner *turnRunner READ turnRunner CONSTANT)
     Q_PROPERTY(vantor::ChatEngineEvents *engineEvents READ engineEvents CONSTANT)
     Q_PROPERTY(bool supportsGlobalScope READ supportsGlobalScope NOTIFY supportsGlobalScopeChanged)
     Q_PROPERTY(bool supportsAgentDefaultCWD READ supportsAgentDefaultCWD NOTIFY
@@ -879,85 +884,24 @@ public:
     {
         return m_queuedDraftDrainCoordinator;
     }
-    // Sends every queued draft of the conversation on screen with the
-    // composer's content as one new turn, in place of the running one; drafts
-    // the engine already took into that turn are left out. Answers the
-    // outcome of the new turn (success when the engine had taken everything).
+    // Kept by the turn runner (ChatTurnRunner.h); the model forwards.
     QCoro::Task<SendOutcome>
     forceSendQueuedDrafts(QString text, QList<Attachment> attachments,
-                          std::optional<QList<ContentBlockPayload>> contentBlocks);
-
-    // ---- Edit and resend.
-    // Replaces the text of one of the user's stored messages of the
-    // conversation on screen and regenerates the conversation from it.
-    // Refused without any change unless the message is the user's own,
-    // numbered "<current session>-<n>", and no turn of the conversation
-    // streams. Reports through the model's state; never throws.
-    QCoro::Task<> editMessageAndResend(Message message, QString newText);
-    // The same; false when the guards refused the edit.
-    QCoro::Task<bool> startEditAndResend(Message message, QString newText);
-    // What an edit fixes when it starts, for its whole stream.
-    struct EditStream
+                          std::optional<QList<ContentBlockPayload>> contentBlocks)
     {
-        Message message;
-        QString newText;
-        QString sessionID;
-        qint64 messageIndex = 0;
-        QString streamKey;
-        QUuid token;
-        OptionalString agentName;
-        QString agentDisplayName;
-        std::optional<QUrl> agentAvatar;
-        // The transcript before the edit cut it.
-        QList<Message> savedMessages;
-        QHash<QString, QList<ParsedCitation>> savedCitations;
-    };
-    // Frees the key, stops the streaming shown for it and forgets the
-    // stream's cancel handle and stop marks.
-    void endEdit(EditStream &edit);
-    // The in-flight forms of a streamed text (a turn's or an edit's) and of the final reply.
-    static void appendCappedDelta(InFlightSessionState &state, const QString &text);
-
-private:
-    // One event of the edit's stream; `done` is applyEditDone.
-    void applyEditEvent(EditStream &edit, const SSEEvent &event);
-    QCoro::Task<> applyEditDone(EditStream &edit, MessageReply reply);
-    // The request or the stream failed (a failure event included).
-    void failEdit(EditStream &edit, std::exception_ptr error);
-    // Puts the transcript saved before the edit back, on screen when
-    // `current` and in the conversation's saved state.
-    void restoreEditTranscript(const EditStream &edit, bool current);
-    // The rows an edit streams are authored "agent-" + the agent, else
-    // "agent-edit".
-    TurnRowAuthor editRowAuthor(const EditStream &edit) const;
-    // The conversation a refused edit belongs to, fixed when its retry is
-    // scheduled.
-    struct EditRetryTarget
-    {
-        QString sessionID;
-        QString key;
-        OptionalString draftKey;
-        CreditsError credits;
-    };
-    // The retry a credits refusal of an edit schedules: the same edit again,
-    // but only while its conversation is still on screen. Otherwise, or when
-    // the edit cannot start, the refusal stays with that conversation and
-    // the edited text goes into its composer draft.
-    static QCoro::Task<> retryEditAfterRefill(QPointer<DaemonChatViewModel> model, Message message,
-                                              QString newText, EditRetryTarget target);
-    void keepRefusedEdit(const QString &newText, const EditRetryTarget &target);
-    // The edit's conversation is the one on screen.
-    bool showsEditTarget(const EditRetryTarget &target) const
-    {
-        return m_currentSessionID == target.sessionID && currentSessionScopeKey() == target.key;
+        return m_turnRunner->forceSendQueuedDrafts(std::move(text), std::move(attachments),
+                                                   std::move(contentBlocks));
     }
-    static void applyFinalReply(InFlightSessionState &state, const QString &messageID,
-                                const Message &finalMessage, const QList<ParsedCitation> &citations,
-                                const QDateTime &now);
-    // Both turn loops: the kinds a turn being stopped drops unseen, and the
-    // error text of a stopped turn, never shown.
-    static bool isDroppedWhileStopping(SSEEvent::Kind kind);
-    static bool isCancellationErrorText(const QString &message);
+
+    // ---- Edit and resend: kept by the turn runner; the model forwards.
+    QCoro::Task<> editMessageAndResend(Message message, QString newText)
+    {
+        return m_turnRunner->editMessageAndResend(std::move(message), std::move(newText));
+    }
+    QCoro::Task<bool> startEditAndResend(Message message, QString newText)
+    {
+        return m_turnRunner->startEditAndResend(std::move(message), std::move(newText));
+    }
 
 public:
     // ---- Messages pane: the empty conversation's greeting and starter
@@ -1050,11 +994,8 @@ public:
     const QString &deltaBuffer() const { return m_deltaBuffer; }
     void setDeltaBuffer(QString text) { m_deltaBuffer = std::move(text); }
     // The row the transcript draws the delta buffer in while the reply
-    // streams: the streaming turn's author (the selected agent's before its
-    // first delta), the buffer's text, now. The buffer itself stays a plain
-    // field; streamedTextChanged tells the transcript that a turn on screen
-    // added to it, and the transcript reads it at its own pace.
-    Message streamedTextRow() const;
+    // streams (ChatTurnRunner::streamedTextRow).
+    Message streamedTextRow() const { return m_turnRunner->streamedTextRow(); }
     bool pendingNewSession() const { return m_pendingNewSession; }
     void setPendingNewSession(bool value) { m_pendingNewSession = value; }
     const StringSet &submittedPendingSessionIDs() const { return m_submittedPendingSessionIDs; }
@@ -1397,38 +1338,14 @@ private:
     // The live deliverables of the session on screen.
     QList<SessionResource> currentSessionDeliverables() const;
 
-public:
-    // ---- Stream bookkeeping and the queued-draft drain.
-    // The conversation a drain sends into, captured when it is decided.
-    struct QueuedDraftDrainTarget
-    {
-        AgentItem agent;
-        QString queueKey;
-        OptionalString sessionID;
-        OptionalString pendingLocalID;
-        OptionalString sessionAgent;
-        WorkFolderSelection workFolderSelection;
-        bool resumedFromSidebar = false;
-    };
-    // The engine's cancel for a turn: the session when known, else the named
-    // agent, else the default agent's desktop route. Touches no model state.
-    static QCoro::Task<> sendCancel(OptionalString sessionID, DaemonClient client, AgentItem agent);
-    // Injects a queued draft into the running turn; true when it failed (the
-    // draft then stays queued for the drain).
-    QCoro::Task<bool> injectQueuedDraft(QueuedDraftMessage draft, OptionalString agentName,
-                                        OptionalString sessionID, OptionalString workFolder);
-    std::optional<QueuedDraftDrainTarget> currentQueuedDraftDrainTarget() const;
-    // A stream of `key` ended: drain its queue now, or mark it for later.
-    void evaluateQueuedDraftDrain(const QString &key);
-    // Sends the whole queue of the target as one message.
-    QCoro::Task<SendOutcome> drainQueuedDrafts(std::optional<QueuedDraftDrainTarget> target);
-
 private:
-    bool isCurrentScopeKey(const QString &key) const;
-    static bool isCloudDelegationRunning(const QList<ToolStatusEntry> &rows);
-    // The desktop route of the default agent's turns without a session.
-    static QString defaultDesktopRouteKey();
-    void performQueuedDraftDrainAction(const QueuedDraftDrainAction &action);
+    // ---- Stream bookkeeping and the queued-draft drain: kept by the turn
+    // runner (ChatTurnRunner.h); a conversation switch hands it what the
+    // drain decided.
+    void performQueuedDraftDrainAction(const QueuedDraftDrainAction &action)
+    {
+        m_turnRunner->performQueuedDraftDrainAction(action);
+    }
 
 public:
     // ---- Answers to approvals and questions, and the agent switch.
@@ -1523,235 +1440,60 @@ private:
 
 public:
     // ==== Turn send path: the send, its per-turn event loop, the end of a
-    // turn, stopping, queued drafts typed during a turn and the retry after a
-    // credit refill (DaemonChatViewModelSend*.cpp).
-
-    // Shows the local echo, opens the turn's stream and reads it to its end;
-    // returns when the turn is over. Without a selected agent, or while
-    // another send of this model is still preparing its echo, nothing
-    // happens. `replacementNewSession` overrides whether the engine is asked
-    // for a new session. Answers whether the message went out and its turn
-    // ended without a failure.
+    // turn, stopping, queued drafts typed during a turn, the retry after a
+    // credit refill and the edit: kept by the turn runner (ChatTurnRunner.h);
+    // the model forwards.
+    ChatTurnRunner *turnRunner() const { return m_turnRunner.get(); }
     QCoro::Task<SendOutcome>
     sendMessage(QString text, QList<Attachment> attachments = {},
                 std::optional<QList<ContentBlockPayload>> contentBlocks = {},
-                std::optional<bool> replacementNewSession = std::nullopt);
-    // A message typed while a turn may run: queued under the conversation's
-    // key ("local-" + UUID) and injected into the running turn, or drained
-    // at once when none runs. Answers success once the message is queued,
-    // or the outcome of that drain's send.
+                std::optional<bool> replacementNewSession = std::nullopt)
+    {
+        return m_turnRunner->sendMessage(std::move(text), std::move(attachments),
+                                         std::move(contentBlocks), replacementNewSession);
+    }
     QCoro::Task<SendOutcome>
     enqueueDraftMessage(QString text, QList<Attachment> attachments = {},
                         std::optional<QList<ContentBlockPayload>> contentBlocks = {},
-                        QList<MessageTextAnchor> replyAnchors = {});
-    // Stops the turn of the conversation on screen (see the two callers'
-    // flag sets in the composer and the force send).
+                        QList<MessageTextAnchor> replyAnchors = {})
+    {
+        return m_turnRunner->enqueueDraftMessage(std::move(text), std::move(attachments),
+                                                 std::move(contentBlocks), std::move(replyAnchors));
+    }
     QCoro::Task<> stopCurrentTurn(bool awaitEngineCancel, bool reconcilePending,
-                                  bool releaseStreamToken);
-    // The turn cannot go on; ends with finalizeStream.
-    void failTurn(TurnContext &turn, std::exception_ptr error);
-    // The local echo of a sent text.
+                                  bool releaseStreamToken)
+    {
+        return m_turnRunner->stopCurrentTurn(awaitEngineCancel, reconcilePending,
+                                             releaseStreamToken);
+    }
     Message localEchoMessage(const QString &displayText, const QString &sentText,
-                             const QList<Attachment> &attachments) const;
-
-private:
-    // The provisional conversation a turn started in ("pending-local:" key):
-    // its local id, and the listed pending session's title and folder.
-    struct PendingTurnSession
+                             const QList<Attachment> &attachments) const
     {
-        QString localID;
-        OptionalString title;
-        OptionalString cwd;
-    };
-    // The end of a turn whose `done` was handled: the final reply into the
-    // transcript or the saved state, history, sidebar and drain.
-    void completeTurn(TurnContext &turn, const MessageReply &reply, bool visible,
-                      const std::optional<PendingTurnSession> &pendingSession,
-                      const QString &finalMessageID, const QString &body,
-                      const QList<ParsedCitation> &citations, const QString &replyAgentName);
-    // A queued draft the engine took into the running turn becomes a user
-    // message of the conversation (on screen or saved).
-    void commitInjectedMessage(const QString &messageID, const QString &streamKey,
-                               const QUuid &token);
-    // The user message a committed queued draft becomes.
-    Message injectedUserMessage(const QueuedDraftMessage &draft) const;
-    // The reply's agent, else the agent at send (or the selected one) unless
-    // it is the default agent, else "Vantor".
-    QString replyAgentName(const QString &replyAgent, const OptionalAgent &agentAtSend) const;
-    // The sidebar's agent filter lets a session of this agent in.
-    bool sidebarAdmitsAgent(const OptionalString &agentName) const;
-    static std::optional<qsizetype> firstIndexByID(const QList<DaemonSession> &sessions,
-                                                   const QString &sessionID);
-    // The sidebar row of the turn's session, when listed.
-    OptionalString listedSessionTitle(const QString &sessionID) const;
-    // The retry a credits failure schedules: the same message again, but only
-    // into the conversation it was sent from: at once while that is still on
-    // screen, otherwise once it is shown again.
-    static QCoro::Task<> resendMessageTask(QPointer<DaemonChatViewModel> model, TurnContext turn);
-    // The conversation a credits retry belongs to.
-    struct RetryTarget
-    {
-        OptionalString sessionID;
-        OptionalString pendingLocalID;
-        QString agentID;
-        QString key;
-        CreditsError credits;
-    };
-    static QCoro::Task<> retryIntoConversation(QPointer<DaemonChatViewModel> model,
-                                               TurnContext turn, RetryTarget target);
-    // A retried message whose conversation is no longer on screen waits in
-    // that conversation's queue until it is shown again.
-    void queueForItsConversation(const TurnContext &turn, const RetryTarget &target);
-    // The turn's island row failed; used by every failure of an owner turn.
-    // The island row of a turn that ended without its reply: failed, or, for
-    // a turn the person stopped, finished with "Stopped" as its line.
-    void markTurnIslandFailed(const QString &loopKey, bool stopped = false);
-    // The UTF-8 length of the delta buffer; recounted when other code
-    // replaced the buffer since the last count.
-    qsizetype &countedDeltaBufferBytes();
-    // After an append through countedDeltaBufferBytes.
-    void noteDeltaBufferCounted();
-    // Who speaks in the delta buffer, kept with its first delta (an emptied
-    // buffer forgets it).
-    bool hasDeltaBufferAuthor() const { return m_deltaBufferAuthor.has_value(); }
-    void setDeltaBufferAuthor(TurnRowAuthor author) { m_deltaBufferAuthor = std::move(author); }
-    void clearDeltaBuffer();
-    // The engine cancel of a stop; a failure is only logged.
-    static QCoro::Task<> sendCancelQuietly(OptionalString sessionID, DaemonClient client,
-                                           AgentItem agent);
-
-    // ---- Reply arrival and session start (DaemonChatViewModelSendReply.cpp).
-    void handleTurnSessionStarted(TurnContext &turn, const QString &sessionID);
-    // Drops the binding a turn kept since its conversation moved to the
-    // engine's id; called where the turn's stream ends.
-    void releaseMovedPendingBinding(TurnContext &turn);
-    QCoro::Task<> handleTurnDone(TurnContext &turn, MessageReply reply);
-    // Moves the turn and every table keyed by its conversation to `newKey`.
-    void moveTurnToKey(TurnContext &turn, const QString &newKey, const QString &sessionID,
-                       bool keepToken);
-    // The reply notification of a finished turn whose session is not on screen.
-    void postReplyNotification(const MessageReply &reply);
-
-public:
-    // ---- The per-turn event loop (DaemonChatViewModelSendLoop.cpp).
-    // Reads the turn's stream to its end; ends the turn on every path.
-    // Applies one event; false when the loop must stop (the turn failed).
-    QCoro::Task<bool> dispatchTurnEvent(TurnContext &turn, SSEEvent event);
-    // How many times the observed status changed and pre-parses started
-    // (read by the bench).
-    qint64 streamingStatusUpdateCount() const { return m_streamingStatusUpdateCount; }
+        return m_turnRunner->localEchoMessage(displayText, sentText, attachments);
+    }
+    // How many registered turns can still be stopped.
     qsizetype streamCancelHandleCount() const { return m_streamCancelHandles.size(); }
-    qint64 preparseStartCount() const { return m_preparseStartCount; }
-
-private:
-    QCoro::Task<> runTurnEventLoop(TurnContext &turn, std::shared_ptr<SSEEventStream> stream);
-    void applyTurnDelta(TurnContext &turn, const QString &text);
-    void applyTurnAssistantText(TurnContext &turn, const QString &text);
-    void applyTurnError(TurnContext &turn, const QString &message);
-    // A new preamble message (interim agent text) of the turn's agent.
-    Message preambleMessage(const TurnContext &turn, const QString &text) const;
-    // How often the shown status follows streamed text, and how often the
-    // growing text is pre-parsed (monotonic milliseconds).
-    static constexpr qint64 streamingUIUpdateIntervalMs = 150;
-    static constexpr qint64 preparseIntervalMs = 500;
-    static constexpr qsizetype islandPreviewLimit = 100;
-    static constexpr qsizetype replyNotificationBodyLimit = 100;
-    static constexpr qsizetype islandDonePreviewLimit = 220;
-
-public:
-    // ---- Streamed rows on a saved in-flight state (DaemonChatViewModelTurnRows.cpp).
-    // A fresh status when the state has none.
-    // The turn's user message (and reply, when there is text) as history records.
-    static QList<SessionMessage> sessionMessagesForTurn(const QString &sentText,
-                                                        const QDateTime &userTime,
-                                                        const QString &replyText,
-                                                        const QDateTime &replyTime);
-
-private:
-    static void ensureStreamingStatus(InFlightSessionState &state);
-    void appendPreambleToInFlightState(InFlightSessionState &state, const QString &text,
-                                       const QString &agentDisplayName, const AgentItem &agent);
-    void applyToolEventToInFlightState(InFlightSessionState &state, const QString &name,
-                                       ::vantor::ToolRunStatus status,
-                                       std::optional<double> elapsed, bool isError,
-                                       const OptionalString &args, const OptionalString &preview,
-                                       const OptionalString &toolUseID,
-                                       const QString &agentDisplayName, const AgentItem &agent,
-                                       const std::optional<QUrl> &avatarURL);
-    void applyCloudAgentToInFlightState(InFlightSessionState &state,
-                                        const QString &agentDisplayName, const AgentItem &agent,
-                                        const std::optional<QUrl> &avatarURL,
-                                        const QString &agentID, const QString &status,
-                                        const QString &message);
-    void applyCloudProgressToInFlightState(InFlightSessionState &state,
-                                           const QString &agentDisplayName, const AgentItem &agent,
-                                           const std::optional<QUrl> &avatarURL, qint64 completed,
-                                           qint64 total);
-    void applyCloudPlanToInFlightState(InFlightSessionState &state, const QString &agentDisplayName,
-                                       const AgentItem &agent, const std::optional<QUrl> &avatarURL,
-                                       const QString &type, const QString &content,
-                                       bool needsReview);
-    // The running "cloud_delegate" call splits progress lines off the text.
-    static void applyDeltaToInFlightState(InFlightSessionState &state, const QString &delta,
-                                          const QString &plainText);
-    void commitFinalReplyToInFlightState(InFlightSessionState &state, const QString &body,
-                                         const MessageReply &reply,
-                                         const QList<ParsedCitation> &citations,
-                                         const Message &finalMessage,
-                                         const QString &finalMessageID);
-    void resetInFlightStreamState(InFlightSessionState &state, bool scrollToBottom);
-    // The author of the rows a turn streams.
-    TurnRowAuthor turnRowAuthor(const QString &agentDisplayName, const AgentItem &agent,
-                                const std::optional<QUrl> &avatarURL) const;
-
-public:
-    // ==== Turn events: tools, cloud sub-agents, approvals and questions
-    // (DaemonChatViewModelTurnEvents.cpp). The loop calls each only while the
-    // turn owns its conversation (turn.owner); turn.visible tells whether that
-    // conversation is on screen.
-    void handleTurnToolEvent(TurnContext &turn, const SSEEvent::Tool &event);
-    void handleTurnCloudAgentEvent(TurnContext &turn, const SSEEvent::CloudAgent &event);
-    void handleTurnCloudProgressEvent(TurnContext &turn, const SSEEvent::CloudProgress &event);
-    void handleTurnCloudPlanEvent(TurnContext &turn, const SSEEvent::CloudPlan &event);
-    void handleTurnApprovalEvent(TurnContext &turn, const SSEEvent::Approval &event);
-    void handleTurnQuestionEvent(TurnContext &turn, const SSEEvent::Question &event);
+    // The cards a turn's approval and question requests show.
     static Message approvalCard(const QString &requestID, const QString &tool, const QString &args,
                                 const QStringList &flags, const QString &label, const User &author,
-                                const QDateTime &now);
-    // Labelled with the author's name.
+                                const QDateTime &now)
+    {
+        return ChatTurnRunner::approvalCard(requestID, tool, args, flags, label, author, now);
+    }
     static Message questionCard(const QString &requestID, const QList<Question> &questions,
                                 std::optional<qint64> autoResolutionMs, const User &author,
-                                const QDateTime &now);
-    // The line a stopped or cut-off turn ends with, after the text it had
-    // streamed so far.
-    static void appendTurnEndMarker(MessageList &messages, const QString &streamedText,
-                                    const TurnRowAuthor &speaker, const QString &marker,
-                                    const QDateTime &now);
+                                const QDateTime &now)
+    {
+        return ChatTurnRunner::questionCard(requestID, questions, autoResolutionMs, author, now);
+    }
 
 private:
-    // Approval and question cards and their notifications (both turn loops).
-    static User cardAuthor(const QString &authorID, const QString &displayName,
-                           const std::optional<QUrl> &avatarURL);
-    // "agent" always (empty without one), "sessionID" when known.
-    static QVariantMap requestNotificationUserInfo(const OptionalString &sessionID,
-                                                   const OptionalString &agentName);
-    void postApprovalNotification(const QString &requestID, const QString &agentDisplayName,
-                                  const QString &tool, const OptionalString &sessionID,
-                                  const OptionalString &agentName);
-    void postQuestionNotification(const QString &requestID, const QString &agentDisplayName,
-                                  const QList<Question> &questions, const OptionalString &sessionID,
-                                  const OptionalString &agentName);
-    // The saved state a tool or cloud event of a turn off screen goes into.
-    // None for the conversation on screen.
-    InFlightSessionState *savedStateOffScreen(const TurnContext &turn);
-    // Cards of a turn are authored "agent-" + the display name of its agent.
-    User turnCardAuthor(const TurnContext &turn) const;
-    // The card goes into the shown transcript (once) and the saved state.
-    void showTurnRequestCard(TurnContext &turn, const Message &card);
-    // Puts a request card at the end of the turn's rows, in place of a copy
-    // the engine's global stream placed first.
-    static void placeRequestCard(MessageList &messages, const Message &card, const QDateTime &now);
-    static void closeFinishedTrailingToolBlock(MessageList &messages, const QDateTime &now);
+    void clearDeltaBuffer() { m_turnRunner->clearDeltaBuffer(); }
+    static void placeRequestCard(MessageList &messages, const Message &card, const QDateTime &now)
+    {
+        ChatTurnRunner::placeRequestCard(messages, card, now);
+    }
+    // The answered approval and question cards (DaemonChatViewModelAnswers.cpp).
     // An answered card stays where it is, showing what was decided.
     void keepAnsweredApprovalCard(const QString &requestID, const OptionalString &decision);
     void keepAnsweredQuestionCard(const QString &requestID,
@@ -1761,9 +1503,6 @@ private:
     // The questions and approvals a stored conversation shows as answered
     // cards count as answered, with what was chosen.
     void adoptAnsweredQuestions(const ConvertedSessionHistory &history);
-    // The user cannot see the turn's conversation: another one is on screen,
-    // or the transcript is not shown at all.
-    bool isTurnOutOfSight(const TurnContext &turn) const;
 
 public:
     // ==== End of turn events.
@@ -2151,6 +1890,7 @@ private:
     std::unique_ptr<ChatSkillRecommendations> m_skillRecommendations;
     std::unique_ptr<ChatSessionSearch> m_sessionSearch;
     std::unique_ptr<ChatComposerDrafts> m_composerDrafts;
+    std::unique_ptr<ChatTurnRunner> m_turnRunner;
     std::unique_ptr<ChatEngineEvents> m_engineEvents;
     SessionListOperations m_sessionListOperations;
     Environment m_environment;
@@ -2230,16 +1970,6 @@ private:
     StringSet m_recentSSEDoneSessions;
     QStringList m_scheduleRunAgentNotifiedOrder;
     StringSet m_scheduleRunAgentNotified;
-
-    // ==== Turn send path: plain state.
-    // The send whose echo is being prepared: a second press waits for it.
-    bool m_isPreparingSend = false;
-    // The UTF-8 length of m_deltaBuffer, kept with it.
-    qsizetype m_deltaBufferBytes = 0;
-    qsizetype m_deltaBufferCountedLength = 0;
-    const QChar *m_deltaBufferCountedData = nullptr;
-    qint64 m_streamingStatusUpdateCount = 0;
-    qint64 m_preparseStartCount = 0;
 
 public:
     // ==== Task-window requests: what the task surface store needs to prepare

@@ -3,6 +3,8 @@
 // is on screen, and folds each event into the shown transcript and into the
 // conversation's saved state.
 
+#include "chat/model/ChatTurnRunner.h"
+
 #include "chat/model/DaemonChatViewModel.h"
 
 #include "chat/planners/StreamOwnershipPlanner.h"
@@ -12,11 +14,11 @@
 
 namespace vantor {
 
-QCoro::Task<> DaemonChatViewModel::runTurnEventLoop(TurnContext &turn,
-                                                    std::shared_ptr<SSEEventStream> stream)
+QCoro::Task<> ChatTurnRunner::runTurnEventLoop(TurnContext &turn,
+                                               std::shared_ptr<SSEEventStream> stream)
 {
     // A model that goes cancels its streams; the turn then only returns.
-    QPointer<DaemonChatViewModel> self(this);
+    QPointer<ChatTurnRunner> self(this);
     while (true) {
         std::optional<SSEEvent> event;
         std::exception_ptr readError;
@@ -35,7 +37,7 @@ QCoro::Task<> DaemonChatViewModel::runTurnEventLoop(TurnContext &turn,
         if (!event) {
             if (turn.doneReceived) {
                 releaseMovedPendingBinding(turn);
-                finalizeStream(turn.token, turn.candidateKeys);
+                m_model.finalizeStream(turn.token, turn.candidateKeys);
             } else {
                 failTurn(turn, std::make_exception_ptr(PrematureStreamTerminationError()));
             }
@@ -48,16 +50,16 @@ QCoro::Task<> DaemonChatViewModel::runTurnEventLoop(TurnContext &turn,
     }
 }
 
-QCoro::Task<bool> DaemonChatViewModel::dispatchTurnEvent(TurnContext &turn, SSEEvent event)
+QCoro::Task<bool> ChatTurnRunner::dispatchTurnEvent(TurnContext &turn, SSEEvent event)
 {
-    if (m_streamCancellationTracker.isCancelling(turn.token)
+    if (m_model.m_streamCancellationTracker.isCancelling(turn.token)
         && isDroppedWhileStopping(event.kind()))
         co_return true;
 
-    turn.owner = isCurrentStreamToken(turn.loopKey, turn.token);
-    const OptionalString currentKey = currentSessionScopeKey();
+    turn.owner = m_model.isCurrentStreamToken(turn.loopKey, turn.token);
+    const OptionalString currentKey = m_model.currentSessionScopeKey();
     turn.visible = turn.owner && currentKey && *currentKey == turn.loopKey;
-    noteForegroundStreamEvent(turn.loopKey);
+    m_model.noteForegroundStreamEvent(turn.loopKey);
 
     switch (event.kind()) {
     case SSEEvent::Kind::tool:
@@ -90,7 +92,7 @@ QCoro::Task<bool> DaemonChatViewModel::dispatchTurnEvent(TurnContext &turn, SSEE
         failTurn(turn, std::make_exception_ptr(event.as<SSEEvent::Failure>()->error));
         co_return false;
     case SSEEvent::Kind::done: {
-        QPointer<DaemonChatViewModel> self(this);
+        QPointer<ChatTurnRunner> self(this);
         MessageReply reply = event.as<SSEEvent::Done>()->reply;
         auto handling = handleTurnDone(turn, std::move(reply));
         co_await std::move(handling);
@@ -123,98 +125,103 @@ QCoro::Task<bool> DaemonChatViewModel::dispatchTurnEvent(TurnContext &turn, SSEE
     co_return true;
 }
 
-void DaemonChatViewModel::applyTurnDelta(TurnContext &turn, const QString &text)
+void ChatTurnRunner::applyTurnDelta(TurnContext &turn, const QString &text)
 {
     std::optional<QString> activity;
     QString plain = text;
-    if (m_streamingStatus && isCloudDelegationRunning(m_streamingStatus->toolStatuses)) {
+    if (m_model.streamingStatus()
+        && isCloudDelegationRunning(m_model.streamingStatus()->toolStatuses)) {
         auto [line, kept] = splitDelegateProgress(text);
         activity = std::move(line);
         plain = std::move(kept);
     }
     if (turn.visible) {
-        appendCappedText(plain, m_deltaBuffer, countedDeltaBufferBytes());
+        appendCappedText(plain, m_model.m_deltaBuffer, countedDeltaBufferBytes());
         noteDeltaBufferCounted();
         if (!hasDeltaBufferAuthor())
             setDeltaBufferAuthor(
                     turnRowAuthor(turn.agentDisplayName(), turn.agentAtSend, turn.agentAvatarURL));
-        Q_EMIT streamedTextChanged();
-        const qint64 now = clock().monotonicMs();
-        if (now - m_lastStreamingUIUpdate > streamingUIUpdateIntervalMs) {
-            m_lastStreamingUIUpdate = now;
+        Q_EMIT m_model.streamedTextChanged();
+        const qint64 now = m_model.clock().monotonicMs();
+        if (now - m_model.m_lastStreamingUIUpdate > streamingUIUpdateIntervalMs) {
+            m_model.m_lastStreamingUIUpdate = now;
             if (activity) {
-                if (m_streamingStatus && m_streamingStatus->activityLine != *activity) {
+                if (m_model.streamingStatus()
+                    && m_model.streamingStatus()->activityLine != *activity) {
                     ++m_streamingStatusUpdateCount;
-                    updateStreamingStatus([&](OptionalStreamingStatus &status) {
+                    m_model.updateStreamingStatus([&](OptionalStreamingStatus &status) {
                         status->activityLine = *activity;
                     });
                 }
-                updateIslandSession(turn.loopKey, turn.islandAgentName(), activity);
+                m_model.updateIslandSession(turn.loopKey, turn.islandAgentName(), activity);
             }
         }
-        if (m_streamingStatus && !m_streamingStatus->isActive) {
+        if (m_model.streamingStatus() && !m_model.streamingStatus()->isActive) {
             ++m_streamingStatusUpdateCount;
-            updateStreamingStatus([](OptionalStreamingStatus &status) { status->isActive = true; });
+            m_model.updateStreamingStatus(
+                    [](OptionalStreamingStatus &status) { status->isActive = true; });
         }
-        if (StreamOwnershipPlanner::tokensMatch(turn.token, m_preparseStreamToken)
-            && m_lastPreparseTick && now - *m_lastPreparseTick > preparseIntervalMs
-            && !m_deltaBuffer.isEmpty() && m_preparseStreamKey) {
-            m_lastPreparseTick = now;
+        if (StreamOwnershipPlanner::tokensMatch(turn.token, m_model.m_preparseStreamToken)
+            && m_model.m_lastPreparseTick && now - *m_model.m_lastPreparseTick > preparseIntervalMs
+            && !m_model.deltaBuffer().isEmpty() && m_model.m_preparseStreamKey) {
+            m_model.m_lastPreparseTick = now;
             ++m_preparseStartCount;
-            const QString cacheKey = u"streaming-" + *m_preparseStreamKey + u'-'
-                    + m_preparseStreamToken->toString(QUuid::WithoutBraces);
+            const QString cacheKey = u"streaming-" + *m_model.m_preparseStreamKey + u'-'
+                    + m_model.m_preparseStreamToken->toString(QUuid::WithoutBraces);
             // Runs on its own; the loop does not wait for it.
-            preparseMarkdown(cacheKey, m_deltaBuffer);
+            m_model.preparseMarkdown(cacheKey, m_model.deltaBuffer());
         }
     }
-    const auto state = m_inFlightSessionStates.find(turn.loopKey);
-    if (state != m_inFlightSessionStates.end())
+    const auto state = m_model.m_inFlightSessionStates.find(turn.loopKey);
+    if (state != m_model.m_inFlightSessionStates.end())
         applyDeltaToInFlightState(*state, text, plain);
 }
 
-void DaemonChatViewModel::applyTurnAssistantText(TurnContext &turn, const QString &text)
+void ChatTurnRunner::applyTurnAssistantText(TurnContext &turn, const QString &text)
 {
-    updateIslandSession(turn.loopKey, turn.islandAgentName(), firstLinePreview(text, 100));
+    m_model.updateIslandSession(turn.loopKey, turn.islandAgentName(), firstLinePreview(text, 100));
     if (turn.visible) {
-        const QDateTime now = clock().now();
-        updateMessages([&](MessageList &messages) {
+        const QDateTime now = m_model.clock().now();
+        m_model.updateMessages([&](MessageList &messages) {
             appendPreamble(
                     messages, text,
                     turnRowAuthor(turn.agentDisplayName(), turn.agentAtSend, turn.agentAvatarURL),
                     now);
         });
-        requestScroll(QString::fromLatin1(scrollToBottomAnchor));
+        m_model.requestScroll(QString::fromLatin1(m_model.scrollToBottomAnchor));
     }
-    const auto state = m_inFlightSessionStates.find(turn.loopKey);
-    if (state != m_inFlightSessionStates.end())
+    const auto state = m_model.m_inFlightSessionStates.find(turn.loopKey);
+    if (state != m_model.m_inFlightSessionStates.end())
         appendPreambleToInFlightState(*state, text, turn.agentDisplayName(), turn.agentAtSend);
 }
 
-void DaemonChatViewModel::applyTurnError(TurnContext &turn, const QString &message)
+void ChatTurnRunner::applyTurnError(TurnContext &turn, const QString &message)
 {
-    if (StreamOwnershipPlanner::tokensMatch(turn.token, m_preparseStreamToken)
-        && m_preparseStreamKey)
-        m_markdownCache->invalidate(u"streaming-" + *m_preparseStreamKey + u'-'
-                                    + m_preparseStreamToken->toString(QUuid::WithoutBraces));
-    const bool owner = isCurrentStreamToken(turn.loopKey, turn.token);
-    const bool shown = isStreamForCurrentSession(turn.loopKey, turn.token);
-    const QDateTime now = clock().now();
+    if (StreamOwnershipPlanner::tokensMatch(turn.token, m_model.m_preparseStreamToken)
+        && m_model.m_preparseStreamKey)
+        m_model.markdownCache()->invalidate(
+                u"streaming-" + *m_model.m_preparseStreamKey + u'-'
+                + m_model.m_preparseStreamToken->toString(QUuid::WithoutBraces));
+    const bool owner = m_model.isCurrentStreamToken(turn.loopKey, turn.token);
+    const bool shown = m_model.isStreamForCurrentSession(turn.loopKey, turn.token);
+    const QDateTime now = m_model.clock().now();
     const bool cancelled = isCancellationErrorText(message);
     if (!cancelled)
         turn.failure = std::make_exception_ptr(TurnErrorRecordError(message));
     if (owner)
-        markTurnIslandFailed(turn.loopKey,
-                             cancelled || m_streamCancellationTracker.isCancelling(turn.token));
+        markTurnIslandFailed(
+                turn.loopKey,
+                cancelled || m_model.m_streamCancellationTracker.isCancelling(turn.token));
     if (shown) {
-        updateMessages([&](MessageList &messages) { endTrailingToolBlock(messages, now); });
-        setStreamingStatus(std::nullopt);
+        m_model.updateMessages([&](MessageList &messages) { endTrailingToolBlock(messages, now); });
+        m_model.setStreamingStatus(std::nullopt);
         clearDeltaBuffer();
         if (!cancelled)
-            setError(message);
+            m_model.setError(message);
     }
     if (owner) {
-        const auto state = m_inFlightSessionStates.find(turn.loopKey);
-        if (state != m_inFlightSessionStates.end()) {
+        const auto state = m_model.m_inFlightSessionStates.find(turn.loopKey);
+        if (state != m_model.m_inFlightSessionStates.end()) {
             endTrailingToolBlock(state->messages, now);
             state->streamingStatus.reset();
             state->deltaBuffer.clear();
@@ -222,10 +229,10 @@ void DaemonChatViewModel::applyTurnError(TurnContext &turn, const QString &messa
             state->isStreamActive = false;
         }
     }
-    releaseStreamToken(turn.loopKey, turn.token);
+    m_model.releaseStreamToken(turn.loopKey, turn.token);
     if (!cancelled)
-        reconcilePendingSessionIfResolved(turn.loopKey);
-    refreshStreamingState(false);
+        m_model.reconcilePendingSessionIfResolved(turn.loopKey);
+    m_model.refreshStreamingState(false);
     turn.doneReceived = true;
 }
 

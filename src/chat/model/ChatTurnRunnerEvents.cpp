@@ -1,6 +1,8 @@
 // Tool, cloud sub-agent, approval and question events of a running turn, and
 // the approval and question cards and notifications both turn loops share.
 
+#include "chat/model/ChatTurnRunner.h"
+
 #include "chat/model/DaemonChatViewModel.h"
 
 #include "core/ApprovalArguments.h"
@@ -20,17 +22,12 @@ void markActive(Model &model)
                 [](Model::OptionalStreamingStatus &status) { status->isActive = true; });
 }
 
-QString scrollToBottom()
-{
-    return QString::fromLatin1(Model::scrollToBottomAnchor);
-}
-
 } // namespace
 
 // ---- Cards and notifications.
 
-User DaemonChatViewModel::cardAuthor(const QString &authorID, const QString &displayName,
-                                     const std::optional<QUrl> &avatarURL)
+User ChatTurnRunner::cardAuthor(const QString &authorID, const QString &displayName,
+                                const std::optional<QUrl> &avatarURL)
 {
     User author;
     author.id = authorID;
@@ -40,10 +37,9 @@ User DaemonChatViewModel::cardAuthor(const QString &authorID, const QString &dis
     return author;
 }
 
-Message DaemonChatViewModel::approvalCard(const QString &requestID, const QString &tool,
-                                          const QString &args, const QStringList &flags,
-                                          const QString &label, const User &author,
-                                          const QDateTime &now)
+Message ChatTurnRunner::approvalCard(const QString &requestID, const QString &tool,
+                                     const QString &args, const QStringList &flags,
+                                     const QString &label, const User &author, const QDateTime &now)
 {
     Message card;
     card.id = u"approval-" + requestID;
@@ -58,10 +54,9 @@ Message DaemonChatViewModel::approvalCard(const QString &requestID, const QStrin
     return card;
 }
 
-Message DaemonChatViewModel::questionCard(const QString &requestID,
-                                          const QList<Question> &questions,
-                                          std::optional<qint64> autoResolutionMs,
-                                          const User &author, const QDateTime &now)
+Message ChatTurnRunner::questionCard(const QString &requestID, const QList<Question> &questions,
+                                     std::optional<qint64> autoResolutionMs, const User &author,
+                                     const QDateTime &now)
 {
     Message card;
     card.id = u"question-" + requestID;
@@ -76,8 +71,8 @@ Message DaemonChatViewModel::questionCard(const QString &requestID,
     return card;
 }
 
-QVariantMap DaemonChatViewModel::requestNotificationUserInfo(const OptionalString &sessionID,
-                                                             const OptionalString &agentName)
+QVariantMap ChatTurnRunner::requestNotificationUserInfo(const OptionalString &sessionID,
+                                                        const OptionalString &agentName)
 {
     QVariantMap userInfo;
     userInfo.insert(QStringLiteral("agent"), agentName.value_or(QString()));
@@ -86,69 +81,67 @@ QVariantMap DaemonChatViewModel::requestNotificationUserInfo(const OptionalStrin
     return userInfo;
 }
 
-void DaemonChatViewModel::postApprovalNotification(const QString &requestID,
-                                                   const QString &agentDisplayName,
-                                                   const QString &tool,
-                                                   const OptionalString &sessionID,
-                                                   const OptionalString &agentName)
+void ChatTurnRunner::postApprovalNotification(const QString &requestID,
+                                              const QString &agentDisplayName, const QString &tool,
+                                              const OptionalString &sessionID,
+                                              const OptionalString &agentName)
 {
-    postSystemNotification(
+    m_model.postSystemNotification(
             u"approval-" + requestID,
             formatTemplate(localized("notification.approval.title", u"%@ needs your approval"),
                            agentDisplayName),
             formatTemplate(localized("notification.approval.body", u"Allow %@ to run?"), tool),
-            requestNotificationSound(), requestNotificationUserInfo(sessionID, agentName));
+            m_model.requestNotificationSound(), requestNotificationUserInfo(sessionID, agentName));
 }
 
-void DaemonChatViewModel::postQuestionNotification(const QString &requestID,
-                                                   const QString &agentDisplayName,
-                                                   const QList<Question> &questions,
-                                                   const OptionalString &sessionID,
-                                                   const OptionalString &agentName)
+void ChatTurnRunner::postQuestionNotification(const QString &requestID,
+                                              const QString &agentDisplayName,
+                                              const QList<Question> &questions,
+                                              const OptionalString &sessionID,
+                                              const OptionalString &agentName)
 {
-    postSystemNotification(
+    m_model.postSystemNotification(
             u"question-" + requestID,
             formatTemplate(localized("notification.question.title", u"%@ has a question"),
                            agentDisplayName),
-            questionNotificationBody(questions), requestNotificationSound(),
+            questionNotificationBody(questions), m_model.requestNotificationSound(),
             requestNotificationUserInfo(sessionID, agentName));
 }
 
 // ---- Tool and cloud events.
 
-DaemonChatViewModel::InFlightSessionState *
-DaemonChatViewModel::savedStateOffScreen(const TurnContext &turn)
+ChatTurnRunner::InFlightSessionState *ChatTurnRunner::savedStateOffScreen(const TurnContext &turn)
 {
     // On screen the forced save has just copied the changed transcript into
     // the saved state; applying the event to it again would add a second
     // tool entry (or an orphan result) to it.
     if (turn.visible)
         return nullptr;
-    const auto state = m_inFlightSessionStates.find(turn.loopKey);
-    return state == m_inFlightSessionStates.end() ? nullptr : &*state;
+    const auto state = m_model.m_inFlightSessionStates.find(turn.loopKey);
+    return state == m_model.m_inFlightSessionStates.end() ? nullptr : &*state;
 }
 
-void DaemonChatViewModel::handleTurnToolEvent(TurnContext &turn, const SSEEvent::Tool &event)
+void ChatTurnRunner::handleTurnToolEvent(TurnContext &turn, const SSEEvent::Tool &event)
 {
     if (event.name == DaemonWorkPlan::setWorkPlanToolName)
         return;
     const ::vantor::ToolRunStatus status = toolRunStatusForEvent(event.status, event.isError);
-    updateIslandSession(turn.loopKey, turn.islandAgentName(), std::nullopt,
-                        activityText(event.name, event.args));
+    m_model.updateIslandSession(turn.loopKey, turn.islandAgentName(), std::nullopt,
+                                activityText(event.name, event.args));
     if (turn.visible) {
         const TurnRowAuthor author =
                 turnRowAuthor(turn.agentDisplayName(), turn.agentAtSend, turn.agentAvatarURL);
-        const QDateTime now = clock().now();
-        updateMessages([&](MessageList &messages) {
+        const QDateTime now = m_model.clock().now();
+        m_model.updateMessages([&](MessageList &messages) {
             applyToolEvent(messages, event.name, status, event.elapsed, event.isError, event.args,
                            event.preview, event.toolUseId, author, now);
         });
         // Marks the turn's status and asks the engine for the browser's state
         // in a task of its own.
-        noteBrowserToolUsed(event.name);
-        markActive(*this);
-        requestScroll(scrollToBottom());
-        saveInFlightState(turn.loopKey, true);
+        m_model.noteBrowserToolUsed(event.name);
+        markActive(m_model);
+        m_model.requestScroll(scrollToBottom());
+        m_model.saveInFlightState(turn.loopKey, true);
     }
     if (InFlightSessionState *state = savedStateOffScreen(turn))
         applyToolEventToInFlightState(
@@ -156,22 +149,21 @@ void DaemonChatViewModel::handleTurnToolEvent(TurnContext &turn, const SSEEvent:
                 event.toolUseId, turn.agentDisplayName(), turn.agentAtSend, turn.agentAvatarURL);
 }
 
-void DaemonChatViewModel::handleTurnCloudAgentEvent(TurnContext &turn,
-                                                    const SSEEvent::CloudAgent &event)
+void ChatTurnRunner::handleTurnCloudAgentEvent(TurnContext &turn, const SSEEvent::CloudAgent &event)
 {
-    updateIslandSession(turn.loopKey, turn.islandAgentName(),
-                        runStatusDisplayText(event.agentID, event.status, event.message));
+    m_model.updateIslandSession(turn.loopKey, turn.islandAgentName(),
+                                runStatusDisplayText(event.agentID, event.status, event.message));
     if (turn.visible) {
         const TurnRowAuthor author =
                 turnRowAuthor(turn.agentDisplayName(), turn.agentAtSend, turn.agentAvatarURL);
-        const QDateTime now = clock().now();
-        updateMessages([&](MessageList &messages) {
+        const QDateTime now = m_model.clock().now();
+        m_model.updateMessages([&](MessageList &messages) {
             applyCloudAgentToTranscript(messages, author, now, event.agentID, event.status,
                                         event.message);
         });
-        markActive(*this);
-        requestScroll(scrollToBottom());
-        saveInFlightState(turn.loopKey, true);
+        markActive(m_model);
+        m_model.requestScroll(scrollToBottom());
+        m_model.saveInFlightState(turn.loopKey, true);
     }
     if (InFlightSessionState *state = savedStateOffScreen(turn))
         applyCloudAgentToInFlightState(*state, turn.agentDisplayName(), turn.agentAtSend,
@@ -179,44 +171,43 @@ void DaemonChatViewModel::handleTurnCloudAgentEvent(TurnContext &turn,
                                        event.message);
 }
 
-void DaemonChatViewModel::handleTurnCloudProgressEvent(TurnContext &turn,
-                                                       const SSEEvent::CloudProgress &event)
+void ChatTurnRunner::handleTurnCloudProgressEvent(TurnContext &turn,
+                                                  const SSEEvent::CloudProgress &event)
 {
     const QString line =
             localized("island.activity.tasks", u"%1 of %2 tasks done")
                     .arg(QString::number(event.completed), QString::number(event.total));
-    updateIslandSession(turn.loopKey, turn.islandAgentName(), line, std::nullopt, std::nullopt,
-                        event.completed, event.total);
+    m_model.updateIslandSession(turn.loopKey, turn.islandAgentName(), line, std::nullopt,
+                                std::nullopt, event.completed, event.total);
     if (turn.visible) {
         const TurnRowAuthor author =
                 turnRowAuthor(turn.agentDisplayName(), turn.agentAtSend, turn.agentAvatarURL);
-        const QDateTime now = clock().now();
-        updateMessages([&](MessageList &messages) {
+        const QDateTime now = m_model.clock().now();
+        m_model.updateMessages([&](MessageList &messages) {
             applyCloudProgressToTranscript(messages, author, now, event.completed, event.total);
         });
-        markActive(*this);
-        saveInFlightState(turn.loopKey, true);
+        markActive(m_model);
+        m_model.saveInFlightState(turn.loopKey, true);
     }
     if (InFlightSessionState *state = savedStateOffScreen(turn))
         applyCloudProgressToInFlightState(*state, turn.agentDisplayName(), turn.agentAtSend,
                                           turn.agentAvatarURL, event.completed, event.total);
 }
 
-void DaemonChatViewModel::handleTurnCloudPlanEvent(TurnContext &turn,
-                                                   const SSEEvent::CloudPlan &event)
+void ChatTurnRunner::handleTurnCloudPlanEvent(TurnContext &turn, const SSEEvent::CloudPlan &event)
 {
-    updateIslandSession(turn.loopKey, turn.islandAgentName(),
-                        localized("island.activity.plan", u"Plan ready"));
+    m_model.updateIslandSession(turn.loopKey, turn.islandAgentName(),
+                                localized("island.activity.plan", u"Plan ready"));
     if (turn.visible) {
         const TurnRowAuthor author =
                 turnRowAuthor(turn.agentDisplayName(), turn.agentAtSend, turn.agentAvatarURL);
-        const QDateTime now = clock().now();
-        updateMessages([&](MessageList &messages) {
+        const QDateTime now = m_model.clock().now();
+        m_model.updateMessages([&](MessageList &messages) {
             applyCloudPlanToTranscript(messages, author, now, event.type, event.content,
                                        event.needsReview);
         });
-        markActive(*this);
-        saveInFlightState(turn.loopKey, true);
+        markActive(m_model);
+        m_model.saveInFlightState(turn.loopKey, true);
     }
     if (InFlightSessionState *state = savedStateOffScreen(turn))
         applyCloudPlanToInFlightState(*state, turn.agentDisplayName(), turn.agentAtSend,
@@ -226,22 +217,22 @@ void DaemonChatViewModel::handleTurnCloudPlanEvent(TurnContext &turn,
 
 // ---- Approvals and questions.
 
-User DaemonChatViewModel::turnCardAuthor(const TurnContext &turn) const
+User ChatTurnRunner::turnCardAuthor(const TurnContext &turn) const
 {
     const QString &displayName = turn.agentDisplayName();
     return cardAuthor(u"agent-" + displayName, displayName,
-                      agentAvatarURL(std::nullopt, displayName, turn.agentAtSend));
+                      m_model.agentAvatarURL(std::nullopt, displayName, turn.agentAtSend));
 }
 
-bool DaemonChatViewModel::isTurnOutOfSight(const TurnContext &turn) const
+bool ChatTurnRunner::isTurnOutOfSight(const TurnContext &turn) const
 {
     // The turn's own conversation, not whichever is on screen now: a request
     // of a turn running off screen must notify.
-    return !turn.visible || !m_isMessagesViewVisible;
+    return !turn.visible || !m_model.isMessagesViewVisible();
 }
 
-void DaemonChatViewModel::placeRequestCard(MessageList &messages, const Message &card,
-                                           const QDateTime &now)
+void ChatTurnRunner::placeRequestCard(MessageList &messages, const Message &card,
+                                      const QDateTime &now)
 {
     // The engine's global copy of the request may have placed the card
     // before this turn's earlier rows arrived: the turn's own event says
@@ -252,8 +243,7 @@ void DaemonChatViewModel::placeRequestCard(MessageList &messages, const Message 
     messages.append(card);
 }
 
-void DaemonChatViewModel::closeFinishedTrailingToolBlock(MessageList &messages,
-                                                         const QDateTime &now)
+void ChatTurnRunner::closeFinishedTrailingToolBlock(MessageList &messages, const QDateTime &now)
 {
     // A card ends the tool group above it: no call joins a group that is no
     // longer last. One whose call still runs is closed by that call's result.
@@ -268,82 +258,81 @@ void DaemonChatViewModel::closeFinishedTrailingToolBlock(MessageList &messages,
         endTrailingToolBlock(messages, now);
 }
 
-void DaemonChatViewModel::showTurnRequestCard(TurnContext &turn, const Message &card)
+void ChatTurnRunner::showTurnRequestCard(TurnContext &turn, const Message &card)
 {
-    const QDateTime now = clock().now();
+    const QDateTime now = m_model.clock().now();
     if (turn.visible) {
-        updateMessages([&](MessageList &messages) { placeRequestCard(messages, card, now); });
-        requestScroll(scrollToBottom());
-        saveInFlightState(turn.loopKey, true);
+        m_model.updateMessages(
+                [&](MessageList &messages) { placeRequestCard(messages, card, now); });
+        m_model.requestScroll(scrollToBottom());
+        m_model.saveInFlightState(turn.loopKey, true);
     }
-    const auto state = m_inFlightSessionStates.find(turn.loopKey);
-    if (state != m_inFlightSessionStates.end()) {
+    const auto state = m_model.m_inFlightSessionStates.find(turn.loopKey);
+    if (state != m_model.m_inFlightSessionStates.end()) {
         placeRequestCard(state->messages, card, now);
         state->isSending = true;
         state->isStreamActive = true;
     }
 }
 
-void DaemonChatViewModel::handleTurnApprovalEvent(TurnContext &turn,
-                                                  const SSEEvent::Approval &event)
+void ChatTurnRunner::handleTurnApprovalEvent(TurnContext &turn, const SSEEvent::Approval &event)
 {
-    const bool isNew = !m_activeRequestIDs.contains(event.requestID);
-    m_activeRequestIDs.insert(event.requestID);
-    withSessionKeyID(event.requestID, turn.loopKey,
-                     [this](const QString &requestID, const QString &rowID) {
-                         bindApprovalRequestRow(requestID, rowID);
-                     });
+    const bool isNew = !m_model.m_activeRequestIDs.contains(event.requestID);
+    m_model.m_activeRequestIDs.insert(event.requestID);
+    m_model.withSessionKeyID(event.requestID, turn.loopKey,
+                             [this](const QString &requestID, const QString &rowID) {
+                                 m_model.bindApprovalRequestRow(requestID, rowID);
+                             });
     const QString &displayName = turn.agentDisplayName();
     const User author = turnCardAuthor(turn);
     showTurnRequestCard(turn,
                         approvalCard(event.requestID, event.tool, event.args, event.flags,
                                      displayName + u" wants to run " + event.tool, author,
-                                     clock().now()));
+                                     m_model.clock().now()));
 
     // The notification names the turn's own session, so a click opens it.
-    const OptionalString sessionID = resolveSessionID(turn.loopKey);
-    if (sessionID && !sessionID->isEmpty() && m_islandAgentSink) {
+    const OptionalString sessionID = m_model.resolveSessionID(turn.loopKey);
+    if (sessionID && !sessionID->isEmpty() && m_model.islandAgentSink()) {
         IslandApprovalRequest request;
         request.sessionID = *sessionID;
-        request.title = sessionDisplayTitle(*sessionID, std::nullopt);
+        request.title = m_model.sessionDisplayTitle(*sessionID, std::nullopt);
         request.tool = event.tool;
         request.detail = ApprovalArgsParser::parse(event.tool, event.args).displayLabel;
         request.requestID = event.requestID;
         request.flags = event.flags;
         request.agent = turn.islandAgentName();
         request.authoritative = true;
-        m_islandAgentSink->presentApproval(request);
+        m_model.islandAgentSink()->presentApproval(request);
     }
     if (isNew && isTurnOutOfSight(turn))
         postApprovalNotification(event.requestID, displayName, event.tool, sessionID,
                                  turn.agentName);
 }
 
-void DaemonChatViewModel::handleTurnQuestionEvent(TurnContext &turn,
-                                                  const SSEEvent::Question &event)
+void ChatTurnRunner::handleTurnQuestionEvent(TurnContext &turn, const SSEEvent::Question &event)
 {
-    const bool isNew = !m_activeQuestionRequestIDs.contains(event.requestID);
-    m_activeQuestionRequestIDs.insert(event.requestID);
-    withSessionKeyID(event.requestID, turn.loopKey,
-                     [this](const QString &requestID, const QString &rowID) {
-                         bindQuestionRequestRow(requestID, rowID);
-                     });
+    const bool isNew = !m_model.m_activeQuestionRequestIDs.contains(event.requestID);
+    m_model.m_activeQuestionRequestIDs.insert(event.requestID);
+    m_model.withSessionKeyID(event.requestID, turn.loopKey,
+                             [this](const QString &requestID, const QString &rowID) {
+                                 m_model.bindQuestionRequestRow(requestID, rowID);
+                             });
     const QString &displayName = turn.agentDisplayName();
     const User author = turnCardAuthor(turn);
     showTurnRequestCard(turn,
                         questionCard(event.requestID, event.questions, event.autoResolutionMs,
-                                     author, clock().now()));
+                                     author, m_model.clock().now()));
 
-    const OptionalString sessionID = resolveSessionID(turn.loopKey);
-    if (sessionID && !sessionID->isEmpty() && m_islandAgentSink) {
+    const OptionalString sessionID = m_model.resolveSessionID(turn.loopKey);
+    if (sessionID && !sessionID->isEmpty() && m_model.islandAgentSink()) {
         IslandInteractionRequest request;
         request.sessionID = *sessionID;
-        request.title = sessionDisplayTitle(*sessionID, std::nullopt);
+        request.title = m_model.sessionDisplayTitle(*sessionID, std::nullopt);
         request.interaction =
                 QuestionInfo {event.requestID, event.questions, event.autoResolutionMs};
         request.agent = turn.islandAgentName();
         request.authoritative = true;
-        m_islandAgentSink->presentInteraction(request);
+        m_model.islandAgentSink()->presentInteraction(request);
     }
     if (isNew && isTurnOutOfSight(turn))
         postQuestionNotification(event.requestID, displayName, event.questions, sessionID,

@@ -2,6 +2,8 @@
 // injected into the turn, and the drain of a conversation's queued drafts
 // into one message once its turn has ended.
 
+#include "chat/model/ChatTurnRunner.h"
+
 #include "chat/model/DaemonChatViewModel.h"
 
 #include "chat/planners/QueueForceSendPlanner.h"
@@ -12,26 +14,26 @@
 
 namespace vantor {
 
-bool DaemonChatViewModel::isCurrentScopeKey(const QString &key) const
+bool ChatTurnRunner::isCurrentScopeKey(const QString &key) const
 {
-    const OptionalString current = currentSessionScopeKey();
+    const OptionalString current = m_model.currentSessionScopeKey();
     return current && *current == key;
 }
 
-bool DaemonChatViewModel::isCloudDelegationRunning(const QList<ToolStatusEntry> &rows)
+bool ChatTurnRunner::isCloudDelegationRunning(const QList<ToolStatusEntry> &rows)
 {
     return std::any_of(rows.cbegin(), rows.cend(), [](const ToolStatusEntry &row) {
         return row.name == u"cloud_delegate" && row.status == ToolRunStatus::running;
     });
 }
 
-QString DaemonChatViewModel::defaultDesktopRouteKey()
+QString ChatTurnRunner::defaultDesktopRouteKey()
 {
     return u"default:desktop:" + DaemonClient::dadezizChannel.toString();
 }
 
-QCoro::Task<> DaemonChatViewModel::sendCancel(OptionalString sessionID, DaemonClient client,
-                                              AgentItem agent)
+QCoro::Task<> ChatTurnRunner::sendCancel(OptionalString sessionID, DaemonClient client,
+                                         AgentItem agent)
 {
     if (sessionID) {
         co_await client.cancel(sessionID);
@@ -42,14 +44,14 @@ QCoro::Task<> DaemonChatViewModel::sendCancel(OptionalString sessionID, DaemonCl
     }
 }
 
-QCoro::Task<bool> DaemonChatViewModel::injectQueuedDraft(QueuedDraftMessage draft,
-                                                         OptionalString agentName,
-                                                         OptionalString sessionID,
-                                                         OptionalString workFolder)
+QCoro::Task<bool> ChatTurnRunner::injectQueuedDraft(QueuedDraftMessage draft,
+                                                    OptionalString agentName,
+                                                    OptionalString sessionID,
+                                                    OptionalString workFolder)
 {
-    QPointer<DaemonChatViewModel> self(this);
+    QPointer<ChatTurnRunner> self(this);
     // The request outlives the model if it has to.
-    const DaemonClient client = *m_client;
+    const DaemonClient client = m_model.client();
     try {
         co_await client.injectMessage(draft.text.trimmed(), draft.id, draft.contentBlocks,
                                       agentName, sessionID, workFolder);
@@ -60,32 +62,32 @@ QCoro::Task<bool> DaemonChatViewModel::injectQueuedDraft(QueuedDraftMessage draf
     co_return !self;
 }
 
-std::optional<DaemonChatViewModel::QueuedDraftDrainTarget>
-DaemonChatViewModel::currentQueuedDraftDrainTarget() const
+std::optional<ChatTurnRunner::QueuedDraftDrainTarget>
+ChatTurnRunner::currentQueuedDraftDrainTarget() const
 {
-    const OptionalString key = currentSessionScopeKey();
-    if (!m_selectedAgent || !key)
+    const OptionalString key = m_model.currentSessionScopeKey();
+    if (!m_model.selectedAgent() || !key)
         return std::nullopt;
     QueuedDraftDrainTarget target;
-    target.agent = *m_selectedAgent;
+    target.agent = *m_model.selectedAgent();
     target.queueKey = *key;
-    target.sessionID = m_currentSessionID;
-    target.pendingLocalID = m_currentPendingSessionLocalID;
-    target.sessionAgent = m_currentSessionAgent;
-    target.workFolderSelection = m_workFolderSelection;
-    target.resumedFromSidebar = m_resumedFromSidebar;
+    target.sessionID = m_model.currentSessionID();
+    target.pendingLocalID = m_model.currentPendingSessionLocalID();
+    target.sessionAgent = m_model.currentSessionAgent();
+    target.workFolderSelection = m_model.workFolderSelection();
+    target.resumedFromSidebar = m_model.resumedFromSidebar();
     return target;
 }
 
-void DaemonChatViewModel::evaluateQueuedDraftDrain(const QString &key)
+void ChatTurnRunner::evaluateQueuedDraftDrain(const QString &key)
 {
-    const QueuedDraftDrainAction action = m_queuedDraftDrainCoordinator.noteTurnEnded(
-            key, currentSessionScopeKey(), !m_queuedDraftMessageStore.items(key).isEmpty(),
-            hasActiveStream(key));
+    const QueuedDraftDrainAction action = m_model.queuedDraftDrainCoordinator().noteTurnEnded(
+            key, m_model.currentSessionScopeKey(),
+            !m_model.queuedDraftMessageStore().items(key).isEmpty(), m_model.hasActiveStream(key));
     performQueuedDraftDrainAction(action);
 }
 
-void DaemonChatViewModel::performQueuedDraftDrainAction(const QueuedDraftDrainAction &action)
+void ChatTurnRunner::performQueuedDraftDrainAction(const QueuedDraftDrainAction &action)
 {
     if (action.kind != QueuedDraftDrainAction::Kind::drainNow)
         return;
@@ -97,7 +99,7 @@ void DaemonChatViewModel::performQueuedDraftDrainAction(const QueuedDraftDrainAc
 }
 
 QCoro::Task<SendOutcome>
-DaemonChatViewModel::drainQueuedDrafts(std::optional<QueuedDraftDrainTarget> target)
+ChatTurnRunner::drainQueuedDrafts(std::optional<QueuedDraftDrainTarget> target)
 {
     // Nothing to send, or the queue keeps its drafts for later: the drafts
     // are not lost either way.
@@ -106,14 +108,14 @@ DaemonChatViewModel::drainQueuedDrafts(std::optional<QueuedDraftDrainTarget> tar
     if (!target)
         co_return SendOutcome::success();
     const QString key = target->queueKey;
-    const QList<QueuedDraftMessage> queued = m_queuedDraftMessageStore.items(key);
+    const QList<QueuedDraftMessage> queued = m_model.queuedDraftMessageStore().items(key);
     if (queued.isEmpty())
         co_return SendOutcome::success();
     // The user has moved to another conversation: sending now would put the
     // reply into the transcript on screen. The queue waits until its
     // conversation is shown again.
     if (!isCurrentScopeKey(key)) {
-        m_queuedDraftDrainCoordinator.readySessionKeys.insert(key);
+        m_model.queuedDraftDrainCoordinator().readySessionKeys.insert(key);
         co_return SendOutcome::success();
     }
     const auto plan =
@@ -122,17 +124,17 @@ DaemonChatViewModel::drainQueuedDrafts(std::optional<QueuedDraftDrainTarget> tar
                     [](const QueuedDraftMessage &draft) { return draft.text; },
                     [](const QueuedDraftMessage &draft) { return draft.attachments; },
                     [](const QueuedDraftMessage &draft) { return draft.contentBlocks; });
-    updateQueuedDraftMessageStore([&](QueuedDraftStore &store) { store.removeItems(key); });
-    m_queuedDraftDrainCoordinator.clearReady(key);
+    m_model.updateQueuedDraftMessageStore([&](QueuedDraftStore &store) { store.removeItems(key); });
+    m_model.queuedDraftDrainCoordinator().clearReady(key);
     if (!plan.hasPayload())
         co_return SendOutcome::success();
 
-    setSelectedAgent(target->agent);
-    setCurrentSessionID(target->sessionID);
-    setCurrentPendingSessionLocalID(target->pendingLocalID);
-    m_currentSessionAgent = target->sessionAgent;
-    setWorkFolderSelection(target->workFolderSelection);
-    setResumedFromSidebar(target->resumedFromSidebar);
+    m_model.setSelectedAgent(target->agent);
+    m_model.setCurrentSessionID(target->sessionID);
+    m_model.setCurrentPendingSessionLocalID(target->pendingLocalID);
+    m_model.setCurrentSessionAgent(target->sessionAgent);
+    m_model.setWorkFolderSelection(target->workFolderSelection);
+    m_model.setResumedFromSidebar(target->resumedFromSidebar);
     const std::optional<bool> newSession =
             target->sessionID ? std::optional(false) : std::optional<bool>();
     QCoro::Task<SendOutcome> sending =

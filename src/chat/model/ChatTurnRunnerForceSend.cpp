@@ -2,6 +2,8 @@
 // screen and the composer's text go out as one new turn, in place of the turn
 // that is running.
 
+#include "chat/model/ChatTurnRunner.h"
+
 #include "chat/model/DaemonChatViewModel.h"
 #include "chat/planners/PendingCancelCleanupPlanner.h"
 #include "chat/planners/QueueForceSendPlanner.h"
@@ -30,47 +32,49 @@ auto forceSendPayload(const QList<Model::QueuedDraftMessage> &items, const QStri
 } // namespace
 
 QCoro::Task<SendOutcome>
-DaemonChatViewModel::forceSendQueuedDrafts(QString text, QList<Attachment> attachments,
-                                           std::optional<QList<ContentBlockPayload>> contentBlocks)
+ChatTurnRunner::forceSendQueuedDrafts(QString text, QList<Attachment> attachments,
+                                      std::optional<QList<ContentBlockPayload>> contentBlocks)
 {
     using Reason = MessageNotSentError::Reason;
-    if (!m_selectedAgent)
+    if (!m_model.selectedAgent())
         co_return SendOutcome::failure(MessageNotSentError(Reason::noAgent));
-    QPointer<DaemonChatViewModel> self(this);
+    QPointer<ChatTurnRunner> self(this);
 
     // The conversation as it was when the user pressed send-now; the stop
     // below changes it, and it is put back before the new turn goes out.
-    const AgentItem agent = *m_selectedAgent;
-    const OptionalString scopeKey = currentSessionScopeKey();
-    const OptionalString sessionID = m_currentSessionID;
-    const OptionalString pendingID = m_currentPendingSessionLocalID;
-    const OptionalString sessionAgent = m_currentSessionAgent;
-    const WorkFolderSelection workFolder = m_workFolderSelection;
-    const bool resumed = m_resumedFromSidebar;
-    QList<Message> transcript = m_messages;
-    endTrailingToolBlock(transcript, clock().now());
-    const QHash<QString, QList<ParsedCitation>> citations = m_messageCitations;
+    const AgentItem agent = *m_model.selectedAgent();
+    const OptionalString scopeKey = m_model.currentSessionScopeKey();
+    const OptionalString sessionID = m_model.currentSessionID();
+    const OptionalString pendingID = m_model.currentPendingSessionLocalID();
+    const OptionalString sessionAgent = m_model.currentSessionAgent();
+    const WorkFolderSelection workFolder = m_model.workFolderSelection();
+    const bool resumed = m_model.resumedFromSidebar();
+    QList<Message> transcript = m_model.messages();
+    endTrailingToolBlock(transcript, m_model.clock().now());
+    const QHash<QString, QList<ParsedCitation>> citations = m_model.messageCitations();
     std::optional<PendingSession> pendingRecord;
     StringSet pendingIDs;
-    for (const PendingSession &pending : m_pendingSessions) {
+    for (const PendingSession &pending : m_model.pendingSessions()) {
         pendingIDs.insert(pending.id);
         if (pendingID && pending.id == *pendingID && !pendingRecord)
             pendingRecord = pending;
     }
-    const bool pendingSubmitted = pendingID && m_submittedPendingSessionIDs.contains(*pendingID);
+    const bool pendingSubmitted =
+            pendingID && m_model.submittedPendingSessionIDs().contains(*pendingID);
 
-    const QList<QueuedDraftMessage> items =
-            scopeKey ? m_queuedDraftMessageStore.items(scopeKey) : QList<QueuedDraftMessage>();
+    const QList<QueuedDraftMessage> items = scopeKey
+            ? m_model.queuedDraftMessageStore().items(scopeKey)
+            : QList<QueuedDraftMessage>();
     if (!forceSendPayload(items, text, attachments, contentBlocks).hasPayload())
         co_return SendOutcome::failure(MessageNotSentError(Reason::nothingToSend));
 
-    if (const OptionalString draftKey = currentDraftKey()) {
-        m_composerDrafts->dropDraftInMemory(*draftKey);
-        if (m_draftStorage)
-            m_draftStorage->removeDraft(*draftKey);
+    if (const OptionalString draftKey = m_model.currentDraftKey()) {
+        m_model.composerDrafts()->dropDraftInMemory(*draftKey);
+        if (m_model.draftStorage())
+            m_model.draftStorage()->removeDraft(*draftKey);
     }
 
-    QCoro::Task<StringSet> retracting = retractInjectedDrafts(items, sessionID);
+    QCoro::Task<StringSet> retracting = m_model.retractInjectedDrafts(items, sessionID);
     const StringSet committed = co_await std::move(retracting);
     if (!self)
         co_return SendOutcome::failure(PrematureStreamTerminationError());
@@ -84,7 +88,7 @@ DaemonChatViewModel::forceSendQueuedDrafts(QString text, QList<Attachment> attac
         // The engine already took everything into the running turn, which
         // goes on; only the committed drafts leave the queue.
         for (const QString &id : committed) {
-            updateQueuedDraftMessageStore([&](QueuedDraftStore &store) {
+            m_model.updateQueuedDraftMessageStore([&](QueuedDraftStore &store) {
                 store.removeFirstMatching(
                         [&](const QueuedDraftMessage &draft) { return draft.id == id; });
             });
@@ -97,21 +101,23 @@ DaemonChatViewModel::forceSendQueuedDrafts(QString text, QList<Attachment> attac
     if (!self)
         co_return SendOutcome::failure(PrematureStreamTerminationError());
 
-    setSelectedAgent(agent);
+    m_model.setSelectedAgent(agent);
     const auto restored = PendingCancelCleanupPlanner::restoreSession(
-            sessionID, pendingID, m_currentSessionID, m_currentPendingSessionLocalID);
-    setCurrentSessionID(restored.sessionID);
-    setCurrentPendingSessionLocalID(restored.pendingLocalID);
-    m_currentSessionAgent = sessionAgent;
-    setWorkFolderSelection(workFolder);
-    setResumedFromSidebar(resumed);
-    restoreInterruptedConversation(restored.sessionID, restored.pendingLocalID, pendingID,
-                                   transcript, citations, pendingRecord, pendingIDs);
+            sessionID, pendingID, m_model.currentSessionID(),
+            m_model.currentPendingSessionLocalID());
+    m_model.setCurrentSessionID(restored.sessionID);
+    m_model.setCurrentPendingSessionLocalID(restored.pendingLocalID);
+    m_model.setCurrentSessionAgent(sessionAgent);
+    m_model.setWorkFolderSelection(workFolder);
+    m_model.setResumedFromSidebar(resumed);
+    m_model.restoreInterruptedConversation(restored.sessionID, restored.pendingLocalID, pendingID,
+                                           transcript, citations, pendingRecord, pendingIDs);
 
-    for (const QString &key :
-         PendingCancelCleanupPlanner::queueKeysToClear(scopeKey, currentSessionScopeKey())) {
-        updateQueuedDraftMessageStore([&](QueuedDraftStore &store) { store.setItems({}, key); });
-        m_queuedDraftDrainCoordinator.clearReady(key);
+    for (const QString &key : PendingCancelCleanupPlanner::queueKeysToClear(
+                 scopeKey, m_model.currentSessionScopeKey())) {
+        m_model.updateQueuedDraftMessageStore(
+                [&](QueuedDraftStore &store) { store.setItems({}, key); });
+        m_model.queuedDraftDrainCoordinator().clearReady(key);
     }
 
     const std::optional<bool> newSession = PendingCancelCleanupPlanner::replacementNewSession(

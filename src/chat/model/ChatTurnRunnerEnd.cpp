@@ -1,6 +1,8 @@
 // The two ends of a turn on the chat model's side: the completion after the
 // final reply, and the failure (with the single retry after a credit refill).
 
+#include "chat/model/ChatTurnRunner.h"
+
 #include "chat/model/DaemonChatViewModel.h"
 
 #include "design/markdown/MarkdownCache.h"
@@ -20,36 +22,37 @@ QString failedRowText()
 
 } // namespace
 
-void DaemonChatViewModel::markTurnIslandFailed(const QString &loopKey, bool stopped)
+void ChatTurnRunner::markTurnIslandFailed(const QString &loopKey, bool stopped)
 {
-    const OptionalString sessionID = resolveSessionID(loopKey);
-    if (!sessionID || sessionID->isEmpty() || !m_islandAgentSink)
+    const OptionalString sessionID = m_model.resolveSessionID(loopKey);
+    if (!sessionID || sessionID->isEmpty() || !m_model.islandAgentSink())
         return;
     // The engine did not stop a turn the person stopped: its row says so,
     // and it is nothing to attend to.
     if (stopped)
-        m_islandAgentSink->markSessionStopped(*sessionID, qtTrId("Stopped"));
+        m_model.islandAgentSink()->markSessionStopped(*sessionID, qtTrId("Stopped"));
     else
-        m_islandAgentSink->markSessionFailed(*sessionID, failedRowText(), std::nullopt,
-                                             std::nullopt);
+        m_model.islandAgentSink()->markSessionFailed(*sessionID, failedRowText(), std::nullopt,
+                                                     std::nullopt);
 }
 
-void DaemonChatViewModel::completeTurn(TurnContext &turn, const MessageReply &reply, bool visible,
-                                       const std::optional<PendingTurnSession> &pendingSession,
-                                       const QString &finalMessageID, const QString &body,
-                                       const QList<ParsedCitation> &citations,
-                                       const QString &replyAgentName)
+void ChatTurnRunner::completeTurn(TurnContext &turn, const MessageReply &reply, bool visible,
+                                  const std::optional<PendingTurnSession> &pendingSession,
+                                  const QString &finalMessageID, const QString &body,
+                                  const QList<ParsedCitation> &citations,
+                                  const QString &replyAgentName)
 {
-    const QDateTime now = clock().now();
+    const QDateTime now = m_model.clock().now();
     const OptionalString replyAgent =
             reply.agent && !reply.agent->isEmpty() ? reply.agent : OptionalString();
     Message finalMessage = agentMessage(
             finalMessageID,
             // The author id keeps the engine's name, as the turn's other rows do.
-            TurnRowAuthor {
-                    replyAgent.value_or(turn.agentAtSend.name.isEmpty() ? replyAgentName
-                                                                        : turn.agentAtSend.name),
-                    replyAgentName, agentAvatarURL(replyAgent, replyAgentName, turn.agentAtSend)},
+            TurnRowAuthor {replyAgent.value_or(turn.agentAtSend.name.isEmpty()
+                                                       ? replyAgentName
+                                                       : turn.agentAtSend.name),
+                           replyAgentName,
+                           m_model.agentAvatarURL(replyAgent, replyAgentName, turn.agentAtSend)},
             body, now);
     finalMessage.channelID = turn.agentDisplayName();
     finalMessage.usage = reply.usage;
@@ -57,53 +60,54 @@ void DaemonChatViewModel::completeTurn(TurnContext &turn, const MessageReply &re
     if (visible) {
         QString mergedInto;
         bool merged = false;
-        updateMessages([&](MessageList &messages) {
+        m_model.updateMessages([&](MessageList &messages) {
             mergedInto = messages.isEmpty() ? QString() : messages.constLast().id;
             merged = mergeFinalReply(messages, body, finalMessage, now);
         });
         if (!citations.isEmpty())
-            m_messageCitations.insert(merged ? mergedInto : finalMessageID, citations);
-        setStreamingStatus(std::nullopt);
+            m_model.m_messageCitations.insert(merged ? mergedInto : finalMessageID, citations);
+        m_model.setStreamingStatus(std::nullopt);
         clearDeltaBuffer();
-        requestScroll(QString::fromLatin1(scrollToBottomAnchor));
-        saveInFlightState(turn.loopKey, true);
+        m_model.requestScroll(QString::fromLatin1(m_model.scrollToBottomAnchor));
+        m_model.saveInFlightState(turn.loopKey, true);
     }
-    if (const auto state = m_inFlightSessionStates.find(turn.loopKey);
-        state != m_inFlightSessionStates.end()) {
+    if (const auto state = m_model.m_inFlightSessionStates.find(turn.loopKey);
+        state != m_model.m_inFlightSessionStates.end()) {
         commitFinalReplyToInFlightState(*state, body, reply, citations, finalMessage,
                                         finalMessageID);
         resetInFlightStreamState(*state, visible);
     }
-    noteStreamDoneSession(reply.sessionId);
+    m_model.noteStreamDoneSession(reply.sessionId);
 
     const QList<SessionMessage> records =
             sessionMessagesForTurn(turn.sentText, turn.localEcho.timestamp, reply.reply, now);
     // A window read after the engine stored the turn already holds it.
-    if (!m_sessionWindows->cachedWindowHoldsTurn(reply.sessionId, turn.requestAgentName, records))
-        appendToCachedSessionWindow(records, reply.sessionId, turn.requestAgentName);
-    scheduleCurrentSessionRefresh();
+    if (!m_model.sessionWindows()->cachedWindowHoldsTurn(reply.sessionId, turn.requestAgentName,
+                                                         records))
+        m_model.appendToCachedSessionWindow(records, reply.sessionId, turn.requestAgentName);
+    m_model.scheduleCurrentSessionRefresh();
 
     if (pendingSession) {
-        updatePendingSessions([&](PendingSessionList &sessions) {
+        m_model.updatePendingSessions([&](PendingSessionList &sessions) {
             sessions.removeIf([&](const PendingSession &pending) {
                 return pending.id == pendingSession->localID;
             });
         });
-        StringSet running = m_runningPendingSessionIDs;
+        StringSet running = m_model.runningPendingSessionIDs();
         running.remove(pendingSession->localID);
-        setRunningPendingSessionIDs(std::move(running));
-        m_submittedPendingSessionIDs.remove(pendingSession->localID);
+        m_model.setRunningPendingSessionIDs(std::move(running));
+        m_model.m_submittedPendingSessionIDs.remove(pendingSession->localID);
     }
-    m_sessionIdentityRegistry->unbindReal(reply.sessionId);
+    m_model.sessionIdentityRegistry()->unbindReal(reply.sessionId);
 
-    QList<DaemonSession> sessions = sidebarSessionPager().sessions;
+    QList<DaemonSession> sessions = m_model.sidebarSessionPager().sessions;
     const OptionalString pendingTitle = pendingSession ? pendingSession->title : std::nullopt;
     if (const auto index = firstIndexByID(sessions, reply.sessionId)) {
         const DaemonSession row = sessions.takeAt(*index);
-        replaceSidebarSessions(sessions);
+        m_model.replaceSidebarSessions(sessions);
         const QString title = resolvedSessionTitle(row.title, pendingTitle, turn.sentText);
         sessions.prepend(row.withTitleAndMessageCount(title, row.msgCount + records.size()));
-        replaceSidebarSessions(sessions);
+        m_model.replaceSidebarSessions(sessions);
     } else if (sidebarAdmitsAgent(turn.agentAtSend.name)) {
         DaemonSession row;
         row.id = reply.sessionId;
@@ -116,14 +120,14 @@ void DaemonChatViewModel::completeTurn(TurnContext &turn, const MessageReply &re
         if (!turn.agentAtSend.id.isEmpty())
             row.agent = turn.agentAtSend.name;
         sessions.prepend(row);
-        replaceSidebarSessions(sessions);
+        m_model.replaceSidebarSessions(sessions);
     }
-    scheduleSidebarHeadReconcile();
-    refreshStreamingState(false);
+    m_model.scheduleSidebarHeadReconcile();
+    m_model.refreshStreamingState(false);
     evaluateQueuedDraftDrain(turn.loopKey);
 }
 
-void DaemonChatViewModel::failTurn(TurnContext &turn, std::exception_ptr error)
+void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
 {
     std::optional<DaemonClientError> clientError;
     QString description;
@@ -138,14 +142,15 @@ void DaemonChatViewModel::failTurn(TurnContext &turn, std::exception_ptr error)
         description = qtTrId("Unknown error");
     }
 
-    const bool cancelled = m_streamCancellationTracker.isCancelling(turn.token);
-    if (matchesPreparseStreamToken(turn.token) && m_preparseStreamKey)
-        m_markdownCache->invalidate(u"streaming-" + *m_preparseStreamKey + u'-'
-                                    + m_preparseStreamToken->toString(QUuid::WithoutBraces));
-    const bool currentToken = isCurrentStreamToken(turn.loopKey, turn.token);
-    const bool shown = isStreamForCurrentSession(turn.loopKey, turn.token);
-    m_streamCancellationTracker.clearCancelling(turn.token);
-    const QDateTime now = clock().now();
+    const bool cancelled = m_model.m_streamCancellationTracker.isCancelling(turn.token);
+    if (m_model.matchesPreparseStreamToken(turn.token) && m_model.m_preparseStreamKey)
+        m_model.markdownCache()->invalidate(
+                u"streaming-" + *m_model.m_preparseStreamKey + u'-'
+                + m_model.m_preparseStreamToken->toString(QUuid::WithoutBraces));
+    const bool currentToken = m_model.isCurrentStreamToken(turn.loopKey, turn.token);
+    const bool shown = m_model.isStreamForCurrentSession(turn.loopKey, turn.token);
+    m_model.m_streamCancellationTracker.clearCancelling(turn.token);
+    const QDateTime now = m_model.clock().now();
 
     // Every failed turn that still owns its conversation marks its island row
     // failed, on screen or not; a stopped one too (its row must not stay
@@ -158,8 +163,8 @@ void DaemonChatViewModel::failTurn(TurnContext &turn, std::exception_ptr error)
             && (clientError->errorCase() == DaemonClientError::Case::quotaExceeded
                 || clientError->errorCase() == DaemonClientError::Case::creditsExhausted);
     if (shown) {
-        const QString streamed = m_deltaBuffer;
-        updateMessages([&](MessageList &messages) {
+        const QString streamed = m_model.deltaBuffer();
+        m_model.updateMessages([&](MessageList &messages) {
             endTrailingToolBlock(messages, now);
             if (!cancelled && !refused)
                 appendTurnEndMarker(messages, streamed,
@@ -167,16 +172,16 @@ void DaemonChatViewModel::failTurn(TurnContext &turn, std::exception_ptr error)
                                                   turn.agentAvatarURL),
                                     qtTrId("Interrupted"), now);
         });
-        setIsSending(false);
-        m_isStreamActive = false;
-        setStreamingStatus(std::nullopt);
+        m_model.setIsSending(false);
+        m_model.setIsStreamActive(false);
+        m_model.setStreamingStatus(std::nullopt);
         clearDeltaBuffer();
     }
 
     InFlightSessionState *state = nullptr;
     if (currentToken) {
-        const auto found = m_inFlightSessionStates.find(turn.loopKey);
-        if (found != m_inFlightSessionStates.end())
+        const auto found = m_model.m_inFlightSessionStates.find(turn.loopKey);
+        if (found != m_model.m_inFlightSessionStates.end())
             state = &*found;
     }
     // A failure the user did not see is kept with its conversation.
@@ -190,7 +195,7 @@ void DaemonChatViewModel::failTurn(TurnContext &turn, std::exception_ptr error)
         switch (clientError->errorCase()) {
         case DaemonClientError::Case::quotaExceeded:
             if (shown)
-                setQuotaError(clientError->quotaError());
+                m_model.setQuotaError(clientError->quotaError());
             keepOffScreen([&](InFlightSessionState &s) {
                 s.error = description;
                 s.failure = error;
@@ -199,20 +204,21 @@ void DaemonChatViewModel::failTurn(TurnContext &turn, std::exception_ptr error)
         case DaemonClientError::Case::creditsExhausted: {
             const CreditsError credits = clientError->creditsError().value_or(CreditsError {});
             if (shown) {
-                RetryTarget target {m_currentSessionID, m_currentPendingSessionLocalID,
-                                    m_selectedAgent ? m_selectedAgent->id : QString(), turn.loopKey,
-                                    credits};
-                QPointer<DaemonChatViewModel> self(this);
+                RetryTarget target {
+                        m_model.currentSessionID(), m_model.currentPendingSessionLocalID(),
+                        m_model.selectedAgent() ? m_model.selectedAgent()->id : QString(),
+                        turn.loopKey, credits};
+                QPointer<ChatTurnRunner> self(this);
                 const TurnContext retried = turn;
                 RetryAction retry = [self, retried, target]() -> QCoro::Task<> {
                     return retryIntoConversation(self, retried, target);
                 };
-                if (scheduleRetryAfterRefill(credits, std::move(retry))) {
-                    setMessages(turn.snapshotMessages);
-                    m_messageCitations = turn.snapshotCitations;
+                if (m_model.scheduleRetryAfterRefill(credits, std::move(retry))) {
+                    m_model.setMessages(turn.snapshotMessages);
+                    m_model.m_messageCitations = turn.snapshotCitations;
                     rolledBack = true;
                 } else {
-                    setCreditsError(credits);
+                    m_model.setCreditsError(credits);
                 }
             }
             keepOffScreen([&](InFlightSessionState &s) { s.creditsError = credits; });
@@ -220,7 +226,7 @@ void DaemonChatViewModel::failTurn(TurnContext &turn, std::exception_ptr error)
         }
         default:
             if (shown && !cancelled)
-                setFailure(description, error);
+                m_model.setFailure(description, error);
             keepOffScreen([&](InFlightSessionState &s) {
                 s.error = description;
                 s.failure = error;
@@ -234,9 +240,9 @@ void DaemonChatViewModel::failTurn(TurnContext &turn, std::exception_ptr error)
             state->resetStreamingFieldsReplacing(rolledBack, turn.snapshotMessages,
                                                  turn.snapshotCitations);
         if (!cancelled)
-            reconcilePendingSessionIfResolved(turn.loopKey);
-        refreshStreamingState(false);
-        refreshIsCancelling();
+            m_model.reconcilePendingSessionIfResolved(turn.loopKey);
+        m_model.refreshStreamingState(false);
+        m_model.refreshIsCancelling();
     } else {
         if (state)
             endTrailingToolBlock(state->messages, now);
@@ -247,58 +253,60 @@ void DaemonChatViewModel::failTurn(TurnContext &turn, std::exception_ptr error)
         if (!cancelled) {
             turn.failure = error;
             if (shown)
-                setFailure(description, error);
-            reconcilePendingSessionIfResolved(turn.loopKey);
+                m_model.setFailure(description, error);
+            m_model.reconcilePendingSessionIfResolved(turn.loopKey);
         }
-        refreshIsCancelling();
+        m_model.refreshIsCancelling();
     }
     releaseMovedPendingBinding(turn);
-    finalizeStream(turn.token, turn.candidateKeys);
+    m_model.finalizeStream(turn.token, turn.candidateKeys);
     // The engine keeps a stopped turn as far as it came: reading it back
     // gives its messages the ids the engine addresses them by (Edit and
     // Retry need them) in place of the local ones. A stopped first turn has
     // by now moved its conversation on screen under the engine's id.
     const bool movedOnScreen = !turn.engineSessionID.isEmpty()
-            && m_currentSessionID == turn.engineSessionID && !m_currentPendingSessionLocalID;
-    if (cancelled && (shown || movedOnScreen) && m_currentSessionID) {
-        m_stoppedTurnSessionID = *m_currentSessionID;
-        m_stoppedTurnReadBacksLeft = 6;
-        scheduleCurrentSessionRefresh();
+            && m_model.currentSessionID() == turn.engineSessionID
+            && !m_model.currentPendingSessionLocalID();
+    if (cancelled && (shown || movedOnScreen) && m_model.currentSessionID()) {
+        m_model.m_stoppedTurnSessionID = *m_model.currentSessionID();
+        m_model.m_stoppedTurnReadBacksLeft = 6;
+        m_model.scheduleCurrentSessionRefresh();
     }
 }
 
-QCoro::Task<> DaemonChatViewModel::retryIntoConversation(QPointer<DaemonChatViewModel> model,
-                                                         TurnContext turn, RetryTarget target)
+QCoro::Task<> ChatTurnRunner::retryIntoConversation(QPointer<ChatTurnRunner> runner,
+                                                    TurnContext turn, RetryTarget target)
 {
-    if (!model)
+    if (!runner)
         co_return;
-    const bool stillCurrent = model->m_currentSessionID == target.sessionID
-            && model->m_currentPendingSessionLocalID == target.pendingLocalID
-            && model->m_selectedAgent && model->m_selectedAgent->id == target.agentID;
+    const bool stillCurrent = runner->m_model.currentSessionID() == target.sessionID
+            && runner->m_model.currentPendingSessionLocalID() == target.pendingLocalID
+            && runner->m_model.selectedAgent()
+            && runner->m_model.selectedAgent()->id == target.agentID;
     if (!stillCurrent) {
         // The user moved on. Sending now would put the message into the
         // conversation on screen, and dropping it would lose what the user
         // wrote (the transcript was rolled back): it waits in its own
         // conversation's queue, with its attachments, and goes out when that
         // conversation is shown again.
-        model->queueForItsConversation(turn, target);
+        runner->queueForItsConversation(turn, target);
         co_return;
     }
-    auto resending = resendMessageTask(model, std::move(turn));
+    auto resending = resendMessageTask(runner, std::move(turn));
     co_await std::move(resending);
 }
 
-void DaemonChatViewModel::queueForItsConversation(const TurnContext &turn,
-                                                  const RetryTarget &target)
+void ChatTurnRunner::queueForItsConversation(const TurnContext &turn, const RetryTarget &target)
 {
-    QueuedDraftMessage draft = QueuedDraftMessage::create(
-            turn.sentText, turn.attachments, turn.contentBlocks, clock().now(), target.sessionID);
-    updateQueuedDraftMessageStore([&](QueuedDraftStore &store) {
+    QueuedDraftMessage draft =
+            QueuedDraftMessage::create(turn.sentText, turn.attachments, turn.contentBlocks,
+                                       m_model.clock().now(), target.sessionID);
+    m_model.updateQueuedDraftMessageStore([&](QueuedDraftStore &store) {
         QList<QueuedDraftMessage> items = store.items(target.key);
         items.append(std::move(draft));
         store.setItems(items, target.key);
     });
-    m_queuedDraftDrainCoordinator.readySessionKeys.insert(target.key);
+    m_model.queuedDraftDrainCoordinator().readySessionKeys.insert(target.key);
 }
 
 } // namespace vantor

@@ -3,6 +3,8 @@
 // there as a stream of its own, applied to the transcript on screen, to the
 // conversation's saved state and to the island.
 
+#include "chat/model/ChatTurnRunner.h"
+
 #include "chat/model/DaemonChatViewModel.h"
 
 #include "chat/streaming/AgentFailureTexts.h"
@@ -18,11 +20,6 @@ namespace vantor {
 
 namespace {
 
-QString scrollToBottom()
-{
-    return QString::fromLatin1(DaemonChatViewModel::scrollToBottomAnchor);
-}
-
 bool isStreamCancellation(const std::exception_ptr &error)
 {
     try {
@@ -36,7 +33,7 @@ bool isStreamCancellation(const std::exception_ptr &error)
 
 } // namespace
 
-bool DaemonChatViewModel::isDroppedWhileStopping(SSEEvent::Kind kind)
+bool ChatTurnRunner::isDroppedWhileStopping(SSEEvent::Kind kind)
 {
     switch (kind) {
     case SSEEvent::Kind::assistantText:
@@ -50,12 +47,12 @@ bool DaemonChatViewModel::isDroppedWhileStopping(SSEEvent::Kind kind)
     }
 }
 
-bool DaemonChatViewModel::isCancellationErrorText(const QString &message)
+bool ChatTurnRunner::isCancellationErrorText(const QString &message)
 {
     return message.contains(u"context canceled");
 }
 
-void DaemonChatViewModel::appendCappedDelta(InFlightSessionState &state, const QString &text)
+void ChatTurnRunner::appendCappedDelta(InFlightSessionState &state, const QString &text)
 {
     // Other code may have replaced or cleared the buffer since it was counted.
     if (state.deltaBuffer.size() != state.deltaBufferCountedLength
@@ -66,10 +63,9 @@ void DaemonChatViewModel::appendCappedDelta(InFlightSessionState &state, const Q
     state.deltaBufferCountedData = state.deltaBuffer.constData();
 }
 
-void DaemonChatViewModel::applyFinalReply(InFlightSessionState &state, const QString &messageID,
-                                          const Message &finalMessage,
-                                          const QList<ParsedCitation> &citations,
-                                          const QDateTime &now)
+void ChatTurnRunner::applyFinalReply(InFlightSessionState &state, const QString &messageID,
+                                     const Message &finalMessage,
+                                     const QList<ParsedCitation> &citations, const QDateTime &now)
 {
     endTrailingToolBlock(state.messages, now);
     const bool present = std::any_of(state.messages.cbegin(), state.messages.cend(),
@@ -80,7 +76,7 @@ void DaemonChatViewModel::applyFinalReply(InFlightSessionState &state, const QSt
         state.messageCitations.insert(messageID, citations);
 }
 
-TurnRowAuthor DaemonChatViewModel::editRowAuthor(const EditStream &edit) const
+TurnRowAuthor ChatTurnRunner::editRowAuthor(const EditStream &edit) const
 {
     return {edit.agentName.value_or(QStringLiteral("edit")), edit.agentDisplayName,
             edit.agentAvatar};
@@ -88,33 +84,34 @@ TurnRowAuthor DaemonChatViewModel::editRowAuthor(const EditStream &edit) const
 
 // ---- Start.
 
-QCoro::Task<> DaemonChatViewModel::editMessageAndResend(Message message, QString newText)
+QCoro::Task<> ChatTurnRunner::editMessageAndResend(Message message, QString newText)
 {
     QCoro::Task<bool> editing = startEditAndResend(std::move(message), std::move(newText));
     co_await std::move(editing);
 }
 
-QCoro::Task<bool> DaemonChatViewModel::startEditAndResend(Message message, QString newText)
+QCoro::Task<bool> ChatTurnRunner::startEditAndResend(Message message, QString newText)
 {
-    if (message.author.id != u"local" || !m_currentSessionID)
+    if (message.author.id != u"local" || !m_model.currentSessionID())
         co_return false;
-    const QString sessionID = *m_currentSessionID;
+    const QString sessionID = *m_model.currentSessionID();
     // Only messages read from the session's stored history carry the number
     // the engine knows them by.
     const std::optional<qint64> messageIndex = numberedSuffix(message.id, sessionID);
     if (!messageIndex)
         co_return false;
-    if (const OptionalString key = currentSessionScopeKey(); key && hasActiveStream(*key))
+    if (const OptionalString key = m_model.currentSessionScopeKey();
+        key && m_model.hasActiveStream(*key))
         co_return false;
 
-    const OptionalString agentName = activeAgentName();
+    const OptionalString agentName = m_model.activeAgentName();
     const bool textUnchanged = newText == message.content;
     const QString textToSend = ConversationReplyPrompt::compose(
             newText, message.conversationAnnotations.value_or(QList<ConversationAnnotation>()));
     const std::optional<QList<ContentBlockPayload>> contentBlocks =
-            contentBlocksFromAttachments(message.attachments);
+            m_model.contentBlocksFromAttachments(message.attachments);
     const QUuid token = QUuid::createUuid();
-    const OptionalString streamKey = currentSessionScopeKey();
+    const OptionalString streamKey = m_model.currentSessionScopeKey();
     if (!streamKey)
         co_return false;
 
@@ -126,17 +123,17 @@ QCoro::Task<bool> DaemonChatViewModel::startEditAndResend(Message message, QStri
     edit.streamKey = *streamKey;
     edit.token = token;
     edit.agentName = agentName;
-    edit.savedMessages = m_messages;
-    edit.savedCitations = m_messageCitations;
+    edit.savedMessages = m_model.messages();
+    edit.savedCitations = m_model.messageCitations();
 
-    setStreamingToken(edit.streamKey, token);
-    refreshRunningSessionIDs();
+    m_model.setStreamingToken(edit.streamKey, token);
+    m_model.refreshRunningSessionIDs();
 
-    const auto edited = std::find_if(m_messages.cbegin(), m_messages.cend(),
+    const auto edited = std::find_if(m_model.messages().cbegin(), m_model.messages().cend(),
                                      [&](const Message &m) { return m.id == message.id; });
-    if (edited != m_messages.cend()) {
-        const qsizetype at = edited - m_messages.cbegin();
-        updateMessages([&](MessageList &messages) {
+    if (edited != m_model.messages().cend()) {
+        const qsizetype at = edited - m_model.messages().cbegin();
+        m_model.updateMessages([&](MessageList &messages) {
             messages.resize(at + 1);
             if (textUnchanged)
                 return;
@@ -147,22 +144,22 @@ QCoro::Task<bool> DaemonChatViewModel::startEditAndResend(Message message, QStri
         });
     }
 
-    setIsSending(true);
-    m_isStreamActive = true;
-    setStreamingStatus(StreamingStatus {});
+    m_model.setIsSending(true);
+    m_model.setIsStreamActive(true);
+    m_model.setStreamingStatus(StreamingStatus {});
     clearDeltaBuffer();
-    if (m_error)
-        setError(std::nullopt);
-    saveInFlightState(edit.streamKey, true);
-    refreshStreamingState(false);
-    updateIslandSession(edit.streamKey, agentName.value_or(QString()), std::nullopt, std::nullopt,
-                        firstLinePreview(newText, islandPreviewLimit));
+    if (m_model.error())
+        m_model.setError(std::nullopt);
+    m_model.saveInFlightState(edit.streamKey, true);
+    m_model.refreshStreamingState(false);
+    m_model.updateIslandSession(edit.streamKey, agentName.value_or(QString()), std::nullopt,
+                                std::nullopt, firstLinePreview(newText, islandPreviewLimit));
 
-    QPointer<DaemonChatViewModel> self(this);
+    QPointer<ChatTurnRunner> self(this);
     std::shared_ptr<SSEEventStream> stream;
     std::exception_ptr failure;
     try {
-        QCoro::Task<std::shared_ptr<SSEEventStream>> opening = m_client->editMessageStream(
+        QCoro::Task<std::shared_ptr<SSEEventStream>> opening = m_model.client().editMessageStream(
                 sessionID, *messageIndex, textToSend, contentBlocks, agentName);
         stream = co_await std::move(opening);
     } catch (...) {
@@ -178,16 +175,18 @@ QCoro::Task<bool> DaemonChatViewModel::startEditAndResend(Message message, QStri
     // The stop of the conversation's turn reaches this stream too; a stop
     // asked for while the request was under way runs at once.
     std::weak_ptr<SSEEventStream> weakStream = stream;
-    registerStreamCancelHandle(token, [weakStream]() {
+    m_model.registerStreamCancelHandle(token, [weakStream]() {
         if (const auto live = weakStream.lock())
             live->cancel();
     });
     // The name the reply is signed with ("Vantor" for the default agent):
     // rows of one turn under two names would show two headers until the
     // conversation is read again.
-    edit.agentDisplayName = m_selectedAgent ? assistantDisplayName(std::nullopt, m_selectedAgent)
-                                            : QStringLiteral("Agent");
-    edit.agentAvatar = agentAvatarURL(agentName, edit.agentDisplayName, m_selectedAgent);
+    edit.agentDisplayName = m_model.selectedAgent()
+            ? m_model.assistantDisplayName(std::nullopt, m_model.selectedAgent())
+            : QStringLiteral("Agent");
+    edit.agentAvatar =
+            m_model.agentAvatarURL(agentName, edit.agentDisplayName, m_model.selectedAgent());
 
     while (true) {
         std::optional<SSEEvent> event;
@@ -206,7 +205,7 @@ QCoro::Task<bool> DaemonChatViewModel::startEditAndResend(Message message, QStri
         // An end without a done event is a normal end here.
         if (!event)
             break;
-        if (m_streamCancellationTracker.isCancelling(token)
+        if (m_model.m_streamCancellationTracker.isCancelling(token)
             && isDroppedWhileStopping(event->kind()))
             continue;
         if (const auto *failed = event->as<SSEEvent::Failure>()) {
@@ -228,17 +227,17 @@ QCoro::Task<bool> DaemonChatViewModel::startEditAndResend(Message message, QStri
 
 // ---- Events.
 
-void DaemonChatViewModel::applyEditEvent(EditStream &edit, const SSEEvent &event)
+void ChatTurnRunner::applyEditEvent(EditStream &edit, const SSEEvent &event)
 {
-    const bool current = currentSessionScopeKey() == edit.streamKey;
-    noteForegroundStreamEvent(edit.streamKey);
+    const bool current = m_model.currentSessionScopeKey() == edit.streamKey;
+    m_model.noteForegroundStreamEvent(edit.streamKey);
     // Looked up when used: a change on screen notifies observers, which may
     // touch the saved states.
     const auto savedState = [this, &edit]() -> InFlightSessionState * {
-        const auto state = m_inFlightSessionStates.find(edit.streamKey);
-        return state == m_inFlightSessionStates.end() ? nullptr : &*state;
+        const auto state = m_model.m_inFlightSessionStates.find(edit.streamKey);
+        return state == m_model.m_inFlightSessionStates.end() ? nullptr : &*state;
     };
-    const QDateTime now = clock().now();
+    const QDateTime now = m_model.clock().now();
 
     switch (event.kind()) {
     case SSEEvent::Kind::tool: {
@@ -246,16 +245,16 @@ void DaemonChatViewModel::applyEditEvent(EditStream &edit, const SSEEvent &event
         if (tool.name == DaemonWorkPlan::setWorkPlanToolName)
             return;
         const ::vantor::ToolRunStatus status = toolRunStatusForEvent(tool.status, tool.isError);
-        updateIslandSession(edit.streamKey, edit.agentName.value_or(QString()), std::nullopt,
-                            activityText(tool.name, tool.args));
+        m_model.updateIslandSession(edit.streamKey, edit.agentName.value_or(QString()),
+                                    std::nullopt, activityText(tool.name, tool.args));
         const TurnRowAuthor author = editRowAuthor(edit);
         const auto apply = [&](QList<Message> &messages) {
             applyToolEvent(messages, tool.name, status, tool.elapsed, tool.isError, tool.args,
                            tool.preview, tool.toolUseId, author, now);
         };
         if (current) {
-            updateMessages(apply);
-            requestScroll(scrollToBottom());
+            m_model.updateMessages(apply);
+            m_model.requestScroll(scrollToBottom());
         }
         if (InFlightSessionState *state = savedState())
             apply(state->messages);
@@ -264,11 +263,11 @@ void DaemonChatViewModel::applyEditEvent(EditStream &edit, const SSEEvent &event
     case SSEEvent::Kind::delta: {
         const QString &text = event.as<SSEEvent::Delta>()->text;
         if (current) {
-            appendCappedText(text, m_deltaBuffer, countedDeltaBufferBytes());
+            appendCappedText(text, m_model.m_deltaBuffer, countedDeltaBufferBytes());
             noteDeltaBufferCounted();
             if (!hasDeltaBufferAuthor())
                 setDeltaBufferAuthor(editRowAuthor(edit));
-            Q_EMIT streamedTextChanged();
+            Q_EMIT m_model.streamedTextChanged();
         }
         if (InFlightSessionState *state = savedState())
             appendCappedDelta(*state, text);
@@ -276,15 +275,15 @@ void DaemonChatViewModel::applyEditEvent(EditStream &edit, const SSEEvent &event
     }
     case SSEEvent::Kind::assistantText: {
         const QString &text = event.as<SSEEvent::AssistantText>()->text;
-        updateIslandSession(edit.streamKey, edit.agentName.value_or(QString()),
-                            firstLinePreview(text, islandPreviewLimit));
+        m_model.updateIslandSession(edit.streamKey, edit.agentName.value_or(QString()),
+                                    firstLinePreview(text, islandPreviewLimit));
         // Interim text of an edit is always authored "agent-edit".
         const TurnRowAuthor author {QStringLiteral("edit"), edit.agentDisplayName,
                                     edit.agentAvatar};
         if (current) {
-            updateMessages(
+            m_model.updateMessages(
                     [&](MessageList &messages) { appendPreamble(messages, text, author, now); });
-            requestScroll(scrollToBottom());
+            m_model.requestScroll(scrollToBottom());
         }
         if (InFlightSessionState *state = savedState())
             appendPreamble(state->messages, text, author, now);
@@ -295,16 +294,17 @@ void DaemonChatViewModel::applyEditEvent(EditStream &edit, const SSEEvent &event
         const auto *approval = event.as<SSEEvent::Approval>();
         const auto *question = event.as<SSEEvent::Question>();
         const QString requestID = approval ? approval->requestID : question->requestID;
-        StringSet &active = approval ? m_activeRequestIDs : m_activeQuestionRequestIDs;
+        StringSet &active =
+                approval ? m_model.m_activeRequestIDs : m_model.m_activeQuestionRequestIDs;
         const bool isNew = !active.contains(requestID);
         active.insert(requestID);
-        withSessionKeyID(requestID, edit.streamKey,
-                         [&](const QString &request, const QString &rowID) {
-                             if (approval)
-                                 bindApprovalRequestRow(request, rowID);
-                             else
-                                 bindQuestionRequestRow(request, rowID);
-                         });
+        m_model.withSessionKeyID(requestID, edit.streamKey,
+                                 [&](const QString &request, const QString &rowID) {
+                                     if (approval)
+                                         m_model.bindApprovalRequestRow(request, rowID);
+                                     else
+                                         m_model.bindQuestionRequestRow(request, rowID);
+                                 });
         const User author = cardAuthor(u"agent-" + edit.agentDisplayName, edit.agentDisplayName,
                                        edit.agentAvatar);
         const Message card = approval ? approvalCard(requestID, approval->tool, approval->args,
@@ -312,12 +312,12 @@ void DaemonChatViewModel::applyEditEvent(EditStream &edit, const SSEEvent &event
                                       : questionCard(requestID, question->questions,
                                                      question->autoResolutionMs, author, now);
         if (current) {
-            updateMessages([&](MessageList &messages) { messages.append(card); });
-            requestScroll(scrollToBottom());
+            m_model.updateMessages([&](MessageList &messages) { messages.append(card); });
+            m_model.requestScroll(scrollToBottom());
         }
         if (InFlightSessionState *state = savedState())
             state->messages.append(card);
-        if (m_islandAgentSink) {
+        if (m_model.islandAgentSink()) {
             IslandInteractionRequest request;
             request.sessionID = edit.sessionID;
             request.title = edit.agentDisplayName;
@@ -329,9 +329,9 @@ void DaemonChatViewModel::applyEditEvent(EditStream &edit, const SSEEvent &event
                         QuestionInfo {requestID, question->questions, question->autoResolutionMs};
             request.agent = edit.agentName.value_or(QString());
             request.authoritative = true;
-            m_islandAgentSink->presentInteraction(request);
+            m_model.islandAgentSink()->presentInteraction(request);
         }
-        if (isNew && isSessionInBackground(edit.sessionID)) {
+        if (isNew && m_model.isSessionInBackground(edit.sessionID)) {
             if (approval)
                 postApprovalNotification(requestID, edit.agentDisplayName, approval->tool,
                                          edit.sessionID, edit.agentName);
@@ -343,15 +343,15 @@ void DaemonChatViewModel::applyEditEvent(EditStream &edit, const SSEEvent &event
     }
     case SSEEvent::Kind::error: {
         const QString &message = event.as<SSEEvent::ErrorText>()->message;
-        if (releaseStreamToken(edit.streamKey, edit.token)) {
-            clearInFlightStreaming(edit.streamKey);
-            refreshStreamingState(false);
+        if (m_model.releaseStreamToken(edit.streamKey, edit.token)) {
+            m_model.clearInFlightStreaming(edit.streamKey);
+            m_model.refreshStreamingState(false);
         }
         // A stopped edit keeps what it streamed and says nothing.
         if (isCancellationErrorText(message))
             return;
         if (current)
-            setError(message);
+            m_model.setError(message);
         restoreEditTranscript(edit, current);
         return;
     }
@@ -361,8 +361,8 @@ void DaemonChatViewModel::applyEditEvent(EditStream &edit, const SSEEvent &event
         return;
     case SSEEvent::Kind::sessionStarted:
         if (current) {
-            setCurrentSessionID(event.as<SSEEvent::SessionStarted>()->sessionID);
-            setCurrentPendingSessionLocalID(std::nullopt);
+            m_model.setCurrentSessionID(event.as<SSEEvent::SessionStarted>()->sessionID);
+            m_model.setCurrentPendingSessionLocalID(std::nullopt);
         }
         return;
     case SSEEvent::Kind::failure:
@@ -377,118 +377,122 @@ void DaemonChatViewModel::applyEditEvent(EditStream &edit, const SSEEvent &event
     }
 }
 
-QCoro::Task<> DaemonChatViewModel::applyEditDone(EditStream &edit, MessageReply reply)
+QCoro::Task<> ChatTurnRunner::applyEditDone(EditStream &edit, MessageReply reply)
 {
     // Taken on arrival and kept across the markdown wait below.
-    const bool current = currentSessionScopeKey() == edit.streamKey;
-    noteForegroundStreamEvent(edit.streamKey);
+    const bool current = m_model.currentSessionScopeKey() == edit.streamKey;
+    m_model.noteForegroundStreamEvent(edit.streamKey);
 
     // The cached window of the session no longer matches its file.
-    const QString cacheKey = cachedSessionWindowKey(edit.sessionID, edit.agentName);
-    m_sessionWindows->forgetWindow(cacheKey);
+    const QString cacheKey = m_model.cachedSessionWindowKey(edit.sessionID, edit.agentName);
+    m_model.sessionWindows()->forgetWindow(cacheKey);
 
-    const bool released = releaseStreamToken(edit.streamKey, edit.token);
+    const bool released = m_model.releaseStreamToken(edit.streamKey, edit.token);
     const SourcesParser::Result parsed = SourcesParser::parse(reply.reply);
     const QString finalID = QUuid::createUuid().toString(QUuid::WithoutBraces);
     if (!parsed.body.trimmed().isEmpty()) {
         if (!parsed.citations.isEmpty())
-            m_messageCitations.insert(finalID, parsed.citations);
-        attachLiveDeliverables(finalID, reply.sessionId);
-        if (!m_markdownCache->parsed(finalID)) {
-            QPointer<DaemonChatViewModel> self(this);
+            m_model.m_messageCitations.insert(finalID, parsed.citations);
+        m_model.attachLiveDeliverables(finalID, reply.sessionId);
+        if (!m_model.markdownCache()->parsed(finalID)) {
+            QPointer<ChatTurnRunner> self(this);
             QList<MessageCacheEntry> entries;
             entries.append(MessageCacheEntry {finalID, parsed.body});
-            QCoro::Task<> preparing = m_markdownCache->prepare(std::move(entries));
+            QCoro::Task<> preparing = m_model.markdownCache()->prepare(std::move(entries));
             co_await std::move(preparing);
             if (!self)
                 co_return;
         }
-        const QString replyName = replyAgentName(reply.agent.value_or(QString()), m_selectedAgent);
+        const QString replyName =
+                replyAgentName(reply.agent.value_or(QString()), m_model.selectedAgent());
         Message finalMessage;
         finalMessage.id = finalID;
         finalMessage.channelID = replyName;
-        finalMessage.author = cardAuthor(u"agent-" + replyName, replyName,
-                                         agentAvatarURL(reply.agent, replyName, m_selectedAgent));
+        finalMessage.author =
+                cardAuthor(u"agent-" + replyName, replyName,
+                           m_model.agentAvatarURL(reply.agent, replyName, m_model.selectedAgent()));
         finalMessage.content = parsed.body;
         finalMessage.usage = reply.usage;
-        const QDateTime now = clock().now();
+        const QDateTime now = m_model.clock().now();
         finalMessage.timestamp = now;
         if (current) {
-            updateMessages([&](MessageList &messages) {
+            m_model.updateMessages([&](MessageList &messages) {
                 endTrailingToolBlock(messages, now);
                 messages.append(finalMessage);
             });
-            setStreamingStatus(std::nullopt);
+            m_model.setStreamingStatus(std::nullopt);
             clearDeltaBuffer();
-            requestScroll(scrollToBottom());
+            m_model.requestScroll(scrollToBottom());
         }
-        if (const auto state = m_inFlightSessionStates.find(edit.streamKey);
-            state != m_inFlightSessionStates.end())
+        if (const auto state = m_model.m_inFlightSessionStates.find(edit.streamKey);
+            state != m_model.m_inFlightSessionStates.end())
             applyFinalReply(*state, finalID, finalMessage, parsed.citations, now);
     } else {
-        const QDateTime now = clock().now();
+        const QDateTime now = m_model.clock().now();
         if (current) {
-            updateMessages([&](MessageList &messages) { endTrailingToolBlock(messages, now); });
-            setStreamingStatus(std::nullopt);
+            m_model.updateMessages(
+                    [&](MessageList &messages) { endTrailingToolBlock(messages, now); });
+            m_model.setStreamingStatus(std::nullopt);
             clearDeltaBuffer();
         }
-        if (const auto state = m_inFlightSessionStates.find(edit.streamKey);
-            state != m_inFlightSessionStates.end())
+        if (const auto state = m_model.m_inFlightSessionStates.find(edit.streamKey);
+            state != m_model.m_inFlightSessionStates.end())
             endTrailingToolBlock(state->messages, now);
     }
     if (released)
-        clearInFlightStreaming(edit.streamKey);
+        m_model.clearInFlightStreaming(edit.streamKey);
     if (!reply.sessionId.isEmpty()) {
-        noteStreamDoneSession(reply.sessionId);
+        m_model.noteStreamDoneSession(reply.sessionId);
         // The island row the edit set working finishes as a turn's does; left
         // alone it would stay working, counted as running, for good.
-        if (m_islandAgentSink) {
+        if (m_model.islandAgentSink()) {
             const QString preview = collapsedPreview(reply.reply, islandDonePreviewLimit);
             if (reply.isPartial())
-                m_islandAgentSink->markSessionPartial(
+                m_model.islandAgentSink()->markSessionPartial(
                         reply.sessionId, preview,
                         localizedAgentPartialText(reply.failureCode,
                                                   EventTextHelpers::localized("island.row.partial",
                                                                               u"Partial result")),
                         edit.agentName, std::nullopt);
             else
-                m_islandAgentSink->markSessionDone(reply.sessionId, preview, edit.agentName,
-                                                   std::nullopt);
+                m_model.islandAgentSink()->markSessionDone(reply.sessionId, preview, edit.agentName,
+                                                           std::nullopt);
         }
-        recordSessionResult(reply.sessionId, current && m_isMessagesViewVisible, reply.isPartial());
+        m_model.recordSessionResult(reply.sessionId, current && m_model.isMessagesViewVisible(),
+                                    reply.isPartial());
         postReplyNotification(reply);
     }
-    scheduleCurrentSessionRefresh();
-    promoteSessionInSidebar(edit.sessionID, edit.agentName.value_or(QString()));
+    m_model.scheduleCurrentSessionRefresh();
+    m_model.promoteSessionInSidebar(edit.sessionID, edit.agentName.value_or(QString()));
 }
 
 // ---- Failure and end.
 
-void DaemonChatViewModel::restoreEditTranscript(const EditStream &edit, bool current)
+void ChatTurnRunner::restoreEditTranscript(const EditStream &edit, bool current)
 {
     if (current) {
-        setMessages(edit.savedMessages);
-        m_messageCitations = edit.savedCitations;
+        m_model.setMessages(edit.savedMessages);
+        m_model.m_messageCitations = edit.savedCitations;
     }
     // The engine never applied the cut and edited transcript: the saved
     // state must not keep it either.
-    if (const auto state = m_inFlightSessionStates.find(edit.streamKey);
-        state != m_inFlightSessionStates.end()) {
+    if (const auto state = m_model.m_inFlightSessionStates.find(edit.streamKey);
+        state != m_model.m_inFlightSessionStates.end()) {
         state->messages = edit.savedMessages;
         state->messageCitations = edit.savedCitations;
     }
 }
 
-void DaemonChatViewModel::failEdit(EditStream &edit, std::exception_ptr error)
+void ChatTurnRunner::failEdit(EditStream &edit, std::exception_ptr error)
 {
     // A stopped edit ends silently.
-    if (m_streamCancellationTracker.isCancelling(edit.token) || isStreamCancellation(error))
+    if (m_model.m_streamCancellationTracker.isCancelling(edit.token) || isStreamCancellation(error))
         return;
-    const bool current = currentSessionScopeKey() == edit.streamKey;
+    const bool current = m_model.currentSessionScopeKey() == edit.streamKey;
     const auto keepOffScreen = [&](const OptionalString &text,
                                    const std::optional<CreditsError> &credits) {
-        const auto state = m_inFlightSessionStates.find(edit.streamKey);
-        if (current || state == m_inFlightSessionStates.end())
+        const auto state = m_model.m_inFlightSessionStates.find(edit.streamKey);
+        if (current || state == m_model.m_inFlightSessionStates.end())
             return;
         if (text)
             state->error = text;
@@ -500,64 +504,69 @@ void DaemonChatViewModel::failEdit(EditStream &edit, std::exception_ptr error)
     } catch (const DaemonClientError &failure) {
         if (const auto &quota = failure.quotaError()) {
             if (current)
-                setQuotaError(*quota);
+                m_model.setQuotaError(*quota);
             restoreEditTranscript(edit, current);
         } else if (const auto &credits = failure.creditsError()) {
             restoreEditTranscript(edit, current);
             keepOffScreen(std::nullopt, credits);
             if (current) {
                 const CreditsError refused = *credits;
-                QPointer<DaemonChatViewModel> self(this);
+                QPointer<ChatTurnRunner> self(this);
                 const Message message = edit.message;
                 const QString newText = edit.newText;
-                const EditRetryTarget target {edit.sessionID, edit.streamKey, currentDraftKey(),
-                                              refused};
+                const EditRetryTarget target {edit.sessionID, edit.streamKey,
+                                              m_model.currentDraftKey(), refused};
                 RetryAction retry = [self, message, newText, target]() {
                     return retryEditAfterRefill(self, message, newText, target);
                 };
-                if (!scheduleRetryAfterRefill(refused, std::move(retry)))
-                    setCreditsError(refused);
+                if (!m_model.scheduleRetryAfterRefill(refused, std::move(retry)))
+                    m_model.setCreditsError(refused);
             }
         } else {
             if (current)
-                setFailure(failure);
+                m_model.setFailure(failure);
             keepOffScreen(failure.errorDescription(), std::nullopt);
             restoreEditTranscript(edit, current);
         }
     } catch (const std::exception &failure) {
         if (current)
-            setFailure(failure);
+            m_model.setFailure(failure);
         keepOffScreen(describeError(failure), std::nullopt);
         restoreEditTranscript(edit, current);
     } catch (...) {
         //: A message's edit failed without a reason.
         const QString text = qtTrId("Edit request failed");
         if (current)
-            setError(text);
+            m_model.setError(text);
         keepOffScreen(text, std::nullopt);
         restoreEditTranscript(edit, current);
     }
 }
 
-QCoro::Task<> DaemonChatViewModel::retryEditAfterRefill(QPointer<DaemonChatViewModel> model,
-                                                        Message message, QString newText,
-                                                        EditRetryTarget target)
+QCoro::Task<> ChatTurnRunner::retryEditAfterRefill(QPointer<ChatTurnRunner> runner, Message message,
+                                                   QString newText, EditRetryTarget target)
 {
-    if (!model)
+    if (!runner)
         co_return;
     // The edit is started only in its own conversation: started anywhere
     // else it would be refused, and its refusal would land on the
     // conversation now on screen.
-    if (model->showsEditTarget(target)) {
-        QCoro::Task<bool> editing = model->startEditAndResend(message, newText);
+    if (runner->showsEditTarget(target)) {
+        QCoro::Task<bool> editing = runner->startEditAndResend(message, newText);
         const bool started = co_await std::move(editing);
-        if (started || !model)
+        if (started || !runner)
             co_return;
     }
-    model->keepRefusedEdit(newText, target);
+    runner->keepRefusedEdit(newText, target);
 }
 
-void DaemonChatViewModel::keepRefusedEdit(const QString &newText, const EditRetryTarget &target)
+bool ChatTurnRunner::showsEditTarget(const EditRetryTarget &target) const
+{
+    return m_model.currentSessionID() == target.sessionID
+            && m_model.currentSessionScopeKey() == target.key;
+}
+
+void ChatTurnRunner::keepRefusedEdit(const QString &newText, const EditRetryTarget &target)
 {
     // The transcript was rolled back to the stored message, so the edited
     // text lives nowhere else: it goes into the conversation's composer,
@@ -566,26 +575,26 @@ void DaemonChatViewModel::keepRefusedEdit(const QString &newText, const EditRetr
     // gained meanwhile.
     if (showsEditTarget(target)) {
         // The composer on screen holds its own copy of the draft.
-        appendToComposer(newText);
-        setCreditsError(target.credits);
+        m_model.appendToComposer(newText);
+        m_model.setCreditsError(target.credits);
         return;
     }
-    const QString existing = draftText(target.draftKey).value_or(QString());
+    const QString existing = m_model.draftText(target.draftKey).value_or(QString());
     if (existing.isEmpty() || !existing.endsWith(newText))
-        setDraftText(draftWithAddition(existing, newText), target.draftKey);
+        m_model.setDraftText(m_model.draftWithAddition(existing, newText), target.draftKey);
     // The refusal shows when the conversation is shown again, once.
-    InFlightSessionState state = m_inFlightSessionStates.value(target.key);
+    InFlightSessionState state = m_model.m_inFlightSessionStates.value(target.key);
     state.creditsError = target.credits;
-    storeInFlightSessionState(target.key, std::move(state));
+    m_model.storeInFlightSessionState(target.key, std::move(state));
 }
 
-void DaemonChatViewModel::endEdit(EditStream &edit)
+void ChatTurnRunner::endEdit(EditStream &edit)
 {
-    m_streamCancelHandles.remove(edit.token);
-    m_pendingStreamCancellations.remove(edit.token);
-    m_streamCancellationTracker.clearCancelling(edit.token);
-    releaseStream(edit.streamKey, edit.token);
-    refreshIsCancelling();
+    m_model.m_streamCancelHandles.remove(edit.token);
+    m_model.m_pendingStreamCancellations.remove(edit.token);
+    m_model.m_streamCancellationTracker.clearCancelling(edit.token);
+    m_model.releaseStream(edit.streamKey, edit.token);
+    m_model.refreshIsCancelling();
 }
 
 } // namespace vantor
