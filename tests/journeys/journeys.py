@@ -2389,7 +2389,12 @@ def voice_call_starts(j):
     question = "Use the microphone for voice calls?"
 
     def call():
-        j.click_on(None, re.compile(r"^Talk to"), within=j.window)
+        # The call button is dimmed until the voice engine is ready: pressed then, it does
+        # nothing, as it should.
+        talk = re.compile(r"^Talk to")
+        j.wait(lambda: j.state(j.node(None, talk, within=j.window), "enabled"),
+               "the call button to be offered", 30)
+        j.click_on(None, talk, within=j.window)
 
     def connected(what):
         try:
