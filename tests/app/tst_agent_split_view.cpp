@@ -24,6 +24,7 @@
 #include "platform/AppNotifications.h"
 #include "platform/AsyncGate.h"
 
+#include <QAbstractItemModelTester>
 #include <QClipboard>
 #include <QCoroTimer>
 #include <QDir>
@@ -274,6 +275,79 @@ private Q_SLOTS:
         // The order of equal names is the engine's.
         if (QTest::currentDataTag() == QByteArray("equal display names keep the engine's order"))
             QCOMPARE(p.navigableIDs(), (QStringList {u"x"_qs, u"y"_qs, u"z"_qs}));
+    }
+
+    // The list's model: the page's entries with what a row shows, and a
+    // change moves, inserts, removes or updates rows where they are, never
+    // resetting the list (the view keeps its delegates and scroll position).
+    void listRowsChangeInPlace()
+    {
+        m_client->skills = QList<SkillSummary> {skill(u"web"_qs, std::nullopt)};
+        Agents agents = m_three;
+        agents[3].isOverride = true;
+        agents[1].skillCount = 4;
+        agents[1].hasMemory = true;
+        AgentSplitView &p = page(agents, false);
+        AgentListModel *rows = p.listRowsModel();
+        const QAbstractItemModelTester tester(
+                rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const auto ids = [rows] {
+            QStringList list;
+            for (int row = 0; row < rows->rowCount(); ++row)
+                list.append(rows->index(row).data(AgentListModel::AgentIDRole).toString());
+            return list;
+        };
+        const auto at = [rows](int row, AgentListModel::Role role) {
+            return rows->index(row).data(role);
+        };
+        QCOMPARE(ids(), p.navigableIDs());
+        QCOMPARE(at(0, AgentListModel::KindLabelRole).toString(), qtTrId("General Agent"));
+        QCOMPARE(at(0, AgentListModel::RemovalLabelRole).toString(), QString());
+        QCOMPARE(at(1, AgentListModel::DisplayNameRole).toString(), u"Alpha"_qs);
+        QCOMPARE(at(1, AgentListModel::KindLabelRole).toString(), qtTrId("Builtin"));
+        QCOMPARE(at(1, AgentListModel::RemovalLabelRole).toString(), QString());
+        QCOMPARE(at(2, AgentListModel::KindLabelRole).toString(), qtTrId("Customized"));
+        QCOMPARE(at(2, AgentListModel::RemovalLabelRole).toString(), qtTrId("Reset to Default"));
+        QCOMPARE(at(3, AgentListModel::KindLabelRole).toString(), qtTrId("Custom"));
+        QCOMPARE(at(3, AgentListModel::RemovalLabelRole).toString(), qtTrId("Delete"));
+        QCOMPARE(at(3, AgentListModel::SkillsRole).toInt(), 4);
+        QVERIFY(at(3, AgentListModel::HasMemoryRole).toBool());
+        QCOMPARE(at(3, AgentListModel::AvatarAgentRole).toMap().value(u"name"_qs).toString(),
+                 u"beta"_qs);
+
+        QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(rows, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(rows, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy moved(rows, &QAbstractItemModel::rowsMoved);
+        QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
+
+        // One agent changes: only its row, in place.
+        agents[1].commandCount = 7;
+        p.setAgents(agents);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.at(0).at(0).value<QModelIndex>().row(), 3);
+        QCOMPARE(at(3, AgentListModel::CommandsRole).toInt(), 7);
+
+        // A rename that sorts it elsewhere moves the row.
+        agents[1].displayName = u"aardvark"_qs;
+        p.setAgents(agents);
+        QCOMPARE(ids(), p.navigableIDs());
+        QCOMPARE(moved.size(), 1);
+
+        // The search takes rows out and gives them back.
+        p.setSearchText(u"alpha"_qs);
+        QCOMPARE(ids(), (QStringList {u"alpha"_qs, u"a2"_qs}));
+        QVERIFY(!removed.isEmpty());
+        p.setSearchText(QString());
+        QCOMPARE(ids(), p.navigableIDs());
+        QVERIFY(!inserted.isEmpty());
+
+        // The default agent's row counts its capacity once it loads.
+        changed.clear();
+        p.appear();
+        QTRY_COMPARE_WITH_TIMEOUT(at(0, AgentListModel::SkillsRole).toInt(), 1, 20000);
+        QVERIFY(!changed.isEmpty());
+        QCOMPARE(resets.size(), 0);
     }
 
     // ---- Keyboard steps.

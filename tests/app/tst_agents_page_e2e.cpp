@@ -497,7 +497,8 @@ private Q_SLOTS:
         // No agents: no rows, no selection, the empty state.
         view->setProperty("agents", QVariantList());
         QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(view, u"agentDetailEmpty"_qs), 20000);
-        QVERIFY(!test::visibleItem(view, u"agentRow_default"_qs));
+        // A removed row's delegate goes with the deferred deletions.
+        QTRY_VERIFY_WITH_TIMEOUT(!test::visibleItem(view, u"agentRow_default"_qs), 20000);
         QVERIFY(!editOffered());
         QCOMPARE(page->selectedID(), std::nullopt);
         delete view;

@@ -151,14 +151,22 @@ Item {
         bottomMargin: 6
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        model: column.page ? column.page.listEntries : []
+        model: column.page ? column.page.listRows : null
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
         delegate: Item {
             id: slot
-            required property var modelData
+            // AgentListModel's roles.
+            required property string agentID
+            required property string displayName
+            required property string kindLabel
+            required property string removalLabel
+            required property int skills
+            required property int commands
+            required property bool hasMemory
+            required property var avatarAgent
             required property int index
-            objectName: "agentRow_" + (modelData.id === "" ? "default" : modelData.id)
+            objectName: "agentRow_" + (agentID === "" ? "default" : agentID)
             x: 8
             width: list.width - 16
             height: listRow.implicitHeight + (divider.visible ? 1 : 0)
@@ -166,14 +174,19 @@ Item {
             AgentListRow {
                 id: listRow
                 width: parent.width
-                agent: slot.modelData
-                defaultCapacity: column.page.defaultCapacity
+                avatarAgent: slot.avatarAgent
+                displayName: slot.displayName
+                kindLabel: slot.kindLabel
+                removalLabel: slot.removalLabel
+                skills: slot.skills
+                commands: slot.commands
+                hasMemory: slot.hasMemory
                 isSelected: column.page.selectedID !== null && column.page.selectedID !== undefined
-                            && column.page.selectedID === slot.modelData.id
-                onClicked: column.page.requestSelection(slot.modelData.id)
-                onChat: column.page.startChatWith(slot.modelData.id)
-                onEdit: column.page.editAgent(slot.modelData.id)
-                onRemove: column.page.requestRemoval(slot.modelData.id)
+                            && column.page.selectedID === slot.agentID
+                onClicked: column.page.requestSelection(slot.agentID)
+                onChat: column.page.startChatWith(slot.agentID)
+                onEdit: column.page.editAgent(slot.agentID)
+                onRemove: column.page.requestRemoval(slot.agentID)
             }
             Rectangle {
                 id: divider

@@ -10,19 +10,21 @@ import Vantor.App
 VdClickable {
     id: row
 
-    // The agent item as the page lists it.
-    property var agent: null
-    // The page's default capacity; only the default agent's row uses it.
-    property var defaultCapacity: null
+    // The agent as its avatar takes it, and what the row shows of it.
+    property var avatarAgent: null
+    property string displayName
+    property string kindLabel
+    // Empty where the menu offers no removal.
+    property string removalLabel
+    property int skills: 0
+    property int commands: 0
+    property bool hasMemory: false
     property bool isSelected: false
     readonly property bool isHovering: hover.hovered
 
     signal chat()
     signal edit()
     signal remove()
-
-    readonly property var counts: AgentPresentation.rowCounts(agent, defaultCapacity)
-    readonly property string removalLabel: AgentPresentation.removalLabel(agent)
 
     implicitHeight: content.implicitHeight + 18
 
@@ -40,8 +42,8 @@ VdClickable {
         cursorShape: Qt.PointingHandCursor
     }
     accessibleRole: Accessible.ListItem
-    accessibleName: agent ? agent.displayName : ""
-    accessibleDescription: AgentPresentation.kindLabel(agent)
+    accessibleName: displayName
+    accessibleDescription: kindLabel
     selected: isSelected
     focusRadius: 8
     TapHandler {
@@ -59,7 +61,7 @@ VdClickable {
         AgentAvatarView {
             id: avatar
             anchors.verticalCenter: parent.verticalCenter
-            agent: row.agent
+            agent: row.avatarAgent
             size: 42
         }
 
@@ -73,7 +75,7 @@ VdClickable {
             Text {
                 objectName: "agentRowName"
                 width: parent.width
-                text: row.agent ? row.agent.displayName : ""
+                text: row.displayName
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
@@ -83,7 +85,7 @@ VdClickable {
             Text {
                 objectName: "agentRowKind"
                 width: parent.width
-                text: AgentPresentation.kindLabel(row.agent)
+                text: row.kindLabel
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
@@ -103,7 +105,7 @@ VdClickable {
                     }
                     Text {
                         objectName: "agentRowSkills"
-                        text: Number(row.counts.skills).toLocaleString(Qt.locale(), "f", 0)
+                        text: Number(row.skills).toLocaleString(Qt.locale(), "f", 0)
                         font.pixelSize: 10
                         font.weight: Font.Medium
                         color: Theme.vdTextSecondary
@@ -119,7 +121,7 @@ VdClickable {
                     }
                     Text {
                         objectName: "agentRowCommands"
-                        text: Number(row.counts.commands).toLocaleString(Qt.locale(), "f", 0)
+                        text: Number(row.commands).toLocaleString(Qt.locale(), "f", 0)
                         font.pixelSize: 10
                         font.weight: Font.Medium
                         color: Theme.vdTextSecondary
@@ -128,7 +130,7 @@ VdClickable {
                 VantorIcon {
                     objectName: "agentRowMemory"
                     anchors.verticalCenter: parent.verticalCenter
-                    visible: row.counts.hasMemory
+                    visible: row.hasMemory
                     name: "brain"
                     size: 10
                     color: Theme.vdTextSecondary

@@ -47,6 +47,9 @@ AgentSplitView::AgentSplitView(std::shared_ptr<AgentEditorClient> detailClient, 
     , m_detailClient(std::move(detailClient))
     , m_engineHome(std::move(engineHome))
 {
+    refreshListRows();
+    connect(this, &AgentSplitView::listChanged, this, &AgentSplitView::refreshListRows);
+    connect(this, &AgentSplitView::defaultCapacityChanged, this, &AgentSplitView::refreshListRows);
 }
 
 AgentSplitView::~AgentSplitView() = default;
@@ -832,12 +835,15 @@ QVariant AgentSplitView::selectedAgentValue() const
     return agent ? QVariant(agentToVariant(*agent)) : QVariant();
 }
 
-QVariantList AgentSplitView::listEntriesValue() const
+void AgentSplitView::refreshListRows()
 {
-    QVariantList list;
-    for (const AgentItem &agent : listEntries())
-        list.append(agentToVariant(agent));
-    return list;
+    QList<AgentListEntry> rows;
+    for (AgentItem &agent : listEntries()) {
+        const AgentPagePresentation::RowCounts counts =
+                AgentPagePresentation::rowCounts(agent, m_defaultCapacity);
+        rows.append({std::move(agent), counts});
+    }
+    m_listRows.setRows(std::move(rows));
 }
 
 QVariant AgentSplitView::detailSnapshotValue() const

@@ -2,6 +2,7 @@
 
 #include "app/agents/editor/AgentEditorViewModel.h"
 #include "app/agents/list/AgentDetailSnapshot.h"
+#include "app/agents/list/AgentListModel.h"
 #include "app/agents/list/AgentWorkforceSummary.h"
 #include "chat/model/ChatModelTypes.h"
 #include "engine/supervisor/DaemonManager.h"
@@ -64,7 +65,9 @@ class AgentSplitView : public QObject
 
     // Derived.
     Q_PROPERTY(QVariant selectedAgent READ selectedAgentValue NOTIFY selectionChanged)
-    Q_PROPERTY(QVariantList listEntries READ listEntriesValue NOTIFY listChanged)
+    // The list's rows, changed in place as the agents, the search, the filter
+    // and the default agent's capacity change.
+    Q_PROPERTY(vantor::app::AgentListModel *listRows READ listRowsModel CONSTANT)
     Q_PROPERTY(QStringList navigableIDs READ navigableIDs NOTIFY listChanged)
     Q_PROPERTY(bool isEditing READ isEditing NOTIFY editingAgentChanged)
     // The toolbar's Edit: no editor open and an agent selected.
@@ -235,7 +238,7 @@ public:
     void setEditingAgentValue(const QVariant &value);
     QVariant selectedIDValue() const;
     QVariant selectedAgentValue() const;
-    QVariantList listEntriesValue() const;
+    AgentListModel *listRowsModel() { return &m_listRows; }
     QVariant detailSnapshotValue() const;
     QVariant detailErrorValue() const;
     QVariant defaultCapacityValue() const;
@@ -279,8 +282,10 @@ private:
     QCoro::Task<> loadDetail(quint64 generation);
     QCoro::Task<> loadDefaultCapacity(quint64 generation);
     QCoro::Task<> loadEditor(quint64 generation);
+    void refreshListRows();
 
     QList<AgentItem> m_agents;
+    AgentListModel m_listRows;
     QPointer<AgentEditorViewModel> m_editor;
     QPointer<QObject> m_capabilitySource;
     QMetaObject::Connection m_capabilityConnection;
