@@ -7,7 +7,9 @@
 #include "platform/WindowObject.h"
 
 #include <QCoreApplication>
+#include <QInputMethodQueryEvent>
 #include <QKeyEvent>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QWindow>
@@ -117,14 +119,31 @@ bool isTypingKey(const QKeyEvent &event)
     }
 }
 
+// The window's focused item may be the web engine's own, whose class has no
+// type information (its library is built without it): a call of one of its
+// members from here is undefined behaviour, so Qt is asked what the item
+// says instead. Whether it takes typed text (a text field; a web page with
+// an editable element focused):
+bool acceptsText(QQuickItem *item)
+{
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QCoreApplication::sendEvent(item, &query);
+    return query.value(Qt::ImEnabled).toBool();
+}
+
+// Whether it is a place Tab moves to.
+bool takesFocusOnTab(QQuickItem *item)
+{
+    return QQmlProperty::read(item, QStringLiteral("activeFocusOnTab")).toBool();
+}
+
 } // namespace
 
 bool ComposerKeyMonitor::newComposerHasTheKeyboard() const
 {
     const auto *quick = qobject_cast<QQuickWindow *>(m_hold->window.data());
-    const QQuickItem *item = quick ? quick->activeFocusItem() : nullptr;
-    return m_hold->shown && m_composerFocused && item
-            && (item->flags() & QQuickItem::ItemAcceptsInputMethod);
+    QQuickItem *item = quick ? quick->activeFocusItem() : nullptr;
+    return m_hold->shown && m_composerFocused && item && acceptsText(item);
 }
 
 bool ComposerKeyMonitor::holdKey(QObject *window, const QKeyEvent &event)
@@ -143,10 +162,10 @@ bool ComposerKeyMonitor::holdKey(QObject *window, const QKeyEvent &event)
         // Only where the key would be lost: a field the person moved to, a
         // button or a sheet in front takes its keys as always.
         const auto *quick = qobject_cast<QQuickWindow *>(window);
-        const QQuickItem *item = quick ? quick->activeFocusItem() : nullptr;
+        QQuickItem *item = quick ? quick->activeFocusItem() : nullptr;
         const bool lost = quick
                 && (!item || item == quick->contentItem() || item == m_hold->focusAtRequest
-                    || !item->activeFocusOnTab());
+                    || !takesFocusOnTab(item));
         if (!lost)
             return false;
     }
@@ -207,8 +226,8 @@ bool typedOutsideText(QObject *window, const QKeyEvent &event)
     if (!quick || event.text().isEmpty() || !event.text().at(0).isPrint()
         || (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
         return false;
-    const QQuickItem *item = quick->activeFocusItem();
-    return !item || !(item->flags() & QQuickItem::ItemAcceptsInputMethod);
+    QQuickItem *item = quick->activeFocusItem();
+    return !item || !acceptsText(item);
 }
 
 } // namespace
