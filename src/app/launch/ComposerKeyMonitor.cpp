@@ -137,6 +137,18 @@ bool takesFocusOnTab(QQuickItem *item)
     return QQmlProperty::read(item, QStringLiteral("activeFocusOnTab")).toBool();
 }
 
+// A character typed where no text field of the window has the keyboard
+// focus (nothing has it, or a screen, a button): it would be lost.
+bool typedOutsideText(QObject *window, const QKeyEvent &event)
+{
+    const auto *quick = qobject_cast<QQuickWindow *>(window);
+    if (!quick || event.text().isEmpty() || !event.text().at(0).isPrint()
+        || (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    QQuickItem *item = quick->activeFocusItem();
+    return !item || !acceptsText(item);
+}
+
 } // namespace
 
 bool ComposerKeyMonitor::newComposerHasTheKeyboard() const
@@ -148,8 +160,20 @@ bool ComposerKeyMonitor::newComposerHasTheKeyboard() const
 
 bool ComposerKeyMonitor::holdKey(QObject *window, const QKeyEvent &event)
 {
-    if (!m_hold || window != m_hold->window)
+    if (!m_hold)
         return false;
+    if (window != m_hold->window) {
+        // Typed into another of the application's windows (the island the
+        // task was asked from) before the task's window has the keyboard: a
+        // character that no text field there takes is the new task's too.
+        if (!typedOutsideText(window, event))
+            return false;
+        if (int(m_hold->keys.size()) < heldKeysLimit)
+            m_hold->keys.emplace_back(static_cast<QKeyEvent *>(event.clone()));
+        if (m_hold->shown)
+            handOverLater();
+        return true;
+    }
     if (newComposerHasTheKeyboard()) {
         if (m_hold->keys.empty()) {
             endHold("");
@@ -215,22 +239,6 @@ ComposerKeyMonitor &ComposerKeyMonitor::installForApplication()
     }();
     return *monitor;
 }
-
-namespace {
-
-// A character typed where no text field of the window has the keyboard
-// focus (nothing has it, or a screen, a button): it would be lost.
-bool typedOutsideText(QObject *window, const QKeyEvent &event)
-{
-    const auto *quick = qobject_cast<QQuickWindow *>(window);
-    if (!quick || event.text().isEmpty() || !event.text().at(0).isPrint()
-        || (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
-        return false;
-    QQuickItem *item = quick->activeFocusItem();
-    return !item || !acceptsText(item);
-}
-
-} // namespace
 
 ComposerKeyMonitor::Action ComposerKeyMonitor::actionFor(const QKeyEvent &event) const
 {
