@@ -137,11 +137,75 @@ Outcome fromError(GError *error)
     return outcome;
 }
 
+// The bus name libsecret talks to (its test suites set another).
+const char *serviceBusName()
+{
+    const char *name = g_getenv("SECRET_SERVICE_BUS_NAME");
+    return name ? name : "org.freedesktop.secrets";
+}
+
+// A failure when the session bus has no Secret Service and cannot start one,
+// asked of the bus itself before libsecret is. libsecret would build its
+// proxy for the missing service on every call, only to give it up, and the
+// proxy GLib gives up that way keeps small blocks of its signal
+// subscriptions for ever: a desktop without a keyring would leak a little
+// on every lookup. Nothing when a service is there, or the bus could not
+// say (libsecret then finds out itself).
+std::optional<Outcome> missingService(GCancellable *cancellable)
+{
+    GError *error = nullptr;
+    GDBusConnection *bus = g_bus_get_sync(G_BUS_TYPE_SESSION, cancellable, &error);
+    if (!bus) {
+        Outcome outcome = fromError(error);
+        outcome.failure = Reason::unavailable;
+        return outcome;
+    }
+    const char *name = serviceBusName();
+    const auto ask = [&](const char *method, GVariant *parameters, const char *type) {
+        return g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                           "org.freedesktop.DBus", method, parameters,
+                                           G_VARIANT_TYPE(type), G_DBUS_CALL_FLAGS_NONE, -1,
+                                           cancellable, &error);
+    };
+    bool present = false;
+    if (GVariant *owned = ask("NameHasOwner", g_variant_new("(s)", name), "(b)")) {
+        gboolean hasOwner = FALSE;
+        g_variant_get(owned, "(b)", &hasOwner);
+        g_variant_unref(owned);
+        present = hasOwner;
+    }
+    if (!present && !error) {
+        if (GVariant *names = ask("ListActivatableNames", nullptr, "(as)")) {
+            GVariantIter *iter = nullptr;
+            g_variant_get(names, "(as)", &iter);
+            const gchar *activatable = nullptr;
+            while (g_variant_iter_loop(iter, "&s", &activatable))
+                present = present || g_strcmp0(activatable, name) == 0;
+            g_variant_iter_free(iter);
+            g_variant_unref(names);
+        }
+    }
+    g_object_unref(bus);
+    if (error) {
+        g_error_free(error);
+        return std::nullopt;
+    }
+    if (present)
+        return std::nullopt;
+    // A service that was there before is looked up afresh once one starts.
+    secret_service_disconnect();
+    return Outcome::failed(Reason::unavailable,
+                           QStringLiteral("No Secret Service (%1) on the session bus")
+                                   .arg(QString::fromUtf8(name)));
+}
+
 // Runs `body(service, cancellable, &error)` against the session's Secret Service.
 template<typename Body>
 Outcome withService(Body body)
 {
     const Deadline deadline;
+    if (std::optional<Outcome> missing = missingService(deadline.cancellable()))
+        return *missing;
     GError *error = nullptr;
     SecretService *service =
             secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, deadline.cancellable(), &error);

@@ -172,6 +172,41 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(textOf(composer), u"one two three"_qs, 20000);
     }
 
+    // The task asked for from another window (the island's button): what is
+    // typed there before the task's window has the keyboard is the new
+    // task's, unless a field there takes it.
+    void keysTypedIntoTheAskingWindowWait()
+    {
+        QQuickWindow island;
+        island.resize(200, 100);
+        QQmlComponent component(&m_engine);
+        component.setData(
+                "import QtQuick\nItem { width: 200; height: 100\n"
+                "    Item { objectName: 'button'; width: 100; height: 30; "
+                "activeFocusOnTab: true }\n"
+                "    TextInput { objectName: 'field'; y: 40; width: 200; height: 30 } }\n",
+                QUrl());
+        std::unique_ptr<QQuickItem> content(qobject_cast<QQuickItem *>(component.create()));
+        QVERIFY2(content, qPrintable(component.errorString()));
+        content->setParentItem(island.contentItem());
+        island.show();
+        content->findChild<QQuickItem *>(u"button"_qs)->forceActiveFocus();
+        Q_EMIT notes().vdNewTaskOpening(m_window.get());
+        for (QChar c : u"on the"_qs)
+            QTest::keyClick(&island, c.toLatin1());
+        QCOMPARE(m_monitor->heldKeyCount(), 6);
+        auto *field = content->findChild<QQuickItem *>(u"field"_qs);
+        field->forceActiveFocus();
+        QTest::keyClick(&island, 'x');
+        QCOMPARE(textOf(field), u"x"_qs);
+        // The task's window comes to the front.
+        m_window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        typeText(u" way"_qs);
+        QQuickItem *composer = showNewComposer();
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(composer), u"on the way"_qs, 20000);
+    }
+
     // A field or a control the person turns to takes its keys as always;
     // command keys are never held.
     void keysForAnotherFieldPass()

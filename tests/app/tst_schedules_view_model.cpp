@@ -707,6 +707,25 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(second->isFinished(), 20000);
     }
 
+    // A subscription cancelled (the page left, or replaced) whose loop has
+    // not run since, and then the model goes with no event loop after it (as
+    // at quit): the loop still ends, with the model, not never.
+    void cancelledLoopsEndWithTheModel()
+    {
+        auto vm = model();
+        std::unique_ptr<EventStreamClient> stream = openStream();
+        vm->startEventSubscription(*stream);
+        const std::shared_ptr<SchedulesEventTask> replaced = vm->eventTask();
+        vm->startEventSubscription(*stream);
+        const std::shared_ptr<SchedulesEventTask> left = vm->eventTask();
+        vm->cancelEventSubscription();
+        QVERIFY(replaced->isCancelled() && left->isCancelled());
+        QVERIFY(!replaced->isFinished() && !left->isFinished());
+        vm.reset();
+        QVERIFY(replaced->isFinished());
+        QVERIFY(left->isFinished());
+    }
+
     // The model going away during the pause: no reload, and the task ends.
     void modelDestroyedDuringThePause()
     {

@@ -116,10 +116,25 @@ private Q_SLOTS:
         object->setParent(this);
         m_motion = object->property("motion").value<QObject *>();
         m_motion->setProperty("reduceMotionOverride", 1);
-        // The chat module's web engine types announce themselves once.
-        QQmlComponent chat(m_engine);
-        chat.setData("import QtQuick\nimport QtWebEngine\nItem {}", QUrl());
-        delete chat.create();
+        // The chat module's web engine types announce themselves once, and the
+        // engine sets up its graphics on the first page it shows ("No
+        // suitable graphics backend found" offscreen): both here, before
+        // warnings count, not in whichever section first holds a web view.
+        QQmlComponent web(m_engine);
+        web.setData("import QtQuick\nimport QtWebEngine\n"
+                    "Window { width: 100; height: 100; visible: true\n"
+                    "    property alias view: view\n"
+                    "    WebEngineView { id: view; anchors.fill: parent; url: 'about:blank' } }\n",
+                    QUrl());
+        {
+            const std::unique_ptr<QObject> page(web.create());
+            QVERIFY2(page, qPrintable(web.errorString()));
+            QObject *view = page->property("view").value<QObject *>();
+            QVERIFY(view);
+            QTRY_VERIFY_WITH_TIMEOUT(view->property("loadProgress").toInt() == 100
+                                             && !view->property("loading").toBool(),
+                                     20000);
+        }
         test::WarningCollector::clear();
         m_window = std::make_unique<QQuickWindow>();
         m_window->resize(1000, 700);

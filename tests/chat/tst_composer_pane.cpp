@@ -455,7 +455,9 @@ private Q_SLOTS:
         PaneFixture f(m_engineHome.path());
         f.moveTo(u"session:stop"_qs);
         f.pane.setViewModel(&f.model);
-        auto sending = f.pane.send(u"[hold] stop me"_qs);
+        // Held until the stop's cancel, however long the machine takes to
+        // see it open.
+        auto sending = f.pane.send(u"[held] stop me"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(m_stub->turnState().value(u"open").toInt(), 1, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(f.model.isSending(), 20000);
         f.pane.stop();

@@ -260,6 +260,8 @@ private Q_SLOTS:
         QCOMPARE(*rendered, std::optional<qint64>(7));
         QVERIFY(page.log.filter(u"call loadMessages"_qs).first().endsWith(u", null, null, 7)"));
 
+        // A still page (see main()).
+        QVERIFY(page.eval(u"matchMedia('(prefers-reduced-motion: reduce)').matches"_qs).toBool());
         // Everything the fixture holds is drawn.
         QCOMPARE(page.eval(u"document.querySelectorAll('.msg').length"_qs).toInt(), 5);
         QCOMPARE(
@@ -1659,6 +1661,11 @@ int main(int argc, char **argv)
     VantorImageSchemeHandler::registerUrlScheme();
     // As the application starts the web engine: pages may ask for a collection.
     TranscriptEngineFlags::apply();
+    // Pages without motion: the fixture's running tool spins for ever, and
+    // every turn of it is a frame to draw, which a software renderer under
+    // the sanitizers takes long over while each script here waits behind it.
+    qputenv(TranscriptEngineFlags::flagsVariable,
+            qgetenv(TranscriptEngineFlags::flagsVariable) + " --force-prefers-reduced-motion");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QtWebEngineQuick::initialize();
     QGuiApplication app(argc, argv);

@@ -852,7 +852,9 @@ private Q_SLOTS:
         Model &m = f.model;
         f.selectWriter();
         m.setCurrentSessionID(u"late"_qs);
-        auto older = m.sendMessage(u"[hold] older"_qs);
+        // Held until its cancel: a turn that ended by itself before the
+        // wait below saw it open would leave nothing to stop.
+        auto older = m.sendMessage(u"[held] older"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(m_stub->turnState().value(u"open").toInt(), 1, 20000);
         // The force send frees the key at once; a newer turn takes it.
         test::wait(m.stopCurrentTurn(true, false, true));
@@ -907,7 +909,9 @@ private Q_SLOTS:
         Model &m = f.model;
         f.selectWriter();
         m.setCurrentSessionID(u"stop-late"_qs);
-        auto sending = m.sendMessage(u"[hold] stop me"_qs);
+        // Held until the stop's cancel, however long the machine takes to
+        // see it open.
+        auto sending = m.sendMessage(u"[held] stop me"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(m_stub->turnState().value(u"open").toInt(), 1, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(m.messages().size() >= 2, 20000);
         if (forceSend)

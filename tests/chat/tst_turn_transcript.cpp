@@ -207,7 +207,9 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(f.opened, 15000);
         test::wait(m.selectAgent(chattest::agent(u"writer"_qs, u"Writer"_qs)));
         m.setCurrentSessionID(u"marker-stop"_qs);
-        auto sending = m.sendMessage(u"[hold] stop me"_qs);
+        // Held until the stop's cancel, however long the machine takes to
+        // see it open.
+        auto sending = m.sendMessage(u"[held] stop me"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(m_stub->turnState().value(u"open").toInt(), 1, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(m.messages().size() >= 3, 20000);
         test::wait(m.stopCurrentTurn(false, true, false));

@@ -280,6 +280,45 @@ private Q_SLOTS:
         QCOMPARE(*failure, TransportError::notConnected());
     }
 
+    // A client that goes (as the application's does at quit, when no event
+    // loop runs any more) ends what waits on it inside its destructor: a
+    // read, and a connect between its attempts. Nothing is left suspended.
+    void aClientThatGoesEndsItsWaits()
+    {
+        auto client = std::make_unique<UnixSocketClient>(socketPath());
+        QVERIFY(connectedPair(*client));
+        auto retrying =
+                std::make_unique<UnixSocketClient>(m_dir.filePath(QStringLiteral("missing.sock")));
+        std::optional<TransportError> readFailure;
+        std::optional<TransportError> connectFailure;
+        // Named closures: they outlive the coroutines, which read their
+        // captures through them.
+        auto readingBody = [&]() -> QCoro::Task<> {
+            try {
+                co_await client->receiveFrame();
+            } catch (const TransportError &error) {
+                readFailure = error;
+            }
+        };
+        auto connectingBody = [&]() -> QCoro::Task<> {
+            try {
+                co_await retrying->connect();
+            } catch (const TransportError &error) {
+                connectFailure = error;
+            }
+        };
+        auto reading = readingBody();
+        auto connecting = connectingBody();
+        QTest::qWait(20);
+        QVERIFY(!readFailure && !connectFailure);
+
+        client.reset();
+        QCOMPARE(readFailure, std::optional(TransportError::notConnected()));
+        retrying.reset();
+        QVERIFY(connectFailure);
+        QCOMPARE(connectFailure->kind(), TransportError::Kind::connectFailed);
+    }
+
     void connectGivesUpAfterThirtyAttempts()
     {
         m_server.reset();

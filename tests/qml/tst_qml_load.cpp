@@ -51,14 +51,20 @@ private Q_SLOTS:
         {
             QQmlEngine engine;
             QQmlComponent component(&engine);
-            component.setData(
-                    "import QtQuick\nimport QtWebEngine\n"
-                    "Window { width: 100; height: 100; visible: true\n"
-                    "    WebEngineView { anchors.fill: parent; url: \"about:blank\" } }\n",
-                    QUrl());
+            component.setData("import QtQuick\nimport QtWebEngine\n"
+                              "Window { width: 100; height: 100; visible: true\n"
+                              "    property alias view: view\n"
+                              "    WebEngineView { id: view; anchors.fill: parent; url: "
+                              "\"about:blank\" } }\n",
+                              QUrl());
             std::unique_ptr<QObject> object(component.create());
             QVERIFY2(object, qPrintable(component.errorString()));
-            QTest::qWait(1000);
+            // Shown: the set-up is over, however long it took.
+            QObject *view = object->property("view").value<QObject *>();
+            QVERIFY(view);
+            QTRY_VERIFY_WITH_TIMEOUT(view->property("loadProgress").toInt() == 100
+                                             && !view->property("loading").toBool(),
+                                     20000);
         }
         vantor::test::WarningCollector::install();
     }

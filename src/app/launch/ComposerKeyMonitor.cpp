@@ -7,7 +7,9 @@
 #include "platform/WindowObject.h"
 
 #include <QCoreApplication>
+#include <QInputMethodQueryEvent>
 #include <QKeyEvent>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QWindow>
@@ -117,20 +119,61 @@ bool isTypingKey(const QKeyEvent &event)
     }
 }
 
+// The window's focused item may be the web engine's own, whose class has no
+// type information (its library is built without it): a call of one of its
+// members from here is undefined behaviour, so Qt is asked what the item
+// says instead. Whether it takes typed text (a text field; a web page with
+// an editable element focused):
+bool acceptsText(QQuickItem *item)
+{
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QCoreApplication::sendEvent(item, &query);
+    return query.value(Qt::ImEnabled).toBool();
+}
+
+// Whether it is a place Tab moves to.
+bool takesFocusOnTab(QQuickItem *item)
+{
+    return QQmlProperty::read(item, QStringLiteral("activeFocusOnTab")).toBool();
+}
+
+// A character typed where no text field of the window has the keyboard
+// focus (nothing has it, or a screen, a button): it would be lost.
+bool typedOutsideText(QObject *window, const QKeyEvent &event)
+{
+    const auto *quick = qobject_cast<QQuickWindow *>(window);
+    if (!quick || event.text().isEmpty() || !event.text().at(0).isPrint()
+        || (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    QQuickItem *item = quick->activeFocusItem();
+    return !item || !acceptsText(item);
+}
+
 } // namespace
 
 bool ComposerKeyMonitor::newComposerHasTheKeyboard() const
 {
     const auto *quick = qobject_cast<QQuickWindow *>(m_hold->window.data());
-    const QQuickItem *item = quick ? quick->activeFocusItem() : nullptr;
-    return m_hold->shown && m_composerFocused && item
-            && (item->flags() & QQuickItem::ItemAcceptsInputMethod);
+    QQuickItem *item = quick ? quick->activeFocusItem() : nullptr;
+    return m_hold->shown && m_composerFocused && item && acceptsText(item);
 }
 
 bool ComposerKeyMonitor::holdKey(QObject *window, const QKeyEvent &event)
 {
-    if (!m_hold || window != m_hold->window)
+    if (!m_hold)
         return false;
+    if (window != m_hold->window) {
+        // Typed into another of the application's windows (the island the
+        // task was asked from) before the task's window has the keyboard: a
+        // character that no text field there takes is the new task's too.
+        if (!typedOutsideText(window, event))
+            return false;
+        if (int(m_hold->keys.size()) < heldKeysLimit)
+            m_hold->keys.emplace_back(static_cast<QKeyEvent *>(event.clone()));
+        if (m_hold->shown)
+            handOverLater();
+        return true;
+    }
     if (newComposerHasTheKeyboard()) {
         if (m_hold->keys.empty()) {
             endHold("");
@@ -143,10 +186,10 @@ bool ComposerKeyMonitor::holdKey(QObject *window, const QKeyEvent &event)
         // Only where the key would be lost: a field the person moved to, a
         // button or a sheet in front takes its keys as always.
         const auto *quick = qobject_cast<QQuickWindow *>(window);
-        const QQuickItem *item = quick ? quick->activeFocusItem() : nullptr;
+        QQuickItem *item = quick ? quick->activeFocusItem() : nullptr;
         const bool lost = quick
                 && (!item || item == quick->contentItem() || item == m_hold->focusAtRequest
-                    || !item->activeFocusOnTab());
+                    || !takesFocusOnTab(item));
         if (!lost)
             return false;
     }
@@ -196,22 +239,6 @@ ComposerKeyMonitor &ComposerKeyMonitor::installForApplication()
     }();
     return *monitor;
 }
-
-namespace {
-
-// A character typed where no text field of the window has the keyboard
-// focus (nothing has it, or a screen, a button): it would be lost.
-bool typedOutsideText(QObject *window, const QKeyEvent &event)
-{
-    const auto *quick = qobject_cast<QQuickWindow *>(window);
-    if (!quick || event.text().isEmpty() || !event.text().at(0).isPrint()
-        || (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
-        return false;
-    const QQuickItem *item = quick->activeFocusItem();
-    return !item || !(item->flags() & QQuickItem::ItemAcceptsInputMethod);
-}
-
-} // namespace
 
 ComposerKeyMonitor::Action ComposerKeyMonitor::actionFor(const QKeyEvent &event) const
 {

@@ -146,6 +146,9 @@ SchedulesViewModel::~SchedulesViewModel()
     // a loop waiting for events ends here.
     if (m_eventTask)
         m_eventTask->stop();
+    for (const std::weak_ptr<SchedulesEventTask> &cancelled : m_cancelledTasks)
+        if (const std::shared_ptr<SchedulesEventTask> task = cancelled.lock())
+            task->stop();
 }
 
 // ---- Properties: a flag or optional text written with its own value
@@ -535,7 +538,7 @@ QCoro::Task<bool> SchedulesViewModel::deleteSchedule(QString id)
 void SchedulesViewModel::startEventSubscription(EventStreamClient &stream)
 {
     if (m_eventTask)
-        m_eventTask->cancel();
+        cancelTask(std::exchange(m_eventTask, nullptr));
     // Subscribed now, so nothing broadcast after this call is missed. The
     // model owns the subscription: it ends when the model goes.
     auto task = EventSubscriptionTask::subscribe(stream, this);
@@ -552,7 +555,17 @@ void SchedulesViewModel::startEventSubscription(QObject *stream)
 void SchedulesViewModel::cancelEventSubscription()
 {
     if (std::shared_ptr<SchedulesEventTask> task = std::exchange(m_eventTask, nullptr))
-        task->cancel();
+        cancelTask(std::move(task));
+}
+
+void SchedulesViewModel::cancelTask(std::shared_ptr<SchedulesEventTask> task)
+{
+    // Its loop ends from the event loop; until then the model keeps a way to
+    // end it here if the model goes first (the application quitting, when
+    // the event loop does not come back).
+    task->cancel();
+    std::erase_if(m_cancelledTasks, [](const auto &cancelled) { return cancelled.expired(); });
+    m_cancelledTasks.push_back(task);
 }
 
 QCoro::Task<> SchedulesViewModel::runEvents(QPointer<SchedulesViewModel> self,

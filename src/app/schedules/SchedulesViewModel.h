@@ -20,6 +20,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace vantor {
 class EventStreamClient;
@@ -173,6 +174,7 @@ Q_SIGNALS:
     void engineEventHandled();
 
 private:
+    void cancelTask(std::shared_ptr<SchedulesEventTask> task);
     void setSchedules(QList<Schedule> schedules);
     void setAgents(QList<DaemonAgent> agents);
     void setLoading(bool loading);
@@ -215,6 +217,8 @@ private:
     bool m_supportsScheduleSessionFilter = false;
 
     std::shared_ptr<SchedulesEventTask> m_eventTask;
+    // Cancelled subscriptions whose loops may not have ended yet.
+    std::vector<std::weak_ptr<SchedulesEventTask>> m_cancelledTasks;
     QUuid m_sessionsLoadGeneration = QUuid::createUuid();
     std::optional<QString> m_sessionsScheduleID;
     // A load was asked for while one ran: the running one goes round once

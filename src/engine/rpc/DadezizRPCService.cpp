@@ -105,9 +105,13 @@ DadezizRPCService::DadezizRPCService(std::unique_ptr<UnixSocketTransport> transp
 
 DadezizRPCService::~DadezizRPCService()
 {
-    // A loop still waiting finds the service gone and ends.
+    // What still waits ends here, while the service exists: it finds its
+    // session superseded and touches nothing more. The transport goes first,
+    // ending the loop's read and any send; then the calls that wait for an
+    // answer.
     ++m_generation;
-    m_transport->close();
+    m_transport.reset();
+    failAllPending();
 }
 
 QString DadezizRPCService::newRequestID()

@@ -1,7 +1,7 @@
 #include "engine/rpc/UnixSocketClient.h"
 
 #include "engine/rpc/LengthPrefixedCodec.h"
-#include "platform/ClockSleep.h"
+#include "platform/Clock.h"
 
 #include <QLocalSocket>
 #include <QTimer>
@@ -9,51 +9,16 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <coroutine>
+#include <functional>
 #include <limits>
 #include <memory>
 
 namespace vantor {
 
 namespace {
-
-// Suspends until the socket reports anything (data, bytes written, a state
-// change, an error, its end). The coroutine resumes from the event loop, never
-// inside the socket's own signal.
-class SocketActivity
-{
-public:
-    SocketActivity(QLocalSocket *socket, QObject *context)
-        : m_socket(socket)
-        , m_context(context)
-    {
-    }
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> handle)
-    {
-        auto connections = std::make_shared<QList<QMetaObject::Connection>>();
-        auto fire = [handle, connections, context = QPointer<QObject>(m_context)] {
-            if (connections->isEmpty())
-                return;
-            for (const auto &connection : std::as_const(*connections))
-                QObject::disconnect(connection);
-            connections->clear();
-            if (context)
-                QTimer::singleShot(0, context, [handle] { handle.resume(); });
-        };
-        *connections << QObject::connect(m_socket, &QLocalSocket::readyRead, m_context, fire)
-                     << QObject::connect(m_socket, &QLocalSocket::bytesWritten, m_context, fire)
-                     << QObject::connect(m_socket, &QLocalSocket::stateChanged, m_context, fire)
-                     << QObject::connect(m_socket, &QLocalSocket::errorOccurred, m_context, fire)
-                     << QObject::connect(m_socket, &QObject::destroyed, m_context, fire);
-    }
-    void await_resume() const noexcept { }
-
-private:
-    QLocalSocket *m_socket;
-    QObject *m_context;
-};
 
 // Empty when the process at the other end runs as our user, else why not.
 QString foreignPeer(QLocalSocket &socket)
@@ -71,6 +36,114 @@ QString foreignPeer(QLocalSocket &socket)
 
 } // namespace
 
+// One suspended coroutine of the client. It resumes once: from the event loop
+// after what it waits for, or from the client's destructor, whichever comes
+// first.
+struct UnixSocketClient::Wait
+{
+    std::coroutine_handle<> handle;
+    QList<QMetaObject::Connection> connections;
+    platform::ScheduledCall call;
+    bool resumed = false;
+
+    void resume()
+    {
+        if (std::exchange(resumed, true))
+            return;
+        for (const auto &connection : std::as_const(connections))
+            QObject::disconnect(connection);
+        connections.clear();
+        call.cancel();
+        handle.resume();
+    }
+
+    // `handle`, now suspended on `client`.
+    static std::shared_ptr<Wait> add(UnixSocketClient *client, std::coroutine_handle<> handle)
+    {
+        auto wait = std::make_shared<Wait>();
+        wait->handle = handle;
+        client->m_waits.push_back(wait);
+        return wait;
+    }
+
+    // Resumes the wait right here; for calls that come from the event loop.
+    static std::function<void()> resumer(UnixSocketClient *client, std::weak_ptr<Wait> weak)
+    {
+        return [client, weak] {
+            if (const std::shared_ptr<Wait> wait = weak.lock()) {
+                std::erase(client->m_waits, wait);
+                wait->resume();
+            }
+        };
+    }
+
+    // Resumes the wait from the event loop, never inside the signal that
+    // calls it.
+    static std::function<void()> poster(UnixSocketClient *client, std::weak_ptr<Wait> weak)
+    {
+        return [client, weak] {
+            const std::shared_ptr<Wait> wait = weak.lock();
+            if (!wait || wait->resumed)
+                return;
+            for (const auto &connection : std::as_const(wait->connections))
+                QObject::disconnect(connection);
+            wait->connections.clear();
+            QTimer::singleShot(0, client, resumer(client, wait));
+        };
+    }
+};
+
+// Suspends until the socket reports anything (data, bytes written, a state
+// change, an error, its end).
+class UnixSocketClient::Activity
+{
+public:
+    Activity(QLocalSocket *socket, UnixSocketClient *client)
+        : m_socket(socket)
+        , m_client(client)
+    {
+    }
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> handle)
+    {
+        const std::shared_ptr<Wait> wait = Wait::add(m_client, handle);
+        const std::function<void()> wake = Wait::poster(m_client, wait);
+        wait->connections << QObject::connect(m_socket, &QLocalSocket::readyRead, m_client, wake)
+                          << QObject::connect(m_socket, &QLocalSocket::bytesWritten, m_client, wake)
+                          << QObject::connect(m_socket, &QLocalSocket::stateChanged, m_client, wake)
+                          << QObject::connect(m_socket, &QLocalSocket::errorOccurred, m_client,
+                                              wake)
+                          << QObject::connect(m_socket, &QObject::destroyed, m_client, wake);
+    }
+    void await_resume() const noexcept { }
+
+private:
+    QLocalSocket *m_socket;
+    UnixSocketClient *m_client;
+};
+
+// Suspends for `ms` on the client's clock.
+class UnixSocketClient::Pause
+{
+public:
+    Pause(qint64 ms, UnixSocketClient *client)
+        : m_ms(ms)
+        , m_client(client)
+    {
+    }
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> handle)
+    {
+        const std::shared_ptr<Wait> wait = Wait::add(m_client, handle);
+        wait->call = m_client->m_clock.callAfter(m_ms, m_client, Wait::resumer(m_client, wait));
+    }
+    void await_resume() const noexcept { }
+
+private:
+    qint64 m_ms;
+    UnixSocketClient *m_client;
+};
+
 UnixSocketClient::UnixSocketClient(QString socketPath, QObject *parent)
     : UnixSocketClient(std::move(socketPath), platform::Clock::system(), parent)
 {
@@ -83,7 +156,18 @@ UnixSocketClient::UnixSocketClient(QString socketPath, platform::Clock &clock, Q
 {
 }
 
-UnixSocketClient::~UnixSocketClient() = default;
+UnixSocketClient::~UnixSocketClient()
+{
+    m_ending = true;
+    close();
+    // Each resumed operation finds the connection gone and ends; none waits
+    // again, so the list empties.
+    while (!m_waits.empty()) {
+        const std::shared_ptr<Wait> wait = m_waits.front();
+        m_waits.erase(m_waits.begin());
+        wait->resume();
+    }
+}
 
 QCoro::Task<> UnixSocketClient::connect()
 {
@@ -108,7 +192,9 @@ QCoro::Task<> UnixSocketClient::connectWithRetry(int maxAttempts, double delaySe
             lastError = error.message();
         }
         if (attempt < maxAttempts)
-            co_await platform::ClockSleep(m_clock, delayMs, this);
+            co_await Pause(delayMs, this);
+        if (m_ending)
+            throw TransportError::connectFailed(QStringLiteral("the client was closed"));
     }
     throw TransportError::connectFailed(
             QStringLiteral("failed after %1 attempts: %2").arg(maxAttempts).arg(lastError));
@@ -122,7 +208,7 @@ QCoro::Task<> UnixSocketClient::connectOnce()
     // A unix socket usually connects or fails inside connectToServer; an
     // outcome reported before we wait is therefore read from the state.
     while (socket->state() == QLocalSocket::ConnectingState)
-        co_await SocketActivity(socket, this);
+        co_await Activity(socket, this);
     QString failure;
     if (m_connection != socket)
         failure = QStringLiteral("connection closed while connecting");
@@ -149,7 +235,7 @@ QCoro::Task<> UnixSocketClient::send(QByteArray bytes)
     while (m_connection == socket && socket->bytesToWrite() > 0) {
         if (socket->state() != QLocalSocket::ConnectedState)
             throw TransportError::connectionFailed(socket->errorString());
-        co_await SocketActivity(socket, this);
+        co_await Activity(socket, this);
     }
     if (m_connection != socket)
         throw TransportError::notConnected();
@@ -171,7 +257,7 @@ QCoro::Task<QByteArray> UnixSocketClient::receiveExact(qint64 n)
                 throw TransportError::unexpectedEOF();
             throw TransportError::connectionFailed(socket->errorString());
         }
-        co_await SocketActivity(socket, this);
+        co_await Activity(socket, this);
         if (m_connection != socket)
             throw TransportError::notConnected();
     }

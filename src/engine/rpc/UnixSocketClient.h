@@ -6,6 +6,9 @@
 #include <QPointer>
 #include <QString>
 
+#include <memory>
+#include <vector>
+
 class QLocalSocket;
 
 namespace vantor::platform {
@@ -19,7 +22,10 @@ namespace vantor {
 // notifications, with the read buffer capped at the bytes asked for, so a
 // frame takes two reads and little beyond it is pulled off the socket.
 // A connection is kept only when the process at the other end runs as our
-// own user (SO_PEERCRED): the socket carries the user's calendars.
+// own user (SO_PEERCRED): the socket carries the user's calendars. An
+// operation still waiting when the client goes ends then, with
+// notConnected (a connect with connectFailed), inside the destructor: after
+// the application's event loop has stopped nothing else would resume it.
 class UnixSocketClient : public QObject, public UnixSocketTransport
 {
     Q_OBJECT
@@ -52,10 +58,17 @@ public:
     bool isConnected() const override { return m_connected; }
 
 private:
+    struct Wait;
+    class Activity;
+    class Pause;
+
     QString m_socketPath;
     platform::Clock &m_clock;
     QPointer<QLocalSocket> m_connection;
     bool m_connected = false;
+    bool m_ending = false;
+    // The coroutines suspended on this client, each resumed once.
+    std::vector<std::shared_ptr<Wait>> m_waits;
 };
 
 } // namespace vantor
