@@ -90,6 +90,18 @@
         return scroller.scrollHeight - scroller.scrollTop - window.innerHeight < 24;
     }
 
+    // Whether the reader is at the bottom, as the reader last saw the page:
+    // while something has grown that the resize observer below has not yet
+    // seen (a card laid out anew, a picture loaded), the page measures off the
+    // bottom although the reader never left it, and a drawing call that asked
+    // the page would leave the reader stranded above the newest message.
+    function wasAtBottom() {
+        var was = lastGeometry;
+        if (was && was.height !== scroller.scrollHeight)
+            return was.height - was.top - was.view < 24;
+        return isAtBottom();
+    }
+
     // --- rendering ----------------------------------------------------------
 
     // One formatter for every message: making one per call (as
@@ -542,11 +554,16 @@
         focusEditor(redrawMessage(message.id), text.length, text.length);
     }
 
+    // The editor goes with the keyboard it held: what is typed next belongs
+    // in the composer, not in a page with nothing focused.
     function stopEditing() {
         if (!editing) return;
         var id = editing.id;
+        var entry = state.byId[id];
+        var handsBack = !!(entry && holdsKeyboard(entry.node));
         editing = null;
         redrawMessage(id);
+        if (handsBack) post({ action: 'returnKeyboard' });
     }
 
     function refreshEditorButtons() {
@@ -577,8 +594,9 @@
             var text = area.value.trim();
             if (!text || isStreaming() || !editing) return;
             var id = editing.id;
+            var handsBack = holdsKeyboard(box);
             editing = null;
-            post({ action: 'edit', messageId: id, content: text });
+            post({ action: 'edit', messageId: id, content: text, returnKeyboard: handsBack });
             redrawMessage(id);
         }
         area.addEventListener('input', function () {
@@ -821,7 +839,7 @@
     function drawBacklogFrom(from) {
         if (from >= state.backlog.length) return;
         var batch = takeBacklog(Math.max(0, from));
-        var stick = isAtBottom();
+        var stick = wasAtBottom();
         var first = list.firstElementChild;
         var reference = first && !stick ? first.getBoundingClientRect().top : 0;
         var fragment = document.createDocumentFragment();
@@ -940,7 +958,7 @@
         var live = state.live;
         if (!live) return;
         live.frame = null;
-        var stick = isAtBottom();
+        var stick = wasAtBottom();
         var began = performance.now();
         if (!live.content) {
             live.content = el('div', 'content live-content');
@@ -1002,7 +1020,7 @@
         var body = node.querySelector('.body');
         state.live = { node: node, body: body, text: text, drawnLength: 0, frame: null, cost: 0,
             drawnAt: 0, content: null, settled: 0, settledNodes: 0 };
-        var stick = isAtBottom();
+        var stick = wasAtBottom();
         liveBox.appendChild(node);
         groupLive();
         if (stick) scroller.scrollTop = scroller.scrollHeight;
@@ -1109,7 +1127,7 @@
         scheduleCollection();
         var message = parse(json, null);
         if (!message || typeof message !== 'object') return;
-        var stick = isAtBottom();
+        var stick = wasAtBottom();
         // The new last message holds (or comes after) what streamed so far.
         var tookLive = state.live !== null;
         removeLive();
@@ -1151,7 +1169,7 @@
         if (state.pending[id]) drawBacklogTo(id);
         var entry = state.byId[id];
         if (!message || !entry) return;
-        var stick = isAtBottom();
+        var stick = wasAtBottom();
         // Typing in a question's own answer goes on in the card drawn anew.
         var typing = document.activeElement;
         if (!(typing && typing.matches && typing.matches('input.other-input') && entry.node.contains(typing))) typing = null;
@@ -1282,7 +1300,7 @@
 
     window.setProcessingIndicator = function (shows, label) {
         var box = document.getElementById('processing');
-        var stick = isAtBottom();
+        var stick = wasAtBottom();
         box.hidden = !shows;
         document.getElementById('processing-label').textContent = typeof label === 'string' ? label : '';
         if (shows && stick) scroller.scrollTop = scroller.scrollHeight;

@@ -1,6 +1,7 @@
 // The chat screen with --native-transcript, end to end against the stand-in
 // engine: the native table in place of the transcript page, a streamed reply
-// that reloads only its own row, an approval answered in a row, the
+// that reloads only its own row, an approval answered in a row, a message's
+// editor closed from the keyboard, the
 // outline's jump and the visible-message report.
 #include "ChatScreenWindow.h"
 #include "chat/messagelist/MessageTableModel.h"
@@ -53,6 +54,16 @@ class TestNativeTranscriptE2E : public QObject
         return item ? item->property("listView").value<QQuickItem *>() : nullptr;
     }
     void click(QQuickItem *item) { test::clickCentre(m_window, item); }
+    // Neither the item nor the table moves: a row still laid out or a table
+    // still following the bottom would take a click elsewhere.
+    bool resting(QQuickItem *item)
+    {
+        const QPointF before = item->mapToScene(QPointF(0, 0));
+        QTest::qWait(150);
+        QQuickItem *list = listView();
+        return item->mapToScene(QPointF(0, 0)) == before && list
+                && !list->property("moving").toBool();
+    }
     void storeSession(const QString &id, int turns)
     {
         QJsonArray list;
@@ -147,14 +158,7 @@ private Q_SLOTS:
         QVERIFY(rows);
         // The table may still be following the bottom as the card's row
         // grows: click once the button rests.
-        const auto restingAt = [&] {
-            const QPointF before = allow->mapToScene(QPointF(0, 0));
-            QTest::qWait(150);
-            QQuickItem *list = listView();
-            return allow->mapToScene(QPointF(0, 0)) == before && list
-                    && !list->property("moving").toBool();
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(restingAt(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(resting(allow), 10000);
         const qsizetype reloadsBefore = rows->reloadedRowCount();
         click(allow);
         QTRY_VERIFY_WITH_TIMEOUT(!m_stub->requests(u"/approval"_qs).isEmpty(), 10000);
@@ -173,6 +177,48 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(rows->reloadedRowCount() > reloadsBefore, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"approvalResponseSent"_qs), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!model().isSending(), kTurnTimeoutMs);
+    }
+
+    // The message's editor, closed from the keyboard by Escape or Return,
+    // hands the keyboard to the composer: its field and buttons go with it,
+    // and what is typed next lands in the composer.
+    void editorClosedFromTheKeyboardHandsItOn()
+    {
+        m_screen.type(u"First words"_qs);
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(tableModel() && tableModel()->rowCount() >= 2, kTurnTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!model().isSending(), kTurnTimeoutMs);
+        for (const bool send : {false, true}) {
+            QQuickItem *edit = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((edit = visibleItem(m_window, u"editButton"_qs)), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(resting(edit), 10000);
+            click(edit);
+            QQuickItem *field = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((field = visibleItem(m_window, u"messageEditor"_qs))
+                                             && field->hasActiveFocus(),
+                                     10000);
+            if (send) {
+                QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
+                for (const QChar c : u"Other words"_qs)
+                    QTest::keyClick(m_window, c.toLatin1());
+            }
+            QTest::keyClick(m_window, send ? Qt::Key_Return : Qt::Key_Escape);
+            QTRY_VERIFY_WITH_TIMEOUT(!visibleItem(m_window, u"messageEditor"_qs), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(m_screen.editor() && m_screen.editor()->hasActiveFocus(),
+                                     10000);
+            const QString next = send ? u"after the send"_qs : u"after the cancel"_qs;
+            for (const QChar c : next)
+                QTest::keyClick(m_window, c.toLatin1());
+            QTRY_COMPARE_WITH_TIMEOUT(m_screen.editor()->property("text").toString(), next, 10000);
+            QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(m_window, Qt::Key_Backspace);
+            QTRY_VERIFY_WITH_TIMEOUT(!model().isSending(), kTurnTimeoutMs);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(
+                std::any_of(tableModel()->currentMessages().cbegin(),
+                            tableModel()->currentMessages().cend(),
+                            [](const Message &m) { return m.content == u"Other words"_qs; }),
+                kTurnTimeoutMs);
     }
 
     // A conversation opened again, its messages already parsed, is shown by

@@ -814,7 +814,8 @@ def open_editor_on_first(j):
 
 @journey("edit_cancel")
 def edit_cancel(j):
-    """Edit on an earlier message opens an editor; Escape leaves the conversation as it was."""
+    """Edit on an earlier message opens an editor; Escape leaves the conversation as it was and
+    hands the keyboard to the composer."""
     two_turns(j)
 
     def whole(text):
@@ -826,6 +827,10 @@ def edit_cancel(j):
     j.shot("editing")
     j.key("Escape")
     j.wait(lambda: editor_holding(j, "First question") is None, "the editor closed", 10)
+    # The keyboard went back to the composer with the editor.
+    j.type("after the cancel")
+    j.wait(lambda: "after the cancel" in j.text_of(j.composer()),
+           "the words typed after the cancel in the composer", 10)
     # Nothing may follow a cancel: the conversation is watched for a while after it.
     end = time.monotonic() + 1.5
     while time.monotonic() < end:
@@ -840,7 +845,8 @@ def edit_cancel(j):
 
 @journey("edit_send")
 def edit_send(j):
-    """Edit on an earlier message, new text sent: the message says it and a new reply follows."""
+    """Edit on an earlier message, new text sent: the message says it, a new reply follows and
+    the keyboard is the composer's again."""
     two_turns(j)
     editor = open_editor_on_first(j)
     j.click(*j.wait(lambda: place_of_editor(j, "First question"), "the editor's place", 10))
@@ -859,6 +865,10 @@ def edit_send(j):
         return x + width / 2, y + tall / 2
     j.click(*j.wait(nearest_send, "the editor's Send", 10))
     j.wait(lambda: "Edited question" in j.transcript_text(), "the edited message")
+    # The keyboard went back to the composer with the editor's Send.
+    j.type("after the send")
+    j.wait(lambda: "after the send" in j.text_of(j.composer()),
+           "the words typed after the send in the composer", 10)
     wait_turn_done(j)
 
     # The page redraws the conversation once the engine has it: read it when it has settled.

@@ -17,8 +17,21 @@ Item {
     property ApprovalResolvedCheck approvalResolvedCheck: null
     property QuestionAction questionAction: null
     property QuestionResolvedCheck questionResolvedCheck: null
-    // An approval or question answered from the keyboard let go of it.
+    // An approval or question answered, or the message's editor closed, from
+    // the keyboard let go of it.
     signal keyboardReturned()
+
+    // The editor and its buttons hide when it closes, and the keyboard they
+    // held would go nowhere: what is typed next belongs in the composer.
+    function closeEditor(send: bool) {
+        const handsBack = editor.activeFocus || editCancel.activeFocus || editSend.activeFocus;
+        if (send)
+            rowState.submitEdit();
+        else
+            rowState.endEditing();
+        if (handsBack && !rowState.isEditing)
+            row.keyboardReturned();
+    }
     readonly property MessageRowState state: rowState
 
     implicitHeight: frame.implicitHeight + 16
@@ -199,18 +212,18 @@ Item {
                                 forceActiveFocus();
                                 cursorPosition = length;
                             }
-                            Keys.onEscapePressed: rowState.endEditing()
+                            Keys.onEscapePressed: row.closeEditor(false)
                             Keys.onReturnPressed: event => {
                                 if (event.modifiers & Qt.ShiftModifier)
                                     event.accepted = false;
                                 else
-                                    rowState.submitEdit();
+                                    row.closeEditor(true);
                             }
                             Keys.onEnterPressed: event => {
                                 if (event.modifiers & Qt.ShiftModifier)
                                     event.accepted = false;
                                 else
-                                    rowState.submitEdit();
+                                    row.closeEditor(true);
                             }
                             font: VdFont.poppins(15)
                             color: Theme.vdTextPrimary
@@ -226,17 +239,19 @@ Item {
                         Layout.fillWidth: true
                         Item { Layout.fillWidth: true }
                         VdButton {
+                            id: editCancel
                             objectName: "editCancel"
                             variant: VdButton.Ghost
                             text: qsTrId("Cancel")
-                            onClicked: rowState.endEditing()
+                            onClicked: row.closeEditor(false)
                         }
                         VdButton {
+                            id: editSend
                             objectName: "editSend"
                             variant: VdButton.Primary
                             text: qsTrId("Send")
                             enabled: !rowState.isEditTextBlank && !rowState.isStreaming
-                            onClicked: rowState.submitEdit()
+                            onClicked: row.closeEditor(true)
                         }
                     }
                 }

@@ -563,6 +563,8 @@ void MessageWebViewCoordinator::handlePageAction(const QString &action, const QJ
     } else if (action == u"edit") {
         if (const auto id = text(body, u"messageId"))
             call(model->onEdit, *id, text(body, u"content").value_or(QString()));
+        if (boolean(body, u"returnKeyboard").value_or(false))
+            call(model->onKeyboardReturned);
     } else if (action == u"retry" || action == u"branch" || action == u"quoteToComposer"
                || action == u"showMore") {
         const auto id = text(body, u"messageId");
@@ -607,6 +609,8 @@ void MessageWebViewCoordinator::handlePageAction(const QString &action, const QJ
                  questionAnswers(body));
         if (boolean(body, u"returnKeyboard").value_or(false))
             call(model->onKeyboardReturned);
+    } else if (action == u"returnKeyboard") {
+        call(model->onKeyboardReturned);
     } else if (action == u"keyboardWanted") {
         if (m_webView)
             m_webView->takeKeyboard();

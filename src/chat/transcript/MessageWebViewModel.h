@@ -110,8 +110,9 @@ public:
     std::function<void(bool isAtBottom)> onScrollStateChanged;
     std::function<void(bool isOpen)> onImagePreviewVisibilityChanged;
     std::function<void(const QString &messageID)> onQuoteToComposer;
-    // A card answered from the page's keyboard lost its controls, and the
-    // keyboard with them: the screen gives it to its composer.
+    // A card answered or a message editor closed from the page's keyboard
+    // lost its controls, and the keyboard with them: the screen gives it to
+    // its composer.
     std::function<void()> onKeyboardReturned;
     std::function<void()> onReady;
 

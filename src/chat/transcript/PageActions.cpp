@@ -41,6 +41,7 @@ constexpr QStringView kActions[] = {
         u"copyImageURL",
         u"saveImage",
         u"keyboardWanted",
+        u"returnKeyboard",
 };
 
 } // namespace
