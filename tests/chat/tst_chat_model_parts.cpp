@@ -1,12 +1,14 @@
 // The chat session model's owned parts, each driven through its own
 // interface: the composer's drafts per key and the new task's draft carry,
 // the matches of a search text and the status filter of search results, the
-// cache of session windows and its bound, and the sidebar's filter, paging,
+// cache of session windows and its bound, the counters of the window on
+// screen and the read-backs of a stopped turn, and the sidebar's filter, paging,
 // head refresh and per-account preferences. Every part works over the model
 // that owns it, so each test reaches its part through the model's part
 // property and changes the model only where the part reads it.
 
 #include "ChatModelFixture.h"
+#include "SessionFileWriter.h"
 #include "chat/model/ChatComposerDrafts.h"
 #include "chat/model/ChatSessionSearch.h"
 #include "chat/model/ChatSessionWindows.h"
@@ -14,10 +16,13 @@
 #include "chat/sidebar/SessionProjectGrouping.h"
 #include "core/DraftStorage.h"
 #include "engine/history/SessionIdentityRegistry.h"
+#include "support/QueuedWork.h"
 #include "support/WaitTask.h"
 
 #include <QSignalSpy>
 #include <QTest>
+
+#include <atomic>
 
 using namespace vantor;
 using namespace vantor::chattest;
@@ -627,6 +632,93 @@ private Q_SLOTS:
         QCOMPARE(windows.cachedWindowHoldsTurn(u"S"_qs, u"writer"_qs, records(turn)), expected);
         // Without a window of its own nothing is held.
         QVERIFY(!windows.cachedWindowHoldsTurn(u"S"_qs, std::nullopt, records(turn)));
+    }
+
+    // The counters of the window on screen say whether earlier messages wait;
+    // the model announces each change of the part's as its own.
+    void windowCountersTellOfEarlierMessages_data()
+    {
+        QTest::addColumn<qint64>("loaded");
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<bool>("earlier");
+        QTest::newRow("all of the session loaded") << qint64(200) << qint64(200) << false;
+        QTest::newRow("more stored before the window") << qint64(200) << qint64(450) << true;
+        QTest::newRow("an empty session") << qint64(0) << qint64(0) << false;
+    }
+
+    void windowCountersTellOfEarlierMessages()
+    {
+        QFETCH(qint64, loaded);
+        QFETCH(qint64, total);
+        QFETCH(bool, earlier);
+        Fixture f;
+        ChatSessionWindows &windows = *f.model.sessionWindows();
+        QSignalSpy partEarlier(&windows, &ChatSessionWindows::hasEarlierMessagesChanged);
+        QSignalSpy modelEarlier(&f.model, &DaemonChatViewModel::hasEarlierMessagesChanged);
+        QSignalSpy modelLoading(&f.model, &DaemonChatViewModel::isLoadingEarlierMessagesChanged);
+        windows.setSessionMessageCounts(loaded, total);
+        QCOMPARE(windows.hasEarlierMessages(), earlier);
+        QCOMPARE(f.model.hasEarlierMessages(), earlier);
+        QCOMPARE(partEarlier.count(), earlier ? 1 : 0);
+        QCOMPARE(modelEarlier.count(), partEarlier.count());
+        // A switch of the conversation empties the window and ends its loads.
+        windows.setIsLoadingEarlierMessages(true);
+        QCOMPARE(modelLoading.count(), 1);
+        windows.emptyWindow();
+        QCOMPARE(windows.loadedSessionMessageCount(), 0);
+        QCOMPARE(windows.totalSessionMessageCount(), 0);
+        QVERIFY(!f.model.hasEarlierMessages());
+        QVERIFY(!f.model.isLoadingEarlierMessages());
+        QCOMPARE(modelLoading.count(), 2);
+        QCOMPARE(modelEarlier.count(), partEarlier.count());
+    }
+
+    // A stopped turn the engine has not kept yet: a refresh that finds the
+    // stored session shorter than the screen reads it again half a second
+    // later, six more times at most, and only for the session it was stopped in.
+    void stoppedTurnIsReadBackUntilTheEngineKeptIt_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QString>("stoppedIn");
+        QTest::addColumn<int>("expectedReads");
+        QTest::newRow("not kept yet: six more reads") << 3 << u"S"_qs << 7;
+        QTest::newRow("kept: the first read takes it") << 5 << u"S"_qs << 1;
+        QTest::newRow("stopped in another session") << 3 << u"T"_qs << 1;
+    }
+
+    void stoppedTurnIsReadBackUntilTheEngineKeptIt()
+    {
+        QFETCH(int, stored);
+        QFETCH(QString, stoppedIn);
+        QFETCH(int, expectedReads);
+        Fixture f;
+        DaemonChatViewModel &m = f.model;
+        ChatSessionWindows &windows = *m.sessionWindows();
+        writeSessionFile(f.history.engineHome(), {}, u"S"_qs, stored);
+        std::atomic<int> reads = 0;
+        f.history.setReadObserver([&](const QString &) { ++reads; });
+        m.setCurrentSessionID(u"S"_qs);
+        QList<Message> shown;
+        for (int i = 0; i < 5; ++i) {
+            Message row;
+            row.id = u"row-"_qs + QString::number(i);
+            shown.append(row);
+        }
+        m.setMessages(shown);
+        windows.expectStoppedTurnReadBack(stoppedIn);
+        test::wait(windows.refreshCurrentSession());
+        // Each read ends before the next is due; one more than expected
+        // would show here.
+        for (int round = 0; round <= expectedReads; ++round) {
+            const int before = reads.load();
+            f.clock.advance(500);
+            test::runQueuedWork();
+            if (!windows.isRefreshingCurrentSession() && reads.load() == before)
+                break;
+            QTRY_VERIFY_WITH_TIMEOUT(!windows.isRefreshingCurrentSession(), 20000);
+        }
+        QCOMPARE(reads.load(), expectedReads);
+        QCOMPARE(m.messages().size(), 5);
     }
 
     // ---- The sidebar sessions part.

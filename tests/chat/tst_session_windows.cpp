@@ -269,49 +269,44 @@ private slots:
 
         const auto approval = [](const QString &request, const QString &command,
                                  const QString &decision, const QString &toolUse = {}) {
-            return AnsweredApproval {u"S"_qs,
-                                     request,
-                                     u"bash"_qs,
-                                     u"{\"command\":\""_qs + command + u"\"}"_qs,
-                                     decision,
-                                     toolUse};
+            return AnsweredApproval {u"S"_qs,    request,
+                                     u"bash"_qs, u"{\"command\":\""_qs + command + u"\"}"_qs,
+                                     decision,   toolUse};
         };
         // The window: a user message, file_read tu-1, bash "ls" tu-2, bash
         // "ls" tu-3, bash "rm x" tu-4, the reply.
         QTest::newRow("none") << QList<AnsweredApproval> {}
-                              << QStringList {u"S-0"_qs, u"S-b1"_qs, u"S-b2"_qs, u"S-b3"_qs,
-                                              u"S-b4"_qs, u"S-9"_qs}
+                              << QStringList {u"S-0"_qs,  u"S-b1"_qs, u"S-b2"_qs,
+                                              u"S-b3"_qs, u"S-b4"_qs, u"S-9"_qs}
                               << QStringList {} << QStringList {};
         QTest::newRow("tied by call id")
-                << QList<AnsweredApproval> {approval(u"ap-1"_qs, u"ls"_qs, u"allow"_qs,
-                                                     u"tu-3"_qs)}
-                << QStringList {u"S-0"_qs, u"S-b1"_qs, u"S-b2"_qs, u"S-b3"_qs,
+                << QList<AnsweredApproval> {approval(u"ap-1"_qs, u"ls"_qs, u"allow"_qs, u"tu-3"_qs)}
+                << QStringList {u"S-0"_qs,           u"S-b1"_qs, u"S-b2"_qs, u"S-b3"_qs,
                                 u"approval-ap-1"_qs, u"S-b4"_qs, u"S-9"_qs}
                 << QStringList {u"ap-1=allow"_qs} << QStringList {};
         QTest::newRow("first free call of its tool and arguments")
                 << QList<AnsweredApproval> {approval(u"ap-1"_qs, u"ls"_qs, u"deny"_qs)}
-                << QStringList {u"S-0"_qs, u"S-b1"_qs, u"S-b2"_qs, u"approval-ap-1"_qs,
+                << QStringList {u"S-0"_qs,  u"S-b1"_qs, u"S-b2"_qs, u"approval-ap-1"_qs,
                                 u"S-b3"_qs, u"S-b4"_qs, u"S-9"_qs}
                 << QStringList {u"ap-1=deny"_qs} << QStringList {u"ap-1=tu-2"_qs};
         QTest::newRow("a call another approval holds is not free")
                 << QList<AnsweredApproval> {approval(u"ap-1"_qs, u"ls"_qs, u"allow"_qs),
                                             approval(u"ap-2"_qs, u"ls"_qs, u"always_allow"_qs,
                                                      u"tu-2"_qs)}
-                << QStringList {u"S-0"_qs, u"S-b1"_qs, u"S-b2"_qs, u"approval-ap-2"_qs,
+                << QStringList {u"S-0"_qs,  u"S-b1"_qs,          u"S-b2"_qs, u"approval-ap-2"_qs,
                                 u"S-b3"_qs, u"approval-ap-1"_qs, u"S-b4"_qs, u"S-9"_qs}
                 << QStringList {u"ap-1=allow"_qs, u"ap-2=always_allow"_qs}
                 << QStringList {u"ap-1=tu-3"_qs};
         QTest::newRow("arguments that differ")
                 << QList<AnsweredApproval> {approval(u"ap-1"_qs, u"rm x"_qs, u"deny"_qs),
                                             approval(u"ap-2"_qs, u"pwd"_qs, u"allow"_qs)}
-                << QStringList {u"S-0"_qs, u"S-b1"_qs, u"S-b2"_qs, u"S-b3"_qs, u"S-b4"_qs,
-                                u"approval-ap-1"_qs, u"S-9"_qs}
+                << QStringList {u"S-0"_qs,  u"S-b1"_qs,          u"S-b2"_qs, u"S-b3"_qs,
+                                u"S-b4"_qs, u"approval-ap-1"_qs, u"S-9"_qs}
                 << QStringList {u"ap-1=deny"_qs} << QStringList {u"ap-1=tu-4"_qs};
         QTest::newRow("a call outside the window")
-                << QList<AnsweredApproval> {approval(u"ap-1"_qs, u"ls"_qs, u"allow"_qs,
-                                                     u"tu-0"_qs)}
-                << QStringList {u"S-0"_qs, u"S-b1"_qs, u"S-b2"_qs, u"S-b3"_qs, u"S-b4"_qs,
-                                u"S-9"_qs}
+                << QList<AnsweredApproval> {approval(u"ap-1"_qs, u"ls"_qs, u"allow"_qs, u"tu-0"_qs)}
+                << QStringList {u"S-0"_qs,  u"S-b1"_qs, u"S-b2"_qs,
+                                u"S-b3"_qs, u"S-b4"_qs, u"S-9"_qs}
                 << QStringList {} << QStringList {};
     }
 
@@ -323,8 +318,7 @@ private slots:
         QFETCH(QStringList, expectedBindings);
 
         const auto call = [](const QString &number, const QString &name, const QString &args) {
-            SessionMessage block =
-                    stored(u"assistant"_qs, QString(), {}, {}, u"b"_qs + number);
+            SessionMessage block = stored(u"assistant"_qs, QString(), {}, {}, u"b"_qs + number);
             ToolEntrySnapshot e;
             e.id = u"tu-"_qs + number + u"#0"_qs;
             e.name = name;
@@ -374,10 +368,13 @@ private slots:
     {
         QTemporaryDir dir;
         platform::Defaults defaults(dir.filePath(u"defaults.ini"_qs));
-        recordAnsweredApproval(defaults, {u"S"_qs, u"ap-1"_qs, u"bash"_qs, u"{}"_qs, u"allow"_qs, {}});
-        recordAnsweredApproval(defaults, {u"T"_qs, u"ap-2"_qs, u"bash"_qs, u"{}"_qs, u"deny"_qs, {}});
+        recordAnsweredApproval(defaults,
+                               {u"S"_qs, u"ap-1"_qs, u"bash"_qs, u"{}"_qs, u"allow"_qs, {}});
+        recordAnsweredApproval(defaults,
+                               {u"T"_qs, u"ap-2"_qs, u"bash"_qs, u"{}"_qs, u"deny"_qs, {}});
         // Answered again: the newer decision.
-        recordAnsweredApproval(defaults, {u"S"_qs, u"ap-1"_qs, u"bash"_qs, u"{}"_qs, u"deny"_qs, {}});
+        recordAnsweredApproval(defaults,
+                               {u"S"_qs, u"ap-1"_qs, u"bash"_qs, u"{}"_qs, u"deny"_qs, {}});
         QList<AnsweredApproval> ofS = answeredApprovalsOfSession(defaults, u"S"_qs);
         QCOMPARE(ofS.size(), 1);
         QCOMPARE(ofS.first().decision, u"deny"_qs);
@@ -392,8 +389,13 @@ private slots:
         QCOMPARE(answeredApprovalsOfSession(reopened, u"T"_qs).size(), 1);
 
         for (int i = 0; i < answeredApprovalLimit + 5; ++i)
-            recordAnsweredApproval(defaults, {u"U"_qs, u"many-"_qs + QString::number(i),
-                                              u"bash"_qs, u"{}"_qs, u"allow"_qs, {}});
+            recordAnsweredApproval(defaults,
+                                   {u"U"_qs,
+                                    u"many-"_qs + QString::number(i),
+                                    u"bash"_qs,
+                                    u"{}"_qs,
+                                    u"allow"_qs,
+                                    {}});
         const QList<AnsweredApproval> ofU = answeredApprovalsOfSession(defaults, u"U"_qs);
         QCOMPARE(ofU.size(), answeredApprovalLimit);
         QCOMPARE(ofU.last().requestID, u"many-"_qs + QString::number(answeredApprovalLimit + 4));
@@ -639,6 +641,7 @@ private slots:
     {
         Fixture f;
         Model &m = f.model;
+        ChatSessionWindows &windows = *m.sessionWindows();
         const QString home = f.history.engineHome();
         // Nothing on screen: nothing read, nothing scheduled.
         test::wait(m.refreshCurrentSession());
@@ -646,7 +649,7 @@ private slots:
 
         writeSessionFile(home, {}, u"S"_qs, 1003);
         m.setCurrentSessionID(u"S"_qs);
-        m.setSessionMessageCounts(350, 1000);
+        windows.setSessionMessageCounts(350, 1000);
         Message echo;
         echo.id = u"local-1"_qs;
         m.setMessages({echo});
@@ -654,8 +657,8 @@ private slots:
         usage.totalTokens = 42;
         m.setPendingAssistantUsage(u"S"_qs, usage);
         test::wait(m.refreshCurrentSession());
-        QCOMPARE(m.loadedSessionMessageCount(), 353);
-        QCOMPARE(m.totalSessionMessageCount(), 1003);
+        QCOMPARE(windows.loadedSessionMessageCount(), 353);
+        QCOMPARE(windows.totalSessionMessageCount(), 1003);
         QVERIFY(m.hasEarlierMessages());
         QCOMPARE(span(m.messages()), u"S-650 .. S-1002 (353)"_qs);
         QVERIFY(!m.pendingAssistantUsageBySession().contains(u"S"_qs));
@@ -663,7 +666,7 @@ private slots:
         const auto lastReply = [&] { return m.messages().at(m.messages().size() - 2); };
         QCOMPARE(lastReply().id, u"S-1001"_qs);
         QCOMPARE(lastReply().usage, std::optional(usage));
-        QVERIFY(!m.isRefreshingCurrentSession());
+        QVERIFY(!windows.isRefreshingCurrentSession());
         // Only the newest 200 are cached, with the file's total.
         const Model::CachedSessionWindow cached = m.cachedSessionWindows().value(u"_default::S"_qs);
         QCOMPARE(cached.messages.size(), 200);
@@ -712,12 +715,13 @@ private slots:
     {
         Fixture f;
         Model &m = f.model;
+        ChatSessionWindows &windows = *m.sessionWindows();
         // Long markdown, so that parsing it takes a while.
         writeSessionFile(f.history.engineHome(), {}, u"S"_qs, 6, [](qint64 i) {
             return QString(u"- item " + QString::number(i) + u" **bold** `code`\n").repeated(5000);
         });
         m.setCurrentSessionID(u"S"_qs);
-        m.setSessionMessageCounts(2, 4);
+        windows.setSessionMessageCounts(2, 4);
         UsageInfo usage;
         usage.totalTokens = 7;
         m.setPendingAssistantUsage(u"S"_qs, usage);
@@ -736,8 +740,8 @@ private slots:
         test::wait(m.refreshCurrentSession());
         // The read itself was kept.
         QVERIFY(m.cachedSessionWindows().contains(u"_default::S"_qs));
-        QCOMPARE(m.loadedSessionMessageCount(), 2);
-        QCOMPARE(m.totalSessionMessageCount(), 4);
+        QCOMPARE(windows.loadedSessionMessageCount(), 2);
+        QCOMPARE(windows.totalSessionMessageCount(), 4);
         QVERIFY(m.pendingAssistantUsageBySession().contains(u"S"_qs));
         QVERIFY(m.messages().isEmpty());
     }
@@ -746,6 +750,7 @@ private slots:
     {
         Fixture f;
         Model &m = f.model;
+        ChatSessionWindows &windows = *m.sessionWindows();
         writeSessionFile(f.history.engineHome(), {}, u"S"_qs, 4);
         std::atomic<int> reads = 0;
         // The first read is held until both requests are in.
@@ -756,7 +761,7 @@ private slots:
         });
         m.setCurrentSessionID(u"S"_qs);
         auto running = m.refreshCurrentSession();
-        QVERIFY(m.isRefreshingCurrentSession());
+        QVERIFY(windows.isRefreshingCurrentSession());
         // Two requests 0.2 s apart while it runs: one deferred refresh.
         test::wait(m.refreshCurrentSession());
         f.clock.advance(200);
@@ -769,7 +774,7 @@ private slots:
         QCOMPARE(reads.load(), 1);
         f.clock.advance(1);
         QTRY_COMPARE_WITH_TIMEOUT(reads.load(), 2, 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(!m.isRefreshingCurrentSession(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!windows.isRefreshingCurrentSession(), 20000);
     }
 
     // ---- Earlier messages and jumps.
@@ -778,6 +783,7 @@ private slots:
     {
         Fixture f;
         Model &m = f.model;
+        ChatSessionWindows &windows = *m.sessionWindows();
         writeSessionFile(f.history.engineHome(), {}, u"S"_qs, 450);
         m.setSelectedAgent(Model::AgentItem::defaultAgent());
         test::wait(m.resumeSession(u"S"_qs, SessionScope::defaultScope()));
@@ -785,7 +791,7 @@ private slots:
         QSignalSpy loading(&m, &Model::isLoadingEarlierMessagesChanged);
         test::wait(m.loadEarlierSessionMessages());
         QCOMPARE(span(m.messages()), u"S-50 .. S-449 (400)"_qs);
-        QCOMPARE(m.loadedSessionMessageCount(), 400);
+        QCOMPARE(windows.loadedSessionMessageCount(), 400);
         QVERIFY(m.hasEarlierMessages());
         QCOMPARE(loading.count(), 2);
         test::wait(m.loadEarlierSessionMessages());
@@ -799,7 +805,7 @@ private slots:
 
         writeSessionFile(f.history.engineHome(), {}, u"J"_qs, 500);
         test::wait(m.resumeSession(u"J"_qs, SessionScope::defaultScope()));
-        m.setSessionMessageCounts(200, 500);
+        windows.setSessionMessageCounts(200, 500);
         QVERIFY(!test::wait(m.loadJumpTarget(u"S-37"_qs)));
         QVERIFY(!test::wait(m.loadJumpTarget(u"J37"_qs)));
         QVERIFY(!test::wait(m.loadJumpTarget(QString())));
@@ -807,8 +813,8 @@ private slots:
         QVERIFY(!test::wait(m.loadJumpTarget(u"J-nothing"_qs)));
         QVERIFY(test::wait(m.loadJumpTarget(u"J-37"_qs)));
         QCOMPARE(span(m.messages()), u"J-37 .. J-499 (463)"_qs);
-        QCOMPARE(m.loadedSessionMessageCount(), 463);
-        QCOMPARE(m.totalSessionMessageCount(), 500);
+        QCOMPARE(windows.loadedSessionMessageCount(), 463);
+        QCOMPARE(windows.totalSessionMessageCount(), 500);
         QVERIFY(!m.isLoadingEarlierMessages());
     }
 
@@ -816,6 +822,7 @@ private slots:
     {
         Fixture f;
         Model &m = f.model;
+        ChatSessionWindows &windows = *m.sessionWindows();
         const QString path = writeSessionFile(f.history.engineHome(), {}, u"S"_qs, 300);
         m.setSelectedAgent(Model::AgentItem::defaultAgent());
         test::wait(m.resumeSession(u"S"_qs, SessionScope::defaultScope()));
@@ -843,7 +850,7 @@ private slots:
         });
         auto refresh = m.refreshCurrentSession();
         auto jump = m.loadJumpTarget(u"S-5"_qs);
-        QVERIFY(m.isRefreshingCurrentSession());
+        QVERIFY(windows.isRefreshingCurrentSession());
         held.release();
         test::wait(std::move(refresh));
         f.clock.advance(50);
@@ -866,6 +873,7 @@ private slots:
     {
         Fixture f;
         Model &m = f.model;
+        ChatSessionWindows &windows = *m.sessionWindows();
         writeSessionFile(f.history.engineHome(), {}, u"S"_qs, 10);
         Model::CachedSessionWindow window;
         window.messages = load(f, u"S"_qs, std::nullopt).messages;
@@ -877,9 +885,9 @@ private slots:
         f.history.setReadObserver([&](const QString &) { ++reads; });
         test::wait(m.resumeSession(u"S"_qs, SessionScope::defaultScope()));
         QCOMPARE(reads.load(), 0);
-        QCOMPARE(m.loadedSessionMessageCount(), 8);
-        QCOMPARE(m.totalSessionMessageCount(), 10);
-        QCOMPARE(m.optimisticLoadedMessageCount(), 2);
+        QCOMPARE(windows.loadedSessionMessageCount(), 8);
+        QCOMPARE(windows.totalSessionMessageCount(), 10);
+        QCOMPARE(windows.optimisticLoadedMessageCount(), 2);
 
         // A finished turn appended to the window shows when the session is
         // opened again before its file changes.
@@ -987,6 +995,7 @@ private slots:
     {
         Fixture f;
         Model &m = f.model;
+        ChatSessionWindows &windows = *m.sessionWindows();
         const QString home = f.history.engineHome();
         writeSessionFile(home, u"a"_qs, u"twice"_qs, 2);
         writeSessionFile(home, u"b"_qs, u"twice"_qs, 2);
@@ -1016,7 +1025,7 @@ private slots:
         QCOMPARE(m.messages().constFirst().channelID, u"ghost"_qs);
         QCOMPARE(m.currentSessionID(), OptionalString(u"lost"_qs));
         QCOMPARE(m.transcriptPublishRevision(), revision);
-        QCOMPARE(m.loadedSessionMessageCount(), 0);
+        QCOMPARE(windows.loadedSessionMessageCount(), 0);
         QVERIFY(!m.isLoading());
 
         // An empty history: an empty transcript, no render to wait for.
@@ -1036,6 +1045,7 @@ private slots:
     {
         Fixture f;
         Model &m = f.model;
+        ChatSessionWindows &windows = *m.sessionWindows();
         const QString home = f.history.engineHome();
         writeSessionFile(home, u"writer"_qs, u"S"_qs, 300);
         const QList<Model::AgentItem> agents {Model::AgentItem::defaultAgent(),
@@ -1071,10 +1081,10 @@ private slots:
         QCOMPARE(span(m.messages()), span(plain.messages()));
         QCOMPARE(ids(m.messages()), ids(plain.messages()));
         QCOMPARE(contents(m.messages()), contents(plain.messages()));
-        QCOMPARE(m.loadedSessionMessageCount(), plain.loadedSessionMessageCount());
-        QCOMPARE(m.totalSessionMessageCount(), plain.totalSessionMessageCount());
+        QCOMPARE(windows.loadedSessionMessageCount(), plain.loadedSessionMessageCount());
+        QCOMPARE(windows.totalSessionMessageCount(), plain.totalSessionMessageCount());
         QCOMPARE(m.hasEarlierMessages(), plain.hasEarlierMessages());
-        QCOMPARE(m.optimisticLoadedMessageCount(), 0);
+        QCOMPARE(windows.optimisticLoadedMessageCount(), 0);
         QCOMPARE(m.currentSessionID(), plain.currentSessionID());
 
         // A prefetched window no open takes leaves the cache.

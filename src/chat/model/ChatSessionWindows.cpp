@@ -1,6 +1,7 @@
 // The cache of the newest windows of stored sessions and the reads ahead of
-// an open. Files are read on the history reader's worker; everything here
-// runs on the GUI thread. Tasks are named before they are awaited: GCC 12
+// an open (the open itself is ChatSessionWindowsOpen.cpp, the session on
+// screen after it ChatSessionWindowsPages.cpp). Files are read on the history reader's worker;
+// everything here runs on the GUI thread. Tasks are named before they are awaited: GCC 12
 // mishandles temporaries with destructors inside a co_await expression.
 
 #include "chat/model/ChatSessionWindows.h"
@@ -23,8 +24,9 @@ QList<SessionMessage> newestMessages(const QList<SessionMessage> &messages, qsiz
 
 } // namespace
 
-ChatSessionWindows::ChatSessionWindows(DaemonChatViewModel &model)
+ChatSessionWindows::ChatSessionWindows(DaemonChatViewModel &model, ChatSessionWindowsHost &host)
     : m_model(model)
+    , m_host(host)
 {
 }
 
@@ -80,7 +82,7 @@ void ChatSessionWindows::appendToCachedSessionWindow(const QList<SessionMessage>
     const auto window = m_cachedSessionWindows.find(cachedSessionWindowKey(sessionID, agentName));
     if (window == m_cachedSessionWindows.end())
         return;
-    appendToCachedSessionWindow(messages, 200, *window);
+    appendToCachedSessionWindow(messages, windowSize, *window);
 }
 
 void ChatSessionWindows::appendToCachedSessionWindow(const QList<SessionMessage> &messages,
@@ -162,7 +164,7 @@ void ChatSessionWindows::readSessionHistoryAhead(const QString &sessionID,
         return;
     auto done = std::make_shared<platform::AsyncGate>();
     m_historyPrefetch = HistoryPrefetch {key, now, done};
-    // Runs on its own; it holds the model weakly.
+    // Runs on its own; it holds the part weakly.
     runHistoryPrefetch(sessionID, agentName, key, resolveFirst, std::move(done));
 }
 
@@ -206,7 +208,7 @@ QCoro::Task<> ChatSessionWindows::runHistoryPrefetch(QString sessionID, Optional
     // No log line of its own: a failure here is the open's to report when
     // its own read fails the same way.
     QCoro::Task<std::optional<SessionHistory::LoadResult>> reading =
-            m_model.readHistory(sessionID, agentName, window, QString());
+            readHistory(sessionID, agentName, window, QString());
     std::optional<SessionHistory::LoadResult> result = co_await std::move(reading);
     if (!self || !m_historyPrefetch || m_historyPrefetch->done != done)
         co_return;

@@ -1,6 +1,12 @@
 #pragma once
 
 #include "chat/model/ChatModelTypes.h"
+#include "chat/model/ObservedProperty.h"
+#include "chat/model/SessionHistoryConversion.h"
+#include "core/ChatContent.h"
+#include "core/Message.h"
+#include "design/markdown/MarkdownCache.h"
+#include "design/markdown/SourcesParser.h"
 #include "engine/history/SessionHistory.h"
 #include "engine/history/SessionScope.h"
 #include "platform/AsyncGate.h"
@@ -20,19 +26,70 @@ namespace vantor {
 
 class DaemonChatViewModel;
 
-// The newest windows of stored sessions the chat session model keeps, so that
-// going back to a conversation shows it without a second read, one per model,
-// which owns it: at most six windows, the least recently stored or used
-// leaving first, each checked against its file's fingerprint before it is
-// shown; the read ahead of an open a request names (one at a time, a newer
-// request replacing the one before) and the open it announces.
+// What the session-windows part needs of the chat session model beyond the
+// model's public operations: the load generation and the page flags an open
+// starts afresh, the marks and the agent of the conversation being left, the
+// streaming presentation, the citations of the transcript, the transcript's
+// publication and the pending usage of a reply. The model implements it
+// privately; the messages and messagesChanged stay the model's.
+class ChatSessionWindowsHost
+{
+public:
+    using Citations = QHash<QString, QList<ParsedCitation>>;
+
+    // A new load generation (returned) with an empty window and fresh page
+    // flags: the start of an open.
+    virtual qint64 beginSessionLoad() = 0;
+    // The requests shown as active belong to the conversation being left.
+    virtual void forgetActiveRequests() = 0;
+    // The agent the conversation being left was running with.
+    virtual void forgetCurrentSessionAgent() = 0;
+    // No streaming text, status rows or live turn of the conversation left.
+    virtual void resetStreamingPresentation() = 0;
+    virtual void replaceMessageCitations(Citations citations) = 0;
+    // Adds the citations of messages put before the loaded ones; theirs win.
+    virtual void addMessageCitations(const Citations &citations) = 0;
+    // Replaces the transcript; a non-empty one waits for the page's render
+    // report (10 s watchdog).
+    virtual void publishTranscript(QList<Message> messages) = 0;
+    // The page neither waits for a render nor shows a failed one.
+    virtual void resetTranscriptRenderState() = 0;
+    // The questions and approvals a stored conversation shows as answered
+    // cards count as answered, with what was chosen.
+    virtual void adoptAnsweredQuestions(const ConvertedSessionHistory &history) = 0;
+    // Forgets the session's pending reply usage when it is still `usage`.
+    virtual void dropPendingAssistantUsage(const QString &sessionID, const UsageInfo &usage) = 0;
+
+protected:
+    ~ChatSessionWindowsHost() = default;
+};
+
+// The windows of stored sessions the chat session model shows, one part per
+// model, which owns it: opening a stored session (its scope looked up, its
+// agent selected, its newest 200 messages, or the whole session for a search,
+// read through the window cache or the history reader, then published, while
+// the session's folder, project and plan come in a task of their own); the
+// refresh of the session on screen; earlier messages and jumps to a message
+// not loaded yet; the counters of the loaded window, the flags of the loads
+// under way and the read-backs a stopped turn asks for. With it the newest
+// windows of stored sessions the model keeps, so that going back to a
+// conversation shows it without a second read: at most six windows, the least
+// recently stored or used leaving first, each checked against its file's
+// fingerprint before it is shown; the read ahead of an open a request names
+// (one at a time, a newer request replacing the one before) and the open it
+// announces.
 //
-// Who calls it: the model, whose operations of the same names forward here
-// (the task surface and the sidebar's rows ask for reads ahead through
-// them); the model's open, refresh and turn ends file windows, grow them by
-// a finished turn and drop stale ones. It reads the history reader, the
-// clock, the agents and the session on screen from the model, and changes
-// nothing of the model's state.
+// Who calls it: the model, whose operations and properties of the same names
+// forward here (the screens, the shell, the task surface and the sidebar's
+// rows open, refresh, page and read ahead through them); the model's
+// conversation switches empty the window through emptyWindow, its turn ends
+// file windows, grow them by a finished turn and ask for the read-back of a
+// stopped turn. The transcript stays the model's: the part changes it only
+// through the model's public operations (setMessages) and the few the model
+// implements for it (ChatSessionWindowsHost), so the model stays the one
+// owner of the messages and of messagesChanged. Its coroutines guard the part
+// (QPointer) across every wait and re-check the model's load generation they
+// captured; the part goes with the model.
 class ChatSessionWindows : public QObject
 {
     Q_OBJECT
@@ -40,14 +97,74 @@ class ChatSessionWindows : public QObject
 public:
     using OptionalString = std::optional<QString>;
     using CachedSessionWindow = DaemonChatViewModelTypes::CachedSessionWindow;
+    using Citations = ChatSessionWindowsHost::Citations;
 
     // How many windows the cache keeps, and how many messages a window holds.
     static constexpr qsizetype maxCachedSessions = 6;
     static constexpr qint64 windowSize = 200;
     static constexpr qint64 historyPrefetchLifetimeMs = 5000;
 
-    explicit ChatSessionWindows(DaemonChatViewModel &model);
+    ChatSessionWindows(DaemonChatViewModel &model, ChatSessionWindowsHost &host);
     ~ChatSessionWindows() override;
+
+    // ---- Opening a session.
+    // Puts a stored session on screen: saves the live state of the one left,
+    // selects the session's agent, reads its newest 200 messages (the whole
+    // session with a search text) through the window cache or the history
+    // reader, and publishes them; the session's folder, project and plan come
+    // in a task of their own. Returns when done or superseded; never throws.
+    QCoro::Task<> resumeSession(QString sessionID, SessionScope scope, OptionalString searchText,
+                                OptionalString title);
+    QCoro::Task<> resumeSessionForAgent(QString sessionID, OptionalString agentName);
+    // Restores the working folder, project and work plan of an opened session,
+    // unless the load generation moved past `generation`. Never throws.
+    QCoro::Task<> restoreSessionContext(QString sessionID, OptionalString agentName,
+                                        qint64 generation);
+    // A window of the history, or none after a failure, logged with
+    // `failureLog` (%1 the session, %2 the reason) unless it is empty.
+    QCoro::Task<std::optional<SessionHistory::LoadResult>>
+    readHistory(QString sessionID, OptionalString agentName, SessionHistory::WindowArguments window,
+                QString failureLog);
+    // The search text the open under way applies once the session is shown.
+    const OptionalString &pendingSearchText() const { return m_pendingSearchText; }
+
+    // ---- The refresh of the session on screen.
+    // Re-reads the session on screen from its first loaded message to the end
+    // and replaces the transcript when still current and not shorter. Deferred
+    // (0.5 s) while another window load runs. Never throws.
+    QCoro::Task<> refreshCurrentSession();
+    bool isRefreshingCurrentSession() const { return m_isRefreshingCurrentSession; }
+    // A stopped turn of the session on screen: the engine may keep it a
+    // moment after its stream ended, so a refresh that finds it missing
+    // reads again (six more times at most) while the session stays on screen.
+    void expectStoppedTurnReadBack(const QString &sessionID);
+
+    // ---- Earlier messages and jumps; neither touches the window cache.
+    // Prepends the 200 stored messages before the loaded ones.
+    QCoro::Task<> loadEarlierSessionMessages();
+    // Reads from the message with this transcript id up to the loaded part;
+    // true when it is in the transcript afterwards.
+    QCoro::Task<bool> loadJumpTarget(QString messageID);
+    const OptionalString &pendingJumpMessageID() const { return m_pendingJumpMessageID; }
+    void setPendingJumpMessageID(OptionalString id) { m_pendingJumpMessageID = std::move(id); }
+
+    // ---- The window on screen.
+    VD_OBSERVED(ChatSessionWindows, bool, isLoadingEarlierMessages,
+                IsLoadingEarlierMessages) = false;
+    VD_OBSERVED(ChatSessionWindows, bool, hasEarlierMessages, HasEarlierMessages) = false;
+
+public:
+    qint64 loadedSessionMessageCount() const { return m_loadedSessionMessageCount; }
+    qint64 totalSessionMessageCount() const { return m_totalSessionMessageCount; }
+    void setSessionMessageCounts(qint64 loaded, qint64 total);
+    // Messages counted in the window on screen that no file read confirmed yet.
+    qint64 optimisticLoadedMessageCount() const { return m_optimisticLoadedMessageCount; }
+    // Empty counters and no load under way: the start of every switch of the
+    // conversation on screen.
+    void emptyWindow();
+    // No load under way, no optimistic count and no pending jump; the
+    // counters stay.
+    void resetLoadState();
 
     // ---- The cache.
     const QHash<QString, CachedSessionWindow> &cachedSessionWindows() const
@@ -59,8 +176,6 @@ public:
     // "<agent or _default>::<session id>".
     static QString cachedSessionWindowKey(const QString &sessionID,
                                           const OptionalString &agentName);
-    // The newest messages of a read, as the cache keeps them.
-    static CachedSessionWindow windowOfRead(const SessionHistory::LoadResult &read);
     // Files the window under its key at the front of the order; the least
     // recently stored or used beyond six leave.
     void storeCachedSessionWindow(CachedSessionWindow window, const QString &sessionID,
@@ -101,9 +216,6 @@ public:
     // row, whose release opens it): it says nothing of an open to come, so
     // a press that never becomes a click changes nothing but the cache.
     void readSessionHistoryAhead(const QString &sessionID, const SessionScope &scope);
-    // Waits for a read ahead of `key` still under way (none too old); marks
-    // a window it filed under `key` as used.
-    QCoro::Task<> awaitHistoryPrefetch(QString key);
     // An open was asked for and has not ended. The chat screen coming back
     // then does not re-read the conversation on screen: the open reads its
     // own session, or finds its window in the cache checked against the
@@ -116,15 +228,66 @@ public:
     // The open of the session ended (or will not come): it is no longer
     // expected.
     void endExpectedOpen(const QString &sessionID);
-    // The agent name an open of `scope` reads the history under.
-    OptionalString historyAgentNameFor(const SessionScope &scope) const;
+
+Q_SIGNALS:
+    void isLoadingEarlierMessagesChanged();
+    void hasEarlierMessagesChanged();
 
 private:
+    // ---- Opening, refreshing, paging and jumping.
+    // The history part of an open.
+    QCoro::Task<> loadSessionHistory(QString sessionID, qint64 generation, OptionalString title);
+    QCoro::Task<> showSessionHistory(QString sessionID, qint64 generation, OptionalString title,
+                                     QList<SessionMessage> window, qint64 total,
+                                     std::optional<QDateTime> createdAt);
+    void showHistoryLoadFailure(const QString &sessionID, const OptionalString &title);
+    // Prepends the converted messages not on screen yet; their citations win.
+    void prependEarlierMessages(ConvertedSessionHistory earlier);
+    // Polls (0.05 s, at most 5 s) until no earlier load or refresh runs;
+    // false when the generation moved on.
+    QCoro::Task<bool> waitForSessionLoadIdle(qint64 generation);
+    void finishEarlierLoad(qint64 generation);
+    void updateHasEarlierMessages();
+    // Of a window of `windowCount` messages out of `total`, those counted
+    // optimistically that no file read confirmed yet.
+    static qint64 optimisticGap(qint64 total, qint64 windowCount, qint64 optimistic);
+    // The agent name the selected agent's history is read under.
+    OptionalString historyAgentName() const;
+    SessionHistoryPresentation historyPresentation() const;
+    // The converted messages of a window, as the markdown cache prepares them.
+    static QList<MessageCacheEntry> markdownEntries(const QList<Message> &messages);
+    // The session's history converted for the transcript, from `startIndex`.
+    ConvertedSessionHistory convertedHistory(const QList<SessionMessage> &window,
+                                             const QString &sessionID,
+                                             const std::optional<QDateTime> &createdAt,
+                                             qint64 startIndex);
+
+    // ---- The cache and the reads ahead.
+    // The newest messages of a read, as the cache keeps them.
+    static CachedSessionWindow windowOfRead(const SessionHistory::LoadResult &read);
+    // Waits for a read ahead of `key` still under way (none too old); marks
+    // a window it filed under `key` as used.
+    QCoro::Task<> awaitHistoryPrefetch(QString key);
+    // The agent name an open of `scope` reads the history under.
+    OptionalString historyAgentNameFor(const SessionScope &scope) const;
     // The read ahead's own read; `done` opens when it ends, whatever happened.
     QCoro::Task<> runHistoryPrefetch(QString sessionID, OptionalString agentName, QString key,
                                      bool resolveFirst, std::shared_ptr<platform::AsyncGate> done);
 
     DaemonChatViewModel &m_model;
+    ChatSessionWindowsHost &m_host;
+    // The window on screen: how many of the session's messages it holds, how
+    // many the session has, how many of those no file read confirmed yet.
+    qint64 m_loadedSessionMessageCount = 0;
+    qint64 m_totalSessionMessageCount = 0;
+    qint64 m_optimisticLoadedMessageCount = 0;
+    OptionalString m_pendingJumpMessageID;
+    OptionalString m_pendingSearchText;
+    bool m_isLoadingEarlierSessionMessages = false;
+    bool m_isRefreshingCurrentSession = false;
+    // A stopped turn's read-back (expectStoppedTurnReadBack).
+    QString m_stoppedTurnSessionID;
+    int m_stoppedTurnReadBacksLeft = 0;
     QHash<QString, CachedSessionWindow> m_cachedSessionWindows;
     QStringList m_sessionCacheOrder;
     // The read started by prefetchSessionHistory, until it ends.

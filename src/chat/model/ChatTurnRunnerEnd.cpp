@@ -268,8 +268,7 @@ void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
             && m_model.currentSessionID() == turn.engineSessionID
             && !m_model.currentPendingSessionLocalID();
     if (cancelled && (shown || movedOnScreen) && m_model.currentSessionID()) {
-        m_model.m_stoppedTurnSessionID = *m_model.currentSessionID();
-        m_model.m_stoppedTurnReadBacksLeft = 6;
+        m_model.sessionWindows()->expectStoppedTurnReadBack(*m_model.currentSessionID());
         m_model.scheduleCurrentSessionRefresh();
     }
 }

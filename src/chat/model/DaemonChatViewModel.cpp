@@ -48,7 +48,8 @@ DaemonChatViewModel::DaemonChatViewModel(AgentConfigCoordinator *agentConfigCoor
     // The parts announce their properties; the model's signals of the same
     // names follow at once, so a view or test sees one order of changes.
     m_sidebarSessions = std::make_unique<ChatSidebarSessions>(*this);
-    m_sessionWindows = std::make_unique<ChatSessionWindows>(*this);
+    m_sessionWindows = std::make_unique<ChatSessionWindows>(
+            *this, static_cast<ChatSessionWindowsHost &>(*this));
     m_skillRecommendations = std::make_unique<ChatSkillRecommendations>(*this);
     m_sessionSearch = std::make_unique<ChatSessionSearch>(*this);
     m_composerDrafts = std::make_unique<ChatComposerDrafts>(*this);
@@ -64,6 +65,11 @@ DaemonChatViewModel::DaemonChatViewModel(AgentConfigCoordinator *agentConfigCoor
             &DaemonChatViewModel::backgroundTaskScopesChanged);
     connect(events, &ChatEngineEvents::awaitingApprovalRowIDsChanged, this,
             &DaemonChatViewModel::awaitingApprovalRowIDsChanged);
+    const ChatSessionWindows *windows = m_sessionWindows.get();
+    connect(windows, &ChatSessionWindows::isLoadingEarlierMessagesChanged, this,
+            &DaemonChatViewModel::isLoadingEarlierMessagesChanged);
+    connect(windows, &ChatSessionWindows::hasEarlierMessagesChanged, this,
+            &DaemonChatViewModel::hasEarlierMessagesChanged);
     const ChatComposerDrafts *drafts = m_composerDrafts.get();
     connect(drafts, &ChatComposerDrafts::composerInjectionChanged, this,
             &DaemonChatViewModel::composerInjectionChanged);
@@ -224,13 +230,6 @@ DaemonChatViewModel::OptionalString DaemonChatViewModel::takeScrollAnchor()
     if (m_scrollAnchorID == QLatin1StringView(scrollToBottomAnchor))
         return m_scrollAnchorID;
     return std::exchange(m_scrollAnchorID, std::nullopt);
-}
-
-void DaemonChatViewModel::setSessionMessageCounts(qint64 loaded, qint64 total)
-{
-    m_loadedSessionMessageCount = loaded;
-    m_totalSessionMessageCount = total;
-    updateHasEarlierMessages();
 }
 
 void DaemonChatViewModel::noteForegroundStreamEvent(const OptionalString &sessionKey)

@@ -111,6 +111,9 @@ struct DaemonChatViewModelEnvironment
     VD_FORWARDED(Type, name, Name, *m_skillRecommendations)
 // A property of the engine-event part, reached through the model.
 #define VD_CHAT_FORWARDED_EVENTS(Type, name, Name) VD_FORWARDED(Type, name, Name, *m_engineEvents)
+// A property of the session-windows part, reached through the model.
+#define VD_CHAT_FORWARDED_WINDOWS(Type, name, Name) \
+    VD_FORWARDED(Type, name, Name, *m_sessionWindows)
 
 // The one chat session model: the state of every open conversation, its limits
 // and its persisted preferences. Lives on the GUI thread; asynchronous work
@@ -122,7 +125,8 @@ class DaemonChatViewModel : public QObject,
                             public EventTextHelpers,
                             public TurnRows,
                             public ShareTaskHost,
-                            private ChatEngineEventsHost
+                            private ChatEngineEventsHost,
+                            private ChatSessionWindowsHost
 {
     Q_OBJECT
     QML_ELEMENT
@@ -555,9 +559,10 @@ public:
     VD_CHAT_FORWARDED_EVENTS(StringSet, backgroundActivitySessionIDs, BackgroundActivitySessionIDs);
     VD_CHAT_FORWARDED_EVENTS(SessionScopeMap, backgroundTaskScopes, BackgroundTaskScopes);
 
-    // ---- History windows.
-    VD_CHAT_OBSERVED(bool, isLoadingEarlierMessages, IsLoadingEarlierMessages) = false;
-    VD_CHAT_OBSERVED(bool, hasEarlierMessages, HasEarlierMessages) = false;
+    // ---- History windows: kept by the session-windows part
+    // (ChatSessionWindows.h); the model forwards.
+    VD_CHAT_FORWARDED_WINDOWS(bool, isLoadingEarlierMessages, IsLoadingEarlierMessages);
+    VD_CHAT_FORWARDED_WINDOWS(bool, hasEarlierMessages, HasEarlierMessages);
 
     // ---- Running streams.
     VD_CHAT_OBSERVED(StringSet, runningSessionIDs, RunningSessionIDs);
@@ -607,9 +612,15 @@ public:
     {
         return m_guidePromptsLastFailedAt;
     }
-    qint64 loadedSessionMessageCount() const { return m_loadedSessionMessageCount; }
-    qint64 totalSessionMessageCount() const { return m_totalSessionMessageCount; }
-    void setSessionMessageCounts(qint64 loaded, qint64 total);
+    qint64 loadedSessionMessageCount() const
+    {
+        return m_sessionWindows->loadedSessionMessageCount();
+    }
+    qint64 totalSessionMessageCount() const { return m_sessionWindows->totalSessionMessageCount(); }
+    void setSessionMessageCounts(qint64 loaded, qint64 total)
+    {
+        m_sessionWindows->setSessionMessageCounts(loaded, total);
+    }
     bool isStreamActive() const { return m_isStreamActive; }
     // How long a request of a session whose turn on screen has not named its
     // session yet waits before it is found out of view.
@@ -678,10 +689,15 @@ public:
 
     // ---- The environment the owned parts share with the model.
     // A window of the history, or none after a failure, logged with
-    // `failureLog` (%1 the session, %2 the reason) unless it is empty.
+    // `failureLog` (%1 the session, %2 the reason) unless it is empty
+    // (ChatSessionWindows).
     QCoro::Task<std::optional<SessionHistory::LoadResult>>
     readHistory(QString sessionID, OptionalString agentName, SessionHistory::WindowArguments window,
-                QString failureLog);
+                QString failureLog)
+    {
+        return m_sessionWindows->readHistory(std::move(sessionID), std::move(agentName),
+                                             std::move(window), std::move(failureLog));
+    }
     platform::Defaults &defaults() const;
     platform::Clock &clock() const;
     // A stored list of texts (a lone text reads as a list of one).
@@ -775,7 +791,6 @@ public:
 
 private:
     void syncPendingSessionProjectID();
-    void updateHasEarlierMessages();
     // Hands the first avatar image addresses of the list to the prefetcher.
     void prefetchAgentAvatars();
 
@@ -811,10 +826,14 @@ public:
     void startContentRenderWatchdog();
     // Pre-parses a streaming reply in the markdown cache.
     void preparseStreamingText(const QString &sessionKey, const QUuid &token, const QString &text);
-    // Restores the working folder, project and work plan of an opened session,
-    // unless the load generation moved past `generation`. Never throws.
+    // The open's restore of the session's folder, project and work plan
+    // (ChatSessionWindows).
     QCoro::Task<> restoreSessionContext(QString sessionID, OptionalString agentName,
-                                        qint64 generation);
+                                        qint64 generation)
+    {
+        return m_sessionWindows->restoreSessionContext(std::move(sessionID), std::move(agentName),
+                                                       generation);
+    }
     // Retracts drafts already injected into the running turn, all at once
     // (each on its injection route, else on `sessionID`); answers the ids the
     // engine had already committed to the turn.
@@ -1156,20 +1175,22 @@ private:
     void promotePendingSession(const QString &key);
 
 public:
-    // ==== Opening a session and its history windows.
-
-    // Puts a stored session on screen: saves the live state of the one left,
-    // selects the session's agent, reads its newest 200 messages (the whole
-    // session with a search text) through the window cache or the history
-    // reader, and publishes them; the session's folder, project and plan come
-    // in a task of their own. Returns when done or superseded; never throws.
+    // ==== Opening a session and its history windows: the open, the refresh
+    // of the session on screen, earlier messages and jumps, the window cache
+    // and the reads ahead of an open are kept by the session-windows part
+    // (ChatSessionWindows.h); the model forwards.
+    ChatSessionWindows *sessionWindows() const { return m_sessionWindows.get(); }
     QCoro::Task<> resumeSession(QString sessionID, SessionScope scope,
                                 OptionalString searchText = std::nullopt,
-                                OptionalString title = std::nullopt);
-    QCoro::Task<> resumeSessionForAgent(QString sessionID, OptionalString agentName);
-    // The window cache and the reads ahead of an open: kept by the session
-    // windows part (ChatSessionWindows.h); the model forwards.
-    ChatSessionWindows *sessionWindows() const { return m_sessionWindows.get(); }
+                                OptionalString title = std::nullopt)
+    {
+        return m_sessionWindows->resumeSession(std::move(sessionID), std::move(scope),
+                                               std::move(searchText), std::move(title));
+    }
+    QCoro::Task<> resumeSessionForAgent(QString sessionID, OptionalString agentName)
+    {
+        return m_sessionWindows->resumeSessionForAgent(std::move(sessionID), std::move(agentName));
+    }
     void prefetchSessionHistory(const QString &sessionID, const SessionScope &scope)
     {
         m_sessionWindows->prefetchSessionHistory(sessionID, scope);
@@ -1187,11 +1208,26 @@ public:
     }
     bool isOpeningASession() const { return m_sessionWindows->isOpeningASession(); }
     bool isOpeningAnotherSession() const { return m_sessionWindows->isOpeningAnotherSession(); }
-    const OptionalString &pendingSearchText() const { return m_pendingSearchText; }
-    const OptionalString &pendingJumpMessageID() const { return m_pendingJumpMessageID; }
-    void setPendingJumpMessageID(OptionalString id) { m_pendingJumpMessageID = std::move(id); }
-    qint64 optimisticLoadedMessageCount() const { return m_optimisticLoadedMessageCount; }
-    bool isRefreshingCurrentSession() const { return m_isRefreshingCurrentSession; }
+    const OptionalString &pendingSearchText() const
+    {
+        return m_sessionWindows->pendingSearchText();
+    }
+    const OptionalString &pendingJumpMessageID() const
+    {
+        return m_sessionWindows->pendingJumpMessageID();
+    }
+    void setPendingJumpMessageID(OptionalString id)
+    {
+        m_sessionWindows->setPendingJumpMessageID(std::move(id));
+    }
+    qint64 optimisticLoadedMessageCount() const
+    {
+        return m_sessionWindows->optimisticLoadedMessageCount();
+    }
+    bool isRefreshingCurrentSession() const
+    {
+        return m_sessionWindows->isRefreshingCurrentSession();
+    }
     const QHash<QString, QList<ParsedCitation>> &messageCitations() const
     {
         return m_messageCitations;
@@ -1206,16 +1242,12 @@ public:
     }
 
 private:
-    // The history part of an open.
-    QCoro::Task<> loadSessionHistory(QString sessionID, qint64 generation, OptionalString title);
     // Replaces the transcript; a non-empty one waits for the page's render
     // report (10 s watchdog).
-    void publishTranscript(QList<Message> messages, qint64 generation);
-    void resetHistoryWindowState();
-    void resetTranscriptRenderState();
+    void publishTranscript(QList<Message> messages) override;
+    void resetTranscriptRenderState() override;
     enum class ContentLoadFailure { webContent, document };
     void markContentLoadFailed(ContentLoadFailure failure);
-    bool isLoadingEarlierSessionMessages() const { return m_isLoadingEarlierSessionMessages; }
 
 public:
     // ---- Assistant identity and approval lookups.
@@ -1239,31 +1271,23 @@ public:
         m_engineEvents->releaseApprovalRequestRow(requestID);
     }
 
-    // ---- The window cache and the refresh of the session on screen.
-    // Re-reads the session on screen from its first loaded message to the end
-    // and replaces the transcript when still current and not shorter. Deferred
-    // (0.5 s) while another window load runs. Never throws.
-    QCoro::Task<> refreshCurrentSession();
+    // ---- The refresh of the session on screen (ChatSessionWindows).
+    QCoro::Task<> refreshCurrentSession() { return m_sessionWindows->refreshCurrentSession(); }
     // Adds reloaded deliverables to the session's live ones (or ties known
     // ones to their message); ticks only on a change.
     void applyReloadedDeliverables(const QList<ReloadedDeliverable> &deliverables,
                                    const QString &sessionID,
                                    const QHash<QString, QString> &anchors);
 
-private:
-public:
-    // ---- Earlier messages and jumps; neither touches the window cache.
-    // Prepends the 200 stored messages before the loaded ones.
-    QCoro::Task<> loadEarlierSessionMessages();
-    // Reads from the message with this transcript id up to the loaded part;
-    // true when it is in the transcript afterwards.
-    QCoro::Task<bool> loadJumpTarget(QString messageID);
-
-private:
-    // Polls (0.05 s, at most 5 s) until no earlier load or refresh runs;
-    // false when the generation moved on.
-    QCoro::Task<bool> waitForSessionLoadIdle(qint64 generation);
-    void finishEarlierLoad(qint64 generation);
+    // ---- Earlier messages and jumps (ChatSessionWindows).
+    QCoro::Task<> loadEarlierSessionMessages()
+    {
+        return m_sessionWindows->loadEarlierSessionMessages();
+    }
+    QCoro::Task<bool> loadJumpTarget(QString messageID)
+    {
+        return m_sessionWindows->loadJumpTarget(std::move(messageID));
+    }
 
 public:
     // ---- Live state and page reports around an open.
@@ -1276,7 +1300,7 @@ public:
     void clearDocumentLoadFailure();
 
 private:
-    void resetStreamingPresentation();
+    void resetStreamingPresentation() override;
 
 public:
     // ---- Conversation state: switching conversations, pending sessions,
@@ -1314,7 +1338,7 @@ private:
     void forgetInFlightState(const OptionalString &key);
     // A new load generation (returned) with empty window counters and page
     // flags; the start of an open and of every switch.
-    qint64 beginSessionLoad();
+    qint64 beginSessionLoad() override;
     // A fresh local id for a new task of the selected named agent.
     void prepareNewTaskCompose();
     // Makes the listed pending session the conversation on screen.
@@ -1502,7 +1526,7 @@ private:
     void rememberAnsweredApproval(const QString &requestID, const QString &decision);
     // The questions and approvals a stored conversation shows as answered
     // cards count as answered, with what was chosen.
-    void adoptAnsweredQuestions(const ConvertedSessionHistory &history);
+    void adoptAnsweredQuestions(const ConvertedSessionHistory &history) override;
 
 public:
     // ==== End of turn events.
@@ -1855,17 +1879,18 @@ private:
     }
 
     void currentSessionIDDidChange(const OptionalString &previous);
-    // Opening, refreshing, paging and jumping.
-    OptionalString historyAgentName() const;
-    SessionHistoryPresentation historyPresentation() const;
-    QCoro::Task<> showSessionHistory(QString sessionID, qint64 generation, OptionalString title,
-                                     QList<SessionMessage> window, qint64 total,
-                                     std::optional<QDateTime> createdAt);
-    void showHistoryLoadFailure(const QString &sessionID, const OptionalString &title);
-    void showSessionTitle(const QString &sessionID, const OptionalString &title);
-    // Prepends the converted messages not on screen yet; their citations win.
-    void prependEarlierMessages(ConvertedSessionHistory earlier);
-    static QList<MessageCacheEntry> markdownEntries(const QList<Message> &messages);
+    // ---- What the session-windows part asks of the model
+    // (ChatSessionWindowsHost); beginSessionLoad, resetStreamingPresentation,
+    // publishTranscript, resetTranscriptRenderState and adoptAnsweredQuestions
+    // are the model's own.
+    void forgetActiveRequests() override { m_activeRequestIDs.clear(); }
+    void forgetCurrentSessionAgent() override { m_currentSessionAgent.reset(); }
+    void replaceMessageCitations(Citations citations) override
+    {
+        m_messageCitations = std::move(citations);
+    }
+    void addMessageCitations(const Citations &citations) override;
+    void dropPendingAssistantUsage(const QString &sessionID, const UsageInfo &usage) override;
     void syncStreamingActive();
     QStringList rememberRecentID(const QString &id, StringSet &set, QStringList &order,
                                  qsizetype cap)
@@ -1922,17 +1947,6 @@ private:
     qint64 m_selectAgentGeneration = 0;
     qint64 m_sessionLoadGeneration = 0;
     TaskHandle m_refreshSessionTask;
-    qint64 m_loadedSessionMessageCount = 0;
-    qint64 m_totalSessionMessageCount = 0;
-    qint64 m_optimisticLoadedMessageCount = 0;
-    OptionalString m_pendingJumpMessageID;
-    bool m_isLoadingEarlierSessionMessages = false;
-    bool m_isRefreshingCurrentSession = false;
-    // A stopped turn's read-back: the engine may keep the turn a moment after
-    // the stream has ended, so a read that finds it missing is tried again
-    // (as many more times as are left) while its session stays on screen.
-    QString m_stoppedTurnSessionID;
-    int m_stoppedTurnReadBacksLeft = 0;
     QString m_deltaBuffer;
     // Who speaks in the delta buffer: the author of its turn's rows.
     std::optional<TurnRowAuthor> m_deltaBufferAuthor;
@@ -1963,7 +1977,6 @@ private:
     mutable QHash<QString, QUrl> m_generatedAgentAvatarDataURLCache;
     // The last agent list load failed; its message is in `error`.
     bool m_lastAgentLoadFailed = false;
-    OptionalString m_pendingSearchText;
     std::optional<ForegroundHint> m_pendingForegroundHint;
     bool m_pendingNewSession = false;
     QStringList m_recentSSEDoneSessionOrder;
@@ -1997,5 +2010,6 @@ public:
 #undef VD_CHAT_FORWARDED_DRAFTS
 #undef VD_CHAT_FORWARDED_SEARCH
 #undef VD_CHAT_FORWARDED_EVENTS
+#undef VD_CHAT_FORWARDED_WINDOWS
 
 } // namespace vantor

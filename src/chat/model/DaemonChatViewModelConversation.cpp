@@ -176,6 +176,16 @@ void DaemonChatViewModel::resumeQueuedDraftDrainIfReady()
     performQueuedDraftDrainAction(action);
 }
 
+// A new load generation with an empty message window: what was loaded for
+// the conversation before belongs to nobody now.
+qint64 DaemonChatViewModel::beginSessionLoad()
+{
+    const qint64 generation = ++m_sessionLoadGeneration;
+    m_sessionWindows->emptyWindow();
+    resetTranscriptRenderState();
+    return generation;
+}
+
 qint64 DaemonChatViewModel::beginConversationSwitch()
 {
     m_activeRequestIDs.clear();

@@ -1,5 +1,6 @@
-// Values the chat screen derives from the conversation on screen, and the
-// reload it offers when the transcript page failed to render.
+// Values the chat screen derives from the conversation on screen, the
+// transcript's publication with the page's render state, and the reload it
+// offers when the transcript page failed to render.
 
 #include "chat/model/DaemonChatViewModel.h"
 #include "core/Capabilities.h"
@@ -117,13 +118,57 @@ bool DaemonChatViewModel::isPersistedMessageID(const QString &id, const Optional
 qint64 DaemonChatViewModel::reloadTranscript()
 {
     const qint64 generation = bumpSessionLoadGeneration();
-    resetHistoryWindowState();
+    m_sessionWindows->resetLoadState();
     setDidWebContentLoadFail(false);
     if (!m_messages.isEmpty()) {
         setIsAwaitingContentRender(true);
         startContentRenderWatchdog();
     }
     return generation;
+}
+
+// ---- The transcript a window load publishes.
+
+void DaemonChatViewModel::publishTranscript(QList<Message> messages)
+{
+    if (!messages.isEmpty()) {
+        setIsAwaitingContentRender(true);
+        setDidWebContentLoadFail(false);
+        startContentRenderWatchdog();
+    } else {
+        resetTranscriptRenderState();
+    }
+    setMessages(std::move(messages));
+    setTranscriptPublishRevision(m_transcriptPublishRevision + 1);
+}
+
+void DaemonChatViewModel::resetTranscriptRenderState()
+{
+    setIsAwaitingContentRender(false);
+    setDidWebContentLoadFail(false);
+}
+
+void DaemonChatViewModel::markContentLoadFailed(ContentLoadFailure failure)
+{
+    setIsAwaitingContentRender(false);
+    if (failure == ContentLoadFailure::webContent)
+        setDidWebContentLoadFail(true);
+    else
+        setDidDocumentLoadFail(true);
+}
+
+void DaemonChatViewModel::addMessageCitations(const Citations &citations)
+{
+    for (auto it = citations.cbegin(); it != citations.cend(); ++it)
+        m_messageCitations.insert(it.key(), it.value());
+}
+
+void DaemonChatViewModel::dropPendingAssistantUsage(const QString &sessionID,
+                                                    const UsageInfo &usage)
+{
+    const auto stored = m_pendingAssistantUsageBySession.constFind(sessionID);
+    if (stored != m_pendingAssistantUsageBySession.cend() && *stored == usage)
+        m_pendingAssistantUsageBySession.erase(stored);
 }
 
 } // namespace vantor

@@ -266,11 +266,6 @@ bool DaemonChatViewModel::isForegroundStreamLive() const
     return clock().monotonicMs() - *m_lastForegroundSSEEventAt < 2000;
 }
 
-void DaemonChatViewModel::updateHasEarlierMessages()
-{
-    setHasEarlierMessages(m_loadedSessionMessageCount < m_totalSessionMessageCount);
-}
-
 void DaemonChatViewModel::requestScroll(const OptionalString &messageID)
 {
     if (!messageID) {

@@ -1,11 +1,26 @@
 // Lookups the model's turns, notifications and the island share (how a
 // conversation is named, whether it is out of view, the agent of the one on
-// screen), the bookkeeping of a finished turn, and the removal of a decided
-// request's cards from the transcript and the saved states.
+// screen, the assistant's name and avatar), the bookkeeping of a finished
+// turn and of the deliverables a read of a session finds, and the removal of
+// a decided request's cards from the transcript and the saved states.
 
 #include "chat/model/DaemonChatViewModel.h"
 
+#include <algorithm>
+
 namespace vantor {
+
+namespace {
+
+DaemonChatViewModel::OptionalString trimmedOrNone(const DaemonChatViewModel::OptionalString &text)
+{
+    if (!text)
+        return std::nullopt;
+    const QString trimmed = text->trimmed();
+    return trimmed.isEmpty() ? std::nullopt : DaemonChatViewModel::OptionalString(trimmed);
+}
+
+} // namespace
 
 // ---- Lookups.
 
@@ -235,6 +250,103 @@ bool DaemonChatViewModel::forgetEngineAnnouncedRun(const QString &sessionID)
 {
     return removeFromBoundedIDSet(sessionID, m_scheduleRunAgentNotified,
                                   m_scheduleRunAgentNotifiedOrder);
+}
+
+// ---- Assistant identity and approval lookups.
+
+QString DaemonChatViewModel::assistantDisplayName(const OptionalString &explicitName,
+                                                  const OptionalAgent &agent) const
+{
+    if (explicitName && !explicitName->isEmpty())
+        return *explicitName;
+    const OptionalAgent &chosen = agent ? agent : m_selectedAgent;
+    if (!chosen || chosen->id.isEmpty())
+        return QStringLiteral("Vantor");
+    return chosen->displayName;
+}
+
+std::optional<QUrl> DaemonChatViewModel::agentAvatarURL(const OptionalString &id,
+                                                        const OptionalString &name,
+                                                        const OptionalAgent &fallback) const
+{
+    const OptionalString byID = trimmedOrNone(id);
+    const OptionalString byName = trimmedOrNone(name);
+    const auto matches = [](const AgentItem &agent, const QString &value) {
+        return agent.id == value || agent.name == value || agent.displayName == value;
+    };
+    for (const OptionalString &value : {byID, byName}) {
+        if (!value)
+            continue;
+        const auto found =
+                std::find_if(m_agents.cbegin(), m_agents.cend(),
+                             [&](const AgentItem &agent) { return matches(agent, *value); });
+        if (found == m_agents.cend())
+            continue;
+        if (std::optional<QUrl> url = generatedAgentAvatarURL(*found))
+            return url;
+    }
+    if (!fallback)
+        return std::nullopt;
+    const bool matchesID = !byID || matches(*fallback, *byID);
+    const bool matchesName = !byName || matches(*fallback, *byName);
+    if (matchesID && matchesName)
+        return generatedAgentAvatarURL(*fallback);
+    return std::nullopt;
+}
+
+void DaemonChatViewModel::applySessionTitleIfCurrent(const OptionalString &title,
+                                                     const QString &sessionID)
+{
+    if (m_currentSessionID != sessionID)
+        return;
+    if (const OptionalString meaningful = meaningfulSessionTitle(title))
+        setCurrentSessionTitle(meaningful);
+}
+
+DaemonChatViewModel::OptionalString
+DaemonChatViewModel::approvalToolName(const QString &requestID) const
+{
+    for (const Message &message : m_messages) {
+        if (message.agentAction && message.agentAction->approval
+            && message.agentAction->approval->requestID == requestID)
+            return message.agentAction->approval->tool;
+    }
+    return std::nullopt;
+}
+
+// ---- Deliverables a read of a session finds.
+
+void DaemonChatViewModel::applyReloadedDeliverables(const QList<ReloadedDeliverable> &deliverables,
+                                                    const QString &sessionID,
+                                                    const QHash<QString, QString> &anchors)
+{
+    if (deliverables.isEmpty())
+        return;
+    QList<SessionResource> live = m_liveDeliverables.value(sessionID);
+    bool changed = false;
+    for (const ReloadedDeliverable &reloaded : deliverables) {
+        const auto anchor = anchors.constFind(reloaded.toolUseID);
+        const QString messageID =
+                anchor == anchors.cend() ? QString() : QString(sessionID + u'-' + *anchor);
+        const auto found = std::find_if(live.begin(), live.end(), [&](const SessionResource &r) {
+            return r.id == reloaded.resource.id;
+        });
+        if (found != live.end()) {
+            if (!messageID.isEmpty() && found->messageID != messageID) {
+                found->messageID = messageID;
+                changed = true;
+            }
+            continue;
+        }
+        SessionResource added = reloaded.resource;
+        added.messageID = messageID;
+        live.append(std::move(added));
+        changed = true;
+    }
+    if (!changed)
+        return;
+    updateLiveDeliverables([&](DeliverableMap &map) { map.insert(sessionID, live); });
+    setDeliverableTick(m_deliverableTick + 1);
 }
 
 } // namespace vantor
