@@ -167,7 +167,8 @@ void pageRender(benchmark::State &state)
         items.append(stored);
         const QVariantList forView = toVariantList(items);
         overview.setItems(forView);
-        benchmark::DoNotOptimize(overview.lanesForView().size());
+        // Setting the items builds the lanes.
+        benchmark::DoNotOptimize(overview.lanesModel()->rowCount());
     }
 }
 BENCHMARK(pageRender)->Unit(benchmark::kMillisecond);

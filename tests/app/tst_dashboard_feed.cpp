@@ -3,6 +3,8 @@
 #include "app/dashboard/DashboardOperationalOverview.h"
 #include "platform/Clock.h"
 
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace vantor;
@@ -181,7 +183,11 @@ private Q_SLOTS:
         model.setClock(&clock);
         QVERIFY(!model.hasItems());
         QVERIFY(model.showsEmptyState());
-        QVERIFY(model.groups().isEmpty());
+        const QAbstractItemModelTester rowsTester(
+                model.rowsModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const QAbstractItemModelTester agentsTester(
+                model.agentOptionsModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QVERIFY(model.rowList().isEmpty());
         QCOMPARE(model.typeMenuTitle(), u"Dashboard.Feed.FilterType"_qs);
         QCOMPARE(model.channelMenuTitle(), u"Dashboard.Feed.FilterChannel"_qs);
 
@@ -195,23 +201,33 @@ private Q_SLOTS:
         model.setAgentDisplayNames({{u"agent-0a1b2c"_qs, u"Scout"_qs}});
         model.setAgents({u"agent-0a1b2c"_qs, u"agent-0a1b2c"_qs});
         QVERIFY(model.hasItems());
-        const QVariantList groups = model.groups();
-        QCOMPARE(groups.size(), 2);
-        const QVariantMap row = groups.first().toMap()[u"rows"_qs].toList().first().toMap();
-        QCOMPARE(row[u"text"_qs].toString(), u"Scout failed"_qs);
-        QCOMPARE(row[u"agentDisplay"_qs].toString(), u"Scout"_qs);
-        QVERIFY(groups.last()
-                        .toMap()[u"rows"_qs]
-                        .toList()
-                        .first()
-                        .toMap()[u"agentDisplay"_qs]
-                        .isNull());
+        // Today's entry without a heading, yesterday's under its day.
+        const QList<DashboardFeedRow> rows = model.rowList();
+        QCOMPARE(model.rowsModel()->rows(), rows);
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.first().text, u"Scout failed"_qs);
+        QCOMPARE(rows.first().agentDisplay, u"Scout"_qs);
+        QVERIFY(rows.first().startsDay);
+        QCOMPARE(rows.first().day, QString());
+        QVERIFY(rows.last().agentDisplay.isEmpty());
+        QVERIFY(rows.last().startsDay);
+        QVERIFY(!rows.last().day.isEmpty());
+        const QModelIndex last = model.rowsModel()->index(1);
+        QCOMPARE(last.data(DashboardFeedRowListModel::ItemIDRole).toString(), u"b"_qs);
+        QCOMPARE(last.data(DashboardFeedRowListModel::ItemRole).toMap()[u"id"_qs].toString(),
+                 u"b"_qs);
+        QCOMPARE(last.data(DashboardFeedRowListModel::DayRole).toString(), rows.last().day);
 
         QCOMPARE(model.typeOptions().size(), 7);
         QCOMPARE(model.channelOptions().size(), 5);
         // Listed twice, offered twice: entries are by position.
-        QCOMPARE(model.agentOptions().size(), 3);
-        QVERIFY(model.agentOptions().first().toMap()[u"value"_qs].isNull());
+        DashboardMenuOptionListModel *agents = model.agentOptionsModel();
+        QCOMPARE(agents->rowCount(), 3);
+        QVERIFY(agents->index(0).data(DashboardMenuOptionListModel::ValueRole).isNull());
+        QCOMPARE(agents->index(2).data(DashboardMenuOptionListModel::LabelRole).toString(),
+                 u"Scout"_qs);
+        QCOMPARE(agents->index(2).data(DashboardMenuOptionListModel::ValueRole).toString(),
+                 u"agent-0a1b2c"_qs);
 
         model.setTypeFilter(u"failed"_qs);
         QCOMPARE(model.typeMenuTitle(), u"Dashboard.EventType.failed"_qs);
@@ -228,6 +244,105 @@ private Q_SLOTS:
         QVERIFY(model.agentFilter().isNull());
         model.setAgentFilter(u""_qs);
         QCOMPARE(model.agentFilter(), QVariant(u""_qs));
+    }
+
+    // The feed's rows, its agent menu and the lanes are models whose rows
+    // change where they are: a changed item changes its row only, a filter
+    // removes and gives back rows, a renamed agent changes its menu entry;
+    // never a reset, so the views keep their delegates.
+    void listRowsChangeInPlace()
+    {
+        platform::ManualClock clock(localAt(kToday, QTime(12, 0)));
+        DashboardFeedModel feed;
+        feed.setClock(&clock);
+        QList<Item> items {entry(u"a"_qs, DashboardEventType::failed, ChannelBucket::slack,
+                                 SessionScope::named(u"scout"_qs), localAt(kToday, QTime(9, 0))),
+                           entry(u"b"_qs, DashboardEventType::completed, ChannelBucket::direct,
+                                 SessionScope::unknown(), localAt(kToday, QTime(8, 0))),
+                           entry(u"c"_qs, DashboardEventType::completed, ChannelBucket::direct,
+                                 SessionScope::unknown(),
+                                 localAt(kToday.addDays(-1), QTime(8, 0)))};
+        feed.setItems(toVariantList(items));
+        feed.setAgents({u"scout"_qs, u"writer"_qs});
+        DashboardFeedRowListModel *rows = feed.rowsModel();
+        DashboardMenuOptionListModel *agents = feed.agentOptionsModel();
+        const QAbstractItemModelTester rowsTester(
+                rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const QAbstractItemModelTester agentsTester(
+                agents, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const auto ids = [rows] {
+            QStringList out;
+            for (int row = 0; row < rows->rowCount(); ++row)
+                out.append(rows->index(row).data(DashboardFeedRowListModel::ItemIDRole).toString());
+            return out;
+        };
+        QCOMPARE(ids(), (QStringList {u"a"_qs, u"b"_qs, u"c"_qs}));
+
+        QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(rows, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(rows, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
+        items[1].text = u"done again"_qs;
+        feed.setItems(toVariantList(items));
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.at(0).at(0).value<QModelIndex>().row(), 1);
+        QCOMPARE(rows->index(1).data(DashboardFeedRowListModel::TextRole).toString(),
+                 u"done again"_qs);
+
+        feed.setTypeFilter(u"failed"_qs);
+        QCOMPARE(ids(), QStringList {u"a"_qs});
+        feed.setTypeFilter(QString());
+        QCOMPARE(ids(), (QStringList {u"a"_qs, u"b"_qs, u"c"_qs}));
+        QCOMPARE(removed.size(), 2);
+        QCOMPARE(inserted.size(), 2);
+        QCOMPARE(resets.size(), 0);
+
+        QSignalSpy agentsChanged(agents, &QAbstractItemModel::dataChanged);
+        QSignalSpy agentsReset(agents, &QAbstractItemModel::modelReset);
+        feed.setAgentDisplayNames({{u"writer"_qs, u"Writer"_qs}});
+        QCOMPARE(agentsChanged.size(), 1);
+        QCOMPARE(agentsChanged.at(0).at(0).value<QModelIndex>().row(), 2);
+        QCOMPARE(agents->index(2).data(DashboardMenuOptionListModel::LabelRole).toString(),
+                 u"Writer"_qs);
+        QCOMPARE(agentsReset.size(), 0);
+
+        // A toggled lane changes in place; the other lanes stay as they were.
+        DashboardOverviewModel overview;
+        overview.setClock(&clock);
+        overview.setItems(toVariantList(items));
+        DashboardLaneListModel *lanes = overview.lanesModel();
+        const QAbstractItemModelTester lanesTester(
+                lanes, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(lanes->rowCount(), 3);
+        QSignalSpy lanesChanged(lanes, &QAbstractItemModel::dataChanged);
+        QSignalSpy lanesReset(lanes, &QAbstractItemModel::modelReset);
+        overview.toggleLane(u"results"_qs);
+        QCOMPARE(lanesChanged.size(), 1);
+        QCOMPARE(lanesChanged.at(0).at(0).value<QModelIndex>().row(), 2);
+        QVERIFY(lanes->index(2).data(DashboardLaneListModel::ExpandedRole).toBool());
+
+        // A lane's entries are a model of their own, the same for the lane's
+        // life: a changed item changes its entry only.
+        auto *results = lanes->index(2)
+                                .data(DashboardLaneListModel::EntriesRole)
+                                .value<DashboardLaneEntryListModel *>();
+        QVERIFY(results);
+        QCOMPARE(results, lanes->entries(u"results"_qs));
+        const QAbstractItemModelTester entriesTester(
+                results, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(results->rowCount(), 2);
+        QCOMPARE(results->index(0).data(DashboardLaneEntryListModel::ItemIDRole).toString(),
+                 u"b"_qs);
+        QSignalSpy entryChanged(results, &QAbstractItemModel::dataChanged);
+        QSignalSpy entriesReset(results, &QAbstractItemModel::modelReset);
+        QSignalSpy entriesRemoved(results, &QAbstractItemModel::rowsRemoved);
+        items[2].text = u"done the day before"_qs;
+        overview.setItems(toVariantList(items));
+        QCOMPARE(entryChanged.size(), 1);
+        QCOMPARE(entryChanged.at(0).at(0).value<QModelIndex>().row(), 1);
+        QCOMPARE(results->index(1).data(DashboardLaneEntryListModel::TextRole).toString(),
+                 u"done the day before"_qs);
+        QCOMPARE(entriesRemoved.size() + entriesReset.size() + lanesReset.size(), 0);
     }
 
     void overviewLanes()
@@ -250,41 +365,42 @@ private Q_SLOTS:
         model.setItems(toVariantList(items));
         model.setAgentDisplayNames({{u"scout"_qs, u"Scout"_qs}});
         QVERIFY(model.hasContent());
-        QVariantList lanes = model.lanesForView();
+        QList<DashboardLaneRow> lanes = model.laneList();
+        QCOMPARE(model.lanesModel()->rows(), lanes);
         QCOMPARE(lanes.size(), 3);
-        QVariantMap attention = lanes.at(0).toMap();
-        QCOMPARE(attention[u"id"_qs].toString(), u"attention"_qs);
-        QCOMPARE(attention[u"count"_qs].toInt(), 7);
-        QCOMPARE(attention[u"rows"_qs].toList().size(), 4);
-        QVERIFY(attention[u"showsToggle"_qs].toBool());
-        QCOMPARE(attention[u"toggleText"_qs].toString(), u"More"_qs);
-        QVERIFY(!attention[u"rows"_qs].toList().last().toMap()[u"showsSeparator"_qs].toBool());
-        QVERIFY(attention[u"rows"_qs].toList().first().toMap()[u"showsSeparator"_qs].toBool());
-        QCOMPARE(attention[u"rows"_qs].toList().first().toMap()[u"meta"_qs].toString(),
-                 u"Scout · 1 minute ago"_qs);
+        DashboardLaneRow attention = lanes.at(0);
+        QCOMPARE(attention.id, u"attention"_qs);
+        QCOMPARE(attention.count, 7);
+        QCOMPARE(attention.entries.size(), 4);
+        QVERIFY(attention.showsToggle);
+        QCOMPARE(attention.toggleText, u"More"_qs);
+        QVERIFY(!attention.entries.last().showsSeparator);
+        QVERIFY(attention.entries.first().showsSeparator);
+        QCOMPARE(attention.entries.first().meta, u"Scout · 1 minute ago"_qs);
 
         model.toggleLane(u"attention"_qs);
-        lanes = model.lanesForView();
-        attention = lanes.at(0).toMap();
-        QCOMPARE(attention[u"rows"_qs].toList().size(), 7);
-        QCOMPARE(attention[u"toggleText"_qs].toString(), u"Collapse"_qs);
+        lanes = model.laneList();
+        QCOMPARE(model.lanesModel()->rows(), lanes);
+        attention = lanes.at(0);
+        QCOMPARE(attention.entries.size(), 7);
+        QCOMPARE(attention.toggleText, u"Collapse"_qs);
         QCOMPARE(model.expandedLaneIDs(), QStringList {u"attention"_qs});
 
-        const QVariantMap active = lanes.at(1).toMap();
-        QCOMPARE(active[u"count"_qs].toInt(), 0);
-        QVERIFY(!active[u"showsToggle"_qs].toBool());
-        const QVariantList results = lanes.at(2).toMap()[u"rows"_qs].toList();
+        const DashboardLaneRow active = lanes.at(1);
+        QCOMPARE(active.count, 0);
+        QVERIFY(!active.showsToggle);
+        const QList<DashboardLaneEntry> results = lanes.at(2).entries;
         QCOMPARE(results.size(), 2);
         // Unknown scope and no session: not openable, no agent label.
-        QCOMPARE(results.at(0).toMap()[u"item"_qs].toMap()[u"id"_qs].toString(), u"anonymous"_qs);
-        QVERIFY(results.at(0).toMap()[u"openable"_qs].toBool());
-        QVERIFY(!results.at(1).toMap()[u"openable"_qs].toBool());
-        QVERIFY(results.at(1).toMap()[u"agentLabel"_qs].isNull());
-        QCOMPARE(results.at(1).toMap()[u"meta"_qs].toString(), u"2 hours ago"_qs);
+        QCOMPARE(results.at(0).key(), u"anonymous"_qs);
+        QVERIFY(results.at(0).openable);
+        QVERIFY(!results.at(1).openable);
+        QVERIFY(results.at(1).agentLabel.isEmpty());
+        QCOMPARE(results.at(1).meta, u"2 hours ago"_qs);
 
         // A lane of exactly the limit has no toggle.
         model.setItems(toVariantList(items.mid(0, 4)));
-        QVERIFY(!model.lanesForView().at(0).toMap()[u"showsToggle"_qs].toBool());
+        QVERIFY(!model.laneList().at(0).showsToggle);
         model.setItems({});
         QVERIFY(!model.hasContent());
     }

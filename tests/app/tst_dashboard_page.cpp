@@ -18,6 +18,7 @@
 #include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 
+#include <QAbstractItemModelTester>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -471,6 +472,57 @@ private Q_SLOTS:
         startUp(*again);
         for (const DashboardCard &card : again->engine()->shownCards(true))
             QVERIFY(card.id != first);
+    }
+
+    // The shown cards are a model whose rows change where they are: a
+    // dismissal removes its card (a new pick comes in), every setup card is
+    // inserted and taken out again; the cards that stay keep their rows.
+    void shownCardsChangeInPlace()
+    {
+        auto state = page();
+        startUp(*state);
+        DashboardCardListModel *cards = state->shownCardsModel();
+        const QAbstractItemModelTester tester(
+                cards, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const auto ids = [cards] {
+            QStringList out;
+            for (int row = 0; row < cards->rowCount(); ++row)
+                out.append(cards->index(row).data(DashboardCardListModel::CardIDRole).toString());
+            return out;
+        };
+        const auto engineIDs = [&state](bool all) {
+            QStringList out;
+            for (const DashboardCard &card : state->engine()->shownCards(all))
+                out.append(card.id);
+            return out;
+        };
+        QVERIFY(cards->rowCount() > 0);
+        QCOMPARE(ids(), engineIDs(false));
+        QCOMPARE(cards->rows(), state->shownCards());
+        const DashboardCardRow first = cards->rows().first();
+        QCOMPARE(cards->index(0).data(DashboardCardListModel::TitleRole).toString(), first.title);
+        QCOMPARE(cards->index(0).data(DashboardCardListModel::TintRole).toString(), first.tint);
+
+        QSignalSpy resets(cards, &QAbstractItemModel::modelReset);
+        QSignalSpy removed(cards, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy changed(cards, &QAbstractItemModel::dataChanged);
+        state->dismissCard(first.id);
+        QVERIFY(!ids().contains(first.id));
+        QCOMPARE(ids(), engineIDs(false));
+        QVERIFY(!removed.isEmpty());
+
+        // A fresh start-up offers more setup cards than the row shows.
+        QVERIFY(state->hasMoreSetupCards());
+        QSignalSpy inserted(cards, &QAbstractItemModel::rowsInserted);
+        const QStringList before = ids();
+        changed.clear();
+        state->setShowsAllSetupSuggestions(true);
+        QCOMPARE(ids(), engineIDs(true));
+        QVERIFY(!inserted.isEmpty());
+        QCOMPARE(changed.size(), 0);
+        state->setShowsAllSetupSuggestions(false);
+        QCOMPARE(ids(), before);
+        QCOMPARE(resets.size(), 0);
     }
 
     void layoutAndPanel()

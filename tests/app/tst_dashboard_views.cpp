@@ -238,8 +238,9 @@ private Q_SLOTS:
         card.title = {QByteArray("t"), u"Episodic Memory"_qs};
         card.icon = DashboardCard::CardIcon::sfSymbol(u"brain"_qs, DashboardCard::Tint::brand);
         card.staticBadge = DashboardCard::Badge::beta;
-        show(u"DashboardSuggestionCardView.qml"_qs,
-             {{u"card"_qs, DashboardSuggestionEngine::cardForView(card)}}, {240, 132});
+        QVariantMap roles = DashboardSuggestionEngine::cardForView(card);
+        roles.insert(u"cardID"_qs, roles.take(u"id"_qs));
+        show(u"DashboardSuggestionCardView.qml"_qs, roles, {240, 132});
         QVERIFY(find(u"cardBetaBadge"_qs)->isVisible());
         QVERIFY(!find(u"cardStatusBadge"_qs)->isVisible());
         QVERIFY(!find(u"cardSubtitle"_qs)->isVisible());

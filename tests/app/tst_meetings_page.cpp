@@ -17,6 +17,7 @@
 #include "support/QueuedWork.h"
 #include "support/VisibleItem.h"
 
+#include <QAbstractItemModelTester>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDir>
@@ -24,6 +25,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
@@ -168,11 +170,11 @@ class TestMeetingsPage : public QObject
         return id;
     }
 
-    static QVariantMap rowOf(const MeetingsPageModel &model, const QString &id)
+    static MeetingJobListRow rowOf(const MeetingsPageModel &model, const QString &id)
     {
-        for (const QVariant &row : model.jobs()) {
-            if (row.toMap().value(u"id"_qs) == id)
-                return row.toMap();
+        for (const MeetingJobListRow &row : model.jobs()) {
+            if (row.id == id)
+                return row;
         }
         return {};
     }
@@ -258,12 +260,12 @@ private Q_SLOTS:
         const MeetingJobRowLook look = meetingJobRowLook(m_store->records().value(id));
         QCOMPARE(look, (MeetingJobRowLook {icon, tone, progress, reveal, actions}));
         auto model = makeModel();
-        const QVariantMap row = rowOf(*model, id);
-        QCOMPARE(row.value(u"icon"_qs).toString(), icon);
-        QCOMPARE(row.value(u"stateText"_qs).toString(), meeting::meetingJobStateText(state));
-        QCOMPARE(row.value(u"actions"_qs).toList().size(), actions.size());
+        const MeetingJobListRow row = rowOf(*model, id);
+        QCOMPARE(row.icon, icon);
+        QCOMPARE(row.stateText, meeting::meetingJobStateText(state));
+        QCOMPARE(row.actions.size(), actions.size());
         // A failed stage says why; a clean-up failure only once it happened.
-        const bool errorShown = !row.value(u"errorText"_qs).toString().isEmpty();
+        const bool errorShown = !row.errorText.isEmpty();
         QCOMPARE(errorShown,
                  state == State::sealingFailed || state == State::retryableFailed || withError);
     }
@@ -289,15 +291,57 @@ private Q_SLOTS:
         m_store->markQueued(last, QString(64, u'b'), summary);
         auto model = makeModel();
         QStringList ids;
-        for (const QVariant &row : model->jobs())
-            ids << row.toMap().value(u"id"_qs).toString();
+        for (const MeetingJobListRow &row : model->jobs())
+            ids << row.id;
         QCOMPARE(ids, (QStringList {first, sameTime[0], sameTime[1], last}));
-        QCOMPARE(rowOf(*model, last).value(u"coverageNote"_qs).toString(),
+        QCOMPARE(rowOf(*model, last).coverageNote,
                  qtTrId("Settings.Meetings.Jobs.AudioCoverageReview"));
-        QVERIFY(rowOf(*model, first).value(u"coverageNote"_qs).toString().isEmpty());
+        QVERIFY(rowOf(*model, first).coverageNote.isEmpty());
         // The list follows the store.
         m_store->removeJob(first);
         QCOMPARE(model->jobCount(), 3);
+    }
+
+    // The jobs are a model whose rows change where they are: a job's new
+    // state changes its row only, a new job is inserted, a removed one
+    // removed; never a reset, so the page keeps its rows.
+    void jobRowsChangeInPlace()
+    {
+        const QString first = jobIn(State::sealing);
+        m_clock.advance(1000);
+        const QString second = jobIn(State::sealing);
+        auto model = makeModel();
+        MeetingJobListModel *rows = model->jobsModel();
+        const QAbstractItemModelTester tester(
+                rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const auto at = [rows](int row, MeetingJobListModel::Role role) {
+            return rows->index(row).data(role);
+        };
+        QCOMPARE(rows->rowCount(), 2);
+        QCOMPARE(at(0, MeetingJobListModel::JobIDRole).toString(), first);
+        QCOMPARE(at(1, MeetingJobListModel::StateTextRole).toString(),
+                 meeting::meetingJobStateText(m_store->records().value(second).state));
+
+        QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(rows, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(rows, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
+        m_store->markSealingFailed(second, u"sealing failed"_qs);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.at(0).at(0).value<QModelIndex>().row(), 1);
+        QCOMPARE(at(1, MeetingJobListModel::StateTextRole).toString(),
+                 meeting::meetingJobStateText(State::sealingFailed));
+        QVERIFY(!at(1, MeetingJobListModel::ErrorTextRole).toString().isEmpty());
+        QCOMPARE(inserted.size() + removed.size(), 0);
+
+        m_clock.advance(1000);
+        const QString third = m_store->createJob().id;
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(at(2, MeetingJobListModel::JobIDRole).toString(), third);
+        m_store->removeJob(first);
+        QCOMPARE(removed.size(), 1);
+        QCOMPARE(model->jobCount(), 2);
+        QCOMPARE(resets.size(), 0);
     }
 
     void header_data()

@@ -556,7 +556,7 @@ private Q_SLOTS:
         QSignalSpy downloading(page.actions(), &PublishedFileActions::downloadingIdsChanged);
         page.download(u"up-report"_qs);
         QVERIFY(page.downloadingIds().contains(u"up-report"_qs));
-        QVERIFY(page.rows().constFirst().toMap()[u"isDownloading"_qs].toBool());
+        QVERIFY(page.rows().constFirst().isDownloading);
         QTRY_VERIFY_WITH_TIMEOUT(page.downloadingIds().isEmpty(), 10000);
         page.download(u"up-report"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(page.downloadingIds().isEmpty() && downloading.count() == 4,

@@ -11,14 +11,18 @@
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
 
+#include <QAbstractItemModelTester>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace vantor;
+using app::PublishedFileListModel;
+using app::PublishedFileListRow;
 using app::PublishedFilesPageState;
 using app::TaskWindowRequest;
 
@@ -94,8 +98,8 @@ class TestPublishedFilesPage : public QObject
     static QStringList rowIDs(const PublishedFilesPageState &page)
     {
         QStringList out;
-        for (const QVariant &row : page.rows())
-            out.append(row.toMap()[u"id"_qs].toString());
+        for (const PublishedFileListRow &row : page.rows())
+            out.append(row.id);
         return out;
     }
     static QString previewID(const PublishedFilesPageState &page)
@@ -246,6 +250,63 @@ private Q_SLOTS:
             QCOMPARE(page->preview()[u"kind"_qs].toString(), u"html"_qs);
         }
         QCOMPARE(m_webLog.count(u"load /files/u0/file-0.html"_qs), 1);
+    }
+
+    // The list is a model whose rows change where they are: selecting
+    // changes two rows, the filter removes and gives back rows, the delete
+    // removes one; never a reset, so the list keeps its delegates.
+    void listRowsChangeInPlace()
+    {
+        seedNumbered(3);
+        design::ToastManager toasts;
+        auto page = makePage();
+        page->setToast(&toasts);
+        test::wait(page->appearTask());
+        PublishedFileListModel *rows = page->rowsModel();
+        const QAbstractItemModelTester tester(
+                rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const auto at = [rows](int row, PublishedFileListModel::Role role) {
+            return rows->index(row).data(role);
+        };
+        QCOMPARE(rows->rowCount(), 3);
+        QCOMPARE(at(0, PublishedFileListModel::FileIDRole).toString(), u"u0"_qs);
+        QCOMPARE(at(1, PublishedFileListModel::DisplayTitleRole).toString(),
+                 page->rows()[1].displayTitle);
+        QVERIFY(at(0, PublishedFileListModel::IsSelectedRole).toBool());
+        QVERIFY(!at(1, PublishedFileListModel::ShowsDownloadRole).toBool());
+
+        QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(rows, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(rows, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
+        const auto changedRows = [&changed] {
+            QList<int> out;
+            for (const QList<QVariant> &args : std::as_const(changed))
+                out.append(args.at(0).value<QModelIndex>().row());
+            std::sort(out.begin(), out.end());
+            return out;
+        };
+
+        page->select(u"u1"_qs);
+        QCOMPARE(changedRows(), (QList<int> {0, 1}));
+        QVERIFY(!at(0, PublishedFileListModel::IsSelectedRole).toBool());
+        QVERIFY(at(1, PublishedFileListModel::IsSelectedRole).toBool());
+        QCOMPARE(inserted.size() + removed.size(), 0);
+
+        page->chooseFilter(u"pdf"_qs);
+        test::runQueuedWork();
+        QCOMPARE(rowIDs(*page), QStringList {u"u1"_qs});
+        QCOMPARE(removed.size(), 2);
+        page->chooseFilter(u"all"_qs);
+        test::runQueuedWork();
+        QCOMPARE(rowIDs(*page), (QStringList {u"u0"_qs, u"u1"_qs, u"u2"_qs}));
+        QCOMPARE(inserted.size(), 2);
+
+        page->requestDelete(u"u2"_qs);
+        page->confirmDelete();
+        QCOMPARE(rowIDs(*page), (QStringList {u"u0"_qs, u"u1"_qs}));
+        QTRY_VERIFY_WITH_TIMEOUT(page->viewModel()->deletingIds().isEmpty(), 20000);
+        QCOMPARE(resets.size(), 0);
     }
 
     void deletingWithTheConfirmation()

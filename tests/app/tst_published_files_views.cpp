@@ -51,20 +51,19 @@ class TestPublishedFilesViews : public QObject
     }
     static QVariantMap rowFacts()
     {
-        return {{u"id"_qs, u"u1"_qs},
-                {u"displayTitle"_qs, u"Q3 report"_qs},
-                {u"typeLabel"_qs, u"HTML"_qs},
-                {u"sizeText"_qs, u"48.2 KB"_qs},
-                {u"ageText"_qs, u"1 hour ago"_qs},
-                {u"hasAgent"_qs, true},
-                {u"agentName"_qs, u"Analyst"_qs},
-                {u"hasSession"_qs, true},
-                {u"tile"_qs, u"kind"_qs},
-                {u"tileSymbol"_qs, u"globe"_qs},
-                {u"tileColor"_qs, u"blue"_qs},
-                {u"note"_qs, QString()},
-                {u"showsDownload"_qs, false},
-                {u"isSelected"_qs, false}};
+        return {{u"fileID"_qs, u"u1"_qs},          {u"displayTitle"_qs, u"Q3 report"_qs},
+                {u"typeLabel"_qs, u"HTML"_qs},     {u"sizeText"_qs, u"48.2 KB"_qs},
+                {u"ageText"_qs, u"1 hour ago"_qs}, {u"hasAgent"_qs, true},
+                {u"agentName"_qs, u"Analyst"_qs},  {u"hasSession"_qs, true},
+                {u"tile"_qs, u"kind"_qs},          {u"tileSymbol"_qs, u"globe"_qs},
+                {u"tileColor"_qs, u"blue"_qs},     {u"note"_qs, QString()},
+                {u"showsDownload"_qs, false},      {u"isSelected"_qs, false}};
+    }
+
+    static QVariantMap withWidth(QVariantMap facts)
+    {
+        facts.insert(u"width"_qs, 700);
+        return facts;
     }
 
 private Q_SLOTS:
@@ -121,7 +120,7 @@ private Q_SLOTS:
 
     void hoverOnlyButtonsKeepTheirPlace()
     {
-        QVERIFY(make(u"PublishedFileRow.qml"_qs, {{u"file"_qs, rowFacts()}, {u"width"_qs, 700}}));
+        QVERIFY(make(u"PublishedFileRow.qml"_qs, withWidth(rowFacts())));
         QQuickItem *remove = itemNamed(view(), u"publishedRowDelete"_qs);
         QQuickItem *openTask = itemNamed(view(), u"publishedRowOpenTask"_qs);
         QQuickItem *copy = itemNamed(view(), u"publishedRowCopy"_qs);
@@ -140,9 +139,7 @@ private Q_SLOTS:
         QVERIFY(remove->isEnabled());
         QCOMPARE(copy->mapToScene(QPointF()), copyAt);
         // A selected row that is also hovered uses the 10 % highlight.
-        QVariantMap facts = rowFacts();
-        facts[u"isSelected"_qs] = true;
-        view()->setProperty("file", facts);
+        view()->setProperty("isSelected", true);
         QCOMPARE(qRound(view()->property("color").value<QColor>().alphaF() * 100), 10);
     }
 
@@ -152,7 +149,7 @@ private Q_SLOTS:
         facts[u"note"_qs] = u"Removing…"_qs;
         facts[u"hasAgent"_qs] = false;
         facts[u"hasSession"_qs] = false;
-        QVERIFY(make(u"PublishedFileRow.qml"_qs, {{u"file"_qs, facts}, {u"width"_qs, 700}}));
+        QVERIFY(make(u"PublishedFileRow.qml"_qs, withWidth(facts)));
         QTRY_VERIFY_WITH_TIMEOUT(itemNamed(view(), u"publishedRowNote"_qs)->isVisible(), 20000);
         QVERIFY(!itemNamed(view(), u"publishedRowActions"_qs)->isVisible());
         QVERIFY(!itemNamed(view(), u"publishedRowProvenance"_qs)->isVisible());

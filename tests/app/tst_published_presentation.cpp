@@ -16,6 +16,7 @@
 
 using namespace vantor;
 using app::PublishedArtifactPresentation;
+using app::PublishedFileListRow;
 using app::PublishedFilePreviewKind;
 using app::PublishedFilePreviewModel;
 using app::PublishedFilesPageState;
@@ -331,12 +332,12 @@ private Q_SLOTS:
         QTemporaryDir dir;
         platform::Defaults defaults(dir.filePath(u"d.ini"_qs));
         PublishedFilesPageState page({.defaults = &defaults});
-        const QVariantMap row = page.rowFor(upload, QDateTime::currentDateTime());
-        QCOMPARE(row[u"tile"_qs].toString(), tile);
-        QCOMPARE(row[u"tileSymbol"_qs].toString(), symbol);
-        QCOMPARE(row[u"tileColor"_qs].toString(), color);
+        const PublishedFileListRow row = page.rowFor(upload, QDateTime::currentDateTime());
+        QCOMPARE(row.tile, tile);
+        QCOMPARE(row.tileSymbol, symbol);
+        QCOMPARE(row.tileColor, color);
         if (tile == u"thumbnail")
-            QCOMPARE(row[u"thumbnailUrl"_qs].toUrl(), QUrl(thumbnail));
+            QCOMPARE(row.thumbnailUrl, QUrl(thumbnail));
     }
 
     void sizeText_data()
@@ -364,16 +365,16 @@ private Q_SLOTS:
         platform::Defaults defaults(dir.filePath(u"d.ini"_qs));
         PublishedFilesPageState page({.defaults = &defaults});
         PublishedUpload upload = makeUpload(u"text/csv"_qs, u"a.csv"_qs);
-        QVariantMap row = page.rowFor(upload, QDateTime::currentDateTime());
-        QCOMPARE(row[u"note"_qs].toString(), QString());
-        QCOMPARE(row[u"hasAgent"_qs].toBool(), false);
-        QCOMPARE(row[u"hasSession"_qs].toBool(), false);
-        QCOMPARE(row[u"showsDownload"_qs].toBool(), true);
-        QCOMPARE(row[u"ageText"_qs].toString(), u"1 hour ago"_qs);
+        PublishedFileListRow row = page.rowFor(upload, QDateTime::currentDateTime());
+        QCOMPARE(row.note, QString());
+        QCOMPARE(row.hasAgent, false);
+        QCOMPARE(row.hasSession, false);
+        QCOMPARE(row.showsDownload, true);
+        QCOMPARE(row.ageText, u"1 hour ago"_qs);
         upload.metadata = PublishedUploadMetadata {u"s1"_qs, std::nullopt, std::nullopt};
         row = page.rowFor(upload, QDateTime::currentDateTime());
-        QCOMPARE(row[u"hasSession"_qs].toBool(), true);
-        QCOMPARE(row[u"hasAgent"_qs].toBool(), false);
+        QCOMPARE(row.hasSession, true);
+        QCOMPARE(row.hasAgent, false);
     }
 
     // ---- The content area's state.

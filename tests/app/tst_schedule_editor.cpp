@@ -11,6 +11,7 @@
 
 #include "support/VisibleItem.h"
 #include "support/WarningCollector.h"
+#include <QAbstractItemModelTester>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -297,17 +298,47 @@ private Q_SLOTS:
         QCOMPARE(form.cron(), u"0 8 * * *"_qs);
     }
 
+    // The agent menu is a model whose rows change where they are: a new
+    // display name changes its entry in place, the label follows the chosen
+    // agent's entry.
     void agentEntries()
     {
         ScheduleEditorForm form;
+        ScheduleAgentEntryListModel *entries = form.agentEntriesModel();
+        const QAbstractItemModelTester tester(
+                entries, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(entries->rowCount(), 1);
         form.setAgents({agent(u"ops"_qs), agent(u"writer"_qs, u"Writer"_qs)});
-        const QVariantList entries = form.agentEntries();
-        QCOMPARE(entries.size(), 3);
-        QCOMPARE(entries[0].toMap()[u"label"_qs].toString(), u"(default)"_qs);
-        QCOMPARE(entries[0].toMap()[u"name"_qs].toString(), QString());
-        QCOMPARE(entries[1].toMap()[u"label"_qs].toString(), u"ops"_qs);
-        QCOMPARE(entries[2].toMap()[u"label"_qs].toString(), u"Writer"_qs);
-        QCOMPARE(entries[2].toMap()[u"name"_qs].toString(), u"writer"_qs);
+        const auto at = [entries](int row, ScheduleAgentEntryListModel::Role role) {
+            return entries->index(row).data(role).toString();
+        };
+        QCOMPARE(entries->rowCount(), 3);
+        QCOMPARE(at(0, ScheduleAgentEntryListModel::LabelRole), u"(default)"_qs);
+        QCOMPARE(at(0, ScheduleAgentEntryListModel::AgentNameRole), QString());
+        QCOMPARE(at(1, ScheduleAgentEntryListModel::LabelRole), u"ops"_qs);
+        QCOMPARE(at(2, ScheduleAgentEntryListModel::LabelRole), u"Writer"_qs);
+        QCOMPARE(at(2, ScheduleAgentEntryListModel::AgentNameRole), u"writer"_qs);
+        QCOMPARE(form.agentLabel(), u"(default)"_qs);
+        QVERIFY(entries->index(0).data(ScheduleAgentEntryListModel::IsSelectedRole).toBool());
+        form.setAgent(u"writer"_qs);
+        QCOMPARE(form.agentLabel(), u"Writer"_qs);
+        QVERIFY(!entries->index(0).data(ScheduleAgentEntryListModel::IsSelectedRole).toBool());
+        QVERIFY(entries->index(2).data(ScheduleAgentEntryListModel::IsSelectedRole).toBool());
+        form.setAgent(u"gone"_qs);
+        QCOMPARE(form.agentLabel(), u"gone"_qs);
+        form.setAgent(u"writer"_qs);
+
+        QSignalSpy resets(entries, &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(entries, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(entries, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy changed(entries, &QAbstractItemModel::dataChanged);
+        QSignalSpy label(&form, &ScheduleEditorForm::agentLabelChanged);
+        form.setAgents({agent(u"ops"_qs), agent(u"writer"_qs, u"Author"_qs)});
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.at(0).at(0).value<QModelIndex>().row(), 2);
+        QCOMPARE(inserted.size() + removed.size() + resets.size(), 0);
+        QVERIFY(!label.isEmpty());
+        QCOMPARE(form.agentLabel(), u"Author"_qs);
     }
 
     void cronPreview()

@@ -553,16 +553,38 @@ private Q_SLOTS:
         state->start();
         state->requestSelection(u"s1"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(state->sessionsState(), 3, 10000);
-        const QVariantList rows = state->sessionRows();
-        QCOMPARE(rows.size(), 3);
-        QVERIFY2(rows[0].toMap().value(u"lastRun"_qs).toString().contains(u"2026"_qs),
-                 qPrintable(rows[0].toMap().value(u"lastRun"_qs).toString()));
+        ScheduleSessionListModel *rows = state->sessionRowsModel();
+        const QAbstractItemModelTester tester(
+                rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const auto at = [rows](int row, ScheduleSessionListModel::Role role) {
+            return rows->index(row).data(role).toString();
+        };
+        QCOMPARE(rows->rowCount(), 3);
+        QVERIFY2(at(0, ScheduleSessionListModel::LastRunRole).contains(u"2026"_qs),
+                 qPrintable(at(0, ScheduleSessionListModel::LastRunRole)));
 
-        state->openSession(rows[1].toMap().value(u"id"_qs).toString());
+        state->openSession(at(1, ScheduleSessionListModel::SessionIDRole));
         QCOMPARE(m_opened.size(), 1);
         QCOMPARE(m_opened[0].intent, TaskWindowRequest::Intent::resumeSession);
-        QCOMPARE(m_opened[0].sessionID, rows[1].toMap().value(u"id"_qs).toString());
-        QCOMPARE(m_opened[0].sessionTitle, rows[1].toMap().value(u"title"_qs).toString());
+        QCOMPARE(m_opened[0].sessionID, at(1, ScheduleSessionListModel::SessionIDRole));
+        QCOMPARE(m_opened[0].sessionTitle, at(1, ScheduleSessionListModel::TitleRole));
+
+        // Another run: its row comes in, the others stay as they were.
+        QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(rows, &QAbstractItemModel::rowsInserted);
+        QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
+        m_stub.controlCall("POST", u"/control/sessions"_qs,
+                           compact({{u"id"_qs, u"run-3"_qs},
+                                    {u"title"_qs, u"Run 3"_qs},
+                                    {u"agent"_qs, u"writer"_qs},
+                                    {u"schedule_id"_qs, u"s1"_qs},
+                                    {u"msg_count"_qs, 2},
+                                    {u"created_at"_qs, u"2026-02-02T09:00:00Z"_qs}}));
+        wait(state->viewModel()->loadSessions());
+        QCOMPARE(rows->rowCount(), 4);
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(changed.size(), 0);
+        QCOMPARE(resets.size(), 0);
         QCOMPARE(m_opened[0].sessionScope, SessionScope::fromAgent(u"writer"_qs));
 
         // Without the filter: the unavailable state.

@@ -8,9 +8,12 @@ import Vantor.Design
 Item {
     id: row
 
-    // A row of DashboardFeedModel.groups: item, text, agentDisplay, time.
-    property var rowData: ({ item: { id: "", color: "vdAccent", icon: "" }, text: "",
-                             agentDisplay: null, time: "" })
+    // The activity item (its icon and colour), as select reports it.
+    property var activity: ({ id: "", color: "vdAccent", icon: "" })
+    property string text
+    // Empty without an agent line.
+    property string agentDisplay
+    property string time
     readonly property bool isHovered: hover.hovered
     signal select(var item)
 
@@ -37,9 +40,9 @@ Item {
             Layout.preferredHeight: 26
             VantorIcon {
                 anchors.centerIn: parent
-                name: row.rowData.item.icon
+                name: row.activity.icon
                 size: 14
-                color: Theme[row.rowData.item.color]
+                color: Theme[row.activity.color]
             }
         }
         ColumnLayout {
@@ -48,7 +51,7 @@ Item {
             Text {
                 objectName: "activityRowText"
                 Layout.fillWidth: true
-                text: row.rowData.text
+                text: row.text
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
@@ -58,9 +61,9 @@ Item {
             }
             Text {
                 objectName: "activityRowAgent"
-                visible: !!row.rowData.agentDisplay
+                visible: row.agentDisplay !== ""
                 Layout.fillWidth: true
-                text: visible ? row.rowData.agentDisplay : ""
+                text: visible ? row.agentDisplay : ""
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font: VdFont.poppins(10)
@@ -69,7 +72,7 @@ Item {
         }
         Text {
             objectName: "activityRowTime"
-            text: row.rowData.time
+            text: row.time
             textFormat: Text.PlainText
             font: VdFont.poppins(11)
             color: Theme.vdTextSecondary
@@ -82,8 +85,8 @@ Item {
     }
     VdClickable {
         anchors.fill: parent
-        accessibleName: row.rowData.text
-        accessibleDescription: row.rowData.time
-        onClicked: row.select(row.rowData.item)
+        accessibleName: row.text
+        accessibleDescription: row.time
+        onClicked: row.select(row.activity)
     }
 }

@@ -111,14 +111,17 @@ Item {
                     text: feedModel.agentMenuTitle
                     iconName: "chevron.down"
                     Repeater {
-                        model: agentMenu.hasOpened ? feedModel.agentOptions : []
+                        model: agentMenu.hasOpened ? feedModel.agentOptions : null
                         delegate: VdDropdownItem {
-                            required property var modelData
+                            id: agentOption
+                            // DashboardMenuOptionListModel's roles.
+                            required property string label
+                            required property var value
                             required property int index
                             objectName: "feedAgentOption_" + index
                             width: 200
-                            text: modelData.label
-                            onSelect: feed.agentFilter = modelData.value
+                            text: agentOption.label
+                            onSelect: feed.agentFilter = agentOption.value
                         }
                     }
                 }
@@ -158,33 +161,39 @@ Item {
                 spacing: 0
 
                 Repeater {
-                    model: feedModel.groups
+                    model: feedModel.rows
                     delegate: ColumnLayout {
-                        id: section
-                        required property var modelData
+                        id: entry
+                        // DashboardFeedRowListModel's roles.
+                        required property string itemID
+                        required property var item
+                        required property string text
+                        required property string agentDisplay
+                        required property string time
+                        required property string day
+                        required property bool startsDay
                         Layout.fillWidth: true
                         spacing: 0
                         Text {
                             objectName: "feedSectionHeading"
-                            visible: !!section.modelData.day
+                            visible: entry.startsDay && entry.day !== ""
                             Layout.topMargin: 12
                             Layout.bottomMargin: 5
-                            text: visible ? String(section.modelData.day).toUpperCase() : ""
+                            text: visible ? entry.day.toUpperCase() : ""
                             font.family: VdFont.poppins(10).family
                             font.pixelSize: 10
                             font.weight: Font.DemiBold
                             font.letterSpacing: 0.7
                             color: Theme.vdTextSecondary
                         }
-                        Repeater {
-                            model: section.modelData.rows
-                            delegate: DashboardActivityRow {
-                                required property var modelData
-                                objectName: "feedRow_" + modelData.item.id
-                                Layout.fillWidth: true
-                                rowData: modelData
-                                onSelect: item => feed.select(item)
-                            }
+                        DashboardActivityRow {
+                            objectName: "feedRow_" + entry.itemID
+                            Layout.fillWidth: true
+                            activity: entry.item
+                            text: entry.text
+                            agentDisplay: entry.agentDisplay
+                            time: entry.time
+                            onSelect: item => feed.select(item)
                         }
                     }
                 }

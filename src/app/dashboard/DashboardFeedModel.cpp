@@ -8,6 +8,12 @@ namespace vantor::app {
 DashboardFeedModel::DashboardFeedModel(QObject *parent)
     : QObject(parent)
 {
+    const auto refresh = [this] {
+        m_rows.setRows(rowList());
+        m_agentOptions.setRows(agentOptions());
+    };
+    connect(this, &DashboardFeedModel::inputsChanged, this, refresh);
+    refresh();
 }
 
 void DashboardFeedModel::setItems(const QVariantList &items)
@@ -78,28 +84,26 @@ void DashboardFeedModel::setClock(platform::Clock *clock)
     Q_EMIT inputsChanged();
 }
 
-QVariantList DashboardFeedModel::groups() const
+QList<DashboardFeedRow> DashboardFeedModel::rowList() const
 {
     const DashboardEventFeed::DisplayNames names = displayNamesFromVariant(m_names);
     const QDateTime now = (m_clock ? *m_clock : platform::Clock::system()).now();
-    QVariantList out;
+    QList<DashboardFeedRow> out;
     const QList<DashboardEventFeed::DayGroup> groups =
             DashboardEventFeed::groups(DashboardEventFeed::filteredItems(m_parsed, m_filters), now);
     for (const DashboardEventFeed::DayGroup &group : groups) {
-        QVariantList rows;
+        bool first = true;
         for (const DashboardActivityItem &item : group.items) {
             const std::optional<QString> agent =
                     DashboardEventFeed::agentLabel(item.sessionScope, names);
-            rows.append(QVariantMap {
-                    {QStringLiteral("item"), item.toVariant()},
-                    {QStringLiteral("text"),
-                     DashboardEventFeed::replacingAgentIDs(item.text, names)},
-                    {QStringLiteral("agentDisplay"), agent ? QVariant(*agent) : QVariant()},
-                    {QStringLiteral("time"), DashboardEventFeed::timeText(item.timestamp)}});
+            out.append({.item = item.toVariant(),
+                        .text = DashboardEventFeed::replacingAgentIDs(item.text, names),
+                        .agentDisplay = agent.value_or(QString()),
+                        .time = DashboardEventFeed::timeText(item.timestamp),
+                        .day = group.day.value_or(QString()),
+                        .startsDay = first});
+            first = false;
         }
-        out.append(
-                QVariantMap {{QStringLiteral("day"), group.day ? QVariant(*group.day) : QVariant()},
-                             {QStringLiteral("rows"), rows}});
     }
     return out;
 }
@@ -141,16 +145,13 @@ QVariantList DashboardFeedModel::typeOptions() const
     return out;
 }
 
-QVariantList DashboardFeedModel::agentOptions() const
+QList<DashboardMenuOption> DashboardFeedModel::agentOptions() const
 {
     const DashboardEventFeed::DisplayNames names = displayNamesFromVariant(m_names);
-    QVariantList out {QVariantMap {{QStringLiteral("label"), qtTrId("Common.All")},
-                                   {QStringLiteral("value"), QVariant()}}};
+    QList<DashboardMenuOption> out {{qtTrId("Common.All"), QVariant()}};
     // By position: the same name may be listed twice.
     for (const QString &agent : m_agents)
-        out.append(QVariantMap {
-                {QStringLiteral("label"), DashboardEventFeed::agentMenuLabel(agent, names)},
-                {QStringLiteral("value"), agent}});
+        out.append({DashboardEventFeed::agentMenuLabel(agent, names), agent});
     return out;
 }
 

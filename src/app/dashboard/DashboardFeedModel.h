@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/dashboard/DashboardEventFeed.h"
+#include "app/dashboard/DashboardListModels.h"
 
 #include <QObject>
 #include <QStringList>
@@ -31,16 +32,19 @@ class DashboardFeedModel : public QObject
     Q_PROPERTY(QStringList agents READ agents WRITE setAgents NOTIFY inputsChanged)
     Q_PROPERTY(QVariantMap agentDisplayNames READ agentDisplayNames WRITE setAgentDisplayNames
                        NOTIFY inputsChanged)
-    // Sections: day (null for today) and rows (item, text, agentDisplay, time).
-    Q_PROPERTY(QVariantList groups READ groups NOTIFY inputsChanged)
+    // The entries through the filters in their day sections, changed in
+    // place as the items, the filters and the names change.
+    Q_PROPERTY(vantor::app::DashboardFeedRowListModel *rows READ rowsModel CONSTANT)
     Q_PROPERTY(bool hasItems READ hasItems NOTIFY inputsChanged)
     Q_PROPERTY(bool showsEmptyState READ showsEmptyState NOTIFY inputsChanged)
     Q_PROPERTY(QString typeMenuTitle READ typeMenuTitle NOTIFY inputsChanged)
     Q_PROPERTY(QString agentMenuTitle READ agentMenuTitle NOTIFY inputsChanged)
     Q_PROPERTY(QString channelMenuTitle READ channelMenuTitle NOTIFY inputsChanged)
-    // Menu entries: label and value (the filter value the entry sets).
+    // Menu entries: label and value (the filter value the entry sets). The
+    // type and channel menus are fixed; the agent menu follows the agents.
     Q_PROPERTY(QVariantList typeOptions READ typeOptions NOTIFY inputsChanged)
-    Q_PROPERTY(QVariantList agentOptions READ agentOptions NOTIFY inputsChanged)
+    Q_PROPERTY(
+            vantor::app::DashboardMenuOptionListModel *agentOptions READ agentOptionsModel CONSTANT)
     Q_PROPERTY(QVariantList channelOptions READ channelOptions NOTIFY inputsChanged)
 
 public:
@@ -60,14 +64,17 @@ public:
     void setAgentDisplayNames(const QVariantMap &names);
 
     const DashboardFeedFilters &filters() const { return m_filters; }
-    QVariantList groups() const;
+    // The entries the rows show, in their order.
+    QList<DashboardFeedRow> rowList() const;
+    DashboardFeedRowListModel *rowsModel() { return &m_rows; }
     bool hasItems() const { return !m_parsed.isEmpty(); }
     bool showsEmptyState() const;
     QString typeMenuTitle() const;
     QString agentMenuTitle() const;
     QString channelMenuTitle() const;
     QVariantList typeOptions() const;
-    QVariantList agentOptions() const;
+    QList<DashboardMenuOption> agentOptions() const;
+    DashboardMenuOptionListModel *agentOptionsModel() { return &m_agentOptions; }
     QVariantList channelOptions() const;
 
     // Days are judged against this clock (the system's by default).
@@ -83,6 +90,8 @@ private:
     QStringList m_agents;
     QVariantMap m_names;
     platform::Clock *m_clock = nullptr;
+    DashboardFeedRowListModel m_rows;
+    DashboardMenuOptionListModel m_agentOptions;
 };
 
 } // namespace vantor::app

@@ -41,6 +41,9 @@ DashboardOverviewModel::DashboardOverviewModel(QObject *parent)
 {
     connect(this, &DashboardOverviewModel::inputsChanged, this,
             &DashboardOverviewModel::lanesChanged);
+    connect(this, &DashboardOverviewModel::lanesChanged, this,
+            [this] { m_lanes.setRows(laneList()); });
+    m_lanes.setRows(laneList());
 }
 
 void DashboardOverviewModel::setItems(const QVariantList &items)
@@ -94,45 +97,43 @@ bool DashboardOverviewModel::hasContent() const
     return !m_sections.isEmpty();
 }
 
-QVariantList DashboardOverviewModel::lanesForView() const
+QList<DashboardLaneRow> DashboardOverviewModel::laneList() const
 {
     const DashboardEventFeed::DisplayNames names = displayNamesFromVariant(m_names);
     const QDateTime now = (m_clock ? *m_clock : platform::Clock::system()).now();
-    QVariantList out;
+    QList<DashboardLaneRow> out;
     for (const DashboardOperationalOverview::Lane &lane :
          DashboardOperationalOverview::lanes(m_sections)) {
         const bool expanded = m_expanded.contains(lane.id);
         const qsizetype shown =
                 expanded ? lane.items.size() : std::min<qsizetype>(lane.items.size(), m_limit);
-        QVariantList rows;
+        QList<DashboardLaneEntry> entries;
         for (qsizetype i = 0; i < shown; ++i) {
             const DashboardActivityItem &item = lane.items.at(i);
-            const std::optional<QString> label =
-                    DashboardOperationalOverview::agentLabel(item.sessionScope, names);
-            rows.append(QVariantMap {
-                    {QStringLiteral("item"), item.toVariant()},
-                    {QStringLiteral("text"),
-                     DashboardEventFeed::replacingAgentIDs(item.text, names)},
-                    {QStringLiteral("meta"),
-                     DashboardOperationalOverview::metaLine(item, names, now)},
-                    {QStringLiteral("agentLabel"), label ? QVariant(*label) : QVariant()},
-                    {QStringLiteral("openable"), DashboardOperationalOverview::isOpenable(item)},
-                    {QStringLiteral("showsSeparator"), i + 1 < shown}});
+            entries.append({
+                    .item = item.toVariant(),
+                    .text = DashboardEventFeed::replacingAgentIDs(item.text, names),
+                    .meta = DashboardOperationalOverview::metaLine(item, names, now),
+                    .agentLabel = DashboardOperationalOverview::agentLabel(item.sessionScope, names)
+                                          .value_or(QString()),
+                    .openable = DashboardOperationalOverview::isOpenable(item),
+                    .showsSeparator = i + 1 < shown,
+            });
         }
-        const bool showsToggle = lane.items.size() > m_limit;
-        out.append(QVariantMap {
-                {QStringLiteral("id"), lane.id},
-                {QStringLiteral("title"), lane.title},
-                {QStringLiteral("icon"), lane.icon},
-                {QStringLiteral("color"), themeTokenName(lane.color)},
-                {QStringLiteral("emptyText"), lane.emptyText},
-                {QStringLiteral("count"), int(lane.items.size())},
-                {QStringLiteral("expanded"), expanded},
-                {QStringLiteral("showsToggle"), showsToggle},
-                {QStringLiteral("toggleText"), expanded ? qtTrId("Collapse") : qtTrId("More")},
-                {QStringLiteral("toggleIcon"),
-                 expanded ? QStringLiteral("chevron.up") : QStringLiteral("chevron.down")},
-                {QStringLiteral("rows"), rows}});
+        out.append({
+                .id = lane.id,
+                .title = lane.title,
+                .icon = lane.icon,
+                .iconColor = themeTokenName(lane.color),
+                .emptyText = lane.emptyText,
+                .count = int(lane.items.size()),
+                .expanded = expanded,
+                .showsToggle = lane.items.size() > m_limit,
+                .toggleText = expanded ? qtTrId("Collapse") : qtTrId("More"),
+                .toggleIcon =
+                        expanded ? QStringLiteral("chevron.up") : QStringLiteral("chevron.down"),
+                .entries = entries,
+        });
     }
     return out;
 }

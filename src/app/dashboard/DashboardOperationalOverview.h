@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/dashboard/DashboardEventFeed.h"
+#include "app/dashboard/DashboardListModels.h"
 
 #include <QObject>
 #include <QSet>
@@ -59,7 +60,9 @@ class DashboardOverviewModel : public QObject
     Q_PROPERTY(int collapsedItemLimit READ collapsedItemLimit WRITE setCollapsedItemLimit NOTIFY
                        inputsChanged)
     Q_PROPERTY(QStringList expandedLaneIDs READ expandedLaneIDs NOTIFY lanesChanged)
-    Q_PROPERTY(QVariantList lanes READ lanesForView NOTIFY lanesChanged)
+    // Attention, active, results, changed in place as the items, the names,
+    // the limit and the toggles change.
+    Q_PROPERTY(vantor::app::DashboardLaneListModel *lanes READ lanesModel CONSTANT)
     Q_PROPERTY(bool hasContent READ hasContent NOTIFY lanesChanged)
 
 public:
@@ -72,10 +75,9 @@ public:
     int collapsedItemLimit() const { return m_limit; }
     void setCollapsedItemLimit(int limit);
     QStringList expandedLaneIDs() const;
-    // Each lane: id, title, icon, color, emptyText, count, expanded,
-    // showsToggle, toggleText, toggleIcon and rows (item, text, meta,
-    // agentLabel, openable, showsSeparator).
-    QVariantList lanesForView() const;
+    // The lanes the model shows.
+    QList<DashboardLaneRow> laneList() const;
+    DashboardLaneListModel *lanesModel() { return &m_lanes; }
     bool hasContent() const;
 
     Q_INVOKABLE void toggleLane(const QString &laneID);
@@ -94,6 +96,7 @@ private:
     int m_limit = 4;
     QSet<QString> m_expanded;
     platform::Clock *m_clock = nullptr;
+    DashboardLaneListModel m_lanes;
 };
 
 } // namespace vantor::app

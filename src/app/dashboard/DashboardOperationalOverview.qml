@@ -77,12 +77,10 @@ Rectangle {
             Repeater {
                 model: overviewModel.lanes
                 delegate: DashboardOverviewLane {
-                    required property var modelData
-                    objectName: "overviewLane_" + modelData.id
+                    id: laneView
                     width: grid.columnWidth
-                    laneData: modelData
                     onSelect: item => overview.select(item)
-                    onToggle: overviewModel.toggleLane(modelData.id)
+                    onToggle: overviewModel.toggleLane(laneView.laneID)
                 }
             }
         }

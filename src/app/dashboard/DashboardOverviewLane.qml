@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Vantor.Design
+import Vantor.App
 
 // One lane of the operational overview: header with icon, title and count,
 // its visible rows (or its empty text) and, when it holds more than a
@@ -8,12 +9,23 @@ import Vantor.Design
 Rectangle {
     id: lane
 
-    // A lane of DashboardOverviewModel.lanes.
-    property var laneData: ({ id: "", title: "", color: "vdAccent", emptyText: "", count: 0,
-                              expanded: false, showsToggle: false, toggleText: "", rows: [],
-                              toggleIcon: "", icon: "" })
+    // DashboardLaneListModel's roles: the lane is its delegate.
+    required property string laneID
+    required property string title
+    required property string icon
+    required property string iconColor
+    required property string emptyText
+    required property int count
+    required property bool expanded
+    required property bool showsToggle
+    required property string toggleText
+    required property string toggleIcon
+    // The shown entries.
+    required property DashboardLaneEntryListModel entries
     signal select(var item)
     signal toggle
+
+    objectName: "overviewLane_" + laneID
 
     color: Theme.vdSurface
     radius: 10
@@ -33,19 +45,20 @@ Rectangle {
             Layout.bottomMargin: 10
             spacing: 7
             VantorIcon {
-                name: lane.laneData.icon
+                name: lane.icon
                 size: 12
-                color: Theme[lane.laneData.color]
+                // A token the theme lacks (none yet) draws in the accent.
+                color: Theme[lane.iconColor] ?? Theme.vdAccent
             }
             Text {
-                text: lane.laneData.title
+                text: lane.title
                 font: VdFont.poppinsMedium(13)
                 color: Theme.vdTextPrimary
             }
             Item { Layout.fillWidth: true }
             Text {
-                objectName: "laneCount_" + lane.laneData.id
-                text: String(lane.laneData.count)
+                objectName: "laneCount_" + lane.laneID
+                text: String(lane.count)
                 font.family: VdFont.poppins(12).family
                 font.pixelSize: 12
                 color: Theme.vdTextSecondary
@@ -57,28 +70,34 @@ Rectangle {
             color: Theme.faded(Theme.vdBorderColor, 0.55)
         }
         Text {
-            objectName: "laneEmpty_" + lane.laneData.id
-            visible: lane.laneData.count === 0
+            objectName: "laneEmpty_" + lane.laneID
+            visible: lane.count === 0
             Layout.fillWidth: true
             Layout.leftMargin: 12
             Layout.rightMargin: 12
             Layout.topMargin: 13
             Layout.bottomMargin: 13
             wrapMode: Text.Wrap
-            text: lane.laneData.emptyText
+            text: lane.emptyText
             font: VdFont.poppins(13)
             color: Theme.vdTextSecondary
         }
         Repeater {
-            model: lane.laneData.rows
+            model: lane.entries
             delegate: ColumnLayout {
                 id: rowBlock
-                required property var modelData
+                // DashboardLaneEntryListModel's roles.
+                required property string itemID
+                required property var item
+                required property string text
+                required property string meta
+                required property bool openable
+                required property bool showsSeparator
                 Layout.fillWidth: true
                 spacing: 0
                 Item {
-                    objectName: "laneRow_" + rowBlock.modelData.item.id
-                    readonly property bool openable: rowBlock.modelData.openable
+                    objectName: "laneRow_" + rowBlock.itemID
+                    readonly property bool openable: rowBlock.openable
                     Layout.fillWidth: true
                     implicitHeight: rowContent.implicitHeight + 18
                     RowLayout {
@@ -94,9 +113,9 @@ Rectangle {
                             Layout.preferredHeight: 16
                             VantorIcon {
                                 anchors.centerIn: parent
-                                name: rowBlock.modelData.item.icon
+                                name: rowBlock.item.icon
                                 size: 11
-                                color: Theme[rowBlock.modelData.item.color]
+                                color: Theme[rowBlock.item.color]
                             }
                         }
                         ColumnLayout {
@@ -104,7 +123,7 @@ Rectangle {
                             spacing: 2
                             Text {
                                 Layout.fillWidth: true
-                                text: rowBlock.modelData.text
+                                text: rowBlock.text
                                 textFormat: Text.PlainText
                                 wrapMode: Text.Wrap
                                 maximumLineCount: 2
@@ -115,7 +134,7 @@ Rectangle {
                             Text {
                                 objectName: "laneRowMeta"
                                 Layout.fillWidth: true
-                                text: rowBlock.modelData.meta
+                                text: rowBlock.meta
                                 textFormat: Text.PlainText
                                 elide: Text.ElideRight
                                 font: VdFont.poppins(12)
@@ -124,7 +143,7 @@ Rectangle {
                         }
                         VantorIcon {
                             objectName: "laneRowChevron"
-                            visible: rowBlock.modelData.openable
+                            visible: rowBlock.openable
                             Layout.leftMargin: 4
                             name: "chevron.right"
                             size: 9
@@ -132,19 +151,19 @@ Rectangle {
                         }
                     }
                     HoverHandler {
-                        enabled: rowBlock.modelData.openable
+                        enabled: rowBlock.openable
                         cursorShape: Qt.PointingHandCursor
                     }
                     VdClickable {
                         anchors.fill: parent
-                        visible: rowBlock.modelData.openable
-                        accessibleName: rowBlock.modelData.text
-                        accessibleDescription: rowBlock.modelData.meta
-                        onClicked: lane.select(rowBlock.modelData.item)
+                        visible: rowBlock.openable
+                        accessibleName: rowBlock.text
+                        accessibleDescription: rowBlock.meta
+                        onClicked: lane.select(rowBlock.item)
                     }
                 }
                 Rectangle {
-                    visible: rowBlock.modelData.showsSeparator
+                    visible: rowBlock.showsSeparator
                     Layout.fillWidth: true
                     Layout.leftMargin: 34
                     Layout.preferredHeight: 1
@@ -153,14 +172,14 @@ Rectangle {
             }
         }
         Rectangle {
-            visible: lane.laneData.showsToggle
+            visible: lane.showsToggle
             Layout.fillWidth: true
             Layout.preferredHeight: 1
             color: Theme.faded(Theme.vdBorderColor, 0.55)
         }
         Item {
-            objectName: "laneToggle_" + lane.laneData.id
-            visible: lane.laneData.showsToggle
+            objectName: "laneToggle_" + lane.laneID
+            visible: lane.showsToggle
             Layout.fillWidth: true
             implicitHeight: toggleRow.implicitHeight + 18
             RowLayout {
@@ -169,12 +188,12 @@ Rectangle {
                 spacing: 5
                 Text {
                     objectName: "laneToggleText"
-                    text: lane.laneData.toggleText
+                    text: lane.toggleText
                     font: VdFont.poppinsMedium(12)
                     color: Theme.vdAccent
                 }
                 VantorIcon {
-                    name: lane.laneData.toggleIcon
+                    name: lane.toggleIcon
                     size: 9
                     color: Theme.vdAccent
                 }
@@ -182,7 +201,7 @@ Rectangle {
             HoverHandler { cursorShape: Qt.PointingHandCursor }
             VdClickable {
                 anchors.fill: parent
-                accessibleName: lane.laneData.toggleText
+                accessibleName: lane.toggleText
                 onClicked: lane.toggle()
             }
         }

@@ -48,6 +48,8 @@ DashboardPageState::DashboardPageState(Environment env, QObject *parent)
     : QObject(parent)
     , m_env(std::move(env))
 {
+    connect(this, &DashboardPageState::cardsChanged, this,
+            [this] { m_shownCards.setRows(shownCards()); });
     connect(&defaults(), &platform::Defaults::changed, this, [this](const QString &key) {
         if (key == u"userDisplayName")
             Q_EMIT greetingChanged();
@@ -256,13 +258,13 @@ bool DashboardPageState::claudeMigrateDismissed() const
     return defaults().boolValue(QString::fromLatin1(claudeMigrateDismissedKey));
 }
 
-QVariantList DashboardPageState::shownCards() const
+QList<DashboardCardRow> DashboardPageState::shownCards() const
 {
-    QVariantList out;
+    QList<DashboardCardRow> out;
     if (!m_engine)
         return out;
     for (const DashboardCard &card : m_engine->shownCards(m_showsAllSetupSuggestions))
-        out << DashboardSuggestionEngine::cardForView(card);
+        out << DashboardSuggestionEngine::cardRow(card);
     return out;
 }
 

@@ -84,7 +84,9 @@ class DashboardPageState : public QObject
     Q_PROPERTY(bool showEpisodicMemorySheet READ showEpisodicMemorySheet NOTIFY sheetsChanged)
 
     Q_PROPERTY(QObject *engine READ engineObject NOTIFY engineChanged)
-    Q_PROPERTY(QVariantList shownCards READ shownCards NOTIFY cardsChanged)
+    // The card row and, when asked, every setup card, changed in place as
+    // the cards change.
+    Q_PROPERTY(vantor::app::DashboardCardListModel *shownCards READ shownCardsModel CONSTANT)
     Q_PROPERTY(bool showsCardRow READ showsCardRow NOTIFY cardsChanged)
     Q_PROPERTY(bool hasMoreSetupCards READ hasMoreSetupCards NOTIFY cardsChanged)
     Q_PROPERTY(bool showsAllSetupSuggestions READ showsAllSetupSuggestions WRITE
@@ -175,7 +177,8 @@ public:
 
     DashboardSuggestionEngine *engine() const { return m_engine.get(); }
     QObject *engineObject() const { return m_engine.get(); }
-    QVariantList shownCards() const;
+    QList<DashboardCardRow> shownCards() const;
+    DashboardCardListModel *shownCardsModel() { return &m_shownCards; }
     bool showsCardRow() const;
     bool hasMoreSetupCards() const;
     bool showsAllSetupSuggestions() const { return m_showsAllSetupSuggestions; }
@@ -307,6 +310,8 @@ private:
     std::optional<bool> m_computerUseAlwaysAllowed;
     bool m_showClaudeImportSheet = false;
     bool m_showEpisodicMemorySheet = false;
+    // Before the engine: it outlives the engine's last signal.
+    DashboardCardListModel m_shownCards;
     std::unique_ptr<DashboardSuggestionEngine> m_engine;
     bool m_showsAllSetupSuggestions = false;
     bool m_showActivityPanel = false;

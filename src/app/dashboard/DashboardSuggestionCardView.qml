@@ -9,14 +9,22 @@ import Vantor.Design
 Item {
     id: tile
 
-    // DashboardSuggestionEngine.cardForView.
-    property var card: ({
-        id: "", title: "", subtitle: "", hasSubtitle: false, iconKind: "", iconUrl: "",
-        tint: "vdAccent", badge: "", badgeText: "",
-        iconName: ""
-    })
+    // DashboardCardListModel's roles: the card is its delegate.
+    required property string cardID
+    required property string title
+    required property string subtitle
+    required property bool hasSubtitle
+    // "symbol" or "asset".
+    required property string iconKind
+    required property string iconName
+    required property string iconUrl
+    // A colour token name, or "brand".
+    required property string tint
+    // The badge's raw value, or "".
+    required property string badge
+    required property string badgeText
     // The system symbol to draw; none for a card with its own artwork.
-    readonly property string symbolName: card.iconKind === "asset" ? "" : card.iconName
+    readonly property string symbolName: iconKind === "asset" ? "" : iconName
     readonly property bool isHovered: tileHover.hovered
     readonly property bool isDismissHovered: dismissHover.hovered
     // The brand tint is the same in every theme.
@@ -25,7 +33,7 @@ Item {
     signal tapped
     signal dismissed
 
-    objectName: "suggestionCard_" + card.id
+    objectName: "suggestionCard_" + cardID
     implicitWidth: 220
     implicitHeight: Math.max(132, content.implicitHeight + 24)
 
@@ -74,12 +82,13 @@ Item {
                     visible: tile.symbolName !== ""
                     name: tile.symbolName
                     size: 14
-                    color: tile.card.tint === "brand" ? tile.brandColor : Theme[tile.card.tint]
+                    // A token the theme lacks (none yet) draws in the accent.
+                    color: tile.tint === "brand" ? tile.brandColor : (Theme[tile.tint] ?? Theme.vdAccent)
                 }
                 Image {
                     anchors.fill: parent
-                    visible: tile.card.iconKind === "asset"
-                    source: tile.card.iconUrl
+                    visible: tile.iconKind === "asset"
+                    source: tile.iconUrl
                     sourceSize: Qt.size(32, 32)
                     fillMode: Image.PreserveAspectFit
                     smooth: true
@@ -87,8 +96,8 @@ Item {
             }
             Capsule {
                 objectName: "cardBetaBadge"
-                visible: tile.card.badge === "beta"
-                text: tile.card.badge === "beta" ? tile.card.badgeText : ""
+                visible: tile.badge === "beta"
+                text: tile.badge === "beta" ? tile.badgeText : ""
                 tone: Theme.vdAccent
                 hPadding: 5
                 vPadding: 1
@@ -98,16 +107,16 @@ Item {
             Item { Layout.fillWidth: true; Layout.minimumWidth: 4 }
             Capsule {
                 objectName: "cardStatusBadge"
-                visible: tile.card.badge !== "" && tile.card.badge !== "beta"
-                text: visible ? tile.card.badgeText : ""
-                tone: tile.card.badge === "needsSetup" ? Theme.vdWarning : Theme.vdSuccess
+                visible: tile.badge !== "" && tile.badge !== "beta"
+                text: visible ? tile.badgeText : ""
+                tone: tile.badge === "needsSetup" ? Theme.vdWarning : Theme.vdSuccess
             }
             Item { Layout.preferredWidth: 16; Layout.preferredHeight: 16 }
         }
         Text {
             objectName: "cardTitle"
             Layout.fillWidth: true
-            text: tile.card.title
+            text: tile.title
             textFormat: Text.PlainText
             font: VdFont.poppins(13)
             color: Theme.vdTextPrimary
@@ -117,9 +126,9 @@ Item {
         }
         Text {
             objectName: "cardSubtitle"
-            visible: tile.card.hasSubtitle
+            visible: tile.hasSubtitle
             Layout.fillWidth: true
-            text: tile.card.subtitle
+            text: tile.subtitle
             textFormat: Text.PlainText
             font: VdFont.poppins(12)
             color: Theme.vdTextSecondary
@@ -143,8 +152,8 @@ Item {
     VdClickable {
         anchors.fill: parent
         tapEnabled: false
-        accessibleName: tile.card.title
-        accessibleDescription: tile.card.subtitle
+        accessibleName: tile.title
+        accessibleDescription: tile.subtitle
         focusRadius: 12
         onClicked: tile.tapped()
     }

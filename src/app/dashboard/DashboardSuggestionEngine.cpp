@@ -178,23 +178,39 @@ QString suggestionBadgeText(DashboardCard::Badge badge)
 
 } // namespace
 
-QVariantMap DashboardSuggestionEngine::cardForView(const DashboardCard &card)
+DashboardCardRow DashboardSuggestionEngine::cardRow(const DashboardCard &card)
 {
     const bool asset = card.icon.kind == DashboardCard::CardIcon::Case::asset;
     const std::optional<DashboardCard::Badge> badge = card.resolvedBadge();
     return {
-            {QStringLiteral("id"), card.id},
-            {QStringLiteral("title"), card.title.resolved()},
-            {QStringLiteral("subtitle"), card.subtitle ? card.subtitle->resolved() : QString()},
-            {QStringLiteral("hasSubtitle"), card.subtitle.has_value()},
-            {QStringLiteral("iconKind"),
-             asset ? QStringLiteral("asset") : QStringLiteral("symbol")},
-            {QStringLiteral("iconName"), card.icon.name},
-            {QStringLiteral("iconUrl"),
-             asset ? DashboardCard::CardIcon::assetUrl(card.icon.name).toString() : QString()},
-            {QStringLiteral("tint"), tintToken(card.icon.tint)},
-            {QStringLiteral("badge"), badge ? rawValue(*badge) : QString()},
-            {QStringLiteral("badgeText"), badge ? suggestionBadgeText(*badge) : QString()},
+            .id = card.id,
+            .title = card.title.resolved(),
+            .subtitle = card.subtitle ? card.subtitle->resolved() : QString(),
+            .hasSubtitle = card.subtitle.has_value(),
+            .iconKind = asset ? QStringLiteral("asset") : QStringLiteral("symbol"),
+            .iconName = card.icon.name,
+            .iconUrl = asset ? DashboardCard::CardIcon::assetUrl(card.icon.name).toString()
+                             : QString(),
+            .tint = tintToken(card.icon.tint),
+            .badge = badge ? rawValue(*badge) : QString(),
+            .badgeText = badge ? suggestionBadgeText(*badge) : QString(),
+    };
+}
+
+QVariantMap DashboardSuggestionEngine::cardForView(const DashboardCard &card)
+{
+    const DashboardCardRow row = cardRow(card);
+    return {
+            {QStringLiteral("id"), row.id},
+            {QStringLiteral("title"), row.title},
+            {QStringLiteral("subtitle"), row.subtitle},
+            {QStringLiteral("hasSubtitle"), row.hasSubtitle},
+            {QStringLiteral("iconKind"), row.iconKind},
+            {QStringLiteral("iconName"), row.iconName},
+            {QStringLiteral("iconUrl"), row.iconUrl},
+            {QStringLiteral("tint"), row.tint},
+            {QStringLiteral("badge"), row.badge},
+            {QStringLiteral("badgeText"), row.badgeText},
     };
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/dashboard/DashboardCardPick.h"
+#include "app/dashboard/DashboardListModels.h"
 
 #include <QObject>
 #include <QSet>
@@ -74,9 +75,11 @@ public:
 
     QVariantList visibleCardsForView() const;
     QVariantList setupCardsForView() const;
-    // id, title, subtitle, hasSubtitle, iconKind ("symbol" or "asset"),
-    // iconName, iconUrl, tint (a colour token name, or "brand"), badge
-    // (its raw value or "") and badgeText.
+    // The card as its tile shows it.
+    static DashboardCardRow cardRow(const DashboardCard &card);
+    // cardRow's fields as a map: id, title, subtitle, hasSubtitle, iconKind
+    // ("symbol" or "asset"), iconName, iconUrl, tint (a colour token name,
+    // or "brand"), badge (its raw value or "") and badgeText.
     static QVariantMap cardForView(const DashboardCard &card);
 
 Q_SIGNALS:

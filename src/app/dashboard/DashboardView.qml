@@ -139,11 +139,10 @@ Rectangle {
                     Repeater {
                         model: pageState.shownCards
                         delegate: DashboardSuggestionCardView {
-                            required property var modelData
+                            id: cardView
                             width: grid.cellWidth
-                            card: modelData
-                            onTapped: pageState.performCard(modelData.id)
-                            onDismissed: pageState.dismissCard(modelData.id)
+                            onTapped: pageState.performCard(cardView.cardID)
+                            onDismissed: pageState.dismissCard(cardView.cardID)
                         }
                     }
                 }

@@ -10,8 +10,17 @@ RowLayout {
     id: row
     objectName: "meetingJobRow"
 
-    // One row of MeetingsPageModel.jobs.
-    property var job: ({})
+    // What a row of MeetingJobListModel shows.
+    property string icon
+    property string createdText
+    property string stateText
+    // Shown while not empty.
+    property string errorText
+    property string coverageNote
+    property bool showsProgress: false
+    property bool showsReveal: false
+    // The buttons: maps of name (what triggered reports) and title.
+    property var actions: []
     property color iconColor: Theme.vdAccent
 
     signal triggered(string action)
@@ -27,7 +36,7 @@ RowLayout {
         VantorIcon {
             objectName: "meetingJobIcon"
             anchors.centerIn: parent
-            name: row.job.icon || ""
+            name: row.icon
             size: 14
             strokeWidth: 2.2
             color: row.iconColor
@@ -42,7 +51,7 @@ RowLayout {
         Text {
             objectName: "meetingJobCreated"
             Layout.fillWidth: true
-            text: row.job.createdText || ""
+            text: row.createdText
             textFormat: Text.PlainText
             elide: Text.ElideRight
             font: VdFont.poppins(13)
@@ -51,7 +60,7 @@ RowLayout {
         Text {
             objectName: "meetingJobState"
             Layout.fillWidth: true
-            text: row.job.stateText || ""
+            text: row.stateText
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font: VdFont.poppins(12)
@@ -61,7 +70,7 @@ RowLayout {
             objectName: "meetingJobError"
             Layout.fillWidth: true
             visible: text !== ""
-            text: row.job.errorText || ""
+            text: row.errorText
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             maximumLineCount: 2
@@ -73,7 +82,7 @@ RowLayout {
             objectName: "meetingJobCoverage"
             Layout.fillWidth: true
             visible: text !== ""
-            text: row.job.coverageNote || ""
+            text: row.coverageNote
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             maximumLineCount: 2
@@ -91,20 +100,20 @@ RowLayout {
         Layout.preferredWidth: 16
         Layout.preferredHeight: 16
         padding: 0
-        visible: row.job.showsProgress === true
+        visible: row.showsProgress
         running: visible
     }
     VdButton {
         objectName: "meetingJobRevealButton"
         Layout.alignment: Qt.AlignTop
         variant: VdButton.Ghost
-        visible: row.job.showsReveal === true
+        visible: row.showsReveal
         text: qsTrId("Settings.Meetings.Jobs.ShowInFinder")
         onClicked: row.reveal()
         PointerCursor {}
     }
     Repeater {
-        model: row.job.actions || []
+        model: row.actions
         delegate: VdButton {
             required property var modelData
             objectName: "meetingJobAction_" + modelData.name
@@ -119,7 +128,7 @@ RowLayout {
     TapHandler {
         acceptedButtons: Qt.RightButton
         onTapped: (eventPoint) => {
-            if (row.job.showsReveal === true)
+            if (row.showsReveal)
                 menu.popup(row, eventPoint.position.x, eventPoint.position.y)
         }
     }

@@ -359,7 +359,7 @@ std::optional<MeetingJobRecord> MeetingsPageModel::record(const QString &id) con
 
 void MeetingsPageModel::rebuildRows()
 {
-    QVariantList rows;
+    QList<MeetingJobListRow> rows;
     if (m_store) {
         for (const MeetingJobRecord &job : m_store->jobs()) {
             const MeetingJobRowLook look = meetingJobRowLook(job);
@@ -367,30 +367,30 @@ void MeetingsPageModel::rebuildRows()
             for (MeetingJobAction action : look.actions)
                 actions.append(QVariantMap {{u"name"_qs, meetingJobActionName(action)},
                                             {u"title"_qs, meetingsActionTitle(action)}});
-            rows.append(QVariantMap {
-                    {u"id"_qs, job.id},
-                    {u"createdText"_qs, abbreviatedDateTimeText(job.createdAt)},
-                    {u"stateText"_qs, meeting::meetingJobStateText(job.state)},
-                    {u"errorText"_qs,
-                     meeting::meetingJobErrorText(job.state, job.lastError).value_or(QString())},
-                    {u"coverageNote"_qs,
-                     job.captureQuality ? qtTrId("Settings.Meetings.Jobs.AudioCoverageReview")
-                                        : QString()},
-                    {u"icon"_qs, look.icon},
-                    {u"tone"_qs, QString::fromLatin1(meetingsToneName(look.tone))},
-                    {u"showsProgress"_qs, look.showsProgress},
-                    {u"showsReveal"_qs, look.showsReveal},
-                    {u"actions"_qs, actions},
+            rows.append(MeetingJobListRow {
+                    .id = job.id,
+                    .createdText = abbreviatedDateTimeText(job.createdAt),
+                    .stateText = meeting::meetingJobStateText(job.state),
+                    .errorText = meeting::meetingJobErrorText(job.state, job.lastError)
+                                         .value_or(QString()),
+                    .coverageNote = job.captureQuality
+                            ? qtTrId("Settings.Meetings.Jobs.AudioCoverageReview")
+                            : QString(),
+                    .icon = look.icon,
+                    .tone = QString::fromLatin1(meetingsToneName(look.tone)),
+                    .showsProgress = look.showsProgress,
+                    .showsReveal = look.showsReveal,
+                    .actions = actions,
             });
         }
     }
     // A candidate whose job went away has nothing left to confirm.
     if (!m_candidate.isEmpty() && !record(m_candidate))
         setCandidate({});
-    if (rows == m_rows)
-        return;
-    m_rows = rows;
-    Q_EMIT jobsChanged();
+    const int before = m_rows.rowCount();
+    m_rows.setRows(std::move(rows));
+    if (m_rows.rowCount() != before)
+        Q_EMIT jobsChanged();
 }
 
 } // namespace vantor::app

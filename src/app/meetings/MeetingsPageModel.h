@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/meetings/MeetingJobListModel.h"
 #include "meeting/jobs/MeetingJobRecord.h"
 
 #include <QObject>
@@ -70,10 +71,8 @@ class MeetingsPageModel : public QObject
     Q_PROPERTY(QString readySubtitle READ readySubtitle NOTIFY headerChanged)
     // Asked of the capability gate each time the page is drawn (refresh()).
     Q_PROPERTY(bool captureAvailable READ captureAvailable NOTIFY headerChanged)
-    // Oldest first; each a map of id, createdText, stateText, errorText,
-    // coverageNote, icon, tone, showsProgress, showsReveal and actions (a
-    // list of maps of name and title).
-    Q_PROPERTY(QVariantList jobs READ jobs NOTIFY jobsChanged)
+    // The jobs oldest first, changed in place as the store's records change.
+    Q_PROPERTY(vantor::app::MeetingJobListModel *jobs READ jobsModel CONSTANT)
     Q_PROPERTY(int jobCount READ jobCount NOTIFY jobsChanged)
     // The job the confirmation is open for, or an empty text.
     Q_PROPERTY(QString cancellationCandidate READ cancellationCandidate NOTIFY
@@ -112,8 +111,9 @@ public:
     QString readyTitle() const;
     QString readySubtitle() const;
     bool captureAvailable() const { return m_captureAvailable; }
-    QVariantList jobs() const { return m_rows; }
-    int jobCount() const { return m_rows.size(); }
+    const QList<MeetingJobListRow> &jobs() const { return m_rows.rows(); }
+    MeetingJobListModel *jobsModel() { return &m_rows; }
+    int jobCount() const { return m_rows.rowCount(); }
     QString cancellationCandidate() const { return m_candidate; }
 
     // Reads the capability gate again.
@@ -155,7 +155,7 @@ private:
     bool m_captureAvailable = false;
     // Why capture is unavailable, as the capability gate words it.
     QString m_captureReason;
-    QVariantList m_rows;
+    MeetingJobListModel m_rows;
     QString m_candidate;
 };
 

@@ -197,7 +197,17 @@ Rectangle {
                         model: pageModel.jobs
                         delegate: ColumnLayout {
                             id: jobEntry
-                            required property var modelData
+                            // MeetingJobListModel's roles.
+                            required property string jobID
+                            required property string createdText
+                            required property string stateText
+                            required property string errorText
+                            required property string coverageNote
+                            required property string icon
+                            required property string tone
+                            required property bool showsProgress
+                            required property bool showsReveal
+                            required property var actions
                             required property int index
                             Layout.fillWidth: true
                             spacing: 12
@@ -209,10 +219,17 @@ Rectangle {
                             }
                             MeetingJobRow {
                                 Layout.fillWidth: true
-                                job: jobEntry.modelData
-                                iconColor: page.toneColor(jobEntry.modelData.tone)
-                                onTriggered: (action) => pageModel.trigger(jobEntry.modelData.id, action)
-                                onReveal: pageModel.showInFileManager(jobEntry.modelData.id)
+                                icon: jobEntry.icon
+                                createdText: jobEntry.createdText
+                                stateText: jobEntry.stateText
+                                errorText: jobEntry.errorText
+                                coverageNote: jobEntry.coverageNote
+                                showsProgress: jobEntry.showsProgress
+                                showsReveal: jobEntry.showsReveal
+                                actions: jobEntry.actions
+                                iconColor: page.toneColor(jobEntry.tone)
+                                onTriggered: (action) => pageModel.trigger(jobEntry.jobID, action)
+                                onReveal: pageModel.showInFileManager(jobEntry.jobID)
                             }
                         }
                     }

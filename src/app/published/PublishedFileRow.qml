@@ -6,12 +6,29 @@ import Vantor.Design
 // One published file in the page's list: its tile, title, type chip, size
 // and age, who published it, and at the trailing edge the actions or a
 // note while it is being removed or downloaded. A click selects it for the
-// preview; the secondary button opens the context menu. The facts are the
-// page state's row map; the row keeps only whether the pointer is over it.
+// preview; the secondary button opens the context menu. The facts are a
+// row of PublishedFileListModel; the row keeps only whether the pointer is
+// over it.
 Rectangle {
     id: row
 
-    property var file: ({})
+    property string fileID
+    property string displayTitle
+    property string typeLabel
+    property string sizeText
+    property string ageText
+    property string agentName
+    property bool hasAgent: false
+    property bool hasSession: false
+    // "kind", "thumbnail" or "logo".
+    property string tile: "kind"
+    property string tileSymbol: "doc"
+    property string tileColor: "secondary"
+    property url thumbnailUrl
+    property bool isSelected: false
+    // Replaces the buttons while not empty.
+    property string note
+    property bool showsDownload: false
     property url logoUrl
     property bool isHovering: false
 
@@ -24,9 +41,9 @@ Rectangle {
     signal deleteRequested()
     signal download()
 
-    objectName: "publishedRow-" + (file.id || "")
+    objectName: "publishedRow-" + fileID
     implicitHeight: content.implicitHeight + 24
-    color: file.isSelected ? Theme.faded(Theme.vdTextPrimary, 0.10)
+    color: row.isSelected ? Theme.faded(Theme.vdTextPrimary, 0.10)
                            : row.isHovering ? Theme.faded(Theme.vdTextPrimary, 0.05) : "transparent"
 
     HoverHandler {
@@ -65,10 +82,10 @@ Rectangle {
             Layout.column: 0
             Layout.rowSpan: row.compact ? 2 : 1
             Layout.alignment: Qt.AlignTop
-            mode: row.file.tile || "kind"
-            thumbnailUrl: row.file.thumbnailUrl || ""
-            symbol: row.file.tileSymbol || "doc"
-            tint: row.file.tileColor || "secondary"
+            mode: row.tile
+            thumbnailUrl: row.thumbnailUrl
+            symbol: row.tileSymbol
+            tint: row.tileColor
             logoUrl: row.logoUrl
         }
 
@@ -88,7 +105,7 @@ Rectangle {
                 id: title
                 objectName: "publishedRowTitle"
                 Layout.fillWidth: true
-                text: row.file.displayTitle || ""
+                text: row.displayTitle
                 textFormat: Text.PlainText
                 // A compact row has room under the title for a second line.
                 wrapMode: row.compact ? Text.WrapAtWordBoundaryOrAnywhere : Text.NoWrap
@@ -127,7 +144,7 @@ Rectangle {
                             id: chip
                             objectName: "publishedRowType"
                             anchors.centerIn: parent
-                            text: row.file.typeLabel || ""
+                            text: row.typeLabel
                             textFormat: Text.PlainText
                             font.pixelSize: 9
                             font.weight: Font.DemiBold
@@ -138,7 +155,7 @@ Rectangle {
                         id: sizeText
                         objectName: "publishedRowSize"
                         anchors.verticalCenter: parent.verticalCenter
-                        text: row.file.sizeText || ""
+                        text: row.sizeText
                         textFormat: Text.PlainText
                         font: VdFont.poppins(13)
                         color: Theme.faded(Theme.vdTextSecondary, 0.7)
@@ -156,7 +173,7 @@ Rectangle {
                         objectName: "publishedRowAge"
                         anchors.verticalCenter: parent.verticalCenter
                         visible: infoLine.oneLine
-                        text: row.file.ageText || ""
+                        text: row.ageText
                         textFormat: Text.PlainText
                         font: VdFont.poppins(13)
                         color: Theme.faded(Theme.vdTextSecondary, 0.7)
@@ -179,19 +196,19 @@ Rectangle {
             Flow {
                 objectName: "publishedRowProvenance"
                 Layout.fillWidth: true
-                visible: row.file.hasAgent === true || row.file.hasSession === true
+                visible: row.hasAgent || row.hasSession
                 spacing: 6
                 VantorIconLabel {
-                    visible: row.file.hasAgent === true
+                    visible: row.hasAgent
                     vantorIcon: "person.crop.circle"
                     size: 12
                     spacing: 4
                     font: VdFont.poppins(13)
                     color: Theme.vdTextSecondary
-                    text: row.file.agentName || ""
+                    text: row.agentName
                 }
                 VantorIconLabel {
-                    visible: row.file.hasSession === true
+                    visible: row.hasSession
                     vantorIcon: "checklist"
                     size: 12
                     spacing: 4
@@ -208,7 +225,7 @@ Rectangle {
             Layout.row: row.compact ? 1 : 0
             Layout.column: row.compact ? 1 : 2
             Layout.alignment: row.compact ? Qt.AlignLeft | Qt.AlignVCenter : Qt.AlignVCenter
-            visible: row.file.note !== undefined && row.file.note !== ""
+            visible: row.note !== ""
             spacing: 6
             BusyIndicator {
                 implicitWidth: 14
@@ -216,7 +233,7 @@ Rectangle {
                 running: parent.visible
             }
             Text {
-                text: row.file.note || ""
+                text: row.note
                 textFormat: Text.PlainText
                 font: VdFont.poppins(13)
                 color: Theme.vdTextSecondary
@@ -230,7 +247,7 @@ Rectangle {
             Layout.column: row.compact ? 1 : 2
             Layout.columnSpan: row.compact ? 2 : 1
             Layout.alignment: row.compact ? Qt.AlignRight | Qt.AlignVCenter : Qt.AlignVCenter
-            visible: !(row.file.note !== undefined && row.file.note !== "")
+            visible: row.note === ""
             spacing: 8
             RowAction {
                 objectName: "publishedRowDelete"
@@ -243,7 +260,7 @@ Rectangle {
             }
             RowAction {
                 objectName: "publishedRowOpenTask"
-                visible: row.file.hasSession === true
+                visible: row.hasSession
                 hoverOnly: true
                 iconName: "checklist"
                 tip: qsTrId("PublishedFiles.OpenTask")
@@ -263,14 +280,14 @@ Rectangle {
             }
             RowAction {
                 objectName: "publishedRowDownload"
-                visible: row.file.showsDownload === true
+                visible: row.showsDownload
                 iconName: "arrow.down.circle"
                 tip: qsTrId("PublishedFiles.Row.Download")
                 onClicked: row.download()
             }
             RowAction {
                 objectName: "publishedRowOpen"
-                visible: row.file.showsDownload !== true
+                visible: !row.showsDownload
                 iconName: "arrow.up.right.square"
                 tip: qsTrId("PublishedFiles.Row.Open")
                 onClicked: row.openFile()
@@ -311,7 +328,7 @@ Rectangle {
         entries: {
             const list = [{ "action": "quickLook", "title": qsTrId("PublishedFiles.QuickLook") },
                           { "action": "reveal", "title": qsTrId("PublishedFiles.ShowInFinder") }]
-            if (row.file.hasSession === true)
+            if (row.hasSession)
                 list.push({ "action": "openTask", "title": qsTrId("PublishedFiles.OpenTask") })
             list.push({ "action": "separator" })
             list.push({ "action": "copy", "title": qsTrId("PublishedFiles.Row.Copy") })

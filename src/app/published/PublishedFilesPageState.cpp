@@ -114,6 +114,7 @@ void PublishedFilesPageState::setToast(QObject *toast)
 void PublishedFilesPageState::setSessionTitleLookupValue(const QJSValue &lookup)
 {
     m_lookupValue = lookup;
+    Q_EMIT sessionTitleLookupChanged();
     if (!lookup.isCallable()) {
         setSessionTitleLookup({});
         return;
@@ -206,7 +207,7 @@ int PublishedFilesPageState::contentState() const
 {
     const PublishedFilesViewModel &model = *m_viewModel;
     return contentStateFor(model.loadError().has_value(), model.isLoading(),
-                           !model.uploads().isEmpty(), !m_rows.isEmpty(),
+                           !model.uploads().isEmpty(), m_rows.rowCount() > 0,
                            model.filter() == PublishedFileFilter::all);
 }
 
@@ -322,8 +323,8 @@ QString PublishedFilesPageState::formatSize(qint64 bytes)
     return locale.toString(value / 1e9, 'f', 1) + QStringLiteral(" GB");
 }
 
-QVariantMap PublishedFilesPageState::rowFor(const PublishedUpload &upload,
-                                            const QDateTime &now) const
+PublishedFileListRow PublishedFilesPageState::rowFor(const PublishedUpload &upload,
+                                                     const QDateTime &now) const
 {
     const PublishedArtifactPresentation presentation =
             PublishedArtifactPresentation::make(upload, m_lookup);
@@ -346,35 +347,34 @@ QVariantMap PublishedFilesPageState::rowFor(const PublishedUpload &upload,
         note = qtTrId("PublishedFiles.Row.Downloading");
     const std::optional<PublishedUpload> &previewing = m_viewModel->previewing();
 
-    return {{QStringLiteral("id"), upload.id},
-            {QStringLiteral("displayTitle"), presentation.displayTitle},
-            {QStringLiteral("typeLabel"), presentation.typeLabel},
-            {QStringLiteral("sizeText"), formatSize(upload.size)},
-            {QStringLiteral("ageText"), RelativeDate::format(upload.createdAt, now)},
-            {QStringLiteral("agentName"), presentation.agentName.value_or(QString())},
-            {QStringLiteral("hasAgent"), presentation.agentName.has_value()},
-            {QStringLiteral("hasSession"), presentation.sessionID.has_value()},
-            {QStringLiteral("tile"), tile},
-            {QStringLiteral("tileSymbol"), symbol},
-            {QStringLiteral("tileColor"), colorName},
-            {QStringLiteral("thumbnailUrl"), thumbnail},
-            {QStringLiteral("isDeleting"), deleting},
-            {QStringLiteral("isDownloading"), downloading},
-            {QStringLiteral("isSelected"), previewing && previewing->id == upload.id},
-            {QStringLiteral("note"), note},
-            {QStringLiteral("showsDownload"), kind == PublishedFilePreviewKind::unsupported}};
+    PublishedFileListRow row;
+    row.id = upload.id;
+    row.displayTitle = presentation.displayTitle;
+    row.typeLabel = presentation.typeLabel;
+    row.sizeText = formatSize(upload.size);
+    row.ageText = RelativeDate::format(upload.createdAt, now);
+    row.agentName = presentation.agentName.value_or(QString());
+    row.hasAgent = presentation.agentName.has_value();
+    row.hasSession = presentation.sessionID.has_value();
+    row.tile = tile;
+    row.tileSymbol = symbol;
+    row.tileColor = colorName;
+    row.thumbnailUrl = thumbnail;
+    row.isDeleting = deleting;
+    row.isDownloading = downloading;
+    row.isSelected = previewing && previewing->id == upload.id;
+    row.note = note;
+    row.showsDownload = kind == PublishedFilePreviewKind::unsupported;
+    return row;
 }
 
 void PublishedFilesPageState::rebuildRows()
 {
     const QDateTime now = QDateTime::currentDateTime();
-    QVariantList rows;
+    QList<PublishedFileListRow> rows;
     for (const PublishedUpload &upload : m_viewModel->visibleUploads())
         rows.append(rowFor(upload, now));
-    if (rows == m_rows)
-        return;
-    m_rows = std::move(rows);
-    Q_EMIT rowsChanged();
+    m_rows.setRows(std::move(rows));
 }
 
 std::optional<PublishedUpload> PublishedFilesPageState::uploadWithID(const QString &id) const

@@ -2,6 +2,7 @@
 
 #include "app/published/PublishedArtifactPresentation.h"
 #include "app/published/PublishedFileActions.h"
+#include "app/published/PublishedFileListModel.h"
 #include "app/published/PublishedFilePreviewKind.h"
 #include "app/published/PublishedFilePreviewModel.h"
 #include "app/published/PublishedFileQuickLookController.h"
@@ -44,7 +45,7 @@ class PublishedFilesPageState : public QObject
     Q_PROPERTY(QObject *toast READ toast WRITE setToast NOTIFY toastChanged)
     // sessionID -> the session's title or undefined.
     Q_PROPERTY(QJSValue sessionTitleLookup READ sessionTitleLookupValue WRITE
-                       setSessionTitleLookupValue NOTIFY rowsChanged)
+                       setSessionTitleLookupValue NOTIFY sessionTitleLookupChanged)
     Q_PROPERTY(double pageWidth READ pageWidth WRITE setPageWidth NOTIFY panelWidthChanged)
     Q_PROPERTY(int contentState READ contentState NOTIFY contentChanged)
     Q_PROPERTY(bool showsPagination READ showsPagination NOTIFY contentChanged)
@@ -56,7 +57,9 @@ class PublishedFilesPageState : public QObject
     Q_PROPERTY(QVariantList filterItems READ filterItems NOTIFY contentChanged)
     Q_PROPERTY(QString pageSizeText READ pageSizeText NOTIFY contentChanged)
     Q_PROPERTY(QVariantList pageSizeItems READ pageSizeItems NOTIFY contentChanged)
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
+    // The listed files, changed in place as the page, the filter, the
+    // search and the files' operations change.
+    Q_PROPERTY(vantor::app::PublishedFileListModel *rows READ rowsModel CONSTANT)
     Q_PROPERTY(bool hasPreview READ hasPreview NOTIFY previewChanged)
     Q_PROPERTY(QVariantMap preview READ preview NOTIFY previewChanged)
     Q_PROPERTY(double panelWidth READ panelWidth NOTIFY panelWidthChanged)
@@ -138,7 +141,8 @@ public:
     QVariantList filterItems() const;
     QString pageSizeText() const;
     QVariantList pageSizeItems() const;
-    QVariantList rows() const { return m_rows; }
+    const QList<PublishedFileListRow> &rows() const { return m_rows.rows(); }
+    PublishedFileListModel *rowsModel() { return &m_rows; }
     bool hasPreview() const { return m_viewModel->previewing().has_value(); }
     QVariantMap preview() const;
     bool hasPendingDelete() const { return m_viewModel->pendingDelete().has_value(); }
@@ -148,7 +152,7 @@ public:
     bool didAutoOpenInitialPreview() const { return m_didAutoOpenInitialPreview; }
 
     // One row's facts (tile, texts, flags), as the row view reads them.
-    QVariantMap rowFor(const PublishedUpload &upload, const QDateTime &now) const;
+    PublishedFileListRow rowFor(const PublishedUpload &upload, const QDateTime &now) const;
     // A thumbnail address the row may load: http or https only.
     static QUrl thumbnailSource(const std::optional<QString> &thumbnailUrl);
     // "48.2 KB", "1.5 MB", "2.0 GB": 1000-based, never plain bytes.
@@ -189,7 +193,7 @@ public:
 Q_SIGNALS:
     void toastChanged();
     void contentChanged();
-    void rowsChanged();
+    void sessionTitleLookupChanged();
     void previewChanged();
     void panelWidthChanged();
     void pendingDeleteChanged();
@@ -214,7 +218,7 @@ private:
     std::optional<double> m_livePanelWidth;
     PublishedFileActions *m_actions;
     bool m_didAutoOpenInitialPreview = false;
-    QVariantList m_rows;
+    PublishedFileListModel m_rows;
     // A new token for every appearance; the tear-down drops it.
     std::shared_ptr<int> m_appearToken;
 };

@@ -232,20 +232,50 @@ Rectangle {
                 model: pageState.rows
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
                 delegate: Column {
-                    required property var modelData
+                    id: fileEntry
+                    // PublishedFileListModel's roles.
+                    required property string fileID
+                    required property string displayTitle
+                    required property string typeLabel
+                    required property string sizeText
+                    required property string ageText
+                    required property string agentName
+                    required property bool hasAgent
+                    required property bool hasSession
+                    required property string tile
+                    required property string tileSymbol
+                    required property string tileColor
+                    required property url thumbnailUrl
+                    required property bool isSelected
+                    required property string note
+                    required property bool showsDownload
                     width: fileList.width
                     PublishedFileRow {
                         width: parent.width
-                        file: modelData
+                        fileID: fileEntry.fileID
+                        displayTitle: fileEntry.displayTitle
+                        typeLabel: fileEntry.typeLabel
+                        sizeText: fileEntry.sizeText
+                        ageText: fileEntry.ageText
+                        agentName: fileEntry.agentName
+                        hasAgent: fileEntry.hasAgent
+                        hasSession: fileEntry.hasSession
+                        tile: fileEntry.tile
+                        tileSymbol: fileEntry.tileSymbol
+                        tileColor: fileEntry.tileColor
+                        thumbnailUrl: fileEntry.thumbnailUrl
+                        isSelected: fileEntry.isSelected
+                        note: fileEntry.note
+                        showsDownload: fileEntry.showsDownload
                         logoUrl: pageState.logoUrl
-                        onTapped: pageState.select(modelData.id)
-                        onOpenTask: pageState.openTask(modelData.id)
-                        onDeleteRequested: pageState.requestDelete(modelData.id)
-                        onCopyLink: pageState.copyLink(modelData.id)
-                        onOpenFile: pageState.openInBrowser(modelData.id)
-                        onQuickLook: pageState.startQuickLook(modelData.id)
-                        onRevealInFinder: pageState.revealInFinder(modelData.id)
-                        onDownload: pageState.download(modelData.id)
+                        onTapped: pageState.select(fileEntry.fileID)
+                        onOpenTask: pageState.openTask(fileEntry.fileID)
+                        onDeleteRequested: pageState.requestDelete(fileEntry.fileID)
+                        onCopyLink: pageState.copyLink(fileEntry.fileID)
+                        onOpenFile: pageState.openInBrowser(fileEntry.fileID)
+                        onQuickLook: pageState.startQuickLook(fileEntry.fileID)
+                        onRevealInFinder: pageState.revealInFinder(fileEntry.fileID)
+                        onDownload: pageState.download(fileEntry.fileID)
                     }
                     Rectangle {
                         width: parent.width

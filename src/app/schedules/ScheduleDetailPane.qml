@@ -210,7 +210,7 @@ Item {
             Text {
                 objectName: "relatedSessionsCount"
                 visible: parent.filterSupported && pane.vm && !pane.vm.isLoadingSessions
-                text: pane.page ? String(pane.page.sessionRows.length) : "0"
+                text: pane.page ? String(sessionList.count) : "0"
                 textFormat: Text.PlainText
                 font: VdFont.poppins(13)
                 color: Theme.vdTextSecondary
@@ -312,21 +312,25 @@ Item {
                 anchors.bottomMargin: 6
                 visible: parent.state === 3
                 clip: true
-                model: visible && pane.page ? pane.page.sessionRows : []
+                model: visible && pane.page ? pane.page.sessionRows : null
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
                 delegate: Column {
-                    required property var modelData
+                    id: sessionEntry
+                    // ScheduleSessionListModel's roles.
+                    required property string sessionID
+                    required property string title
+                    required property string lastRun
                     required property int index
-                    width: sessionList.width
+                    width: ListView.view.width
                     ScheduleSessionRow {
                         width: parent.width
-                        title: modelData.title
-                        lastRunText: modelData.lastRun
-                        onOpen: pane.page.openSession(modelData.id)
+                        title: sessionEntry.title
+                        lastRunText: sessionEntry.lastRun
+                        onOpen: pane.page.openSession(sessionEntry.sessionID)
                     }
                     Item {
                         objectName: "relatedSessionDivider"
-                        visible: index < sessionList.count - 1
+                        visible: sessionEntry.index < sessionEntry.ListView.view.count - 1
                         width: parent.width
                         height: 1
                         Rectangle {

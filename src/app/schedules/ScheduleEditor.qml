@@ -332,21 +332,18 @@ FocusScope {
                     objectName: "scheduleEditorAgent"
                     enabled: !form.isEditing
                     accessibleName: qsTrId("Agent")
-                    label: {
-                        const entries = form.agentEntries
-                        for (let i = 0; i < entries.length; ++i)
-                            if (entries[i].name === form.agent)
-                                return entries[i].label
-                        return form.agent
-                    }
+                    label: form.agentLabel
                     Repeater {
                         model: form.agentEntries
                         delegate: VdDropdownItem {
-                            required property var modelData
+                            id: agentEntry
+                            // ScheduleAgentEntryListModel's roles.
+                            required property string agentName
+                            required property string label
+                            required isSelected
                             width: agentPicker.width
-                            text: modelData.label
-                            isSelected: form.agent === modelData.name
-                            onSelect: form.agent = modelData.name
+                            text: agentEntry.label
+                            onSelect: form.agent = agentEntry.agentName
                         }
                     }
                 }

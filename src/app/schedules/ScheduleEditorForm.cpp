@@ -78,6 +78,11 @@ const QSet<QString> &imChannelSources()
 ScheduleEditorForm::ScheduleEditorForm(QObject *parent)
     : QObject(parent)
 {
+    m_agentEntries.setRows(agentEntries());
+    connect(this, &ScheduleEditorForm::agentChanged, this, [this] {
+        m_agentEntries.setRows(agentEntries());
+        Q_EMIT agentLabelChanged();
+    });
 }
 
 // ---- Inputs.
@@ -98,7 +103,9 @@ void ScheduleEditorForm::setSchedule(std::optional<Schedule> schedule)
 void ScheduleEditorForm::setAgents(QList<DaemonAgent> agents)
 {
     m_agents = std::move(agents);
+    m_agentEntries.setRows(agentEntries());
     Q_EMIT agentsChanged();
+    Q_EMIT agentLabelChanged();
 }
 
 void ScheduleEditorForm::setSupportsBroadcastGate(bool supported)
@@ -321,13 +328,20 @@ void ScheduleEditorForm::setAgentsFromView(const QVariantList &agents)
     setAgents(std::move(out));
 }
 
-QVariantList ScheduleEditorForm::agentEntries() const
+QList<ScheduleAgentEntry> ScheduleEditorForm::agentEntries() const
 {
-    QVariantList out {QVariantMap {{u"name"_qs, QString()}, {u"label"_qs, qtTrId("(default)")}}};
+    QList<ScheduleAgentEntry> out {{QString(), qtTrId("(default)"), m_agent.isEmpty()}};
     for (const DaemonAgent &agent : m_agents)
-        out.append(QVariantMap {{u"name"_qs, agent.name},
-                                {u"label"_qs, agent.displayName.value_or(agent.name)}});
+        out.append({agent.name, agent.displayName.value_or(agent.name), agent.name == m_agent});
     return out;
+}
+
+QString ScheduleEditorForm::agentLabel() const
+{
+    for (const ScheduleAgentEntry &entry : m_agentEntries.rows())
+        if (entry.name == m_agent)
+            return entry.label;
+    return m_agent;
 }
 
 QVariantList ScheduleEditorForm::templates() const

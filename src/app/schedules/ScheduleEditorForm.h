@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/schedules/ScheduleAgentEntryListModel.h"
 #include "engine/records/DaemonStatus.h"
 #include "engine/records/ScheduleRecords.h"
 
@@ -54,7 +55,13 @@ class ScheduleEditorForm : public QObject
     Q_PROPERTY(bool showsBroadcastSection READ showsBroadcastSection NOTIFY
                        showsBroadcastSectionChanged)
     Q_PROPERTY(bool isDirty READ isDirty NOTIFY dirtyReported)
-    Q_PROPERTY(QVariantList agentEntries READ agentEntries NOTIFY agentsChanged)
+    // The agent menu: "(default)" with the empty name first, then each
+    // agent's display name (else its name), selecting its name; the form's
+    // agent's entry is selected.
+    Q_PROPERTY(
+            vantor::app::ScheduleAgentEntryListModel *agentEntries READ agentEntriesModel CONSTANT)
+    // The chosen agent's entry label, else its name.
+    Q_PROPERTY(QString agentLabel READ agentLabel NOTIFY agentLabelChanged)
     Q_PROPERTY(QVariantList templates READ templates CONSTANT)
     Q_PROPERTY(QVariantList broadcastChoices READ broadcastChoices CONSTANT)
 
@@ -128,9 +135,9 @@ public:
     void setScheduleFromView(const QVariant &schedule);
     QVariantList agentsForView() const;
     void setAgentsFromView(const QVariantList &agents);
-    // "(default)" with the empty name first, then each agent's display name
-    // (else its name), selecting its name.
-    QVariantList agentEntries() const;
+    QList<ScheduleAgentEntry> agentEntries() const;
+    ScheduleAgentEntryListModel *agentEntriesModel() { return &m_agentEntries; }
+    QString agentLabel() const;
     QVariantList templates() const;
     QVariantList broadcastChoices() const;
 
@@ -139,6 +146,7 @@ Q_SIGNALS:
     void agentsChanged();
     void supportsBroadcastGateChanged();
     void agentChanged();
+    void agentLabelChanged();
     void cronChanged();
     void promptChanged();
     void statefulChanged();
@@ -167,6 +175,7 @@ private:
     // The schedule as the view gave it, handed back unchanged.
     QVariant m_scheduleFromView;
     QList<DaemonAgent> m_agents;
+    ScheduleAgentEntryListModel m_agentEntries;
     bool m_supportsBroadcastGate = false;
     QString m_agent;
     QString m_cron;

@@ -103,6 +103,9 @@ SchedulesPageState::SchedulesPageState(Environment env, QObject *parent)
     connect(this, &SchedulesPageState::rowsChanged, this,
             [this] { m_rowsModel.setRows(rowList()); });
     m_rowsModel.setRows(rowList());
+    connect(m_viewModel.get(), &SchedulesViewModel::sessionsChanged, this,
+            [this] { m_sessionRowsModel.setRows(sessionRowList()); });
+    m_sessionRowsModel.setRows(sessionRowList());
 }
 
 SchedulesPageState::~SchedulesPageState()
@@ -405,15 +408,13 @@ int SchedulesPageState::sessionsState() const
     return m_viewModel->sessions().isEmpty() ? 4 : 3;
 }
 
-QVariantList SchedulesPageState::sessionRows() const
+QList<ScheduleSessionListRow> SchedulesPageState::sessionRowList() const
 {
-    QVariantList out;
+    QList<ScheduleSessionListRow> out;
     for (const DaemonSession &session : m_viewModel->sessions()) {
         const QDateTime lastRun = session.updatedAt.value_or(session.createdAt);
-        out.append(QVariantMap {
-                {u"id"_qs, session.id},
-                {u"title"_qs, session.title},
-                {u"lastRun"_qs, qtTrId("Last run: %@").arg(abbreviatedDateTimeText(lastRun))}});
+        out.append({session.id, session.title,
+                    qtTrId("Last run: %@").arg(abbreviatedDateTimeText(lastRun))});
     }
     return out;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/schedules/ScheduleListModel.h"
+#include "app/schedules/ScheduleSessionListModel.h"
 #include "app/schedules/SchedulesViewModel.h"
 #include "app/shell/TaskWindowRequest.h"
 
@@ -66,8 +67,9 @@ class SchedulesPageState : public QObject
     Q_PROPERTY(bool showsEditButton READ showsEditButton NOTIFY selectionChanged)
     // 0 filter unavailable, 1 loading, 2 error, 3 list, 4 none.
     Q_PROPERTY(int sessionsState READ sessionsState NOTIFY sessionsViewChanged)
-    // { id, title, lastRun } in the model's order.
-    Q_PROPERTY(QVariantList sessionRows READ sessionRows NOTIFY sessionsViewChanged)
+    // The selected schedule's sessions in the model's order, kept equal to
+    // sessionRowList() as the sessions change.
+    Q_PROPERTY(vantor::app::ScheduleSessionListModel *sessionRows READ sessionRowsModel CONSTANT)
     Q_PROPERTY(QStringList examples READ examples CONSTANT)
 
 public:
@@ -127,7 +129,8 @@ public:
     QVariantMap selectedScheduleForView() const;
     bool showsEditButton() const;
     int sessionsState() const;
-    QVariantList sessionRows() const;
+    QList<ScheduleSessionListRow> sessionRowList() const;
+    ScheduleSessionListModel *sessionRowsModel() { return &m_sessionRowsModel; }
     QStringList examples() const;
 
     // The schedules `filter` keeps that match the trimmed `search`, in order.
@@ -224,6 +227,7 @@ private:
 
     Environment m_env;
     ScheduleListModel m_rowsModel;
+    ScheduleSessionListModel m_sessionRowsModel;
     QPointer<QObject> m_daemonManager;
     QString m_cloudKey;
     QPointer<design::ToastManager> m_toast;

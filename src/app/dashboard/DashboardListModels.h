@@ -1,0 +1,288 @@
+#pragma once
+
+#include "design/models/KeyedListModel.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+namespace vantor::app {
+
+// The home page's lists as list models whose rows change where they are, so
+// the cards, the feed's rows and the lanes keep their delegates.
+
+// One suggestion card as its tile shows it.
+struct DashboardCardRow
+{
+    QString id;
+    QString title;
+    QString subtitle;
+    bool hasSubtitle = false;
+    // "symbol" or "asset".
+    QString iconKind;
+    QString iconName;
+    // The asset's artwork; empty for a symbol.
+    QString iconUrl;
+    // A colour token name, or "brand".
+    QString tint;
+    // The badge's raw value, or empty.
+    QString badge;
+    QString badgeText;
+
+    bool operator==(const DashboardCardRow &) const = default;
+};
+
+// The page's card row (and the setup cards shown under it), keyed by card id.
+class DashboardCardListModel : public design::KeyedListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The dashboard page fills its cards")
+
+public:
+    // Delegates take these as required properties of the same names.
+    enum Role {
+        CardIDRole = Qt::UserRole + 1,
+        TitleRole,
+        SubtitleRole,
+        HasSubtitleRole,
+        IconKindRole,
+        IconNameRole,
+        IconUrlRole,
+        TintRole,
+        BadgeRole,
+        BadgeTextRole,
+    };
+    Q_ENUM(Role)
+
+    using design::KeyedListModel::KeyedListModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    const QList<DashboardCardRow> &rows() const { return m_rows; }
+    void setRows(QList<DashboardCardRow> rows);
+
+private:
+    QList<DashboardCardRow> m_rows;
+};
+
+// One entry of the activity feed. The feed's day sections are flattened:
+// the first entry of a day other than today carries the section's heading.
+struct DashboardFeedRow
+{
+    // The activity item as a map, as the feed's select reports it.
+    QVariantMap item;
+    QString text;
+    // Empty without an agent label.
+    QString agentDisplay;
+    QString time;
+    // The day's heading; empty for today.
+    QString day;
+    // The first entry of its day.
+    bool startsDay = false;
+
+    QString key() const { return item.value(QStringLiteral("id")).toString(); }
+    bool operator==(const DashboardFeedRow &) const = default;
+};
+
+// The feed's entries through the filters, today's first, keyed by item id.
+class DashboardFeedRowListModel : public design::KeyedListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The activity feed fills its rows")
+
+public:
+    // Delegates take these as required properties of the same names.
+    enum Role {
+        ItemIDRole = Qt::UserRole + 1,
+        ItemRole,
+        TextRole,
+        AgentDisplayRole,
+        TimeRole,
+        DayRole,
+        StartsDayRole,
+    };
+    Q_ENUM(Role)
+
+    using design::KeyedListModel::KeyedListModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    const QList<DashboardFeedRow> &rows() const { return m_rows; }
+    void setRows(QList<DashboardFeedRow> rows);
+
+private:
+    QList<DashboardFeedRow> m_rows;
+};
+
+// One entry of a filter menu: its label and the filter value it sets.
+struct DashboardMenuOption
+{
+    QString label;
+    // A string, or null for "every".
+    QVariant value;
+
+    bool operator==(const DashboardMenuOption &) const = default;
+};
+
+// A filter menu's entries, keyed by position: the same value may be offered
+// twice.
+class DashboardMenuOptionListModel : public design::KeyedListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The activity feed fills its menus")
+
+public:
+    // Delegates take these as required properties of the same names.
+    enum Role {
+        LabelRole = Qt::UserRole + 1,
+        ValueRole,
+    };
+    Q_ENUM(Role)
+
+    using design::KeyedListModel::KeyedListModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    QList<DashboardMenuOption> rows() const;
+    void setRows(const QList<DashboardMenuOption> &rows);
+
+private:
+    struct Entry
+    {
+        // The position, as the key.
+        QString key;
+        DashboardMenuOption option;
+        bool operator==(const Entry &) const = default;
+    };
+    QList<Entry> m_rows;
+};
+
+// One entry of an overview lane.
+struct DashboardLaneEntry
+{
+    // The activity item as a map, as the lane's select reports it.
+    QVariantMap item;
+    QString text;
+    // The agent label, a middle dot and the relative time.
+    QString meta;
+    // Empty without an agent label.
+    QString agentLabel;
+    bool openable = false;
+    // A line under it: not the lane's last shown entry.
+    bool showsSeparator = false;
+
+    QString key() const { return item.value(QStringLiteral("id")).toString(); }
+    bool operator==(const DashboardLaneEntry &) const = default;
+};
+
+// A lane's shown entries, keyed by item id.
+class DashboardLaneEntryListModel : public design::KeyedListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The operational overview fills its lanes")
+
+public:
+    // Delegates take these as required properties of the same names.
+    enum Role {
+        ItemIDRole = Qt::UserRole + 1,
+        ItemRole,
+        TextRole,
+        MetaRole,
+        AgentLabelRole,
+        OpenableRole,
+        ShowsSeparatorRole,
+    };
+    Q_ENUM(Role)
+
+    using design::KeyedListModel::KeyedListModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    const QList<DashboardLaneEntry> &rows() const { return m_rows; }
+    void setRows(QList<DashboardLaneEntry> rows);
+
+private:
+    QList<DashboardLaneEntry> m_rows;
+};
+
+// One lane of the operational overview.
+struct DashboardLaneRow
+{
+    QString id;
+    QString title;
+    QString icon;
+    // The icon's colour token name.
+    QString iconColor;
+    QString emptyText;
+    // Every item of the lane, shown or not.
+    int count = 0;
+    bool expanded = false;
+    bool showsToggle = false;
+    QString toggleText;
+    QString toggleIcon;
+    // The shown entries.
+    QList<DashboardLaneEntry> entries;
+
+    bool operator==(const DashboardLaneRow &) const = default;
+};
+
+// The overview's three lanes, keyed by lane id. Each lane's entries are a
+// model of their own, kept for the lane's id, so a lane's rows change in
+// place too.
+class DashboardLaneListModel : public design::KeyedListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The operational overview fills its lanes")
+
+public:
+    // Delegates take these as required properties of the same names.
+    enum Role {
+        LaneIDRole = Qt::UserRole + 1,
+        TitleRole,
+        IconRole,
+        IconColorRole,
+        EmptyTextRole,
+        CountRole,
+        ExpandedRole,
+        ShowsToggleRole,
+        ToggleTextRole,
+        ToggleIconRole,
+        // The lane's DashboardLaneEntryListModel.
+        EntriesRole,
+    };
+    Q_ENUM(Role)
+
+    using design::KeyedListModel::KeyedListModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    const QList<DashboardLaneRow> &rows() const { return m_rows; }
+    void setRows(QList<DashboardLaneRow> rows);
+    // The entries of the lane `laneID` (made on first use).
+    DashboardLaneEntryListModel *entries(const QString &laneID);
+
+private:
+    QList<DashboardLaneRow> m_rows;
+    QHash<QString, DashboardLaneEntryListModel *> m_entries;
+};
+
+} // namespace vantor::app

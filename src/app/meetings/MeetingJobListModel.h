@@ -1,0 +1,70 @@
+#pragma once
+
+#include "design/models/KeyedListModel.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+namespace vantor::app {
+
+// One job of the Meetings page's list, as its row shows it.
+struct MeetingJobListRow
+{
+    QString id;
+    QString createdText;
+    QString stateText;
+    // Empty without an error to show.
+    QString errorText;
+    // Empty unless the capture's coverage wants a look.
+    QString coverageNote;
+    QString icon;
+    // The icon's tone: "accent", "destructive", "secondary" or "success".
+    QString tone;
+    bool showsProgress = false;
+    bool showsReveal = false;
+    // The row's buttons, each a map of name (the action for
+    // MeetingsPageModel::trigger) and title.
+    QVariantList actions;
+
+    bool operator==(const MeetingJobListRow &) const = default;
+};
+
+// The Meetings page's jobs, oldest first, keyed by job id.
+class MeetingJobListModel : public design::KeyedListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The Meetings page fills its list")
+
+public:
+    // Delegates take these as required properties of the same names.
+    enum Role {
+        JobIDRole = Qt::UserRole + 1,
+        CreatedTextRole,
+        StateTextRole,
+        ErrorTextRole,
+        CoverageNoteRole,
+        IconRole,
+        ToneRole,
+        ShowsProgressRole,
+        ShowsRevealRole,
+        ActionsRole,
+    };
+    Q_ENUM(Role)
+
+    using design::KeyedListModel::KeyedListModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    const QList<MeetingJobListRow> &rows() const { return m_rows; }
+    void setRows(QList<MeetingJobListRow> rows);
+
+private:
+    QList<MeetingJobListRow> m_rows;
+};
+
+} // namespace vantor::app
