@@ -53,13 +53,15 @@ void rebuildOneChanged(benchmark::State &bench)
     IslandRowModel::Context context;
     context.now = QDateTime::fromSecsSinceEpoch(1750003600, Qt::UTC);
     model.update(state.orderedSessions(), context);
+    int rowUpdates = 0;
+    QObject::connect(&model, &QAbstractItemModel::dataChanged, [&rowUpdates] { ++rowUpdates; });
     int step = 0;
     for (auto _ : bench) {
         state.sessions[7].activityLine = QStringLiteral("Writing %1").arg(++step);
         model.update(state.orderedSessions(), context);
     }
     bench.counters["rowUpdatesPerRebuild"] =
-            benchmark::Counter(double(model.rowUpdates()) / double(bench.iterations()));
+            benchmark::Counter(double(rowUpdates) / double(bench.iterations()));
 }
 BENCHMARK(rebuildOneChanged)->Unit(benchmark::kMicrosecond);
 

@@ -14,6 +14,7 @@
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
 
+#include <QAbstractItemModelTester>
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -180,15 +181,52 @@ private Q_SLOTS:
         QCOMPARE(card.completed(), 1);
         QCOMPARE(card.total(), 5);
         QCOMPARE(card.progress(), 0.2);
-        QStringList marks;
-        for (const QVariant &step : card.steps())
-            marks.append(step.toMap().value(u"mark"_qs).toString());
-        QCOMPARE(marks,
+        WorkPlanStepModel &steps = *card.steps();
+        const QAbstractItemModelTester tester(
+                &steps, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const auto column = [&steps](WorkPlanStepModel::Role role) {
+            QStringList values;
+            for (int row = 0; row < steps.rowCount(); ++row)
+                values.append(steps.index(row).data(role).toString());
+            return values;
+        };
+        QCOMPARE(column(WorkPlanStepModel::MarkRole),
                  (QStringList {u"completed"_qs, u"inProgress"_qs, u"inProgress"_qs, u"pending"_qs,
                                u"pending"_qs}));
-        QCOMPARE(card.steps().at(1).toMap().value(u"accessibleText"_qs).toString(),
+        QCOMPARE(steps.index(1).data(WorkPlanStepModel::AccessibleTextRole).toString(),
                  u"In progress: Step 2"_qs);
+        QCOMPARE(steps.index(1).data(WorkPlanStepModel::StatusRole).toString(), u"in_progress"_qs);
         QCOMPARE(card.summary(), u"Work plan, 1 of 5 steps complete, In progress: Step 2"_qs);
+
+        // A revision that finishes one step changes its row where it is.
+        QSignalSpy resets(&steps, &QAbstractItemModel::modelReset);
+        QSignalSpy changed(&steps, &QAbstractItemModel::dataChanged);
+        QSignalSpy inserted(&steps, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(&steps, &QAbstractItemModel::rowsRemoved);
+        m.applyWorkPlanUpdate(plan(u"p1"_qs, 2,
+                                   {u"completed"_qs, u"completed"_qs, u"in_progress"_qs,
+                                    u"Completed"_qs, u""_qs}),
+                              u"s1"_qs);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.at(0).at(0).value<QModelIndex>().row(), 1);
+        QCOMPARE(steps.index(1).data(WorkPlanStepModel::MarkRole).toString(), u"completed"_qs);
+        QVERIFY(inserted.isEmpty());
+        QVERIFY(removed.isEmpty());
+
+        // A step put in before the others keeps theirs; two steps of one
+        // text stay two rows.
+        DaemonWorkPlan reworded = plan(u"p1"_qs, 3, {u"pending"_qs, u"pending"_qs, u"pending"_qs});
+        reworded.steps[0].content = u"Step 0"_qs;
+        reworded.steps[1].content = u"Step 1"_qs;
+        reworded.steps[2].content = u"Step 1"_qs;
+        changed.clear();
+        m.applyWorkPlanUpdate(reworded, u"s1"_qs);
+        QCOMPARE(column(WorkPlanStepModel::ContentRole),
+                 (QStringList {u"Step 0"_qs, u"Step 1"_qs, u"Step 1"_qs}));
+        QCOMPARE(column(WorkPlanStepModel::MarkRole),
+                 (QStringList {u"pending"_qs, u"pending"_qs, u"pending"_qs}));
+        QCOMPARE(inserted.size(), 2);
+        QCOMPARE(resets.size(), 0);
 
         // Expanded by default; the user's choice survives a new revision,
         // a new plan starts from the default again.
@@ -197,12 +235,13 @@ private Q_SLOTS:
         card.toggleCollapsed();
         QVERIFY(card.collapsed());
         QVERIFY(collapsed.count() >= 1);
-        m.applyWorkPlanUpdate(plan(u"p1"_qs, 2, {u"completed"_qs, u"completed"_qs}), u"s1"_qs);
+        m.applyWorkPlanUpdate(plan(u"p1"_qs, 4, {u"completed"_qs, u"completed"_qs}), u"s1"_qs);
         QVERIFY(card.collapsed());
         QCOMPARE(card.summary(), u"Work plan, 2 of 2 steps complete"_qs);
         m.applyWorkPlanUpdate(plan(u"p2"_qs, 1, {}), u"s1"_qs);
         QVERIFY(!card.collapsed());
         QCOMPARE(card.total(), 0);
+        QCOMPARE(steps.rowCount(), 0);
         QCOMPARE(card.progress(), 0.0);
         QCOMPARE(card.summary(), u"Work plan, 0 of 0 steps complete"_qs);
 

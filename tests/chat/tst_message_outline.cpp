@@ -4,6 +4,7 @@
 #include "chat/transcript/MessageNavigation.h"
 #include "platform/AppNotifications.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -161,14 +162,63 @@ private Q_SLOTS:
         QCOMPARE(model.turnCount(), 21);
         QCOMPARE(model.dashCount(), 20);
         QCOMPARE(model.overflowCount(), 1);
-        QCOMPARE(model.turnsForViews().size(), 21);
+    }
 
-        // The rows are made once per change of the messages, and again after one.
-        model.setMessageList(outlineMessages({u"u:first"_qs, u"a:reply"_qs}));
-        QCOMPARE(model.turnsForViews().first().toMap().value(u"replyPreview"_qs), u"reply"_qs);
-        model.setMessageList(outlineMessages({u"u:first"_qs, u"a:reply grown"_qs}));
-        QCOMPARE(model.turnsForViews().first().toMap().value(u"replyPreview"_qs),
-                 u"reply grown"_qs);
+    // The panel's rows: made while observing, keyed by the turn's user
+    // message, so a streaming reply changes only its own row and a new turn
+    // is inserted, never a reset.
+    void turnRowsChangeInPlace()
+    {
+        MessageOutlineModel model;
+        OutlineTurnModel &rows = *model.turnRows();
+        const QAbstractItemModelTester tester(
+                &rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const auto at = [&rows](int row, OutlineTurnModel::Role role) {
+            return rows.index(row).data(role);
+        };
+        QStringList messages {u"u:first"_qs, u"a:reply"_qs, u"u:second"_qs};
+        model.setMessageList(outlineMessages(messages));
+        // Off screen the outline makes no rows.
+        QCOMPARE(rows.rowCount(), 0);
+        model.setObserving(true);
+        QCOMPARE(rows.rowCount(), 2);
+        QCOMPARE(at(0, OutlineTurnModel::MessageIDRole).toString(), u"m1"_qs);
+        QCOMPARE(at(0, OutlineTurnModel::UserPreviewRole).toString(), u"first"_qs);
+        QVERIFY(at(0, OutlineTurnModel::HasReplyRole).toBool());
+        QCOMPARE(at(0, OutlineTurnModel::ReplyPreviewRole).toString(), u"reply"_qs);
+        QVERIFY(!at(1, OutlineTurnModel::HasReplyRole).toBool());
+        QCOMPARE(at(1, OutlineTurnModel::ReplyPreviewRole).toString(), QString());
+
+        QSignalSpy resets(&rows, &QAbstractItemModel::modelReset);
+        QSignalSpy changed(&rows, &QAbstractItemModel::dataChanged);
+        QSignalSpy inserted(&rows, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(&rows, &QAbstractItemModel::rowsRemoved);
+        // The reply to the second turn streams in: that row only, in place.
+        messages << u"a:part"_qs;
+        model.setMessageList(outlineMessages(messages));
+        messages.last() = u"a:part grown"_qs;
+        model.setMessageList(outlineMessages(messages));
+        QCOMPARE(changed.size(), 2);
+        for (const QList<QVariant> &change : std::as_const(changed))
+            QCOMPARE(change.at(0).value<QModelIndex>().row(), 1);
+        QCOMPARE(at(1, OutlineTurnModel::ReplyPreviewRole).toString(), u"part grown"_qs);
+        QVERIFY(inserted.isEmpty());
+        // A message that leaves nothing shown unchanged changes no row.
+        model.setMessageList(outlineMessages(messages));
+        QCOMPARE(changed.size(), 2);
+
+        // A new turn is an inserted row; off screen the rows wait, and catch
+        // up when the outline is back.
+        messages << u"u:third"_qs;
+        model.setMessageList(outlineMessages(messages));
+        QCOMPARE(inserted.size(), 1);
+        model.setObserving(false);
+        model.setMessageList(outlineMessages({u"u:first"_qs}));
+        QCOMPARE(rows.rowCount(), 3);
+        model.setObserving(true);
+        QCOMPARE(rows.rowCount(), 1);
+        QVERIFY(!removed.isEmpty());
+        QCOMPARE(resets.size(), 0);
     }
 
     void activeTurnFollowsTheTranscript()
@@ -225,9 +275,10 @@ private Q_SLOTS:
                                   {u"u:a"_qs, u"a:b"_qs, u"u:c"_qs, u"t"_qs, u"a:d"_qs})));
         QCOMPARE(changed.size(), 1);
         QVERIFY(model.shown());
-        const QVariantMap second = model.turnsForViews().at(1).toMap();
-        QCOMPARE(second.value(u"userPreview"_qs).toString(), u"c"_qs);
-        QCOMPARE(second.value(u"replyPreview"_qs).toString(), u"d"_qs);
+        model.setObserving(true);
+        const OutlineTurnRow second = model.turnRows()->rows().at(1);
+        QCOMPARE(second.userPreview, u"c"_qs);
+        QCOMPARE(second.replyPreview, u"d"_qs);
         model.setProperty("messages", QVariant(u"junk"_qs));
         QCOMPARE(model.turnCount(), 0);
     }

@@ -12,6 +12,7 @@
 #include "support/QueuedWork.h"
 #include "support/WarningCollector.h"
 
+#include <QAbstractItemModelTester>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
@@ -372,6 +373,51 @@ private Q_SLOTS:
         // A question without options or "Other…" keeps Confirm disabled.
         const auto never = card(request({question(u"e"_qs, false, false, {})}, u"q-3"_qs));
         QVERIFY(!confirm(never.get())->isEnabled());
+    }
+
+    // The questions are a keyed list: the same request given again (the
+    // transcript binding it anew) changes nothing, a reworded question
+    // changes its row where it is, and the blocks stay; never a reset.
+    void questionRowsChangeInPlace()
+    {
+        const Question first = question(u"a"_qs, false, true);
+        const Question second = question(u"b"_qs, true, false, {u"X"_qs, u"Y"_qs});
+        const auto view = card(request({first, second}));
+        QuestionCardModel *model = modelOf(view.get());
+        QVERIFY(model);
+        QuestionListModel &rows = *model->questions();
+        const QAbstractItemModelTester tester(
+                &rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(rows.rowCount(), 2);
+        QCOMPARE(rows.index(1).data(QuestionListModel::QuestionIDRole).toString(), u"b"_qs);
+        QCOMPARE(rows.index(1).data(QuestionListModel::HeaderRole).toString(), u"Header b"_qs);
+        QVERIFY(rows.index(1).data(QuestionListModel::MultiSelectRole).toBool());
+        QVERIFY(!rows.index(1).data(QuestionListModel::AllowOtherRole).toBool());
+        const QVariantList options = rows.index(1).data(QuestionListModel::OptionsRole).toList();
+        QCOMPARE(options.size(), 2);
+        QCOMPARE(options.at(1).toMap().value(u"label"_qs).toString(), u"Y"_qs);
+        QVERIFY(!options.at(1).toMap().contains(u"preview"_qs));
+        const QList<QQuickItem *> blocks =
+                CardViewFixture::findAll(view.get(), u"questionBlock"_qs);
+        QCOMPARE(blocks.size(), 2);
+
+        QSignalSpy resets(&rows, &QAbstractItemModel::modelReset);
+        QSignalSpy changed(&rows, &QAbstractItemModel::dataChanged);
+        QSignalSpy inserted(&rows, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(&rows, &QAbstractItemModel::rowsRemoved);
+        view->setProperty("info", request({first, second}));
+        QVERIFY(changed.isEmpty());
+        Question reworded = second;
+        reworded.question = u"Which ones, really?"_qs;
+        view->setProperty("info", request({first, reworded}));
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.at(0).at(0).value<QModelIndex>().row(), 1);
+        QCOMPARE(CardViewFixture::findAll(view.get(), u"questionBlock"_qs), blocks);
+        QCOMPARE(inBlock(view.get(), 1, u"questionText"_qs)->property("text").toString(),
+                 u"Which ones, really?"_qs);
+        QVERIFY(inserted.isEmpty());
+        QVERIFY(removed.isEmpty());
+        QCOMPARE(resets.size(), 0);
     }
 
     // The card goes away while its answer is on its way: the answer ends

@@ -254,10 +254,66 @@ private Q_SLOTS:
         for (int i = -1; i < 4; ++i)
             model.openSource(i);
         QCOMPARE(desktop.opened, QList<QUrl> {QUrl(u"https://e.test/a"_qs)});
-        const QVariantList rows = model.sourceValues();
-        QCOMPARE(rows.at(0).toMap().value(u"subtitle"_qs).toString(), u"e.test"_qs);
+        const InspectorSourceModel &rows = *model.sourceRows();
+        QCOMPARE(rows.index(0).data(InspectorSourceModel::TitleRole).toString(), u"a"_qs);
+        QCOMPARE(rows.index(0).data(InspectorSourceModel::SubtitleRole).toString(), u"e.test"_qs);
         // No host: the whole address.
-        QCOMPARE(rows.at(1).toMap().value(u"subtitle"_qs).toString(), u"file:///etc/passwd"_qs);
+        QCOMPARE(rows.index(1).data(InspectorSourceModel::SubtitleRole).toString(),
+                 u"file:///etc/passwd"_qs);
+    }
+
+    // The sources and decisions are lists a view follows: a new citation or
+    // approval is an inserted row, a retitled source or a decision whose
+    // detail grows changes its row in place, an answered one is removed;
+    // never a reset.
+    void sourceAndDecisionRowsChangeInPlace()
+    {
+        ResourcesInspectorModel model;
+        InspectorSourceModel &sources = *model.sourceRows();
+        InspectorDecisionModel &decisions = *model.decisionRows();
+        const QAbstractItemModelTester sourcesTester(
+                &sources, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const QAbstractItemModelTester decisionsTester(
+                &decisions, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy resets(&sources, &QAbstractItemModel::modelReset);
+        QSignalSpy changed(&sources, &QAbstractItemModel::dataChanged);
+        QSignalSpy inserted(&sources, &QAbstractItemModel::rowsInserted);
+        const QUrl a(u"https://a.test/"_qs);
+        const QUrl b(u"https://b.test/x"_qs);
+        model.setSources({{u"A"_qs, a}});
+        model.setSources({{u"A"_qs, a}, {u"B"_qs, b}});
+        QCOMPARE(inserted.size(), 2);
+        model.setSources({{u"A, retitled"_qs, a}, {u"B"_qs, b}});
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.at(0).at(0).value<QModelIndex>().row(), 0);
+        QCOMPARE(sources.index(0).data(InspectorSourceModel::TitleRole).toString(),
+                 u"A, retitled"_qs);
+        QCOMPARE(sources.index(1).data(InspectorSourceModel::UrlRole).toUrl(), b);
+        QCOMPARE(resets.size(), 0);
+
+        QSignalSpy decisionResets(&decisions, &QAbstractItemModel::modelReset);
+        QSignalSpy decisionChanged(&decisions, &QAbstractItemModel::dataChanged);
+        QSignalSpy decisionRemoved(&decisions, &QAbstractItemModel::rowsRemoved);
+        const TaskInspectorDecision write {u"r1"_qs, u"m1"_qs, u"file_write"_qs, QString(), {}};
+        const TaskInspectorDecision shell {u"r2"_qs, u"m2"_qs, u"shell"_qs, u"ls"_qs, {}};
+        model.setDecisions({shell, write});
+        TaskInspectorDecision detailed = write;
+        detailed.detail = u"/tmp/out.txt"_qs;
+        model.setDecisions({shell, detailed});
+        QCOMPARE(decisionChanged.size(), 1);
+        QCOMPARE(decisionChanged.at(0).at(0).value<QModelIndex>().row(), 1);
+        QCOMPARE(decisions.index(1).data(InspectorDecisionModel::DetailRole).toString(),
+                 u"/tmp/out.txt"_qs);
+        QCOMPARE(decisions.index(1).data(InspectorDecisionModel::MessageIDRole).toString(),
+                 u"m1"_qs);
+        model.setDecisions({detailed});
+        QCOMPARE(decisionRemoved.size(), 1);
+        QCOMPARE(decisions.index(0).data(InspectorDecisionModel::RequestIDRole).toString(),
+                 u"r1"_qs);
+        QCOMPARE(decisions.index(0).data(InspectorDecisionModel::ToolRole).toString(),
+                 u"file_write"_qs);
+        QCOMPARE(model.decisions(), QList<TaskInspectorDecision> {detailed});
+        QCOMPARE(decisionResets.size(), 0);
     }
 
     void leavingResourceEndsItsPreview()

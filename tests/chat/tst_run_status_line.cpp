@@ -14,6 +14,7 @@
 #include "chat/transcript/ConversationReplyPrompt.h"
 #include "core/Text.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -159,8 +160,7 @@ private Q_SLOTS:
         QFETCH(std::optional<QString>, args);
         QFETCH(std::optional<QString>, preview);
         QFETCH(std::optional<QString>, detail);
-        QCOMPARE(RunStatusText::toolDetailLine(
-                         tool(u"bash"_qs, ToolState(status), args, preview)),
+        QCOMPARE(RunStatusText::toolDetailLine(tool(u"bash"_qs, ToolState(status), args, preview)),
                  detail);
     }
 
@@ -172,12 +172,10 @@ private Q_SLOTS:
         QCOMPARE(RunStatusText::toolElapsedText(
                          tool(u"bash"_qs, ToolState::completed, {}, {}, 2.34)),
                  u"(2.3s)"_qs);
-        QCOMPARE(RunStatusText::toolElapsedText(
-                         tool(u"bash"_qs, ToolState::running, {}, {}, 0.05)),
+        QCOMPARE(RunStatusText::toolElapsedText(tool(u"bash"_qs, ToolState::running, {}, {}, 0.05)),
                  u"(0.1s)"_qs);
         // A denied tool never shows its time.
-        QVERIFY(!RunStatusText::toolElapsedText(
-                tool(u"bash"_qs, ToolState::denied, {}, {}, 2.34)));
+        QVERIFY(!RunStatusText::toolElapsedText(tool(u"bash"_qs, ToolState::denied, {}, {}, 2.34)));
         QVERIFY(!RunStatusText::toolElapsedText(tool(u"bash"_qs, ToolState::completed)));
     }
 
@@ -417,19 +415,49 @@ private Q_SLOTS:
 
         QueueNoticeFeed feed;
         feed.setViewModel(&model);
-        QVERIFY(feed.externalMessages().isEmpty());
-        QVERIFY(feed.queuedDrafts().isEmpty());
-        QSignalSpy drafts(&feed, &QueueNoticeFeed::queuedDraftsChanged);
+        QueuedDraftListModel &drafts = *feed.queuedDrafts();
+        QueueExternalMessageModel &external = *feed.externalMessages();
+        const QAbstractItemModelTester draftsTester(
+                &drafts, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const QAbstractItemModelTester externalTester(
+                &external, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const auto draftIDs = [&drafts] {
+            QStringList ids;
+            for (int row = 0; row < drafts.rowCount(); ++row)
+                ids.append(drafts.index(row).data(QueuedDraftListModel::DraftIDRole).toString());
+            return ids;
+        };
+        QCOMPARE(external.rowCount(), 0);
+        QCOMPARE(drafts.rowCount(), 0);
+        QSignalSpy resets(&drafts, &QAbstractItemModel::modelReset);
+        QSignalSpy changed(&drafts, &QAbstractItemModel::dataChanged);
+        QSignalSpy inserted(&drafts, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(&drafts, &QAbstractItemModel::rowsRemoved);
 
         model.updateQueuedDraftMessageStore([](Model::QueuedDraftStore &store) {
             store.setItems({queued(u"d1"_qs, u"first"_qs), queued(u"d2"_qs, u"second"_qs)},
                            u"session:S"_qs);
             store.setItems({queued(u"o1"_qs, u"elsewhere"_qs)}, u"session:T"_qs);
         });
-        QCOMPARE(drafts.size(), 1);
-        QCOMPARE(feed.queuedDrafts().size(), 2);
-        QCOMPARE(feed.queuedDrafts().at(1).toMap().value(u"displayText"_qs).toString(),
+        QCOMPARE(draftIDs(), (QStringList {u"d1"_qs, u"d2"_qs}));
+        QCOMPARE(drafts.index(1).data(QueuedDraftListModel::DisplayTextRole).toString(),
                  u"second"_qs);
+        QCOMPARE(drafts.index(1).data(QueuedDraftListModel::TextRole).toString(), u"second"_qs);
+
+        // A draft whose text changes is changed where it is; the other row
+        // and the delegates stay.
+        inserted.clear();
+        model.updateQueuedDraftMessageStore([](Model::QueuedDraftStore &store) {
+            store.setItems(
+                    {queued(u"d1"_qs, u"first, reworded"_qs), queued(u"d2"_qs, u"second"_qs)},
+                    u"session:S"_qs);
+        });
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.at(0).at(0).value<QModelIndex>().row(), 0);
+        QCOMPARE(drafts.index(0).data(QueuedDraftListModel::DisplayTextRole).toString(),
+                 u"first, reworded"_qs);
+        QVERIFY(inserted.isEmpty());
+        QVERIFY(removed.isEmpty());
 
         model.updateExternalQueuedMessageStore([](ExternalQueuedMessageStore &store) {
             ExternalQueuedMessage message;
@@ -438,24 +466,31 @@ private Q_SLOTS:
             message.text = u"Add the March numbers"_qs;
             store.enqueue(message, u"S"_qs);
         });
-        QCOMPARE(feed.externalMessages().size(), 1);
-        QCOMPARE(feed.externalMessages().first().toMap().value(u"label"_qs).toString(),
+        QCOMPARE(external.rowCount(), 1);
+        QCOMPARE(external.index(0).data(QueueExternalMessageModel::MessageIDRole).toString(),
+                 u"x1"_qs);
+        QCOMPARE(external.index(0).data(QueueExternalMessageModel::LabelRole).toString(),
                  u"Slack"_qs);
+        QCOMPARE(external.index(0).data(QueueExternalMessageModel::TextRole).toString(),
+                 u"Add the March numbers"_qs);
 
-        // Another session shows its own queues at once.
+        // Another session shows its own queues at once: rows go and come,
+        // the list is never reset.
         model.setCurrentSessionID(u"T"_qs);
-        QCOMPARE(feed.queuedDrafts().size(), 1);
-        QVERIFY(feed.externalMessages().isEmpty());
+        QCOMPARE(draftIDs(), QStringList {u"o1"_qs});
+        QCOMPARE(external.rowCount(), 0);
+        QVERIFY(!removed.isEmpty());
         // Without a session id there is no external notice.
         model.setCurrentSessionID(std::nullopt);
-        QVERIFY(feed.externalMessages().isEmpty());
+        QCOMPARE(external.rowCount(), 0);
+        QCOMPARE(resets.size(), 0);
 
         ComposerKeyState::shared().setCanPopQueue(false);
         model.setCurrentSessionID(u"S"_qs);
         feed.syncComposerKeyState(true, true);
         QVERIFY(ComposerKeyState::shared().canPopQueue());
         feed.setViewModel(nullptr);
-        QVERIFY(feed.queuedDrafts().isEmpty());
+        QCOMPARE(drafts.rowCount(), 0);
         feed.syncComposerKeyState(true, true);
         QVERIFY(!ComposerKeyState::shared().canPopQueue());
     }

@@ -126,10 +126,10 @@ private Q_SLOTS:
                                                  {u"source"_qs, u"SLACK"_qs},
                                                  {u"text"_qs, u"Add the March numbers too"_qs}})));
         QVERIFY(!answer.value(u"message_id"_qs).toString().isEmpty());
-        QTRY_COMPARE_WITH_TIMEOUT(feed.externalMessages().size(), 1, 20000);
-        const QVariantMap row = feed.externalMessages().first().toMap();
-        QCOMPARE(row.value(u"label"_qs).toString(), u"Slack"_qs);
-        QCOMPARE(row.value(u"text"_qs).toString(), u"Add the March numbers too"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(feed.externalMessages()->rows().size(), 1, 20000);
+        const QueueExternalMessageRow row = feed.externalMessages()->rows().first();
+        QCOMPARE(row.label, u"Slack"_qs);
+        QCOMPARE(row.text, u"Add the March numbers too"_qs);
         QCOMPARE(f.model.externalQueuedMessageStore().messages(u"S"_qs).first().id,
                  answer.value(u"message_id"_qs).toString());
     }
@@ -144,16 +144,16 @@ private Q_SLOTS:
             store.setItems({queued(u"d1"_qs, u"first"_qs), queued(u"d2"_qs, u"second"_qs)},
                            u"session:S"_qs);
         });
-        QCOMPARE(feed.queuedDrafts().size(), 2);
+        QCOMPARE(feed.queuedDrafts()->rows().size(), 2);
 
         // Remove retracts it from the running turn.
         test::wait(QueueNoticeFeed::retractDraftTask(&f.model, u"d1"_qs));
-        QCOMPARE(feed.queuedDrafts().size(), 1);
+        QCOMPARE(feed.queuedDrafts()->rows().size(), 1);
         QCOMPARE(m_stub->requests(u"/inject/retract"_qs).size(), 1);
 
         // Edit takes it back into the composer.
         test::wait(QueueNoticeFeed::editDraftTask(&f.model, u"d2"_qs));
-        QVERIFY(feed.queuedDrafts().isEmpty());
+        QVERIFY(feed.queuedDrafts()->rows().isEmpty());
         QVERIFY(f.model.composerInjection());
         QCOMPARE(f.model.composerInjection()->text, u"second"_qs);
 
@@ -165,7 +165,7 @@ private Q_SLOTS:
         m_stub->controlCall("POST", u"/control/inject/commit"_qs,
                             body({{u"client_message_id"_qs, u"d3"_qs}}));
         test::wait(QueueNoticeFeed::editDraftTask(&f.model, u"d3"_qs));
-        QVERIFY(feed.queuedDrafts().isEmpty());
+        QVERIFY(feed.queuedDrafts()->rows().isEmpty());
         QCOMPARE(f.model.composerInjection()->id, injected);
     }
 };

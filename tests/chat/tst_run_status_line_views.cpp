@@ -4,6 +4,7 @@
 
 #include "chat/ChatModelFixture.h"
 #include "chat/model/ChatModelTypes.h"
+#include "chat/screen/QueueNoticeRows.h"
 #include "chat/status/StreamingStatusRows.h"
 
 #include "support/InlineQml.h"
@@ -200,9 +201,9 @@ private Q_SLOTS:
 
     void queuedRowShowsItsEditButtonOnlyWhileHovered()
     {
-        std::unique_ptr<QQuickItem> row(create(
-                u"QueuedDraftRow { width: 500; item: ({ id: \"d1\", displayText: \"Hello\" });"
-                u" editHelp: \"Edit\"; retractHelp: \"Remove\" }"_qs));
+        std::unique_ptr<QQuickItem> row(
+                create(u"QueuedDraftRow { width: 500; displayText: \"Hello\";"
+                       u" editHelp: \"Edit\"; retractHelp: \"Remove\" }"_qs));
         QVERIFY(row);
         QSignalSpy edits(row.get(), SIGNAL(edit()));
         QSignalSpy retracts(row.get(), SIGNAL(retract()));
@@ -226,18 +227,27 @@ private Q_SLOTS:
 
     void queueNoticesShowOnlyWhatWaits()
     {
+        // Outlives the view that lists it.
+        QueuedDraftListModel drafts;
         std::unique_ptr<QQuickItem> notices(create(u"QueueNotices { width: 640 }"_qs));
         QVERIFY(notices);
         // Nothing queued, no model: no notice.
         QVERIFY(!notices->isVisible());
         QCOMPARE(notices->height(), 0.0);
-        notices->setProperty("queuedDrafts",
-                             QVariantList {QVariantMap {{u"id"_qs, u"d1"_qs},
-                                                        {u"displayText"_qs, u"Later"_qs}}});
+        drafts.setRows({{u"d1"_qs, u"Later"_qs, u"Later"_qs}});
+        notices->setProperty("queuedDrafts", QVariant::fromValue(&drafts));
         QVERIFY(notices->isVisible());
         QVERIFY(shown(find(notices.get(), u"queuedDraftsNotice"_qs)));
         QVERIFY(!shown(find(notices.get(), u"externalQueueNotice"_qs)));
-        QCOMPARE(findAll(notices.get(), u"QueuedDraftRow"_qs).size(), 1);
+        const QList<QQuickItem *> rows = findAll(notices.get(), u"QueuedDraftRow"_qs);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(text(find(rows.first(), u"queuedDraftText"_qs)), u"Later"_qs);
+        // A reworded draft keeps its row.
+        drafts.setRows({{u"d1"_qs, u"Later on"_qs, u"Later on"_qs}});
+        QCOMPARE(findAll(notices.get(), u"QueuedDraftRow"_qs), rows);
+        QCOMPARE(text(find(rows.first(), u"queuedDraftText"_qs)), u"Later on"_qs);
+        drafts.setRows({});
+        QVERIFY(!notices->isVisible());
     }
 
     void planCardShowsItsTextOnly()

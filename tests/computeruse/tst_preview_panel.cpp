@@ -5,7 +5,9 @@
 #include "computeruse/runtime/ComputerUseControlRuntime.h"
 #include "computeruse/runtime/ComputerUsePointerHighlighter.h"
 #include "computeruse/runtime/ComputerUsePreviewPanelController.h"
+#include "computeruse/runtime/PreviewPanelItems.h"
 
+#include <QAbstractItemModelTester>
 #include <QAccessible>
 #include <QBuffer>
 #include <QGuiApplication>
@@ -364,6 +366,50 @@ private Q_SLOTS:
         QCOMPARE(f.controller->updateCount(), updates);
         settle();
         QCOMPARE(f.controller->updateCount(), updates + 1);
+    }
+
+    // The pointer's trail: its copies come in as the glide goes on and then
+    // move with every frame, each changed where it is; a new glide starts
+    // with none, never a reset.
+    void cursorTrailMovesInPlace()
+    {
+        ComputerUseCursorGlide glide;
+        ComputerUseCursorTrailModel &trail = *glide.trail();
+        const QAbstractItemModelTester tester(
+                &trail, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const auto opacities = [&trail] {
+            QList<double> list;
+            for (int row = 0; row < trail.rowCount(); ++row)
+                list.append(
+                        trail.index(row).data(ComputerUseCursorTrailModel::OpacityRole).toDouble());
+            return list;
+        };
+        // The first target places the pointer: no trail.
+        glide.setTarget({0, 0});
+        QCOMPARE(trail.rowCount(), 0);
+        glide.setTarget({1000, 0});
+        QCOMPARE(trail.rowCount(), 0);
+        QSignalSpy resets(&trail, &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(&trail, &QAbstractItemModel::rowsInserted);
+        QSignalSpy changed(&trail, &QAbstractItemModel::dataChanged);
+        glide.setProgress(0.1);
+        QCOMPARE(opacities(), QList<double> {0.34});
+        glide.setProgress(0.5);
+        QCOMPARE(opacities(), (QList<double> {0.12, 0.22, 0.34}));
+        QCOMPARE(inserted.size(), 3);
+        const QList<ComputerUseCursorMotion::TrailSample> expected =
+                glide.motion().trailSamples(0.5);
+        QCOMPARE(trail.index(2).data(ComputerUseCursorTrailModel::CenterRole).toPointF(),
+                 expected.at(2).point);
+        // A frame moves every copy, in place.
+        changed.clear();
+        glide.setProgress(0.6);
+        QCOMPARE(changed.size(), 3);
+        QCOMPARE(inserted.size(), 3);
+        QCOMPARE(trail.rows(), glide.motion().trailSamples(0.6));
+        glide.setTarget({0, 500});
+        QCOMPARE(trail.rowCount(), 0);
+        QCOMPARE(resets.size(), 0);
     }
 
     void card()

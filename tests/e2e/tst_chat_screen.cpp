@@ -4,6 +4,7 @@
 #include "ChatScreenWindow.h"
 #include "chat/composer/ComposerShortcuts.h"
 #include "chat/model/DaemonChatViewModel.h"
+#include "chat/outline/OutlineTurnModel.h"
 #include "chat/screen/DaemonChatView.h"
 #include "chat/status/StreamingStatusRows.h"
 #include "chat/transcript/MessageNavigation.h"
@@ -328,8 +329,11 @@ private Q_SLOTS:
         QVERIFY(turns);
         QTRY_COMPARE_WITH_TIMEOUT(turns->property("turnCount").toInt(), 4, 20000);
         // The second turn's user message, as the stored history names it.
-        const QString id =
-                turns->property("turns").toList().at(1).toMap().value(u"id"_qs).toString();
+        const auto *rows =
+                qobject_cast<OutlineTurnModel *>(turns->property("turns").value<QObject *>());
+        QVERIFY(rows);
+        QTRY_COMPARE_WITH_TIMEOUT(rows->rowCount(), 4, 20000);
+        const QString id = rows->index(1).data(OutlineTurnModel::MessageIDRole).toString();
         QVERIFY(model().containsMessage(id));
         m_scripts.clear();
         QMetaObject::invokeMethod(turns, "jumpTo", Q_ARG(int, 1));

@@ -489,7 +489,8 @@ private Q_SLOTS:
         Fixture f;
         QCOMPARE(f.controller->pillStatusText(), u"island.pill.done"_qs);
         QVERIFY(f.controller->spriteIdle());
-        QVERIFY(f.controller->rows().isEmpty());
+        IslandRowModel &model = f.controller->rowModel();
+        QCOMPARE(model.rowCount(), 0);
         IslandActivityUpdate working;
         working.sessionID = u"s1"_qs;
         working.title = u"**Notes**"_qs;
@@ -503,24 +504,26 @@ private Q_SLOTS:
         QCOMPARE(f.controller->activeSessionCount(), 2);
         // Focus mode: only the request's row, with its card's fields.
         QVERIFY(f.controller->focusMode());
-        QVariantList rows = f.controller->rows();
-        QCOMPARE(rows.size(), 1);
-        QVariantMap row = rows.first().toMap();
+        const auto rowAt = [&model](int at) {
+            return model.index(at).data(IslandRowModel::rowRole).toMap();
+        };
+        QCOMPARE(model.rowCount(), 1);
+        QVariantMap row = rowAt(0);
+        QCOMPARE(model.index(0).data(IslandRowModel::idRole).toString(), u"s2"_qs);
         QCOMPARE(row[u"id"_qs].toString(), u"s2"_qs);
         QCOMPARE(row[u"requestID"_qs].toString(), u"r2"_qs);
-        QCOMPARE(row[u"approvalTool"_qs].toString(), u"bash"_qs);
-        QCOMPARE(row[u"deciding"_qs].toBool(), false);
+        QCOMPARE(row[u"toolName"_qs].toString(), u"bash"_qs);
+        QCOMPARE(row[u"inFlight"_qs].toBool(), false);
         // The full list on request, waiting first.
         f.controller->showAllWhilePending();
-        rows = f.controller->rows();
-        QCOMPARE(rows.size(), 2);
-        QCOMPARE(rows[0].toMap()[u"id"_qs].toString(), u"s2"_qs);
-        QCOMPARE(rows[1].toMap()[u"title"_qs].toString(), u"Notes"_qs);
-        QVERIFY(!rows[1].toMap().contains(u"requestID"_qs));
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(rowAt(0)[u"id"_qs].toString(), u"s2"_qs);
+        QCOMPARE(rowAt(1)[u"id"_qs].toString(), u"s1"_qs);
+        QVERIFY(!rowAt(1).contains(u"requestID"_qs));
         // A decision in flight shows on the card.
         f.clock.advance(IslandController::clickAwayGuardMs);
         f.controller->decide(u"r2"_qs, u"allow"_qs, u"bash"_qs);
-        QVERIFY(f.controller->rows()[0].toMap()[u"deciding"_qs].toBool());
+        QVERIFY(rowAt(0)[u"inFlight"_qs].toBool());
     }
 
     // Tapping a finished row removes it and opens its session; a working
@@ -823,8 +826,10 @@ private Q_SLOTS:
         const QAbstractItemModelTester tester(
                 &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(model.rowCount(), 20);
-        const int updates = model.rowUpdates();
-        const int resets = model.resets();
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
         IslandActivityUpdate change;
         change.sessionID = u"s7"_qs;
         change.title = u"Task 7"_qs;
@@ -832,8 +837,9 @@ private Q_SLOTS:
         f.store.updateActivity(change);
         f.clock.advance(IslandStateStore::flushDelayMs);
         QCOMPARE(model.row(u"s7"_qs)[u"status"_qs].toString(), u"Writing"_qs);
-        QCOMPARE(model.rowUpdates(), updates + 1);
-        QCOMPARE(model.resets(), resets);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.at(0).at(0).value<QModelIndex>().row(),
+                 model.match(model.index(0), IslandRowModel::idRole, u"s7"_qs).value(0).row());
 
         f.store.presentApproval(approval(u"s3"_qs, u"ap-3"_qs));
         QCOMPARE(model.rowCount(), 1);
@@ -848,6 +854,10 @@ private Q_SLOTS:
         QCOMPARE(model.rowCount(), 20);
         QVERIFY(model.row(u"s3"_qs)[u"focused"_qs].toBool() == false);
         QVERIFY(!model.row(u"s0"_qs)[u"showsAgentPill"_qs].toBool());
+        // Focus mode and back took rows out and put them back, never a reset.
+        QVERIFY(!removed.isEmpty());
+        QVERIFY(!inserted.isEmpty());
+        QCOMPARE(resets.size(), 0);
     }
 
     // A header tap: the live meeting row opens the meetings page only; a

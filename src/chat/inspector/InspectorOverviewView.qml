@@ -12,12 +12,11 @@ ListView {
 
     property ResourcesInspectorModel inspector: null
     readonly property var overview: inspector ? inspector.overview : ({})
-    readonly property var decisions: inspector ? inspector.decisions : []
 
     spacing: 14
     clip: true
     boundsBehavior: Flickable.StopAtBounds
-    model: root.decisions
+    model: root.inspector ? root.inspector.decisions : null
     ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
     readonly property real innerWidth: Math.max(0, width - 20)
@@ -28,7 +27,7 @@ ListView {
         x: 10
         width: root.innerWidth
         topPadding: 10
-        bottomPadding: root.decisions.length > 0 ? 14 : 0
+        bottomPadding: root.count > 0 ? 14 : 0
         spacing: 14
         // Status and agent.
         Rectangle {
@@ -147,7 +146,7 @@ ListView {
 
         InspectorSectionHeader {
             objectName: "decisionsHeader"
-            visible: root.decisions.length > 0
+            visible: root.count > 0
             width: root.innerWidth
             title: qsTrId("TaskInspector.Decisions")
         }
@@ -155,7 +154,10 @@ ListView {
 
     delegate: Rectangle {
         id: decision
-        required property var modelData
+        // InspectorDecisionModel's roles.
+        required property string messageID
+        required property string tool
+        required property string detail
         objectName: "decisionRow"
         x: 10
         width: root.innerWidth
@@ -185,7 +187,7 @@ ListView {
                     anchors.right: jumpMark.left
                     anchors.rightMargin: 8
                     anchors.verticalCenter: parent.verticalCenter
-                    text: decision.modelData.tool
+                    text: decision.tool
                     textFormat: Text.PlainText
                     font: VdFont.poppins(15)
                     color: Theme.vdTextPrimary
@@ -202,9 +204,9 @@ ListView {
             }
             Text {
                 objectName: "decisionDetail"
-                visible: decision.modelData.detail !== ""
+                visible: decision.detail !== ""
                 width: parent.width
-                text: decision.modelData.detail
+                text: decision.detail
                 textFormat: Text.PlainText
                 font.family: "monospace"
                 font.pixelSize: 11
@@ -217,8 +219,8 @@ ListView {
         PointerCursor {}
         VdClickable {
             anchors.fill: parent
-            accessibleName: decision.modelData.tool
-            onClicked: root.inspector.jumpToMessage(decision.modelData.messageID)
+            accessibleName: decision.tool
+            onClicked: root.inspector.jumpToMessage(decision.messageID)
         }
     }
 

@@ -173,18 +173,12 @@ void ResourcesInspectorModel::setContext(TaskInspectorContext context)
 
 void ResourcesInspectorModel::setDecisions(QList<TaskInspectorDecision> decisions)
 {
-    if (m_decisions == decisions)
-        return;
-    m_decisions = std::move(decisions);
-    Q_EMIT decisionsChanged();
+    m_decisionRows.setRows(std::move(decisions));
 }
 
 void ResourcesInspectorModel::setSources(QList<TaskInspectorSource> sources)
 {
-    if (m_sources == sources)
-        return;
-    m_sources = std::move(sources);
-    Q_EMIT sourcesChanged();
+    m_sourceRows.setRows(std::move(sources));
 }
 
 void ResourcesInspectorModel::setWorkPlan(std::optional<DaemonWorkPlan> plan)
@@ -376,34 +370,6 @@ int ResourcesInspectorModel::imageCount() const
     }));
 }
 
-QVariantList ResourcesInspectorModel::sourceValues() const
-{
-    QVariantList list;
-    for (const TaskInspectorSource &source : m_sources) {
-        const QString host = source.url.host(QUrl::FullyEncoded);
-        list.append(QVariantMap {
-                {u"id"_qs, source.id()},
-                {u"title"_qs, source.title},
-                {u"subtitle"_qs, host.isEmpty() ? source.url.toString() : host},
-        });
-    }
-    return list;
-}
-
-QVariantList ResourcesInspectorModel::decisionValues() const
-{
-    QVariantList list;
-    for (const TaskInspectorDecision &decision : m_decisions) {
-        list.append(QVariantMap {
-                {u"id"_qs, decision.id()},
-                {u"messageID"_qs, decision.messageID},
-                {u"tool"_qs, decision.tool},
-                {u"detail"_qs, decision.detail},
-        });
-    }
-    return list;
-}
-
 std::optional<SessionResource> ResourcesInspectorModel::resource(const QString &id) const
 {
     for (const SessionResource &r : m_resources) {
@@ -500,9 +466,10 @@ void ResourcesInspectorModel::openSelectedDeliverableExternally()
 
 void ResourcesInspectorModel::openSource(int index)
 {
-    if (index < 0 || index >= m_sources.size())
+    const QList<TaskInspectorSource> &sources = m_sourceRows.rows();
+    if (index < 0 || index >= sources.size())
         return;
-    const QUrl &url = m_sources.at(index).url;
+    const QUrl &url = sources.at(index).url;
     // Sources are the agent's citations: only web and mail addresses go out.
     if (ResourceOpening::isOpenableAddress(url))
         ResourceOpening::openOutside(m_desktop, url);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chat/inspector/DeliverablePreviewModel.h"
+#include "chat/inspector/InspectorListModels.h"
 #include "chat/inspector/InspectorOverview.h"
 #include "chat/inspector/ResourceImageCaches.h"
 #include "chat/inspector/ResourceOpening.h"
@@ -105,8 +106,10 @@ class ResourcesInspectorModel : public QObject
     Q_PROPERTY(int imageCount READ imageCount NOTIFY resourcesChanged)
     Q_PROPERTY(bool hasResources READ hasResources NOTIFY resourcesChanged)
     Q_PROPERTY(vantor::InspectorGridModel *grid READ grid CONSTANT)
-    Q_PROPERTY(QVariantList sources READ sourceValues NOTIFY sourcesChanged)
-    Q_PROPERTY(QVariantList decisions READ decisionValues NOTIFY decisionsChanged)
+    // The Sources tab's rows and the Overview tab's open approvals, changed
+    // row by row.
+    Q_PROPERTY(vantor::InspectorSourceModel *sources READ sourceRows CONSTANT)
+    Q_PROPERTY(vantor::InspectorDecisionModel *decisions READ decisionRows CONSTANT)
     Q_PROPERTY(QVariantMap overview READ overviewValue NOTIFY overviewChanged)
     Q_PROPERTY(bool canOpenSideChat READ canOpenSideChat NOTIFY canOpenSideChatChanged)
     Q_PROPERTY(vantor::DeliverablePreviewModel *deliverablePreviewModel READ deliverablePreviewModel
@@ -193,9 +196,9 @@ public:
     int imageCount() const;
     bool hasResources() const { return !m_resources.isEmpty(); }
     InspectorGridModel *grid() const { return m_grid.get(); }
-    QVariantList sourceValues() const;
-    QVariantList decisionValues() const;
-    const QList<TaskInspectorDecision> &decisions() const { return m_decisions; }
+    InspectorSourceModel *sourceRows() { return &m_sourceRows; }
+    InspectorDecisionModel *decisionRows() { return &m_decisionRows; }
+    const QList<TaskInspectorDecision> &decisions() const { return m_decisionRows.rows(); }
     const InspectorOverview &overview() const { return m_overview; }
     QVariantMap overviewValue() const { return m_overviewValue; }
     bool canOpenSideChat() const { return m_canOpenSideChat; }
@@ -231,8 +234,6 @@ Q_SIGNALS:
     void selectedSectionChanged();
     void selectionChanged();
     void resourcesChanged();
-    void sourcesChanged();
-    void decisionsChanged();
     void overviewChanged();
     void canOpenSideChatChanged();
     void previewTargetIDChanged();
@@ -249,8 +250,8 @@ private:
     std::function<QDateTime()> m_now;
     QList<SessionResource> m_resources;
     TaskInspectorContext m_context;
-    QList<TaskInspectorDecision> m_decisions;
-    QList<TaskInspectorSource> m_sources;
+    InspectorDecisionModel m_decisionRows;
+    InspectorSourceModel m_sourceRows;
     std::optional<DaemonWorkPlan> m_workPlan;
     bool m_canOpenSideChat = false;
     std::optional<QString> m_previewTargetID;

@@ -237,7 +237,7 @@ Rectangle {
                 Item {
                     Column {
                         objectName: "sourcesEmpty"
-                        visible: root.section === "sources" && !(root.inspector && root.inspector.sources.length > 0)
+                        visible: root.section === "sources" && sourceList.count === 0
                         anchors.centerIn: parent
                         spacing: 8
                         VantorIcon {
@@ -258,16 +258,18 @@ Rectangle {
                         objectName: "sourceList"
                         anchors.fill: parent
                         anchors.margins: 10
-                        visible: root.section === "sources" && root.inspector !== null && root.inspector.sources.length > 0
+                        visible: root.section === "sources" && count > 0
                         clip: true
                         spacing: 8
                         boundsBehavior: Flickable.StopAtBounds
-                        model: visible ? root.inspector.sources : []
+                        model: root.inspector ? root.inspector.sources : null
                         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
                         delegate: Rectangle {
                             id: sourceRow
                             objectName: "sourceRow"
-                            required property var modelData
+                            // InspectorSourceModel's roles.
+                            required property string title
+                            required property string subtitle
                             required property int index
                             width: sourceList.width
                             height: sourceColumn.implicitHeight + 20
@@ -288,7 +290,7 @@ Rectangle {
                                 spacing: 3
                                 Text {
                                     width: parent.width
-                                    text: sourceRow.modelData.title
+                                    text: sourceRow.title
                                     textFormat: Text.PlainText
                                     font: VdFont.poppins(15)
                                     color: Theme.vdTextPrimary
@@ -298,7 +300,7 @@ Rectangle {
                                 }
                                 Text {
                                     width: parent.width
-                                    text: sourceRow.modelData.subtitle
+                                    text: sourceRow.subtitle
                                     textFormat: Text.PlainText
                                     font: VdFont.poppins(13)
                                     color: Theme.vdTextSecondary
@@ -310,7 +312,7 @@ Rectangle {
                             VdClickable {
                                 anchors.fill: parent
                                 accessibleRole: Accessible.Link
-                                accessibleName: sourceRow.modelData.title
+                                accessibleName: sourceRow.title
                                 onClicked: root.inspector.openSource(sourceRow.index)
                             }
                         }

@@ -109,7 +109,7 @@ void MessageOutlineModel::setMessageList(const QList<Message> &messages)
 {
     m_messages = messages;
     m_turns = MessageOutline::turns(m_messages);
-    m_turnsForViews.reset();
+    refreshTurnRows();
     Q_EMIT messagesChanged();
 }
 
@@ -124,6 +124,7 @@ void MessageOutlineModel::setObserving(bool observing)
         m_observation = connect(&platform::AppNotifications::shared(),
                                 &platform::AppNotifications::vdVisibleMessageChanged, this,
                                 &MessageOutlineModel::visibleMessageChanged);
+        refreshTurnRows();
     }
     Q_EMIT observingChanged();
 }
@@ -166,28 +167,19 @@ void MessageOutlineModel::jumpTo(int turn)
     MessageNavigation::postScrollToMessage(id);
 }
 
-QVariantList MessageOutlineModel::turnsForViews() const
+void MessageOutlineModel::refreshTurnRows()
 {
-    // Every binding that reads the rows asks again after each change of the
-    // messages (while a reply streams, after every flush): the rows are made
-    // once per change.
-    if (m_turnsForViews)
-        return *m_turnsForViews;
-    QVariantList &list = m_turnsForViews.emplace();
-    list.reserve(m_turns.size());
-    for (const MessageOutline::Turn &turn : m_turns) {
-        const Message &user = m_messages[turn.userIndex];
-        QVariantMap row {
-                {QStringLiteral("id"), turn.id},
-                {QStringLiteral("userPreview"), MessageOutline::preview(user.content)},
-                {QStringLiteral("hasReply"), turn.replyIndex >= 0},
-        };
-        if (turn.replyIndex >= 0)
-            row.insert(QStringLiteral("replyPreview"),
-                       MessageOutline::preview(m_messages[turn.replyIndex].content));
-        list.append(row);
+    if (!m_observing)
+        return;
+    QList<OutlineTurnRow> rows;
+    rows.reserve(m_turns.size());
+    for (const MessageOutline::Turn &turn : std::as_const(m_turns)) {
+        const bool hasReply = turn.replyIndex >= 0;
+        rows.append({turn.id, MessageOutline::preview(m_messages[turn.userIndex].content), hasReply,
+                     hasReply ? MessageOutline::preview(m_messages[turn.replyIndex].content)
+                              : QString()});
     }
-    return list;
+    m_turnRows.setRows(std::move(rows));
 }
 
 } // namespace vantor

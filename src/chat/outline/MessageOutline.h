@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chat/outline/OutlineTurnModel.h"
 #include "core/Message.h"
 
 #include <QList>
@@ -52,8 +53,8 @@ qreal fittedPanelHeight(qreal estimate, qreal contentHeight);
 
 // The outline view's model: the turns of `messages`, the active message and
 // the jump. While `observing` (the outline on screen with enough messages)
-// it follows "vdVisibleMessageChanged"; a row's click posts
-// "vdScrollToMessage".
+// it follows "vdVisibleMessageChanged" and keeps the panel's rows (`turns`)
+// up to date; a row's click posts "vdScrollToMessage".
 class MessageOutlineModel : public QObject
 {
     Q_OBJECT
@@ -64,7 +65,9 @@ class MessageOutlineModel : public QObject
     Q_PROPERTY(int turnCount READ turnCount NOTIFY messagesChanged)
     Q_PROPERTY(int dashCount READ dashCount NOTIFY messagesChanged)
     Q_PROPERTY(int overflowCount READ overflowCount NOTIFY messagesChanged)
-    Q_PROPERTY(QVariantList turns READ turnsForViews NOTIFY messagesChanged)
+    // The panel's rows; they follow the messages while observing, so that an
+    // outline off screen does not make previews on every flush of a reply.
+    Q_PROPERTY(vantor::OutlineTurnModel *turns READ turnRows CONSTANT)
     Q_PROPERTY(QString activeMessageID READ activeMessageID NOTIFY activeMessageIDChanged)
     Q_PROPERTY(bool hasEarlierMessages MEMBER m_hasEarlierMessages NOTIFY messagesChanged)
     Q_PROPERTY(qreal panelHeight READ currentPanelHeight NOTIFY messagesChanged)
@@ -85,7 +88,7 @@ public:
     int overflowCount() const { return std::max(0, turnCount() - MessageOutline::maximumDashes); }
     QString activeMessageID() const { return m_activeMessageID.value_or(QString()); }
     const QList<MessageOutline::Turn> &turnList() const { return m_turns; }
-    QVariantList turnsForViews() const;
+    OutlineTurnModel *turnRows() { return &m_turnRows; }
 
     Q_INVOKABLE bool isActive(int turn) const;
     Q_INVOKABLE qreal panelHeight(bool hasEarlierMessages) const;
@@ -105,11 +108,12 @@ Q_SIGNALS:
 private:
     void visibleMessageChanged(const QVariantMap &userInfo);
     void setActive(const QString &id);
+    void refreshTurnRows();
 
     QVariant m_messagesVariant;
     QList<Message> m_messages;
     QList<MessageOutline::Turn> m_turns;
-    mutable std::optional<QVariantList> m_turnsForViews;
+    OutlineTurnModel m_turnRows;
     std::optional<QString> m_activeMessageID;
     bool m_observing = false;
     bool m_hasEarlierMessages = false;

@@ -251,14 +251,16 @@ Item {
                         opacity: 0.3
                     }
 
-                    // Rows exist only while the panel shows: every change of the
-                    // messages (each flush of a streaming reply) would remake them.
+                    // Rows exist only while the panel shows.
                     Repeater {
-                        model: panel.visible ? outline.turns : []
+                        model: panel.visible ? outline.turns : null
                         Column {
                             id: turnCell
                             required property int index
-                            required property var modelData
+                            // OutlineTurnModel's roles.
+                            required property string userPreview
+                            required property bool hasReply
+                            required property string replyPreview
                             readonly property bool active: outline.turnCount >= 0 && outline.activeMessageID !== ""
                                                            && outline.isActive(index)
                             width: list.width
@@ -299,7 +301,7 @@ Item {
                                         spacing: 3
                                         Text {
                                             width: parent.width
-                                            text: turnCell.modelData.userPreview
+                                            text: turnCell.userPreview
                                             textFormat: Text.PlainText
                                             wrapMode: Text.Wrap
                                             maximumLineCount: 2
@@ -310,8 +312,8 @@ Item {
                                         }
                                         Text {
                                             width: parent.width
-                                            visible: turnCell.modelData.hasReply
-                                            text: turnCell.modelData.replyPreview ?? ""
+                                            visible: turnCell.hasReply
+                                            text: turnCell.replyPreview
                                             textFormat: Text.PlainText
                                             maximumLineCount: 1
                                             elide: Text.ElideRight

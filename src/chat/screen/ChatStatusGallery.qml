@@ -156,8 +156,8 @@ Rectangle {
                 }
                 QueueNotices {
                     width: parent.width
-                    externalMessages: ChatStatusSamples.externalMessages()
-                    queuedDrafts: ChatStatusSamples.queuedDrafts()
+                    externalMessages: ChatStatusSamples.externalMessages
+                    queuedDrafts: ChatStatusSamples.queuedDrafts
                     texts: ChatStatusSamples.texts()
                 }
                 Heading {
@@ -165,7 +165,7 @@ Rectangle {
                 }
                 QueuedDraftRow {
                     width: parent.width
-                    item: ChatStatusSamples.queuedDrafts()[0]
+                    displayText: ChatStatusSamples.queuedDraftText
                     isHovering: true
                     editHelp: ChatStatusSamples.texts().editHelp
                     retractHelp: ChatStatusSamples.texts().retractHelp

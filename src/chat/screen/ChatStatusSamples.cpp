@@ -23,11 +23,21 @@ Types::ToolStatusEntry tool(const QString &name, Types::ToolRunStatus status,
     return entry;
 }
 
+const QString sampleDraft =
+        u"<vantor_replies>\n<reply index=\"1\">\n<quote>Ship on Friday</quote>\n"
+        u"<comment>why?</comment>\n</reply>\n</vantor_replies>\n\n"
+        u"After that, write a short summary for the team and keep it under two paragraphs, "
+        u"with the open questions listed at the end so that we can go through them together"_qs;
+
 } // namespace
 
 ChatStatusSamples::ChatStatusSamples(QObject *parent)
     : QObject(parent)
 {
+    const QString source = u" SLACK\n"_qs;
+    m_externalMessages.setRows({{u"m1"_qs, source, externalChannelLabel(source),
+                                 queueNoticeRowText(u"Can you also add the March numbers?"_qs)}});
+    m_queuedDrafts.setRows({{u"local-1"_qs, sampleDraft, queuedDraftDisplayText(sampleDraft)}});
 }
 
 ChatStatusSamples::~ChatStatusSamples() = default;
@@ -110,25 +120,9 @@ QVariantMap ChatStatusSamples::runStatus(const QString &name) const
     return StreamingStatusRows::value(status);
 }
 
-QVariantList ChatStatusSamples::externalMessages() const
+QString ChatStatusSamples::queuedDraftText() const
 {
-    return {QVariantMap {
-            {u"id"_qs, u"m1"_qs},
-            {u"source"_qs, u" SLACK\n"_qs},
-            {u"label"_qs, externalChannelLabel(u" SLACK\n"_qs)},
-            {u"text"_qs, queueNoticeRowText(u"Can you also add the March numbers?"_qs)}}};
-}
-
-QVariantList ChatStatusSamples::queuedDrafts() const
-{
-    const QString text =
-            u"<vantor_replies>\n<reply index=\"1\">\n<quote>Ship on Friday</quote>\n"
-            u"<comment>why?</comment>\n</reply>\n</vantor_replies>\n\n"
-            u"After that, write a short summary for the team and keep it under two paragraphs, "
-            u"with the open questions listed at the end so that we can go through them together"_qs;
-    return {QVariantMap {{u"id"_qs, u"local-1"_qs},
-                         {u"text"_qs, text},
-                         {u"displayText"_qs, queuedDraftDisplayText(text)}}};
+    return queuedDraftDisplayText(sampleDraft);
 }
 
 QVariantMap ChatStatusSamples::texts() const

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "chat/screen/QueueNoticeRows.h"
+
 #include <QObject>
 #include <QQmlEngine>
 #include <QTemporaryDir>
-#include <QVariantList>
 #include <QVariantMap>
 
 #include <memory>
@@ -23,6 +24,11 @@ class ChatStatusSamples : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    // A channel message from Slack and a queued draft with a reply block.
+    Q_PROPERTY(vantor::QueueExternalMessageModel *externalMessages READ externalMessages CONSTANT)
+    Q_PROPERTY(vantor::QueuedDraftListModel *queuedDrafts READ queuedDrafts CONSTANT)
+    // What the queued draft's row shows.
+    Q_PROPERTY(QString queuedDraftText READ queuedDraftText CONSTANT)
 
 public:
     explicit ChatStatusSamples(QObject *parent = nullptr);
@@ -32,8 +38,9 @@ public:
     // task progress, a research plan and a retry line; "scrolling": seven
     // tools, an activity line and an idle run; "stalled" and "compacting".
     Q_INVOKABLE QVariantMap runStatus(const QString &name) const;
-    Q_INVOKABLE QVariantList externalMessages() const;
-    Q_INVOKABLE QVariantList queuedDrafts() const;
+    QueueExternalMessageModel *externalMessages() { return &m_externalMessages; }
+    QueuedDraftListModel *queuedDrafts() { return &m_queuedDrafts; }
+    QString queuedDraftText() const;
     Q_INVOKABLE QVariantMap texts() const;
     // A chat session model for the toolbar, the work-plan card and the
     // banners: the agent "Writer", a titled session, a plan of five steps
@@ -42,6 +49,8 @@ public:
     Q_INVOKABLE QObject *viewModel();
 
 private:
+    QueueExternalMessageModel m_externalMessages;
+    QueuedDraftListModel m_queuedDrafts;
     QTemporaryDir m_folder;
     std::unique_ptr<platform::Defaults> m_defaults;
     std::unique_ptr<DaemonChatViewModel> m_viewModel;

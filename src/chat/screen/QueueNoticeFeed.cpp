@@ -62,41 +62,29 @@ void QueueNoticeFeed::setViewModel(DaemonChatViewModel *viewModel)
 
 void QueueNoticeFeed::refreshExternal()
 {
-    QVariantList rows;
+    QList<QueueExternalMessageRow> rows;
     if (m_viewModel) {
         const auto messages =
                 m_viewModel->externalQueuedMessageStore().messages(m_viewModel->currentSessionID());
         for (const ExternalQueuedMessage &message : messages)
-            rows.append(
-                    QVariantMap {{QStringLiteral("id"), message.id},
-                                 {QStringLiteral("source"), message.source},
-                                 {QStringLiteral("label"), externalChannelLabel(message.source)},
-                                 {QStringLiteral("text"), queueNoticeRowText(message.text)}});
+            rows.append({message.id, message.source, externalChannelLabel(message.source),
+                         queueNoticeRowText(message.text)});
     }
     refreshTexts();
-    if (rows == m_externalMessages)
-        return;
-    m_externalMessages = rows;
-    Q_EMIT externalMessagesChanged();
+    m_externalMessages.setRows(std::move(rows));
 }
 
 void QueueNoticeFeed::refreshDrafts()
 {
-    QVariantList rows;
+    QList<QueuedDraftRowData> rows;
     if (m_viewModel) {
         const auto drafts =
                 m_viewModel->queuedDraftMessageStore().items(m_viewModel->currentSessionScopeKey());
         for (const auto &draft : drafts)
-            rows.append(QVariantMap {
-                    {QStringLiteral("id"), draft.id},
-                    {QStringLiteral("text"), draft.text},
-                    {QStringLiteral("displayText"), queuedDraftDisplayText(draft.text)}});
+            rows.append({draft.id, draft.text, queuedDraftDisplayText(draft.text)});
     }
     refreshTexts();
-    if (rows == m_queuedDrafts)
-        return;
-    m_queuedDrafts = rows;
-    Q_EMIT queuedDraftsChanged();
+    m_queuedDrafts.setRows(std::move(rows));
 }
 
 void QueueNoticeFeed::refreshTexts()
@@ -121,7 +109,7 @@ void QueueNoticeFeed::retractDraft(const QString &draftID)
 void QueueNoticeFeed::syncComposerKeyState(bool ownsComposerKeyState, bool composerFocused) const
 {
     vantor::syncComposerKeyState(ComposerKeyState::shared(), ownsComposerKeyState, composerFocused,
-                                 m_queuedDrafts.size());
+                                 m_queuedDrafts.rows().size());
 }
 
 QCoro::Task<> QueueNoticeFeed::editDraftTask(QPointer<DaemonChatViewModel> model, QString draftID)

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "chat/screen/QueueNoticeRows.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
-#include <QVariantList>
 #include <QVariantMap>
 
 #include <qcorotask.h>
@@ -17,9 +18,10 @@ class DaemonChatViewModel;
 // queued draft's row.
 //
 // externalMessages: the channel messages waiting for the current session, in
-//   store order, each {id, source, label, text} (label and text as shown).
+//   store order (QueueExternalMessageModel).
 // queuedDrafts: the drafts queued under the conversation's scope key, in
-//   queue order, each {id, text, displayText}.
+//   queue order (QueuedDraftListModel).
+// Both change row by row as the queues change, never by a reset.
 // texts: the notices' texts in the locale's language, read when the lists
 //   change (see QueueNoticeTexts).
 class QueueNoticeFeed : public QObject
@@ -29,8 +31,8 @@ class QueueNoticeFeed : public QObject
     Q_MOC_INCLUDE("chat/model/DaemonChatViewModel.h")
     Q_PROPERTY(vantor::DaemonChatViewModel *viewModel READ viewModel WRITE setViewModel NOTIFY
                        viewModelChanged)
-    Q_PROPERTY(QVariantList externalMessages READ externalMessages NOTIFY externalMessagesChanged)
-    Q_PROPERTY(QVariantList queuedDrafts READ queuedDrafts NOTIFY queuedDraftsChanged)
+    Q_PROPERTY(vantor::QueueExternalMessageModel *externalMessages READ externalMessages CONSTANT)
+    Q_PROPERTY(vantor::QueuedDraftListModel *queuedDrafts READ queuedDrafts CONSTANT)
     Q_PROPERTY(QVariantMap texts READ texts NOTIFY textsChanged)
 
 public:
@@ -38,8 +40,8 @@ public:
 
     DaemonChatViewModel *viewModel() const;
     void setViewModel(DaemonChatViewModel *viewModel);
-    QVariantList externalMessages() const { return m_externalMessages; }
-    QVariantList queuedDrafts() const { return m_queuedDrafts; }
+    QueueExternalMessageModel *externalMessages() { return &m_externalMessages; }
+    QueuedDraftListModel *queuedDrafts() { return &m_queuedDrafts; }
     QVariantMap texts() const { return m_texts; }
 
     // The row's edit: takes the draft out of the queue and, unless the engine
@@ -57,8 +59,6 @@ public:
 
 Q_SIGNALS:
     void viewModelChanged();
-    void externalMessagesChanged();
-    void queuedDraftsChanged();
     void textsChanged();
 
 private:
@@ -67,8 +67,8 @@ private:
     void refreshTexts();
 
     QPointer<DaemonChatViewModel> m_viewModel;
-    QVariantList m_externalMessages;
-    QVariantList m_queuedDrafts;
+    QueueExternalMessageModel m_externalMessages;
+    QueuedDraftListModel m_queuedDrafts;
     QVariantMap m_texts;
 };
 

@@ -16,10 +16,10 @@ Item {
     property DaemonChatViewModel viewModel: null
     readonly property alias feed: queueFeed
     // What the notices list; the feed's unless given (the gallery's samples).
-    property var externalMessages: queueFeed.externalMessages
-    property var queuedDrafts: queueFeed.queuedDrafts
+    property QueueExternalMessageModel externalMessages: queueFeed.externalMessages
+    property QueuedDraftListModel queuedDrafts: queueFeed.queuedDrafts
     property var texts: queueFeed.texts
-    readonly property bool hasNotices: externalMessages.length > 0 || queuedDrafts.length > 0
+    readonly property bool hasNotices: externalRows.count > 0 || draftRows.count > 0
 
     implicitWidth: 640
     implicitHeight: hasNotices ? notices.implicitHeight + 4 : 0
@@ -50,7 +50,7 @@ Item {
 
         Column {
             objectName: "externalQueueNotice"
-            visible: root.externalMessages.length > 0
+            visible: externalRows.count > 0
             width: parent.width
             spacing: 6
 
@@ -69,9 +69,13 @@ Item {
                 }
             }
             Repeater {
+                id: externalRows
                 model: root.externalMessages
                 delegate: RowLayout {
-                    required property var modelData
+                    id: externalRow
+                    // QueueExternalMessageModel's roles.
+                    required property string label
+                    required property string text
                     objectName: "externalQueuedRow"
                     x: 8
                     width: parent.width - 8
@@ -82,13 +86,13 @@ Item {
                     }
                     Caption {
                         Layout.alignment: Qt.AlignTop
-                        text: modelData.label
+                        text: externalRow.label
                         font.weight: Font.DemiBold
                     }
                     Caption {
                         Layout.alignment: Qt.AlignTop
                         Layout.fillWidth: true
-                        text: modelData.text
+                        text: externalRow.text
                         wrapMode: Text.Wrap
                         maximumLineCount: 3
                         elide: Text.ElideRight
@@ -99,7 +103,7 @@ Item {
 
         Column {
             objectName: "queuedDraftsNotice"
-            visible: root.queuedDrafts.length > 0
+            visible: draftRows.count > 0
             width: parent.width
             spacing: 6
 
@@ -126,15 +130,18 @@ Item {
                 }
             }
             Repeater {
+                id: draftRows
                 model: root.queuedDrafts
                 delegate: QueuedDraftRow {
-                    required property var modelData
+                    id: draftRow
+                    // QueuedDraftListModel's roles.
+                    required property string draftID
+                    required displayText
                     width: parent.width
-                    item: modelData
                     editHelp: root.texts.editHelp ?? ""
                     retractHelp: root.texts.retractHelp ?? ""
-                    onEdit: queueFeed.editDraft(modelData.id)
-                    onRetract: queueFeed.retractDraft(modelData.id)
+                    onEdit: queueFeed.editDraft(draftRow.draftID)
+                    onRetract: queueFeed.retractDraft(draftRow.draftID)
                 }
             }
         }

@@ -6,13 +6,13 @@ import Vantor.Design
 // One message queued while a turn runs: "↳", its text (without the reply
 // block, cut at 120 characters, at most three lines), and at the trailing
 // edge an edit button, shown and clickable only while the pointer is over
-// the row, and a remove button. `item` is one entry of
-// QueueNoticeFeed.queuedDrafts; the row only announces the presses.
+// the row, and a remove button. `displayText` is the draft as
+// QueueNoticeFeed.queuedDrafts shows it; the row only announces the presses.
 Item {
     id: root
     objectName: "QueuedDraftRow"
 
-    property var item: ({})
+    property string displayText: ""
     property string editHelp: ""
     property string retractHelp: ""
     property bool isHovering: hover.hovered
@@ -44,7 +44,7 @@ Item {
             objectName: "queuedDraftText"
             Layout.alignment: Qt.AlignTop
             Layout.fillWidth: true
-            text: root.item && root.item.displayText !== undefined ? root.item.displayText : ""
+            text: root.displayText
             textFormat: Text.PlainText
             font.pixelSize: 12
             color: Theme.vdTextSecondary

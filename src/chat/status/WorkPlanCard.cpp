@@ -3,8 +3,6 @@
 #include "chat/model/DaemonChatViewModel.h"
 #include "core/WorkPlanPresentation.h"
 
-#include <QVariantMap>
-
 namespace vantor {
 
 namespace {
@@ -57,6 +55,13 @@ void WorkPlanCard::reload()
     if (plan == m_plan)
         return;
     m_plan = std::move(plan);
+    QList<WorkPlanStepRowData> rows;
+    if (m_plan) {
+        for (const DaemonWorkPlanStep &step : m_plan->steps)
+            rows.append({step.content, step.status, markName(step.status),
+                         statusText(step.status) + QStringLiteral(": ") + step.content});
+    }
+    m_steps.setRows(rows);
     Q_EMIT planChanged();
     Q_EMIT collapsedChanged();
 }
@@ -100,23 +105,6 @@ QString WorkPlanCard::statusText(const QString &status)
         break;
     }
     return qtTrId("WorkPlan.Status.Pending");
-}
-
-QVariantList WorkPlanCard::steps() const
-{
-    QVariantList rows;
-    if (!m_plan)
-        return rows;
-    for (const DaemonWorkPlanStep &step : m_plan->steps) {
-        QVariantMap row;
-        row.insert(QStringLiteral("content"), step.content);
-        row.insert(QStringLiteral("status"), step.status);
-        row.insert(QStringLiteral("mark"), markName(step.status));
-        row.insert(QStringLiteral("accessibleText"),
-                   QString(statusText(step.status) + QStringLiteral(": ") + step.content));
-        rows.append(row);
-    }
-    return rows;
 }
 
 QString WorkPlanCard::summaryOf(const DaemonWorkPlan &plan)

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "chat/status/WorkPlanStepModel.h"
 #include "engine/records/DaemonWorkPlan.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
-#include <QVariantList>
 
 #include <optional>
 
@@ -30,9 +30,8 @@ class WorkPlanCard : public QObject
     Q_PROPERTY(int total READ total NOTIFY planChanged)
     // completed / total within [0, 1]; 0 without steps.
     Q_PROPERTY(double progress READ progress NOTIFY planChanged)
-    // One map per step: "content", "status", "mark" ("completed",
-    // "inProgress" or "pending") and "accessibleText".
-    Q_PROPERTY(QVariantList steps READ steps NOTIFY planChanged)
+    // The plan's steps, changed row by row with each revision.
+    Q_PROPERTY(vantor::WorkPlanStepModel *steps READ steps CONSTANT)
     Q_PROPERTY(QString summary READ summary NOTIFY planChanged)
     Q_PROPERTY(bool collapsed READ collapsed NOTIFY collapsedChanged)
 
@@ -51,7 +50,7 @@ public:
     int completed() const;
     int total() const;
     double progress() const;
-    QVariantList steps() const;
+    WorkPlanStepModel *steps() { return &m_steps; }
     QString summary() const;
     bool collapsed() const;
 
@@ -75,6 +74,7 @@ private:
     QPointer<DaemonChatViewModel> m_model;
     QList<QMetaObject::Connection> m_connections;
     std::optional<DaemonWorkPlan> m_plan;
+    WorkPlanStepModel m_steps;
 };
 
 } // namespace vantor

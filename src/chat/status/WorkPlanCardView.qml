@@ -1,4 +1,3 @@
-import QtQml.Models
 import QtQuick
 import QtQuick.Controls.Basic
 import Vantor.Design
@@ -27,31 +26,7 @@ Item {
     WorkPlanCard {
         id: card
         viewModel: root.viewModel
-        onStepsChanged: root.syncSteps()
     }
-
-    // The rows follow the plan's steps by position and text: a step whose
-    // text is unchanged keeps its row (and its pulse) across revisions.
-    ListModel {
-        id: stepModel
-    }
-    function syncSteps() {
-        const rows = card.steps
-        for (let i = 0; i < rows.length; ++i) {
-            const row = { "content": rows[i].content, "mark": rows[i].mark,
-                          "accessibleText": rows[i].accessibleText }
-            if (i < stepModel.count && stepModel.get(i).content === row.content) {
-                stepModel.set(i, row)
-                continue
-            }
-            if (i < stepModel.count)
-                stepModel.remove(i, stepModel.count - i)
-            stepModel.append(row)
-        }
-        if (stepModel.count > rows.length)
-            stepModel.remove(rows.length, stepModel.count - rows.length)
-    }
-    Component.onCompleted: syncSteps()
 
     Rectangle {
         id: frame
@@ -182,14 +157,16 @@ Item {
                         id: stepColumn
                         width: stepsView.width - (stepsView.scrolls ? 12 : 0)
                         spacing: 6
+                        // A step whose text is unchanged keeps its row (and
+                        // its pulse) across revisions.
                         Repeater {
-                            model: stepModel
+                            model: card.steps
                             delegate: WorkPlanStepRow {
-                                required property var model
+                                // WorkPlanStepModel's roles.
+                                required content
+                                required mark
+                                required accessibleText
                                 width: stepColumn.width
-                                content: model.content
-                                mark: model.mark
-                                accessibleText: model.accessibleText
                             }
                         }
                     }

@@ -114,6 +114,7 @@ void QuestionCardModel::setInfo(const QuestionInfo &info)
         forgetAnswer();
     }
     m_info = info;
+    m_questions.setRows(m_info.questions);
     Q_EMIT infoChanged();
     touchChoices();
     refreshResolved();
@@ -153,29 +154,6 @@ void QuestionCardModel::setQuestionAction(QuestionAction *action)
 void QuestionCardModel::setResolvedCheck(QuestionResolvedCheck *check)
 {
     setCheck(check);
-}
-
-QVariantList QuestionCardModel::questionList() const
-{
-    QVariantList list;
-    for (const Question &q : m_info.questions) {
-        QVariantList options;
-        for (const QuestionOption &option : q.options) {
-            QVariantMap o {{u"label"_qs, option.label},
-                           {u"description"_qs, option.description},
-                           {u"recommended"_qs, option.recommended}};
-            if (option.preview && !option.preview->isEmpty())
-                o.insert(u"preview"_qs, *option.preview);
-            options.append(o);
-        }
-        list.append(QVariantMap {{u"id"_qs, q.id},
-                                 {u"header"_qs, q.header},
-                                 {u"question"_qs, q.question},
-                                 {u"multiSelect"_qs, q.multiSelect},
-                                 {u"allowOther"_qs, q.allowOther},
-                                 {u"options"_qs, options}});
-    }
-    return list;
 }
 
 const Question *QuestionCardModel::question(const QString &questionID) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chat/transcript/CardActions.h"
+#include "chat/transcript/QuestionListModel.h"
 #include "chat/transcript/RequestCardModel.h"
 #include "core/Message.h"
 
@@ -61,10 +62,8 @@ class QuestionCardModel : public vantor::RequestCardModel
                        setResolvedCheck NOTIFY resolvedCheckChanged)
 
     Q_PROPERTY(QString requestID READ requestID NOTIFY infoChanged)
-    // Each question as a map: "id", "header", "question", "multiSelect",
-    // "allowOther", "options" (maps of "label", "description", "preview",
-    // "recommended"); an empty preview is left out.
-    Q_PROPERTY(QVariantList questions READ questionList NOTIFY infoChanged)
+    // The questions, changed row by row as the request is given again.
+    Q_PROPERTY(vantor::QuestionListModel *questions READ questions CONSTANT)
     // Bumped on every change of the choices; bindings over the invokables
     // below read it to follow them.
     Q_PROPERTY(int revision READ revision NOTIFY choicesChanged)
@@ -88,7 +87,7 @@ public:
     void setResolvedCheck(QuestionResolvedCheck *check);
 
     QString requestID() const { return m_info.requestID; }
-    QVariantList questionList() const;
+    QuestionListModel *questions() { return &m_questions; }
     int revision() const { return m_revision; }
     bool canSubmit() const { return m_choices.canSubmit(m_info.questions); }
     const QuestionChoices &choices() const { return m_choices; }
@@ -123,6 +122,7 @@ private:
     void finishSubmission(bool taken);
 
     QuestionInfo m_info;
+    QuestionListModel m_questions;
     QPointer<QuestionAction> m_action;
     QuestionChoices m_choices;
     int m_revision = 0;

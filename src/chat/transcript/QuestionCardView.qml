@@ -99,10 +99,13 @@ Rectangle {
             ColumnLayout {
                 id: block
                 objectName: "questionBlock"
-                required property var modelData
+                // QuestionListModel's roles.
+                required property string questionID
+                required property string header
+                required property string question
+                required property bool allowOther
+                required property var optionList
                 required property int index
-                readonly property string questionID: modelData.id
-                readonly property bool allowOther: modelData.allowOther
                 Layout.fillWidth: true
                 spacing: 0
 
@@ -119,11 +122,11 @@ Rectangle {
                     Layout.topMargin: 11
                     Layout.bottomMargin: 8
                     spacing: 4
-                    visible: block.modelData.header !== "" || block.modelData.question !== ""
+                    visible: block.header !== "" || block.question !== ""
                     Text {
                         objectName: "questionHeader"
                         visible: text !== ""
-                        text: block.modelData.header
+                        text: block.header
                         font.pixelSize: 11
                         font.weight: Font.Medium
                         color: Theme.vdTextSecondary
@@ -132,7 +135,7 @@ Rectangle {
                         objectName: "questionText"
                         Layout.fillWidth: true
                         visible: text !== ""
-                        text: block.modelData.question
+                        text: block.question
                         font.pixelSize: 14
                         font.weight: Font.Medium
                         color: Theme.vdTextPrimary
@@ -150,8 +153,8 @@ Rectangle {
                     Layout.fillWidth: true
                     Layout.leftMargin: 8
                     Layout.rightMargin: 8
-                    Layout.topMargin: block.modelData.header === "" && block.modelData.question === "" ? 11 : 0
-                    visible: block.modelData.options.length > 0 || block.allowOther
+                    Layout.topMargin: block.header === "" && block.question === "" ? 11 : 0
+                    visible: block.optionList.length > 0 || block.allowOther
                     implicitHeight: options.implicitHeight
                     radius: 7
                     clip: true
@@ -166,7 +169,7 @@ Rectangle {
                         spacing: 0
 
                         Repeater {
-                            model: block.modelData.options
+                            model: block.optionList
 
                             ColumnLayout {
                                 id: entry
@@ -285,7 +288,7 @@ Rectangle {
                                 }
 
                                 Divider {
-                                    visible: entry.index < block.modelData.options.length - 1 || block.allowOther
+                                    visible: entry.index < block.optionList.length - 1 || block.allowOther
                                 }
                             }
                         }

@@ -1,7 +1,5 @@
 #include "computeruse/runtime/PreviewPanelItems.h"
 
-#include <QVariantMap>
-
 #include <algorithm>
 
 namespace vantor {
@@ -19,9 +17,43 @@ ComputerUseCursorMotion stationary(QPointF at)
 
 } // namespace
 
+int ComputerUseCursorTrailModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant ComputerUseCursorTrailModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const ComputerUseCursorMotion::TrailSample &row = m_rows.at(index.row());
+    switch (role) {
+    case CenterRole:
+        return row.point;
+    case OpacityRole:
+        return row.opacity;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> ComputerUseCursorTrailModel::roleNames() const
+{
+    return {{CenterRole, "center"}, {OpacityRole, "opacity"}};
+}
+
+void ComputerUseCursorTrailModel::setRows(QList<ComputerUseCursorMotion::TrailSample> rows)
+{
+    replaceRows(m_rows, std::move(rows), [](const ComputerUseCursorMotion::TrailSample &row) {
+        return QString::number(row.opacity);
+    });
+}
+
 ComputerUseCursorGlide::ComputerUseCursorGlide(QObject *parent)
     : QObject(parent)
 {
+    connect(this, &ComputerUseCursorGlide::placementChanged, this,
+            [this] { m_trail.setRows(m_motion.trailSamples(m_progress)); });
 }
 
 void ComputerUseCursorGlide::setTarget(QPointF target)
@@ -63,16 +95,6 @@ void ComputerUseCursorGlide::setProgress(double progress)
 QPointF ComputerUseCursorGlide::point() const
 {
     return m_motion.pointAt(std::clamp(m_progress, 0.0, 1.0));
-}
-
-QVariantList ComputerUseCursorGlide::trail() const
-{
-    QVariantList samples;
-    for (const ComputerUseCursorMotion::TrailSample &sample : m_motion.trailSamples(m_progress))
-        samples.append(QVariantMap {{QStringLiteral("x"), sample.point.x()},
-                                    {QStringLiteral("y"), sample.point.y()},
-                                    {QStringLiteral("opacity"), sample.opacity}});
-    return samples;
 }
 
 int ComputerUseCursorGlide::duration() const

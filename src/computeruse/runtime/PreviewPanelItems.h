@@ -1,15 +1,46 @@
 #pragma once
 
 #include "computeruse/runtime/ComputerUseCursorArtwork.h"
+#include "design/models/KeyedListModel.h"
 
 #include <QObject>
 #include <QPointF>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
 namespace vantor {
+
+// The fading copies behind the preview card's pointer, oldest first. A copy is
+// keyed by its place in the trail (its opacity), so while the pointer glides
+// each copy's delegate stays and only moves: a frame changes rows in place.
+class ComputerUseCursorTrailModel : public design::KeyedListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The pointer's glide fills its trail")
+
+public:
+    // Delegates take these as required properties of the same names.
+    enum Role {
+        // The copy's centre in the card's picture.
+        CenterRole = Qt::UserRole + 1,
+        OpacityRole,
+    };
+    Q_ENUM(Role)
+
+    using design::KeyedListModel::KeyedListModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    const QList<ComputerUseCursorMotion::TrailSample> &rows() const { return m_rows; }
+    void setRows(QList<ComputerUseCursorMotion::TrailSample> rows);
+
+private:
+    QList<ComputerUseCursorMotion::TrailSample> m_rows;
+};
 
 // The preview card's pointer: where the glyph is along its glide and the
 // fading trail behind it. Setting `target` after the first time starts a new
@@ -24,8 +55,8 @@ class ComputerUseCursorGlide : public QObject
     Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY reduceMotionChanged)
     Q_PROPERTY(double progress READ progress WRITE setProgress NOTIFY placementChanged)
     Q_PROPERTY(QPointF point READ point NOTIFY placementChanged)
-    // Each {x, y, opacity}, oldest first.
-    Q_PROPERTY(QVariantList trail READ trail NOTIFY placementChanged)
+    // Follows the placement.
+    Q_PROPERTY(vantor::ComputerUseCursorTrailModel *trail READ trail CONSTANT)
     Q_PROPERTY(int duration READ duration NOTIFY targetChanged)
 
 public:
@@ -38,7 +69,7 @@ public:
     double progress() const { return m_progress; }
     void setProgress(double progress);
     QPointF point() const;
-    QVariantList trail() const;
+    ComputerUseCursorTrailModel *trail() { return &m_trail; }
     int duration() const;
     const ComputerUseCursorMotion &motion() const { return m_motion; }
 
@@ -53,6 +84,7 @@ private:
     bool m_reduceMotion = false;
     ComputerUseCursorMotion m_motion {QPointF(), QPointF(), true};
     double m_progress = 1;
+    ComputerUseCursorTrailModel m_trail;
 };
 
 } // namespace vantor

@@ -839,43 +839,6 @@ bool IslandController::focusMode() const
                                                m_store.focusModeExpanded(), hasLiveActivity());
 }
 
-QVariantList IslandController::rows() const
-{
-    const QList<IslandSession> shown = IslandListPresentation::listedSessions(
-            m_store.state(), focusMode(), m_store.focusedSession(), voiceCallActive());
-    QVariantList result;
-    for (const IslandSession &row : shown) {
-        QVariantMap map {
-                {QStringLiteral("id"), row.id},
-                {QStringLiteral("title"), islandPlainText(row.title, 140)},
-                {QStringLiteral("state"), rawValue(row.spriteState)},
-                {QStringLiteral("status"), islandPlainText(statusLine(row), 140)},
-                {QStringLiteral("finished"), isFinished(row.spriteState)},
-                {QStringLiteral("suggestedReply"), row.suggestedReply.value_or(QString())},
-        };
-        const bool live = row.interaction
-                && !m_store.dismissedRequestIDs().contains(row.interaction->requestID());
-        if (live) {
-            const QString requestID = row.interaction->requestID();
-            map.insert(QStringLiteral("requestID"), requestID);
-            map.insert(QStringLiteral("deciding"), m_store.isDeciding(requestID));
-            map.insert(QStringLiteral("error"), m_store.decisionError(requestID));
-            if (const IslandApproval *approval = row.interaction->asApproval()) {
-                map.insert(QStringLiteral("approvalTool"), approval->toolName);
-                map.insert(QStringLiteral("approvalDetail"),
-                           islandPlainText(approval->detail, 140));
-            } else if (const QuestionInfo *question = row.interaction->asQuestion()) {
-                map.insert(QStringLiteral("question"),
-                           question->questions.isEmpty()
-                                   ? QString()
-                                   : islandPlainText(question->questions.first().question, 140));
-            }
-        }
-        result.append(map);
-    }
-    return result;
-}
-
 QString IslandController::pillStatusText() const
 {
     // In a call the pill tells how to switch the microphone.

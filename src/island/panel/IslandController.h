@@ -11,7 +11,6 @@
 #include <QPointer>
 #include <QRect>
 #include <QStringList>
-#include <QVariantList>
 
 #include <functional>
 #include <memory>
@@ -88,7 +87,6 @@ class IslandController : public QObject
     Q_PROPERTY(double bandHeight READ bandHeight NOTIFY notchLayoutChanged)
     Q_PROPERTY(bool open READ isOpen NOTIFY presenceChanged)
     // What the view draws, rebuilt on every change of the store.
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY contentChanged)
     Q_PROPERTY(QString pillStatusText READ pillStatusText NOTIFY contentChanged)
     Q_PROPERTY(int activeSessionCount READ activeSessionCount NOTIFY contentChanged)
     Q_PROPERTY(QString spriteState READ spriteState NOTIFY contentChanged)
@@ -210,7 +208,6 @@ public:
     Q_INVOKABLE void toggleMicOff();
 
     // ---- What the view shows
-    QVariantList rows() const;
     QString pillStatusText() const;
     int activeSessionCount() const;
     QString spriteState() const;

@@ -72,7 +72,7 @@ void addQuestion(QVariantMap &map, const QuestionInfo &info)
 } // namespace
 
 IslandRowModel::IslandRowModel(QObject *parent)
-    : QAbstractListModel(parent)
+    : design::KeyedListModel(parent)
 {
 }
 
@@ -136,33 +136,14 @@ QVariantMap IslandRowModel::present(const IslandSession &session, const Context 
 
 void IslandRowModel::update(const QList<IslandSession> &sessions, const Context &context)
 {
-    QList<QString> ids;
-    QList<QVariantMap> rows;
-    ids.reserve(sessions.size());
+    QList<Row> rows;
     rows.reserve(sessions.size());
-    for (const IslandSession &session : sessions) {
-        ids.append(session.id);
-        rows.append(present(session, context));
-    }
-    if (ids != m_ids) {
-        const bool countDiffers = ids.size() != m_ids.size();
-        beginResetModel();
-        m_ids = std::move(ids);
-        m_rows = std::move(rows);
-        endResetModel();
-        ++m_resets;
-        if (countDiffers)
-            Q_EMIT countChanged();
-        return;
-    }
-    for (int i = 0; i < rows.size(); ++i) {
-        if (rows[i] == m_rows[i])
-            continue;
-        m_rows[i] = std::move(rows[i]);
-        ++m_rowUpdates;
-        const QModelIndex changed = index(i);
-        Q_EMIT dataChanged(changed, changed, {rowRole});
-    }
+    for (const IslandSession &session : sessions)
+        rows.append({session.id, present(session, context)});
+    const qsizetype count = m_rows.size();
+    replaceRows(m_rows, std::move(rows), [](const Row &row) { return row.id; });
+    if (m_rows.size() != count)
+        Q_EMIT countChanged();
 }
 
 int IslandRowModel::rowCount(const QModelIndex &parent) const
@@ -172,12 +153,12 @@ int IslandRowModel::rowCount(const QModelIndex &parent) const
 
 QVariant IslandRowModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     if (role == idRole)
-        return m_ids[index.row()];
+        return m_rows[index.row()].id;
     if (role == rowRole)
-        return m_rows[index.row()];
+        return m_rows[index.row()].data;
     return {};
 }
 
@@ -188,8 +169,11 @@ QHash<int, QByteArray> IslandRowModel::roleNames() const
 
 QVariantMap IslandRowModel::row(const QString &id) const
 {
-    const qsizetype at = m_ids.indexOf(id);
-    return at < 0 ? QVariantMap() : m_rows[at];
+    for (const Row &row : m_rows) {
+        if (row.id == id)
+            return row.data;
+    }
+    return {};
 }
 
 } // namespace vantor::island

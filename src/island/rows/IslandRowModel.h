@@ -1,8 +1,8 @@
 #pragma once
 
+#include "design/models/KeyedListModel.h"
 #include "island/store/IslandState.h"
 
-#include <QAbstractListModel>
 #include <QDateTime>
 #include <QVariantMap>
 
@@ -12,15 +12,18 @@ class IslandMeetingControl;
 class IslandStateStore;
 
 // The island's listed rows for the views, one entry per session id, each a
-// map of everything its row and cards show. A rebuild that keeps the ids in
-// their order touches only the rows whose content changed, so the other
-// delegates are left alone. Main thread only.
-class IslandRowModel : public QAbstractListModel
+// map of everything its row and cards show. A rebuild touches only the rows
+// whose content changed and removes, moves or inserts the rows whose ids
+// went, moved or came, so the other delegates are left alone. Main thread
+// only.
+class IslandRowModel : public design::KeyedListModel
 {
     Q_OBJECT
     Q_PROPERTY(int count READ rowCountValue NOTIFY countChanged)
 
 public:
+    // Delegates take these as required properties of the same names: the
+    // session id ("rowID") and the map the row shows ("rowData", present()).
     enum Role { idRole = Qt::UserRole + 1, rowRole };
 
     struct Context
@@ -45,18 +48,18 @@ public:
     int rowCountValue() const { return int(m_rows.size()); }
     // The listed row with the id; empty when it is not listed.
     Q_INVOKABLE QVariantMap row(const QString &id) const;
-    // How many rows were changed in place and how often the list was reset.
-    int rowUpdates() const { return m_rowUpdates; }
-    int resets() const { return m_resets; }
 
 Q_SIGNALS:
     void countChanged();
 
 private:
-    QList<QString> m_ids;
-    QList<QVariantMap> m_rows;
-    int m_rowUpdates = 0;
-    int m_resets = 0;
+    struct Row
+    {
+        QString id;
+        QVariantMap data;
+        bool operator==(const Row &) const = default;
+    };
+    QList<Row> m_rows;
 };
 
 } // namespace vantor::island

@@ -149,14 +149,16 @@ Item {
                     Repeater {
                         model: glide.trail
                         Image {
+                            // ComputerUseCursorTrailModel's roles.
+                            required property point center
+                            required opacity
                             source: "image://computeruse-preview/cursor"
                             sourceSize: Qt.size(22, 22)
                             width: 22
                             height: 22
                             scale: 0.72
-                            opacity: modelData.opacity
-                            x: modelData.x - width / 2
-                            y: modelData.y - height / 2
+                            x: center.x - width / 2
+                            y: center.y - height / 2
                         }
                     }
                     Image {

@@ -1,0 +1,78 @@
+#include "chat/inspector/InspectorListModels.h"
+
+namespace vantor {
+
+int InspectorDecisionModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant InspectorDecisionModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const TaskInspectorDecision &row = m_rows.at(index.row());
+    switch (role) {
+    case RequestIDRole:
+        return row.requestID;
+    case MessageIDRole:
+        return row.messageID;
+    case Qt::DisplayRole:
+    case ToolRole:
+        return row.tool;
+    case DetailRole:
+        return row.detail;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> InspectorDecisionModel::roleNames() const
+{
+    return {{RequestIDRole, "requestID"},
+            {MessageIDRole, "messageID"},
+            {ToolRole, "tool"},
+            {DetailRole, "detail"}};
+}
+
+void InspectorDecisionModel::setRows(QList<TaskInspectorDecision> rows)
+{
+    replaceRows(m_rows, std::move(rows), [](const TaskInspectorDecision &row) { return row.id(); });
+}
+
+int InspectorSourceModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant InspectorSourceModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const TaskInspectorSource &row = m_rows.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+    case TitleRole:
+        return row.title;
+    case SubtitleRole: {
+        const QString host = row.url.host(QUrl::FullyEncoded);
+        return host.isEmpty() ? row.url.toString() : host;
+    }
+    case UrlRole:
+        return row.url;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> InspectorSourceModel::roleNames() const
+{
+    return {{TitleRole, "title"}, {SubtitleRole, "subtitle"}, {UrlRole, "url"}};
+}
+
+void InspectorSourceModel::setRows(QList<TaskInspectorSource> rows)
+{
+    replaceRows(m_rows, std::move(rows), [](const TaskInspectorSource &row) { return row.id(); });
+}
+
+} // namespace vantor

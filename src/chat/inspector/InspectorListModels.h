@@ -1,0 +1,74 @@
+#pragma once
+
+#include "chat/inspector/TaskBriefing.h"
+#include "design/models/KeyedListModel.h"
+
+#include <QList>
+#include <QtQml/qqmlregistration.h>
+
+namespace vantor {
+
+// The Overview tab's open approvals, newest first, keyed by the request id.
+class InspectorDecisionModel : public design::KeyedListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The inspector fills its decisions")
+
+public:
+    // Delegates take these as required properties of the same names.
+    enum Role {
+        RequestIDRole = Qt::UserRole + 1,
+        // The message that asks, for the row's jump.
+        MessageIDRole,
+        ToolRole,
+        // What the tool would do; empty when the request says nothing more.
+        DetailRole,
+    };
+    Q_ENUM(Role)
+
+    using design::KeyedListModel::KeyedListModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    const QList<TaskInspectorDecision> &rows() const { return m_rows; }
+    void setRows(QList<TaskInspectorDecision> rows);
+
+private:
+    QList<TaskInspectorDecision> m_rows;
+};
+
+// The Sources tab's cited addresses in first-citation order, keyed by the
+// address.
+class InspectorSourceModel : public design::KeyedListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The inspector fills its sources")
+
+public:
+    // Delegates take these as required properties of the same names.
+    enum Role {
+        TitleRole = Qt::UserRole + 1,
+        // The address's host; the whole address when it has none.
+        SubtitleRole,
+        UrlRole,
+    };
+    Q_ENUM(Role)
+
+    using design::KeyedListModel::KeyedListModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    const QList<TaskInspectorSource> &rows() const { return m_rows; }
+    void setRows(QList<TaskInspectorSource> rows);
+
+private:
+    QList<TaskInspectorSource> m_rows;
+};
+
+} // namespace vantor
