@@ -99,9 +99,15 @@ void redrawOf100Rows(benchmark::State &state)
     pane.appear();
     QCoreApplication::processEvents();
     const int asked = listing->asked;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(pane.sessionRows());
-    if (listing->asked != asked || pane.sessionRows().size() != 100)
+    // A redraw reads every row's roles from the model, as the delegates do.
+    vantor::app::ProjectSessionRowModel *rows = pane.sessionRows();
+    const QList<int> roles = rows->roleNames().keys();
+    for (auto _ : state) {
+        for (int row = 0; row < rows->rowCount(); ++row)
+            for (int role : roles)
+                benchmark::DoNotOptimize(rows->index(row).data(role));
+    }
+    if (listing->asked != asked || rows->rowCount() != 100)
         state.SkipWithError("a redraw asked the engine");
 }
 BENCHMARK(redrawOf100Rows)->Unit(benchmark::kMicrosecond);

@@ -6,6 +6,7 @@
 #include "platform/AsyncGate.h"
 #include "platform/AtomicFile.h"
 
+#include <QAbstractItemModelTester>
 #include <QCoroTimer>
 #include <QDir>
 #include <QFile>
@@ -285,7 +286,6 @@ private Q_SLOTS:
         QCOMPARE(m_vm->commands().first().name, u"/deploy"_qs);
         QCOMPARE(m_vm->commands().first().content, u"Ship it"_qs);
         QCOMPARE(m_vm->commands().first().id.toString(QUuid::WithoutBraces), second);
-        QCOMPARE(m_vm->commandsValue().first().toMap().value(u"name"_qs).toString(), u"/deploy"_qs);
 
         QSignalSpy watch(m_vm.get(), &AgentEditorViewModel::watchEntriesChanged);
         QSignalSpy validation(m_vm.get(), &AgentEditorViewModel::validationChanged);
@@ -320,6 +320,60 @@ private Q_SLOTS:
         QCOMPARE(m_vm->watchEntries()[0].glob, std::nullopt);
         QCOMPARE(watch.size(), 7);
         QCOMPARE(m_vm->abbreviatedWatchPath(folder), u"~/src"_qs);
+    }
+
+    // The rows the sections draw: typing into an entry changes its row where
+    // it is, adding and removing insert and remove one row, a load replaces
+    // them, never a reset (the other rows keep their fields and the keyboard).
+    void listRowsChangeInPlace()
+    {
+        AgentCommandListModel *commands = m_vm->commandRows();
+        WatchEntryListModel *watch = m_vm->watchRows();
+        const QAbstractItemModelTester commandTester(
+                commands, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const QAbstractItemModelTester watchTester(
+                watch, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy commandResets(commands, &QAbstractItemModel::modelReset);
+        QSignalSpy commandsInserted(commands, &QAbstractItemModel::rowsInserted);
+        QSignalSpy commandsRemoved(commands, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy commandsChanged(commands, &QAbstractItemModel::dataChanged);
+        const QString first = m_vm->addCommand();
+        const QString second = m_vm->addCommand();
+        QCOMPARE(commandsInserted.size(), 2);
+        QCOMPARE(commands->index(1).data(AgentCommandListModel::EntryIDRole).toString(), second);
+        m_vm->setCommandName(second, u"/deploy"_qs);
+        m_vm->setCommandContent(second, u"Ship it"_qs);
+        QCOMPARE(commandsChanged.size(), 2);
+        QCOMPARE(commandsChanged.at(0).at(0).value<QModelIndex>().row(), 1);
+        QCOMPARE(commands->index(1).data(AgentCommandListModel::NameRole).toString(),
+                 u"/deploy"_qs);
+        QCOMPARE(commands->index(1).data(AgentCommandListModel::ContentRole).toString(),
+                 u"Ship it"_qs);
+        QCOMPARE(commands->roleNames().value(AgentCommandListModel::ContentRole), "content");
+        m_vm->removeCommand(first);
+        QCOMPARE(commandsRemoved.size(), 1);
+        QCOMPARE(commands->rowCount(), 1);
+        QCOMPARE(commands->index(0).data(AgentCommandListModel::EntryIDRole).toString(), second);
+        QCOMPARE(commandResets.size(), 0);
+
+        QSignalSpy watchResets(watch, &QAbstractItemModel::modelReset);
+        QSignalSpy watchChanged(watch, &QAbstractItemModel::dataChanged);
+        const QString a = m_vm->addWatchEntry();
+        const QString b = m_vm->addWatchEntry();
+        QCOMPARE(watch->index(0).data(WatchEntryListModel::PathRole).toString(), QString());
+        QVERIFY(m_vm->chooseWatchPath(b, {QUrl::fromLocalFile(u"/data"_qs)}));
+        m_vm->setWatchGlob(b, u"*.csv"_qs);
+        QCOMPARE(watchChanged.size(), 2);
+        QCOMPARE(watchChanged.at(0).at(0).value<QModelIndex>().row(), 1);
+        QCOMPARE(watchChanged.at(1).at(0).value<QModelIndex>().row(), 1);
+        QCOMPARE(watch->index(1).data(WatchEntryListModel::PathRole).toString(), u"/data"_qs);
+        QCOMPARE(watch->index(1).data(WatchEntryListModel::GlobRole).toString(), u"*.csv"_qs);
+        QCOMPARE(watch->index(1).data(WatchEntryListModel::EntryIDRole).toString(), b);
+        m_vm->setWatchGlob(b, QString());
+        QCOMPARE(watch->index(1).data(WatchEntryListModel::GlobRole).toString(), QString());
+        m_vm->removeWatchEntry(a);
+        QCOMPARE(watch->rowCount(), 1);
+        QCOMPARE(watchResets.size(), 0);
     }
 
     void selectionRule_data()

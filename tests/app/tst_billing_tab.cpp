@@ -17,6 +17,7 @@
 #include "support/StubCloudProcess.h"
 #include "support/WaitTask.h"
 
+#include <QAbstractItemModelTester>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -143,11 +144,20 @@ class TestBillingTab : public QObject
                                QJsonObject {{u"en"_qs, u"<b>Spring</b> sale: 20% off"_qs},
                                             {u"ja"_qs, u"春のセール"_qs}}}}}};
     }
-    static QVariantMap cardOf(const BillingTabModel &model, const QString &tier)
+    // The card of that tier as its delegate reads it: role name to value.
+    static QVariantMap cardOf(BillingTabModel &model, const QString &tier)
     {
-        for (const QVariant &card : model.planCards())
-            if (card.toMap()[u"tier"_qs] == tier)
-                return card.toMap();
+        PlanCardListModel *cards = model.planCardRows();
+        const QHash<int, QByteArray> roles = cards->roleNames();
+        for (int row = 0; row < cards->rowCount(); ++row) {
+            const QModelIndex index = cards->index(row);
+            if (index.data(PlanCardListModel::TierRole).toString() != tier)
+                continue;
+            QVariantMap card;
+            for (auto role = roles.cbegin(); role != roles.cend(); ++role)
+                card.insert(QString::fromUtf8(role.value()), index.data(role.key()));
+            return card;
+        }
         return {};
     }
     qsizetype requestsTo(const QString &path) { return m_stub.requests(path).size(); }
@@ -637,7 +647,7 @@ private Q_SLOTS:
         QCOMPARE(free[u"action"_qs].toString(), u"current"_qs);
         for (const QString &tier : {u"pro"_qs, u"max"_qs}) {
             QCOMPARE(cardOf(page, tier)[u"isCurrent"_qs].toBool(), false);
-            QCOMPARE(cardOf(page, tier)[u"enabled"_qs].toBool(), true);
+            QCOMPARE(cardOf(page, tier)[u"actionEnabled"_qs].toBool(), true);
         }
     }
 
@@ -731,6 +741,16 @@ private Q_SLOTS:
         auto billing = connected();
         BillingTabModel page;
         show(page, billing.get());
+        // The cards change in place: the new plan's card and the old one's are
+        // updated where they stand, never a reset.
+        PlanCardListModel *cards = page.planCardRows();
+        const QAbstractItemModelTester tester(
+                cards, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const QList<PlanCard> before = cards->rows();
+        QSignalSpy resets(cards, &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(cards, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(cards, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy changed(cards, &QAbstractItemModel::dataChanged);
         page.startPlanChange(u"max"_qs);
         QCOMPARE(page.confirmation()[u"title"_qs].toString(), u"Upgrade to Max?"_qs);
         QVERIFY(page.confirmation()[u"message"_qs].toString().contains(
@@ -742,6 +762,21 @@ private Q_SLOTS:
                  u"Switched to Max — the prorated difference was charged to your card"_qs);
         QCOMPARE(page.planCard()[u"monthlyValue"_qs].toString(), u"0 / 100.0M"_qs);
         QCOMPARE(cardOf(page, u"max"_qs)[u"action"_qs].toString(), u"current"_qs);
+        QCOMPARE(cards->rowCount(), before.size());
+        for (int row = 0; row < cards->rowCount(); ++row)
+            QCOMPARE(cards->rows().at(row).tier, before.at(row).tier);
+        QSet<int> changedRows;
+        for (const QList<QVariant> &signal : std::as_const(changed))
+            changedRows.insert(signal.at(0).value<QModelIndex>().row());
+        const auto rowOf = [&before](const QString &tier) {
+            for (int row = 0; row < before.size(); ++row)
+                if (before.at(row).tier == tier)
+                    return row;
+            return -1;
+        };
+        QVERIFY(changedRows.contains(rowOf(u"max"_qs)));
+        QVERIFY(changedRows.contains(rowOf(u"pro"_qs)));
+        QCOMPARE(inserted.size() + removed.size() + resets.size(), 0);
         // The server's own account answer agrees, so the switch is settled.
         QTRY_VERIFY_WITH_TIMEOUT(!m_defaults->string(u"billing.planSwitchTarget"_qs), 10000);
         QCOMPARE(page.planCard()[u"name"_qs].toString(), u"Max"_qs);
@@ -815,8 +850,8 @@ private Q_SLOTS:
         QCOMPARE(max[u"action"_qs].toString(), u"upgrade"_qs);
         QCOMPARE(pro[u"disabledReason"_qs].toString(), proReason);
         QCOMPARE(max[u"disabledReason"_qs].toString(), maxReason);
-        QCOMPARE(max[u"enabled"_qs].toBool(), maxReason.isEmpty());
-        QCOMPARE(pro[u"enabled"_qs].toBool(), state == u"ready");
+        QCOMPARE(max[u"actionEnabled"_qs].toBool(), maxReason.isEmpty());
+        QCOMPARE(pro[u"actionEnabled"_qs].toBool(), state == u"ready");
         // A card without a button has nothing to explain.
         QCOMPARE(cardOf(page, u"free"_qs)[u"disabledReason"_qs].toString(), QString());
         // Without an account the plan section says why it shows no plan and no usage; with one

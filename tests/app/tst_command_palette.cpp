@@ -12,6 +12,7 @@
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
 
+#include <QAbstractItemModelTester>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QJsonDocument>
@@ -212,8 +213,7 @@ private Q_SLOTS:
         const PaletteItem c = PaletteItem::fromCommand(command(u"x"_qs, u"X"_qs, true));
         const PaletteItem a = PaletteItem::fromAgent(agent(u"x"_qs, u"X"_qs));
         QVERIFY(c.id() != a.id());
-        QCOMPARE(PaletteItem::taskSearch(u"q"_qs).toVariant().value(u"badge"_qs).toString(),
-                 u"Search"_qs);
+        QCOMPARE(PaletteItem::taskSearch(u"q"_qs).badge(), u"Search"_qs);
     }
 
     // ---- The shell's commands and handlers.
@@ -319,6 +319,62 @@ private Q_SLOTS:
         model.setSelectedIndex(40);
         QVERIFY(model.handleKey(Qt::Key_Return));
         QCOMPARE(chosen.size(), 1);
+    }
+
+    // The rows follow the query in place: a longer query that keeps the
+    // items changes only the search entry's row, the search's results come
+    // in as rows, never a reset; the rows stay once the palette is gone, so
+    // the panel fades out as it was.
+    void rowsChangeInPlace()
+    {
+        PaletteItemListModel rows;
+        const QAbstractItemModelTester tester(
+                &rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const auto rowIDs = [&rows] {
+            QStringList list;
+            for (int row = 0; row < rows.rowCount(); ++row)
+                list.append(rows.index(row).data(PaletteItemListModel::ItemIDRole).toString());
+            return list;
+        };
+        CommandPaletteModel::Inputs inputs;
+        inputs.commands = fiveSuggestedOfSeven();
+        inputs.agents = {agent(u"coder"_qs, u"Coder"_qs)};
+        inputs.onSearch = [](QString) -> QCoro::Task<QList<SessionReference>> {
+            co_return QList<SessionReference> {
+                    {u"s1"_qs, u"Schedule review"_qs, SessionScope::defaultScope()}};
+        };
+        inputs.rows = &rows;
+        auto model = std::make_unique<CommandPaletteModel>(std::move(inputs));
+        QCOMPARE(model->rows(), &rows);
+        QCOMPARE(rowIDs(), ids(model->items()));
+        QCOMPARE(rows.index(0).data(PaletteItemListModel::KindRole).toString(), u"command"_qs);
+        QCOMPARE(rows.index(0).data(PaletteItemListModel::TitleRole).toString(), u"New Task"_qs);
+        QCOMPARE(rows.roleNames().value(PaletteItemListModel::IconRole), "iconName");
+
+        QSignalSpy resets(&rows, &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(&rows, &QAbstractItemModel::rowsInserted);
+        QSignalSpy changed(&rows, &QAbstractItemModel::dataChanged);
+        model->setQuery(u"Sche"_qs);
+        QCOMPARE(rowIDs(), (QStringList {u"task-search"_qs, u"command-schedules"_qs}));
+        QCOMPARE(changed.size(), 0);
+        model->setQuery(u"Sched"_qs);
+        QCOMPARE(rowIDs(), (QStringList {u"task-search"_qs, u"command-schedules"_qs}));
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.at(0).at(0).value<QModelIndex>().row(), 0);
+
+        inserted.clear();
+        model->select(0);
+        QTRY_VERIFY_WITH_TIMEOUT(model->searchResults().has_value(), 20000);
+        QCOMPARE(rowIDs(), ids(model->items()));
+        QVERIFY(rowIDs().contains(u"session-s1"_qs));
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(rows.index(rows.rowCount() - 1).data(PaletteItemListModel::KindRole).toString(),
+                 u"session"_qs);
+
+        const QStringList shown = rowIDs();
+        model.reset();
+        QCOMPARE(rowIDs(), shown);
+        QCOMPARE(resets.size(), 0);
     }
 
     void keysReachThePaletteThroughTheApplicationFilter()

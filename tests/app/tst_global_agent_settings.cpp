@@ -3,12 +3,14 @@
 #include "support/StubEngineProcess.h"
 #include "voice/call/ZopDeveloperRoutingModel.h"
 
+#include <QAbstractItemModelTester>
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
 #include <QTimer>
@@ -225,21 +227,46 @@ private Q_SLOTS:
     }
 
     // The model menu lists an identifier outside the catalogue under
-    // "Configured"; a catalogue model adds no such section.
+    // "Configured"; a catalogue model adds no such section. The menu's
+    // entries change in place: the configured identifier adds and removes
+    // its own entry only, never a reset.
     void modelMenu()
     {
         GlobalAgentSettingsModel &page = *makePage();
-        QVariantList sections = page.modelMenuSections();
-        QCOMPARE(sections.size(), 3);
-        QCOMPARE(sections[1].toMap()[u"header"_qs].toString(), u"OpenAI"_qs);
-        QCOMPARE(sections[1].toMap()[u"entries"_qs].toList().size(), 3);
+        ModelMenuListModel *menu = page.modelMenuRows();
+        const QAbstractItemModelTester tester(
+                menu, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const auto sections = [menu] {
+            QStringList headers;
+            QMap<QString, int> counts;
+            for (const ModelMenuEntry &entry : menu->rows()) {
+                if (entry.firstInSection)
+                    headers.append(entry.section);
+                ++counts[entry.section];
+            }
+            return std::pair(headers, counts);
+        };
+        QCOMPARE(menu->rows(), page.modelMenuEntries());
+        QCOMPARE(sections().first.size(), 3);
+        QCOMPARE(sections().first.at(1), u"OpenAI"_qs);
+        QCOMPARE(sections().second.value(u"OpenAI"_qs), 3);
+        QCOMPARE(menu->roleNames().value(ModelMenuListModel::FirstInSectionRole), "firstInSection");
+
+        QSignalSpy resets(menu, &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(menu, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(menu, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy changed(menu, &QAbstractItemModel::dataChanged);
+        const int catalogue = menu->rowCount();
         page.setExactModel(u"openai:gpt-5.6-sol"_qs);
-        sections = page.modelMenuSections();
-        QCOMPARE(sections.size(), 4);
-        const QVariantMap configured = sections[3].toMap();
-        QCOMPARE(configured[u"header"_qs].toString(), u"Configured"_qs);
-        QCOMPARE(configured[u"entries"_qs].toList()[0].toMap()[u"id"_qs].toString(),
-                 u"openai:gpt-5.6-sol"_qs);
+        QCOMPARE(sections().first.size(), 4);
+        QCOMPARE(sections().first.at(3), u"Configured"_qs);
+        QCOMPARE(menu->rows().last().modelID, u"openai:gpt-5.6-sol"_qs);
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(menu->rowCount(), catalogue + 1);
+        page.setExactModel(page.modelMenuEntries().first().modelID);
+        QCOMPARE(menu->rowCount(), catalogue);
+        QCOMPARE(removed.size(), 1);
+        QCOMPARE(changed.size() + resets.size(), 0);
     }
 
     // The agent section: iterations and temperature only when not the

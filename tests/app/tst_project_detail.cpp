@@ -18,11 +18,14 @@
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
 
+#include <QAbstractItemModelTester>
+#include <QColor>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -319,15 +322,58 @@ private Q_SLOTS:
         sheet->setQuery(query);
         QStringList ids;
         QString marked = u"(none)"_qs;
-        for (const QVariant &row : sheet->rows()) {
-            const QVariantMap map = row.toMap();
-            ids << map[u"id"_qs].toString();
-            if (map[u"isCurrent"_qs].toBool())
-                marked = map[u"id"_qs].toString();
+        for (const MoveToProjectRow &row : sheet->rows()->rows()) {
+            ids << row.projectID;
+            if (row.isCurrent)
+                marked = row.projectID;
         }
         QCOMPARE(ids, rows);
         QCOMPARE(marked, current.isNull() ? u"(none)"_qs : current);
         QCOMPARE(sheet->showsNoMatches(), noMatches);
+    }
+
+    // The sheet's rows follow the query and the catalogue in place: the
+    // search removes rows and gives them back, a renamed project changes only
+    // its row, never a reset.
+    void sheetRowsChangeInPlace()
+    {
+        Harness h;
+        h.setProjects({project(u"P1"_qs, u"Garden"_qs), project(u"P2"_qs, u"Site"_qs)});
+        Harness::SheetLog log;
+        auto sheet = h.sheet(listed(u"s1"_qs, u"P2"_qs), log);
+        MoveToProjectRowModel *rows = sheet->rows();
+        const QAbstractItemModelTester tester(
+                rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const auto at = [rows](int row, MoveToProjectRowModel::Role role) {
+            return rows->index(row).data(role);
+        };
+        QCOMPARE(rows->rowCount(), 3);
+        QVERIFY(at(0, MoveToProjectRowModel::IsNoProjectRole).toBool());
+        QCOMPARE(at(0, MoveToProjectRowModel::TitleRole).toString(),
+                 qtTrId("Projects.Picker.NoProject"));
+        QCOMPARE(at(1, MoveToProjectRowModel::TitleRole).toString(), u"Garden"_qs);
+        QVERIFY(at(1, MoveToProjectRowModel::TintRole).value<QColor>().isValid());
+        QVERIFY(at(2, MoveToProjectRowModel::IsCurrentRole).toBool());
+        QCOMPARE(rows->roleNames().value(MoveToProjectRowModel::IsNoProjectRole), "isNoProject");
+
+        QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(rows, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(rows, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
+        sheet->setQuery(u"site"_qs);
+        QCOMPARE(rows->rowCount(), 1);
+        QCOMPARE(at(0, MoveToProjectRowModel::ProjectIDRole).toString(), u"P2"_qs);
+        QCOMPARE(removed.size(), 2);
+        sheet->setQuery(QString());
+        QCOMPARE(rows->rowCount(), 3);
+        QCOMPARE(inserted.size(), 2);
+        QCOMPARE(changed.size(), 0);
+
+        h.setProjects({project(u"P1"_qs, u"Orchard"_qs), project(u"P2"_qs, u"Site"_qs)});
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.at(0).at(0).value<QModelIndex>().row(), 1);
+        QCOMPARE(at(1, MoveToProjectRowModel::TitleRole).toString(), u"Orchard"_qs);
+        QCOMPARE(resets.size(), 0);
     }
 
     void sheetMoves()
@@ -412,7 +458,7 @@ private Q_SLOTS:
         const int before = h.catalog->loads;
         h.catalog->projects = {project(u"P7"_qs, u"Late"_qs)};
         sheet->shown();
-        QVERIFY(spin([&] { return sheet->rows().size() == 2; }));
+        QVERIFY(spin([&] { return sheet->rows()->rowCount() == 2; }));
         QCOMPARE(h.catalog->loads, before + 1);
     }
 
@@ -523,7 +569,7 @@ private Q_SLOTS:
         // A redraw of the rows asks the engine nothing.
         const int asked = h.gated->asked;
         for (int i = 0; i < 3; ++i)
-            QCOMPARE(pane->sessionRows().size(), 1);
+            QCOMPARE(pane->sessionRows()->rowCount(), 1);
         QCOMPARE(h.gated->asked, asked);
     }
 
@@ -659,18 +705,32 @@ private Q_SLOTS:
         pane->setProject(project(u"PP"_qs, u"Site"_qs));
         pane->appear();
         QVERIFY(spin([&] { return rowIDs(*pane).size() == 3; }));
+        ProjectSessionRowModel *rows = pane->sessionRows();
+        const QAbstractItemModelTester tester(
+                rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
         const auto pinnedOf = [&](int i) {
-            return pane->sessionRows()[i].toMap()[u"pinned"_qs].toBool();
+            return rows->index(i).data(ProjectSessionRowModel::PinnedRole).toBool();
         };
-        // Two at once: each changes only its own row, once the engine stored it.
+        QCOMPARE(rows->index(0).data(ProjectSessionRowModel::SessionIDRole).toString(),
+                 rowIDs(*pane).first());
+        QCOMPARE(rows->roleNames().value(ProjectSessionRowModel::TimeTextRole), "timeText");
+        // Two at once: each changes only its own row, in place, once the
+        // engine stored it; the list is never reset.
+        QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(rows, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(rows, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
         m_stub->delayNext(u"PATCH"_qs, u"/sessions/p1"_qs, 300);
         pane->togglePin(u"p1"_qs);
         pane->togglePin(u"p2"_qs);
         QVERIFY(!pinnedOf(0) && !pinnedOf(1));
         QVERIFY(spin([&] { return pinnedOf(1); }));
         QVERIFY(!pinnedOf(0));
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.at(0).at(0).value<QModelIndex>().row(), 1);
         QVERIFY(spin([&] { return pinnedOf(0); }));
         QVERIFY(!pinnedOf(2));
+        QCOMPARE(inserted.size() + removed.size() + resets.size(), 0);
         QCOMPARE(QJsonDocument::fromJson(
                          m_stub->lastRequest(u"/sessions/p1"_qs)[u"body"_qs].toString().toUtf8())
                          .object()[u"pinned"_qs],
@@ -767,7 +827,9 @@ private Q_SLOTS:
         pane->showMore();
         QVERIFY(spin([&] { return rowIDs(*pane).size() == 150; }));
         QVERIFY(!pane->listModel()->hasMore());
-        QCOMPARE(pane->sessionRows()[0].toMap()[u"timeText"_qs].toString(), u"now"_qs);
+        QCOMPARE(
+                pane->sessionRows()->index(0).data(ProjectSessionRowModel::TimeTextRole).toString(),
+                u"now"_qs);
 
         // Out of the project: the row goes and the stand-in's session has none.
         pane->beginMove(u"e000"_qs);
@@ -784,7 +846,9 @@ private Q_SLOTS:
 
         // A pin shows once stored.
         pane->togglePin(u"e001"_qs);
-        QVERIFY(spin([&] { return pane->sessionRows()[0].toMap()[u"pinned"_qs].toBool(); }));
+        QVERIFY(spin([&] {
+            return pane->sessionRows()->index(0).data(ProjectSessionRowModel::PinnedRole).toBool();
+        }));
 
         // A deleted session's row goes after the stand-in confirmed.
         pane->beginDelete(u"e002"_qs);

@@ -572,6 +572,54 @@ private Q_SLOTS:
         }
     }
 
+    // The grids' rows are fixed choices: a new selection changes the two
+    // rows concerned in place, typing in the form changes none, never a
+    // reset.
+    void editorChoicesChangeInPlace()
+    {
+        auto w = world();
+        ProjectEditor editor(w->editorEnv());
+        editor.open(ProjectEditorMode::create());
+        ProjectChoiceListModel *icons = editor.iconRows();
+        ProjectChoiceListModel *swatches = editor.swatchRows();
+        const QAbstractItemModelTester iconTester(
+                icons, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const QAbstractItemModelTester swatchTester(
+                swatches, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(icons->rows(), editor.icons());
+        QVERIFY(!icons->index(0).data(ProjectChoiceListModel::GlyphRole).toString().isEmpty());
+        QVERIFY(swatches->index(0)
+                        .data(ProjectChoiceListModel::ColorRole)
+                        .value<QColor>()
+                        .isValid());
+        QCOMPARE(icons->roleNames().value(ProjectChoiceListModel::SelectedRole), "selected");
+
+        QSignalSpy resets(icons, &QAbstractItemModel::modelReset);
+        QSignalSpy iconChanges(icons, &QAbstractItemModel::dataChanged);
+        QSignalSpy swatchChanges(swatches, &QAbstractItemModel::dataChanged);
+        editor.setName(u"Garden"_qs);
+        QCOMPARE(iconChanges.size() + swatchChanges.size(), 0);
+
+        const QString other = icons->index(3).data(ProjectChoiceListModel::NameRole).toString();
+        editor.selectIcon(other);
+        QCOMPARE(iconChanges.size(), 2);
+        QVERIFY(icons->index(3).data(ProjectChoiceListModel::SelectedRole).toBool());
+        QVERIFY(!icons->index(0).data(ProjectChoiceListModel::SelectedRole).toBool());
+        // A new form opens with one theme colour chosen.
+        int chosen = -1;
+        for (int row = 0; row < swatches->rowCount(); ++row)
+            if (swatches->index(row).data(ProjectChoiceListModel::SelectedRole).toBool())
+                chosen = row;
+        QVERIFY(chosen >= 0);
+        const int next = (chosen + 1) % swatches->rowCount();
+        editor.selectSwatch(
+                swatches->index(next).data(ProjectChoiceListModel::NameRole).toString());
+        QVERIFY(swatches->index(next).data(ProjectChoiceListModel::SelectedRole).toBool());
+        QVERIFY(!swatches->index(chosen).data(ProjectChoiceListModel::SelectedRole).toBool());
+        QCOMPARE(swatchChanges.size(), 2);
+        QCOMPARE(resets.size(), 0);
+    }
+
     void editorPanelAndGrid()
     {
         auto w = world();
@@ -587,13 +635,13 @@ private Q_SLOTS:
         QVERIFY(a.customColorHex().isEmpty());
         QCOMPARE(b.colorName(), u"red"_qs);
         // The custom colour is shown; no swatch is selected then.
-        const QVariantList swatches = b.swatches();
+        const QList<ProjectChoice> swatches = b.swatchRows()->rows();
         QCOMPARE(swatches.size(), 7);
-        for (const QVariant &s : swatches)
-            QVERIFY(!s.toMap().value(u"selected"_qs).toBool());
+        for (const ProjectChoice &s : swatches)
+            QVERIFY(!s.selected);
         QVERIFY(b.customColorSelected());
-        QCOMPARE(b.icons().size(), 30);
-        QCOMPARE(b.icons().first().toMap().value(u"selected"_qs).toBool(), true);
+        QCOMPARE(b.iconRows()->rowCount(), 30);
+        QVERIFY(b.iconRows()->rows().first().selected);
         b.selectIcon(u"notARealIcon"_qs);
         QCOMPARE(b.iconName(), u"folder"_qs);
         // Any editor's close closes the panel.

@@ -374,7 +374,7 @@ private Q_SLOTS:
         show(u"ProjectDetailPaneView.qml"_qs, {{u"projectID"_qs, u"dp"_qs}}, {900, 720});
         auto *pane = m_view->property("pane").value<ProjectDetailPane *>();
         QVERIFY(pane);
-        QTRY_COMPARE_WITH_TIMEOUT(pane->sessionRows().size(), 3, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(pane->sessionRows()->rowCount(), 3, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(visible(u"projectSessionRow-dp-3"_qs), 20000);
         QCOMPARE(find("projectDetailName")->property("text").toString(), u"Website relaunch"_qs);
         QCOMPARE(find("projectDetailGlyph")->property("icon").toString(), u"rocket"_qs);
@@ -477,7 +477,7 @@ private Q_SLOTS:
                         .contains(u"engine stopped"_qs));
         QVERIFY(!visible(u"projectSessionList"_qs));
         clickOn(visible(u"projectChatsRetry"_qs));
-        QTRY_COMPARE_WITH_TIMEOUT(pane->sessionRows().size(), 3, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(pane->sessionRows()->rowCount(), 3, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(visible(u"projectSessionList"_qs), 20000);
         QVERIFY(!visible(u"projectChatsRetry"_qs));
         m_stub.reset();
@@ -505,7 +505,7 @@ private Q_SLOTS:
         m_window->resize(900, 760);
         show(u"ProjectDetailPaneView.qml"_qs, {{u"projectID"_qs, id}}, {900, 760});
         auto *pane = m_view->property("pane").value<ProjectDetailPane *>();
-        QTRY_COMPARE_WITH_TIMEOUT(pane->sessionRows().size(), 3, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(pane->sessionRows()->rowCount(), 3, 10000);
         pane->chooseFolder(QUrl::fromLocalFile(u"/home/a/Work/Site"_qs));
         // No row under the pointer.
         QTest::mouseMove(m_window.get(), QPoint(890, 750));

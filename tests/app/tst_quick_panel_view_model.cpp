@@ -8,6 +8,7 @@
 #include "engine/records/DaemonClientError.h"
 #include "platform/ClockSleep.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -274,6 +275,62 @@ private Q_SLOTS:
         QCOMPARE(model->recent().first().id, u"d0"_qs);
         QCOMPARE(model->recent().last().id, u"d4"_qs);
         QCOMPARE(m_engine->sessionRequests.last(), std::optional<QString>());
+    }
+
+    // The dropdown's rows follow the recent sessions in place: a renamed
+    // session changes only its row, a new one is inserted and the one it
+    // pushes out removed, another agent's sessions replace the rows, never a
+    // reset.
+    void recentRowsChangeInPlace()
+    {
+        auto model = make();
+        RecentSessionListModel *rows = model->recentRows();
+        const QAbstractItemModelTester tester(
+                rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const auto ids = [rows] {
+            QStringList list;
+            for (int row = 0; row < rows->rowCount(); ++row)
+                list.append(
+                        rows->index(row).data(RecentSessionListModel::SessionIDRole).toString());
+            return list;
+        };
+        m_engine->agents = QList<DaemonAgent> {DaemonAgent {u"coder"_qs}};
+        QList<DaemonSession> list = sessions(u"d"_qs, 5);
+        list[2].title = u"Plan"_qs;
+        m_engine->sessionsByAgent.insert(QString(), {list, 5});
+        QCoro::Task<> loading = model->loadAgents();
+        m_clock.advance(10);
+        QCOMPARE(ids(), (QStringList {u"d0"_qs, u"d1"_qs, u"d2"_qs, u"d3"_qs, u"d4"_qs}));
+        QCOMPARE(rows->index(2).data(RecentSessionListModel::TitleRole).toString(), u"Plan"_qs);
+        QCOMPARE(rows->roleNames().value(RecentSessionListModel::TitleRole), "title");
+
+        QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(rows, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(rows, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
+        list[2].title = u"Plan, revised"_qs;
+        m_engine->sessionsByAgent.insert(QString(), {list, 5});
+        QCoro::Task<> renamed = model->loadAgents();
+        m_clock.advance(10);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.at(0).at(0).value<QModelIndex>().row(), 2);
+        QCOMPARE(rows->index(2).data(RecentSessionListModel::TitleRole).toString(),
+                 u"Plan, revised"_qs);
+        QCOMPARE(inserted.size(), 0);
+
+        list.prepend(session(u"new"_qs));
+        m_engine->sessionsByAgent.insert(QString(), {list, 5});
+        QCoro::Task<> added = model->loadAgents();
+        m_clock.advance(10);
+        QCOMPARE(ids(), (QStringList {u"new"_qs, u"d0"_qs, u"d1"_qs, u"d2"_qs, u"d3"_qs}));
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(removed.size(), 1);
+
+        m_engine->sessionsByAgent.insert(u"coder"_qs, {sessions(u"c"_qs, 2), 5});
+        model->selectAgent(u"coder"_qs);
+        m_clock.advance(10);
+        QCOMPARE(ids(), (QStringList {u"c0"_qs, u"c1"_qs}));
+        QCOMPARE(resets.size(), 0);
     }
 
     void switchingAgentsDropsTheOlderResult()

@@ -8,6 +8,7 @@
 #include "support/QueuedWork.h"
 #include "support/WaitTask.h"
 
+#include <QAbstractItemModelTester>
 #include <QCoroSignal>
 #include <QSignalSpy>
 #include <QTest>
@@ -280,6 +281,61 @@ private Q_SLOTS:
         wait(m_model->loadPairings(false));
         QVERIFY(m_model->pairedControllers().isEmpty());
         QVERIFY(!m_model->pairingsError());
+    }
+
+    // The pane's rows follow the polls in place: the same answer again changes
+    // nothing, a phone seen again changes only its row, a new phone is
+    // inserted and a revoked one removed, never a reset.
+    void pairedDevicesChangeInPlace()
+    {
+        PairedDeviceListModel *rows = m_model->pairedDevices();
+        const QAbstractItemModelTester tester(
+                rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const auto ids = [rows] {
+            QStringList list;
+            for (int row = 0; row < rows->rowCount(); ++row)
+                list.append(rows->index(row).data(PairedDeviceListModel::PairingIDRole).toString());
+            return list;
+        };
+        const auto answer = [this](QList<RemotePairedController> phones) {
+            m_engine->lists.push_back([phones] { return RemotePairingsResponse {phones, {}}; });
+            wait(m_model->loadPairings(false));
+        };
+        RemotePairedController a = phone(u"a"_qs, 20);
+        RemotePairedController b = phone(u"b"_qs, 10);
+        b.platform = u"iOS"_qs;
+        b.appVersion = u"2.0"_qs;
+        answer({a, b});
+        QCOMPARE(ids(), (QStringList {u"a"_qs, u"b"_qs}));
+        const QModelIndex second = rows->index(1);
+        QCOMPARE(second.data(PairedDeviceListModel::TitleRole).toString(), u"b"_qs);
+        QCOMPARE(second.data(PairedDeviceListModel::SubtitleRole).toString(),
+                 RemotePairingViewModel::deviceSubtitle(b));
+        QVERIFY(!second.data(PairedDeviceListModel::PairedAtRole).toString().isEmpty());
+        QCOMPARE(rows->roleNames().value(PairedDeviceListModel::PairedAtRole), "pairedAt");
+
+        QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(rows, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(rows, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
+        answer({a, b});
+        QCOMPARE(changed.size(), 0);
+
+        b.appVersion = u"2.1"_qs;
+        answer({a, b});
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.at(0).at(0).value<QModelIndex>().row(), 1);
+        QCOMPARE(rows->index(1).data(PairedDeviceListModel::SubtitleRole).toString(),
+                 RemotePairingViewModel::deviceSubtitle(b));
+
+        answer({phone(u"c"_qs, 30), a});
+        QCOMPARE(ids(), (QStringList {u"c"_qs, u"a"_qs}));
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(removed.size(), 1);
+
+        wait(m_model->revokeRemote());
+        QCOMPARE(rows->rowCount(), 0);
+        QCOMPARE(resets.size(), 0);
     }
 
     // A poll that was under way when the phone was revoked cannot bring it back.

@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
+#include <QtQuickTest/quicktest.h>
 
 Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
 Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
@@ -112,8 +113,10 @@ class TestShellOverlays : public QObject
     QQuickItem *rowOf(const QString &id) const
     {
         QQuickItem *content = list()->property("contentItem").value<QQuickItem *>();
+        // A row taken out of the list waits there, at index -1, for the
+        // list's next layout.
         for (QQuickItem *row : content->childItems()) {
-            if (row->property("item").toMap().value(u"id"_qs).toString() == id)
+            if (row->property("itemID").toString() == id && row->property("index").toInt() >= 0)
                 return row;
         }
         return nullptr;
@@ -329,6 +332,9 @@ private Q_SLOTS:
         QVERIFY(index > 0);
         QTRY_COMPARE_WITH_TIMEOUT(list()->property("count").toInt(), palette()->items().size(),
                                   20000);
+        // The rows change in place: the list lays them out anew on its next
+        // polish.
+        QVERIFY(QQuickTest::qWaitForPolish(list()));
         QQuickItem *row = rowOf(u"command-schedules"_qs);
         clickItem(row);
         QVERIFY(!m_shell->showCommandPalette());

@@ -20,6 +20,7 @@
 #include "support/WarningCollector.h"
 #include "support/ZipBuilder.h"
 
+#include <QAbstractItemModelTester>
 #include <QCoroTimer>
 #include <QDir>
 #include <QFile>
@@ -336,6 +337,10 @@ private Q_SLOTS:
         auto page = makePage();
         startLoaded(*page);
         SkillsSplitState &split = *page->split();
+        StoreSkillListModel *rows = split.storeRows();
+        const QAbstractItemModelTester tester(
+                rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
         split.selectSection(1);
         QCOMPARE(page->selectedTab(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(page->storeViewModel()->entries().size(), 2, 20000);
@@ -357,8 +362,26 @@ private Q_SLOTS:
         page->openLink(u"file:///etc/passwd"_qs);
         QCOMPARE(m_opened, QList {QUrl(u"https://pondrix.example/pdf-tools"_qs)});
 
+        // The rows: the listings with their flags, the selected one marked.
+        const auto at = [rows](int row, StoreSkillListModel::Role role) {
+            return rows->index(row).data(role);
+        };
+        QCOMPARE(rows->rowCount(), 2);
+        QCOMPARE(at(0, StoreSkillListModel::SlugRole).toString(), u"pdf-tools"_qs);
+        QVERIFY(at(0, StoreSkillListModel::IsSelectedRole).toBool());
+        QVERIFY(!at(1, StoreSkillListModel::IsSelectedRole).toBool());
+        QVERIFY(!at(0, StoreSkillListModel::InstallingRole).toBool());
+        QCOMPARE(rows->roleNames().value(StoreSkillListModel::InstallingRole), "installing");
+
+        // An install that starts changes its row in place.
+        QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
+        QSignalSpy inserted(rows, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(rows, &QAbstractItemModel::rowsRemoved);
         split.installStoreEntry();
         QVERIFY(split.storeIsInstalling());
+        QVERIFY(at(0, StoreSkillListModel::InstallingRole).toBool());
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.at(0).at(0).value<QModelIndex>().row(), 0);
         // The record is read again once the install ended: no "Install" for
         // an installed skill.
         QTRY_VERIFY_WITH_TIMEOUT(!split.storeIsInstalling(), 20000);
@@ -374,6 +397,19 @@ private Q_SLOTS:
         QVERIFY(ended.wait(5000));
         QTRY_VERIFY_WITH_TIMEOUT(!split.storeDetailForView().value(u"installed"_qs).toBool(),
                                  20000);
+
+        // Another selection moves the mark between two rows where they are.
+        changed.clear();
+        split.selectStoreEntry(at(1, StoreSkillListModel::SlugRole).toString());
+        QVERIFY(at(1, StoreSkillListModel::IsSelectedRole).toBool());
+        QVERIFY(!at(0, StoreSkillListModel::IsSelectedRole).toBool());
+        QSet<int> changedRows;
+        for (const QList<QVariant> &signal : std::as_const(changed))
+            changedRows.insert(signal.at(0).value<QModelIndex>().row());
+        QCOMPARE(changedRows, (QSet<int> {0, 1}));
+        QCOMPARE(inserted.size(), 0);
+        QCOMPARE(removed.size(), 0);
+        QCOMPARE(resets.size(), 0);
     }
 
     void marketplacePagerAndOfficialRetry()
@@ -392,10 +428,11 @@ private Q_SLOTS:
         QCOMPARE(split.pagerText(), u"1 / 3"_qs);
         QVERIFY(!split.pagerPreviousEnabled());
         QVERIFY(split.pagerNextEnabled());
-        QCOMPARE(split.storeRows().size(), 20);
+        StoreSkillListModel *rows = split.storeRows();
+        QCOMPARE(rows->rowCount(), 20);
         // The first row is selected; the rows carry the flag.
-        QVERIFY(split.storeRows().first().toMap().value(u"isSelected"_qs).toBool());
-        QVERIFY(!split.storeRows().last().toMap().value(u"isSelected"_qs).toBool());
+        QVERIFY(rows->index(0).data(StoreSkillListModel::IsSelectedRole).toBool());
+        QVERIFY(!rows->index(19).data(StoreSkillListModel::IsSelectedRole).toBool());
         split.previousStorePage();
         QCOMPARE(page->storeViewModel()->page(), 1);
 
@@ -404,7 +441,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(split.pagerText(), u"2 / 3"_qs, 20000);
         QCOMPARE(m_stub.lastRequest(u"/skills/marketplace"_qs)[u"target"_qs].toString(),
                  u"/skills/marketplace?page=2&size=20&sort=downloads"_qs);
-        QCOMPARE(split.storeRows().first().toMap().value(u"slug"_qs).toString(), u"skill-20"_qs);
+        QCOMPARE(rows->index(0).data(StoreSkillListModel::SlugRole).toString(), u"skill-20"_qs);
 
         // A failed page empties the list: the registry-down panel, whose
         // retry goes back to page 1.

@@ -5,6 +5,7 @@
 // scripted statuses, always-allow with its rollback, the saved blocks of a
 // policy with user and built-in entries, and an engine that is down.
 
+#include "app/settings/OptionListModel.h"
 #include "app/shell/AppSetup.h"
 #include "app/shell/MicrophoneConsent.h"
 #include "engine/client/DaemonClient.h"
@@ -118,10 +119,13 @@ private Q_SLOTS:
         QVERIFY(view);
         auto *model = view->property("model").value<QObject *>();
         QVERIFY(model);
-        QTRY_VERIFY_WITH_TIMEOUT(model->property("agentOptions").toList().size() >= 3, 20000);
+        auto *agentOptions = model->property("agentOptions").value<QAbstractItemModel *>();
+        QVERIFY(agentOptions);
+        QTRY_VERIFY_WITH_TIMEOUT(agentOptions->rowCount() >= 3, 20000);
         QStringList agentTitles;
-        for (const QVariant &option : model->property("agentOptions").toList())
-            agentTitles.append(option.toMap()[u"title"_qs].toString());
+        for (int row = 0; row < agentOptions->rowCount(); ++row)
+            agentTitles.append(
+                    agentOptions->index(row, 0).data(OptionListModel::TitleRole).toString());
         QVERIFY(agentTitles.startsWith(u"Default"_qs));
         QVERIFY(agentTitles.contains(u"a1"_qs));
         QVERIFY(agentTitles.contains(u"Two"_qs));

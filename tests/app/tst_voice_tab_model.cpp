@@ -14,6 +14,7 @@
 #include "support/StubEngineProcess.h"
 #include "voice/call/ZopConfigApply.h"
 
+#include <QAbstractItemModelTester>
 #include <QCoroSignal>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -213,10 +214,13 @@ private Q_SLOTS:
             };
             VoiceTabModel seeded(loader, &noAgents, stubApply());
             QCoro::waitFor(seeded.loadVoiceSettings());
-            const QVariantList options = seeded.voiceOptions();
+            const QList<SettingsOption> options = seeded.voiceOptions();
             QCOMPARE(options.size(), extraLabel.isEmpty() ? 4 : 5);
-            if (!extraLabel.isEmpty())
-                QCOMPARE(options.last().toMap().value(u"title"_qs).toString(), extraLabel);
+            if (!extraLabel.isEmpty()) {
+                QCOMPARE(options.last().title, extraLabel);
+                QCOMPARE(seeded.selectedVoiceTitle(), extraLabel);
+            }
+            QCOMPARE(seeded.voiceOptionRows()->rows(), options);
             QCOMPARE(seeded.selectedVoice(), selected);
             return;
         }
@@ -234,9 +238,22 @@ private Q_SLOTS:
             co_return config;
         };
         VoiceTabModel model(loader, &noAgents, stubApply());
+        OptionListModel *rows = model.voiceOptionRows();
+        const QAbstractItemModelTester tester(
+                rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCoro::waitFor(model.loadVoiceSettings());
+        QCOMPARE(rows->rowCount(), 5);
+        QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
+        QSignalSpy removed(rows, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
         model.setVoice(u"cedar"_qs);
         QCOMPARE(model.voiceOptions().size(), 4);
+        // Only the extra option's item goes; the others stay as they were.
+        QCOMPARE(rows->rowCount(), 4);
+        QCOMPARE(removed.size(), 1);
+        QCOMPARE(changed.size(), 0);
+        QCOMPARE(resets.size(), 0);
+        QCOMPARE(model.selectedVoiceTitle(), u"Cedar"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(
                 configPatches(),
                 (QList<QJsonObject> {{{u"zop"_qs, QJsonObject {{u"voice"_qs, u"cedar"_qs}}}}}),
@@ -253,13 +270,48 @@ private Q_SLOTS:
                 &unreachable, [client]() { return client.listAgents(); }, stubApply());
         QCoro::waitFor(model.loadVoiceSettings());
         QStringList shown;
-        for (const QVariant &option : model.agentOptions()) {
-            const QVariantMap map = option.toMap();
-            shown.append(map.value(u"title"_qs).toString() + u'='
-                         + map.value(u"value"_qs).toString());
-        }
+        for (const SettingsOption &option : model.agentOptions())
+            shown.append(option.title + u'=' + option.value);
         // The stand-in also holds its "main" agent, which sorts after these.
         QCOMPARE(shown.first(3), (QStringList {u"Default="_qs, u"a1=a1"_qs, u"Two=a2"_qs}));
+        QCOMPARE(model.agentOptionRows()->rows(), model.agentOptions());
+        QCOMPARE(model.agentTitle(), u"Default"_qs);
+    }
+
+    // The agent picker's items follow the engine's agents in place: a
+    // renamed agent changes only its item, a new one is inserted.
+    void agentOptionsChangeInPlace()
+    {
+        auto agents = std::make_shared<QList<DaemonAgent>>(
+                QList<DaemonAgent> {DaemonAgent {u"a1"_qs}, DaemonAgent {u"a2"_qs, u"Two"_qs}});
+        VoiceTabModel model(
+                &unreachable,
+                // A copy: co_return of a non-const lvalue would move from the list.
+                [agents]() -> QCoro::Task<QList<DaemonAgent>> {
+                    co_return QList<DaemonAgent>(*agents);
+                },
+                stubApply());
+        OptionListModel *rows = model.agentOptionRows();
+        const QAbstractItemModelTester tester(
+                rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCoro::waitFor(model.loadVoiceSettings());
+        QCOMPARE(rows->rowCount(), 3);
+        QCOMPARE(rows->index(2).data(OptionListModel::TitleRole).toString(), u"Two"_qs);
+        QCOMPARE(rows->index(2).data(OptionListModel::ValueRole).toString(), u"a2"_qs);
+        QCOMPARE(rows->roleNames().value(OptionListModel::ValueRole), "value");
+
+        QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(rows, &QAbstractItemModel::rowsInserted);
+        QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
+        (*agents)[1].displayName = u"Second"_qs;
+        agents->append(DaemonAgent {u"a3"_qs});
+        QCoro::waitFor(model.loadVoiceSettings());
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.at(0).at(0).value<QModelIndex>().row(), 2);
+        QCOMPARE(rows->index(2).data(OptionListModel::TitleRole).toString(), u"Second"_qs);
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(rows->rowCount(), 4);
+        QCOMPARE(resets.size(), 0);
     }
 
     void fastEffortFollowsTheCapability_data()

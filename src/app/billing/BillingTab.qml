@@ -591,7 +591,7 @@ Flickable {
         // ---- Plans.
         ColumnLayout {
             objectName: "billingPlans"
-            visible: billing.planCards.length > 0
+            visible: planRepeater.count > 0
             Layout.fillWidth: true
             spacing: 10
             SectionHeader {
@@ -617,18 +617,34 @@ Flickable {
                     return tallest
                 }
                 Repeater {
+                    id: planRepeater
                     model: billing.planCards
                     delegate: Rectangle {
-                        objectName: "billingPlanCard_" + modelData.tier
+                        id: card
+                        // PlanCardListModel's roles.
+                        required property string tier
+                        required property string title
+                        required property bool isCurrent
+                        required property string badge
+                        required property string description
+                        required property string struckPrice
+                        required property string price
+                        required property string allotment
+                        required property string action
+                        required property bool primary
+                        required property bool spinning
+                        required property bool actionEnabled
+                        required property string disabledReason
+                        objectName: "billingPlanCard_" + tier
                         readonly property real contentHeight: cardColumn.implicitHeight + 32
                         width: grid.cardWidth
                         height: grid.cardHeight
                         radius: 12
-                        color: modelData.isCurrent ? Theme.faded(Theme.vdAccent, 0.08)
-                                                   : Theme.vdSurfaceSecondary
+                        color: card.isCurrent ? Theme.faded(Theme.vdAccent, 0.08)
+                                              : Theme.vdSurfaceSecondary
                         border.width: 1
-                        border.color: modelData.isCurrent ? Theme.faded(Theme.vdAccent, 0.55)
-                                                          : Theme.faded(Theme.vdBorderColor, 0.6)
+                        border.color: card.isCurrent ? Theme.faded(Theme.vdAccent, 0.55)
+                                                     : Theme.faded(Theme.vdBorderColor, 0.6)
                         ColumnLayout {
                             id: cardColumn
                             x: 16
@@ -639,7 +655,7 @@ Flickable {
                             RowLayout {
                                 Layout.fillWidth: true
                                 Text {
-                                    text: modelData.title
+                                    text: card.title
                                     textFormat: Text.PlainText
                                     font.pixelSize: 17
                                     font.weight: Font.DemiBold
@@ -648,7 +664,7 @@ Flickable {
                                 Item { Layout.fillWidth: true }
                                 Text {
                                     objectName: "planBadge"
-                                    text: modelData.badge
+                                    text: card.badge
                                     visible: text !== ""
                                     font.pixelSize: 11
                                     font.weight: Font.DemiBold
@@ -664,31 +680,31 @@ Flickable {
                                 wrapMode: Text.Wrap
                                 maximumLineCount: 2
                                 elide: Text.ElideRight
-                                text: modelData.description
+                                text: card.description
                             }
                             ColumnLayout {
                                 spacing: 2
                                 Caption13 {
-                                    visible: modelData.struckPrice !== ""
-                                    text: modelData.struckPrice
+                                    visible: card.struckPrice !== ""
+                                    text: card.struckPrice
                                     font.strikeout: true
                                 }
                                 Text {
                                     objectName: "planPrice"
-                                    text: modelData.price
+                                    text: card.price
                                     font.pixelSize: 22
                                     font.weight: Font.DemiBold
                                     color: Theme.vdTextPrimary
                                 }
-                                Caption13 { text: modelData.allotment }
+                                Caption13 { text: card.allotment }
                             }
                             Item { Layout.fillHeight: true; Layout.minimumHeight: 4 }
                             Caption13 {
-                                visible: modelData.action === "current"
+                                visible: card.action === "current"
                                 text: qsTrId("billing.plan.current")
                             }
                             Text {
-                                visible: modelData.action === "downgradeScheduled"
+                                visible: card.action === "downgradeScheduled"
                                 text: qsTrId("Downgrade scheduled")
                                 font.family: VdFont.poppins(13).family
                                 font.pixelSize: 13
@@ -697,28 +713,28 @@ Flickable {
                             }
                             VdButton {
                                 objectName: "planAction"
-                                visible: modelData.action === "upgrade" || modelData.action === "change"
-                                Layout.fillWidth: modelData.action === "upgrade"
-                                variant: modelData.action === "change" ? VdButton.Ghost
-                                         : modelData.primary ? VdButton.Primary : VdButton.Secondary
-                                enabled: modelData.enabled
-                                text: modelData.action === "change" ? qsTrId("billing.plan.viewChange")
-                                                                    : qsTrId("Upgrade")
-                                Accessible.description: enabled ? "" : modelData.disabledReason
-                                contentItem.opacity: modelData.spinning && modelData.action === "upgrade" ? 0 : 1
-                                onClicked: billing.startPlanChange(modelData.tier)
+                                visible: card.action === "upgrade" || card.action === "change"
+                                Layout.fillWidth: card.action === "upgrade"
+                                variant: card.action === "change" ? VdButton.Ghost
+                                         : card.primary ? VdButton.Primary : VdButton.Secondary
+                                enabled: card.actionEnabled
+                                text: card.action === "change" ? qsTrId("billing.plan.viewChange")
+                                                               : qsTrId("Upgrade")
+                                Accessible.description: enabled ? "" : card.disabledReason
+                                contentItem.opacity: card.spinning && card.action === "upgrade" ? 0 : 1
+                                onClicked: billing.startPlanChange(card.tier)
                                 PointerCursor { }
-                                ButtonSpinner { busy: modelData.spinning && modelData.action === "upgrade" }
+                                ButtonSpinner { busy: card.spinning && card.action === "upgrade" }
                             }
                             // Why the button cannot be pressed now.
                             Caption13 {
                                 objectName: "planActionReason"
-                                visible: !modelData.enabled && text !== ""
+                                visible: !card.actionEnabled && text !== ""
                                 Layout.fillWidth: true
                                 Layout.topMargin: -6
                                 wrapMode: Text.Wrap
                                 font: VdFont.vdCaption
-                                text: modelData.disabledReason
+                                text: card.disabledReason
                             }
                         }
                     }

@@ -64,6 +64,8 @@ QString planCardActionName(BillingPlanCards::PlanCardAction action)
 BillingTabModel::BillingTabModel(QObject *parent)
     : QObject(parent)
 {
+    m_planCards.setRows(planCards());
+    connect(this, &BillingTabModel::changed, this, [this] { m_planCards.setRows(planCards()); });
 }
 
 BillingTabModel::~BillingTabModel() = default;
@@ -276,7 +278,7 @@ QVariantList BillingTabModel::packs() const
     return out;
 }
 
-QVariantList BillingTabModel::planCards() const
+QList<PlanCard> BillingTabModel::planCards() const
 {
     const PlanCatalog &plans = catalog();
     const std::optional<PlanTier> current = currentPlan();
@@ -287,36 +289,32 @@ QVariantList BillingTabModel::planCards() const
     const BillingPlanCards::ChangeAvailability availability {
             current.has_value(), m_coordinator && m_coordinator->client(),
             m_coordinator && m_coordinator->isLoading(), busy};
-    QVariantList out;
+    QList<PlanCard> out;
     for (const PlanPricing &plan : plans.plans) {
         const BillingPlanCards::PlanCardAction action =
                 BillingPlanCards::cardAction(plan.tier, current, pendingDowngrade);
         const bool isCurrent = current && *current == plan.tier;
         const bool recommended = BillingPlanCards::isRecommended(plan.tier, current);
         const BillingPlanCards::PlanPrices prices = BillingPlanCards::planPrices(plan);
-        out.append(QVariantMap {
-                {QStringLiteral("tier"), rawValue(plan.tier)},
-                {QStringLiteral("title"), plan.displayName},
-                {QStringLiteral("isCurrent"), bool(isCurrent)},
-                {QStringLiteral("badge"),
-                 isCurrent             ? qtTrId("Current")
-                         : recommended ? qtTrId("Recommended")
-                                       : QString()},
-                {QStringLiteral("description"),
-                 BillingPlanCards::planDescription(plan.tier, plans)},
-                {QStringLiteral("struckPrice"), prices.struckPrice.value_or(QString())},
-                {QStringLiteral("price"), prices.price},
-                {QStringLiteral("allotment"), BillingPlanCards::allotmentText(plan)},
-                {QStringLiteral("action"), planCardActionName(action)},
-                {QStringLiteral("primary"), recommended},
-                {QStringLiteral("spinning"), busy && *busy == plan.tier},
-                {QStringLiteral("enabled"), !busy && current.has_value()},
-                {QStringLiteral("disabledReason"),
-                 action == BillingPlanCards::PlanCardAction::upgrade
-                                 || action == BillingPlanCards::PlanCardAction::change
-                         ? BillingPlanCards::disabledReason(plan.tier, availability)
-                         : QString()},
-        });
+        PlanCard card;
+        card.tier = rawValue(plan.tier);
+        card.title = plan.displayName;
+        card.isCurrent = isCurrent;
+        card.badge = isCurrent ? qtTrId("Current")
+                : recommended  ? qtTrId("Recommended")
+                               : QString();
+        card.description = BillingPlanCards::planDescription(plan.tier, plans);
+        card.struckPrice = prices.struckPrice.value_or(QString());
+        card.price = prices.price;
+        card.allotment = BillingPlanCards::allotmentText(plan);
+        card.action = planCardActionName(action);
+        card.primary = recommended;
+        card.spinning = busy && *busy == plan.tier;
+        card.actionEnabled = !busy && current.has_value();
+        if (action == BillingPlanCards::PlanCardAction::upgrade
+            || action == BillingPlanCards::PlanCardAction::change)
+            card.disabledReason = BillingPlanCards::disabledReason(plan.tier, availability);
+        out.append(std::move(card));
     }
     return out;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/billing/BillingCoordinator.h"
+#include "app/billing/PlanCardListModel.h"
 #include "core/Billing.h"
 
 #include <QCoroTask>
@@ -43,7 +44,8 @@ class BillingTabModel : public QObject
     Q_PROPERTY(QVariantList packs READ packs NOTIFY changed)
     Q_PROPERTY(int selectedPack READ selectedPack NOTIFY changed)
     Q_PROPERTY(int refillSelectedPack READ refillSelectedPack NOTIFY changed)
-    Q_PROPERTY(QVariantList planCards READ planCards NOTIFY changed)
+    // The plan cards, changed in place.
+    Q_PROPERTY(vantor::app::PlanCardListModel *planCards READ planCardRows CONSTANT)
     Q_PROPERTY(bool hasPendingChange READ hasPendingChange NOTIFY changed)
     Q_PROPERTY(QVariantMap confirmation READ confirmation NOTIFY changed)
 
@@ -74,7 +76,8 @@ public:
     QVariantList packs() const;
     int selectedPack() const { return int(m_selectedPack); }
     int refillSelectedPack() const { return int(m_refillSelectedPack); }
-    QVariantList planCards() const;
+    QList<PlanCard> planCards() const;
+    PlanCardListModel *planCardRows() { return &m_planCards; }
     bool hasPendingChange() const { return m_pendingChange.has_value(); }
     std::optional<PlanTier> pendingChange() const { return m_pendingChange; }
     QVariantMap confirmation() const;
@@ -122,6 +125,7 @@ private:
     QString displayLanguage() const;
 
     QPointer<BillingCoordinator> m_coordinator;
+    PlanCardListModel m_planCards;
     platform::Defaults *m_defaults = nullptr;
     std::optional<PlanTier> m_pendingChange;
     qint64 m_selectedPack = 0;

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Vantor.Design
@@ -15,15 +17,15 @@ Item {
     readonly property bool presented: palette !== null
 
     // What the rows and the field show. They keep the palette's last values
-    // after it is gone, so the panel fades out as it was instead of emptying
-    // first.
-    property var items: []
+    // after it is gone (the rows' model is the shell's), so the panel fades
+    // out as it was instead of emptying first.
+    property var items
     property string query: ""
     property int selectedIndex: 0
     property bool isSearching: false
     Binding on items {
         when: root.presented
-        value: root.palette ? root.palette.items : []
+        value: root.palette ? root.palette.items : null
         restoreMode: Binding.RestoreNone
     }
     Binding on query {
@@ -225,7 +227,7 @@ Item {
             Item {
                 width: parent.width
                 height: 20 + 20 + empty.implicitHeight
-                visible: !root.isSearching && root.items.length === 0
+                visible: !root.isSearching && list.count === 0
                 Text {
                     id: empty
                     anchors.centerIn: parent
@@ -240,7 +242,7 @@ Item {
                 objectName: "commandPaletteList"
                 width: parent.width
                 height: Math.min(contentHeight, 300)
-                visible: !root.isSearching && root.items.length > 0
+                visible: !root.isSearching && count > 0
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
                 model: root.items
@@ -273,16 +275,27 @@ Item {
                     policy: list.contentHeight > list.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
                 }
                 delegate: PaletteRow {
+                    id: paletteRow
+                    // PaletteItemListModel's roles; kind, title, subtitle,
+                    // badgeLabel, iconName and agent are the row's own
+                    // properties.
+                    required property int index
+                    required property string itemID
+                    required kind
+                    required title
+                    required subtitle
+                    required badgeLabel
+                    required iconName
+                    required agent
                     width: list.width
-                    item: modelData
                     isSelected: index === root.selectedIndex
                     // The row that stands on the panel's bottom edge follows
                     // its rounded corners.
                     bottomRadius: y + height - list.contentY >= list.height - 0.5
                                   ? panel.radius - panel.border.width : 0
-                    onClicked: if (root.palette) root.palette.select(index)
-                    onPressedChanged: if (pressed && root.palette) root.palette.press(index)
-                    onHoveredChanged: if (root.palette) root.palette.rowHoverChanged(index, hovered)
+                    onClicked: if (root.palette) root.palette.select(paletteRow.index)
+                    onPressedChanged: if (pressed && root.palette) root.palette.press(paletteRow.index)
+                    onHoveredChanged: if (root.palette) root.palette.rowHoverChanged(paletteRow.index, hovered)
                 }
             }
         }

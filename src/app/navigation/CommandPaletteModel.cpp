@@ -15,9 +15,15 @@ namespace vantor::app {
 CommandPaletteModel::CommandPaletteModel(Inputs inputs, QObject *parent)
     : QObject(parent)
     , m_inputs(std::move(inputs))
+    , m_rows(m_inputs.rows ? m_inputs.rows : &m_ownRows)
 {
     if (QCoreApplication *app = QCoreApplication::instance())
         app->installEventFilter(this);
+    connect(this, &CommandPaletteModel::itemsChanged, this, [this] {
+        if (m_rows)
+            m_rows->setRows(items());
+    });
+    m_rows->setRows(items());
 }
 
 CommandPaletteModel::~CommandPaletteModel()
@@ -56,14 +62,6 @@ QList<PaletteItem> CommandPaletteModel::items() const
         m_items = makePaletteItems(m_query, m_results, m_inputs.commands, m_inputs.agents,
                                    m_inputs.sessions, itemLimit);
     return *m_items;
-}
-
-QVariantList CommandPaletteModel::itemsVariant() const
-{
-    QVariantList list;
-    for (const PaletteItem &item : items())
-        list.append(item.toVariant());
-    return list;
 }
 
 namespace {

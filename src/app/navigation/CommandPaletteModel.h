@@ -1,10 +1,11 @@
 #pragma once
 
+#include "app/navigation/PaletteItemListModel.h"
 #include "app/navigation/PaletteItems.h"
 
 #include <QCoroTask>
 #include <QObject>
-#include <QVariantList>
+#include <QPointer>
 
 #include <functional>
 #include <optional>
@@ -27,7 +28,9 @@ class CommandPaletteModel : public QObject
     Q_PROPERTY(bool isSearching READ isSearching NOTIFY isSearchingChanged)
     Q_PROPERTY(
             bool isKeyboardNavigating READ isKeyboardNavigating NOTIFY isKeyboardNavigatingChanged)
-    Q_PROPERTY(QVariantList items READ itemsVariant NOTIFY itemsChanged)
+    // The rows, changed in place as the query and the search's results
+    // change.
+    Q_PROPERTY(vantor::app::PaletteItemListModel *items READ rows CONSTANT)
 
 public:
     struct Inputs
@@ -43,6 +46,10 @@ public:
         std::function<QCoro::Task<QList<SessionReference>>(QString)> onSearch;
         // Closes the palette (the owner deletes the model later).
         std::function<void()> dismiss;
+        // Where the rows go; none: a list of the palette's own. The shell's
+        // outlives the palette, so the panel fades out with the rows it
+        // showed.
+        PaletteItemListModel *rows = nullptr;
     };
 
     static constexpr int itemLimit = 10;
@@ -61,7 +68,7 @@ public:
     const std::optional<QList<SessionReference>> &searchResults() const { return m_results; }
 
     QList<PaletteItem> items() const;
-    QVariantList itemsVariant() const;
+    PaletteItemListModel *rows() const { return m_rows; }
 
     // Chooses the item at `index`; nothing outside the list.
     Q_INVOKABLE void select(int index);
@@ -100,6 +107,8 @@ private:
     bool m_opensTitleMatch = false;
     std::optional<QList<SessionReference>> m_results;
     mutable std::optional<QList<PaletteItem>> m_items;
+    PaletteItemListModel m_ownRows;
+    QPointer<PaletteItemListModel> m_rows;
 };
 
 } // namespace vantor::app

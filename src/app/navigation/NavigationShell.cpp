@@ -187,6 +187,7 @@ void NavigationShell::setShowCommandPalette(bool show)
         };
         inputs.onSearch = [this](QString query) { return searchPaletteSessions(std::move(query)); };
         inputs.dismiss = [this] { setShowCommandPalette(false); };
+        inputs.rows = &m_paletteRows;
         m_palette = new CommandPaletteModel(std::move(inputs), this);
     } else if (m_palette) {
         // Deleted later: the palette may be in the middle of a key press.

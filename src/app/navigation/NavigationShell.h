@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/navigation/PaletteItemListModel.h"
 #include "app/navigation/PaletteItems.h"
 #include "app/navigation/ShellSection.h"
 #include "app/shell/TaskWindowRequest.h"
@@ -443,6 +444,8 @@ private:
     DashboardViewModel *m_dashboard = nullptr;
     AgentEditorViewModel *m_agentEditor = nullptr;
     CommandPaletteModel *m_palette = nullptr;
+    // The palette's rows: kept when it closes, so it fades out as it was.
+    PaletteItemListModel m_paletteRows;
 
     bool m_appeared = false;
     // Bumped by each appearance and disappearance: a task of an older one

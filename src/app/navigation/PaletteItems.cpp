@@ -96,36 +96,35 @@ QString PaletteItem::badge() const
     return {};
 }
 
-QVariantMap PaletteItem::toVariant() const
+QString PaletteItem::kindName() const
 {
     static const char16_t *const kinds[] = {u"taskSearch", u"command", u"agent", u"session"};
-    QString icon;
+    return QString::fromUtf16(kinds[int(kind)]);
+}
+
+QString PaletteItem::iconName() const
+{
     switch (kind) {
     case Kind::taskSearch:
-        icon = u"magnifyingglass"_qs;
-        break;
+        return u"magnifyingglass"_qs;
     case Kind::command:
-        icon = command.systemImage;
-        break;
+        return command.systemImage;
     case Kind::agent:
-        break;
+        return {};
     case Kind::session:
-        icon = u"checklist"_qs;
-        break;
+        return u"checklist"_qs;
     }
-    return {{u"id"_qs, id()},
-            {u"kind"_qs, QString::fromUtf16(kinds[int(kind)])},
-            {u"title"_qs, title()},
-            {u"subtitle"_qs, subtitle()},
-            {u"badge"_qs, badge()},
-            {u"icon"_qs, icon},
-            {u"agent"_qs,
-             kind == Kind::agent ? QVariant(QVariantMap {
-                     {u"id"_qs, agent.id},
-                     {u"name"_qs, agent.name},
-                     {u"displayName"_qs, agent.displayName},
-                     {u"avatar"_qs, agent.avatar ? QVariant(*agent.avatar) : QVariant()}})
-                                 : QVariant()}};
+    return {};
+}
+
+QVariant PaletteItem::agentValue() const
+{
+    if (kind != Kind::agent)
+        return {};
+    return QVariantMap {{u"id"_qs, agent.id},
+                        {u"name"_qs, agent.name},
+                        {u"displayName"_qs, agent.displayName},
+                        {u"avatar"_qs, agent.avatar ? QVariant(*agent.avatar) : QVariant()}};
 }
 
 namespace {

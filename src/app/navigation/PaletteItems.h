@@ -49,9 +49,14 @@ struct PaletteItem
     QString title() const;
     QString subtitle() const;
     QString badge() const;
-    // What a row draws: id, kind ("taskSearch", ...), title, subtitle, badge,
-    // icon (an icon table name; empty for agents), agent (for its avatar).
-    QVariantMap toVariant() const;
+    // "taskSearch", "command", "agent" or "session".
+    QString kindName() const;
+    // An icon table name; empty for agents, which show their avatar.
+    QString iconName() const;
+    // The agent as its avatar takes it; none for the other kinds.
+    QVariant agentValue() const;
+
+    bool operator==(const PaletteItem &) const = default;
 };
 
 // The palette's list: the task-search entry while a typed query has no

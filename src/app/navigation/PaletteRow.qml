@@ -9,19 +9,26 @@ import Vantor.Chat
 T.ItemDelegate {
     id: row
 
-    // A PaletteItem as a map (id, kind, title, subtitle, badge, icon, agent).
-    property var item: ({})
+    // What the row shows of its item: its kind ("taskSearch", "command",
+    // "agent", "session"), texts, icon (an icon table name) and, for an
+    // agent, the agent as its avatar takes it.
+    property string kind
+    property string title
+    property string subtitle
+    property string badgeLabel
+    property string iconName
+    property var agent: null
     property bool isSelected: false
     // The radius of the bottom corners of the selection, for a row that
     // stands on the panel's rounded bottom edge.
     property real bottomRadius: 0
-    readonly property bool accented: item.kind !== "session"
+    readonly property bool accented: kind !== "session"
 
     implicitHeight: Math.max(20, texts.implicitHeight) + 16
     hoverEnabled: true
     // The search field keeps the keyboard; its arrow keys move the selection.
-    Accessible.name: item.title || ""
-    Accessible.description: item.subtitle || ""
+    Accessible.name: title
+    Accessible.description: subtitle
     Accessible.selectable: true
     Accessible.selected: isSelected
 
@@ -48,15 +55,15 @@ T.ItemDelegate {
             anchors.verticalCenter: parent.verticalCenter
             VantorIcon {
                 anchors.centerIn: parent
-                visible: row.item.kind !== "agent"
-                name: row.item.icon || ""
-                size: row.item.kind === "session" ? 14 : 15
+                visible: row.kind !== "agent"
+                name: row.iconName
+                size: row.kind === "session" ? 14 : 15
                 color: row.accented ? Theme.vdAccent : Theme.vdTextSecondary
             }
             AgentAvatarView {
                 anchors.fill: parent
-                visible: row.item.kind === "agent"
-                agent: row.item.kind === "agent" ? row.item.agent : null
+                visible: row.kind === "agent"
+                agent: row.kind === "agent" ? row.agent : null
                 size: 20
                 cornerRadius: 5
             }
@@ -71,7 +78,7 @@ T.ItemDelegate {
             spacing: 1
             Text {
                 width: parent.width
-                text: row.item.title || ""
+                text: row.title
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
@@ -80,7 +87,7 @@ T.ItemDelegate {
             }
             Text {
                 width: parent.width
-                text: row.item.subtitle || ""
+                text: row.subtitle
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
@@ -100,7 +107,7 @@ T.ItemDelegate {
             Text {
                 id: badgeText
                 anchors.centerIn: parent
-                text: row.item.badge || ""
+                text: row.badgeLabel
                 font.pixelSize: 12
                 color: row.accented ? Theme.vdAccent : Theme.vdTextSecondary
             }

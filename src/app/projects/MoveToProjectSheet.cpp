@@ -5,8 +5,6 @@
 #include "engine/projects/ProjectAppearanceStore.h"
 #include "engine/projects/ProjectsStore.h"
 
-#include <QVariantMap>
-
 namespace vantor::app {
 
 MoveToProjectSheet::MoveToProjectSheet(DaemonSession session, DaemonChatViewModel *model,
@@ -20,6 +18,8 @@ MoveToProjectSheet::MoveToProjectSheet(DaemonSession session, DaemonChatViewMode
     connect(&store(), &ProjectsStore::projectsChanged, this, &MoveToProjectSheet::rowsChanged);
     connect(&appearance(), &ProjectAppearanceStore::customColorsChanged, this,
             &MoveToProjectSheet::rowsChanged);
+    connect(this, &MoveToProjectSheet::rowsChanged, this, &MoveToProjectSheet::refreshRows);
+    refreshRows();
 }
 
 ProjectsStore &MoveToProjectSheet::store() const
@@ -62,26 +62,17 @@ QList<ProjectEntity> MoveToProjectSheet::filteredProjects() const
     return filterProjects(store().projects(), m_query);
 }
 
-QVariantList MoveToProjectSheet::rows() const
+void MoveToProjectSheet::refreshRows()
 {
-    QVariantList out;
+    QList<MoveToProjectRow> rows;
     const QString current = currentProjectID();
-    if (m_query.trimmed().isEmpty()) {
-        out.append(QVariantMap {{u"id"_qs, QString()},
-                                {u"title"_qs, qtTrId("Projects.Picker.NoProject")},
-                                {u"subtitle"_qs, QString()},
-                                {u"isCurrent"_qs, current.isEmpty()},
-                                {u"isNoProject"_qs, true}});
-    }
-    for (const ProjectEntity &project : filteredProjects()) {
-        out.append(QVariantMap {{u"id"_qs, project.id},
-                                {u"title"_qs, project.name},
-                                {u"subtitle"_qs, project.description},
-                                {u"tint"_qs, appearance().color(project.id, project.color)},
-                                {u"isCurrent"_qs, project.id == current},
-                                {u"isNoProject"_qs, false}});
-    }
-    return out;
+    if (m_query.trimmed().isEmpty())
+        rows.append({QString(), qtTrId("Projects.Picker.NoProject"), QString(), QColor(),
+                     current.isEmpty(), true});
+    for (const ProjectEntity &project : filteredProjects())
+        rows.append({project.id, project.name, project.description,
+                     appearance().color(project.id, project.color), project.id == current, false});
+    m_rows.setRows(std::move(rows));
 }
 
 bool MoveToProjectSheet::showsNoMatches() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/projects/MoveToProjectRowModel.h"
 #include "chat/model/DaemonChatViewModel.h"
 #include "design/feedback/ToastManager.h"
 #include "engine/projects/ProjectAppearanceStore.h"
@@ -11,7 +12,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -36,8 +36,9 @@ class MoveToProjectSheet : public QObject
     // Why the last move failed, in a person's words; empty after a success
     // and while a new move runs.
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
-    // The list from the top: { id, title, subtitle, tint, isCurrent, isNoProject }.
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
+    // The list from the top, changed in place as the query and the
+    // catalogue change.
+    Q_PROPERTY(vantor::app::MoveToProjectRowModel *rows READ rows CONSTANT)
     Q_PROPERTY(bool showsNoMatches READ showsNoMatches NOTIFY rowsChanged)
 
 public:
@@ -71,7 +72,7 @@ public:
     QList<ProjectEntity> filteredProjects() const;
     static QList<ProjectEntity> filterProjects(const QList<ProjectEntity> &projects,
                                                const QString &query);
-    QVariantList rows() const;
+    MoveToProjectRowModel *rows() { return &m_rows; }
     bool showsNoMatches() const;
 
     // Files the session under the target (empty: no project). The current
@@ -108,6 +109,7 @@ private:
     QString currentProjectID() const { return m_session.projectId.value_or(QString()); }
     void setMoving(bool value);
     void setErrorText(const QString &text);
+    void refreshRows();
 
     DaemonSession m_session;
     QPointer<DaemonChatViewModel> m_model;
@@ -116,6 +118,7 @@ private:
     QString m_query;
     QString m_errorText;
     bool m_isMoving = false;
+    MoveToProjectRowModel m_rows;
 };
 
 } // namespace vantor::app

@@ -143,12 +143,17 @@ VdSheet {
                 width: scroller.availableWidth
                 spacing: 2
                 Repeater {
-                    model: popup.sheet ? popup.sheet.rows : []
+                    model: popup.sheet ? popup.sheet.rows : null
                     delegate: Rectangle {
                         id: row
-                        required property var modelData
-                        objectName: "moveSheetRow-" + (modelData.isNoProject ? "none" : modelData.id)
-                        readonly property bool isCurrent: modelData.isCurrent === true
+                        // MoveToProjectRowModel's roles.
+                        required property string projectID
+                        required property string title
+                        required property string subtitle
+                        required property color tint
+                        required property bool isCurrent
+                        required property bool isNoProject
+                        objectName: "moveSheetRow-" + (isNoProject ? "none" : projectID)
                         width: column.width
                         height: rowLayout.implicitHeight + 12
                         radius: 8
@@ -163,14 +168,14 @@ VdSheet {
                                 implicitWidth: 26
                                 implicitHeight: 26
                                 radius: 6
-                                color: row.modelData.isNoProject ? Theme.vdSelectedFill
-                                                                 : Theme.faded(row.modelData.tint, 0.16)
+                                color: row.isNoProject ? Theme.vdSelectedFill
+                                                       : Theme.faded(row.tint, 0.16)
                                 VantorIcon {
                                     anchors.centerIn: parent
-                                    name: row.modelData.isNoProject ? "xmark" : "folderKanban"
-                                    size: row.modelData.isNoProject ? 10 : 13
+                                    name: row.isNoProject ? "xmark" : "folderKanban"
+                                    size: row.isNoProject ? 10 : 13
                                     strokeWidth: 1
-                                    color: row.modelData.isNoProject ? Theme.vdTextSecondary : row.modelData.tint
+                                    color: row.isNoProject ? Theme.vdTextSecondary : row.tint
                                 }
                             }
                             ColumnLayout {
@@ -178,7 +183,7 @@ VdSheet {
                                 spacing: 1
                                 Text {
                                     Layout.fillWidth: true
-                                    text: row.modelData.title
+                                    text: row.title
                                     textFormat: Text.PlainText
                                     font: VdFont.poppins(15)
                                     color: Theme.vdTextPrimary
@@ -188,7 +193,7 @@ VdSheet {
                                 Text {
                                     Layout.fillWidth: true
                                     visible: text !== ""
-                                    text: row.modelData.subtitle || ""
+                                    text: row.subtitle
                                     textFormat: Text.PlainText
                                     font: VdFont.poppins(13)
                                     color: Theme.vdTextSecondary
@@ -210,11 +215,11 @@ VdSheet {
                         VdClickable {
                             anchors.fill: parent
                             accessibleRole: Accessible.ListItem
-                            accessibleName: row.modelData.title
-                            accessibleDescription: row.modelData.subtitle || ""
+                            accessibleName: row.title
+                            accessibleDescription: row.subtitle
                             selected: row.isCurrent
                             focusRadius: row.radius
-                            onClicked: if (popup.sheet) popup.sheet.move(row.modelData.id)
+                            onClicked: if (popup.sheet) popup.sheet.move(row.projectID)
                         }
                     }
                 }

@@ -38,7 +38,7 @@ ProjectDetailPane::ProjectDetailPane(Environment env, QObject *parent)
 {
     m_listModel = new ProjectSessionListModel(listingOrEngine(m_env.listing), this);
     connect(m_listModel, &ProjectSessionListModel::sessionsChanged, this, [this] {
-        Q_EMIT sessionRowsChanged();
+        refreshSessionRows();
         Q_EMIT chatsChanged();
     });
     for (auto signal :
@@ -195,21 +195,18 @@ int ProjectDetailPane::chatsState() const
     return 3;
 }
 
-QVariantList ProjectDetailPane::sessionRows() const
+void ProjectDetailPane::refreshSessionRows()
 {
     const QDateTime now = m_env.now ? m_env.now() : QDateTime::currentDateTimeUtc();
-    QVariantList rows;
+    QList<ProjectSessionRow> rows;
     rows.reserve(m_listModel->sessions().size());
     for (const DaemonSession &session : m_listModel->sessions()) {
-        rows.append(QVariantMap {
-                {u"id"_qs, session.id},
-                {u"title"_qs, session.title},
-                {u"pinned"_qs, session.pinned.value_or(false)},
-                // Only the last change is told; a session without one shows no time.
-                {u"timeText"_qs,
-                 session.updatedAt ? RelativeDate::format(*session.updatedAt, now) : QString()}});
+        // Only the last change is told; a session without one shows no time.
+        rows.append(
+                {session.id, session.title, session.pinned.value_or(false),
+                 session.updatedAt ? RelativeDate::format(*session.updatedAt, now) : QString()});
     }
-    return rows;
+    m_sessionRows.setRows(std::move(rows));
 }
 
 std::optional<DaemonSession> ProjectDetailPane::listedSession(const QString &sessionID) const

@@ -2,6 +2,7 @@
 
 #include "app/projects/MoveToProjectSheet.h"
 #include "app/projects/ProjectSessionListModel.h"
+#include "app/projects/ProjectSessionRowModel.h"
 #include "app/shell/TaskWindowRequest.h"
 #include "chat/model/DaemonChatViewModel.h"
 #include "design/feedback/ToastManager.h"
@@ -15,7 +16,6 @@
 #include <QPointer>
 #include <QString>
 #include <QUrl>
-#include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -63,8 +63,8 @@ class ProjectDetailPane : public QObject
     Q_PROPERTY(qint64 chatsCount READ chatsCount NOTIFY chatsChanged)
     // 0 the rows, 1 progress, 2 the load error with Retry, 3 no chats.
     Q_PROPERTY(int chatsState READ chatsState NOTIFY chatsChanged)
-    // { id, title, pinned, timeText } in the list's order.
-    Q_PROPERTY(QVariantList sessionRows READ sessionRows NOTIFY sessionRowsChanged)
+    // The rows in the list's order, changed in place as the list changes.
+    Q_PROPERTY(vantor::app::ProjectSessionRowModel *sessionRows READ sessionRows CONSTANT)
     Q_PROPERTY(QString renameText READ renameText WRITE setRenameText NOTIFY renameTextChanged)
     Q_PROPERTY(bool hasRenameTarget READ hasRenameTarget NOTIFY renameTargetChanged)
     Q_PROPERTY(bool hasDeleteTarget READ hasDeleteTarget NOTIFY deleteTargetChanged)
@@ -117,7 +117,7 @@ public:
     QString pickedFolderName() const;
     qint64 chatsCount() const;
     int chatsState() const;
-    QVariantList sessionRows() const;
+    ProjectSessionRowModel *sessionRows() { return &m_sessionRows; }
 
     const QString &renameText() const { return m_renameText; }
     void setRenameText(const QString &text);
@@ -175,13 +175,13 @@ Q_SIGNALS:
     void taskTextChanged();
     void pickedFolderChanged();
     void chatsChanged();
-    void sessionRowsChanged();
     void renameTextChanged();
     void renameTargetChanged();
     void deleteTargetChanged();
     void moveTargetChanged();
 
 private:
+    void refreshSessionRows();
     static QCoro::Task<> runPin(QPointer<ProjectDetailPane> pane,
                                 QPointer<DaemonChatViewModel> model, DaemonSession session);
     static QCoro::Task<> runRenameOutcome(QPointer<ProjectDetailPane> pane,
@@ -202,6 +202,7 @@ private:
 
     Environment m_env;
     ProjectSessionListModel *m_listModel = nullptr;
+    ProjectSessionRowModel m_sessionRows;
     QPointer<DaemonChatViewModel> m_model;
     QPointer<design::ToastManager> m_toast;
     std::optional<ProjectEntity> m_project;

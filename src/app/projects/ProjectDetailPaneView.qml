@@ -259,15 +259,20 @@ Item {
                 Repeater {
                     model: pane.sessionRows
                     delegate: ProjectSessionRowView {
-                        required property var modelData
-                        objectName: "projectSessionRow-" + modelData.id
+                        id: sessionRow
+                        // ProjectSessionRowModel's roles; title, pinned and
+                        // timeText are the row's own properties.
+                        required property string sessionID
+                        required title
+                        required pinned
+                        required timeText
+                        objectName: "projectSessionRow-" + sessionID
                         width: rowsScroller.availableWidth - 20
-                        session: modelData
-                        onOpen: pane.openSession(modelData.id)
-                        onTogglePin: pane.togglePin(modelData.id)
-                        onRename: pane.beginRename(modelData.id)
-                        onMove: pane.beginMove(modelData.id)
-                        onDeleteRequested: pane.beginDelete(modelData.id)
+                        onOpen: pane.openSession(sessionRow.sessionID)
+                        onTogglePin: pane.togglePin(sessionRow.sessionID)
+                        onRename: pane.beginRename(sessionRow.sessionID)
+                        onMove: pane.beginMove(sessionRow.sessionID)
+                        onDeleteRequested: pane.beginDelete(sessionRow.sessionID)
                     }
                 }
                 Item {

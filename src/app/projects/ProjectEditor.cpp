@@ -40,6 +40,12 @@ ProjectEditor::ProjectEditor(Environment env, QObject *parent)
 {
     m_form = m_original = ProjectEditorForm::makeDefault();
     m_lastCanSave = canSave();
+    const auto refreshChoices = [this] {
+        m_swatchRows.setRows(swatches());
+        m_iconRows.setRows(icons());
+    };
+    refreshChoices();
+    connect(this, &ProjectEditor::formChanged, this, refreshChoices);
 }
 
 ProjectEditor::~ProjectEditor()
@@ -178,27 +184,21 @@ QColor ProjectEditor::currentColor() const
     return ProjectThemeColor::colorOfName(m_form.colorName);
 }
 
-QVariantList ProjectEditor::swatches() const
+QList<ProjectChoice> ProjectEditor::swatches() const
 {
-    QVariantList list;
-    for (const ProjectThemeColor &theme : ProjectThemeColor::allCases()) {
-        list.append(QVariantMap {
-                {u"name"_qs, theme.rawValue()},
-                {u"color"_qs, theme.color()},
-                {u"selected"_qs,
-                 m_form.customColorHex.isEmpty() && m_form.colorName == theme.rawValue()}});
-    }
+    QList<ProjectChoice> list;
+    for (const ProjectThemeColor &theme : ProjectThemeColor::allCases())
+        list.append({theme.rawValue(), QString(), theme.color(),
+                     m_form.customColorHex.isEmpty() && m_form.colorName == theme.rawValue()});
     return list;
 }
 
-QVariantList ProjectEditor::icons() const
+QList<ProjectChoice> ProjectEditor::icons() const
 {
-    QVariantList list;
+    QList<ProjectChoice> list;
     for (ProjectIcon icon : ProjectIcons::all()) {
         const QString raw = ProjectIcons::rawValue(icon);
-        list.append(QVariantMap {{u"name"_qs, raw},
-                                 {u"glyph"_qs, ProjectIcons::glyph(icon)},
-                                 {u"selected"_qs, m_form.iconName == raw}});
+        list.append({raw, ProjectIcons::glyph(icon), QColor(), m_form.iconName == raw});
     }
     return list;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/projects/ProjectChoiceListModel.h"
 #include "engine/projects/ProjectThemeColor.h"
 #include "engine/records/ProjectRecords.h"
 
@@ -92,11 +93,12 @@ class ProjectEditor : public QObject
     Q_PROPERTY(QString saveError READ saveErrorText NOTIFY saveErrorChanged)
     Q_PROPERTY(bool canSave READ canSave NOTIFY canSaveChanged)
     Q_PROPERTY(QColor currentColor READ currentColor NOTIFY formChanged)
-    // [{ name, color, selected }] in theme colour order.
-    Q_PROPERTY(QVariantList swatches READ swatches NOTIFY formChanged)
+    // The theme colours in their order, the chosen one selected; changed in
+    // place.
+    Q_PROPERTY(vantor::app::ProjectChoiceListModel *swatches READ swatchRows CONSTANT)
     Q_PROPERTY(bool customColorSelected READ customColorSelected NOTIFY formChanged)
-    // [{ name, glyph, selected }] in icon order.
-    Q_PROPERTY(QVariantList icons READ icons NOTIFY formChanged)
+    // The icons in their order, the chosen one selected; changed in place.
+    Q_PROPERTY(vantor::app::ProjectChoiceListModel *icons READ iconRows CONSTANT)
 
 public:
     enum class Presentation { sheet, inlined };
@@ -156,9 +158,11 @@ public:
     QString saveErrorText() const { return m_saveError.value_or(QString()); }
     bool canSave() const;
     QColor currentColor() const;
-    QVariantList swatches() const;
+    QList<ProjectChoice> swatches() const;
+    ProjectChoiceListModel *swatchRows() { return &m_swatchRows; }
     bool customColorSelected() const { return !m_form.customColorHex.isEmpty(); }
-    QVariantList icons() const;
+    QList<ProjectChoice> icons() const;
+    ProjectChoiceListModel *iconRows() { return &m_iconRows; }
 
     // What an edit sends: each field only when it changed from `original`
     // (a name also only when its trimmed text is not empty, a colour when
@@ -222,6 +226,8 @@ private:
     Presentation m_presentation = Presentation::sheet;
     bool m_hasDeleteAction = false;
     ProjectEditorForm m_form;
+    ProjectChoiceListModel m_swatchRows;
+    ProjectChoiceListModel m_iconRows;
     ProjectEditorForm m_original;
     bool m_isSaving = false;
     std::optional<QString> m_saveError;

@@ -196,19 +196,21 @@ Item {
                         model: editorState.swatches
                         delegate: Item {
                             id: swatch
-                            required property var modelData
-                            objectName: "projectSwatch-" + modelData.name
-                            readonly property bool selected: modelData.selected === true
+                            // ProjectChoiceListModel's roles for a colour.
+                            required property string name
+                            required property color color
+                            required property bool selected
+                            objectName: "projectSwatch-" + name
                             width: 22
                             height: 22
                             Rectangle {
                                 anchors.fill: parent
                                 radius: width / 2
-                                color: swatch.modelData.color
+                                color: swatch.color
                             }
                             Rings {
                                 visible: swatch.selected
-                                ringColor: swatch.modelData.color
+                                ringColor: swatch.color
                             }
                             // One choice of a group: Tab reaches it, Space and
                             // Return choose it, and a screen reader reads its
@@ -216,11 +218,11 @@ Item {
                             VdClickable {
                                 anchors.fill: parent
                                 accessibleRole: Accessible.RadioButton
-                                accessibleName: view.colorNames[swatch.modelData.name] || swatch.modelData.name
+                                accessibleName: view.colorNames[swatch.name] || swatch.name
                                 checkable: true
                                 checked: swatch.selected
                                 focusRadius: width / 2
-                                onClicked: editorState.selectSwatch(swatch.modelData.name)
+                                onClicked: editorState.selectSwatch(swatch.name)
                                 PointerCursor {}
                             }
                         }
@@ -278,10 +280,12 @@ Item {
                         model: editorState.icons
                         delegate: Rectangle {
                             id: tile
-                            required property var modelData
-                            readonly property bool selected: modelData.selected === true
+                            // ProjectChoiceListModel's roles for an icon.
+                            required property string name
+                            required property string glyph
+                            required property bool selected
                             readonly property color tint: editorState.currentColor
-                            objectName: "projectIconTile-" + modelData.name
+                            objectName: "projectIconTile-" + name
                             width: 36
                             height: 36
                             radius: 9
@@ -296,7 +300,7 @@ Item {
                             }
                             VantorIcon {
                                 anchors.centerIn: parent
-                                name: tile.modelData.glyph
+                                name: tile.glyph
                                 size: 18
                                 strokeWidth: 1.35
                                 color: tile.selected ? tile.tint : Theme.vdTextSecondary
@@ -304,11 +308,11 @@ Item {
                             VdClickable {
                                 anchors.fill: parent
                                 accessibleRole: Accessible.RadioButton
-                                accessibleName: view.iconNames[tile.modelData.name] || tile.modelData.name
+                                accessibleName: view.iconNames[tile.name] || tile.name
                                 checkable: true
                                 checked: tile.selected
                                 focusRadius: tile.radius
-                                onClicked: editorState.selectIcon(tile.modelData.name)
+                                onClicked: editorState.selectIcon(tile.name)
                                 PointerCursor {}
                             }
                         }

@@ -13,8 +13,11 @@ import Vantor.App
 VdClickable {
     id: row
 
-    // { id, title, pinned, timeText }.
-    property var session: ({})
+    // The session.
+    property string title
+    property bool pinned: false
+    // When it last changed, or empty.
+    property string timeText
     property bool isHovered: false
 
     signal open()
@@ -25,7 +28,7 @@ VdClickable {
 
     readonly property var entries: [
         { "action": "open", "title": qsTrId("Projects.Session.Open"), "iconName": "" },
-        { "action": "pin", "title": row.session.pinned === true ? qsTrId("Sessions.Unpin") : qsTrId("Sessions.Pin"), "iconName": "" },
+        { "action": "pin", "title": row.pinned ? qsTrId("Sessions.Unpin") : qsTrId("Sessions.Pin"), "iconName": "" },
         { "action": "rename", "title": qsTrId("Sessions.Rename"), "iconName": "" },
         { "action": "move", "title": qsTrId("Projects.Session.Move"), "iconName": "" },
         { "action": "separator" },
@@ -56,8 +59,8 @@ VdClickable {
         onHoveredChanged: row.isHovered = hovered
     }
     accessibleRole: Accessible.ListItem
-    accessibleName: session.title || ""
-    accessibleDescription: session.timeText || ""
+    accessibleName: title
+    accessibleDescription: timeText
     focusRadius: 8
     onClicked: row.open()
     Keys.onMenuPressed: contextMenu.popup()
@@ -88,7 +91,7 @@ VdClickable {
         Text {
             objectName: "projectSessionTitle"
             Layout.fillWidth: true
-            text: row.session.title || ""
+            text: row.title
             textFormat: Text.PlainText
             font: VdFont.poppins(15)
             color: Theme.vdTextPrimary
@@ -97,7 +100,7 @@ VdClickable {
         }
         VantorIcon {
             objectName: "projectSessionPin"
-            visible: row.session.pinned === true
+            visible: row.pinned
             name: "pin.fill"
             size: 9
             color: Theme.vdTextSecondary
@@ -106,7 +109,7 @@ VdClickable {
             objectName: "projectSessionTime"
             Layout.leftMargin: 8
             visible: text !== ""
-            text: row.session.timeText || ""
+            text: row.timeText
             textFormat: Text.PlainText
             font: VdFont.poppins(12)
             color: Theme.vdTextSecondary

@@ -16,7 +16,6 @@ Item {
     readonly property bool targeting: viewModel ? viewModel.hasTargetSession : false
     readonly property string selected: viewModel ? viewModel.selectedAgent : ""
     readonly property bool hasSelected: viewModel ? viewModel.hasSelectedAgent : false
-    readonly property var recentRows: viewModel ? viewModel.recentRows : []
     readonly property color primary: Theme.tokenColor("vdTextPrimary", true)
     readonly property color secondary: Theme.tokenColor("vdTextSecondary", true)
 
@@ -194,23 +193,25 @@ Item {
 
         SectionHeader {
             objectName: "agentDropdownRecentHeader"
-            visible: content.recentRows.length > 0
+            visible: content.viewModel !== null && content.viewModel.recentCount > 0
             text: qsTrId("quickbar.recentSessions")
         }
 
         Repeater {
-            model: content.recentRows
+            model: content.viewModel ? content.viewModel.recentRows : null
             delegate: DropdownRowButtonStyle {
                 id: sessionRow
-                required property var modelData
+                // RecentSessionListModel's roles.
+                required property string sessionID
+                required property string title
                 required property int index
                 readonly property bool chosen: content.targeting
-                                               && content.viewModel.targetSessionId === modelData.id
+                                               && content.viewModel.targetSessionId === sessionID
                 objectName: "agentDropdownSession" + index
                 implicitHeight: sessionLabel.implicitHeight + 12
                 height: implicitHeight
                 onClicked: {
-                    content.viewModel.chooseSession(modelData.id)
+                    content.viewModel.chooseSession(sessionRow.sessionID)
                     content.done()
                 }
                 Row {
@@ -235,7 +236,7 @@ Item {
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
                         width: parent.width - 22 - 10 - (sessionRow.chosen ? 24 : 0)
-                        text: sessionRow.modelData.title
+                        text: sessionRow.title
                         font.pixelSize: 13
                         color: content.primary
                         elide: Text.ElideRight

@@ -181,15 +181,6 @@ QVariantMap QuickPanelViewModel::defaultAgentItem() const
     return AgentAvatarImages::agentToVariant(QuickBarPickers::defaultAgentItem());
 }
 
-QVariantList QuickPanelViewModel::recentRows() const
-{
-    QVariantList rows;
-    rows.reserve(m_recent.size());
-    for (const DaemonSession &session : m_recent)
-        rows.append(QVariantMap {{u"id"_qs, session.id}, {u"title"_qs, session.title}});
-    return rows;
-}
-
 QString QuickPanelViewModel::triggerTitle() const
 {
     //: The agent picker's title while the default agent is chosen.
@@ -232,6 +223,11 @@ void QuickPanelViewModel::setForeground(const std::optional<ForegroundHint> &for
 void QuickPanelViewModel::setRecent(QList<DaemonSession> recent)
 {
     m_recent = std::move(recent);
+    QList<RecentSessionRow> rows;
+    rows.reserve(m_recent.size());
+    for (const DaemonSession &session : std::as_const(m_recent))
+        rows.append({session.id, session.title});
+    m_recentRows.setRows(std::move(rows));
     Q_EMIT recentChanged();
 }
 

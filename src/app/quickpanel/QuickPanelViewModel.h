@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/quickpanel/RecentSessionListModel.h"
 #include "app/shell/TaskWindowRequest.h"
 #include "chat/composer/AttachmentState.h"
 #include "engine/records/DaemonSession.h"
@@ -91,12 +92,12 @@ class QuickPanelViewModel : public QObject
     Q_PROPERTY(bool isCapturingWindow READ isCapturingWindow NOTIFY isCapturingWindowChanged)
     Q_PROPERTY(int runningAppCount READ runningAppCount NOTIFY runningAppsChanged)
     // For the pickers: { name, title, agent } per agent (agent: the avatar
-    // view's map), { id, title } per recent session, { id, name, bundleID,
-    // icon, window, title } per window of a running application (icon: an
-    // image address, or "").
+    // view's map), { id, name, bundleID, icon, window, title } per window of
+    // a running application (icon: an image address, or ""); the recent
+    // sessions' rows, changed in place.
     Q_PROPERTY(QVariantList agentRows READ agentRows NOTIFY agentsChanged)
     Q_PROPERTY(QVariantMap defaultAgentItem READ defaultAgentItem CONSTANT)
-    Q_PROPERTY(QVariantList recentRows READ recentRows NOTIFY recentChanged)
+    Q_PROPERTY(vantor::app::RecentSessionListModel *recentRows READ recentRows CONSTANT)
     Q_PROPERTY(QString targetSessionId READ targetSessionId NOTIFY targetSessionChanged)
     Q_PROPERTY(bool hasSelectedAgent READ hasSelectedAgent NOTIFY selectedAgentChanged)
     Q_PROPERTY(QString triggerTitle READ triggerTitle NOTIFY triggerTitleChanged)
@@ -159,7 +160,7 @@ public:
     const QStringList &runningAppsKey() const { return m_runningAppsKey; }
     QVariantList agentRows() const;
     QVariantMap defaultAgentItem() const;
-    QVariantList recentRows() const;
+    RecentSessionListModel *recentRows() { return &m_recentRows; }
     QString targetSessionId() const { return m_targetSession ? m_targetSession->id : QString(); }
     bool hasSelectedAgent() const { return m_selectedAgent.has_value(); }
     // What the agent picker's trigger reads.
@@ -237,6 +238,7 @@ private:
     QList<DaemonAgent> m_agents;
     std::optional<QString> m_selectedAgent;
     QList<DaemonSession> m_recent;
+    RecentSessionListModel m_recentRows;
     std::optional<DaemonSession> m_targetSession;
     AttachmentState m_attachments;
     std::optional<ForegroundHint> m_foreground;

@@ -241,7 +241,11 @@ Flickable {
         Repeater {
             model: pairing.pairedDevices
             delegate: RowLayout {
-                required property var modelData
+                id: device
+                // PairedDeviceListModel's roles.
+                required property string title
+                required property string subtitle
+                required property string pairedAt
                 Layout.fillWidth: true
                 Layout.topMargin: 8
                 Layout.bottomMargin: 8
@@ -257,7 +261,7 @@ Flickable {
                     Text {
                         objectName: "pairedDeviceTitle"
                         Layout.fillWidth: true
-                        text: modelData.title
+                        text: device.title
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         maximumLineCount: 1
@@ -267,7 +271,7 @@ Flickable {
                     Text {
                         objectName: "pairedDeviceSubtitle"
                         Layout.fillWidth: true
-                        text: modelData.subtitle
+                        text: device.subtitle
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         maximumLineCount: 1
@@ -276,7 +280,7 @@ Flickable {
                     }
                 }
                 Text {
-                    text: modelData.pairedAt
+                    text: device.pairedAt
                     textFormat: Text.PlainText
                     font: VdFont.poppins(12)
                     color: Theme.vdTextSecondary

@@ -10,7 +10,6 @@
 #include <QLocale>
 #include <QPointer>
 #include <QUrlQuery>
-#include <QVariantMap>
 
 #include <algorithm>
 
@@ -115,24 +114,6 @@ QString RemotePairingViewModel::pairingLink() const
     return shown.isEmpty() ? QString() : pairingLinkFor(shown);
 }
 
-QVariantList RemotePairingViewModel::pairedDevices() const
-{
-    QVariantList devices;
-    const QLocale locale;
-    for (const RemotePairedController &controller : m_pairedControllers) {
-        QVariantMap row;
-        row.insert(u"id"_qs, controller.id);
-        row.insert(u"title"_qs, deviceTitle(controller));
-        row.insert(u"subtitle"_qs, deviceSubtitle(controller));
-        const QDateTime paired = controller.pairedAt.toLocalTime();
-        const QString pairedText = locale.toString(paired.date(), QLocale::ShortFormat) + u' '
-                + locale.toString(paired.time(), QLocale::ShortFormat);
-        row.insert(u"pairedAt"_qs, pairedText);
-        devices.append(row);
-    }
-    return devices;
-}
-
 // ---- Setters that announce only real changes.
 
 void RemotePairingViewModel::setState(RemotePairingState state)
@@ -156,6 +137,7 @@ void RemotePairingViewModel::setPairedControllers(QList<RemotePairedController> 
     if (m_pairedControllers == controllers)
         return;
     m_pairedControllers = std::move(controllers);
+    m_pairedDevices.setRows(m_pairedControllers);
     Q_EMIT pairedControllersChanged();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/settings/PairedDeviceListModel.h"
 #include "engine/client/RemotePairingCodeProviding.h"
 #include "platform/Clock.h"
 
@@ -7,7 +8,6 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -53,7 +53,8 @@ class RemotePairingViewModel : public QObject
     Q_PROPERTY(QString pairingLink READ pairingLink NOTIFY stateChanged)
     Q_PROPERTY(int remainingSeconds READ remainingSeconds NOTIFY remainingSecondsChanged)
     Q_PROPERTY(QString countdownText READ countdownText NOTIFY remainingSecondsChanged)
-    Q_PROPERTY(QVariantList pairedDevices READ pairedDevices NOTIFY pairedControllersChanged)
+    // The paired phones' rows, changed in place as the polls bring them.
+    Q_PROPERTY(vantor::app::PairedDeviceListModel *pairedDevices READ pairedDevices CONSTANT)
     Q_PROPERTY(bool hasPairedControllers READ hasPairedControllers NOTIFY pairedControllersChanged)
     Q_PROPERTY(bool isLoadingPairings READ isLoadingPairings NOTIFY isLoadingPairingsChanged)
     Q_PROPERTY(bool isRevokingRemote READ isRevokingRemote NOTIFY isRevokingRemoteChanged)
@@ -107,7 +108,7 @@ public:
     QString message() const { return m_state.message; }
     QString pairingLink() const;
     QString countdownText() const { return countdownText(m_remainingSeconds); }
-    QVariantList pairedDevices() const;
+    PairedDeviceListModel *pairedDevices() { return &m_pairedDevices; }
     bool hasPairedControllers() const { return !m_pairedControllers.isEmpty(); }
     QString pairingsErrorText() const { return m_pairingsError.value_or(QString()); }
 
@@ -137,6 +138,7 @@ private:
     RemotePairingState m_state;
     int m_remainingSeconds = 0;
     QList<RemotePairedController> m_pairedControllers;
+    PairedDeviceListModel m_pairedDevices;
     int m_loadingPairings = 0;
     bool m_isRevokingRemote = false;
     std::optional<QString> m_pairingsError;

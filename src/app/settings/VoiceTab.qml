@@ -89,17 +89,20 @@ Flickable {
             VdDropdown {
                 id: voicePicker
                 objectName: "voicePicker"
-                text: optionTitle(voiceState.voiceOptions, voiceState.selectedVoice)
+                text: voiceState.selectedVoiceTitle
                 Repeater {
                     model: voiceState.voiceOptions
                     delegate: VdDropdownItem {
-                        required property var modelData
-                        objectName: "voice_" + modelData.value
+                        id: voiceItem
+                        // OptionListModel's roles.
+                        required property string title
+                        required property string value
+                        objectName: "voice_" + value
                         width: Math.max(voicePicker.width, implicitWidth)
-                        text: modelData.title
-                        isSelected: voiceState.selectedVoice === modelData.value
+                        text: title
+                        isSelected: voiceState.selectedVoice === value
                         onSelect: {
-                            const value = modelData.value
+                            const value = voiceItem.value
                             Qt.callLater(function () { voiceState.setVoice(value) })
                         }
                     }
@@ -160,16 +163,19 @@ Flickable {
             VdDropdown {
                 id: agentPicker
                 objectName: "voiceAgentPicker"
-                text: optionTitle(voiceState.agentOptions, voiceState.agent)
+                text: voiceState.agentTitle
                 Repeater {
                     model: voiceState.agentOptions
                     delegate: VdDropdownItem {
-                        required property var modelData
+                        id: agentItem
+                        // OptionListModel's roles.
+                        required property string title
+                        required property string value
                         width: Math.max(agentPicker.width, implicitWidth)
-                        text: modelData.title
-                        isSelected: voiceState.agent === modelData.value
+                        text: title
+                        isSelected: voiceState.agent === value
                         onSelect: {
-                            const value = modelData.value
+                            const value = agentItem.value
                             Qt.callLater(function () { voiceState.setAgent(value) })
                         }
                     }

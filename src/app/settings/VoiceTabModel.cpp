@@ -84,6 +84,12 @@ VoiceTabModel::VoiceTabModel(LoadConfig loadConfig, LoadAgents loadAgents, Apply
     , m_loadAgents(std::move(loadAgents))
     , m_apply(std::move(apply))
 {
+    const auto refreshOptions = [this] {
+        m_voiceOptionRows.setRows(voiceOptions());
+        m_agentOptionRows.setRows(agentOptions());
+    };
+    refreshOptions();
+    connect(this, &VoiceTabModel::changed, this, refreshOptions);
 }
 
 QStringList VoiceTabModel::agentNames() const
@@ -149,22 +155,40 @@ QString capitalizedWords(const QString &text)
 
 } // namespace
 
-QVariantList VoiceTabModel::voiceOptions() const
+QList<SettingsOption> VoiceTabModel::voiceOptions() const
 {
-    QVariantList options;
+    QList<SettingsOption> options;
     for (const QString &value : builtInVoices())
-        options.append(voiceOption(capitalizedWords(value), value));
+        options.append({capitalizedWords(value), value});
     if (const auto extra = extraVoiceOption())
-        options.append(voiceOption(capitalizedWords(*extra), *extra));
+        options.append({capitalizedWords(*extra), *extra});
     return options;
 }
 
-QVariantList VoiceTabModel::agentOptions() const
+QString VoiceTabModel::selectedVoiceTitle() const
 {
-    QVariantList options {voiceOption(qtTrId("Default"), QString())};
+    const QString selected = selectedVoice();
+    for (const SettingsOption &option : voiceOptions())
+        if (option.value == selected)
+            return option.title;
+    return {};
+}
+
+QList<SettingsOption> VoiceTabModel::agentOptions() const
+{
+    QList<SettingsOption> options {{qtTrId("Default"), QString()}};
     for (const DaemonAgent &agent : m_agents)
-        options.append(voiceOption(agent.displayName.value_or(agent.name), agent.name));
+        options.append({agent.displayName.value_or(agent.name), agent.name});
     return options;
+}
+
+QString VoiceTabModel::agentTitle() const
+{
+    const QString chosen = agent();
+    for (const SettingsOption &option : agentOptions())
+        if (option.value == chosen)
+            return option.title;
+    return {};
 }
 
 void VoiceTabModel::setCapabilityState(const DaemonCapabilityState &state)

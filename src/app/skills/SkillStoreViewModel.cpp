@@ -143,19 +143,6 @@ void SkillStoreViewModel::setInstalled(const QString &slug, bool installed)
     }
 }
 
-QVariantList SkillStoreViewModel::entriesForView() const
-{
-    QVariantList out;
-    for (const MarketplaceEntry &entry : m_entries)
-        out.append(QVariantMap {{u"slug"_qs, entry.slug},
-                                {u"name"_qs, entry.name},
-                                {u"description"_qs, entry.description},
-                                {u"author"_qs, entry.author},
-                                {u"installed"_qs, entry.installed},
-                                {u"installing"_qs, m_installingSlugs.contains(entry.slug)}});
-    return out;
-}
-
 // ---- Pages.
 
 void SkillStoreViewModel::loadPage(qint64 page)

@@ -12,7 +12,6 @@
 #include <QPointer>
 #include <QSet>
 #include <QUuid>
-#include <QVariantList>
 
 #include <exception>
 #include <memory>
@@ -41,7 +40,6 @@ class SkillStoreViewModel : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
-    Q_PROPERTY(QVariantList entries READ entriesForView NOTIFY entriesChanged)
     Q_PROPERTY(qint64 total READ total NOTIFY totalChanged)
     Q_PROPERTY(qint64 page READ page NOTIFY pageChanged)
     Q_PROPERTY(qint64 pageSize READ pageSize NOTIFY pageSizeChanged)
@@ -94,8 +92,6 @@ public:
     Q_INVOKABLE void cancelInstall(const QString &slug);
     // The first entry with the slug, and an open detail of it.
     void setInstalled(const QString &slug, bool installed);
-
-    QVariantList entriesForView() const;
 
 Q_SIGNALS:
     void queryChanged();

@@ -71,7 +71,6 @@ Item {
     })
     readonly property color storeAccent: Qt.rgba(1.0, 0.78, 0.40, 1)
     readonly property color officialAccent: Qt.rgba(0.30, 0.52, 0.90, 1)
-    readonly property var storeRows: split ? split.storeRows : []
     readonly property color systemOrange: Theme.dark ? "#ff9f0a" : "#ff9500"
 
     Rectangle {
@@ -260,25 +259,34 @@ Item {
                             topMargin: 6
                             bottomMargin: 6
                             boundsBehavior: Flickable.StopAtBounds
-                            // A count, not the rows: a changed flag or page of
-                            // the same length rebinds the rows in place
-                            // instead of resetting the list and its scroll.
-                            model: view.storeRows.length
+                            // The rows change in place: a changed flag or page
+                            // keeps the list's delegates and its scroll.
+                            model: view.split ? view.split.storeRows : null
                             delegate: Column {
+                                id: storeSlot
+                                // StoreSkillListModel's roles.
                                 required property int index
-                                readonly property var modelData: view.storeRows[index] || ({})
+                                required property string slug
+                                required property string name
+                                required property string description
+                                required property bool installed
+                                required property bool installing
+                                required property bool isSelected
                                 x: 8
                                 width: storeRepeater.width - 16
                                 StoreSkillListRow {
                                     width: parent.width
-                                    entry: modelData
-                                    isInstalling: modelData.installing === true
-                                    isSelected: modelData.isSelected === true
+                                    slug: storeSlot.slug
+                                    name: storeSlot.name
+                                    description: storeSlot.description
+                                    installed: storeSlot.installed
+                                    isInstalling: storeSlot.installing
+                                    isSelected: storeSlot.isSelected
                                     accentColor: view.storeAccent
-                                    onTapped: view.split.selectStoreEntry(modelData.slug)
+                                    onTapped: view.split.selectStoreEntry(storeSlot.slug)
                                 }
                                 Rectangle {
-                                    visible: index < storeRepeater.count - 1
+                                    visible: storeSlot.index < storeSlot.ListView.view.count - 1
                                     x: 14
                                     width: parent.width - 28
                                     height: 1

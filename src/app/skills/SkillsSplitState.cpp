@@ -80,6 +80,8 @@ SkillsSplitState::SkillsSplitState(SkillsViewModel &skills, SkillStoreViewModel 
           &SkillStoreViewModel::installingSlugsChanged})
         connect(&m_store, signal, this, &SkillsSplitState::storeListChanged);
     connect(this, &SkillsSplitState::storePaneChanged, this, &SkillsSplitState::storeListChanged);
+    connect(this, &SkillsSplitState::storeListChanged, this, &SkillsSplitState::refreshStoreRows);
+    refreshStoreRows();
 }
 
 SkillsSplitState::~SkillsSplitState()
@@ -326,18 +328,14 @@ int SkillsSplitState::storeListState() const
                                                   !m_store.entries().isEmpty()));
 }
 
-QVariantList SkillsSplitState::storeRows() const
+void SkillsSplitState::refreshStoreRows()
 {
-    QVariantList out;
-    const QVariantList entries = m_store.entriesForView();
-    out.reserve(entries.size());
-    for (const QVariant &entry : entries) {
-        QVariantMap row = entry.toMap();
-        row.insert(u"isSelected"_qs,
-                   m_selectedStoreSlug && *m_selectedStoreSlug == row.value(u"slug"_qs).toString());
-        out.append(row);
-    }
-    return out;
+    QList<StoreSkillRow> rows;
+    rows.reserve(m_store.entries().size());
+    for (const MarketplaceEntry &entry : m_store.entries())
+        rows.append({entry, m_store.installingSlugs().contains(entry.slug),
+                     m_selectedStoreSlug && *m_selectedStoreSlug == entry.slug});
+    m_storeRows.setRows(std::move(rows));
 }
 
 SkillsPresentation::Pager SkillsSplitState::storePager() const

@@ -4,6 +4,7 @@
 #include "app/skills/SkillStoreViewModel.h"
 #include "app/skills/SkillsPresentation.h"
 #include "app/skills/SkillsViewModel.h"
+#include "app/skills/StoreSkillListModel.h"
 
 #include <QCoroTask>
 #include <QLocale>
@@ -73,9 +74,9 @@ class SkillsSplitState : public QObject
     Q_PROPERTY(QStringList skillExamples READ skillExamples CONSTANT)
     // The marketplace and official list columns: their states (the values
     // of SkillsPresentation::ListState), the marketplace rows with their
-    // installing and selected flags, and the pager.
+    // installing and selected flags (changed in place), and the pager.
     Q_PROPERTY(int storeListState READ storeListState NOTIFY storeListChanged)
-    Q_PROPERTY(QVariantList storeRows READ storeRows NOTIFY storeListChanged)
+    Q_PROPERTY(vantor::app::StoreSkillListModel *storeRows READ storeRows CONSTANT)
     Q_PROPERTY(bool pagerShown READ pagerShown NOTIFY storeListChanged)
     Q_PROPERTY(bool pagerPreviousEnabled READ pagerPreviousEnabled NOTIFY storeListChanged)
     Q_PROPERTY(bool pagerNextEnabled READ pagerNextEnabled NOTIFY storeListChanged)
@@ -189,7 +190,7 @@ public:
     QStringList skillExamples() const;
 
     int storeListState() const;
-    QVariantList storeRows() const;
+    StoreSkillListModel *storeRows() { return &m_storeRows; }
     SkillsPresentation::Pager storePager() const;
     bool pagerShown() const { return storePager().shown; }
     bool pagerPreviousEnabled() const { return storePager().previousEnabled; }
@@ -229,6 +230,7 @@ private:
     void sectionChanged();
     void installedNamesMaybeChanged();
     void storeSlugsMaybeChanged();
+    void refreshStoreRows();
     void officialNamesMaybeChanged();
     void loadInstalledDetail();
     void loadStoreDetail();
@@ -266,6 +268,7 @@ private:
     bool m_storeDetailIsLoading = false;
     bool m_storeDetailLoadFailed = false;
     std::optional<DownloadableSkill> m_selectedOfficialSkill;
+    StoreSkillListModel m_storeRows;
 
     // The ordered names and slugs last seen, to tell a changed list.
     QStringList m_installedNames;

@@ -9,8 +9,11 @@ import Vantor.App
 Item {
     id: row
 
-    // The listing: name, description, installed.
-    property var entry: ({})
+    // The listing.
+    property string slug
+    property string name
+    property string description
+    property bool installed: false
     property bool isInstalling: false
     property bool isSelected: false
     property color accentColor: Qt.rgba(1.0, 0.78, 0.40, 1)
@@ -18,7 +21,7 @@ Item {
 
     signal tapped()
 
-    objectName: "storeSkillRow-" + (entry.slug || "")
+    objectName: "storeSkillRow-" + slug
     implicitHeight: Math.max(32, content.implicitHeight) + 20
     implicitWidth: 240
 
@@ -34,8 +37,8 @@ Item {
         anchors.fill: parent
         tapEnabled: false
         accessibleRole: Accessible.ListItem
-        accessibleName: row.entry.name || ""
-        accessibleDescription: row.entry.description || ""
+        accessibleName: row.name
+        accessibleDescription: row.description
         selected: row.isSelected
         focusRadius: 8
         onClicked: row.tapped()
@@ -61,7 +64,7 @@ Item {
         spacing: 2
         Text {
             width: parent.width
-            text: row.entry.name || ""
+            text: row.name
             textFormat: Text.PlainText
             font.pixelSize: 15
             color: Theme.vdTextPrimary
@@ -70,7 +73,7 @@ Item {
         }
         Text {
             width: parent.width
-            text: row.entry.description || ""
+            text: row.description
             textFormat: Text.PlainText
             font.pixelSize: 12
             color: Theme.vdTextSecondary
@@ -84,7 +87,7 @@ Item {
         anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
         width: active ? 14 : 0
-        active: row.isInstalling || row.entry.installed === true
+        active: row.isInstalling || row.installed
         sourceComponent: row.isInstalling ? spinner : check
     }
     Component {

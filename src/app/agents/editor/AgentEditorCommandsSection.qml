@@ -16,7 +16,7 @@ ColumnLayout {
     readonly property QtObject form: viewModel ? viewModel : blankForm
     QtObject {
         id: blankForm
-        property var commands: []
+        property var commands: null
     }
 
     objectName: "advancedCommandsSection"
@@ -32,8 +32,10 @@ ColumnLayout {
             model: section.form.commands
             RowLayout {
                 id: row
-                required property var modelData
-                readonly property string entryId: modelData.id
+                // AgentCommandListModel's roles.
+                required property string entryID
+                required property string name
+                required property string content
                 objectName: "commandRow"
                 Layout.fillWidth: true
                 spacing: 8
@@ -42,16 +44,16 @@ ColumnLayout {
                     Layout.preferredWidth: 120
                     variant: VdFieldChrome.Subtle
                     placeholderText: qsTrId("name")
-                    text: row.modelData.name
-                    onTextChanged: section.form.setCommandName(row.entryId, text)
+                    text: row.name
+                    onTextChanged: section.form.setCommandName(row.entryID, text)
                 }
                 VdTextField {
                     objectName: "commandContent"
                     Layout.fillWidth: true
                     variant: VdFieldChrome.Subtle
                     placeholderText: qsTrId("prompt template")
-                    text: row.modelData.content
-                    onTextChanged: section.form.setCommandContent(row.entryId, text)
+                    text: row.content
+                    onTextChanged: section.form.setCommandContent(row.entryID, text)
                 }
                 VdButton {
                     objectName: "commandRemove"
@@ -60,7 +62,7 @@ ColumnLayout {
                     Accessible.name: qsTrId("Remove")
                     onClicked: {
                         const model = section.viewModel
-                        const id = row.entryId
+                        const id = row.entryID
                         Qt.callLater(function () { model.removeCommand(id) })
                     }
                     PointerCursor {}

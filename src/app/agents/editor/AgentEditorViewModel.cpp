@@ -111,6 +111,16 @@ AgentEditorViewModel::AgentEditorViewModel(std::shared_ptr<AgentEditorClient> cl
     , m_folders(std::move(folders))
 {
     connectFormSignals();
+    // The two lists reach the view as models, not as properties that notify:
+    // their signals feed the rows and the derived state here.
+    connect(this, &Self::commandsChanged, this, [this] {
+        m_commandRows.setRows(m_commands);
+        refreshDerived();
+    });
+    connect(this, &Self::watchEntriesChanged, this, [this] {
+        m_watchRows.setRows(m_watchEntries);
+        refreshDerived();
+    });
     connect(this, &Self::availableSkillNamesChanged, this,
             [this] { m_skillIndex = agenteditor::SkillSearchIndex(m_availableSkillNames); });
     refreshDerived();
@@ -537,6 +547,7 @@ void AgentEditorViewModel::setCommandName(const QString &id, const QString &name
     if (!entry || entry->name == name)
         return;
     entry->name = name;
+    m_commandRows.setRows(m_commands);
     refreshDerived();
 }
 
@@ -546,6 +557,7 @@ void AgentEditorViewModel::setCommandContent(const QString &id, const QString &c
     if (!entry || entry->content == content)
         return;
     entry->content = content;
+    m_commandRows.setRows(m_commands);
     refreshDerived();
 }
 
@@ -589,6 +601,7 @@ void AgentEditorViewModel::setWatchGlob(const QString &id, const QString &glob)
     if (!entry || entry->glob == value)
         return;
     entry->glob = value;
+    m_watchRows.setRows(m_watchEntries);
     refreshDerived();
 }
 
@@ -994,16 +1007,6 @@ QVariantList AgentEditorViewModel::availableModelsValue() const
     return list;
 }
 
-QVariantList AgentEditorViewModel::commandsValue() const
-{
-    QVariantList list;
-    for (const CommandEntry &command : m_commands)
-        list.append(QVariantMap {{u"id"_qs, command.id.toString(QUuid::WithoutBraces)},
-                                 {u"name"_qs, command.name},
-                                 {u"content"_qs, command.content}});
-    return list;
-}
-
 QVariantList AgentEditorViewModel::availableSkillNamesValue() const
 {
     QVariantList list;
@@ -1011,16 +1014,6 @@ QVariantList AgentEditorViewModel::availableSkillNamesValue() const
         list.append(QVariantMap {{u"name"_qs, skill.name},
                                  {u"description"_qs, skill.description},
                                  {u"source"_qs, skill.source}});
-    return list;
-}
-
-QVariantList AgentEditorViewModel::watchEntriesValue() const
-{
-    QVariantList list;
-    for (const WatchEntry &entry : m_watchEntries)
-        list.append(QVariantMap {{u"id"_qs, entry.id().toString(QUuid::WithoutBraces)},
-                                 {u"path"_qs, entry.path},
-                                 {u"glob"_qs, optionalText(entry.glob)}});
     return list;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/agents/editor/AgentEditorFiles.h"
 #include "app/agents/editor/AgentEditorForm.h"
+#include "app/agents/editor/AgentEditorRowModels.h"
 #include "cloud/records/SignInRecords.h"
 #include "core/Text.h"
 #include "design/feedback/KeptFailure.h"
@@ -100,7 +101,9 @@ class AgentEditorViewModel : public QObject
     Q_PROPERTY(QString toolsList READ toolsList WRITE setToolsList NOTIFY toolsListChanged)
     Q_PROPERTY(bool mcpInherit READ mcpInherit WRITE setMcpInherit NOTIFY mcpInheritChanged)
     Q_PROPERTY(QStringList mcpServerNames READ mcpServerNames NOTIFY mcpServersChanged)
-    Q_PROPERTY(QVariantList commands READ commandsValue NOTIFY commandsChanged)
+    // The command rows, changed in place as commands are added, typed in
+    // and removed.
+    Q_PROPERTY(vantor::app::AgentCommandListModel *commands READ commandRows CONSTANT)
     Q_PROPERTY(QStringList attachedSkillNames READ attachedSkillNamesValue WRITE
                        setAttachedSkillNamesValue NOTIFY attachedSkillNamesChanged)
     Q_PROPERTY(QVariantList availableSkillNames READ availableSkillNamesValue NOTIFY
@@ -122,7 +125,8 @@ class AgentEditorViewModel : public QObject
                        supportsResponseDetailChanged)
     Q_PROPERTY(vantor::app::agenteditor::ApprovalMode approvalMode READ approvalMode WRITE
                        setApprovalMode NOTIFY approvalModeChanged)
-    Q_PROPERTY(QVariantList watchEntries READ watchEntriesValue NOTIFY watchEntriesChanged)
+    // The watched folders' rows, changed in place.
+    Q_PROPERTY(vantor::app::WatchEntryListModel *watchEntries READ watchRows CONSTANT)
     Q_PROPERTY(bool heartbeatEnabled READ heartbeatEnabled WRITE setHeartbeatEnabled NOTIFY
                        heartbeatEnabledChanged)
     Q_PROPERTY(QString heartbeatEvery READ heartbeatEvery WRITE setHeartbeatEvery NOTIFY
@@ -407,9 +411,9 @@ public:
     QVariant errorValue() const;
     QVariant warningMessageValue() const;
     QVariantList availableModelsValue() const;
-    QVariantList commandsValue() const;
+    AgentCommandListModel *commandRows() { return &m_commandRows; }
     QVariantList availableSkillNamesValue() const;
-    QVariantList watchEntriesValue() const;
+    WatchEntryListModel *watchRows() { return &m_watchRows; }
     QStringList mcpServerNames() const;
     QStringList attachedSkillNamesValue() const;
     void setAttachedSkillNamesValue(const QStringList &names);
@@ -540,6 +544,8 @@ private:
     // The four validation messages as last announced.
     std::array<std::optional<QString>, 4> m_validation;
     QString m_effectiveDisplayName;
+    AgentCommandListModel m_commandRows;
+    WatchEntryListModel m_watchRows;
 };
 
 #undef VD_EDITOR_PROPERTY

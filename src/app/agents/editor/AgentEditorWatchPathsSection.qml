@@ -18,7 +18,7 @@ ColumnLayout {
     readonly property QtObject form: viewModel ? viewModel : blankForm
     QtObject {
         id: blankForm
-        property var watchEntries: []
+        property var watchEntries: null
         property var watchPathsError: null
     }
 
@@ -38,9 +38,10 @@ ColumnLayout {
             model: section.form.watchEntries
             ColumnLayout {
                 id: row
-                required property var modelData
-                readonly property string entryId: modelData.id
-                readonly property string path: modelData.path
+                // WatchEntryListModel's roles.
+                required property string entryID
+                required property string path
+                required property string glob
                 readonly property var warning: section.form.watchedFolderWarning(path)
                 objectName: "watchRow"
                 Layout.fillWidth: true
@@ -71,7 +72,7 @@ ColumnLayout {
                         objectName: "watchBrowse"
                         variant: VdButton.Ghost
                         text: qsTrId("Browse…")
-                        onClicked: section.browseRequested(row.entryId)
+                        onClicked: section.browseRequested(row.entryID)
                         PointerCursor {}
                     }
                     VdTextField {
@@ -79,9 +80,8 @@ ColumnLayout {
                         Layout.preferredWidth: 120
                         variant: VdFieldChrome.Subtle
                         placeholderText: qsTrId("e.g. *.go")
-                        text: row.modelData.glob !== undefined && row.modelData.glob !== null
-                              ? row.modelData.glob : ""
-                        onTextChanged: section.form.setWatchGlob(row.entryId, text)
+                        text: row.glob
+                        onTextChanged: section.form.setWatchGlob(row.entryID, text)
                     }
                     VdButton {
                         objectName: "watchRemove"
@@ -90,7 +90,7 @@ ColumnLayout {
                         Accessible.name: qsTrId("Remove")
                         onClicked: {
                             const model = section.viewModel
-                            const id = row.entryId
+                            const id = row.entryID
                             Qt.callLater(function () { model.removeWatchEntry(id) })
                         }
                         PointerCursor {}

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -131,34 +133,37 @@ ColumnLayout {
                     minWidth: width
                     plainTrigger: true
                     Repeater {
-                        model: panel.form.modelMenuSections
+                        model: panel.form.modelMenu
+                        // One entry, under its section's header when it is
+                        // the section's first.
                         Column {
-                            id: menuSection
-                            required property var modelData
-                            objectName: "exactModelSection_" + modelData.header
+                            id: menuEntry
+                            // ModelMenuListModel's roles.
+                            required property string section
+                            required property string modelID
+                            required property string name
+                            required property bool firstInSection
                             property real rowWidth: parent ? parent.width : implicitWidth
                             width: rowWidth
                             Text {
+                                objectName: "exactModelSection_" + menuEntry.section
+                                visible: menuEntry.firstInSection
                                 leftPadding: 10
                                 topPadding: 6
                                 bottomPadding: 2
-                                text: menuSection.modelData.header
+                                text: menuEntry.section
                                 textFormat: Text.PlainText
                                 font: VdFont.poppins(11)
                                 color: Theme.vdTextSecondary
                             }
-                            Repeater {
-                                model: menuSection.modelData.entries
-                                VdDropdownItem {
-                                    required property var modelData
-                                    objectName: "exactModelOption_" + modelData.id
-                                    width: menuSection.width
-                                    text: modelData.name
-                                    isSelected: modelData.id === panel.form.exactModel
-                                    onSelect: {
-                                        const id = modelData.id
-                                        Qt.callLater(function () { panel.form.exactModel = id })
-                                    }
+                            VdDropdownItem {
+                                objectName: "exactModelOption_" + menuEntry.modelID
+                                width: menuEntry.width
+                                text: menuEntry.name
+                                isSelected: menuEntry.modelID === panel.form.exactModel
+                                onSelect: {
+                                    const id = menuEntry.modelID
+                                    Qt.callLater(function () { panel.form.exactModel = id })
                                 }
                             }
                         }

@@ -7,6 +7,7 @@
 #include <QVariantMap>
 
 #include <exception>
+#include <utility>
 
 namespace vantor::app {
 
@@ -211,6 +212,9 @@ GlobalAgentSettingsModel::GlobalAgentSettingsModel(DaemonClient client,
         m_voiceRouting = new voice::ZopDeveloperRoutingModel(this);
     else if (!m_voiceRouting->parent())
         m_voiceRouting->setParent(this);
+    m_modelMenu.setRows(modelMenuEntries());
+    connect(this, &GlobalAgentSettingsModel::formChanged, this,
+            [this] { m_modelMenu.setRows(modelMenuEntries()); });
 }
 
 GlobalAgentSettingsModel::~GlobalAgentSettingsModel() = default;
@@ -483,28 +487,23 @@ bool GlobalAgentSettingsModel::exactModelIsOpenAI() const
     return inferredProvider(m_form.exactModel) == kOpenAI;
 }
 
-QVariantList GlobalAgentSettingsModel::modelMenuSections() const
+QList<ModelMenuEntry> GlobalAgentSettingsModel::modelMenuEntries() const
 {
-    QVariantList sections;
+    QList<ModelMenuEntry> entries;
     bool listed = false;
     for (const QString &provider : {kAnthropic, kOpenAI, kXAI}) {
-        QVariantList entries;
+        bool first = true;
         for (const ExactModelOption &option : exactModelOptions()) {
             if (option.provider != provider)
                 continue;
             listed = listed || option.id == m_form.exactModel;
-            entries.append(QVariantMap {{u"id"_qs, option.id}, {u"name"_qs, option.name}});
+            // Provider names are shown as they are, never translated.
+            entries.append({provider, option.id, option.name, std::exchange(first, false)});
         }
-        // Provider names are shown as they are, never translated.
-        sections.append(QVariantMap {{u"header"_qs, provider}, {u"entries"_qs, entries}});
     }
-    if (!listed && !m_form.exactModel.isEmpty()) {
-        const QVariantList entries {
-                QVariantMap {{u"id"_qs, m_form.exactModel}, {u"name"_qs, m_form.exactModel}}};
-        sections.append(
-                QVariantMap {{u"header"_qs, qtTrId("Configured")}, {u"entries"_qs, entries}});
-    }
-    return sections;
+    if (!listed && !m_form.exactModel.isEmpty())
+        entries.append({qtTrId("Configured"), m_form.exactModel, m_form.exactModel, true});
+    return entries;
 }
 
 AgentModelConfig GlobalAgentSettingsModel::makeAgentModelConfig() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/agents/settings/ModelMenuListModel.h"
 #include "engine/client/DaemonClient.h"
 #include "engine/records/EngineConfig.h"
 #include "engine/supervisor/DaemonManager.h"
@@ -145,9 +146,10 @@ class GlobalAgentSettingsModel : public QObject
     Q_PROPERTY(QString effortTierLabel READ effortTierLabel NOTIFY formChanged)
     Q_PROPERTY(QString providerEffortLabel READ providerEffortLabel NOTIFY formChanged)
     Q_PROPERTY(bool exactModelIsOpenAI READ exactModelIsOpenAI NOTIFY formChanged)
-    // [{ header, entries: [{ id, name }] }]: the three providers, then
-    // "Configured" with the current identifier while the catalogue lacks it.
-    Q_PROPERTY(QVariantList modelMenuSections READ modelMenuSections NOTIFY formChanged)
+    // The model menu's entries section by section: the three providers,
+    // then "Configured" with the current identifier while the catalogue
+    // lacks it; changed in place.
+    Q_PROPERTY(vantor::app::ModelMenuListModel *modelMenu READ modelMenuRows CONSTANT)
 
 public:
     using FormSnapshot = globalsettings::FormSnapshot;
@@ -220,7 +222,8 @@ public:
     QString effortTierLabel() const;
     QString providerEffortLabel() const;
     bool exactModelIsOpenAI() const;
-    QVariantList modelMenuSections() const;
+    QList<ModelMenuEntry> modelMenuEntries() const;
+    ModelMenuListModel *modelMenuRows() { return &m_modelMenu; }
     AgentModelConfig makeAgentModelConfig() const;
 
     // The page was shown: the first load starts; later trigger values load
@@ -258,6 +261,7 @@ private:
 
     DaemonClient m_client;
     voice::ZopDeveloperRoutingModel *m_voiceRouting = nullptr;
+    ModelMenuListModel m_modelMenu;
     FormSnapshot m_form;
     std::optional<FormSnapshot> m_snapshot;
     bool m_isDirty = false;

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "app/agents/editor/AgentEditorForm.h"
+#include "design/models/KeyedListModel.h"
+#include "engine/agents/AgentRecords.h"
+
+#include <QList>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+namespace vantor::app {
+
+// The agent editor's command rows, keyed by the command's id: typing in a
+// row changes that row where it is, an added or removed command inserts or
+// removes one row, so the other rows keep their fields and the keyboard.
+class AgentCommandListModel : public design::KeyedListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The agent editor fills its command rows")
+
+public:
+    // Delegates take these as required properties of the same names.
+    enum Role {
+        // The command's id, as removeCommand and setCommandName take it.
+        EntryIDRole = Qt::UserRole + 1,
+        NameRole,
+        ContentRole,
+    };
+    Q_ENUM(Role)
+
+    using design::KeyedListModel::KeyedListModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    void setRows(QList<agenteditor::CommandEntry> rows);
+
+private:
+    QList<agenteditor::CommandEntry> m_rows;
+};
+
+struct WatchEntryRow
+{
+    QString entryID;
+    QString path;
+    // Empty for none.
+    QString glob;
+
+    bool operator==(const WatchEntryRow &) const = default;
+};
+
+// The agent editor's watched folders, keyed by the entry's id: a chosen
+// folder or a typed glob changes that row where it is.
+class WatchEntryListModel : public design::KeyedListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The agent editor fills its watch rows")
+
+public:
+    // Delegates take these as required properties of the same names.
+    enum Role {
+        // The entry's id, as removeWatchEntry and setWatchGlob take it.
+        EntryIDRole = Qt::UserRole + 1,
+        // The folder, empty until one is chosen.
+        PathRole,
+        GlobRole,
+    };
+    Q_ENUM(Role)
+
+    using design::KeyedListModel::KeyedListModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    void setRows(const QList<WatchEntry> &entries);
+
+private:
+    QList<WatchEntryRow> m_rows;
+};
+
+} // namespace vantor::app
