@@ -22,14 +22,32 @@ namespace vantor::app {
 struct ComposerKeyMonitor::Hold
 {
     QPointer<QWindow> window;
-    // What had the keyboard when the task was asked for: it goes away with
-    // the screen it is on, so what is typed into it is the new task's.
+    // What had the keyboard in the window when the task was asked for (or
+    // gets it back when the window is activated): it goes away with the
+    // screen it is on, so what is typed into it is the new task's.
     QPointer<QQuickItem> focusAtRequest;
     bool shown = false;
     bool handOverQueued = false;
     std::vector<std::unique_ptr<QKeyEvent>> keys;
     platform::ScheduledCall expiry;
 };
+
+namespace {
+
+// The item that has the keyboard in the window or, while the window is not
+// the active one (the task was asked for from the island), the item that
+// gets it back when the window is activated: the focus its scopes keep.
+QQuickItem *keyboardFocusOf(const QQuickWindow &window)
+{
+    if (QQuickItem *item = window.activeFocusItem())
+        return item;
+    QQuickItem *item = window.contentItem();
+    while (item && item->isFocusScope() && item->scopedFocusItem())
+        item = item->scopedFocusItem();
+    return item == window.contentItem() ? nullptr : item;
+}
+
+} // namespace
 
 ComposerKeyMonitor::ComposerKeyMonitor(platform::AppNotifications &notifications,
                                        ComposerKeyState &keyState, QObject *parent,
@@ -79,7 +97,7 @@ void ComposerKeyMonitor::beginHold(QWindow *window)
         m_hold = std::make_unique<Hold>();
         m_hold->window = window;
         if (const auto *quick = qobject_cast<QQuickWindow *>(window))
-            m_hold->focusAtRequest = quick->activeFocusItem();
+            m_hold->focusAtRequest = keyboardFocusOf(*quick);
     }
     m_hold->shown = false;
     m_hold->expiry.cancel();
