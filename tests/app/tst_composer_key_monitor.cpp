@@ -174,9 +174,12 @@ private Q_SLOTS:
 
     // The task asked for from another window (the island's button): what is
     // typed there before the task's window has the keyboard is the new
-    // task's, unless a field there takes it.
+    // task's, unless a field there takes it; and so is what is typed into
+    // the task's window when its activation gives the keyboard back to the
+    // composer of the screen being left.
     void keysTypedIntoTheAskingWindowWait()
     {
+        item(u"old"_qs)->forceActiveFocus();
         QQuickWindow island;
         island.resize(200, 100);
         QQmlComponent component(&m_engine);
@@ -190,6 +193,9 @@ private Q_SLOTS:
         QVERIFY2(content, qPrintable(component.errorString()));
         content->setParentItem(island.contentItem());
         island.show();
+        island.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&island));
+        QVERIFY(!m_window->activeFocusItem());
         content->findChild<QQuickItem *>(u"button"_qs)->forceActiveFocus();
         Q_EMIT notes().vdNewTaskOpening(m_window.get());
         for (QChar c : u"on the"_qs)
@@ -202,7 +208,9 @@ private Q_SLOTS:
         // The task's window comes to the front.
         m_window->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QCOMPARE(m_window->activeFocusItem(), item(u"old"_qs));
         typeText(u" way"_qs);
+        QCOMPARE(textOf(item(u"old"_qs)), QString());
         QQuickItem *composer = showNewComposer();
         QTRY_COMPARE_WITH_TIMEOUT(textOf(composer), u"on the way"_qs, 20000);
     }

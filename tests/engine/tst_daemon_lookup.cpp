@@ -85,7 +85,7 @@ private Q_SLOTS:
     {
         QVERIFY(QDir(m_root.path()).removeRecursively());
         QVERIFY(QDir().mkpath(m_root.path() + QStringLiteral("/pathdir")));
-        // `which` searches only the fake folder (and the system's for itself).
+        // The search path holds only the fake folder.
         qputenv("PATH", (m_root.path() + QStringLiteral("/pathdir")).toLocal8Bit());
     }
 

@@ -2566,7 +2566,10 @@ def quick_bar(j):
 
 def shown_windows_of(j):
     """The application's windows the X server shows, with their places (x, y, width, height)."""
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(j.app.pid), ""],
+    # Every criterion at once: with the empty name alone xdotool takes any window whose name
+    # matches, the screen's root (as large as the overlay) among them, whatever its process.
+    found = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid",
+                            str(j.app.pid), "--name", ""],
                            env=j.desktop.env, capture_output=True, text=True).stdout.split()
     places = []
     for window in found:

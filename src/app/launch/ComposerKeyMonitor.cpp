@@ -22,9 +22,15 @@ namespace vantor::app {
 struct ComposerKeyMonitor::Hold
 {
     QPointer<QWindow> window;
-    // What had the keyboard when the task was asked for: it goes away with
-    // the screen it is on, so what is typed into it is the new task's.
-    QPointer<QQuickItem> focusAtRequest;
+    // What had the keyboard in the window when the task was asked for: it
+    // goes away with the screen it is on, so what is typed into it is the new
+    // task's. Held as an object and compared by address: it may be one of the
+    // web engine's items, which have no type information to cast by.
+    QPointer<QObject> focusAtRequest;
+    // The window was not the active one (the task was asked for from the
+    // island): what its activation gives the keyboard back to is the field
+    // being left, taken when the first key comes.
+    bool focusComesBackOnActivation = false;
     bool shown = false;
     bool handOverQueued = false;
     std::vector<std::unique_ptr<QKeyEvent>> keys;
@@ -80,6 +86,7 @@ void ComposerKeyMonitor::beginHold(QWindow *window)
         m_hold->window = window;
         if (const auto *quick = qobject_cast<QQuickWindow *>(window))
             m_hold->focusAtRequest = quick->activeFocusItem();
+        m_hold->focusComesBackOnActivation = !window->isActive() && !m_hold->focusAtRequest;
     }
     m_hold->shown = false;
     m_hold->expiry.cancel();
@@ -187,6 +194,10 @@ bool ComposerKeyMonitor::holdKey(QObject *window, const QKeyEvent &event)
         // button or a sheet in front takes its keys as always.
         const auto *quick = qobject_cast<QQuickWindow *>(window);
         QQuickItem *item = quick ? quick->activeFocusItem() : nullptr;
+        if (m_hold->focusComesBackOnActivation && item) {
+            m_hold->focusComesBackOnActivation = false;
+            m_hold->focusAtRequest = item;
+        }
         const bool lost = quick
                 && (!item || item == quick->contentItem() || item == m_hold->focusAtRequest
                     || !takesFocusOnTab(item));

@@ -1,10 +1,10 @@
 #include "engine/supervisor/BinaryLocator.h"
 
-#include "engine/supervisor/DaemonManager.h"
 #include "platform/Paths.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -78,14 +78,11 @@ QCoro::Task<std::optional<QString>> BinaryLocator::find() const
             if (isExecutableFile(candidate))
                 co_return candidate;
 
-    std::optional<QString> found;
-    const QStringList searchArguments(QStringLiteral("orlo"));
-    try {
-        found = co_await DaemonManager::runCommand(pathSearchTool, searchArguments, true);
-    } catch (const std::exception &) {
-        co_return std::nullopt;
-    }
-    if (found && !found->isEmpty() && isExecutableFile(*found))
+    // The search path, searched here rather than by a child process: a
+    // lookup that waited for one stayed suspended for ever when its caller
+    // went in the middle of it (a quit, a controller torn down).
+    const QString found = QStandardPaths::findExecutable(QStringLiteral("orlo"));
+    if (!found.isEmpty() && isExecutableFile(found))
         co_return found;
     co_return std::nullopt;
 }

@@ -21,7 +21,6 @@ struct BinaryLocator
     QStringList fixedLocations;
     // The node version manager's folder; each entry's "bin/orlo".
     QString versionManagerFolder;
-    QString pathSearchTool = QStringLiteral("/usr/bin/which");
 
     static BinaryLocator standard();
 
