@@ -95,10 +95,15 @@
     // seen (a card laid out anew, a picture loaded), the page measures off the
     // bottom although the reader never left it, and a drawing call that asked
     // the page would leave the reader stranded above the newest message.
+    // To the bottom, where the reader then is: what grew before it is seen.
+    function toBottom() {
+        scroller.scrollTop = scroller.scrollHeight;
+        noteGeometry();
+    }
+
     function wasAtBottom() {
         var was = lastGeometry;
-        if (was && was.height !== scroller.scrollHeight)
-            return was.height - was.top - was.view < 24;
+        if (listGrewUnseen()) return was.height - was.top - was.view < 24;
         return isAtBottom();
     }
 
@@ -851,7 +856,7 @@
         });
         list.insertBefore(fragment, first);
         markLast();
-        if (stick) scroller.scrollTop = scroller.scrollHeight;
+        if (stick) toBottom();
         else if (first) scroller.scrollTop += first.getBoundingClientRect().top - reference;
     }
 
@@ -978,7 +983,7 @@
         live.cost = performance.now() - began;
         live.drawnAt = performance.now();
         document.body.classList.toggle('live-reply', live.text.length > 0);
-        if (stick) scroller.scrollTop = scroller.scrollHeight;
+        if (stick) toBottom();
         if (state.frameReports) {
             // The window benchmark's mark: how much of the reply is on screen.
             var length = live.drawnLength;
@@ -1023,7 +1028,7 @@
         var stick = wasAtBottom();
         liveBox.appendChild(node);
         groupLive();
-        if (stick) scroller.scrollTop = scroller.scrollHeight;
+        if (stick) toBottom();
         scheduleLive();
     };
 
@@ -1090,12 +1095,12 @@
         state.backlog.forEach(function (m) { state.pending[m.id] = true; });
         dropEditorUnlessShown();
         markLast();
-        scroller.scrollTop = scroller.scrollHeight;
+        toBottom();
         fillView();
         var target = scrollTargetId || anchorId;
         if (target) drawBacklogTo(target);
         if (target && state.byId[target]) scrollToNode(state.byId[target].node, false);
-        else scroller.scrollTop = scroller.scrollHeight;
+        else toBottom();
         if (editorFocused && editing && state.byId[editing.id]) focusEditor(state.byId[editing.id].node, editing.start, editing.end);
         requestFrame(function () {
             post({ action: 'rendered', generation: typeof generation === 'number' ? generation : null, count: messages.length });
@@ -1144,7 +1149,7 @@
         state.messages.push(message);
         put(message);
         markLast();
-        if (stick || message.isHuman) scroller.scrollTop = scroller.scrollHeight;
+        if (stick || message.isHuman) toBottom();
     };
 
     window.prependMessages = function (json, anchorId) {
@@ -1194,7 +1199,7 @@
         }
         if (editorFocused && editing) focusEditor(node, editing.start, editing.end);
         markLast();
-        if (stick) scroller.scrollTop = scroller.scrollHeight;
+        if (stick) toBottom();
         if (state.frameReports) {
             // The window benchmark's mark: the updated text's length once drawn.
             var length = typeof message.content === 'string' ? message.content.length : 0;
@@ -1264,7 +1269,7 @@
     };
 
     window.scrollToBottom = function () {
-        scroller.scrollTop = scroller.scrollHeight;
+        toBottom();
     };
 
     window.forceScrollToBottom = function () {
@@ -1303,7 +1308,7 @@
         var stick = wasAtBottom();
         box.hidden = !shows;
         document.getElementById('processing-label').textContent = typeof label === 'string' ? label : '';
-        if (shows && stick) scroller.scrollTop = scroller.scrollHeight;
+        if (shows && stick) toBottom();
     };
 
     // The message a jump goes to (the conversation search's current match,
@@ -1505,7 +1510,10 @@
     });
 
     window.addEventListener('scroll', function () {
-        noteGeometry();
+        // A scroll reported after the list grew, and before the resize
+        // observer saw it, measures the grown page from where the reader was:
+        // the observer judges from what the reader saw, then notes anew.
+        if (!listGrewUnseen()) noteGeometry();
         clearTimeout(scrollTimer);
         scrollTimer = setTimeout(reportScroll, 100);
     }, { passive: true });
@@ -1516,13 +1524,17 @@
     // scroll or change: the one the reader saw.
     var lastGeometry = null;
     function noteGeometry() {
-        lastGeometry = { height: scroller.scrollHeight, top: scroller.scrollTop, view: window.innerHeight };
+        lastGeometry = { height: scroller.scrollHeight, top: scroller.scrollTop, view: window.innerHeight,
+                         list: list.offsetHeight };
+    }
+    function listGrewUnseen() {
+        return !!lastGeometry && list.offsetHeight !== lastGeometry.list;
     }
     if (window.ResizeObserver) {
         new ResizeObserver(function () {
             var was = lastGeometry;
             if (!document.hidden && was && was.height - was.top - was.view < 24 && !isAtBottom())
-                scroller.scrollTop = scroller.scrollHeight;
+                toBottom();
             noteGeometry();
         }).observe(list);
     }
