@@ -22,15 +22,17 @@ Item {
     signal keyboardReturned()
 
     // The editor and its buttons hide when it closes, and the keyboard they
-    // held would go nowhere: what is typed next belongs in the composer.
+    // held would go nowhere: what is typed next belongs in the composer. It
+    // is handed on before the edit is sent, which may take this row away.
     function closeEditor(send: bool) {
-        const handsBack = editor.activeFocus || editCancel.activeFocus || editSend.activeFocus;
+        if (send && (rowState.isEditTextBlank || rowState.isStreaming))
+            return;
+        if (editor.activeFocus || editCancel.activeFocus || editSend.activeFocus)
+            row.keyboardReturned();
         if (send)
             rowState.submitEdit();
         else
             rowState.endEditing();
-        if (handsBack && !rowState.isEditing)
-            row.keyboardReturned();
     }
     readonly property MessageRowState state: rowState
 
