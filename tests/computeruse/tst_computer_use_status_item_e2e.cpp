@@ -405,16 +405,21 @@ private Q_SLOTS:
         QVERIFY(decision.value(u"body"_qs).toString().contains(u"\"allow\""_qs));
         QTRY_VERIFY_WITH_TIMEOUT(!risk || !risk->isVisible(), 20000);
 
-        // Unanswered: the engine's deadline ends it, and its window.
+        // Unanswered: the engine's deadline ends it, and its window. The
+        // deadline leaves a slow build the time to show the sheet ready first.
         const QString ignored = u"cri_BBBBBBBBBBBBBBBBBBBBBA"_qs;
-        const QDateTime soon = QDateTime::currentDateTimeUtc().addSecs(3);
+        const QDateTime soon = QDateTime::currentDateTimeUtc().addSecs(10);
         m_stub->controlCall("POST", u"/control/computer-use/risk-intent"_qs,
                             compactJson({{u"intent"_qs, riskIntent(ignored, soon, false)}}));
         publish(*m_stub, marked(ignored, soon, false));
         QTRY_VERIFY_WITH_TIMEOUT(item.riskConfirmationPanel(), 5000);
         QPointer<QQuickWindow> unanswered = item.riskConfirmationPanel();
-        QTRY_COMPARE_WITH_TIMEOUT(item.riskConfirmationSheet()->status(), u"ready"_qs, 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(!unanswered, 8000);
+        const auto sheetStatus = [&item] {
+            const auto *sheet = item.riskConfirmationSheet();
+            return sheet ? sheet->status() : QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(sheetStatus(), u"ready"_qs, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!unanswered, 20000);
         QVERIFY(!item.riskConfirmationPanel());
 
         // An idle feed: the item leaves the tray.

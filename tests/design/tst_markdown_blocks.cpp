@@ -1,7 +1,8 @@
 #include "design/markdown/MarkdownBlock.h"
-#include "support/TimeBudget.h"
 
 #include <QTest>
+
+#include <algorithm>
 #include <ctime>
 
 using namespace vantor;
@@ -257,23 +258,32 @@ private Q_SLOTS:
         QCOMPARE(MarkdownBlockParser::trimmed(u"\u2003a\t"_qs), u"a"_qs);
     }
 
-    // One pass: a large reply parses in linear time.
+    // One pass: a large reply parses in linear time. Four times the text
+    // takes about four times as long (a pass over the whole text per line
+    // would take sixteen): a ratio of this thread's CPU time, so neither a
+    // busy machine nor a slow build (the sanitizers' slow unwinder on every
+    // allocation) fails the test.
     void largeInput()
     {
-        const QString text = repeatLines(
-                u"- item **bold** and `code`\n1. x\n| a | b |\n|---|---|\n| 1 | 2 |\n\nparagraph line"_qs,
-                20000);
-        // CPU time of this thread, so a busy machine does not fail the test.
+        const QString unit =
+                u"- item **bold** and `code`\n1. x\n| a | b |\n|---|---|\n| 1 | 2 |\n\nparagraph line"_qs;
         const auto cpuMs = [] {
             timespec now {};
             clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
             return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
         };
-        const qint64 start = cpuMs();
-        const auto blocks = MarkdownBlockParser::parse(text);
-        QVERIFY(!blocks.isEmpty());
-        const qint64 spent = cpuMs() - start;
-        QVERIFY2(spent < 2000 * vantor::test::timeBudgetFactor, qPrintable(QString::number(spent)));
+        const auto parseMs = [&](int repeats) {
+            const QString text = repeatLines(unit, repeats);
+            const qint64 start = cpuMs();
+            const auto blocks = MarkdownBlockParser::parse(text);
+            const qint64 spent = cpuMs() - start;
+            return blocks.isEmpty() ? qint64(-1) : spent;
+        };
+        const qint64 small = parseMs(5000);
+        const qint64 large = parseMs(20000);
+        QVERIFY(small >= 0 && large >= 0);
+        QVERIFY2(large < 8 * std::max<qint64>(small, 10),
+                 qPrintable(u"%1 ms, then %2 ms for four times the text"_qs.arg(small).arg(large)));
     }
 };
 

@@ -960,7 +960,12 @@ def ctrl_n_types(j):
     j.click_on("list item", re.compile(r"A first task"))
     j.wait(lambda: "Hello, world" in j.transcript_text(), "the conversation")
     j.click_node(j.composer())
-    j.click(*j.center(j.wait(lambda: island(j), "the island")))
+    # The pointer goes onto the pill at the top of the island's window, which opens the island.
+    # Not a click in the window's middle: that is below the pill, where clicks go through to the
+    # desktop, and one there has the window manager take the keyboard from every window, so that
+    # what is typed next reaches no window at all until the new task's window is activated.
+    x, y, width, _ = j.box(j.wait(lambda: island(j), "the island"))
+    j.xdo("mousemove", str(int(x + width / 2)), str(int(y + 12)))
     j.click_on("push button", "Start a new task", within=island(j))
     j.type("typed after the island")
     try:
