@@ -55,14 +55,16 @@ class TestNativeTranscriptE2E : public QObject
     }
     void click(QQuickItem *item) { test::clickCentre(m_window, item); }
     // Neither the item nor the table moves: a row still laid out or a table
-    // still following the bottom would take a click elsewhere.
+    // still following the bottom would take a click elsewhere. The window's
+    // pending layout is waited for, and the item must not have moved by it.
     bool resting(QQuickItem *item)
     {
         const QPointF before = item->mapToScene(QPointF(0, 0));
-        QTest::qWait(150);
+        if (!QQuickTest::qWaitForPolish(m_window))
+            return false;
         QQuickItem *list = listView();
         return item->mapToScene(QPointF(0, 0)) == before && list
-                && !list->property("moving").toBool();
+                && !list->property("moving").toBool() && !list->property("flicking").toBool();
     }
     void storeSession(const QString &id, int turns)
     {
