@@ -25,7 +25,7 @@ Item {
     // held would go nowhere: what is typed next belongs in the composer. It
     // is handed on before the edit is sent, which may take this row away.
     function closeEditor(send: bool) {
-        if (send && (rowState.isEditTextBlank || rowState.isStreaming))
+        if (send && !editCanBeSent)
             return;
         if (editor.activeFocus || editCancel.activeFocus || editSend.activeFocus)
             row.keyboardReturned();
@@ -35,6 +35,8 @@ Item {
             rowState.endEditing();
     }
     readonly property MessageRowState state: rowState
+    // What the row's state sends (MessageRowState::submitEdit) and no more.
+    readonly property bool editCanBeSent: !rowState.isEditTextBlank && !rowState.isStreaming
 
     implicitHeight: frame.implicitHeight + 16
 
@@ -252,7 +254,7 @@ Item {
                             objectName: "editSend"
                             variant: VdButton.Primary
                             text: qsTrId("Send")
-                            enabled: !rowState.isEditTextBlank && !rowState.isStreaming
+                            enabled: row.editCanBeSent
                             onClicked: row.closeEditor(true)
                         }
                     }
