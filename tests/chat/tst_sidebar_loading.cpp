@@ -358,6 +358,33 @@ private Q_SLOTS:
         QVERIFY(!m.isLoadingMoreSessions());
     }
 
+    // A model torn down while a failed load waits to try again (the window
+    // closing after the engine stopped) ends the load instead of leaving it
+    // waiting on a clock that will never move again.
+    void loadEndsWithTheModel_data()
+    {
+        QTest::addColumn<bool>("agentFiltered");
+        QTest::newRow("whole list") << false;
+        QTest::newRow("agent filter") << true;
+    }
+    void loadEndsWithTheModel()
+    {
+        QFETCH(bool, agentFiltered);
+        seedList(true);
+        auto f = std::make_unique<Fixture>();
+        if (agentFiltered)
+            f->model.setSidebarAgentFilter(agent(u"coder"_qs));
+        stub().failNext(u"GET"_qs, u"/sessions"_qs, 500, R"({"error":"busy"})", 3);
+        std::optional<bool> applied;
+        auto body = [](QCoro::Task<bool> load, std::optional<bool> *out) -> QCoro::Task<> {
+            *out = co_await std::move(load);
+        };
+        auto running = body(f->model.reloadSidebarSessions(), &applied);
+        QTRY_COMPARE_WITH_TIMEOUT(f->clock.pendingCalls(), 1, 20000);
+        f.reset();
+        QCOMPARE(applied, std::optional(false));
+    }
+
     void lateAnswersAreDropped()
     {
         seedList(true);

@@ -99,7 +99,10 @@ QCoro::Task<bool> ChatSidebarSessions::loadAgentFilteredSidebarSessions(qint64 g
         }
         if (attempt >= sidebarPageAttempts)
             break;
-        co_await platform::ClockSleep(m_model.clock(), sidebarRetryDelayMs);
+        // The pause ends with the list: one torn down meanwhile (a closing
+        // window) must not leave the load waiting for a timer that never fires.
+        co_await platform::ClockSleep(m_model.clock(), sidebarRetryDelayMs, this,
+                                      platform::ClockSleep::EndsWithContext);
         if (!self)
             co_return false;
     }
@@ -151,7 +154,8 @@ QCoro::Task<bool> ChatSidebarSessions::loadSidebarPage(qint64 generation, bool f
         }
         if (attempt >= sidebarPageAttempts)
             break;
-        co_await platform::ClockSleep(m_model.clock(), sidebarRetryDelayMs);
+        co_await platform::ClockSleep(m_model.clock(), sidebarRetryDelayMs, this,
+                                      platform::ClockSleep::EndsWithContext);
         if (!self)
             co_return false;
     }
