@@ -179,11 +179,22 @@ ApplicationWindow {
     }
     // The menu bar from the keyboard: F10 opens its first menu, Alt with a
     // title's first letter that title's menu; the arrow keys go on from there.
+    // The menu opens with its first usable row highlighted and holding the
+    // keyboard, as a person who opened it from the keyboard expects: opened
+    // as a click opens it, no row would have it until the pointer moved.
     function openBarMenu(index) {
         const title = window.menuBar ? window.menuBar.itemAt(index) : null
         const menu = window.menuBar ? window.menuBar.menuAt(index) : null
-        if (title && menu && !menu.visible && window.menuBar.visible)
-            title.triggered()
+        if (!title || !menu || menu.visible || !window.menuBar.visible)
+            return
+        title.triggered()
+        for (let row = 0; menu.visible && row < menu.count; ++row) {
+            const item = menu.itemAt(row)
+            if (item && item.action && item.enabled) {
+                menu.currentIndex = row
+                return
+            }
+        }
     }
     Shortcut {
         sequence: "F10"
