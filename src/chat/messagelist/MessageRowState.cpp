@@ -89,6 +89,7 @@ void MessageRowState::setContent(const MessageRowContent &content)
     m_formattedTime = formattedTime(content.message.timestamp, QDateTime::currentDateTime());
     if (otherMessage)
         resetState();
+    m_toolSteps.setRows(toolStepRows());
     Q_EMIT contentChanged();
     Q_EMIT stateChanged();
     Q_EMIT actionsChanged();
@@ -331,9 +332,9 @@ QString MessageRowState::toolElapsed() const
     return block ? formattedElapsed(block->totalElapsed()) : QString();
 }
 
-QVariantList MessageRowState::toolSteps() const
+QList<ToolStepRow> MessageRowState::toolStepRows() const
 {
-    QVariantList steps;
+    QList<ToolStepRow> steps;
     const auto &block = m_content.message.toolBlock;
     if (!block)
         return steps;
@@ -343,11 +344,9 @@ QVariantList MessageRowState::toolSteps() const
                 : tool.status == ToolRunStatus::running ? QStringLiteral("running")
                 : tool.status == ToolRunStatus::denied  ? QStringLiteral("denied")
                                                         : QString();
-        steps.append(
-                QVariantMap {{u"name"_qs, toolName(tool)},
-                             {u"state"_qs, state},
-                             {u"detail"_qs, toolArgumentSummary(tool.args.value_or(QString()))},
-                             {u"elapsed"_qs, formattedElapsed(tool.elapsed)}});
+        steps.append({tool.id, toolName(tool), state,
+                      toolArgumentSummary(tool.args.value_or(QString())),
+                      formattedElapsed(tool.elapsed)});
     }
     return steps;
 }

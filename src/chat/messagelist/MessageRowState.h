@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chat/messagelist/MessageRowContent.h"
+#include "chat/messagelist/ToolStepListModel.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -55,15 +56,15 @@ class MessageRowState : public QObject
     Q_PROPERTY(QVariantMap questionInfo READ questionInfo NOTIFY contentChanged)
     // The message's run of tool calls: a summary line (the running call's
     // name, or "3 steps"), its state ("running", "error" or "" once done) and
-    // time, and the calls behind it, each a map of "name", "state", "detail"
-    // and "elapsed". Listed while a call runs, or once the summary is clicked.
+    // time, and the calls behind it (a list model of their own). Listed while
+    // a call runs, or once the summary is clicked.
     Q_PROPERTY(bool hasToolSteps READ hasToolSteps NOTIFY contentChanged)
     // The message has a text (a run of tool calls alone has none).
     Q_PROPERTY(bool hasText READ hasText NOTIFY contentChanged)
     Q_PROPERTY(QString toolSummary READ toolSummary NOTIFY contentChanged)
     Q_PROPERTY(QString toolSummaryState READ toolSummaryState NOTIFY contentChanged)
     Q_PROPERTY(QString toolElapsed READ toolElapsed NOTIFY contentChanged)
-    Q_PROPERTY(QVariantList toolSteps READ toolSteps NOTIFY contentChanged)
+    Q_PROPERTY(vantor::ToolStepListModel *toolSteps READ toolStepModel CONSTANT)
     Q_PROPERTY(bool toolStepsShown READ toolStepsShown NOTIFY stateChanged)
     // A confirm-or-cancel action: Confirm and Auto-run are shown.
     Q_PROPERTY(bool offersConfirm READ offersConfirm NOTIFY contentChanged)
@@ -124,7 +125,8 @@ public:
     QString toolSummary() const;
     QString toolSummaryState() const;
     QString toolElapsed() const;
-    QVariantList toolSteps() const;
+    ToolStepListModel *toolStepModel() { return &m_toolSteps; }
+    const QList<ToolStepRow> &toolSteps() const { return m_toolSteps.rows(); }
     bool toolStepsShown() const;
     bool offersConfirm() const;
     int bubbleLineLimitValue() const { return bubbleLineLimit; }
@@ -183,6 +185,7 @@ private:
     void setContentVariant(const QVariant &value);
     void resetState();
     void watchActionProviders();
+    QList<ToolStepRow> toolStepRows() const;
 
     MessageRowContent m_content;
     QPointer<QQuickItem> m_host;
@@ -197,6 +200,7 @@ private:
     bool m_isExpanded = false;
     // Unset: the calls are listed while one runs.
     std::optional<bool> m_toolStepsShown;
+    ToolStepListModel m_toolSteps;
     QTimer m_copiedTimer;
 };
 
