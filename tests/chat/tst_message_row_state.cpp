@@ -357,6 +357,62 @@ private Q_SLOTS:
         QVERIFY(!state.toolStepsShown());
     }
 
+    // The sent attachments: keyed by id, a thumbnail or a file path where
+    // there is one, a re-sent message changes a row in place, the count
+    // follows.
+    void attachments()
+    {
+        const auto attachment = [](const QString &id, std::optional<QString> thumbnail,
+                                   std::optional<QString> path) {
+            Attachment sent;
+            sent.id = id;
+            sent.filename = id + u".png"_qs;
+            sent.byteSize = 2048;
+            sent.thumbnailData = std::move(thumbnail);
+            sent.filePath = std::move(path);
+            return sent;
+        };
+        MessageRowState state;
+        SentAttachmentListModel &model = *state.attachmentModel();
+        const QAbstractItemModelTester tester(
+                &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy counted(&model, &SentAttachmentListModel::countChanged);
+        MessageRowContent content = rowContentOf(u"local"_qs, u"see"_qs);
+        state.setContent(content);
+        QCOMPARE(model.count(), 0);
+        content.message.attachments =
+                QList<Attachment> {attachment(u"a"_qs, u"iVBOR"_qs, std::nullopt),
+                                   attachment(u"b"_qs, std::nullopt, u"/tmp/b.pdf"_qs)};
+        state.setContent(content);
+        QCOMPARE(model.count(), 2);
+        QCOMPARE(counted.size(), 1);
+        const auto at = [&model](int row, SentAttachmentListModel::Role role) {
+            return model.index(row).data(role);
+        };
+        QCOMPARE(at(0, SentAttachmentListModel::AttachmentIDRole).toString(), u"a"_qs);
+        QCOMPARE(at(0, SentAttachmentListModel::FilenameRole).toString(), u"a.png"_qs);
+        QCOMPARE(at(0, SentAttachmentListModel::ByteSizeRole).toDouble(), 2048.0);
+        QVERIFY(at(0, SentAttachmentListModel::HasThumbnailRole).toBool());
+        QCOMPARE(at(0, SentAttachmentListModel::ThumbnailDataRole).toString(), u"iVBOR"_qs);
+        QCOMPARE(at(0, SentAttachmentListModel::FilePathRole).toString(), QString());
+        QVERIFY(!at(1, SentAttachmentListModel::HasThumbnailRole).toBool());
+        QCOMPARE(at(1, SentAttachmentListModel::FilePathRole).toString(), u"/tmp/b.pdf"_qs);
+
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        (*content.message.attachments)[1].filePath = u"/tmp/moved.pdf"_qs;
+        state.setContent(content);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.at(0).at(0).value<QModelIndex>().row(), 1);
+        QVERIFY(removed.isEmpty());
+        QCOMPARE(at(1, SentAttachmentListModel::FilePathRole).toString(), u"/tmp/moved.pdf"_qs);
+
+        content.message.attachments.reset();
+        state.setContent(content);
+        QCOMPARE(model.count(), 0);
+        QCOMPARE(counted.size(), 2);
+    }
+
     void toolArgumentSummary_data()
     {
         QTest::addColumn<QString>("arguments");

@@ -90,6 +90,7 @@ void MessageRowState::setContent(const MessageRowContent &content)
     if (otherMessage)
         resetState();
     m_toolSteps.setRows(toolStepRows());
+    m_attachments.setAttachments(content.message.attachments.value_or(QList<Attachment>()));
     Q_EMIT contentChanged();
     Q_EMIT stateChanged();
     Q_EMIT actionsChanged();
@@ -216,16 +217,6 @@ bool MessageRowState::needsExpansion() const
     return m_exceedsThreshold
             || (m_content.renderedContent
                 && m_content.renderedContent->blocks.size() > maxShownBlocks);
-}
-
-QVariantList MessageRowState::attachments() const
-{
-    QVariantList list;
-    if (!m_content.message.attachments)
-        return list;
-    for (const Attachment &attachment : *m_content.message.attachments)
-        list.append(attachment.toJson().toVariantMap());
-    return list;
 }
 
 QVariantList MessageRowState::citations() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chat/composer/SentAttachmentListModel.h"
 #include "chat/messagelist/MessageRowContent.h"
 #include "chat/messagelist/ToolStepListModel.h"
 
@@ -46,7 +47,7 @@ class MessageRowState : public QObject
     Q_PROPERTY(bool hasRenderedContent READ hasRenderedContent NOTIFY contentChanged)
     Q_PROPERTY(QVariant shownBlocks READ shownBlocks NOTIFY stateChanged)
     Q_PROPERTY(bool needsExpansion READ needsExpansion NOTIFY contentChanged)
-    Q_PROPERTY(QVariantList attachments READ attachments NOTIFY contentChanged)
+    Q_PROPERTY(vantor::SentAttachmentListModel *attachments READ attachmentModel CONSTANT)
     Q_PROPERTY(QVariantList citations READ citations NOTIFY contentChanged)
     // "", "approval", "question", "confirmCancel", "progress", ...
     Q_PROPERTY(QString actionType READ actionType NOTIFY contentChanged)
@@ -113,7 +114,7 @@ public:
     bool hasRenderedContent() const { return m_content.renderedContent.has_value(); }
     QVariant shownBlocks() const;
     bool needsExpansion() const;
-    QVariantList attachments() const;
+    SentAttachmentListModel *attachmentModel() { return &m_attachments; }
     QVariantList citations() const;
     QString actionType() const;
     QString actionLabel() const;
@@ -201,6 +202,7 @@ private:
     // Unset: the calls are listed while one runs.
     std::optional<bool> m_toolStepsShown;
     ToolStepListModel m_toolSteps;
+    SentAttachmentListModel m_attachments;
     QTimer m_copiedTimer;
 };
 
