@@ -13,6 +13,7 @@
 #include "support/Placement.h"
 #include "support/VisibleItem.h"
 
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -339,6 +340,41 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(shown(u"toolStepsList"_qs), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(card->height() > 34 + 20, 20000);
         QTRY_COMPARE_WITH_TIMEOUT(row->implicitHeight(), collapsed + card->height() - 34, 20000);
+    }
+
+    // A sent message's attachments: a pill for a file without a thumbnail;
+    // a renamed attachment keeps its pill, which shows the new name.
+    void sentAttachmentsInTheBubble()
+    {
+        std::unique_ptr<QQuickItem> host(test::createInlineItem(
+                *m_engine,
+                u"import QtQuick\nimport Vantor.Chat\n"
+                u"Item { width: 800; height: 600\n"
+                u"  property var content\n"
+                u"  MessageRow { width: parent.width; rowContent: parent.content } }\n"_qs,
+                m_window->contentItem()));
+        QVERIFY(host);
+        Attachment file;
+        file.id = u"f1"_qs;
+        file.filename = u"notes.txt"_qs;
+        file.byteSize = 1200;
+        MessageRowContent content;
+        content.message.id = u"u1"_qs;
+        content.message.author.id = u"local"_qs;
+        content.message.author.name = u"You"_qs;
+        content.message.content = u"see the notes"_qs;
+        content.message.timestamp = QDateTime::currentDateTime();
+        content.message.attachments = QList<Attachment> {file};
+        host->setProperty("content", QVariant::fromValue(content));
+        QQuickItem *pill = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+                (pill = namedItem(host.get(), u"attachmentPill"_qs)) && pill->isVisible(), 20000);
+        QCOMPARE(pill->property("filename").toString(), u"notes.txt"_qs);
+        const QPointer<QQuickItem> kept = pill;
+        (*content.message.attachments)[0].filename = u"notes-v2.txt"_qs;
+        host->setProperty("content", QVariant::fromValue(content));
+        QTRY_COMPARE_WITH_TIMEOUT(pill->property("filename").toString(), u"notes-v2.txt"_qs, 20000);
+        QCOMPARE(namedItem(host.get(), u"attachmentPill"_qs), kept.data());
     }
 
     // Long text stops at its line limit until expanded: the user's bubble at

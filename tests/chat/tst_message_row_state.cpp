@@ -7,6 +7,7 @@
 #include "design/markdown/StyledText.h"
 #include "platform/AppNotifications.h"
 
+#include <QAbstractItemModelTester>
 #include <QClipboard>
 #include <QDateTime>
 #include <QGuiApplication>
@@ -292,6 +293,8 @@ private Q_SLOTS:
             return entry;
         };
         MessageRowState state;
+        const QAbstractItemModelTester tester(
+                state.toolStepModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         MessageRowContent content = rowContentOf(u"agent-a"_qs, QString());
         state.setContent(content);
         QVERIFY(!state.hasToolSteps() && !state.hasText() && !state.toolStepsShown());
@@ -310,26 +313,36 @@ private Q_SLOTS:
         QCOMPARE(state.toolSummaryState(), u"running"_qs);
         QCOMPARE(state.toolElapsed(), u"2.3s"_qs);
         QVERIFY(state.toolStepsShown());
-        const QVariantList steps = state.toolSteps();
+        const QList<ToolStepRow> steps = state.toolSteps();
         QCOMPARE(steps.size(), 3);
-        QCOMPARE(steps.at(0).toMap().value(u"detail"_qs).toString(), u"a.md"_qs);
-        QCOMPARE(steps.at(0).toMap().value(u"elapsed"_qs).toString(), u"0.3s"_qs);
-        QCOMPARE(steps.at(1).toMap().value(u"state"_qs).toString(), u"running"_qs);
-        QVERIFY(steps.at(1).toMap().value(u"elapsed"_qs).toString().isEmpty());
+        QCOMPARE(steps.at(0).detail, u"a.md"_qs);
+        QCOMPARE(steps.at(0).elapsed, u"0.3s"_qs);
+        QCOMPARE(steps.at(1).state, u"running"_qs);
+        QVERIFY(steps.at(1).elapsed.isEmpty());
+        ToolStepListModel &model = *state.toolStepModel();
+        QCOMPARE(model.rowCount(), 3);
+        QCOMPARE(model.index(0).data(ToolStepListModel::NameRole).toString(), u"first_tool"_qs);
+        QCOMPARE(model.index(1).data(ToolStepListModel::StepStateRole).toString(), u"running"_qs);
 
         QSignalSpy changed(&state, &MessageRowState::stateChanged);
         state.toggleToolSteps();
         QVERIFY(!state.toolStepsShown());
         QCOMPARE(changed.size(), 1);
 
-        // Done, with a denied call: counted, marked, and still as clicked.
+        // Done, with a denied call: counted, marked, and still as clicked;
+        // the call's row changes where it is.
+        QSignalSpy stepChanged(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy stepsRemoved(&model, &QAbstractItemModel::rowsRemoved);
         block.tools[1].status = ToolRunStatus::denied;
         block.endedAt = QDateTime::currentDateTimeUtc();
         content.message.toolBlock = block;
         state.setContent(content);
+        QCOMPARE(stepChanged.size(), 1);
+        QCOMPARE(stepChanged.at(0).at(0).value<QModelIndex>().row(), 1);
+        QVERIFY(stepsRemoved.isEmpty());
         QCOMPARE(state.toolSummary(), u"3 steps"_qs);
         QCOMPARE(state.toolSummaryState(), u"error"_qs);
-        QCOMPARE(state.toolSteps().at(1).toMap().value(u"state"_qs).toString(), u"denied"_qs);
+        QCOMPARE(state.toolSteps().at(1).state, u"denied"_qs);
         QVERIFY(!state.toolStepsShown());
         state.toggleToolSteps();
         QVERIFY(state.toolStepsShown());
@@ -342,6 +355,62 @@ private Q_SLOTS:
         QCOMPARE(state.toolSummary(), u"1 step"_qs);
         QVERIFY(state.toolSummaryState().isEmpty());
         QVERIFY(!state.toolStepsShown());
+    }
+
+    // The sent attachments: keyed by id, a thumbnail or a file path where
+    // there is one, a re-sent message changes a row in place, the count
+    // follows.
+    void attachments()
+    {
+        const auto attachment = [](const QString &id, std::optional<QString> thumbnail,
+                                   std::optional<QString> path) {
+            Attachment sent;
+            sent.id = id;
+            sent.filename = id + u".png"_qs;
+            sent.byteSize = 2048;
+            sent.thumbnailData = std::move(thumbnail);
+            sent.filePath = std::move(path);
+            return sent;
+        };
+        MessageRowState state;
+        SentAttachmentListModel &model = *state.attachmentModel();
+        const QAbstractItemModelTester tester(
+                &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy counted(&model, &SentAttachmentListModel::countChanged);
+        MessageRowContent content = rowContentOf(u"local"_qs, u"see"_qs);
+        state.setContent(content);
+        QCOMPARE(model.count(), 0);
+        content.message.attachments =
+                QList<Attachment> {attachment(u"a"_qs, u"iVBOR"_qs, std::nullopt),
+                                   attachment(u"b"_qs, std::nullopt, u"/tmp/b.pdf"_qs)};
+        state.setContent(content);
+        QCOMPARE(model.count(), 2);
+        QCOMPARE(counted.size(), 1);
+        const auto at = [&model](int row, SentAttachmentListModel::Role role) {
+            return model.index(row).data(role);
+        };
+        QCOMPARE(at(0, SentAttachmentListModel::AttachmentIDRole).toString(), u"a"_qs);
+        QCOMPARE(at(0, SentAttachmentListModel::FilenameRole).toString(), u"a.png"_qs);
+        QCOMPARE(at(0, SentAttachmentListModel::ByteSizeRole).toDouble(), 2048.0);
+        QVERIFY(at(0, SentAttachmentListModel::HasThumbnailRole).toBool());
+        QCOMPARE(at(0, SentAttachmentListModel::ThumbnailDataRole).toString(), u"iVBOR"_qs);
+        QCOMPARE(at(0, SentAttachmentListModel::FilePathRole).toString(), QString());
+        QVERIFY(!at(1, SentAttachmentListModel::HasThumbnailRole).toBool());
+        QCOMPARE(at(1, SentAttachmentListModel::FilePathRole).toString(), u"/tmp/b.pdf"_qs);
+
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        (*content.message.attachments)[1].filePath = u"/tmp/moved.pdf"_qs;
+        state.setContent(content);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.at(0).at(0).value<QModelIndex>().row(), 1);
+        QVERIFY(removed.isEmpty());
+        QCOMPARE(at(1, SentAttachmentListModel::FilePathRole).toString(), u"/tmp/moved.pdf"_qs);
+
+        content.message.attachments.reset();
+        state.setContent(content);
+        QCOMPARE(model.count(), 0);
+        QCOMPARE(counted.size(), 2);
     }
 
     void toolArgumentSummary_data()

@@ -13,6 +13,7 @@
 #include "support/WarningCollector.h"
 
 #include <QAbstractItemModelTester>
+#include <QPointer>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
@@ -393,10 +394,15 @@ private Q_SLOTS:
         QCOMPARE(rows.index(1).data(QuestionListModel::HeaderRole).toString(), u"Header b"_qs);
         QVERIFY(rows.index(1).data(QuestionListModel::MultiSelectRole).toBool());
         QVERIFY(!rows.index(1).data(QuestionListModel::AllowOtherRole).toBool());
-        const QVariantList options = rows.index(1).data(QuestionListModel::OptionsRole).toList();
-        QCOMPARE(options.size(), 2);
-        QCOMPARE(options.at(1).toMap().value(u"label"_qs).toString(), u"Y"_qs);
-        QVERIFY(!options.at(1).toMap().contains(u"preview"_qs));
+        const QPointer<QAbstractItemModel> options = qobject_cast<QAbstractItemModel *>(
+                rows.index(1).data(QuestionListModel::OptionsRole).value<QObject *>());
+        QVERIFY(options);
+        const QAbstractItemModelTester optionsTester(
+                options, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(options->rowCount(), 2);
+        QCOMPARE(options->index(1, 0).data(QuestionOptionListModel::LabelRole).toString(), u"Y"_qs);
+        QCOMPARE(options->index(1, 0).data(QuestionOptionListModel::PreviewRole).toString(),
+                 QString());
         const QList<QQuickItem *> blocks =
                 CardViewFixture::findAll(view.get(), u"questionBlock"_qs);
         QCOMPARE(blocks.size(), 2);
@@ -418,6 +424,21 @@ private Q_SLOTS:
         QVERIFY(inserted.isEmpty());
         QVERIFY(removed.isEmpty());
         QCOMPARE(resets.size(), 0);
+
+        // An option described anew: its row changes where it is, in the
+        // question's same options model.
+        QSignalSpy optionChanged(options.data(), &QAbstractItemModel::dataChanged);
+        QSignalSpy optionRemoved(options.data(), &QAbstractItemModel::rowsRemoved);
+        Question described = reworded;
+        described.options[1].description = u"Why Y"_qs;
+        view->setProperty("info", request({first, described}));
+        QCOMPARE(rows.index(1).data(QuestionListModel::OptionsRole).value<QObject *>(),
+                 options.data());
+        QCOMPARE(optionChanged.size(), 1);
+        QCOMPARE(optionChanged.at(0).at(0).value<QModelIndex>().row(), 1);
+        QCOMPARE(options->index(1, 0).data(QuestionOptionListModel::DescriptionRole).toString(),
+                 u"Why Y"_qs);
+        QVERIFY(optionRemoved.isEmpty());
     }
 
     // The card goes away while its answer is on its way: the answer ends

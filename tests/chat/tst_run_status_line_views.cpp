@@ -5,6 +5,7 @@
 #include "chat/ChatModelFixture.h"
 #include "chat/model/ChatModelTypes.h"
 #include "chat/screen/QueueNoticeRows.h"
+#include "chat/screen/QueueNoticeTexts.h"
 #include "chat/status/StreamingStatusRows.h"
 
 #include "support/InlineQml.h"
@@ -239,6 +240,8 @@ private Q_SLOTS:
         QVERIFY(notices->isVisible());
         QVERIFY(shown(find(notices.get(), u"queuedDraftsNotice"_qs)));
         QVERIFY(!shown(find(notices.get(), u"externalQueueNotice"_qs)));
+        QCOMPARE(text(find(notices.get(), u"queuedDraftsTitle"_qs)),
+                 QueueNoticeTexts::current().draftTitle);
         const QList<QQuickItem *> rows = findAll(notices.get(), u"QueuedDraftRow"_qs);
         QCOMPARE(rows.size(), 1);
         QCOMPARE(text(find(rows.first(), u"queuedDraftText"_qs)), u"Later"_qs);

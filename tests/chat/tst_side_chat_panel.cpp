@@ -155,10 +155,11 @@ private Q_SLOTS:
         panel().setDraft(u"list files"_qs);
         panel().sendDraft();
         QTRY_VERIFY_WITH_TIMEOUT(state().pendingApproval(), 20000);
-        const QVariantMap card = state().pendingApprovalValue();
-        QCOMPARE(card.value(u"tool"_qs).toString(), u"bash"_qs);
-        QCOMPARE(card.value(u"args"_qs).toString(), u"{\"command\":\"ls\"}"_qs);
-        panel().answerApproval(u"side-ap-7"_qs, u"bash"_qs, card.value(u"args"_qs).toString(),
+        QVERIFY(state().hasPendingApproval());
+        QCOMPARE(state().pendingApprovalRequestID(), u"side-ap-7"_qs);
+        QCOMPARE(state().pendingApprovalTool(), u"bash"_qs);
+        QCOMPARE(state().pendingApprovalArgs(), u"{\"command\":\"ls\"}"_qs);
+        panel().answerApproval(u"side-ap-7"_qs, u"bash"_qs, state().pendingApprovalArgs(),
                                u"allow"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(!state().pendingApproval(), 20000);
         const QJsonObject decision =

@@ -7,6 +7,7 @@
 #include "platform/WebEngine.h"
 #include "support/InlineQml.h"
 
+#include <QAbstractItemModelTester>
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -270,6 +271,21 @@ private Q_SLOTS:
         // Equal step texts are two rows.
         QTRY_COMPARE_WITH_TIMEOUT(findAll(view.get(), u"planStepRow"_qs).size(), 2, 20000);
         QVERIFY(!findItem(view.get(), u"planStoppedLine"_qs)->isVisible());
+        // A step done: its row changes where it is and keeps its delegate.
+        InspectorPlanStepModel &steps = *model.planStepRows();
+        const QAbstractItemModelTester tester(
+                &steps, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const QList<QQuickItem *> stepRows = findAll(view.get(), u"planStepRow"_qs);
+        QSignalSpy stepChanged(&steps, &QAbstractItemModel::dataChanged);
+        QSignalSpy stepRemoved(&steps, &QAbstractItemModel::rowsRemoved);
+        plan.steps[1].status = u"complete"_qs;
+        model.setWorkPlan(plan);
+        QCOMPARE(stepChanged.size(), 1);
+        QCOMPARE(stepChanged.at(0).at(0).value<QModelIndex>().row(), 1);
+        QVERIFY(stepRemoved.isEmpty());
+        QCOMPARE(steps.index(1).data(InspectorPlanStepModel::MarkRole).toString(), u"complete"_qs);
+        QCOMPARE(findAll(view.get(), u"planStepRow"_qs), stepRows);
+        QCOMPARE(stepRows.at(1)->property("mark").toString(), u"complete"_qs);
         QQuickItem *row = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((row = findItem(view.get(), u"decisionRow"_qs)), 20000);
         // Laid out before it is clicked.

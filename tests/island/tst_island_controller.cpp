@@ -15,6 +15,7 @@
 #include "platform/Defaults.h"
 
 #include <QAbstractItemModelTester>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -504,26 +505,25 @@ private Q_SLOTS:
         QCOMPARE(f.controller->activeSessionCount(), 2);
         // Focus mode: only the request's row, with its card's fields.
         QVERIFY(f.controller->focusMode());
-        const auto rowAt = [&model](int at) {
-            return model.index(at).data(IslandRowModel::rowRole).toMap();
+        const auto roleAt = [&model](int at, IslandRowModel::Role role) {
+            return model.index(at).data(role);
         };
         QCOMPARE(model.rowCount(), 1);
-        QVariantMap row = rowAt(0);
-        QCOMPARE(model.index(0).data(IslandRowModel::idRole).toString(), u"s2"_qs);
-        QCOMPARE(row[u"id"_qs].toString(), u"s2"_qs);
-        QCOMPARE(row[u"requestID"_qs].toString(), u"r2"_qs);
-        QCOMPARE(row[u"toolName"_qs].toString(), u"bash"_qs);
-        QCOMPARE(row[u"inFlight"_qs].toBool(), false);
+        QCOMPARE(roleAt(0, IslandRowModel::IdRole).toString(), u"s2"_qs);
+        QCOMPARE(roleAt(0, IslandRowModel::RequestIDRole).toString(), u"r2"_qs);
+        QCOMPARE(roleAt(0, IslandRowModel::ToolNameRole).toString(), u"bash"_qs);
+        QCOMPARE(roleAt(0, IslandRowModel::InFlightRole).toBool(), false);
         // The full list on request, waiting first.
         f.controller->showAllWhilePending();
         QCOMPARE(model.rowCount(), 2);
-        QCOMPARE(rowAt(0)[u"id"_qs].toString(), u"s2"_qs);
-        QCOMPARE(rowAt(1)[u"id"_qs].toString(), u"s1"_qs);
-        QVERIFY(!rowAt(1).contains(u"requestID"_qs));
+        QCOMPARE(roleAt(0, IslandRowModel::IdRole).toString(), u"s2"_qs);
+        QCOMPARE(roleAt(1, IslandRowModel::IdRole).toString(), u"s1"_qs);
+        QCOMPARE(roleAt(1, IslandRowModel::RequestIDRole).toString(), QString());
+        QCOMPARE(roleAt(1, IslandRowModel::InteractionKindRole).toString(), QString());
         // A decision in flight shows on the card.
         f.clock.advance(IslandController::clickAwayGuardMs);
         f.controller->decide(u"r2"_qs, u"allow"_qs, u"bash"_qs);
-        QVERIFY(rowAt(0)[u"inFlight"_qs].toBool());
+        QVERIFY(roleAt(0, IslandRowModel::InFlightRole).toBool());
     }
 
     // Tapping a finished row removes it and opens its session; a working
@@ -836,28 +836,115 @@ private Q_SLOTS:
         change.line = u"Writing"_qs;
         f.store.updateActivity(change);
         f.clock.advance(IslandStateStore::flushDelayMs);
-        QCOMPARE(model.row(u"s7"_qs)[u"status"_qs].toString(), u"Writing"_qs);
+        QCOMPARE(model.row(u"s7"_qs)->status, u"Writing"_qs);
+        // Only that row, and only the role that changed.
         QCOMPARE(changed.size(), 1);
         QCOMPARE(changed.at(0).at(0).value<QModelIndex>().row(),
-                 model.match(model.index(0), IslandRowModel::idRole, u"s7"_qs).value(0).row());
+                 model.match(model.index(0), IslandRowModel::IdRole, u"s7"_qs).value(0).row());
+        QCOMPARE(changed.at(0).at(2).value<QList<int>>(), QList<int> {IslandRowModel::StatusRole});
+        QCOMPARE(model.match(model.index(0), IslandRowModel::IdRole, u"s7"_qs)
+                         .value(0)
+                         .data(IslandRowModel::StatusRole)
+                         .toString(),
+                 u"Writing"_qs);
 
         f.store.presentApproval(approval(u"s3"_qs, u"ap-3"_qs));
         QCOMPARE(model.rowCount(), 1);
-        const QVariantMap row = model.row(u"s3"_qs);
-        QCOMPARE(row[u"interactionKind"_qs].toString(), u"approval"_qs);
-        QCOMPARE(row[u"focused"_qs].toBool(), true);
-        QCOMPARE(row[u"showAll"_qs], QVariant());
-        QCOMPARE(row[u"denyLabel"_qs].toString(), u"Deny"_qs);
+        const IslandRowPresentation row = *model.row(u"s3"_qs);
+        QCOMPARE(row.interactionKind, u"approval"_qs);
+        QCOMPARE(row.focusMode, true);
+        QCOMPARE(row.showAll, QString());
+        QCOMPARE(row.denyLabel, u"Deny"_qs);
         // A live meeting row ends focus mode: every row is back.
         f.meeting.liveRow = u"s0"_qs;
         f.meeting.changed();
         QCOMPARE(model.rowCount(), 20);
-        QVERIFY(model.row(u"s3"_qs)[u"focused"_qs].toBool() == false);
-        QVERIFY(!model.row(u"s0"_qs)[u"showsAgentPill"_qs].toBool());
+        QVERIFY(!model.row(u"s3"_qs)->focusMode);
+        QVERIFY(!model.row(u"s0"_qs)->showsAgentPill);
         // Focus mode and back took rows out and put them back, never a reset.
         QVERIFY(!removed.isEmpty());
         QVERIFY(!inserted.isEmpty());
         QCOMPARE(resets.size(), 0);
+    }
+
+    // A question's row: its answers are a list model of their own that
+    // stays the row's while it is listed and changes in place; a decision in
+    // flight changes only the row's in-flight role; the answers go with the
+    // row.
+    void questionRowAndItsAnswers()
+    {
+        Fixture f;
+        IslandRowModel &model = f.controller->rowModel();
+        const QAbstractItemModelTester tester(
+                &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const auto ask = [&f](const QString &requestID, const QStringList &labels) {
+            QuestionInfo info {requestID, {}, std::nullopt};
+            Question question;
+            question.id = u"q1"_qs;
+            question.question = u"Pick"_qs;
+            for (const QString &label : labels)
+                question.options.append(
+                        {label, u" why "_qs, std::nullopt, label == labels.first()});
+            info.questions = {question};
+            IslandInteractionRequest request;
+            request.sessionID = u"s1"_qs;
+            request.title = u"Asks"_qs;
+            request.interaction = info;
+            request.authoritative = true;
+            f.store.presentInteraction(request);
+        };
+        ask(u"qu-1"_qs, {u"Fast (Recommended)"_qs, u"Slow"_qs});
+        QCOMPARE(model.rowCount(), 1);
+        const QModelIndex row = model.index(0);
+        QCOMPARE(row.data(IslandRowModel::InteractionKindRole).toString(), u"question"_qs);
+        QCOMPARE(row.data(IslandRowModel::QuestionIDRole).toString(), u"q1"_qs);
+        QVERIFY(row.data(IslandRowModel::QuestionInlineRole).toBool());
+        QPointer<QAbstractItemModel> answers = qobject_cast<QAbstractItemModel *>(
+                row.data(IslandRowModel::OptionsRole).value<QObject *>());
+        QVERIFY(answers);
+        const QAbstractItemModelTester answersTester(
+                answers, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const QHash<int, QByteArray> names = answers->roleNames();
+        const auto answer = [&](int at, const QByteArray &name) {
+            return answers->index(at, 0).data(names.key(name));
+        };
+        QCOMPARE(answers->rowCount(), 2);
+        QCOMPARE(answer(0, "label").toString(), u"Fast (Recommended)"_qs);
+        QCOMPARE(answer(0, "shownLabel").toString(), u"Fast"_qs);
+        QCOMPARE(answer(0, "description").toString(), u"why"_qs);
+        QVERIFY(answer(0, "recommended").toBool());
+        QVERIFY(!answer(1, "recommended").toBool());
+
+        // The next question of the row: the same model, its rows changed
+        // where they are.
+        QSignalSpy answersChanged(answers.data(), &QAbstractItemModel::dataChanged);
+        QSignalSpy answersRemoved(answers.data(), &QAbstractItemModel::rowsRemoved);
+        QSignalSpy answersReset(answers.data(), &QAbstractItemModel::modelReset);
+        ask(u"qu-2"_qs, {u"Fast (Recommended)"_qs, u"Later"_qs, u"Never"_qs});
+        QCOMPARE(model.rowCount(), 1);
+        QCOMPARE(model.index(0).data(IslandRowModel::OptionsRole).value<QObject *>(),
+                 answers.data());
+        QCOMPARE(answers->rowCount(), 3);
+        QCOMPARE(answer(1, "label").toString(), u"Later"_qs);
+        QCOMPARE(answersChanged.size(), 1);
+        QCOMPARE(answersChanged.at(0).at(0).value<QModelIndex>().row(), 1);
+        QVERIFY(answersRemoved.isEmpty());
+        QVERIFY(answersReset.isEmpty());
+
+        // A decision in flight: that role of that row, nothing else.
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        f.clock.advance(IslandController::clickAwayGuardMs);
+        f.controller->answerQuestion(u"qu-2"_qs, u"q1"_qs, u"Later"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(!changed.isEmpty(), 10000);
+        QCOMPARE(changed.first().at(2).value<QList<int>>(),
+                 QList<int> {IslandRowModel::InFlightRole});
+        QVERIFY(model.index(0).data(IslandRowModel::InFlightRole).toBool());
+
+        // The row goes, and its answers once it has.
+        f.store.setState(IslandState {});
+        QTRY_COMPARE_WITH_TIMEOUT(model.rowCount(), 0, 10000);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!answers);
     }
 
     // A header tap: the live meeting row opens the meetings page only; a
@@ -896,14 +983,14 @@ private Q_SLOTS:
         f.store.presentApproval(approval(u"s1"_qs, u"ap-1"_qs));
         f.clock.advance(IslandController::clickAwayGuardMs);
         f.controller->decide(u"ap-1"_qs, u"allow"_qs, u"bash"_qs);
-        QVERIFY(f.controller->rowModel().row(u"s1"_qs)[u"inFlight"_qs].toBool());
+        QVERIFY(f.controller->rowModel().row(u"s1"_qs)->inFlight);
         QTRY_VERIFY_WITH_TIMEOUT(f.store.decisionsInFlight().isEmpty(), 10000);
-        const QVariantMap row = f.controller->rowModel().row(u"s1"_qs);
-        QCOMPARE(row[u"error"_qs].toString(), u"island.approval.error"_qs);
-        QVERIFY(!row[u"inFlight"_qs].toBool());
+        const IslandRowPresentation row = *f.controller->rowModel().row(u"s1"_qs);
+        QCOMPARE(row.error, u"island.approval.error"_qs);
+        QVERIFY(!row.inFlight);
         f.controller->decide(u"ap-1"_qs, u"allow"_qs, u"bash"_qs);
         QVERIFY(f.store.decisionsInFlight().contains(u"ap-1"_qs));
-        QVERIFY(f.controller->rowModel().row(u"s1"_qs)[u"error"_qs].toString().isEmpty());
+        QVERIFY(f.controller->rowModel().row(u"s1"_qs)->error.isEmpty());
     }
 };
 

@@ -6,14 +6,14 @@ import Vantor.Chat
 
 // A sent attachment without a picture: its file kind's symbol, name, type
 // and size. A click shows the file in the file manager (when it has a path).
-// `attachment` is a map of id, filename, byteSize and filePath.
 T.AbstractButton {
     id: pill
+    objectName: "attachmentPill"
 
-    property var attachment: ({})
-
-    readonly property string filename: attachment.filename || ""
-    readonly property real byteSize: attachment.byteSize || 0
+    property string filename
+    property real byteSize: 0
+    // Empty without a file.
+    property string filePath
 
     hoverEnabled: true
     leftPadding: 10
@@ -23,7 +23,7 @@ T.AbstractButton {
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: implicitContentHeight + topPadding + bottomPadding
 
-    onClicked: ComposerPickerSupport.revealInFileManager(attachment.filePath || "")
+    onClicked: ComposerPickerSupport.revealInFileManager(pill.filePath)
 
     background: Rectangle {
         radius: Theme.cornerRadius

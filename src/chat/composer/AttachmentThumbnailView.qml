@@ -11,10 +11,15 @@ import Vantor.Chat
 Item {
     id: root
 
-    property var attachment: ({})
+    property string filename
+    property real byteSize: 0
+    // Empty without a file.
+    property string filePath
+    // Base64 of the thumbnail.
+    property string thumbnailData
     property bool isExpanded: false
 
-    readonly property bool hasThumbnailData: attachment.thumbnailData !== undefined && attachment.thumbnailData !== null
+    readonly property bool hasThumbnailData: thumbnailData !== ""
     readonly property int status: hasThumbnailData ? thumbnail.status : AttachmentThumbnailImage.Failed
     readonly property bool showsPill: status === AttachmentThumbnailImage.Failed
 
@@ -26,7 +31,9 @@ Item {
     AttachmentPillView {
         id: pill
         visible: root.showsPill
-        attachment: root.attachment
+        filename: root.filename
+        byteSize: root.byteSize
+        filePath: root.filePath
     }
 
     // Waiting: the placeholder and its spinner.
@@ -56,7 +63,7 @@ Item {
                 id: thumbnail
                 anchors.fill: parent
                 maxSize: 200
-                thumbnailData: root.hasThumbnailData ? root.attachment.thumbnailData : ""
+                thumbnailData: root.thumbnailData
                 cornerRadius: Theme.cornerRadius
             }
         }
@@ -69,8 +76,8 @@ Item {
         }
         ToolTip.visible: hovered
         ToolTip.delay: 600
-        ToolTip.text: ComposerPickerSupport.attachmentTooltip(root.attachment.filename || "",
-                                                              root.attachment.byteSize || 0)
+        ToolTip.text: ComposerPickerSupport.attachmentTooltip(root.filename,
+                                                              root.byteSize)
     }
 
     Popup {
@@ -93,10 +100,10 @@ Item {
         contentItem: AttachmentThumbnailImage {
             objectName: "previewImage"
             maxSize: 600
-            thumbnailData: root.hasThumbnailData ? root.attachment.thumbnailData : ""
+            thumbnailData: root.thumbnailData
             // Loaded while the popover is open, forgotten when it closes.
-            previewFile: root.isExpanded && (root.attachment.filePath || "") !== ""
-                         ? ComposerPickerSupport.fileURL(root.attachment.filePath) : ""
+            previewFile: root.isExpanded && root.filePath !== ""
+                         ? ComposerPickerSupport.fileURL(root.filePath) : ""
         }
     }
 }

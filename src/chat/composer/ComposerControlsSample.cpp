@@ -4,10 +4,10 @@
 #include "chat/composer/ComposerSampleFixtures.h"
 #include "platform/Thumbnails.h"
 
+#include <QHostAddress>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QHostAddress>
 #include <QTcpSocket>
 
 namespace vantor {
@@ -25,6 +25,8 @@ constexpr int maxRequestBytes = 8192;
 ComposerControlsSample::ComposerControlsSample(QObject *parent)
     : QObject(parent)
 {
+    // Handed to QML by an invokable: the sample keeps it.
+    QQmlEngine::setObjectOwnership(&m_sentAttachments, QQmlEngine::CppOwnership);
     connect(&m_server, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket *socket = m_server.nextPendingConnection()) {
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -116,7 +118,7 @@ QVariantList ComposerControlsSample::projects() const
                     u"Notes, recordings and the findings deck"_qs)};
 }
 
-QVariantList ComposerControlsSample::sentAttachments() const
+SentAttachmentListModel *ComposerControlsSample::sentAttachments()
 {
     const ComposerSampleFixtures fixtures;
     const QString pdfPath = fixtures.samplePdf().toLocalFile();
@@ -126,23 +128,27 @@ QVariantList ComposerControlsSample::sentAttachments() const
                     picture.scaled(240, 240, Qt::KeepAspectRatio, Qt::SmoothTransformation))
                     .value_or(QByteArray());
     const auto attachment = [](const QString &id, const QString &name, qint64 size,
-                               const QString &path, const QVariant &thumbnailData) {
-        QVariantMap map {{u"id"_qs, id}, {u"filename"_qs, name}, {u"byteSize"_qs, size}};
+                               const QString &path, const std::optional<QString> &thumbnailData) {
+        Attachment sent;
+        sent.id = id;
+        sent.filename = name;
+        sent.byteSize = size;
         if (!path.isEmpty())
-            map.insert(u"filePath"_qs, path);
-        if (thumbnailData.isValid())
-            map.insert(u"thumbnailData"_qs, thumbnailData);
-        return map;
+            sent.filePath = path;
+        sent.thumbnailData = thumbnailData;
+        return sent;
     };
-    return {attachment(u"a1"_qs, u"Sunset.png"_qs, 48213, QString(),
-                       QString::fromLatin1(thumbnail.toBase64())),
-            attachment(u"a2"_qs, u"Quarterly report.pdf"_qs, ComposerSampleFixtures::pdfSize,
-                       pdfPath, {}),
-            attachment(u"a3"_qs, u"budget-2026.xlsx"_qs, 18432, QString(), {}),
-            attachment(u"a4"_qs, u"main.rs"_qs, 2211, QString(), {}),
-            // Not base64: shown as a pill, not as an endless spinner.
-            attachment(u"a5"_qs, u"scan.jpg"_qs, 1048576, QString(), u"not*base64"_qs),
-            attachment(u"a6"_qs, u"archive.zip"_qs, 5242880, QString(), {})};
+    m_sentAttachments.setAttachments(
+            {attachment(u"a1"_qs, u"Sunset.png"_qs, 48213, QString(),
+                        QString::fromLatin1(thumbnail.toBase64())),
+             attachment(u"a2"_qs, u"Quarterly report.pdf"_qs, ComposerSampleFixtures::pdfSize,
+                        pdfPath, std::nullopt),
+             attachment(u"a3"_qs, u"budget-2026.xlsx"_qs, 18432, QString(), std::nullopt),
+             attachment(u"a4"_qs, u"main.rs"_qs, 2211, QString(), std::nullopt),
+             // Not base64: shown as a pill, not as an endless spinner.
+             attachment(u"a5"_qs, u"scan.jpg"_qs, 1048576, QString(), u"not*base64"_qs),
+             attachment(u"a6"_qs, u"archive.zip"_qs, 5242880, QString(), std::nullopt)});
+    return &m_sentAttachments;
 }
 
 } // namespace vantor

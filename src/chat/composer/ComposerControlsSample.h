@@ -1,5 +1,7 @@
 #pragma once
 
+#include "chat/composer/SentAttachmentListModel.h"
+
 #include <QObject>
 #include <QQmlEngine>
 #include <QTcpServer>
@@ -26,11 +28,12 @@ public:
 
     Q_INVOKABLE QVariantList agents();
     Q_INVOKABLE QVariantList projects() const;
-    Q_INVOKABLE QVariantList sentAttachments() const;
+    Q_INVOKABLE vantor::SentAttachmentListModel *sentAttachments();
 
 private:
     void answer(QTcpSocket *socket);
     QTcpServer m_server;
+    SentAttachmentListModel m_sentAttachments;
 };
 
 } // namespace vantor

@@ -75,4 +75,39 @@ void InspectorSourceModel::setRows(QList<TaskInspectorSource> rows)
     replaceRows(m_rows, std::move(rows), [](const TaskInspectorSource &row) { return row.id(); });
 }
 
+int InspectorPlanStepModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant InspectorPlanStepModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    using StepMark = InspectorOverview::StepMark;
+    const InspectorOverview::PlanStep &row = m_rows.at(index.row());
+    switch (role) {
+    case ContentRole:
+        return row.content;
+    case MarkRole:
+        return row.mark == StepMark::complete      ? QStringLiteral("complete")
+                : row.mark == StepMark::inProgress ? QStringLiteral("in_progress")
+                                                   : QStringLiteral("none");
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> InspectorPlanStepModel::roleNames() const
+{
+    return {{ContentRole, "content"}, {MarkRole, "mark"}};
+}
+
+void InspectorPlanStepModel::setRows(QList<InspectorOverview::PlanStep> rows)
+{
+    replaceRows(m_rows, std::move(rows), [](const InspectorOverview::PlanStep &row) {
+        return QString::number(row.position);
+    });
+}
+
 } // namespace vantor

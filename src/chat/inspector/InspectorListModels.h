@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chat/inspector/InspectorOverview.h"
 #include "chat/inspector/TaskBriefing.h"
 #include "design/models/KeyedListModel.h"
 
@@ -69,6 +70,37 @@ public:
 
 private:
     QList<TaskInspectorSource> m_rows;
+};
+
+// The Overview tab's work plan steps in the plan's order, keyed by their
+// place: equal step texts are still two rows, and a step whose text or mark
+// changed changes where it is.
+class InspectorPlanStepModel : public design::KeyedListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The inspector fills its plan's steps")
+
+public:
+    // Delegates take these as required properties of the same names.
+    enum Role {
+        ContentRole = Qt::UserRole + 1,
+        // "complete", "in_progress" or "none".
+        MarkRole,
+    };
+    Q_ENUM(Role)
+
+    using design::KeyedListModel::KeyedListModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    const QList<InspectorOverview::PlanStep> &rows() const { return m_rows; }
+    void setRows(QList<InspectorOverview::PlanStep> rows);
+
+private:
+    QList<InspectorOverview::PlanStep> m_rows;
 };
 
 } // namespace vantor

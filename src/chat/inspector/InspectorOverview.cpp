@@ -85,18 +85,6 @@ QVariantMap InspectorOverview::toVariant() const
             {u"hasPlan"_qs, plan.has_value()},
     };
     if (plan) {
-        QVariantList steps;
-        steps.reserve(plan->steps.size());
-        for (const PlanStep &step : plan->steps) {
-            steps.append(
-                    QVariantMap {{u"position"_qs, step.position},
-                                 {u"content"_qs, step.content},
-                                 {u"mark"_qs,
-                                  step.mark == StepMark::complete             ? u"complete"_qs
-                                          : step.mark == StepMark::inProgress ? u"in_progress"_qs
-                                                                              : u"none"_qs}});
-        }
-        map.insert(u"planSteps"_qs, steps);
         map.insert(u"planStopped"_qs, plan->stopped);
         map.insert(u"planStoppedText"_qs, plan->stoppedText);
         map.insert(u"planUpdateText"_qs, plan->updateText);

@@ -140,7 +140,7 @@ ListView {
                 x: 10
                 y: 10
                 width: parent.width - 20
-                overview: root.overview
+                inspector: root.inspector
             }
         }
 

@@ -202,6 +202,8 @@ void ResourcesInspectorModel::refreshOverview()
     m_overview = InspectorOverview::make(m_context, m_workPlan,
                                          m_now ? m_now() : QDateTime::currentDateTimeUtc());
     m_overviewValue = m_overview.toVariant();
+    m_planStepRows.setRows(m_overview.plan ? m_overview.plan->steps
+                                           : QList<InspectorOverview::PlanStep>());
     Q_EMIT overviewChanged();
 }
 

@@ -110,6 +110,8 @@ class ResourcesInspectorModel : public QObject
     // row by row.
     Q_PROPERTY(vantor::InspectorSourceModel *sources READ sourceRows CONSTANT)
     Q_PROPERTY(vantor::InspectorDecisionModel *decisions READ decisionRows CONSTANT)
+    // The overview's work plan steps; none without a plan.
+    Q_PROPERTY(vantor::InspectorPlanStepModel *planSteps READ planStepRows CONSTANT)
     Q_PROPERTY(QVariantMap overview READ overviewValue NOTIFY overviewChanged)
     Q_PROPERTY(bool canOpenSideChat READ canOpenSideChat NOTIFY canOpenSideChatChanged)
     Q_PROPERTY(vantor::DeliverablePreviewModel *deliverablePreviewModel READ deliverablePreviewModel
@@ -198,6 +200,7 @@ public:
     InspectorGridModel *grid() const { return m_grid.get(); }
     InspectorSourceModel *sourceRows() { return &m_sourceRows; }
     InspectorDecisionModel *decisionRows() { return &m_decisionRows; }
+    InspectorPlanStepModel *planStepRows() { return &m_planStepRows; }
     const QList<TaskInspectorDecision> &decisions() const { return m_decisionRows.rows(); }
     const InspectorOverview &overview() const { return m_overview; }
     QVariantMap overviewValue() const { return m_overviewValue; }
@@ -251,6 +254,7 @@ private:
     QList<SessionResource> m_resources;
     TaskInspectorContext m_context;
     InspectorDecisionModel m_decisionRows;
+    InspectorPlanStepModel m_planStepRows;
     InspectorSourceModel m_sourceRows;
     std::optional<DaemonWorkPlan> m_workPlan;
     bool m_canOpenSideChat = false;

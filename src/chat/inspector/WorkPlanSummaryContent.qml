@@ -1,28 +1,30 @@
 import QtQuick
 import Vantor.Design
+import Vantor.Chat
 
 // The work plan in the inspector's overview: one line per step with its
 // mark, a thin rule, then a stopped line, the time of the last update and
-// the plan's explanation. `overview` is the panel's overview values.
+// the plan's explanation, from the inspector's overview values and plan
+// steps.
 Column {
     id: root
     objectName: "workPlanSummary"
 
-    property var overview: ({})
-    readonly property var steps: overview.planSteps || []
+    property ResourcesInspectorModel inspector: null
+    readonly property var overview: inspector ? inspector.overview : ({})
 
     spacing: 6
 
     // Rows follow the steps by position: equal step texts are two rows.
     Repeater {
         objectName: "planStepRows"
-        model: root.steps.length
+        model: root.inspector ? root.inspector.planSteps : null
         delegate: Row {
             id: stepRow
             objectName: "planStepRow"
-            required property int index
-            readonly property var step: root.steps[index]
-            readonly property string mark: step ? step.mark : "none"
+            // InspectorPlanStepModel's roles.
+            required property string content
+            required property string mark
             width: root.width
             spacing: 8
 
@@ -54,7 +56,7 @@ Column {
             Text {
                 objectName: "planStepText"
                 width: Math.max(0, root.width - 24)
-                text: stepRow.step ? stepRow.step.content : ""
+                text: stepRow.content
                 textFormat: Text.PlainText
                 font.pixelSize: 12
                 color: stepRow.mark === "in_progress" ? Theme.vdTextPrimary : Theme.vdTextSecondary

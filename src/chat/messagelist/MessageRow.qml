@@ -119,7 +119,7 @@ Item {
                         maximumWidth - 32,
                         Math.max(rowState.isEditing ? 480 : 0,
                                  rowState.showsBubbleText ? naturalText.implicitWidth + 2 : 0,
-                                 rowState.attachments.length > 0 ? Math.min(300, strip.implicitWidth) : 0,
+                                 rowState.attachments.count > 0 ? Math.min(300, strip.implicitWidth) : 0,
                                  rowState.needsExpansion ? expandButton.implicitWidth : 0))
                 Layout.alignment: Qt.AlignRight
                 Layout.preferredWidth: contentWidth + 32
@@ -147,7 +147,7 @@ Item {
 
                     AttachmentStripView {
                         id: strip
-                        visible: !rowState.isEditing && rowState.attachments.length > 0
+                        visible: !rowState.isEditing && rowState.attachments.count > 0
                         attachments: rowState.attachments
                         Layout.alignment: Qt.AlignRight
                         Layout.maximumWidth: 300
@@ -395,7 +395,7 @@ Item {
                 }
             }
             AttachmentStripView {
-                visible: rowState.attachments.length > 0
+                visible: rowState.attachments.count > 0
                 attachments: rowState.attachments
                 Layout.fillWidth: true
             }

@@ -89,6 +89,8 @@ void MessageRowState::setContent(const MessageRowContent &content)
     m_formattedTime = formattedTime(content.message.timestamp, QDateTime::currentDateTime());
     if (otherMessage)
         resetState();
+    m_toolSteps.setRows(toolStepRows());
+    m_attachments.setAttachments(content.message.attachments.value_or(QList<Attachment>()));
     Q_EMIT contentChanged();
     Q_EMIT stateChanged();
     Q_EMIT actionsChanged();
@@ -217,16 +219,6 @@ bool MessageRowState::needsExpansion() const
                 && m_content.renderedContent->blocks.size() > maxShownBlocks);
 }
 
-QVariantList MessageRowState::attachments() const
-{
-    QVariantList list;
-    if (!m_content.message.attachments)
-        return list;
-    for (const Attachment &attachment : *m_content.message.attachments)
-        list.append(attachment.toJson().toVariantMap());
-    return list;
-}
-
 QVariantList MessageRowState::citations() const
 {
     return citationsForView(m_content.citations);
@@ -331,9 +323,9 @@ QString MessageRowState::toolElapsed() const
     return block ? formattedElapsed(block->totalElapsed()) : QString();
 }
 
-QVariantList MessageRowState::toolSteps() const
+QList<ToolStepRow> MessageRowState::toolStepRows() const
 {
-    QVariantList steps;
+    QList<ToolStepRow> steps;
     const auto &block = m_content.message.toolBlock;
     if (!block)
         return steps;
@@ -343,11 +335,9 @@ QVariantList MessageRowState::toolSteps() const
                 : tool.status == ToolRunStatus::running ? QStringLiteral("running")
                 : tool.status == ToolRunStatus::denied  ? QStringLiteral("denied")
                                                         : QString();
-        steps.append(
-                QVariantMap {{u"name"_qs, toolName(tool)},
-                             {u"state"_qs, state},
-                             {u"detail"_qs, toolArgumentSummary(tool.args.value_or(QString()))},
-                             {u"elapsed"_qs, formattedElapsed(tool.elapsed)}});
+        steps.append({tool.id, toolName(tool), state,
+                      toolArgumentSummary(tool.args.value_or(QString())),
+                      formattedElapsed(tool.elapsed)});
     }
     return steps;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "chat/composer/SentAttachmentListModel.h"
 #include "chat/messagelist/MessageRowContent.h"
+#include "chat/messagelist/ToolStepListModel.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -45,7 +47,7 @@ class MessageRowState : public QObject
     Q_PROPERTY(bool hasRenderedContent READ hasRenderedContent NOTIFY contentChanged)
     Q_PROPERTY(QVariant shownBlocks READ shownBlocks NOTIFY stateChanged)
     Q_PROPERTY(bool needsExpansion READ needsExpansion NOTIFY contentChanged)
-    Q_PROPERTY(QVariantList attachments READ attachments NOTIFY contentChanged)
+    Q_PROPERTY(vantor::SentAttachmentListModel *attachments READ attachmentModel CONSTANT)
     Q_PROPERTY(QVariantList citations READ citations NOTIFY contentChanged)
     // "", "approval", "question", "confirmCancel", "progress", ...
     Q_PROPERTY(QString actionType READ actionType NOTIFY contentChanged)
@@ -55,15 +57,15 @@ class MessageRowState : public QObject
     Q_PROPERTY(QVariantMap questionInfo READ questionInfo NOTIFY contentChanged)
     // The message's run of tool calls: a summary line (the running call's
     // name, or "3 steps"), its state ("running", "error" or "" once done) and
-    // time, and the calls behind it, each a map of "name", "state", "detail"
-    // and "elapsed". Listed while a call runs, or once the summary is clicked.
+    // time, and the calls behind it (a list model of their own). Listed while
+    // a call runs, or once the summary is clicked.
     Q_PROPERTY(bool hasToolSteps READ hasToolSteps NOTIFY contentChanged)
     // The message has a text (a run of tool calls alone has none).
     Q_PROPERTY(bool hasText READ hasText NOTIFY contentChanged)
     Q_PROPERTY(QString toolSummary READ toolSummary NOTIFY contentChanged)
     Q_PROPERTY(QString toolSummaryState READ toolSummaryState NOTIFY contentChanged)
     Q_PROPERTY(QString toolElapsed READ toolElapsed NOTIFY contentChanged)
-    Q_PROPERTY(QVariantList toolSteps READ toolSteps NOTIFY contentChanged)
+    Q_PROPERTY(vantor::ToolStepListModel *toolSteps READ toolStepModel CONSTANT)
     Q_PROPERTY(bool toolStepsShown READ toolStepsShown NOTIFY stateChanged)
     // A confirm-or-cancel action: Confirm and Auto-run are shown.
     Q_PROPERTY(bool offersConfirm READ offersConfirm NOTIFY contentChanged)
@@ -112,7 +114,7 @@ public:
     bool hasRenderedContent() const { return m_content.renderedContent.has_value(); }
     QVariant shownBlocks() const;
     bool needsExpansion() const;
-    QVariantList attachments() const;
+    SentAttachmentListModel *attachmentModel() { return &m_attachments; }
     QVariantList citations() const;
     QString actionType() const;
     QString actionLabel() const;
@@ -124,7 +126,8 @@ public:
     QString toolSummary() const;
     QString toolSummaryState() const;
     QString toolElapsed() const;
-    QVariantList toolSteps() const;
+    ToolStepListModel *toolStepModel() { return &m_toolSteps; }
+    const QList<ToolStepRow> &toolSteps() const { return m_toolSteps.rows(); }
     bool toolStepsShown() const;
     bool offersConfirm() const;
     int bubbleLineLimitValue() const { return bubbleLineLimit; }
@@ -183,6 +186,7 @@ private:
     void setContentVariant(const QVariant &value);
     void resetState();
     void watchActionProviders();
+    QList<ToolStepRow> toolStepRows() const;
 
     MessageRowContent m_content;
     QPointer<QQuickItem> m_host;
@@ -197,6 +201,8 @@ private:
     bool m_isExpanded = false;
     // Unset: the calls are listed while one runs.
     std::optional<bool> m_toolStepsShown;
+    ToolStepListModel m_toolSteps;
+    SentAttachmentListModel m_attachments;
     QTimer m_copiedTimer;
 };
 

@@ -99,23 +99,27 @@ Rectangle {
             Layout.bottomMargin: 8
             spacing: 0
             Repeater {
-                model: card.rowState?.toolStepsShown ? card.rowState.toolSteps : []
+                model: card.rowState?.toolStepsShown ? card.rowState.toolSteps : null
                 RowLayout {
-                    required property var modelData
+                    id: step
+                    required property string name
+                    required property string stepState
+                    required property string detail
+                    required property string elapsed
                     Layout.fillWidth: true
                     implicitHeight: 26
                     spacing: 8
                     StateMark {
-                        state: modelData.state
+                        state: step.stepState
                     }
                     Text {
-                        text: modelData.name
+                        text: step.name
                         font: VdFont.poppins(12.5)
                         color: Theme.vdTextPrimary
                     }
                     Text {
                         Layout.fillWidth: true
-                        text: modelData.detail
+                        text: step.detail
                         elide: Text.ElideRight
                         maximumLineCount: 1
                         textFormat: Text.PlainText
@@ -124,7 +128,7 @@ Rectangle {
                         color: Theme.vdTextSecondary
                     }
                     Text {
-                        text: modelData.elapsed
+                        text: step.elapsed
                         font: VdFont.poppins(11.5)
                         color: Theme.vdTextSecondary
                     }

@@ -125,9 +125,9 @@ QString ChatStatusSamples::queuedDraftText() const
     return queuedDraftDisplayText(sampleDraft);
 }
 
-QVariantMap ChatStatusSamples::texts() const
+QueueNoticeTexts ChatStatusSamples::texts() const
 {
-    return QueueNoticeTexts::current().toVariantMap();
+    return QueueNoticeTexts::current();
 }
 
 } // namespace vantor

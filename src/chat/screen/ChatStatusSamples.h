@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chat/screen/QueueNoticeRows.h"
+#include "chat/screen/QueueNoticeTexts.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -41,7 +42,7 @@ public:
     QueueExternalMessageModel *externalMessages() { return &m_externalMessages; }
     QueuedDraftListModel *queuedDrafts() { return &m_queuedDrafts; }
     QString queuedDraftText() const;
-    Q_INVOKABLE QVariantMap texts() const;
+    Q_INVOKABLE vantor::QueueNoticeTexts texts() const;
     // A chat session model for the toolbar, the work-plan card and the
     // banners: the agent "Writer", a titled session, a plan of five steps
     // (two done, one in progress), a quota error that resets in three hours

@@ -89,10 +89,10 @@ void QueueNoticeFeed::refreshDrafts()
 
 void QueueNoticeFeed::refreshTexts()
 {
-    const QVariantMap map = QueueNoticeTexts::current().toVariantMap();
-    if (map == m_texts)
+    QueueNoticeTexts texts = QueueNoticeTexts::current();
+    if (texts == m_texts)
         return;
-    m_texts = map;
+    m_texts = std::move(texts);
     Q_EMIT textsChanged();
 }
 

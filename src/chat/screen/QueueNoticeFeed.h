@@ -1,11 +1,11 @@
 #pragma once
 
 #include "chat/screen/QueueNoticeRows.h"
+#include "chat/screen/QueueNoticeTexts.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
-#include <QVariantMap>
 
 #include <qcorotask.h>
 
@@ -33,7 +33,7 @@ class QueueNoticeFeed : public QObject
                        viewModelChanged)
     Q_PROPERTY(vantor::QueueExternalMessageModel *externalMessages READ externalMessages CONSTANT)
     Q_PROPERTY(vantor::QueuedDraftListModel *queuedDrafts READ queuedDrafts CONSTANT)
-    Q_PROPERTY(QVariantMap texts READ texts NOTIFY textsChanged)
+    Q_PROPERTY(vantor::QueueNoticeTexts texts READ texts NOTIFY textsChanged)
 
 public:
     explicit QueueNoticeFeed(QObject *parent = nullptr);
@@ -42,7 +42,7 @@ public:
     void setViewModel(DaemonChatViewModel *viewModel);
     QueueExternalMessageModel *externalMessages() { return &m_externalMessages; }
     QueuedDraftListModel *queuedDrafts() { return &m_queuedDrafts; }
-    QVariantMap texts() const { return m_texts; }
+    QueueNoticeTexts texts() const { return m_texts; }
 
     // The row's edit: takes the draft out of the queue and, unless the engine
     // already had it, puts it back into the composer. Runs as a task of its
@@ -69,7 +69,7 @@ private:
     QPointer<DaemonChatViewModel> m_viewModel;
     QueueExternalMessageModel m_externalMessages;
     QueuedDraftListModel m_queuedDrafts;
-    QVariantMap m_texts;
+    QueueNoticeTexts m_texts;
 };
 
 } // namespace vantor

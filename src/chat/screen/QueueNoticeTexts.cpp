@@ -61,17 +61,6 @@ QueueNoticeTexts QueueNoticeTexts::current()
     return forLanguage(languageOf(QLocale()));
 }
 
-QVariantMap QueueNoticeTexts::toVariantMap() const
-{
-    return {{QStringLiteral("externalTitle"), externalTitle},
-            {QStringLiteral("externalSubtitle"), externalSubtitle},
-            {QStringLiteral("draftTitle"), draftTitle},
-            {QStringLiteral("sendNowHint"), sendNowHint},
-            {QStringLiteral("editHint"), editHint},
-            {QStringLiteral("editHelp"), editHelp},
-            {QStringLiteral("retractHelp"), retractHelp}};
-}
-
 QString externalChannelLabel(const QString &source)
 {
     static const QHash<QString, QString> labels {

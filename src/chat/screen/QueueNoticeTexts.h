@@ -1,8 +1,9 @@
 #pragma once
 
 #include <QLocale>
+#include <QObject>
 #include <QString>
-#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantor {
 
@@ -14,6 +15,17 @@ class ComposerKeyState;
 // string catalog.
 struct QueueNoticeTexts
 {
+    Q_GADGET
+    QML_VALUE_TYPE(queueNoticeTexts)
+    Q_PROPERTY(QString externalTitle MEMBER externalTitle CONSTANT)
+    Q_PROPERTY(QString externalSubtitle MEMBER externalSubtitle CONSTANT)
+    Q_PROPERTY(QString draftTitle MEMBER draftTitle CONSTANT)
+    Q_PROPERTY(QString sendNowHint MEMBER sendNowHint CONSTANT)
+    Q_PROPERTY(QString editHint MEMBER editHint CONSTANT)
+    Q_PROPERTY(QString editHelp MEMBER editHelp CONSTANT)
+    Q_PROPERTY(QString retractHelp MEMBER retractHelp CONSTANT)
+
+public:
     enum class Language { english, chinese, japanese };
 
     QString externalTitle;
@@ -29,9 +41,6 @@ struct QueueNoticeTexts
     static QueueNoticeTexts forLanguage(Language language);
     // For the current default locale, read now.
     static QueueNoticeTexts current();
-    // Keyed by the member names, for the views.
-    QVariantMap toVariantMap() const;
-
     bool operator==(const QueueNoticeTexts &) const = default;
 };
 

@@ -18,7 +18,7 @@ Item {
     // What the notices list; the feed's unless given (the gallery's samples).
     property QueueExternalMessageModel externalMessages: queueFeed.externalMessages
     property QueuedDraftListModel queuedDrafts: queueFeed.queuedDrafts
-    property var texts: queueFeed.texts
+    property queueNoticeTexts texts: queueFeed.texts
     readonly property bool hasNotices: externalRows.count > 0 || draftRows.count > 0
 
     implicitWidth: 640
@@ -60,11 +60,11 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                 }
                 Caption {
-                    text: root.texts.externalTitle ?? ""
+                    text: root.texts.externalTitle
                     font.weight: Font.DemiBold
                 }
                 Caption {
-                    text: root.texts.externalSubtitle ?? ""
+                    text: root.texts.externalSubtitle
                     color: Theme.faded(Theme.vdTextSecondary, 0.7)
                 }
             }
@@ -113,11 +113,12 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                 }
                 Caption {
-                    text: root.texts.draftTitle ?? ""
+                    objectName: "queuedDraftsTitle"
+                    text: root.texts.draftTitle
                     font.weight: Font.DemiBold
                 }
                 Caption {
-                    text: root.texts.sendNowHint ?? ""
+                    text: root.texts.sendNowHint
                     color: Theme.faded(Theme.vdTextSecondary, 0.7)
                 }
                 Caption {
@@ -125,7 +126,7 @@ Item {
                     color: Theme.faded(Theme.vdTextSecondary, 0.4)
                 }
                 Caption {
-                    text: root.texts.editHint ?? ""
+                    text: root.texts.editHint
                     color: Theme.faded(Theme.vdTextSecondary, 0.7)
                 }
             }
@@ -138,8 +139,8 @@ Item {
                     required property string draftID
                     required displayText
                     width: parent.width
-                    editHelp: root.texts.editHelp ?? ""
-                    retractHelp: root.texts.retractHelp ?? ""
+                    editHelp: root.texts.editHelp
+                    retractHelp: root.texts.retractHelp
                     onEdit: queueFeed.editDraft(draftRow.draftID)
                     onRetract: queueFeed.retractDraft(draftRow.draftID)
                 }

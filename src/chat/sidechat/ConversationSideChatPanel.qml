@@ -203,16 +203,17 @@ FocusScope {
         // 2. The approval card.
         SideChatApprovalCard {
             id: approvalCard
-            readonly property var request: panel.sideChatState ? panel.sideChatState.pendingApprovalValue : ({})
-            visible: request.requestID !== undefined
+            readonly property ConversationSideChatState request: panel.sideChatState
+            visible: request !== null && request.hasPendingApproval
             Layout.fillWidth: true
             Layout.leftMargin: 12
             Layout.rightMargin: 12
             Layout.topMargin: 8
-            tool: request.tool !== undefined ? request.tool : ""
-            args: request.args !== undefined ? request.args : ""
-            onResolve: (decision) => panelModel.answerApproval(request.requestID, request.tool,
-                                                               request.args, decision)
+            tool: request ? request.pendingApprovalTool : ""
+            args: request ? request.pendingApprovalArgs : ""
+            onResolve: (decision) => panelModel.answerApproval(request.pendingApprovalRequestID,
+                                                               request.pendingApprovalTool,
+                                                               request.pendingApprovalArgs, decision)
         }
 
         // 3. The last error.

@@ -45,15 +45,6 @@ QVariantList ConversationSideChatState::anchorValues() const
     return values;
 }
 
-QVariantMap ConversationSideChatState::pendingApprovalValue() const
-{
-    if (!m_pendingApproval)
-        return {};
-    return {{u"requestID"_qs, m_pendingApproval->requestID},
-            {u"tool"_qs, m_pendingApproval->tool},
-            {u"args"_qs, m_pendingApproval->args}};
-}
-
 platform::Clock &ConversationSideChatState::clock() const
 {
     return m_environment.clock ? *m_environment.clock : platform::Clock::system();

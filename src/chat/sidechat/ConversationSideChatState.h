@@ -69,9 +69,12 @@ class ConversationSideChatState : public QObject
     Q_PROPERTY(bool hasWebMessages READ hasWebMessages NOTIFY webMessagesChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorMessageChanged)
     Q_PROPERTY(bool hasError READ hasError NOTIFY errorMessageChanged)
-    // Empty without a request; else "requestID", "tool" and "args".
-    Q_PROPERTY(QVariantMap pendingApprovalValue READ pendingApprovalValue NOTIFY
+    // The approval the side chat waits for; the texts are empty without one.
+    Q_PROPERTY(bool hasPendingApproval READ hasPendingApproval NOTIFY pendingApprovalChanged)
+    Q_PROPERTY(QString pendingApprovalRequestID READ pendingApprovalRequestID NOTIFY
                        pendingApprovalChanged)
+    Q_PROPERTY(QString pendingApprovalTool READ pendingApprovalTool NOTIFY pendingApprovalChanged)
+    Q_PROPERTY(QString pendingApprovalArgs READ pendingApprovalArgs NOTIFY pendingApprovalChanged)
     // The waiting passages as objects of id, messageId, selectedText,
     // startOffset, endOffset and reply.
     Q_PROPERTY(QVariantList anchorValues READ anchorValues NOTIFY anchorsChanged)
@@ -110,7 +113,19 @@ public:
     bool hasWebMessages() const { return !m_webMessages.isEmpty(); }
     QString errorText() const { return m_errorMessage.value_or(QString()); }
     bool hasError() const { return m_errorMessage.has_value(); }
-    QVariantMap pendingApprovalValue() const;
+    bool hasPendingApproval() const { return m_pendingApproval.has_value(); }
+    QString pendingApprovalRequestID() const
+    {
+        return m_pendingApproval ? m_pendingApproval->requestID : QString();
+    }
+    QString pendingApprovalTool() const
+    {
+        return m_pendingApproval ? m_pendingApproval->tool : QString();
+    }
+    QString pendingApprovalArgs() const
+    {
+        return m_pendingApproval ? m_pendingApproval->args : QString();
+    }
     QVariantList anchorValues() const;
     int anchorCount() const { return int(m_anchors.size()); }
     static QVariantMap anchorValue(const MessageTextAnchor &anchor);

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -104,7 +106,8 @@ Rectangle {
                 required property string header
                 required property string question
                 required property bool allowOther
-                required property var optionList
+                // QuestionOptionListModel
+                required property var options
                 required property int index
                 Layout.fillWidth: true
                 spacing: 0
@@ -154,8 +157,8 @@ Rectangle {
                     Layout.leftMargin: 8
                     Layout.rightMargin: 8
                     Layout.topMargin: block.header === "" && block.question === "" ? 11 : 0
-                    visible: block.optionList.length > 0 || block.allowOther
-                    implicitHeight: options.implicitHeight
+                    visible: optionRepeater.count > 0 || block.allowOther
+                    implicitHeight: optionColumn.implicitHeight
                     radius: 7
                     clip: true
                     color: Theme.vdSurface
@@ -163,20 +166,25 @@ Rectangle {
                     border.color: card.lineColor
 
                     ColumnLayout {
-                        id: options
+                        id: optionColumn
                         anchors.left: parent.left
                         anchors.right: parent.right
                         spacing: 0
 
                         Repeater {
-                            model: block.optionList
+                            id: optionRepeater
+                            model: block.options
 
                             ColumnLayout {
                                 id: entry
-                                required property var modelData
+                                // QuestionOptionListModel's roles.
+                                required property string label
+                                required property string description
+                                required property string preview
+                                required property bool recommended
                                 required property int index
                                 readonly property bool chosen: cardModel.revision >= 0
-                                                               && cardModel.isSelected(block.questionID, modelData.label)
+                                                               && cardModel.isSelected(block.questionID, label)
                                 property bool previewOpen: false
                                 Layout.fillWidth: true
                                 spacing: 0
@@ -184,7 +192,7 @@ Rectangle {
                                 AbstractButton {
                                     id: optionButton
                                     objectName: "questionOption"
-                                    readonly property string label: entry.modelData.label
+                                    readonly property string label: entry.label
                                     readonly property bool chosen: entry.chosen
                                     Layout.fillWidth: true
                                     hoverEnabled: true
@@ -192,7 +200,7 @@ Rectangle {
                                     rightPadding: 10
                                     topPadding: 8
                                     bottomPadding: 8
-                                    onClicked: cardModel.toggleOption(block.questionID, entry.modelData.label)
+                                    onClicked: cardModel.toggleOption(block.questionID, entry.label)
                                     background: Rectangle {
                                         color: entry.chosen ? Theme.faded(Theme.vdAccent, 0.08)
                                                             : optionButton.hovered ? Theme.faded(Theme.vdTextPrimary, 0.03)
@@ -208,7 +216,7 @@ Rectangle {
                                                 spacing: 6
                                                 Text {
                                                     Layout.fillWidth: !recommended.visible
-                                                    text: entry.modelData.label
+                                                    text: entry.label
                                                     font.pixelSize: 13
                                                     color: Theme.vdTextPrimary
                                                     wrapMode: Text.Wrap
@@ -217,7 +225,7 @@ Rectangle {
                                                     id: recommended
                                                     objectName: "questionRecommended"
                                                     Layout.fillWidth: true
-                                                    visible: entry.modelData.recommended
+                                                    visible: entry.recommended
                                                     text: qsTrId("· %@").arg(qsTrId("Recommended"))
                                                     font.pixelSize: 10
                                                     font.weight: Font.DemiBold
@@ -227,7 +235,7 @@ Rectangle {
                                             Text {
                                                 Layout.fillWidth: true
                                                 visible: text !== ""
-                                                text: entry.modelData.description
+                                                text: entry.description
                                                 font.pixelSize: 12
                                                 color: Theme.vdTextSecondary
                                                 wrapMode: Text.Wrap
@@ -247,7 +255,7 @@ Rectangle {
                                     Layout.leftMargin: 10
                                     Layout.rightMargin: 10
                                     Layout.bottomMargin: 8
-                                    visible: entry.modelData.preview !== undefined
+                                    visible: entry.preview !== ""
                                     spacing: 5
                                     AbstractButton {
                                         id: previewToggle
@@ -275,7 +283,7 @@ Rectangle {
                                     TextEdit {
                                         Layout.fillWidth: true
                                         visible: entry.previewOpen
-                                        text: entry.modelData.preview !== undefined ? entry.modelData.preview : ""
+                                        text: entry.preview
                                         font.family: "monospace"
                                         font.pixelSize: 11
                                         color: Theme.vdTextSecondary
@@ -288,7 +296,7 @@ Rectangle {
                                 }
 
                                 Divider {
-                                    visible: entry.index < block.optionList.length - 1 || block.allowOther
+                                    visible: entry.index < optionRepeater.count - 1 || block.allowOther
                                 }
                             }
                         }

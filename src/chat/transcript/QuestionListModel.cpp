@@ -1,28 +1,54 @@
 #include "chat/transcript/QuestionListModel.h"
 
-#include <QVariantList>
-#include <QVariantMap>
+#include <QSet>
 
 namespace vantor {
 
-namespace {
-
-QVariantList optionList(const QList<QuestionOption> &options)
+int QuestionOptionListModel::rowCount(const QModelIndex &parent) const
 {
-    QVariantList list;
-    list.reserve(options.size());
-    for (const QuestionOption &option : options) {
-        QVariantMap map {{QStringLiteral("label"), option.label},
-                         {QStringLiteral("description"), option.description},
-                         {QStringLiteral("recommended"), option.recommended}};
-        if (option.preview && !option.preview->isEmpty())
-            map.insert(QStringLiteral("preview"), *option.preview);
-        list.append(map);
-    }
-    return list;
+    return parent.isValid() ? 0 : int(m_rows.size());
 }
 
-} // namespace
+QVariant QuestionOptionListModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const QuestionOption &option = m_rows.at(index.row()).option;
+    switch (role) {
+    case LabelRole:
+        return option.label;
+    case DescriptionRole:
+        return option.description;
+    case PreviewRole:
+        return option.preview.value_or(QString());
+    case RecommendedRole:
+        return option.recommended;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> QuestionOptionListModel::roleNames() const
+{
+    return {{LabelRole, "label"},
+            {DescriptionRole, "description"},
+            {PreviewRole, "preview"},
+            {RecommendedRole, "recommended"}};
+}
+
+void QuestionOptionListModel::setOptions(const QList<QuestionOption> &options)
+{
+    QList<Row> rows;
+    rows.reserve(options.size());
+    QSet<QString> taken;
+    for (qsizetype at = 0; at < options.size(); ++at) {
+        const QString &label = options.at(at).label;
+        const QString key = taken.contains(label) ? QStringLiteral("#%1").arg(at) : label;
+        taken.insert(key);
+        rows.append({key, options.at(at)});
+    }
+    replaceRows(m_rows, std::move(rows), [](const Row &row) { return row.key; });
+}
 
 int QuestionListModel::rowCount(const QModelIndex &parent) const
 {
@@ -47,7 +73,7 @@ QVariant QuestionListModel::data(const QModelIndex &index, int role) const
     case AllowOtherRole:
         return row.allowOther;
     case OptionsRole:
-        return optionList(row.options);
+        return QVariant::fromValue<QObject *>(m_optionModels.value(row.id));
     default:
         return {};
     }
@@ -57,12 +83,31 @@ QHash<int, QByteArray> QuestionListModel::roleNames() const
 {
     return {{QuestionIDRole, "questionID"}, {HeaderRole, "header"},
             {QuestionRole, "question"},     {MultiSelectRole, "multiSelect"},
-            {AllowOtherRole, "allowOther"}, {OptionsRole, "optionList"}};
+            {AllowOtherRole, "allowOther"}, {OptionsRole, "options"}};
 }
 
 void QuestionListModel::setRows(QList<Question> rows)
 {
+    // The options' models first, so that a new question's block finds its
+    // own filled in when it is made.
+    QSet<QString> ids;
+    for (const Question &row : std::as_const(rows)) {
+        ids.insert(row.id);
+        QuestionOptionListModel *&options = m_optionModels[row.id];
+        if (!options)
+            options = new QuestionOptionListModel(this);
+        options->setOptions(row.options);
+    }
     replaceRows(m_rows, std::move(rows), [](const Question &row) { return row.id; });
+    // A gone question's options go once its block has.
+    for (auto it = m_optionModels.begin(); it != m_optionModels.end();) {
+        if (ids.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        it.value()->deleteLater();
+        it = m_optionModels.erase(it);
+    }
 }
 
 } // namespace vantor

@@ -3,10 +3,48 @@
 #include "core/Question.h"
 #include "design/models/KeyedListModel.h"
 
+#include <QHash>
 #include <QList>
 #include <QtQml/qqmlregistration.h>
 
 namespace vantor {
+
+// The options of one question of the card, in the question's order, keyed by
+// their labels (by their place for a label an earlier option took).
+class QuestionOptionListModel : public design::KeyedListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The question card's questions fill their options")
+
+public:
+    // Delegates take these as required properties of the same names.
+    enum Role {
+        LabelRole = Qt::UserRole + 1,
+        DescriptionRole,
+        // Empty without a preview.
+        PreviewRole,
+        RecommendedRole,
+    };
+    Q_ENUM(Role)
+
+    using design::KeyedListModel::KeyedListModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    void setOptions(const QList<QuestionOption> &options);
+
+private:
+    struct Row
+    {
+        QString key;
+        QuestionOption option;
+        bool operator==(const Row &) const = default;
+    };
+    QList<Row> m_rows;
+};
 
 // The question card's questions in the request's order, keyed by the
 // question's id: the same request given again changes nothing, so the
@@ -25,8 +63,8 @@ public:
         QuestionRole,
         MultiSelectRole,
         AllowOtherRole,
-        // Maps of "label", "description", "preview" and "recommended"; an
-        // empty preview is left out.
+        // The question's QuestionOptionListModel: the same object while the
+        // question is listed.
         OptionsRole,
     };
     Q_ENUM(Role)
@@ -42,6 +80,7 @@ public:
 
 private:
     QList<Question> m_rows;
+    QHash<QString, QuestionOptionListModel *> m_optionModels;
 };
 
 } // namespace vantor

@@ -9,9 +9,18 @@ import Vantor.Design
 Rectangle {
     id: card
 
-    property var row: ({})
+    property string requestID
+    property string toolName
+    property string title
+    property string subtitle
+    property string denyLabel
+    property string allowOnceLabel
+    property string alwaysAllowLabel
+    property bool alwaysAllowDisabled: false
+    property string alwaysAllowTooltip
+    property bool inFlight: false
+    property string error
     property var controller: null
-    readonly property bool inFlight: !!row.inFlight
     readonly property color amber: Qt.rgba(0.96, 0.64, 0.36, 1)
 
     implicitHeight: column.implicitHeight + 20
@@ -21,7 +30,7 @@ Rectangle {
     border.color: Qt.rgba(0.96, 0.64, 0.36, 0.35)
 
     function decide(decision) {
-        card.controller?.decide(card.row.requestID, decision, card.row.toolName)
+        card.controller?.decide(card.requestID, decision, card.toolName)
     }
 
     component DecisionButton: IslandActionButton {
@@ -59,7 +68,7 @@ Rectangle {
         Text {
             objectName: "approvalTitle"
             Layout.fillWidth: true
-            text: card.row.approvalTitle ?? ""
+            text: card.title
             textFormat: Text.PlainText
             color: card.amber
             font.pixelSize: 12
@@ -70,7 +79,7 @@ Rectangle {
         Text {
             visible: text !== ""
             Layout.fillWidth: true
-            text: card.row.approvalSubtitle ?? ""
+            text: card.subtitle
             textFormat: Text.PlainText
             color: Qt.rgba(1, 1, 1, 0.62)
             font.pixelSize: 11
@@ -81,7 +90,7 @@ Rectangle {
             Layout.fillWidth: true
             DecisionButton {
                 objectName: "denyButton"
-                label: card.row.denyLabel ?? ""
+                label: card.denyLabel
                 busy: card.inFlight
                 // The island is always dark: the dark appearance's deny colours.
                 textColor: Theme.tokenHex("vdApprovalDenyForeground", true)
@@ -91,7 +100,7 @@ Rectangle {
             }
             DecisionButton {
                 objectName: "allowButton"
-                label: card.row.allowOnceLabel ?? ""
+                label: card.allowOnceLabel
                 busy: card.inFlight
                 textColor: Qt.rgba(1, 1, 1, 0.92)
                 fill: Qt.rgba(1, 1, 1, 0.10)
@@ -101,9 +110,9 @@ Rectangle {
             DecisionButton {
                 id: always
                 objectName: "alwaysAllowButton"
-                label: card.row.alwaysAllowLabel ?? ""
-                busy: card.inFlight || !!card.row.alwaysAllowDisabled
-                tooltip: card.row.alwaysAllowTooltip ?? ""
+                label: card.alwaysAllowLabel
+                busy: card.inFlight || card.alwaysAllowDisabled
+                tooltip: card.alwaysAllowTooltip
                 fill: Qt.rgba(0.16, 0.42, 0.27, 1)
                 onActivated: card.decide("always_allow")
             }
@@ -118,14 +127,14 @@ Rectangle {
                 objectName: "approvalError"
                 visible: text !== ""
                 Layout.fillWidth: true
-                text: card.row.error ?? ""
+                text: card.error
                 textFormat: Text.PlainText
                 color: Qt.rgba(1, 0.23, 0.19, 0.85)
                 font.pixelSize: 11
                 elide: Text.ElideRight
                 maximumLineCount: 1
             }
-            Item { Layout.fillWidth: true; visible: (card.row.error ?? "") === "" }
+            Item { Layout.fillWidth: true; visible: card.error === "" }
         }
     }
 }

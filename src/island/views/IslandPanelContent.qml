@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -191,9 +193,7 @@ Item {
             footer: Item { height: 6; width: 1 }
             onContentHeightChanged: if (content.controller) content.controller.rowsContentHeight = contentHeight
             delegate: IslandSessionRow {
-                required property var rowData
                 width: ListView.view.width - (scrollBar.policy === ScrollBar.AlwaysOn ? 10 : 0)
-                row: rowData
                 controller: content.controller
             }
         }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 
@@ -7,9 +9,18 @@ import QtQuick.Layouts
 ColumnLayout {
     id: card
 
-    property var row: ({})
+    property string sessionID
+    property string requestID
+    property string questionID
+    property bool isInline: false
+    property string deferText
+    property string prompt
+    property bool allowOther: false
+    // The answers' IslandQuestionChoiceModel.
+    property var options: null
+    property bool inFlight: false
+    property string error
     property var controller: null
-    readonly property bool isInline: !!row.questionInline
 
     spacing: 8
 
@@ -17,7 +28,7 @@ ColumnLayout {
         objectName: "deferReason"
         visible: !card.isInline
         Layout.fillWidth: true
-        text: card.row.deferText ?? ""
+        text: card.deferText
         textFormat: Text.PlainText
         color: Qt.rgba(0.96, 0.64, 0.36, 1)
         font.pixelSize: 12
@@ -33,7 +44,7 @@ ColumnLayout {
             accessibleName: openText.text
             implicitWidth: openText.implicitWidth + 24
             implicitHeight: openText.implicitHeight + 10
-            onActivated: card.controller?.openSession(card.row.id)
+            onActivated: card.controller?.openSession(card.sessionID)
             Rectangle {
                 anchors.fill: parent
                 radius: 6
@@ -52,11 +63,11 @@ ColumnLayout {
         }
         IslandActionButton {
             objectName: "deferredSkipButton"
-            busy: !!card.row.inFlight
+            busy: card.inFlight
             accessibleName: skipText.text
             implicitWidth: skipText.implicitWidth
             implicitHeight: skipText.implicitHeight
-            onActivated: card.controller?.skipQuestion(card.row.requestID)
+            onActivated: card.controller?.skipQuestion(card.requestID)
             Text {
                 id: skipText
                 text: qsTrId("island.question.skip")
@@ -69,7 +80,7 @@ ColumnLayout {
     Text {
         visible: card.isInline && text !== ""
         Layout.fillWidth: true
-        text: card.row.prompt ?? ""
+        text: card.prompt
         textFormat: Text.PlainText
         color: Qt.rgba(1, 1, 1, 0.95)
         font.pixelSize: 13
@@ -83,12 +94,12 @@ ColumnLayout {
         Layout.fillWidth: true
         spacing: card.spacing
         Repeater {
-            model: card.isInline ? (card.row.options ?? []) : []
+            model: card.isInline ? card.options : null
             IslandQuestionOption {
-                required property var modelData
                 width: parent.width
-                option: modelData
-                row: card.row
+                requestID: card.requestID
+                questionID: card.questionID
+                inFlight: card.inFlight
                 controller: card.controller
             }
         }
@@ -96,14 +107,17 @@ ColumnLayout {
     IslandQuestionFooter {
         visible: card.isInline
         Layout.fillWidth: true
-        row: card.row
+        sessionID: card.sessionID
+        requestID: card.requestID
+        inFlight: card.inFlight
+        allowOther: card.allowOther
         controller: card.controller
     }
     Text {
         objectName: "questionError"
         visible: text !== ""
         Layout.fillWidth: true
-        text: card.row.error ?? ""
+        text: card.error
         textFormat: Text.PlainText
         color: Qt.rgba(1, 0.23, 0.19, 0.85)
         font.pixelSize: 11

@@ -7,18 +7,21 @@ import QtQuick.Layouts
 RowLayout {
     id: footer
 
-    property var row: ({})
+    property string sessionID
+    property string requestID
+    property bool inFlight: false
+    property bool allowOther: false
     property var controller: null
 
     spacing: 14
 
     IslandActionButton {
         objectName: "skipButton"
-        busy: !!footer.row.inFlight
+        busy: footer.inFlight
         accessibleName: skip.text
         implicitWidth: skip.implicitWidth
         implicitHeight: skip.implicitHeight
-        onActivated: footer.controller?.skipQuestion(footer.row.requestID)
+        onActivated: footer.controller?.skipQuestion(footer.requestID)
         Text {
             id: skip
             text: qsTrId("island.question.skip")
@@ -29,7 +32,7 @@ RowLayout {
     Item { Layout.fillWidth: true; Layout.minimumWidth: 8 }
     BusyIndicator {
         objectName: "questionSpinner"
-        visible: !!footer.row.inFlight
+        visible: footer.inFlight
         running: visible
         Layout.preferredWidth: 16
         Layout.preferredHeight: 16
@@ -39,10 +42,10 @@ RowLayout {
         accessibleName: link.text
         implicitWidth: link.implicitWidth
         implicitHeight: link.implicitHeight
-        onActivated: footer.controller?.openSession(footer.row.id)
+        onActivated: footer.controller?.openSession(footer.sessionID)
         Text {
             id: link
-            text: footer.row.allowOther ? qsTrId("island.question.other")
+            text: footer.allowOther ? qsTrId("island.question.other")
                                         : qsTrId("island.question.openInChat")
             color: Qt.rgba(1, 1, 1, 0.5)
             font.pixelSize: 12

@@ -7,14 +7,21 @@ import QtQuick.Layouts
 IslandActionButton {
     id: option
 
-    property var option: ({})
-    property var row: ({})
+    // The answer's roles (see IslandQuestionChoiceModel).
+    required property string label
+    required property string shownLabel
+    required property string description
+    required property bool recommended
+    // The question's.
+    property string requestID
+    property string questionID
+    property bool inFlight: false
     property var controller: null
 
-    busy: !!row.inFlight
-    accessibleName: option.option.display ?? ""
+    busy: inFlight
+    accessibleName: shownLabel
     implicitHeight: Math.max(40, lines.implicitHeight + 18)
-    onActivated: controller?.answerQuestion(row.requestID, row.questionID, option.option.label)
+    onActivated: controller?.answerQuestion(requestID, questionID, label)
 
     Rectangle {
         anchors.fill: parent
@@ -34,7 +41,7 @@ IslandActionButton {
             Layout.fillWidth: true
             Text {
                 Layout.fillWidth: true
-                text: option.option.display ?? ""
+                text: option.shownLabel
                 textFormat: Text.PlainText
                 color: Qt.rgba(1, 1, 1, 0.94)
                 font.pixelSize: 13
@@ -42,7 +49,7 @@ IslandActionButton {
                 wrapMode: Text.Wrap
             }
             Rectangle {
-                visible: !!option.option.recommended
+                visible: option.recommended
                 implicitWidth: tag.implicitWidth + 10
                 implicitHeight: tag.implicitHeight + 3
                 radius: 4
@@ -60,7 +67,7 @@ IslandActionButton {
         Text {
             visible: text !== ""
             Layout.fillWidth: true
-            text: option.option.description ?? ""
+            text: option.description
             textFormat: Text.PlainText
             color: Qt.rgba(1, 1, 1, 0.5)
             font.pixelSize: 11

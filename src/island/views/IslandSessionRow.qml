@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -10,15 +12,58 @@ import Vantor.Design
 Item {
     id: rowView
 
-    property var row: ({})
+    // The row model's roles (see IslandRowModel).
+    required property string rowID
+    required property string title
+    required property string spriteState
+    required property int spriteVariant
+    required property bool scheduled
+    required property string agentLabel
+    required property string avatarName
+    required property string avatarImage
+    required property bool showsAgentPill
+    required property string taskPill
+    required property bool activeMeeting
+    required property double startedAtMs
+    required property string elapsed
+    required property string youLine
+    required property string status
+    required property string detail
+    required property bool recordingMeeting
+    required property bool endingGrace
+    required property string suggestion
+    required property string suggestionAgent
+    required property bool hasSuggestionAgent
+    required property bool focusMode
+    required property string showAll
+    required property bool focusedQuestion
+    required property string interactionKind
+    required property string requestID
+    required property bool inFlight
+    required property string error
+    required property string toolName
+    required property string approvalTitle
+    required property string approvalSubtitle
+    required property string denyLabel
+    required property string allowOnceLabel
+    required property string alwaysAllowLabel
+    required property bool alwaysAllowDisabled
+    required property string alwaysAllowTooltip
+    required property bool questionInline
+    required property string deferText
+    required property string questionID
+    required property string kicker
+    required property string prompt
+    required property bool allowOther
+    required property var options
     property var controller: null
     readonly property color amber: Qt.rgba(0.96, 0.64, 0.36, 1)
     readonly property color agentAmber: Qt.rgba(0.95, 0.65, 0.40, 1)
     readonly property color green: Qt.rgba(0.34, 0.79, 0.54, 1)
     readonly property color red: Qt.rgba(1, 0.23, 0.19, 1)
 
-    objectName: "islandRow_" + (row.id ?? "")
-    implicitHeight: (row.focusedQuestion ? focusedLayout.implicitHeight : normalLayout.implicitHeight)
+    objectName: "islandRow_" + rowView.rowID
+    implicitHeight: (rowView.focusedQuestion ? focusedLayout.implicitHeight : normalLayout.implicitHeight)
 
     function stateColor(state, variant) {
         switch (state) {
@@ -37,22 +82,21 @@ Item {
 
     component StateDot: Rectangle {
         width: 10; height: 10; radius: 5
-        color: rowView.stateColor(rowView.row.state, rowView.row.variant)
+        color: rowView.stateColor(rowView.spriteState, rowView.spriteVariant)
         border.width: 1.5
         border.color: "black"
     }
 
     component RowAvatar: Avatar {
-        property var agent: rowView.row.avatarAgent ?? ({})
-        name: agent.displayName ?? ""
+        name: rowView.avatarName
         // The island is always dark: the dark appearance's tint.
         color: Theme.tokenHex("vdAccent", true)
-        imageUrl: (agent.avatar ?? "").startsWith("http") ? agent.avatar : ""
+        imageUrl: rowView.avatarImage
     }
 
     component ShowAllPill: IslandActionButton {
         objectName: "showAllButton"
-        visible: !!rowView.row.showAll
+        visible: rowView.showAll !== ""
         accessibleName: qsTrId("island.pending.showAll")
         tooltip: accessibleName
         implicitWidth: pill.implicitWidth
@@ -60,7 +104,7 @@ Item {
         onActivated: rowView.controller?.showAllWhilePending()
         IslandPill {
             id: pill
-            text: rowView.row.showAll ?? ""
+            text: rowView.showAll
             textColor: Qt.rgba(1, 1, 1, 0.78)
             color: Qt.rgba(1, 1, 1, 0.11)
         }
@@ -112,7 +156,7 @@ Item {
     // ---- The normal layout
     ColumnLayout {
         id: normalLayout
-        visible: !rowView.row.focusedQuestion
+        visible: !rowView.focusedQuestion
         x: 6
         width: rowView.width - 12
         spacing: 6
@@ -124,9 +168,9 @@ Item {
                 objectName: "rowHeader"
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignTop
-                accessibleName: rowView.row.title ?? ""
+                accessibleName: rowView.title
                 implicitHeight: Math.max(31, textBlock.implicitHeight)
-                onActivated: rowView.controller?.openRowHeader(rowView.row.id)
+                onActivated: rowView.controller?.openRowHeader(rowView.rowID)
 
                 Item {
                     id: avatarBlock
@@ -146,7 +190,7 @@ Item {
                         Text {
                             objectName: "rowTitle"
                             Layout.fillWidth: true
-                            text: rowView.row.title ?? ""
+                            text: rowView.title
                             textFormat: Text.PlainText
                             color: Qt.rgba(1, 1, 1, 0.95)
                             font.pixelSize: 14
@@ -155,7 +199,7 @@ Item {
                             maximumLineCount: 1
                         }
                         Rectangle {
-                            visible: !!rowView.row.scheduled
+                            visible: rowView.scheduled
                             implicitWidth: tagRow.implicitWidth + 12
                             implicitHeight: tagRow.implicitHeight + 5
                             radius: height / 2
@@ -170,36 +214,36 @@ Item {
                         }
                         IslandPill {
                             objectName: "agentPill"
-                            visible: !!rowView.row.showsAgentPill
-                            text: rowView.row.agentLabel ?? ""
+                            visible: rowView.showsAgentPill
+                            text: rowView.agentLabel
                             textColor: rowView.agentAmber
                             color: Qt.rgba(0.95, 0.65, 0.40, 0.16)
                             Layout.maximumWidth: 140
                         }
                         IslandPill {
-                            visible: !!rowView.row.taskPill
-                            text: rowView.row.taskPill ?? ""
+                            visible: rowView.taskPill !== ""
+                            text: rowView.taskPill
                         }
                         IslandPill {
                             id: timeBadge
                             objectName: "timeBadge"
                             property string live: ""
-                            text: rowView.row.activeMeeting && live !== "" ? live : (rowView.row.elapsed ?? "")
+                            text: rowView.activeMeeting && live !== "" ? live : rowView.elapsed
                             // Only the live meeting row ticks.
                             Timer {
                                 interval: 1000
                                 repeat: true
                                 triggeredOnStart: true
-                                running: !!rowView.row.activeMeeting
+                                running: rowView.activeMeeting
                                 onRunningChanged: if (!running) timeBadge.live = ""
-                                onTriggered: timeBadge.live = rowView.controller?.elapsedText(rowView.row.startedAtMs) ?? ""
+                                onTriggered: timeBadge.live = rowView.controller?.elapsedText(rowView.startedAtMs) ?? ""
                             }
                         }
                     }
                     Text {
-                        visible: !!rowView.row.youLine
+                        visible: rowView.youLine !== ""
                         Layout.fillWidth: true
-                        text: rowView.row.youLine ?? ""
+                        text: rowView.youLine
                         textFormat: Text.PlainText
                         color: Qt.rgba(1, 1, 1, 0.70)
                         font.pixelSize: 13
@@ -209,7 +253,7 @@ Item {
                     Text {
                         objectName: "rowStatus"
                         Layout.fillWidth: true
-                        text: rowView.row.status ?? ""
+                        text: rowView.status
                         textFormat: Text.PlainText
                         color: Qt.rgba(1, 1, 1, 0.55)
                         font.pixelSize: 13
@@ -217,9 +261,9 @@ Item {
                         maximumLineCount: 1
                     }
                     Text {
-                        visible: !!rowView.row.detail
+                        visible: rowView.detail !== ""
                         Layout.fillWidth: true
-                        text: rowView.row.detail ?? ""
+                        text: rowView.detail
                         textFormat: Text.PlainText
                         color: Qt.rgba(1, 1, 1, 0.48)
                         font.pixelSize: 12
@@ -228,12 +272,12 @@ Item {
                     }
                 }
             }
-            ShowAllPill { visible: !!rowView.row.focused && !!rowView.row.showAll; Layout.alignment: Qt.AlignTop }
-            DismissButton { visible: !!rowView.row.focused; Layout.alignment: Qt.AlignTop }
+            ShowAllPill { visible: rowView.focusMode && rowView.showAll !== ""; Layout.alignment: Qt.AlignTop }
+            DismissButton { visible: rowView.focusMode; Layout.alignment: Qt.AlignTop }
         }
 
         RowLayout {
-            visible: !!rowView.row.recordingMeeting
+            visible: rowView.recordingMeeting
             Layout.leftMargin: 42
             spacing: 8
             MeetingButton {
@@ -246,7 +290,7 @@ Item {
             }
             MeetingButton {
                 objectName: "keepRecordingButton"
-                visible: !!rowView.row.endingGrace
+                visible: rowView.endingGrace
                 label: qsTrId("meeting.island.keep_recording")
                 accessibleName: label
                 fill: Qt.rgba(1, 1, 1, 0.10)
@@ -256,31 +300,50 @@ Item {
         }
 
         IslandApprovalCard {
-            visible: rowView.row.interactionKind === "approval"
+            visible: rowView.interactionKind === "approval"
             Layout.fillWidth: true
             Layout.leftMargin: 42
-            row: rowView.row
+            requestID: rowView.requestID
+            toolName: rowView.toolName
+            title: rowView.approvalTitle
+            subtitle: rowView.approvalSubtitle
+            denyLabel: rowView.denyLabel
+            allowOnceLabel: rowView.allowOnceLabel
+            alwaysAllowLabel: rowView.alwaysAllowLabel
+            alwaysAllowDisabled: rowView.alwaysAllowDisabled
+            alwaysAllowTooltip: rowView.alwaysAllowTooltip
+            inFlight: rowView.inFlight
+            error: rowView.error
             controller: rowView.controller
         }
         IslandQuestionCard {
-            visible: rowView.row.interactionKind === "question"
+            visible: rowView.interactionKind === "question"
             Layout.fillWidth: true
             Layout.leftMargin: 42
-            row: rowView.row
+            sessionID: rowView.rowID
+            requestID: rowView.requestID
+            questionID: rowView.questionID
+            isInline: rowView.questionInline
+            deferText: rowView.deferText
+            prompt: rowView.prompt
+            allowOther: rowView.allowOther
+            options: rowView.options
+            inFlight: rowView.inFlight
+            error: rowView.error
             controller: rowView.controller
         }
 
         IslandActionButton {
             objectName: "suggestionButton"
-            visible: rowView.row.suggestion !== undefined && rowView.row.suggestion !== null
+            visible: rowView.suggestion !== ""
             Layout.leftMargin: 42
             Layout.maximumWidth: normalLayout.width - 42
             accessibleName: qsTrId("island.suggestion.accept")
             tooltip: accessibleName
             implicitWidth: capsuleRow.implicitWidth + 20
             implicitHeight: capsuleRow.implicitHeight + 10
-            onActivated: rowView.controller?.acceptSuggestion(rowView.row.id, rowView.row.suggestion,
-                                                              rowView.row.suggestionAgent ?? null)
+            onActivated: rowView.controller?.acceptSuggestion(rowView.rowID, rowView.suggestion,
+                                                              rowView.hasSuggestionAgent ? rowView.suggestionAgent : null)
             Rectangle {
                 anchors.fill: parent
                 radius: height / 2
@@ -296,7 +359,7 @@ Item {
                 VantorIcon { anchors.verticalCenter: parent.verticalCenter; name: "arrow.turn.down.right"; size: 10; color: rowView.green }
                 Text {
                     width: Math.min(implicitWidth, normalLayout.width - 42 - 46)
-                    text: rowView.row.suggestion ?? ""
+                    text: rowView.suggestion
                     textFormat: Text.PlainText
                     color: rowView.green
                     font.pixelSize: 12
@@ -310,7 +373,7 @@ Item {
     // ---- The focused question
     ColumnLayout {
         id: focusedLayout
-        visible: !!rowView.row.focusedQuestion
+        visible: rowView.focusedQuestion
         x: 6
         width: rowView.width - 12
         spacing: 0
@@ -326,13 +389,13 @@ Item {
             IslandActionButton {
                 objectName: "focusedTitle"
                 Layout.fillWidth: true
-                accessibleName: rowView.row.title ?? ""
+                accessibleName: rowView.title
                 implicitHeight: focusedTitle.implicitHeight
-                onActivated: rowView.controller?.openSession(rowView.row.id)
+                onActivated: rowView.controller?.openSession(rowView.rowID)
                 Text {
                     id: focusedTitle
                     width: parent.width
-                    text: rowView.row.title ?? ""
+                    text: rowView.title
                     textFormat: Text.PlainText
                     color: Qt.rgba(1, 1, 1, 0.55)
                     font.pixelSize: 12
@@ -348,7 +411,7 @@ Item {
             visible: text !== ""
             Layout.topMargin: 12
             Layout.fillWidth: true
-            text: rowView.row.kicker ?? ""
+            text: rowView.kicker
             textFormat: Text.PlainText
             color: rowView.amber
             font.pixelSize: 10
@@ -359,9 +422,9 @@ Item {
         }
         Text {
             objectName: "questionPrompt"
-            Layout.topMargin: (rowView.row.kicker ?? "") !== "" ? 6 : 12
+            Layout.topMargin: rowView.kicker !== "" ? 6 : 12
             Layout.fillWidth: true
-            text: rowView.row.prompt ?? ""
+            text: rowView.prompt
             textFormat: Text.PlainText
             color: Qt.rgba(1, 1, 1, 0.96)
             font.pixelSize: 15
@@ -369,22 +432,22 @@ Item {
             wrapMode: Text.Wrap
             maximumLineCount: 4
         }
-        // A positioner, not a layout: the options are remade whenever the
-        // row changes, and a layout rearranged while its remade items go
-        // would read the gone ones.
+        // A positioner, not a layout: the options come and go with the
+        // question, and a layout rearranged while its items go would read the
+        // gone ones.
         Column {
             Layout.topMargin: 12
             Layout.fillWidth: true
             spacing: 8
             Repeater {
-                model: rowView.row.focusedQuestion ? (rowView.row.options ?? []) : []
+                model: rowView.focusedQuestion ? rowView.options : null
                 IslandQuestionOption {
-                    required property var modelData
                     required property int index
                     objectName: "questionOption_" + index
                     width: parent.width
-                    option: modelData
-                    row: rowView.row
+                    requestID: rowView.requestID
+                    questionID: rowView.questionID
+                    inFlight: rowView.inFlight
                     controller: rowView.controller
                 }
             }
@@ -392,7 +455,10 @@ Item {
         IslandQuestionFooter {
             Layout.topMargin: 12
             Layout.fillWidth: true
-            row: rowView.row
+            sessionID: rowView.rowID
+            requestID: rowView.requestID
+            inFlight: rowView.inFlight
+            allowOther: rowView.allowOther
             controller: rowView.controller
         }
         Text {
@@ -400,7 +466,7 @@ Item {
             visible: text !== ""
             Layout.topMargin: 6
             Layout.fillWidth: true
-            text: rowView.row.error ?? ""
+            text: rowView.error
             textFormat: Text.PlainText
             color: Qt.rgba(1, 0.23, 0.19, 0.85)
             font.pixelSize: 11

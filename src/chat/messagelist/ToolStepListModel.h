@@ -1,0 +1,59 @@
+#pragma once
+
+#include "design/models/KeyedListModel.h"
+
+#include <QList>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+namespace vantor {
+
+// One call of a message's run of tool calls, as its step row shows it.
+struct ToolStepRow
+{
+    // The call's id; the rows' key.
+    QString id;
+    QString name;
+    // "running", "error", "denied" or "" once done.
+    QString state;
+    // What the call works on (MessageRowState::toolArgumentSummary).
+    QString detail;
+    // "0.4s", "2m 5s"; empty while it runs.
+    QString elapsed;
+
+    bool operator==(const ToolStepRow &) const = default;
+};
+
+// The calls of one message's tool block, in the block's order, keyed by the
+// call's id (by its place for a call without one).
+class ToolStepListModel : public design::KeyedListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("A message row's state fills its steps")
+
+public:
+    // Delegates take these as required properties of the same names.
+    enum Role {
+        StepIDRole = Qt::UserRole + 1,
+        NameRole,
+        StepStateRole,
+        DetailRole,
+        ElapsedRole,
+    };
+    Q_ENUM(Role)
+
+    using design::KeyedListModel::KeyedListModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    const QList<ToolStepRow> &rows() const { return m_rows; }
+    void setRows(QList<ToolStepRow> rows);
+
+private:
+    QList<ToolStepRow> m_rows;
+};
+
+} // namespace vantor
