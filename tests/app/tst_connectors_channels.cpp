@@ -1409,7 +1409,7 @@ private Q_SLOTS:
         workspace.id = QUuid::createUuid();
         workspace.teamName = u"Acme"_qs;
         model().setWorkspaces({workspace});
-        QCOMPARE(page.slackWorkspaces().at(0).toMap().value(u"loaded"_qs).toBool(), false);
+        QCOMPARE(page.slackWorkspaceList().at(0).loaded, false);
         QHash<QUuid, QList<SlackChannelInfo>> channels;
         channels.insert(workspace.id,
                         {SlackChannelInfo {u"C1"_qs, u"general"_qs, true},
@@ -1429,23 +1429,25 @@ private Q_SLOTS:
         };
         model().setChannelMappings({mapping(u"C2"_qs, u"ghost"_qs), mapping(u"C3"_qs, u"writer"_qs),
                                     mapping(u"C3"_qs, u"ignored"_qs)});
-        const QVariantList rows =
-                page.slackWorkspaces().at(0).toMap().value(u"channels"_qs).toList();
+        const QList<SlackChannelRow> rows = page.slackWorkspaceList().at(0).channels;
         QCOMPARE(rows.size(), 3);
-        QCOMPARE(rows.at(0).toMap().value(u"hasAgent"_qs).toBool(), false);
+        QCOMPARE(rows.at(0).hasAgent, false);
+        QVERIFY(rows.at(0).options.isEmpty());
         // An unknown agent leads the options, selected.
-        const QVariantMap ghost = rows.at(1).toMap();
-        QCOMPARE(ghost.value(u"isMember"_qs).toBool(), false);
-        QCOMPARE(ghost.value(u"options"_qs).toList().size(), 3);
-        QCOMPARE(ghost.value(u"options"_qs).toList().at(0).toMap().value(u"label"_qs).toString(),
-                 u"ghost"_qs);
-        QCOMPARE(ghost.value(u"currentIndex"_qs).toInt(), 0);
+        const SlackChannelRow &ghost = rows.at(1);
+        QCOMPARE(ghost.isMember, false);
+        QCOMPARE(ghost.options.size(), 3);
+        QCOMPARE(ghost.options.at(0).label, u"ghost"_qs);
+        QVERIFY(ghost.options.at(0).current && !ghost.options.at(1).current);
+        QCOMPARE(ghost.agentLabel, u"ghost"_qs);
         // The first mapping decides; known agents show display names.
-        const QVariantMap ops = rows.at(2).toMap();
-        QCOMPARE(ops.value(u"options"_qs).toList().size(), 2);
-        QCOMPARE(ops.value(u"currentIndex"_qs).toInt(), 1);
-        QCOMPARE(ops.value(u"options"_qs).toList().at(1).toMap().value(u"label"_qs).toString(),
-                 u"Writer"_qs);
+        const SlackChannelRow &ops = rows.at(2);
+        QCOMPARE(ops.options.size(), 2);
+        QVERIFY(!ops.options.at(0).current && ops.options.at(1).current);
+        QCOMPARE(ops.options.at(1).label, u"Writer"_qs);
+        QCOMPARE(ops.agentLabel, u"Writer"_qs);
+        // The section's model holds the same rows.
+        QCOMPARE(page.slackWorkspacesModel()->rows(), page.slackWorkspaceList());
 
         // "Refresh" toasts its outcome.
         design::ToastManager toasts(*m_clock);

@@ -50,11 +50,27 @@ IntegrationsPageState::IntegrationsPageState(QObject *parent)
 {
     connect(this, &IntegrationsPageState::connectorsChanged, this,
             [this] { m_connectorRows.setRows(connectorRowList()); });
+    connect(this, &IntegrationsPageState::slackChanged, this,
+            [this] { m_slackWorkspaces.setRows(slackWorkspaceList()); });
     connect(this, &IntegrationsPageState::channelSectionsChanged, this, [this] {
         m_weComRows.setRows(weComRowList());
         m_weChatRows.setRows(weChatRowList());
         m_teamsConversations.setRows(teamsConversationList());
         m_teamsBots.setRows(teamsBotList());
+        if (m_viewModel) {
+            const QDateTime now = QDateTime::currentDateTimeUtc();
+            const QString lark = QStringLiteral("lark");
+            const QString feishu = QStringLiteral("feishu");
+            m_larkWorkspaces.setRows(feishuWorkspaceList(*m_viewModel, lark));
+            m_feishuWorkspaces.setRows(feishuWorkspaceList(*m_viewModel, feishu));
+            m_larkBots.setRows(feishuBotList(*m_viewModel, lark, now));
+            m_feishuBots.setRows(feishuBotList(*m_viewModel, feishu, now));
+        } else {
+            m_larkWorkspaces.setRows({});
+            m_feishuWorkspaces.setRows({});
+            m_larkBots.setRows({});
+            m_feishuBots.setRows({});
+        }
     });
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::applicationStateChanged, this,
@@ -313,50 +329,45 @@ QVariantList IntegrationsPageState::installRows() const
     return rows;
 }
 
-QVariantList IntegrationsPageState::slackWorkspaces() const
+QList<SlackWorkspaceRow> IntegrationsPageState::slackWorkspaceList() const
 {
-    QVariantList workspaces;
+    QList<SlackWorkspaceRow> workspaces;
     if (!m_viewModel)
         return workspaces;
     const IntegrationsViewModel &model = *m_viewModel;
     for (const SlackWorkspace &workspace : model.workspaces()) {
-        QVariantMap group {{QStringLiteral("id"), workspace.id.toString(QUuid::WithoutBraces)},
-                           {QStringLiteral("teamName"), workspace.teamName}};
+        SlackWorkspaceRow group {.workspaceId = workspace.id.toString(QUuid::WithoutBraces),
+                                 .teamName = workspace.teamName};
         const auto loaded = model.channelsByWorkspace().constFind(workspace.id);
-        group.insert(QStringLiteral("loaded"), loaded != model.channelsByWorkspace().cend());
-        QVariantList channels;
-        if (loaded != model.channelsByWorkspace().cend()) {
+        group.loaded = loaded != model.channelsByWorkspace().cend();
+        if (group.loaded) {
             for (const SlackChannelInfo &channel : *loaded) {
                 const std::optional<QString> agent = model.agentNameForSlackChannel(channel.id);
-                QVariantList options;
-                int current = -1;
+                SlackChannelRow row {.channelId = channel.id,
+                                     .name = channel.name,
+                                     .isMember = channel.isMember,
+                                     .hasAgent = agent.has_value()};
                 if (agent) {
                     const bool known = std::any_of(
                             model.availableAgents().cbegin(), model.availableAgents().cend(),
                             [&agent](const auto &item) { return item.name == *agent; });
                     if (!agent->isEmpty() && !known)
-                        options.append(QVariantMap {{QStringLiteral("name"), *agent},
-                                                    {QStringLiteral("label"), *agent}});
+                        row.options.append({.value = *agent, .label = *agent});
                     for (const auto &item : model.availableAgents())
-                        options.append(QVariantMap {{QStringLiteral("name"), item.name},
-                                                    {QStringLiteral("label"), item.displayName}});
-                    for (qsizetype i = 0; i < options.size(); ++i)
-                        if (options.at(i).toMap().value(QStringLiteral("name")).toString()
-                            == *agent) {
-                            current = int(i);
+                        row.options.append({.value = item.name, .label = item.displayName});
+                    // The first option of the mapping's name, the empty one
+                    // (the default agent) too.
+                    for (ChannelOptionRow &option : row.options)
+                        if (option.value == *agent) {
+                            option.current = true;
+                            row.agentLabel = option.label;
                             break;
                         }
                 }
-                channels.append(QVariantMap {{QStringLiteral("id"), channel.id},
-                                             {QStringLiteral("name"), channel.name},
-                                             {QStringLiteral("isMember"), channel.isMember},
-                                             {QStringLiteral("hasAgent"), agent.has_value()},
-                                             {QStringLiteral("options"), options},
-                                             {QStringLiteral("currentIndex"), current}});
+                group.channels.append(std::move(row));
             }
         }
-        group.insert(QStringLiteral("channels"), channels);
-        workspaces.append(group);
+        workspaces.append(std::move(group));
     }
     return workspaces;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/connectors/ChannelGroupListModels.h"
 #include "app/connectors/ChannelInstallListModel.h"
 #include "app/connectors/ConnectorListModel.h"
 #include "app/connectors/ConnectorProvider.h"
@@ -52,10 +53,10 @@ class IntegrationsPageState : public QObject
     Q_PROPERTY(QVariantList panelTint READ panelTint NOTIFY selectedConnectorChanged)
     // The selected non-Slack section's installs: "id", "label", "target".
     Q_PROPERTY(QVariantList installRows READ installRows NOTIFY connectorsChanged)
-    // The Slack section: per workspace "id", "teamName", "loaded" and its
-    // "channels" ("id", "name", "isMember", "hasAgent", "options" of
-    // {"name", "label"}, "currentIndex").
-    Q_PROPERTY(QVariantList slackWorkspaces READ slackWorkspaces NOTIFY slackChanged)
+    // The Slack section's workspaces with their channels, kept equal to
+    // slackWorkspaceList() whenever slackChanged.
+    Q_PROPERTY(vantor::app::SlackWorkspaceListModel *slackWorkspaces READ slackWorkspacesModel
+                       CONSTANT)
 
     // Counts the changes of what the connect and registration sheets show
     // through the functions below (their fields, field errors, steps, codes
@@ -93,7 +94,15 @@ class IntegrationsPageState : public QObject
                        teamsConversationsModel CONSTANT)
     Q_PROPERTY(vantor::app::ChannelInstallListModel *teamsBots READ teamsBotsModel CONSTANT)
     Q_PROPERTY(QVariantMap daemonBadge READ daemonBadge NOTIFY isDaemonConnectedChanged)
-    Q_PROPERTY(QVariantMap feishuSections READ feishuSections NOTIFY channelSectionsChanged)
+    // The Lark and the Feishu sections' workspaces (the chats of an opened
+    // group, loaded once they came) and bots (the app id as botId), kept
+    // equal to their row lists whenever channelSectionsChanged.
+    Q_PROPERTY(
+            vantor::app::FeishuWorkspaceListModel *larkWorkspaces READ larkWorkspacesModel CONSTANT)
+    Q_PROPERTY(vantor::app::FeishuWorkspaceListModel *feishuWorkspaces READ feishuWorkspacesModel
+                       CONSTANT)
+    Q_PROPERTY(vantor::app::ChannelInstallListModel *larkBots READ larkBotsModel CONSTANT)
+    Q_PROPERTY(vantor::app::ChannelInstallListModel *feishuBots READ feishuBotsModel CONSTANT)
     Q_PROPERTY(bool showChromeInfo MEMBER m_showChromeInfo NOTIFY flagsChanged)
     Q_PROPERTY(bool showKeepAliveInfo MEMBER m_showKeepAliveInfo NOTIFY flagsChanged)
     Q_PROPERTY(bool showProfileCloneInfo MEMBER m_showProfileCloneInfo NOTIFY flagsChanged)
@@ -134,7 +143,8 @@ public:
     QVariantMap header() const;
     QVariantList panelTint() const;
     QVariantList installRows() const;
-    QVariantList slackWorkspaces() const;
+    QList<SlackWorkspaceRow> slackWorkspaceList() const;
+    SlackWorkspaceListModel *slackWorkspacesModel() { return &m_slackWorkspaces; }
     QString feishuAppRegistrationChannel() const;
 
     QString disconnectTarget() const { return text(m_disconnectTarget); }
@@ -262,11 +272,17 @@ public:
     TeamsConversationListModel *teamsConversationsModel() { return &m_teamsConversations; }
     ChannelInstallListModel *teamsBotsModel() { return &m_teamsBots; }
     QVariantMap daemonBadge() const;
-    // "lark" and "feishu", each with its "workspaces" (the chats of an
-    // opened group under "chats", "loaded" once they came) and "bots".
-    QVariantMap feishuSections() const;
-    static QVariantMap feishuSection(const IntegrationsViewModel &model, const QString &platform,
-                                     const QDateTime &now);
+    // A Lark ("lark") or Feishu (any other platform) section's rows.
+    static QList<FeishuWorkspaceRow> feishuWorkspaceList(const IntegrationsViewModel &model,
+                                                         const QString &platform);
+    static QList<ChannelInstallRow> feishuBotList(const IntegrationsViewModel &model,
+                                                  const QString &platform, const QDateTime &now);
+    FeishuWorkspaceListModel *larkWorkspacesModel() { return &m_larkWorkspaces; }
+    FeishuWorkspaceListModel *feishuWorkspacesModel() { return &m_feishuWorkspaces; }
+    ChannelInstallListModel *larkBotsModel() { return &m_larkBots; }
+    ChannelInstallListModel *feishuBotsModel() { return &m_feishuBots; }
+    // The section's Refresh tooltip.
+    Q_INVOKABLE QString feishuRefreshTooltip(const QString &platform) const;
     // "Refresh": a toast when the reload succeeded; a failure is the
     // model's error toast.
     Q_INVOKABLE void refreshWeCom();
@@ -317,6 +333,11 @@ private:
     ChannelInstallListModel m_weChatRows;
     TeamsConversationListModel m_teamsConversations;
     ChannelInstallListModel m_teamsBots;
+    SlackWorkspaceListModel m_slackWorkspaces;
+    FeishuWorkspaceListModel m_larkWorkspaces;
+    FeishuWorkspaceListModel m_feishuWorkspaces;
+    ChannelInstallListModel m_larkBots;
+    ChannelInstallListModel m_feishuBots;
     QPointer<IntegrationsViewModel> m_viewModel;
     QPointer<design::ToastManager> m_toast;
     QList<QMetaObject::Connection> m_modelConnections;
