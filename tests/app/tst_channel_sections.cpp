@@ -447,7 +447,8 @@ private Q_SLOTS:
             QCOMPARE(row.agentLabel, first ? u"Default"_qs : u"writer"_qs);
             QCOMPARE(row.statusTone, first ? u"success"_qs : u"destructive"_qs);
         }
-        QCOMPARE(page.daemonBadge().value(u"text"_qs).toString(), u"Engine offline"_qs);
+        QCOMPARE(page.daemonBadgeText(), u"Engine offline"_qs);
+        QCOMPARE(page.daemonBadgeTone(), Rules::daemonBadge(false).tone);
 
         page.refreshWeChat();
         QTRY_COMPARE_WITH_TIMEOUT(toasts.rowCount(), 2, 20000);
@@ -481,21 +482,21 @@ private Q_SLOTS:
         IntegrationsPageState page;
         page.setViewModel(m_model.get());
         QVERIFY(vantor::test::wait(m_model->refreshLineLink(false)));
-        QCOMPARE(page.lineSection().value(u"body"_qs).toString(), u"notLinked"_qs);
+        QCOMPARE(page.lineSection().body, u"notLinked"_qs);
         m_cloud.controlCall("POST", u"/control/channels/line-link"_qs,
                             QJsonDocument(QJsonObject {{u"email"_qs, kSectionsEmail},
                                                        {u"agent_name"_qs, u"ghost"_qs}})
                                     .toJson());
         QVERIFY(vantor::test::wait(m_model->refreshLineLink(false)));
-        QVariantMap line = page.lineSection();
-        QCOMPARE(line.value(u"body"_qs).toString(), u"linked"_qs);
-        QCOMPARE(line.value(u"agentLabel"_qs).toString(), u"ghost"_qs);
-        QVERIFY(!line.value(u"linkedAt"_qs).toString().isEmpty());
+        LineSectionState line = page.lineSection();
+        QCOMPARE(line.body, u"linked"_qs);
+        QCOMPARE(line.agentLabel, u"ghost"_qs);
+        QVERIFY(!line.linkedAt.isEmpty());
         // Unavailable wins over a linked status.
         m_model->setLineUnavailable(true);
         line = page.lineSection();
-        QCOMPARE(line.value(u"body"_qs).toString(), u"unavailable"_qs);
-        QVERIFY(!line.contains(u"agentLabel"_qs));
+        QCOMPARE(line.body, u"unavailable"_qs);
+        QVERIFY(line.agentLabel.isEmpty() && line.linkedAt.isEmpty());
     }
 
     void teamsRows()

@@ -1158,8 +1158,8 @@ private Q_SLOTS:
         QVERIFY(teams > 0);
         QVERIFY(role(teams, ConnectorListModel::IsSelectedRole).toBool());
         QVERIFY(!role(0, ConnectorListModel::IsSelectedRole).toBool());
-        QCOMPARE(page.header().value(u"name"_qs).toString(), u"Microsoft Teams"_qs);
-        QCOMPARE(page.header().value(u"word"_qs).toString(), u"Idle"_qs);
+        QCOMPARE(page.header().name, u"Microsoft Teams"_qs);
+        QCOMPARE(page.header().word, u"Idle"_qs);
         QCOMPARE(page.panelTint().size(), 3);
 
         // Lark shows the international installs, Feishu the others.

@@ -256,16 +256,16 @@ QList<ConnectorRow> IntegrationsPageState::connectorRowList() const
     return rows;
 }
 
-QVariantMap IntegrationsPageState::header() const
+ConnectorHeader IntegrationsPageState::header() const
 {
-    QVariantMap header {{QStringLiteral("raw"), rawValue(m_selected)},
-                        {QStringLiteral("name"), connectorDisplayName(m_selected)},
-                        {QStringLiteral("tagline"), connectorTagline(m_selected)},
-                        {QStringLiteral("icon"), connectorIconAsset(m_selected)}};
+    ConnectorHeader header {.raw = rawValue(m_selected),
+                            .name = connectorDisplayName(m_selected),
+                            .tagline = connectorTagline(m_selected),
+                            .icon = connectorIconAsset(m_selected)};
     if (m_viewModel) {
         const ConnectorStatus status = connectorStatus(m_selected, *m_viewModel);
-        header.insert(QStringLiteral("word"), status.word);
-        header.insert(QStringLiteral("tone"), rawValue(status.tone));
+        header.word = status.word;
+        header.tone = rawValue(status.tone);
     }
     return header;
 }

@@ -24,6 +24,49 @@ class ToastManager;
 
 namespace vantor::app {
 
+// The selected provider's header: its raw value, name, tagline and icon
+// and, with a model, the status word and tone of its pill (empty without).
+struct ConnectorHeader
+{
+    Q_GADGET
+    QML_VALUE_TYPE(connectorHeader)
+    Q_PROPERTY(QString raw MEMBER raw)
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QString tagline MEMBER tagline)
+    Q_PROPERTY(QString icon MEMBER icon)
+    Q_PROPERTY(QString word MEMBER word)
+    Q_PROPERTY(QString tone MEMBER tone)
+
+public:
+    QString raw;
+    QString name;
+    QString tagline;
+    QString icon;
+    QString word;
+    QString tone;
+
+    bool operator==(const ConnectorHeader &) const = default;
+};
+
+// What the LINE section shows: `body` is "unavailable", "linked" or
+// "notLinked"; a linked one has its agent's pill and how long ago it was
+// linked (empty without a date).
+struct LineSectionState
+{
+    Q_GADGET
+    QML_VALUE_TYPE(lineSectionState)
+    Q_PROPERTY(QString body MEMBER body)
+    Q_PROPERTY(QString agentLabel MEMBER agentLabel)
+    Q_PROPERTY(QString linkedAt MEMBER linkedAt)
+
+public:
+    QString body = QStringLiteral("notLinked");
+    QString agentLabel;
+    QString linkedAt;
+
+    bool operator==(const LineSectionState &) const = default;
+};
+
 // The connectors, browser and MCP servers page without its drawing: the
 // pane it shows, the selected connector with its list rows, header and
 // tint, the confirmation targets and the confirmations they open, the
@@ -48,7 +91,7 @@ class IntegrationsPageState : public QObject
     // connectorsChanged.
     Q_PROPERTY(vantor::app::ConnectorListModel *connectorRows READ connectorRowsModel CONSTANT)
     // The selected provider's "raw", "name", "tagline", "icon", "word", "tone".
-    Q_PROPERTY(QVariantMap header READ header NOTIFY connectorsChanged)
+    Q_PROPERTY(vantor::app::ConnectorHeader header READ header NOTIFY connectorsChanged)
     // The selected card's three gradient colours.
     Q_PROPERTY(QVariantList panelTint READ panelTint NOTIFY selectedConnectorChanged)
     // The selected non-Slack section's installs: "id", "label", "target".
@@ -84,7 +127,8 @@ class IntegrationsPageState : public QObject
                        setIsShowingLineDisconnect NOTIFY targetsChanged)
     Q_PROPERTY(bool teamsAdvancedExpanded MEMBER m_teamsAdvancedExpanded NOTIFY flagsChanged)
     // The LINE, WeCom, WeChat, Teams and Lark/Feishu sections' rows.
-    Q_PROPERTY(QVariantMap lineSection READ lineSection NOTIFY channelSectionsChanged)
+    Q_PROPERTY(vantor::app::LineSectionState lineSection READ lineSection NOTIFY
+                       channelSectionsChanged)
     // The WeCom bots, WeChat accounts, bound Teams conversations and
     // self-built Teams bots (the app id as botId), kept equal to their row
     // lists whenever channelSectionsChanged.
@@ -93,7 +137,9 @@ class IntegrationsPageState : public QObject
     Q_PROPERTY(vantor::app::TeamsConversationListModel *teamsConversations READ
                        teamsConversationsModel CONSTANT)
     Q_PROPERTY(vantor::app::ChannelInstallListModel *teamsBots READ teamsBotsModel CONSTANT)
-    Q_PROPERTY(QVariantMap daemonBadge READ daemonBadge NOTIFY isDaemonConnectedChanged)
+    // The engine's badge: its text and design tone.
+    Q_PROPERTY(QString daemonBadgeText READ daemonBadgeText NOTIFY isDaemonConnectedChanged)
+    Q_PROPERTY(QString daemonBadgeTone READ daemonBadgeTone NOTIFY isDaemonConnectedChanged)
     // The Lark and the Feishu sections' workspaces (the chats of an opened
     // group, loaded once they came) and bots (the app id as botId), kept
     // equal to their row lists whenever channelSectionsChanged.
@@ -140,7 +186,7 @@ public:
 
     QList<ConnectorRow> connectorRowList() const;
     ConnectorListModel *connectorRowsModel() { return &m_connectorRows; }
-    QVariantMap header() const;
+    ConnectorHeader header() const;
     QVariantList panelTint() const;
     QVariantList installRows() const;
     QList<SlackWorkspaceRow> slackWorkspaceList() const;
@@ -262,7 +308,7 @@ public:
                                           const QString &channelName, const QString &agentName);
 
     // ---- The LINE, WeCom, WeChat, Teams and Lark/Feishu sections.
-    QVariantMap lineSection() const;
+    LineSectionState lineSection() const;
     QList<ChannelInstallRow> weComRowList() const;
     QList<ChannelInstallRow> weChatRowList() const;
     ChannelInstallListModel *weComRowsModel() { return &m_weComRows; }
@@ -271,7 +317,8 @@ public:
     QList<ChannelInstallRow> teamsBotList() const;
     TeamsConversationListModel *teamsConversationsModel() { return &m_teamsConversations; }
     ChannelInstallListModel *teamsBotsModel() { return &m_teamsBots; }
-    QVariantMap daemonBadge() const;
+    QString daemonBadgeText() const;
+    QString daemonBadgeTone() const;
     // A Lark ("lark") or Feishu (any other platform) section's rows.
     static QList<FeishuWorkspaceRow> feishuWorkspaceList(const IntegrationsViewModel &model,
                                                          const QString &platform);

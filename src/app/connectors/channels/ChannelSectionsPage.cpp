@@ -21,11 +21,6 @@ QString channelRowID(const QUuid &id)
     return id.toString(QUuid::WithoutBraces);
 }
 
-QVariantMap sectionBadge(const ChannelSectionRules::Badge &badge)
-{
-    return {{QStringLiteral("text"), badge.text}, {QStringLiteral("tone"), badge.tone}};
-}
-
 QString sectionAge(const QDateTime &date, const QDateTime &now)
 {
     return date.isValid() ? RelativeDate::format(date, now) : QString();
@@ -41,25 +36,23 @@ std::optional<QUuid> sectionUuid(const QString &text)
 
 } // namespace
 
-QVariantMap IntegrationsPageState::lineSection() const
+LineSectionState IntegrationsPageState::lineSection() const
 {
-    QVariantMap section {{QStringLiteral("body"), QStringLiteral("notLinked")}};
+    LineSectionState section;
     if (!m_viewModel)
         return section;
     const IntegrationsViewModel &model = *m_viewModel;
     if (model.lineUnavailable()) {
-        section.insert(QStringLiteral("body"), QStringLiteral("unavailable"));
+        section.body = QStringLiteral("unavailable");
         return section;
     }
     const std::optional<LineLinkStatus> &link = model.lineLink();
     if (!link || !link->linked)
         return section;
-    section.insert(QStringLiteral("body"), QStringLiteral("linked"));
-    section.insert(QStringLiteral("agentLabel"),
-                   SectionRules::lineAgentLabel(link->agentName, model.availableAgents()));
-    section.insert(QStringLiteral("linkedAt"),
-                   link->linkedAt ? sectionAge(*link->linkedAt, QDateTime::currentDateTimeUtc())
-                                  : QString());
+    section.body = QStringLiteral("linked");
+    section.agentLabel = SectionRules::lineAgentLabel(link->agentName, model.availableAgents());
+    section.linkedAt = link->linkedAt ? sectionAge(*link->linkedAt, QDateTime::currentDateTimeUtc())
+                                      : QString();
     return section;
 }
 
@@ -147,9 +140,14 @@ QList<ChannelInstallRow> IntegrationsPageState::teamsBotList() const
     return rows;
 }
 
-QVariantMap IntegrationsPageState::daemonBadge() const
+QString IntegrationsPageState::daemonBadgeText() const
 {
-    return sectionBadge(SectionRules::daemonBadge(m_isDaemonConnected));
+    return SectionRules::daemonBadge(m_isDaemonConnected).text;
+}
+
+QString IntegrationsPageState::daemonBadgeTone() const
+{
+    return SectionRules::daemonBadge(m_isDaemonConnected).tone;
 }
 
 QList<FeishuWorkspaceRow>

@@ -223,7 +223,7 @@ ColumnLayout {
                 RowLayout {
                     spacing: 6
                     AgentPill { text: botRow.agentLabel }
-                    WeComDaemonBadge { badge: section.page ? section.page.daemonBadge : ({}) }
+                    WeComDaemonBadge { page: section.page }
                     Text {
                         text: botRow.age
                         color: Theme.vdTextSecondary
