@@ -50,6 +50,11 @@ IntegrationsPageState::IntegrationsPageState(QObject *parent)
 {
     connect(this, &IntegrationsPageState::connectorsChanged, this,
             [this] { m_connectorRows.setRows(connectorRowList()); });
+    connect(this, &IntegrationsPageState::formsChanged, this, [this] {
+        m_agentOptions.setRows(agentOptionList());
+        m_weChatAgentOptions.setRows(weChatAgentOptionList());
+    });
+    m_weChatAgentOptions.setRows(weChatAgentOptionList());
     connect(this, &IntegrationsPageState::slackChanged, this,
             [this] { m_slackWorkspaces.setRows(slackWorkspaceList()); });
     connect(this, &IntegrationsPageState::channelSectionsChanged, this, [this] {
@@ -598,12 +603,11 @@ void IntegrationsPageState::connectWeChat()
         model->connectWeChat();
 }
 
-QVariantList IntegrationsPageState::weChatAgentOptions() const
+QList<ChannelOptionRow> IntegrationsPageState::weChatAgentOptionList() const
 {
-    QVariantList options = agentOptions();
+    QList<ChannelOptionRow> options = agentOptionList();
     if (options.isEmpty())
-        options.append(QVariantMap {{QStringLiteral("name"), QString()},
-                                    {QStringLiteral("label"), qtTrId("Default")}});
+        options.append({.value = QString(), .label = qtTrId("Default")});
     return options;
 }
 
@@ -740,14 +744,18 @@ void IntegrationsPageState::registerFeishuApp()
         model->registerFeishuApp();
 }
 
-QVariantList IntegrationsPageState::agentOptions() const
+QList<ChannelOptionRow> IntegrationsPageState::agentOptionList() const
 {
-    QVariantList options;
+    QList<ChannelOptionRow> options;
     if (IntegrationsViewModel *model = m_viewModel)
         for (const IntegrationsViewModel::AgentItem &agent : model->availableAgents())
-            options.append(QVariantMap {{QStringLiteral("name"), agent.name},
-                                        {QStringLiteral("label"), agent.displayName}});
+            options.append({.value = agent.name, .label = agent.displayName});
     return options;
+}
+
+bool IntegrationsPageState::hasAgents() const
+{
+    return m_viewModel && !m_viewModel->availableAgents().isEmpty();
 }
 
 QString IntegrationsPageState::agentLabel(const QString &name) const
@@ -759,6 +767,15 @@ QString IntegrationsPageState::agentLabel(const QString &name) const
     // An agent the loaded list does not hold (removed meanwhile, or the
     // list not loaded yet) still shows what is selected.
     return name.isEmpty() ? qtTrId("Default") : name;
+}
+
+QString IntegrationsPageState::listedAgentLabel(const QString &name) const
+{
+    if (IntegrationsViewModel *model = m_viewModel)
+        for (const IntegrationsViewModel::AgentItem &agent : model->availableAgents())
+            if (agent.name == name)
+                return agent.displayName;
+    return {};
 }
 
 QString IntegrationsPageState::weComError(const QString &field) const

@@ -149,6 +149,14 @@ class IntegrationsPageState : public QObject
                        CONSTANT)
     Q_PROPERTY(vantor::app::ChannelInstallListModel *larkBots READ larkBotsModel CONSTANT)
     Q_PROPERTY(vantor::app::ChannelInstallListModel *feishuBots READ feishuBotsModel CONSTANT)
+    // The sheets' agent pickers: the model's agents (the name as value),
+    // and the WeChat sheet's, which is "Default" alone while none is
+    // loaded; kept equal to their lists whenever formsChanged.
+    Q_PROPERTY(vantor::app::ChannelOptionListModel *agentOptions READ agentOptionsModel CONSTANT)
+    Q_PROPERTY(vantor::app::ChannelOptionListModel *weChatAgentOptions READ weChatAgentOptionsModel
+                       CONSTANT)
+    // Whether the model has agents to choose from.
+    Q_PROPERTY(bool hasAgents READ hasAgents NOTIFY formsChanged)
     Q_PROPERTY(bool showChromeInfo MEMBER m_showChromeInfo NOTIFY flagsChanged)
     Q_PROPERTY(bool showKeepAliveInfo MEMBER m_showKeepAliveInfo NOTIFY flagsChanged)
     Q_PROPERTY(bool showProfileCloneInfo MEMBER m_showProfileCloneInfo NOTIFY flagsChanged)
@@ -254,7 +262,8 @@ public:
     // else "Default").
     Q_INVOKABLE QString weChatQRImageText() const;
     Q_INVOKABLE void connectWeChat();
-    Q_INVOKABLE QVariantList weChatAgentOptions() const;
+    QList<ChannelOptionRow> weChatAgentOptionList() const;
+    ChannelOptionListModel *weChatAgentOptionsModel() { return &m_weChatAgentOptions; }
     Q_INVOKABLE QString weChatConnectedAgentLabel() const;
     Q_INVOKABLE QString weChatConnectError() const;
     // The Feishu/Lark app sheet. Its mode: "review" with a viewed install,
@@ -281,11 +290,16 @@ public:
     // name of the first agent of that name, else the name itself.
     static QString reviewAgentLabel(const QString &name,
                                     const QList<IntegrationsViewModel::AgentItem> &agents);
-    // The model's agents for a sheet's picker: "name" (stored) and "label".
-    Q_INVOKABLE QVariantList agentOptions() const;
+    // The model's agents for a sheet's picker: the name (stored) as value.
+    QList<ChannelOptionRow> agentOptionList() const;
+    ChannelOptionListModel *agentOptionsModel() { return &m_agentOptions; }
+    bool hasAgents() const;
     // The picker's shown entry for a selected agent name: its display name,
     // else the name itself ("Default" for the empty name).
     Q_INVOKABLE QString agentLabel(const QString &name) const;
+    // The display name of the first loaded agent of that name, empty when
+    // none has it.
+    Q_INVOKABLE QString listedAgentLabel(const QString &name) const;
     // The WeCom form's texts by field ("botId", "botSecret", "agentName",
     // "form"), empty when none.
     Q_INVOKABLE QString weComError(const QString &field) const;
@@ -380,6 +394,8 @@ private:
     ChannelInstallListModel m_weChatRows;
     TeamsConversationListModel m_teamsConversations;
     ChannelInstallListModel m_teamsBots;
+    ChannelOptionListModel m_agentOptions;
+    ChannelOptionListModel m_weChatAgentOptions;
     SlackWorkspaceListModel m_slackWorkspaces;
     FeishuWorkspaceListModel m_larkWorkspaces;
     FeishuWorkspaceListModel m_feishuWorkspaces;
