@@ -1173,9 +1173,10 @@ private Q_SLOTS:
         model().setFeishuInstalls({international, domestic});
         page.selectConnector(u"lark"_qs);
         QCOMPARE(page.installRows().size(), 1);
-        QCOMPARE(page.installRows().at(0).toMap().value(u"label"_qs).toString(), u"Intl"_qs);
+        QCOMPARE(page.installRows().at(0).label, u"Intl"_qs);
+        QCOMPARE(page.installRows().at(0).id, international.id.toString(QUuid::WithoutBraces));
         page.selectConnector(u"feishu"_qs);
-        QCOMPARE(page.installRows().at(0).toMap().value(u"label"_qs).toString(), u"Home"_qs);
+        QCOMPARE(page.installRows().at(0).label, u"Home"_qs);
     }
 
     void pageToasts()

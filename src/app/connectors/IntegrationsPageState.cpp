@@ -36,11 +36,10 @@ std::optional<IntegrationsPageState::Confirmation> confirmationNamed(const QStri
     return std::nullopt;
 }
 
-QVariantMap installRow(const QUuid &id, const QString &label, const QString &target)
+IntegrationsPageState::InstallRow installRow(const QUuid &id, const QString &label,
+                                             const QString &target)
 {
-    return {{QStringLiteral("id"), id.toString(QUuid::WithoutBraces)},
-            {QStringLiteral("label"), label},
-            {QStringLiteral("target"), target}};
+    return {.id = id.toString(QUuid::WithoutBraces), .label = label, .target = target};
 }
 
 } // namespace
@@ -283,9 +282,9 @@ QVariantList IntegrationsPageState::panelTint() const
     return colours;
 }
 
-QVariantList IntegrationsPageState::installRows() const
+QList<IntegrationsPageState::InstallRow> IntegrationsPageState::installRows() const
 {
-    QVariantList rows;
+    QList<InstallRow> rows;
     if (!m_viewModel)
         return rows;
     const IntegrationsViewModel &model = *m_viewModel;

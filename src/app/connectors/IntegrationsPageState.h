@@ -94,8 +94,6 @@ class IntegrationsPageState : public QObject
     Q_PROPERTY(vantor::app::ConnectorHeader header READ header NOTIFY connectorsChanged)
     // The selected card's three gradient colours.
     Q_PROPERTY(QVariantList panelTint READ panelTint NOTIFY selectedConnectorChanged)
-    // The selected non-Slack section's installs: "id", "label", "target".
-    Q_PROPERTY(QVariantList installRows READ installRows NOTIFY connectorsChanged)
     // The Slack section's workspaces with their channels, kept equal to
     // slackWorkspaceList() whenever slackChanged.
     Q_PROPERTY(vantor::app::SlackWorkspaceListModel *slackWorkspaces READ slackWorkspacesModel
@@ -196,7 +194,17 @@ public:
     ConnectorListModel *connectorRowsModel() { return &m_connectorRows; }
     ConnectorHeader header() const;
     QVariantList panelTint() const;
-    QVariantList installRows() const;
+    // The selected non-Slack section's installs (announced by
+    // connectorsChanged): the install's id (none for the LINE link), its
+    // label and the confirmation that removes it.
+    struct InstallRow
+    {
+        QString id;
+        QString label;
+        QString target;
+        bool operator==(const InstallRow &) const = default;
+    };
+    QList<InstallRow> installRows() const;
     QList<SlackWorkspaceRow> slackWorkspaceList() const;
     SlackWorkspaceListModel *slackWorkspacesModel() { return &m_slackWorkspaces; }
     QString feishuAppRegistrationChannel() const;
