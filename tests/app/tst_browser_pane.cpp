@@ -15,6 +15,7 @@
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
 
+#include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -341,6 +342,8 @@ private Q_SLOTS:
     {
         std::unique_ptr<IntegrationsViewModel> model(makeModel());
         BrowserPaneState pane;
+        const QAbstractItemModelTester tester(
+                pane.profileOptionsModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         pane.setViewModel(model.get());
         // Without a profile state: the automatic entry alone, selected.
         QCOMPARE(pane.profileOptionList().size(), 1);
@@ -357,8 +360,13 @@ private Q_SLOTS:
         state.configuredProfile = u"Profile 2"_qs;
         state.profiles = {profile(u"Default"_qs, u"Ann"_qs, true),
                           profile(u"Profile 2"_qs, u"Work"_qs, false)};
+        QSignalSpy reset(pane.profileOptionsModel(), &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(pane.profileOptionsModel(), &QAbstractItemModel::rowsInserted);
         model->setChromeProfileState(state);
         const QList<ChannelOptionRow> options = pane.profileOptionList();
+        // The automatic entry stays where it is; the profiles come after it.
+        QCOMPARE(reset.size(), 0);
+        QCOMPARE(inserted.size(), 2);
         QCOMPARE(options.size(), 3);
         QCOMPARE(options.at(1).value, u"Default"_qs);
         QCOMPARE(options.at(2).value, u"Profile 2"_qs);
