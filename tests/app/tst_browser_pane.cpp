@@ -15,6 +15,7 @@
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
 
+#include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -341,12 +342,15 @@ private Q_SLOTS:
     {
         std::unique_ptr<IntegrationsViewModel> model(makeModel());
         BrowserPaneState pane;
+        const QAbstractItemModelTester tester(
+                pane.profileOptionsModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         pane.setViewModel(model.get());
         // Without a profile state: the automatic entry alone, selected.
-        QCOMPARE(pane.profileOptions().size(), 1);
-        QCOMPARE(pane.profileOptions().at(0).toMap().value(u"tag"_qs).toString(), u"__auto__"_qs);
-        QCOMPARE(pane.profileOptions().at(0).toMap().value(u"label"_qs).toString(),
-                 u"Automatic (last used profile)"_qs);
+        QCOMPARE(pane.profileOptionList().size(), 1);
+        QCOMPARE(pane.profileOptionList().at(0).value, u"__auto__"_qs);
+        QCOMPARE(pane.profileOptionList().at(0).label, u"Automatic (last used profile)"_qs);
+        QVERIFY(pane.profileOptionList().at(0).current);
+        QCOMPARE(pane.profileSelectionLabel(), u"Automatic (last used profile)"_qs);
         QCOMPARE(pane.profileSelection(), u"__auto__"_qs);
         QCOMPARE(pane.profileSelectionIndex(), 0);
         QCOMPARE(pane.profileWarning(), QString());
@@ -356,13 +360,22 @@ private Q_SLOTS:
         state.configuredProfile = u"Profile 2"_qs;
         state.profiles = {profile(u"Default"_qs, u"Ann"_qs, true),
                           profile(u"Profile 2"_qs, u"Work"_qs, false)};
+        QSignalSpy reset(pane.profileOptionsModel(), &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(pane.profileOptionsModel(), &QAbstractItemModel::rowsInserted);
         model->setChromeProfileState(state);
-        const QVariantList options = pane.profileOptions();
+        const QList<ChannelOptionRow> options = pane.profileOptionList();
+        // The automatic entry stays where it is; the profiles come after it.
+        QCOMPARE(reset.size(), 0);
+        QCOMPARE(inserted.size(), 2);
         QCOMPARE(options.size(), 3);
-        QCOMPARE(options.at(1).toMap().value(u"tag"_qs).toString(), u"Default"_qs);
-        QCOMPARE(options.at(2).toMap().value(u"value"_qs).toString(), u"Profile 2"_qs);
-        QVERIFY(options.at(2).toMap().value(u"label"_qs).toString().endsWith(u" [missing]"));
+        QCOMPARE(options.at(1).value, u"Default"_qs);
+        QCOMPARE(options.at(2).value, u"Profile 2"_qs);
+        QVERIFY(options.at(2).label.endsWith(u" [missing]"));
         QCOMPARE(pane.profileSelectionIndex(), 2);
+        QVERIFY(!options.at(0).current && options.at(2).current);
+        QCOMPARE(pane.profileSelectionLabel(), options.at(2).label);
+        // The picker's model follows in place.
+        QCOMPARE(pane.profileOptionsModel()->rows(), options);
         QVERIFY(!pane.profileWarning().isEmpty());
     }
 

@@ -392,6 +392,50 @@ private Q_SLOTS:
         QVERIFY(!registration().teamsBindPollTask());
     }
 
+    // The page load's channel lists are the part's: a later call takes over
+    // from one still waiting for its first answer, whose answers then write
+    // nothing, and a part gone mid-load ends it quietly. The page's loading
+    // flag stays the host's to drop.
+    void channelListLoadsKeepTheLatest()
+    {
+        QVERIFY(!wait(channels().loadChannelLists()));
+        host().cloud = client(m_key);
+        addItem("slack_installs",
+                QJsonObject {{u"team_id"_qs, u"T1"_qs}, {u"team_name"_qs, u"Acme"_qs}});
+        addItem("feishu_installs",
+                QJsonObject {{u"app_id"_qs, u"cli"_qs},
+                             {u"app_name"_qs, u"Ops"_qs},
+                             {u"tenant_key"_qs, u"t"_qs}});
+        addItem("wecom_installs",
+                QJsonObject {{u"bot_id"_qs, u"bot-1"_qs},
+                             {u"display_name"_qs, u"Support"_qs},
+                             {u"agent_name"_qs, u"writer"_qs}});
+        addTeamsMapping();
+        QSignalSpy workspaces(&channels(), &IntegrationsChannels::workspacesChanged);
+        QSignalSpy mappings(&channels(), &IntegrationsChannels::channelMappingsChanged);
+        QSignalSpy feishu(&channels(), &IntegrationsChannels::feishuInstallsChanged);
+        QSignalSpy weCom(&channels(), &IntegrationsChannels::weComInstallsChanged);
+
+        QCoro::Task<bool> earlier = channels().loadChannelLists();
+        QCoro::Task<bool> later = channels().loadChannelLists();
+        QVERIFY(wait(std::move(later)));
+        QVERIFY(!wait(std::move(earlier)));
+        QCOMPARE(workspaces.size(), 1);
+        QCOMPARE(mappings.size(), 1);
+        QCOMPARE(feishu.size(), 1);
+        QCOMPARE(weCom.size(), 1);
+        QCOMPARE(channels().workspaces().size(), 1);
+        QCOMPARE(channels().channelMappings().size(), 1);
+        QCOMPARE(channels().feishuInstalls().size(), 1);
+        QCOMPARE(channels().weComInstalls().size(), 1);
+        QVERIFY(host().loadingFlags.isEmpty());
+        QVERIFY(host().errors.isEmpty() && host().failures.isEmpty());
+
+        QCoro::Task<bool> orphaned = channels().loadChannelLists();
+        m_channels.reset();
+        QVERIFY(!wait(std::move(orphaned)));
+    }
+
     // Each part stops only its own waits; a part gone ends its waits.
     void partsStopTheirOwnWaits()
     {

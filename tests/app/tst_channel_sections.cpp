@@ -18,8 +18,11 @@
 #include "support/WaitTask.h"
 
 #include <QAbstractItemModelTester>
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace vantor;
@@ -28,6 +31,15 @@ using namespace std::chrono_literals;
 using Rules = ChannelSectionRules;
 
 namespace {
+
+// The value of the menu's current choice, none without one.
+std::optional<QString> currentValue(const QList<ChannelOptionRow> &options)
+{
+    for (const ChannelOptionRow &option : options)
+        if (option.current)
+            return option.value;
+    return std::nullopt;
+}
 
 const QString kSectionsEmail = u"channel-sections@example.test"_qs;
 
@@ -237,6 +249,122 @@ private Q_SLOTS:
                  u"W"_qs);
     }
 
+    // The group models of the Slack and Lark/Feishu sections change in
+    // place: a row whose fields change is reported changed where it is, its
+    // children's models stay the same objects and report their own changes,
+    // and the children of a row that went are deleted.
+    void channelGroupModelsChangeInPlace()
+    {
+        using Tester = QAbstractItemModelTester;
+        const auto options = [](const QString &current) {
+            QList<ChannelOptionRow> rows {{.value = QString(), .label = u"Default"_qs},
+                                          {.value = u"writer"_qs, .label = u"Writer"_qs}};
+            for (ChannelOptionRow &row : rows)
+                row.current = row.value == current;
+            return rows;
+        };
+        const auto channel = [&options](const QString &id, const QString &agent) {
+            return SlackChannelRow {.channelId = id,
+                                    .name = id.toLower(),
+                                    .hasAgent = true,
+                                    .agentLabel = agent.isEmpty() ? u"Default"_qs : u"Writer"_qs,
+                                    .options = options(agent)};
+        };
+        SlackWorkspaceListModel slack;
+        const Tester slackTester(&slack, Tester::FailureReportingMode::QtTest);
+        slack.setRows({{.workspaceId = u"w1"_qs, .teamName = u"Acme"_qs},
+                       {.workspaceId = u"w2"_qs,
+                        .teamName = u"Beta"_qs,
+                        .loaded = true,
+                        .channels = {channel(u"C1"_qs, QString()), channel(u"C2"_qs, QString())}}});
+        QCOMPARE(slack.rowCount(), 2);
+        SlackChannelListModel *channels = slack.channelsOf(u"w2"_qs);
+        QVERIFY(channels);
+        QCOMPARE(slack.data(slack.index(1), SlackWorkspaceListModel::ChannelsRole)
+                         .value<SlackChannelListModel *>(),
+                 channels);
+        QCOMPARE(slack.data(slack.index(1), SlackWorkspaceListModel::ChannelCountRole).toInt(), 2);
+        const Tester channelTester(channels, Tester::FailureReportingMode::QtTest);
+        ChannelOptionListModel *c2Options = channels->optionsOf(u"C2"_qs);
+        QVERIFY(c2Options);
+        const Tester optionTester(c2Options, Tester::FailureReportingMode::QtTest);
+        QPointer<SlackChannelListModel> goneChannels = slack.channelsOf(u"w1"_qs);
+        QVERIFY(goneChannels);
+
+        QSignalSpy slackChanged(&slack, &QAbstractItemModel::dataChanged);
+        QSignalSpy slackReset(&slack, &QAbstractItemModel::modelReset);
+        QSignalSpy channelsChanged(channels, &QAbstractItemModel::dataChanged);
+        QSignalSpy channelsInserted(channels, &QAbstractItemModel::rowsInserted);
+        QSignalSpy channelsRemoved(channels, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy optionsChanged(c2Options, &QAbstractItemModel::dataChanged);
+        QSignalSpy optionsRemoved(c2Options, &QAbstractItemModel::rowsRemoved);
+        // C2 takes the writer: its row and two of its options change where
+        // they are; the first workspace goes.
+        slack.setRows(
+                {{.workspaceId = u"w2"_qs,
+                  .teamName = u"Beta"_qs,
+                  .loaded = true,
+                  .channels = {channel(u"C1"_qs, QString()), channel(u"C2"_qs, u"writer"_qs)}}});
+        QCOMPARE(slack.rowCount(), 1);
+        QCOMPARE(slack.channelsOf(u"w2"_qs), channels);
+        QCOMPARE(channels->optionsOf(u"C2"_qs), c2Options);
+        QCOMPARE(slackReset.size(), 0);
+        QCOMPARE(slackChanged.size(), 1);
+        QCOMPARE(slackChanged.at(0).at(0).toModelIndex().row(), 0);
+        QCOMPARE(channelsChanged.size(), 1);
+        QCOMPARE(channelsChanged.at(0).at(0).toModelIndex().row(), 1);
+        QCOMPARE(channels->data(channels->index(1), SlackChannelListModel::AgentLabelRole),
+                 u"Writer"_qs);
+        QCOMPARE(channelsInserted.size() + channelsRemoved.size(), 0);
+        QCOMPARE(optionsChanged.size(), 2);
+        QCOMPARE(optionsRemoved.size(), 0);
+        QCOMPARE(c2Options->data(c2Options->index(1), ChannelOptionListModel::CurrentRole), true);
+        QCOMPARE(c2Options->data(c2Options->index(0), ChannelOptionListModel::CurrentRole), false);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!goneChannels);
+
+        // Lark/Feishu: the chats and their two menus alike; a chat that
+        // moves keeps its menus.
+        const auto chat = [](const QString &id, const QString &mode) {
+            return FeishuChatRow {.chatId = id,
+                                  .name = id,
+                                  .hasAgent = true,
+                                  .replyMenuWidth = 200,
+                                  .replyOptions = Rules::replyModeOptions(false, mode),
+                                  .agentOptions = {{.value = QString(), .label = u"Default"_qs}}};
+        };
+        FeishuWorkspaceListModel feishu;
+        const Tester feishuTester(&feishu, Tester::FailureReportingMode::QtTest);
+        feishu.setRows({{.workspaceId = u"i1"_qs,
+                         .appName = u"Ops"_qs,
+                         .loaded = true,
+                         .chats = {chat(u"oc_1"_qs, u"all"_qs), chat(u"oc_2"_qs, u"all"_qs)}}});
+        FeishuChatListModel *chats = feishu.chatsOf(u"i1"_qs);
+        QVERIFY(chats);
+        const Tester chatTester(chats, Tester::FailureReportingMode::QtTest);
+        ChannelOptionListModel *replies = chats->replyOptionsOf(u"oc_2"_qs);
+        QVERIFY(replies && chats->agentOptionsOf(u"oc_2"_qs));
+        const Tester replyTester(replies, Tester::FailureReportingMode::QtTest);
+        QCOMPARE(chats->data(chats->index(1), FeishuChatListModel::ReplyOptionsRole)
+                         .value<ChannelOptionListModel *>(),
+                 replies);
+        QSignalSpy chatsMoved(chats, &QAbstractItemModel::rowsMoved);
+        QSignalSpy repliesChanged(replies, &QAbstractItemModel::dataChanged);
+        feishu.setRows({{.workspaceId = u"i1"_qs,
+                         .appName = u"Ops"_qs,
+                         .loaded = true,
+                         .chats = {chat(u"oc_2"_qs, u"silent"_qs), chat(u"oc_1"_qs, u"all"_qs)}}});
+        QCOMPARE(feishu.chatsOf(u"i1"_qs), chats);
+        QCOMPARE(chats->replyOptionsOf(u"oc_2"_qs), replies);
+        QCOMPARE(chatsMoved.size(), 1);
+        QCOMPARE(chats->data(chats->index(0), FeishuChatListModel::ChatIdRole), u"oc_2"_qs);
+        QCOMPARE(repliesChanged.size(), 2); // "all" off, "silent" on
+        QCOMPARE(feishu.data(feishu.index(0), FeishuWorkspaceListModel::ChatCountRole).toInt(), 2);
+        feishu.setRows({});
+        QCOMPARE(feishu.rowCount(), 0);
+        QCOMPARE(feishu.chatsOf(u"i1"_qs), nullptr);
+    }
+
     void feishuMenus()
     {
         QCOMPARE(Rules::mentionsOptionLabel(false), u"Mentions only (needs Bot ID)"_qs);
@@ -244,16 +372,31 @@ private Q_SLOTS:
         QCOMPARE(Rules::mentionsOptionLabel(true), u"Mentions only"_qs);
         QCOMPARE(Rules::replyModeMenuWidth(true), 140);
         const Rules::Agents agents {sectionAgent(u"writer"_qs, u"Writer"_qs)};
-        int selected = 7;
-        QVariantList options = Rules::agentMenuOptions(u"ghost"_qs, agents, &selected);
+        QList<ChannelOptionRow> options = Rules::agentMenuOptions(u"ghost"_qs, agents);
         QCOMPARE(options.size(), 2);
-        QCOMPARE(options.at(0).toMap().value(u"label"_qs).toString(), u"ghost"_qs);
-        QCOMPARE(selected, 0);
-        options = Rules::agentMenuOptions(QString(), agents, &selected);
+        QCOMPARE(options.at(0).label, u"ghost"_qs);
+        QCOMPARE(currentValue(options), u"ghost"_qs);
+        QCOMPARE(Rules::currentLabel(options), u"ghost"_qs);
+        options = Rules::agentMenuOptions(QString(), agents);
         QCOMPARE(options.size(), 1);
-        QCOMPARE(selected, -1);
-        options = Rules::agentMenuOptions(u"writer"_qs, agents, &selected);
-        QCOMPARE(selected, 0);
+        QCOMPARE(currentValue(options), std::nullopt);
+        QCOMPARE(Rules::currentLabel(options), QString());
+        options = Rules::agentMenuOptions(u"writer"_qs, agents);
+        QCOMPARE(options.size(), 1);
+        QCOMPARE(currentValue(options), u"writer"_qs);
+        QCOMPARE(Rules::currentLabel(options), u"Writer"_qs);
+        // The mentions choice needs the bot's id; the mode decides the
+        // current one, none for a mode the menu does not have.
+        const QList<ChannelOptionRow> withoutID = Rules::replyModeOptions(false, u"silent"_qs);
+        QCOMPARE(withoutID.size(), 3);
+        QCOMPARE(withoutID.at(1).value, u"mention_only"_qs);
+        QCOMPARE(withoutID.at(1).label, u"Mentions only (needs Bot ID)"_qs);
+        QVERIFY(!withoutID.at(1).choosable && withoutID.at(0).choosable);
+        QCOMPARE(currentValue(withoutID), u"silent"_qs);
+        const QList<ChannelOptionRow> withID = Rules::replyModeOptions(true, u"mention_only"_qs);
+        QVERIFY(withID.at(1).choosable);
+        QCOMPARE(Rules::currentLabel(withID), u"Mentions only"_qs);
+        QCOMPARE(currentValue(Rules::replyModeOptions(true, u"loud"_qs)), std::nullopt);
         QCOMPARE(Rules::feishuRefreshTooltip(u"lark"_qs), u"Refresh Lark bots"_qs);
         QCOMPARE(Rules::feishuRefreshTooltip(u"Lark"_qs), u"Refresh Feishu bots"_qs);
         QCOMPARE(Rules::feishuRefreshedToast(u"lark"_qs), u"Lark bots refreshed"_qs);
@@ -304,7 +447,8 @@ private Q_SLOTS:
             QCOMPARE(row.agentLabel, first ? u"Default"_qs : u"writer"_qs);
             QCOMPARE(row.statusTone, first ? u"success"_qs : u"destructive"_qs);
         }
-        QCOMPARE(page.daemonBadge().value(u"text"_qs).toString(), u"Engine offline"_qs);
+        QCOMPARE(page.daemonBadgeText(), u"Engine offline"_qs);
+        QCOMPARE(page.daemonBadgeTone(), Rules::daemonBadge(false).tone);
 
         page.refreshWeChat();
         QTRY_COMPARE_WITH_TIMEOUT(toasts.rowCount(), 2, 20000);
@@ -338,21 +482,21 @@ private Q_SLOTS:
         IntegrationsPageState page;
         page.setViewModel(m_model.get());
         QVERIFY(vantor::test::wait(m_model->refreshLineLink(false)));
-        QCOMPARE(page.lineSection().value(u"body"_qs).toString(), u"notLinked"_qs);
+        QCOMPARE(page.lineSection().body, u"notLinked"_qs);
         m_cloud.controlCall("POST", u"/control/channels/line-link"_qs,
                             QJsonDocument(QJsonObject {{u"email"_qs, kSectionsEmail},
                                                        {u"agent_name"_qs, u"ghost"_qs}})
                                     .toJson());
         QVERIFY(vantor::test::wait(m_model->refreshLineLink(false)));
-        QVariantMap line = page.lineSection();
-        QCOMPARE(line.value(u"body"_qs).toString(), u"linked"_qs);
-        QCOMPARE(line.value(u"agentLabel"_qs).toString(), u"ghost"_qs);
-        QVERIFY(!line.value(u"linkedAt"_qs).toString().isEmpty());
+        LineSectionState line = page.lineSection();
+        QCOMPARE(line.body, u"linked"_qs);
+        QCOMPARE(line.agentLabel, u"ghost"_qs);
+        QVERIFY(!line.linkedAt.isEmpty());
         // Unavailable wins over a linked status.
         m_model->setLineUnavailable(true);
         line = page.lineSection();
-        QCOMPARE(line.value(u"body"_qs).toString(), u"unavailable"_qs);
-        QVERIFY(!line.contains(u"agentLabel"_qs));
+        QCOMPARE(line.body, u"unavailable"_qs);
+        QVERIFY(line.agentLabel.isEmpty() && line.linkedAt.isEmpty());
     }
 
     void teamsRows()
@@ -423,63 +567,48 @@ private Q_SLOTS:
         QVERIFY(vantor::test::wait(m_model->refreshChannelMappings()));
         m_model->setFeishuInstalls(vantor::test::wait(m_client->listFeishuInstalls()));
 
-        const auto section = [&page](const char *platform) {
-            return page.feishuSections().value(QString::fromLatin1(platform)).toMap();
+        // The section's models hold what the row lists say.
+        const auto workspaces = [&page](const char *platform) {
+            const QString key = QString::fromLatin1(platform);
+            return key == u"lark" ? page.larkWorkspacesModel()->rows()
+                                  : page.feishuWorkspacesModel()->rows();
         };
-        QCOMPARE(section("lark").value(u"workspaces"_qs).toList().size(), 1);
-        QCOMPARE(section("feishu")
-                         .value(u"workspaces"_qs)
-                         .toList()
-                         .value(0)
-                         .toMap()
-                         .value(u"appName"_qs),
-                 u"Mainland"_qs);
-        const QVariantList larkBots = section("lark").value(u"bots"_qs).toList();
+        const auto bots = [&page](const char *platform) {
+            const QString key = QString::fromLatin1(platform);
+            return key == u"lark" ? page.larkBotsModel()->rows() : page.feishuBotsModel()->rows();
+        };
+        QCOMPARE(workspaces("lark").size(), 1);
+        QCOMPARE(workspaces("feishu").value(0).appName, u"Mainland"_qs);
+        const QList<ChannelInstallRow> larkBots = bots("lark");
         QCOMPARE(larkBots.size(), 1);
-        QCOMPARE(larkBots.at(0).toMap().value(u"title"_qs).toString(), u"cli_lark"_qs);
-        QCOMPARE(section("feishu").value(u"bots"_qs).toList().size(), 1);
+        QCOMPARE(larkBots.at(0).title, u"cli_lark"_qs);
+        QCOMPARE(larkBots.at(0).botId, u"cli_lark"_qs);
+        QCOMPARE(bots("feishu").size(), 1);
+        QCOMPARE(IntegrationsPageState::feishuBotList(*m_model, u"lark"_qs,
+                                                      QDateTime::currentDateTimeUtc()),
+                 larkBots);
 
         // Opening the group loads its chats, once.
-        QVariantMap group = section("lark").value(u"workspaces"_qs).toList().at(0).toMap();
-        QCOMPARE(group.value(u"loaded"_qs).toBool(), false);
+        QCOMPARE(workspaces("lark").at(0).loaded, false);
         const QString chatsPath = u"/api/v1/channels/feishu/installs/"_qs + larkID + u"/chats"_qs;
         const int before = requestCount(chatsPath);
         page.loadFeishuChats(larkID);
-        QTRY_VERIFY_WITH_TIMEOUT(section("lark")
-                                         .value(u"workspaces"_qs)
-                                         .toList()
-                                         .at(0)
-                                         .toMap()
-                                         .value(u"loaded"_qs)
-                                         .toBool(),
-                                 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(workspaces("lark").at(0).loaded, 20000);
         QCOMPARE(requestCount(chatsPath), before + 1);
-        QVariantMap chat = section("lark")
-                                   .value(u"workspaces"_qs)
-                                   .toList()
-                                   .at(0)
-                                   .toMap()
-                                   .value(u"chats"_qs)
-                                   .toList()
-                                   .at(0)
-                                   .toMap();
-        QCOMPARE(chat.value(u"hasAgent"_qs).toBool(), false);
-        QCOMPARE(chat.value(u"replyMenuWidth"_qs).toInt(), 200);
-
-        const auto chatRow = [&section] {
-            return section("lark")
-                    .value(u"workspaces"_qs)
-                    .toList()
-                    .at(0)
-                    .toMap()
-                    .value(u"chats"_qs)
-                    .toList()
-                    .at(0)
-                    .toMap();
-        };
+        QCOMPARE(workspaces("lark"),
+                 IntegrationsPageState::feishuWorkspaceList(*m_model, u"lark"_qs));
+        const auto chatRow = [&workspaces] { return workspaces("lark").at(0).chats.at(0); };
+        QCOMPARE(chatRow().hasAgent, false);
+        QCOMPARE(chatRow().replyMenuWidth, 200);
+        // The chats' and their menus' models are the rows' own.
+        const FeishuChatListModel *chats =
+                page.larkWorkspacesModel()->chatsOf(workspaces("lark").at(0).workspaceId);
+        QVERIFY(chats);
+        QCOMPARE(chats->rows(), workspaces("lark").at(0).chats);
+        QCOMPARE(chats->replyOptionsOf(u"oc_1"_qs)->rows(), chatRow().replyOptions);
         // "Set agent": the default agent, every message.
         page.setFeishuChatDefaultAgent(larkID, u"oc_1"_qs, u"Room"_qs);
-        QTRY_VERIFY_WITH_TIMEOUT(chatRow().value(u"hasAgent"_qs).toBool(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(chatRow().hasAgent, 20000);
         QJsonObject sent = QJsonDocument::fromJson(m_cloud.lastRequest(u"/api/v1/channels"_qs)
                                                            .value(u"body"_qs)
                                                            .toString()
@@ -488,8 +617,9 @@ private Q_SLOTS:
         QCOMPARE(sent.value(u"config"_qs).toObject().value(u"agent_name"_qs).toString(), QString());
         QCOMPARE(sent.value(u"config"_qs).toObject().value(u"trigger_mode"_qs).toString(),
                  u"all"_qs);
-        QCOMPARE(chatRow().value(u"replyMode"_qs).toString(), u"all"_qs);
-        QCOMPARE(chatRow().value(u"agentIndex"_qs).toInt(), -1);
+        QCOMPARE(currentValue(chatRow().replyOptions), u"all"_qs);
+        QCOMPARE(chatRow().replyLabel, u"All messages"_qs);
+        QCOMPARE(currentValue(chatRow().agentOptions), std::nullopt);
 
         // Two quick choices of one chat: both are sent, the last answer shows.
         page.chooseFeishuReplyMode(larkID, u"oc_1"_qs, u"Room"_qs, u"silent"_qs);
@@ -508,8 +638,12 @@ private Q_SLOTS:
                     << body.value(u"config"_qs).toObject().value(u"trigger_mode"_qs).toString();
         }
         QVERIFY2(triggerModes.contains(u"silent"_qs), qPrintable(triggerModes.join(u", "_qs)));
-        QTRY_COMPARE_WITH_TIMEOUT(chatRow().value(u"agentName"_qs).toString(), u"ghost"_qs, 20000);
-        QCOMPARE(chatRow().value(u"agentIndex"_qs).toInt(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(currentValue(chatRow().agentOptions), u"ghost"_qs, 20000);
+        QCOMPARE(chatRow().agentOptions.indexOf(ChannelOptionRow {
+                         .value = u"ghost"_qs, .label = u"ghost"_qs, .current = true}),
+                 0);
+        QCOMPARE(chatRow().agentLabel, u"ghost"_qs);
+        QCOMPARE(chats->agentOptionsOf(u"oc_1"_qs)->rows(), chatRow().agentOptions);
 
         // A 500: still loading, error toast; a 410: the group goes.
         const int toastsBefore = toasts.rowCount();
@@ -517,12 +651,11 @@ private Q_SLOTS:
         m_cloud.failNext(u"GET"_qs, chatsPath, 500, "{}");
         page.loadFeishuChats(larkID);
         QTRY_COMPARE_WITH_TIMEOUT(toasts.rowCount(), toastsBefore + 1, 20000);
-        QCOMPARE(section("lark").value(u"workspaces"_qs).toList().at(0).toMap().value(u"loaded"_qs),
-                 false);
+        QCOMPARE(workspaces("lark").at(0).loaded, false);
         m_cloud.failNext(u"GET"_qs, chatsPath, 410, "{}");
         page.loadFeishuChats(larkID);
-        QTRY_VERIFY_WITH_TIMEOUT(section("lark").value(u"workspaces"_qs).toList().isEmpty(), 20000);
-        QCOMPARE(section("feishu").value(u"workspaces"_qs).toList().size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(workspaces("lark").isEmpty(), 20000);
+        QCOMPARE(workspaces("feishu").size(), 1);
         Q_UNUSED(feishu);
     }
 

@@ -260,6 +260,15 @@ private Q_SLOTS:
         click(window, vantor::test::visibleItem(&window, u"feishuReplyMode_oc_2_0"_qs));
         QTRY_COMPARE_WITH_TIMEOUT(model->replyModeForFeishuChat(u"oc_2"_qs), u"all"_qs, 20000);
         QCOMPARE(model->agentNameForFeishuChat(u"oc_2"_qs), u"ghost"_qs);
+        // The menus show the row's choices.
+        QTRY_COMPARE_WITH_TIMEOUT(vantor::test::visibleItem(&window, u"feishuReplyMode_oc_2"_qs)
+                                          ->property("currentLabel")
+                                          .toString(),
+                                  u"All messages"_qs, 20000);
+        QCOMPARE(vantor::test::visibleItem(&window, u"feishuAgent_oc_2"_qs)
+                         ->property("currentLabel")
+                         .toString(),
+                 u"ghost"_qs);
 
         // Closing and opening again loads once more.
         click(window, vantor::test::visibleItem(&window, u"feishuWorkspaceToggle_Acme Global"_qs));

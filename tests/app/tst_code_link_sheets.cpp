@@ -19,6 +19,7 @@
 #include "support/VisibleItem.h"
 #include "support/WaitTask.h"
 
+#include <QAbstractItemModelTester>
 #include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -30,6 +31,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -182,6 +184,50 @@ private Q_SLOTS:
         teams.copyCode(); // a second press does not extend the copied state
         m_clock.advance(500);
         QVERIFY(!teams.didCopyCode());
+    }
+
+    // A code sheet's agent picker follows its channel's chosen agent in
+    // place: the current choice moves between rows, nothing is reset.
+    void codeSheetAgentPicker()
+    {
+        IntegrationsViewModel model;
+        CodeLinkSheetState line;
+        const QAbstractItemModelTester tester(
+                line.agentOptionsModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        line.setViewModel(&model);
+        QVERIFY(!line.hasAgents());
+        QCOMPARE(line.agentLabel(), QString());
+        QList<IntegrationsViewModel::AgentItem> agents(3);
+        agents[0].displayName = u"Default"_qs;
+        agents[1].name = u"bot"_qs;
+        agents[1].displayName = u"Bot"_qs;
+        agents[2].name = u"bot"_qs; // a second of the name is never current
+        agents[2].displayName = u"Bot again"_qs;
+        model.setAvailableAgents(agents);
+        QVERIFY(line.hasAgents());
+        QCOMPARE(line.agentOptionsModel()->rows(), line.agentOptionList());
+        QCOMPARE(line.agentOptionsModel()->rowCount(), 3);
+        QCOMPARE(line.agentLabel(), u"Default"_qs);
+
+        QSignalSpy changed(line.agentOptionsModel(), &QAbstractItemModel::dataChanged);
+        QSignalSpy reset(line.agentOptionsModel(), &QAbstractItemModel::modelReset);
+        line.chooseAgent(u"bot"_qs);
+        QCOMPARE(line.agentLabel(), u"Bot"_qs);
+        const QList<ChannelOptionRow> rows = line.agentOptionsModel()->rows();
+        QVERIFY(!rows.at(0).current && rows.at(1).current && !rows.at(2).current);
+        QCOMPARE(reset.size(), 0);
+        QVERIFY(changed.size() >= 2);
+        // A name the list does not hold: nothing current, no label.
+        model.setLineAgentName(u"ghost"_qs);
+        QCOMPARE(line.agentLabel(), QString());
+
+        // The Teams sheet reads its own choice.
+        CodeLinkSheetState teams;
+        teams.setChannel(u"teams"_qs);
+        teams.setViewModel(&model);
+        model.setTeamsBindAgentName(u"bot"_qs);
+        QCOMPARE(teams.agentLabel(), u"Bot"_qs);
+        QCOMPARE(line.agentLabel(), QString());
     }
 
     void weComSheetRegisters()
@@ -553,22 +599,45 @@ private Q_SLOTS:
     {
         std::unique_ptr<IntegrationsViewModel> model = makeModel();
         IntegrationsPageState page;
+        const QAbstractItemModelTester agentTester(
+                page.agentOptionsModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const QAbstractItemModelTester weChatTester(
+                page.weChatAgentOptionsModel(),
+                QAbstractItemModelTester::FailureReportingMode::QtTest);
         page.setViewModel(model.get());
         QCOMPARE(page.weChatConnectedAgentLabel(), u"Default"_qs); // no agents
-        QCOMPARE(page.weChatAgentOptions().size(), 1);
-        QVERIFY(page.agentOptions().isEmpty()); // so the picker is disabled
+        QCOMPARE(page.weChatAgentOptionList(),
+                 (QList<ChannelOptionRow> {{.value = QString(), .label = u"Default"_qs}}));
+        QCOMPARE(page.weChatAgentOptionsModel()->rows(), page.weChatAgentOptionList());
+        QVERIFY(page.agentOptionList().isEmpty()); // so the picker is disabled
+        QVERIFY(!page.hasAgents());
         QList<IntegrationsViewModel::AgentItem> agents(2);
         agents[0].displayName = u"Default"_qs;
         agents[1].name = u"bot"_qs;
         agents[1].displayName = u"Bot"_qs;
         model->setAvailableAgents(agents);
+        const QList<ChannelOptionRow> options {{.value = QString(), .label = u"Default"_qs},
+                                               {.value = u"bot"_qs, .label = u"Bot"_qs}};
+        QVERIFY(page.hasAgents());
+        QCOMPARE(page.agentOptionsModel()->rows(), options);
+        // The loaded agents take the place of the lone default entry.
+        QCOMPARE(page.weChatAgentOptionsModel()->rows(), options);
+        QCOMPARE(page.listedAgentLabel(u"bot"_qs), u"Bot"_qs);
+        QCOMPARE(page.listedAgentLabel(u"ghost"_qs), QString());
         model->setWeChatConnectedAgentName(u"bot"_qs);
         QCOMPARE(page.weChatConnectedAgentLabel(), u"Bot"_qs);
         model->setWeChatConnectedAgentName(u"ghost"_qs);
         QCOMPARE(page.weChatConnectedAgentLabel(), u"Default"_qs);
         agents[0].displayName = u"Everyone"_qs;
+        QSignalSpy renamed(page.agentOptionsModel(), &QAbstractItemModel::dataChanged);
+        QSignalSpy reset(page.agentOptionsModel(), &QAbstractItemModel::modelReset);
         model->setAvailableAgents(agents);
         QCOMPARE(page.weChatConnectedAgentLabel(), u"Everyone"_qs);
+        // A renamed agent changes its row where it is.
+        QCOMPARE(renamed.size(), 1);
+        QCOMPARE(renamed.at(0).at(0).toModelIndex().row(), 0);
+        QCOMPARE(reset.size(), 0);
+        QCOMPARE(page.agentOptionsModel()->rows().at(0).label, u"Everyone"_qs);
     }
 
     // The Feishu/Lark app sheet on the page against the stand-in: the

@@ -14,10 +14,12 @@
 #include "support/InlineQml.h"
 #include "support/VisibleItem.h"
 
+#include <QAbstractItemModelTester>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTranslator>
 #include <QtQml/qqmlextensionplugin.h>
@@ -198,15 +200,33 @@ private Q_SLOTS:
     void theScenarioIsBuiltOnlyWhenTheConnectorChanges()
     {
         ConnectorPreviewModel model;
+        const QAbstractItemModelTester desktopTester(
+                model.dadezizMessagesModel(),
+                QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const QAbstractItemModelTester phoneTester(
+                model.mobileMessagesModel(),
+                QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(model.brandColor(), QColor(Qt::transparent));
+        QCOMPARE(model.mobileTitle(), QString());
         model.setProvider(u"slack"_qs);
         model.setProvider(u"slack"_qs);
         QCOMPARE(model.buildCount(), 1);
+        QCOMPARE(model.dadezizMessagesModel()->rowCount(), 3);
+        // Another connector's conversation changes the messages in place.
+        QSignalSpy inserted(model.mobileMessagesModel(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(model.mobileMessagesModel(), &QAbstractItemModel::rowsRemoved);
+        QSignalSpy changed(model.mobileMessagesModel(), &QAbstractItemModel::dataChanged);
         model.setProvider(u"nonsense"_qs);
         QCOMPARE(model.buildCount(), 1);
         QCOMPARE(model.provider(), u"slack"_qs);
         model.setProvider(u"line"_qs);
         QCOMPARE(model.buildCount(), 2);
-        QCOMPARE(model.scenario().value(u"mobileTitle"_qs).toString(), u"Vantor"_qs);
+        QCOMPARE(model.mobileTitle(), u"Vantor"_qs);
+        QCOMPARE(inserted.size() + removed.size(), 0);
+        QVERIFY(changed.size() > 0);
+        QCOMPARE(model.brandColor(), model.scenario()->brandColor);
+        QCOMPARE(model.mobileMessagesModel()->rows(),
+                 connectorMessageRows(model.scenario()->mobileMessages));
     }
 
     // The mock-ups cut long bodies: three lines on the desktop, four in a
@@ -222,12 +242,12 @@ private Q_SLOTS:
         const QVariantMap person {{u"author"_qs, QString()},
                                   {u"body"_qs, longText()},
                                   {u"isVantor"_qs, false},
-                                  {u"avatarLetter"_qs, QString()}};
+                                  {u"avatarLetter"_qs, QString()},
+                                  {u"brandColor"_qs, QColor(Qt::red)}};
         std::unique_ptr<QQuickItem> row(test::createInlineItem(
                 engine,
                 u"import QtQuick\nimport Vantor.App\nConnectorDadezizMessageRow { width: 300 }"_qs,
-                window.contentItem(), nullptr,
-                {{u"message"_qs, person}, {u"brandColor"_qs, QColor(Qt::red)}}));
+                window.contentItem(), nullptr, person));
         QVERIFY(row);
         QQuickItem *body = test::itemNamed(row.get(), u"messageBody"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(body->property("lineCount").toInt(), 3, 20000);
@@ -238,7 +258,9 @@ private Q_SLOTS:
                 engine,
                 u"import QtQuick\nimport Vantor.App\nConnectorMobileBubble { width: 300 }"_qs,
                 window.contentItem(), nullptr,
-                {{u"message"_qs, person}, {u"brandColor"_qs, QColor(Qt::red)}}));
+                {{u"body"_qs, longText()},
+                 {u"isVantor"_qs, false},
+                 {u"brandColor"_qs, QColor(Qt::red)}}));
         QVERIFY(bubble);
         QQuickItem *text = test::itemNamed(bubble.get(), u"mobileBubbleText"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(text->property("lineCount").toInt(), 4, 20000);
@@ -246,10 +268,8 @@ private Q_SLOTS:
         // A person's bubble sits at the right edge, the agent's at the left.
         QQuickItem *shape = test::itemNamed(bubble.get(), u"mobileBubble"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(qAbs(shape->x() + shape->width() - 300) < 1, 20000);
-        bubble->setProperty("message",
-                            QVariantMap {{u"author"_qs, u"Vantor"_qs},
-                                         {u"body"_qs, u"short"_qs},
-                                         {u"isVantor"_qs, true}});
+        bubble->setProperty("body", u"short"_qs);
+        bubble->setProperty("isVantor", true);
         QTRY_COMPARE_WITH_TIMEOUT(shape->x(), 0.0, 20000);
     }
 

@@ -1158,8 +1158,8 @@ private Q_SLOTS:
         QVERIFY(teams > 0);
         QVERIFY(role(teams, ConnectorListModel::IsSelectedRole).toBool());
         QVERIFY(!role(0, ConnectorListModel::IsSelectedRole).toBool());
-        QCOMPARE(page.header().value(u"name"_qs).toString(), u"Microsoft Teams"_qs);
-        QCOMPARE(page.header().value(u"word"_qs).toString(), u"Idle"_qs);
+        QCOMPARE(page.header().name, u"Microsoft Teams"_qs);
+        QCOMPARE(page.header().word, u"Idle"_qs);
         QCOMPARE(page.panelTint().size(), 3);
 
         // Lark shows the international installs, Feishu the others.
@@ -1173,9 +1173,10 @@ private Q_SLOTS:
         model().setFeishuInstalls({international, domestic});
         page.selectConnector(u"lark"_qs);
         QCOMPARE(page.installRows().size(), 1);
-        QCOMPARE(page.installRows().at(0).toMap().value(u"label"_qs).toString(), u"Intl"_qs);
+        QCOMPARE(page.installRows().at(0).label, u"Intl"_qs);
+        QCOMPARE(page.installRows().at(0).id, international.id.toString(QUuid::WithoutBraces));
         page.selectConnector(u"feishu"_qs);
-        QCOMPARE(page.installRows().at(0).toMap().value(u"label"_qs).toString(), u"Home"_qs);
+        QCOMPARE(page.installRows().at(0).label, u"Home"_qs);
     }
 
     void pageToasts()
@@ -1409,7 +1410,7 @@ private Q_SLOTS:
         workspace.id = QUuid::createUuid();
         workspace.teamName = u"Acme"_qs;
         model().setWorkspaces({workspace});
-        QCOMPARE(page.slackWorkspaces().at(0).toMap().value(u"loaded"_qs).toBool(), false);
+        QCOMPARE(page.slackWorkspaceList().at(0).loaded, false);
         QHash<QUuid, QList<SlackChannelInfo>> channels;
         channels.insert(workspace.id,
                         {SlackChannelInfo {u"C1"_qs, u"general"_qs, true},
@@ -1429,23 +1430,25 @@ private Q_SLOTS:
         };
         model().setChannelMappings({mapping(u"C2"_qs, u"ghost"_qs), mapping(u"C3"_qs, u"writer"_qs),
                                     mapping(u"C3"_qs, u"ignored"_qs)});
-        const QVariantList rows =
-                page.slackWorkspaces().at(0).toMap().value(u"channels"_qs).toList();
+        const QList<SlackChannelRow> rows = page.slackWorkspaceList().at(0).channels;
         QCOMPARE(rows.size(), 3);
-        QCOMPARE(rows.at(0).toMap().value(u"hasAgent"_qs).toBool(), false);
+        QCOMPARE(rows.at(0).hasAgent, false);
+        QVERIFY(rows.at(0).options.isEmpty());
         // An unknown agent leads the options, selected.
-        const QVariantMap ghost = rows.at(1).toMap();
-        QCOMPARE(ghost.value(u"isMember"_qs).toBool(), false);
-        QCOMPARE(ghost.value(u"options"_qs).toList().size(), 3);
-        QCOMPARE(ghost.value(u"options"_qs).toList().at(0).toMap().value(u"label"_qs).toString(),
-                 u"ghost"_qs);
-        QCOMPARE(ghost.value(u"currentIndex"_qs).toInt(), 0);
+        const SlackChannelRow &ghost = rows.at(1);
+        QCOMPARE(ghost.isMember, false);
+        QCOMPARE(ghost.options.size(), 3);
+        QCOMPARE(ghost.options.at(0).label, u"ghost"_qs);
+        QVERIFY(ghost.options.at(0).current && !ghost.options.at(1).current);
+        QCOMPARE(ghost.agentLabel, u"ghost"_qs);
         // The first mapping decides; known agents show display names.
-        const QVariantMap ops = rows.at(2).toMap();
-        QCOMPARE(ops.value(u"options"_qs).toList().size(), 2);
-        QCOMPARE(ops.value(u"currentIndex"_qs).toInt(), 1);
-        QCOMPARE(ops.value(u"options"_qs).toList().at(1).toMap().value(u"label"_qs).toString(),
-                 u"Writer"_qs);
+        const SlackChannelRow &ops = rows.at(2);
+        QCOMPARE(ops.options.size(), 2);
+        QVERIFY(!ops.options.at(0).current && ops.options.at(1).current);
+        QCOMPARE(ops.options.at(1).label, u"Writer"_qs);
+        QCOMPARE(ops.agentLabel, u"Writer"_qs);
+        // The section's model holds the same rows.
+        QCOMPARE(page.slackWorkspacesModel()->rows(), page.slackWorkspaceList());
 
         // "Refresh" toasts its outcome.
         design::ToastManager toasts(*m_clock);

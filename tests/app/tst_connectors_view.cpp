@@ -235,7 +235,7 @@ private Q_SLOTS:
         QVERIFY(qAbs(list->width() - 1100.0 * 3 / 7) < 2);
 
         // Opening the workspace loads its channels.
-        const QString wid = page->slackWorkspaces().at(0).toMap().value(u"id"_qs).toString();
+        const QString wid = page->slackWorkspaceList().at(0).workspaceId;
         click(window, test::visibleItem(&window, u"slackWorkspaceToggle_"_qs + wid));
         QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"slackChannel_C1"_qs), 20000);
         QVERIFY(test::visibleItem(&window, u"slackChannel_C2"_qs));

@@ -4,6 +4,7 @@
 #include "app/connectors/mcp/MCPServerEditorForm.h"
 #include "support/QueuedWork.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -166,15 +167,19 @@ private Q_SLOTS:
     void environmentRowsGoOnALaterTurn()
     {
         MCPServerEditorForm form;
+        const QAbstractItemModelTester tester(
+                form.envModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         form.reset(freshServer(), false);
         for (int i = 0; i < 3; ++i)
             form.addVariable();
-        const QVariantList rows = form.envRows();
+        const QList<MCPEnvVariableRow> rows = form.envRows();
         QCOMPARE(rows.size(), 3);
-        QVERIFY(rows[0].toMap()[u"id"_qs] != rows[1].toMap()[u"id"_qs]);
-        const QStringList ids {rows[0].toMap()[u"id"_qs].toString(),
-                               rows[1].toMap()[u"id"_qs].toString(),
-                               rows[2].toMap()[u"id"_qs].toString()};
+        QCOMPARE(form.envModel()->rows(), rows);
+        QVERIFY(rows[0].variableId != rows[1].variableId);
+        const QStringList ids {rows[0].variableId, rows[1].variableId, rows[2].variableId};
+        QSignalSpy inserted(form.envModel(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy removedRows(form.envModel(), &QAbstractItemModel::rowsRemoved);
+        QSignalSpy edited(form.envModel(), &QAbstractItemModel::dataChanged);
         form.setVariableKey(ids[0], u"A"_qs);
         form.setVariableKey(ids[1], u"B"_qs);
         form.setVariableKey(ids[2], u"C"_qs);
@@ -186,6 +191,13 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(changed.size(), 1, 20000);
         QCOMPARE(envKeys(form), (QStringList {u"A"_qs, u"C"_qs}));
         QCOMPARE(form.server().env.last().value, u"secret"_qs);
+        // The rows' model takes the typed keys in place and drops only the
+        // removed row: the other rows' fields stay.
+        QCOMPARE(form.envModel()->rows(), form.envRows());
+        QCOMPARE(removedRows.size(), 1);
+        QCOMPARE(removedRows.at(0).at(1).toInt(), 1);
+        QCOMPARE(inserted.size(), 0);
+        QCOMPARE(edited.size(), 2);
 
         // A row already gone, or an unknown id, changes nothing.
         form.removeVariable(ids[1]);

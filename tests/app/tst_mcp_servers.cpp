@@ -637,16 +637,18 @@ private Q_SLOTS:
     {
         MCPServersPageState page;
         page.setViewModel(&model());
-        QVERIFY(page.addressProvider().isEmpty());
+        QCOMPARE(page.addressProvider(), MCPAddressProviderState {});
         page.toggleIntegration(u"shopify"_qs, true);
-        QCOMPARE(page.addressProvider().value(u"id"_qs).toString(), u"shopify"_qs);
+        QVERIFY(page.addressProvider().isShown);
+        QCOMPARE(page.addressProvider().id, u"shopify"_qs);
+        QVERIFY(!page.addressProvider().fieldLabel.isEmpty());
         model().setConnectParamValue(u"not a store!"_qs);
         page.submitAddress();
         QVERIFY(model().connectParamFieldError().has_value());
-        QVERIFY(!page.addressProvider().value(u"fieldError"_qs).toString().isEmpty());
+        QVERIFY(!page.addressProvider().fieldError.isEmpty());
         QVERIFY(!model().connectingIntegrationProvider());
         page.closeAddressSheet();
-        QVERIFY(page.addressProvider().isEmpty());
+        QCOMPARE(page.addressProvider(), MCPAddressProviderState {});
         QCOMPARE(model().connectParamValue(), QString());
         QCOMPARE(model().connectParamFieldError(), std::nullopt);
         QVERIFY(!model().connectParamIsReconnect());

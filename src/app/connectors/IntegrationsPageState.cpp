@@ -36,11 +36,10 @@ std::optional<IntegrationsPageState::Confirmation> confirmationNamed(const QStri
     return std::nullopt;
 }
 
-QVariantMap installRow(const QUuid &id, const QString &label, const QString &target)
+IntegrationsPageState::InstallRow installRow(const QUuid &id, const QString &label,
+                                             const QString &target)
 {
-    return {{QStringLiteral("id"), id.toString(QUuid::WithoutBraces)},
-            {QStringLiteral("label"), label},
-            {QStringLiteral("target"), target}};
+    return {.id = id.toString(QUuid::WithoutBraces), .label = label, .target = target};
 }
 
 } // namespace
@@ -50,11 +49,32 @@ IntegrationsPageState::IntegrationsPageState(QObject *parent)
 {
     connect(this, &IntegrationsPageState::connectorsChanged, this,
             [this] { m_connectorRows.setRows(connectorRowList()); });
+    connect(this, &IntegrationsPageState::formsChanged, this, [this] {
+        m_agentOptions.setRows(agentOptionList());
+        m_weChatAgentOptions.setRows(weChatAgentOptionList());
+    });
+    m_weChatAgentOptions.setRows(weChatAgentOptionList());
+    connect(this, &IntegrationsPageState::slackChanged, this,
+            [this] { m_slackWorkspaces.setRows(slackWorkspaceList()); });
     connect(this, &IntegrationsPageState::channelSectionsChanged, this, [this] {
         m_weComRows.setRows(weComRowList());
         m_weChatRows.setRows(weChatRowList());
         m_teamsConversations.setRows(teamsConversationList());
         m_teamsBots.setRows(teamsBotList());
+        if (m_viewModel) {
+            const QDateTime now = QDateTime::currentDateTimeUtc();
+            const QString lark = QStringLiteral("lark");
+            const QString feishu = QStringLiteral("feishu");
+            m_larkWorkspaces.setRows(feishuWorkspaceList(*m_viewModel, lark));
+            m_feishuWorkspaces.setRows(feishuWorkspaceList(*m_viewModel, feishu));
+            m_larkBots.setRows(feishuBotList(*m_viewModel, lark, now));
+            m_feishuBots.setRows(feishuBotList(*m_viewModel, feishu, now));
+        } else {
+            m_larkWorkspaces.setRows({});
+            m_feishuWorkspaces.setRows({});
+            m_larkBots.setRows({});
+            m_feishuBots.setRows({});
+        }
     });
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::applicationStateChanged, this,
@@ -240,16 +260,16 @@ QList<ConnectorRow> IntegrationsPageState::connectorRowList() const
     return rows;
 }
 
-QVariantMap IntegrationsPageState::header() const
+ConnectorHeader IntegrationsPageState::header() const
 {
-    QVariantMap header {{QStringLiteral("raw"), rawValue(m_selected)},
-                        {QStringLiteral("name"), connectorDisplayName(m_selected)},
-                        {QStringLiteral("tagline"), connectorTagline(m_selected)},
-                        {QStringLiteral("icon"), connectorIconAsset(m_selected)}};
+    ConnectorHeader header {.raw = rawValue(m_selected),
+                            .name = connectorDisplayName(m_selected),
+                            .tagline = connectorTagline(m_selected),
+                            .icon = connectorIconAsset(m_selected)};
     if (m_viewModel) {
         const ConnectorStatus status = connectorStatus(m_selected, *m_viewModel);
-        header.insert(QStringLiteral("word"), status.word);
-        header.insert(QStringLiteral("tone"), rawValue(status.tone));
+        header.word = status.word;
+        header.tone = rawValue(status.tone);
     }
     return header;
 }
@@ -262,9 +282,9 @@ QVariantList IntegrationsPageState::panelTint() const
     return colours;
 }
 
-QVariantList IntegrationsPageState::installRows() const
+QList<IntegrationsPageState::InstallRow> IntegrationsPageState::installRows() const
 {
-    QVariantList rows;
+    QList<InstallRow> rows;
     if (!m_viewModel)
         return rows;
     const IntegrationsViewModel &model = *m_viewModel;
@@ -313,50 +333,45 @@ QVariantList IntegrationsPageState::installRows() const
     return rows;
 }
 
-QVariantList IntegrationsPageState::slackWorkspaces() const
+QList<SlackWorkspaceRow> IntegrationsPageState::slackWorkspaceList() const
 {
-    QVariantList workspaces;
+    QList<SlackWorkspaceRow> workspaces;
     if (!m_viewModel)
         return workspaces;
     const IntegrationsViewModel &model = *m_viewModel;
     for (const SlackWorkspace &workspace : model.workspaces()) {
-        QVariantMap group {{QStringLiteral("id"), workspace.id.toString(QUuid::WithoutBraces)},
-                           {QStringLiteral("teamName"), workspace.teamName}};
+        SlackWorkspaceRow group {.workspaceId = workspace.id.toString(QUuid::WithoutBraces),
+                                 .teamName = workspace.teamName};
         const auto loaded = model.channelsByWorkspace().constFind(workspace.id);
-        group.insert(QStringLiteral("loaded"), loaded != model.channelsByWorkspace().cend());
-        QVariantList channels;
-        if (loaded != model.channelsByWorkspace().cend()) {
+        group.loaded = loaded != model.channelsByWorkspace().cend();
+        if (group.loaded) {
             for (const SlackChannelInfo &channel : *loaded) {
                 const std::optional<QString> agent = model.agentNameForSlackChannel(channel.id);
-                QVariantList options;
-                int current = -1;
+                SlackChannelRow row {.channelId = channel.id,
+                                     .name = channel.name,
+                                     .isMember = channel.isMember,
+                                     .hasAgent = agent.has_value()};
                 if (agent) {
                     const bool known = std::any_of(
                             model.availableAgents().cbegin(), model.availableAgents().cend(),
                             [&agent](const auto &item) { return item.name == *agent; });
                     if (!agent->isEmpty() && !known)
-                        options.append(QVariantMap {{QStringLiteral("name"), *agent},
-                                                    {QStringLiteral("label"), *agent}});
+                        row.options.append({.value = *agent, .label = *agent});
                     for (const auto &item : model.availableAgents())
-                        options.append(QVariantMap {{QStringLiteral("name"), item.name},
-                                                    {QStringLiteral("label"), item.displayName}});
-                    for (qsizetype i = 0; i < options.size(); ++i)
-                        if (options.at(i).toMap().value(QStringLiteral("name")).toString()
-                            == *agent) {
-                            current = int(i);
+                        row.options.append({.value = item.name, .label = item.displayName});
+                    // The first option of the mapping's name, the empty one
+                    // (the default agent) too.
+                    for (ChannelOptionRow &option : row.options)
+                        if (option.value == *agent) {
+                            option.current = true;
+                            row.agentLabel = option.label;
                             break;
                         }
                 }
-                channels.append(QVariantMap {{QStringLiteral("id"), channel.id},
-                                             {QStringLiteral("name"), channel.name},
-                                             {QStringLiteral("isMember"), channel.isMember},
-                                             {QStringLiteral("hasAgent"), agent.has_value()},
-                                             {QStringLiteral("options"), options},
-                                             {QStringLiteral("currentIndex"), current}});
+                group.channels.append(std::move(row));
             }
         }
-        group.insert(QStringLiteral("channels"), channels);
-        workspaces.append(group);
+        workspaces.append(std::move(group));
     }
     return workspaces;
 }
@@ -587,12 +602,11 @@ void IntegrationsPageState::connectWeChat()
         model->connectWeChat();
 }
 
-QVariantList IntegrationsPageState::weChatAgentOptions() const
+QList<ChannelOptionRow> IntegrationsPageState::weChatAgentOptionList() const
 {
-    QVariantList options = agentOptions();
+    QList<ChannelOptionRow> options = agentOptionList();
     if (options.isEmpty())
-        options.append(QVariantMap {{QStringLiteral("name"), QString()},
-                                    {QStringLiteral("label"), qtTrId("Default")}});
+        options.append({.value = QString(), .label = qtTrId("Default")});
     return options;
 }
 
@@ -729,14 +743,18 @@ void IntegrationsPageState::registerFeishuApp()
         model->registerFeishuApp();
 }
 
-QVariantList IntegrationsPageState::agentOptions() const
+QList<ChannelOptionRow> IntegrationsPageState::agentOptionList() const
 {
-    QVariantList options;
+    QList<ChannelOptionRow> options;
     if (IntegrationsViewModel *model = m_viewModel)
         for (const IntegrationsViewModel::AgentItem &agent : model->availableAgents())
-            options.append(QVariantMap {{QStringLiteral("name"), agent.name},
-                                        {QStringLiteral("label"), agent.displayName}});
+            options.append({.value = agent.name, .label = agent.displayName});
     return options;
+}
+
+bool IntegrationsPageState::hasAgents() const
+{
+    return m_viewModel && !m_viewModel->availableAgents().isEmpty();
 }
 
 QString IntegrationsPageState::agentLabel(const QString &name) const
@@ -748,6 +766,15 @@ QString IntegrationsPageState::agentLabel(const QString &name) const
     // An agent the loaded list does not hold (removed meanwhile, or the
     // list not loaded yet) still shows what is selected.
     return name.isEmpty() ? qtTrId("Default") : name;
+}
+
+QString IntegrationsPageState::listedAgentLabel(const QString &name) const
+{
+    if (IntegrationsViewModel *model = m_viewModel)
+        for (const IntegrationsViewModel::AgentItem &agent : model->availableAgents())
+            if (agent.name == name)
+                return agent.displayName;
+    return {};
 }
 
 QString IntegrationsPageState::weComError(const QString &field) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/connectors/ChannelGroupListModels.h"
 #include "app/connectors/ChannelInstallListModel.h"
 #include "app/connectors/ConnectorListModel.h"
 #include "app/connectors/ConnectorProvider.h"
@@ -22,6 +23,49 @@ class ToastManager;
 }
 
 namespace vantor::app {
+
+// The selected provider's header: its raw value, name, tagline and icon
+// and, with a model, the status word and tone of its pill (empty without).
+struct ConnectorHeader
+{
+    Q_GADGET
+    QML_VALUE_TYPE(connectorHeader)
+    Q_PROPERTY(QString raw MEMBER raw)
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QString tagline MEMBER tagline)
+    Q_PROPERTY(QString icon MEMBER icon)
+    Q_PROPERTY(QString word MEMBER word)
+    Q_PROPERTY(QString tone MEMBER tone)
+
+public:
+    QString raw;
+    QString name;
+    QString tagline;
+    QString icon;
+    QString word;
+    QString tone;
+
+    bool operator==(const ConnectorHeader &) const = default;
+};
+
+// What the LINE section shows: `body` is "unavailable", "linked" or
+// "notLinked"; a linked one has its agent's pill and how long ago it was
+// linked (empty without a date).
+struct LineSectionState
+{
+    Q_GADGET
+    QML_VALUE_TYPE(lineSectionState)
+    Q_PROPERTY(QString body MEMBER body)
+    Q_PROPERTY(QString agentLabel MEMBER agentLabel)
+    Q_PROPERTY(QString linkedAt MEMBER linkedAt)
+
+public:
+    QString body = QStringLiteral("notLinked");
+    QString agentLabel;
+    QString linkedAt;
+
+    bool operator==(const LineSectionState &) const = default;
+};
 
 // The connectors, browser and MCP servers page without its drawing: the
 // pane it shows, the selected connector with its list rows, header and
@@ -47,15 +91,13 @@ class IntegrationsPageState : public QObject
     // connectorsChanged.
     Q_PROPERTY(vantor::app::ConnectorListModel *connectorRows READ connectorRowsModel CONSTANT)
     // The selected provider's "raw", "name", "tagline", "icon", "word", "tone".
-    Q_PROPERTY(QVariantMap header READ header NOTIFY connectorsChanged)
+    Q_PROPERTY(vantor::app::ConnectorHeader header READ header NOTIFY connectorsChanged)
     // The selected card's three gradient colours.
     Q_PROPERTY(QVariantList panelTint READ panelTint NOTIFY selectedConnectorChanged)
-    // The selected non-Slack section's installs: "id", "label", "target".
-    Q_PROPERTY(QVariantList installRows READ installRows NOTIFY connectorsChanged)
-    // The Slack section: per workspace "id", "teamName", "loaded" and its
-    // "channels" ("id", "name", "isMember", "hasAgent", "options" of
-    // {"name", "label"}, "currentIndex").
-    Q_PROPERTY(QVariantList slackWorkspaces READ slackWorkspaces NOTIFY slackChanged)
+    // The Slack section's workspaces with their channels, kept equal to
+    // slackWorkspaceList() whenever slackChanged.
+    Q_PROPERTY(vantor::app::SlackWorkspaceListModel *slackWorkspaces READ slackWorkspacesModel
+                       CONSTANT)
 
     // Counts the changes of what the connect and registration sheets show
     // through the functions below (their fields, field errors, steps, codes
@@ -83,7 +125,8 @@ class IntegrationsPageState : public QObject
                        setIsShowingLineDisconnect NOTIFY targetsChanged)
     Q_PROPERTY(bool teamsAdvancedExpanded MEMBER m_teamsAdvancedExpanded NOTIFY flagsChanged)
     // The LINE, WeCom, WeChat, Teams and Lark/Feishu sections' rows.
-    Q_PROPERTY(QVariantMap lineSection READ lineSection NOTIFY channelSectionsChanged)
+    Q_PROPERTY(vantor::app::LineSectionState lineSection READ lineSection NOTIFY
+                       channelSectionsChanged)
     // The WeCom bots, WeChat accounts, bound Teams conversations and
     // self-built Teams bots (the app id as botId), kept equal to their row
     // lists whenever channelSectionsChanged.
@@ -92,8 +135,26 @@ class IntegrationsPageState : public QObject
     Q_PROPERTY(vantor::app::TeamsConversationListModel *teamsConversations READ
                        teamsConversationsModel CONSTANT)
     Q_PROPERTY(vantor::app::ChannelInstallListModel *teamsBots READ teamsBotsModel CONSTANT)
-    Q_PROPERTY(QVariantMap daemonBadge READ daemonBadge NOTIFY isDaemonConnectedChanged)
-    Q_PROPERTY(QVariantMap feishuSections READ feishuSections NOTIFY channelSectionsChanged)
+    // The engine's badge: its text and design tone.
+    Q_PROPERTY(QString daemonBadgeText READ daemonBadgeText NOTIFY isDaemonConnectedChanged)
+    Q_PROPERTY(QString daemonBadgeTone READ daemonBadgeTone NOTIFY isDaemonConnectedChanged)
+    // The Lark and the Feishu sections' workspaces (the chats of an opened
+    // group, loaded once they came) and bots (the app id as botId), kept
+    // equal to their row lists whenever channelSectionsChanged.
+    Q_PROPERTY(
+            vantor::app::FeishuWorkspaceListModel *larkWorkspaces READ larkWorkspacesModel CONSTANT)
+    Q_PROPERTY(vantor::app::FeishuWorkspaceListModel *feishuWorkspaces READ feishuWorkspacesModel
+                       CONSTANT)
+    Q_PROPERTY(vantor::app::ChannelInstallListModel *larkBots READ larkBotsModel CONSTANT)
+    Q_PROPERTY(vantor::app::ChannelInstallListModel *feishuBots READ feishuBotsModel CONSTANT)
+    // The sheets' agent pickers: the model's agents (the name as value),
+    // and the WeChat sheet's, which is "Default" alone while none is
+    // loaded; kept equal to their lists whenever formsChanged.
+    Q_PROPERTY(vantor::app::ChannelOptionListModel *agentOptions READ agentOptionsModel CONSTANT)
+    Q_PROPERTY(vantor::app::ChannelOptionListModel *weChatAgentOptions READ weChatAgentOptionsModel
+                       CONSTANT)
+    // Whether the model has agents to choose from.
+    Q_PROPERTY(bool hasAgents READ hasAgents NOTIFY formsChanged)
     Q_PROPERTY(bool showChromeInfo MEMBER m_showChromeInfo NOTIFY flagsChanged)
     Q_PROPERTY(bool showKeepAliveInfo MEMBER m_showKeepAliveInfo NOTIFY flagsChanged)
     Q_PROPERTY(bool showProfileCloneInfo MEMBER m_showProfileCloneInfo NOTIFY flagsChanged)
@@ -131,10 +192,21 @@ public:
 
     QList<ConnectorRow> connectorRowList() const;
     ConnectorListModel *connectorRowsModel() { return &m_connectorRows; }
-    QVariantMap header() const;
+    ConnectorHeader header() const;
     QVariantList panelTint() const;
-    QVariantList installRows() const;
-    QVariantList slackWorkspaces() const;
+    // The selected non-Slack section's installs (announced by
+    // connectorsChanged): the install's id (none for the LINE link), its
+    // label and the confirmation that removes it.
+    struct InstallRow
+    {
+        QString id;
+        QString label;
+        QString target;
+        bool operator==(const InstallRow &) const = default;
+    };
+    QList<InstallRow> installRows() const;
+    QList<SlackWorkspaceRow> slackWorkspaceList() const;
+    SlackWorkspaceListModel *slackWorkspacesModel() { return &m_slackWorkspaces; }
     QString feishuAppRegistrationChannel() const;
 
     QString disconnectTarget() const { return text(m_disconnectTarget); }
@@ -198,7 +270,8 @@ public:
     // else "Default").
     Q_INVOKABLE QString weChatQRImageText() const;
     Q_INVOKABLE void connectWeChat();
-    Q_INVOKABLE QVariantList weChatAgentOptions() const;
+    QList<ChannelOptionRow> weChatAgentOptionList() const;
+    ChannelOptionListModel *weChatAgentOptionsModel() { return &m_weChatAgentOptions; }
     Q_INVOKABLE QString weChatConnectedAgentLabel() const;
     Q_INVOKABLE QString weChatConnectError() const;
     // The Feishu/Lark app sheet. Its mode: "review" with a viewed install,
@@ -225,11 +298,16 @@ public:
     // name of the first agent of that name, else the name itself.
     static QString reviewAgentLabel(const QString &name,
                                     const QList<IntegrationsViewModel::AgentItem> &agents);
-    // The model's agents for a sheet's picker: "name" (stored) and "label".
-    Q_INVOKABLE QVariantList agentOptions() const;
+    // The model's agents for a sheet's picker: the name (stored) as value.
+    QList<ChannelOptionRow> agentOptionList() const;
+    ChannelOptionListModel *agentOptionsModel() { return &m_agentOptions; }
+    bool hasAgents() const;
     // The picker's shown entry for a selected agent name: its display name,
     // else the name itself ("Default" for the empty name).
     Q_INVOKABLE QString agentLabel(const QString &name) const;
+    // The display name of the first loaded agent of that name, empty when
+    // none has it.
+    Q_INVOKABLE QString listedAgentLabel(const QString &name) const;
     // The WeCom form's texts by field ("botId", "botSecret", "agentName",
     // "form"), empty when none.
     Q_INVOKABLE QString weComError(const QString &field) const;
@@ -252,7 +330,7 @@ public:
                                           const QString &channelName, const QString &agentName);
 
     // ---- The LINE, WeCom, WeChat, Teams and Lark/Feishu sections.
-    QVariantMap lineSection() const;
+    LineSectionState lineSection() const;
     QList<ChannelInstallRow> weComRowList() const;
     QList<ChannelInstallRow> weChatRowList() const;
     ChannelInstallListModel *weComRowsModel() { return &m_weComRows; }
@@ -261,12 +339,19 @@ public:
     QList<ChannelInstallRow> teamsBotList() const;
     TeamsConversationListModel *teamsConversationsModel() { return &m_teamsConversations; }
     ChannelInstallListModel *teamsBotsModel() { return &m_teamsBots; }
-    QVariantMap daemonBadge() const;
-    // "lark" and "feishu", each with its "workspaces" (the chats of an
-    // opened group under "chats", "loaded" once they came) and "bots".
-    QVariantMap feishuSections() const;
-    static QVariantMap feishuSection(const IntegrationsViewModel &model, const QString &platform,
-                                     const QDateTime &now);
+    QString daemonBadgeText() const;
+    QString daemonBadgeTone() const;
+    // A Lark ("lark") or Feishu (any other platform) section's rows.
+    static QList<FeishuWorkspaceRow> feishuWorkspaceList(const IntegrationsViewModel &model,
+                                                         const QString &platform);
+    static QList<ChannelInstallRow> feishuBotList(const IntegrationsViewModel &model,
+                                                  const QString &platform, const QDateTime &now);
+    FeishuWorkspaceListModel *larkWorkspacesModel() { return &m_larkWorkspaces; }
+    FeishuWorkspaceListModel *feishuWorkspacesModel() { return &m_feishuWorkspaces; }
+    ChannelInstallListModel *larkBotsModel() { return &m_larkBots; }
+    ChannelInstallListModel *feishuBotsModel() { return &m_feishuBots; }
+    // The section's Refresh tooltip.
+    Q_INVOKABLE QString feishuRefreshTooltip(const QString &platform) const;
     // "Refresh": a toast when the reload succeeded; a failure is the
     // model's error toast.
     Q_INVOKABLE void refreshWeCom();
@@ -317,6 +402,13 @@ private:
     ChannelInstallListModel m_weChatRows;
     TeamsConversationListModel m_teamsConversations;
     ChannelInstallListModel m_teamsBots;
+    ChannelOptionListModel m_agentOptions;
+    ChannelOptionListModel m_weChatAgentOptions;
+    SlackWorkspaceListModel m_slackWorkspaces;
+    FeishuWorkspaceListModel m_larkWorkspaces;
+    FeishuWorkspaceListModel m_feishuWorkspaces;
+    ChannelInstallListModel m_larkBots;
+    ChannelInstallListModel m_feishuBots;
     QPointer<IntegrationsViewModel> m_viewModel;
     QPointer<design::ToastManager> m_toast;
     QList<QMetaObject::Connection> m_modelConnections;

@@ -178,7 +178,7 @@ Rectangle {
                                     }
                                     Text {
                                         objectName: "statusPillWord"
-                                        text: pageState.header.word !== undefined ? pageState.header.word : ""
+                                        text: pageState.header.word
                                         color: Theme.vdTextPrimary
                                         font: VdFont.poppins(12)
                                     }

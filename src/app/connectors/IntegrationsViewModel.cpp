@@ -342,7 +342,6 @@ QCoro::Task<> IntegrationsViewModel::loadAgents()
 QCoro::Task<> IntegrationsViewModel::load()
 {
     QPointer<IntegrationsViewModel> self(this);
-    const std::shared_ptr<DaemonClient> engine = m_daemonClient;
     ++m_loadsStarted;
     setIsLoading(true);
 
@@ -362,44 +361,14 @@ QCoro::Task<> IntegrationsViewModel::load()
     if (!self)
         co_return;
 
-    const std::shared_ptr<MorvaneClient> cloud = m_morvaneClient;
-    if (!cloud) {
+    if (!m_morvaneClient) {
         setIsLoading(false);
         co_return;
     }
-    // The channel lists: a failure keeps the list and says nothing.
-    try {
-        QList<SlackWorkspace> workspaces = co_await cloud->listSlackInstalls();
-        if (self)
-            setWorkspaces(std::move(workspaces));
-    } catch (...) {
-    }
-    if (!self)
-        co_return;
-    try {
-        QList<ChannelMapping> mappings = co_await cloud->listChannelMappings();
-        if (self)
-            setChannelMappings(std::move(mappings));
-    } catch (...) {
-    }
-    if (!self)
-        co_return;
-    try {
-        QList<FeishuInstall> installs = co_await cloud->listFeishuInstalls();
-        if (self)
-            setFeishuInstalls(std::move(installs));
-    } catch (...) {
-    }
-    if (!self)
-        co_return;
-    co_await refreshWeComBots(false, false);
-    if (!self)
-        co_return;
-    co_await refreshFeishuBots(false, false);
-    if (!self)
-        co_return;
-    co_await refreshTeamsBots(false, false);
-    if (!self)
+    // The channels part reads its lists; a later load that reached them
+    // first drops the loading flag when it ends.
+    const bool channelsLoaded = co_await m_channels->loadChannelLists();
+    if (!self || !channelsLoaded)
         co_return;
     setIsLoading(false);
 }

@@ -696,8 +696,11 @@ public:
 
     // The page load, each step awaited in turn: the engine's MCP
     // configuration and status, the agents, the browser state, then (with a
-    // cloud client) the Slack installs, the mappings, the Feishu/Lark
-    // installs and the WeCom, Feishu/Lark app and Teams refreshes.
+    // cloud client) the channels part's lists (`loadChannelLists`: the
+    // Slack installs, the mappings, the Feishu/Lark installs and the WeCom,
+    // Feishu/Lark app and Teams refreshes). The loading flag drops at the
+    // end, unless a later load reached the channel lists meanwhile: that
+    // one drops it.
     QCoro::Task<> load() override;
 
     // Through the model's opener: Chrome or Chromium when installed, else

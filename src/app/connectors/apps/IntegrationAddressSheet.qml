@@ -14,10 +14,13 @@ VdSheet {
 
     property MCPServersPageState page: null
     property IntegrationsViewModel viewModel: null
-    readonly property var provider: page ? page.addressProvider : ({})
-    readonly property bool isShown: provider.id !== undefined
-    readonly property bool canSubmit: provider.canSubmit === true
-    readonly property bool isConnecting: provider.isConnecting === true
+    readonly property mcpAddressProviderState provider: page ? page.addressProvider
+                                                             : emptyProvider
+    // What a sheet without its page shows: nothing.
+    property mcpAddressProviderState emptyProvider
+    readonly property bool isShown: provider.isShown
+    readonly property bool canSubmit: provider.canSubmit
+    readonly property bool isConnecting: provider.isConnecting
 
     function submit() {
         if (page)
@@ -55,7 +58,7 @@ VdSheet {
             Text {
                 objectName: "integrationAddressTitle"
                 Layout.fillWidth: true
-                text: qsTrId("Connect %1").arg(sheet.provider.name || "")
+                text: qsTrId("Connect %1").arg(sheet.provider.name)
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: Theme.vdTextPrimary
@@ -64,7 +67,7 @@ VdSheet {
             Text {
                 Layout.fillWidth: true
                 text: qsTrId("Paste your %1 address, then authorize Vantor in the browser page that opens.")
-                      .arg(sheet.provider.name || "")
+                      .arg(sheet.provider.name)
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: Theme.vdTextSecondary
@@ -79,7 +82,7 @@ VdSheet {
                 Layout.fillWidth: true
                 spacing: 4
                 Text {
-                    text: sheet.provider.fieldLabel || ""
+                    text: sheet.provider.fieldLabel
                     textFormat: Text.PlainText
                     color: Theme.vdTextSecondary
                     font: VdFont.poppins(13)
@@ -89,7 +92,7 @@ VdSheet {
                     objectName: "integrationAddressField"
                     Layout.fillWidth: true
                     variant: VdFieldChrome.Subtle
-                    placeholderText: sheet.provider.placeholder || ""
+                    placeholderText: sheet.provider.placeholder
                     font.family: "monospace"
                     font.pixelSize: 13
                     text: sheet.viewModel ? sheet.viewModel.connectParamValue : ""
@@ -102,10 +105,10 @@ VdSheet {
                 }
                 Text {
                     objectName: "integrationAddressHint"
-                    readonly property bool isError: (sheet.provider.fieldError || "") !== ""
+                    readonly property bool isError: sheet.provider.fieldError !== ""
                     Layout.fillWidth: true
                     visible: text !== ""
-                    text: isError ? sheet.provider.fieldError : (sheet.provider.hint || "")
+                    text: isError ? sheet.provider.fieldError : sheet.provider.hint
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     color: isError ? Theme.vdDestructive : Theme.vdTextSecondary
@@ -117,11 +120,11 @@ VdSheet {
                 objectName: "integrationAddressFormError"
                 Layout.fillWidth: true
                 spacing: 4
-                visible: (sheet.provider.formError || "") !== ""
+                visible: sheet.provider.formError !== ""
                 VantorIconLabel {
                     Layout.fillWidth: true
                     vantorIcon: "exclamationmark.triangle.fill"
-                    text: sheet.provider.formError || ""
+                    text: sheet.provider.formError
                     color: Theme.vdDestructive
                     font: VdFont.poppins(13)
                 }
@@ -130,12 +133,12 @@ VdSheet {
                     property bool expanded: false
                     Layout.fillWidth: true
                     spacing: 4
-                    visible: (sheet.provider.formErrorDetail || "") !== ""
+                    visible: sheet.provider.formErrorDetail !== ""
                     // Each new refusal starts with its details folded.
                     Connections {
                         target: sheet
                         function onProviderChanged() {
-                            if ((sheet.provider.formErrorDetail || "") === "")
+                            if (sheet.provider.formErrorDetail === "")
                                 details.expanded = false
                         }
                     }
@@ -162,7 +165,7 @@ VdSheet {
                         TextEdit {
                             id: detailText
                             width: parent ? parent.width : 0
-                            text: sheet.provider.formErrorDetail || ""
+                            text: sheet.provider.formErrorDetail
                             textFormat: TextEdit.PlainText
                             readOnly: true
                             selectByMouse: true

@@ -326,7 +326,7 @@ ScrollView {
                             menuWidth: 260
                             enabled: !browserState.isUpdatingChromeProfile
                             options: browserState.profileOptions
-                            currentIndex: browserState.profileSelectionIndex
+                            currentLabel: browserState.profileSelectionLabel
                             onChosen: value => browserState.selectSourceProfile(value)
                         }
                         Text {

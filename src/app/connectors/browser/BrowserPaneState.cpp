@@ -126,6 +126,9 @@ BrowserPaneState::BrowserPaneState(QObject *parent)
     : QObject(parent)
     , m_openUrl([](const QUrl &url) { platform::WebBrowser::shared().open(url); })
 {
+    connect(this, &BrowserPaneState::changed, this,
+            [this] { m_profileOptions.setRows(profileOptionList()); });
+    m_profileOptions.setRows(profileOptionList());
 }
 
 BrowserPaneState::~BrowserPaneState() = default;
@@ -204,21 +207,26 @@ QString BrowserPaneState::keepAliveInfoText() const
                          : qtTrId("Chrome opens on demand and closes after each turn.");
 }
 
-QVariantList BrowserPaneState::profileOptions() const
+QList<ChannelOptionRow> BrowserPaneState::profileOptionList() const
 {
-    QVariantList options;
-    options.append(
-            QVariantMap {{QStringLiteral("tag"), QString(autoProfileTag)},
-                         {QStringLiteral("value"), QString(autoProfileTag)},
-                         {QStringLiteral("label"), qtTrId("Automatic (last used profile)")}});
-    if (!m_model || !m_model->chromeProfileState())
-        return options;
-    for (const ChromeProfileOption &profile : m_model->chromeProfileState()->profiles)
-        options.append(QVariantMap {
-                {QStringLiteral("tag"), profile.name},
-                {QStringLiteral("value"), profile.name},
-                {QStringLiteral("label"), m_model->chromeProfileOptionLabel(profile)}});
+    QList<ChannelOptionRow> options {
+            {.value = QString(autoProfileTag), .label = qtTrId("Automatic (last used profile)")}};
+    if (m_model && m_model->chromeProfileState())
+        for (const ChromeProfileOption &profile : m_model->chromeProfileState()->profiles)
+            options.append(
+                    {.value = profile.name, .label = m_model->chromeProfileOptionLabel(profile)});
+    const int selected = profileSelectionIndex();
+    if (selected >= 0 && selected < options.size())
+        options[selected].current = true;
     return options;
+}
+
+QString BrowserPaneState::profileSelectionLabel() const
+{
+    for (const ChannelOptionRow &option : profileOptionList())
+        if (option.current)
+            return option.label;
+    return {};
 }
 
 QString BrowserPaneState::profileSelection() const

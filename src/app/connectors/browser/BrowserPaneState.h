@@ -1,12 +1,12 @@
 #pragma once
 
+#include "app/connectors/ChannelGroupListModels.h"
 #include "app/connectors/IntegrationsViewModel.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 namespace vantor::app {
@@ -56,8 +56,12 @@ class BrowserPaneState : public QObject
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed)
     Q_PROPERTY(bool isKeepAlive READ isKeepAlive NOTIFY changed)
     Q_PROPERTY(QString keepAliveInfoText READ keepAliveInfoText NOTIFY changed)
-    // One map per picker entry: "tag" (also as "value"), "label".
-    Q_PROPERTY(QVariantList profileOptions READ profileOptions NOTIFY changed)
+    // The picker's entries (the automatic tag or a profile's name as value),
+    // kept equal to profileOptionList() whenever changed.
+    Q_PROPERTY(
+            vantor::app::ChannelOptionListModel *profileOptions READ profileOptionsModel CONSTANT)
+    // The chosen entry's label, empty when none is chosen.
+    Q_PROPERTY(QString profileSelectionLabel READ profileSelectionLabel NOTIFY changed)
     Q_PROPERTY(QString profileSelection READ profileSelection NOTIFY changed)
     Q_PROPERTY(int profileSelectionIndex READ profileSelectionIndex NOTIFY changed)
     Q_PROPERTY(QString sourceProfileDescription READ sourceProfileDescription NOTIFY changed)
@@ -87,7 +91,9 @@ public:
     QString errorMessage() const;
     bool isKeepAlive() const;
     QString keepAliveInfoText() const;
-    QVariantList profileOptions() const;
+    QList<ChannelOptionRow> profileOptionList() const;
+    ChannelOptionListModel *profileOptionsModel() { return &m_profileOptions; }
+    QString profileSelectionLabel() const;
     QString profileSelection() const;
     int profileSelectionIndex() const;
     QString sourceProfileDescription() const;
@@ -138,6 +144,7 @@ private:
     void openUrl(const QUrl &url);
     QCoro::Task<> runKeepAlive(bool value);
 
+    ChannelOptionListModel m_profileOptions;
     QPointer<IntegrationsViewModel> m_model;
     QList<QMetaObject::Connection> m_connections;
     std::function<void(const QUrl &)> m_openUrl;

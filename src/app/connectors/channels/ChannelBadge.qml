@@ -3,14 +3,15 @@ import QtQuick.Layouts
 import Vantor.Design
 
 // The family of a channel install's health badges: a dot and a short text
-// on a capsule tinted with the same colour. `badge` is {text, tone}, the
-// tone one of the design tokens' names.
+// on a capsule tinted with the same colour; `toneName` is one of the design
+// tokens' names.
 Rectangle {
     id: badgeView
 
-    property var badge: ({})
+    property string text: ""
+    property string toneName: ""
     readonly property color tone: {
-        switch (badge.tone) {
+        switch (toneName) {
         case "success": return Theme.vdSuccess
         case "warning": return Theme.vdWarning
         case "destructive": return Theme.vdDestructive
@@ -37,7 +38,7 @@ Rectangle {
         Text {
             objectName: "badgeText"
             anchors.verticalCenter: parent.verticalCenter
-            text: badgeView.badge.text || ""
+            text: badgeView.text
             textFormat: Text.PlainText
             color: badgeView.tone
             font: VdFont.poppins(12)

@@ -1,16 +1,17 @@
 import QtQuick
 import QtQuick.Layouts
 import Vantor.Design
+import Vantor.App
 
 // A menu-style picker of a channel row: the chosen option's label with the
-// up-down chevron; `options` are {value, label, enabled}, a disabled one
-// shown but not choosable.
+// up-down chevron; a choice that is not choosable is shown but cannot be
+// taken.
 VdDropdown {
     id: picker
 
     property real menuWidth: 140
-    property var options: []
-    property int currentIndex: -1
+    property ChannelOptionListModel options: null
+    property string currentLabel: ""
     signal chosen(string value)
 
     Layout.preferredWidth: menuWidth
@@ -22,8 +23,7 @@ VdDropdown {
             Text {
                 Layout.fillWidth: true
                 Layout.maximumWidth: picker.menuWidth - 44
-                text: picker.currentIndex >= 0 && picker.currentIndex < picker.options.length
-                      ? picker.options[picker.currentIndex].label : ""
+                text: picker.currentLabel
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 color: Theme.vdTextPrimary
@@ -35,17 +35,21 @@ VdDropdown {
     Repeater {
         model: picker.options
         delegate: VdDropdownItem {
-            required property var modelData
+            id: option
             required property int index
+            required property string value
+            required property string label
+            required property bool choosable
+            required property bool current
             objectName: picker.objectName + "_" + index
             width: Math.max(picker.menuWidth, 180)
-            text: modelData.label
-            enabled: modelData.enabled !== false
+            text: label
+            enabled: choosable
             opacity: enabled ? 1 : 0.45
-            isSelected: index === picker.currentIndex
+            isSelected: current
             onSelect: {
                 picker.isPresented = false
-                picker.chosen(modelData.value)
+                picker.chosen(option.value)
             }
         }
     }

@@ -176,30 +176,48 @@ bool ChannelSectionRules::feishuChatHasBotID(const QList<ChannelMapping> &mappin
     return false;
 }
 
-QVariantList ChannelSectionRules::agentMenuOptions(const QString &agentName, const Agents &agents,
-                                                   int *selected)
+QList<ChannelOptionRow> ChannelSectionRules::replyModeOptions(bool hasBotID, const QString &mode)
 {
-    QVariantList options;
+    QList<ChannelOptionRow> options {
+            {.value = QStringLiteral("all"), .label = qtTrId("All messages")},
+            {.value = QStringLiteral("mention_only"),
+             .label = mentionsOptionLabel(hasBotID),
+             .choosable = hasBotID},
+            {.value = QStringLiteral("silent"), .label = qtTrId("Silent")},
+    };
+    for (ChannelOptionRow &option : options)
+        option.current = option.value == mode;
+    return options;
+}
+
+QList<ChannelOptionRow> ChannelSectionRules::agentMenuOptions(const QString &agentName,
+                                                              const Agents &agents)
+{
+    QList<ChannelOptionRow> options;
     const bool known = std::any_of(agents.cbegin(), agents.cend(), [&agentName](const auto &agent) {
         return agent.name == agentName;
     });
     if (!agentName.isEmpty() && !known)
-        options.append(QVariantMap {{QStringLiteral("name"), agentName},
-                                    {QStringLiteral("label"), agentName}});
+        options.append({.value = agentName, .label = agentName});
     for (const auto &agent : agents)
-        options.append(QVariantMap {{QStringLiteral("name"), agent.name},
-                                    {QStringLiteral("label"), agent.displayName}});
-    int index = -1;
+        options.append({.value = agent.name, .label = agent.displayName});
     if (!agentName.isEmpty()) {
-        for (qsizetype i = 0; i < options.size(); ++i)
-            if (options.at(i).toMap().value(QStringLiteral("name")).toString() == agentName) {
-                index = int(i);
+        // The first option of that name is the chosen one.
+        for (ChannelOptionRow &option : options)
+            if (option.value == agentName) {
+                option.current = true;
                 break;
             }
     }
-    if (selected)
-        *selected = index;
     return options;
+}
+
+QString ChannelSectionRules::currentLabel(const QList<ChannelOptionRow> &options)
+{
+    for (const ChannelOptionRow &option : options)
+        if (option.current)
+            return option.label;
+    return {};
 }
 
 QString ChannelSectionRules::feishuRefreshTooltip(const QString &platform)

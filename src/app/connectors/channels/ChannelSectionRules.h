@@ -1,11 +1,11 @@
 #pragma once
 
+#include "app/connectors/ChannelGroupListModels.h"
 #include "chat/model/ChatModelTypes.h"
 #include "cloud/records/ChannelRecords.h"
 
 #include <QList>
 #include <QString>
-#include <QVariantList>
 
 #include <optional>
 
@@ -51,11 +51,15 @@ struct ChannelSectionRules
     // Whether the chat's first mapping (the one its agent comes from)
     // carries a non-empty bot open id.
     static bool feishuChatHasBotID(const QList<ChannelMapping> &mappings, const QString &chatID);
-    // The agent menu's options ("name", "label"): an unknown, non-empty
-    // chosen name first, then the agents; `selected` is the chosen name's
-    // index, -1 for none.
-    static QVariantList agentMenuOptions(const QString &agentName, const Agents &agents,
-                                         int *selected);
+    // The reply-mode menu's three choices ("all", "mention_only", "silent"),
+    // `mode` the current one; the mentions choice only with the bot's id.
+    static QList<ChannelOptionRow> replyModeOptions(bool hasBotID, const QString &mode);
+    // The agent menu's options (the agent's name as value): an unknown,
+    // non-empty chosen name first, then the agents; the chosen name's option
+    // is current, none for the empty name.
+    static QList<ChannelOptionRow> agentMenuOptions(const QString &agentName, const Agents &agents);
+    // The current option's label, empty for none.
+    static QString currentLabel(const QList<ChannelOptionRow> &options);
 
     // "lark" exactly is Lark; every other key reads as Feishu.
     static QString feishuRefreshTooltip(const QString &platform);

@@ -21,11 +21,6 @@ QString channelRowID(const QUuid &id)
     return id.toString(QUuid::WithoutBraces);
 }
 
-QVariantMap sectionBadge(const ChannelSectionRules::Badge &badge)
-{
-    return {{QStringLiteral("text"), badge.text}, {QStringLiteral("tone"), badge.tone}};
-}
-
 QString sectionAge(const QDateTime &date, const QDateTime &now)
 {
     return date.isValid() ? RelativeDate::format(date, now) : QString();
@@ -41,25 +36,23 @@ std::optional<QUuid> sectionUuid(const QString &text)
 
 } // namespace
 
-QVariantMap IntegrationsPageState::lineSection() const
+LineSectionState IntegrationsPageState::lineSection() const
 {
-    QVariantMap section {{QStringLiteral("body"), QStringLiteral("notLinked")}};
+    LineSectionState section;
     if (!m_viewModel)
         return section;
     const IntegrationsViewModel &model = *m_viewModel;
     if (model.lineUnavailable()) {
-        section.insert(QStringLiteral("body"), QStringLiteral("unavailable"));
+        section.body = QStringLiteral("unavailable");
         return section;
     }
     const std::optional<LineLinkStatus> &link = model.lineLink();
     if (!link || !link->linked)
         return section;
-    section.insert(QStringLiteral("body"), QStringLiteral("linked"));
-    section.insert(QStringLiteral("agentLabel"),
-                   SectionRules::lineAgentLabel(link->agentName, model.availableAgents()));
-    section.insert(QStringLiteral("linkedAt"),
-                   link->linkedAt ? sectionAge(*link->linkedAt, QDateTime::currentDateTimeUtc())
-                                  : QString());
+    section.body = QStringLiteral("linked");
+    section.agentLabel = SectionRules::lineAgentLabel(link->agentName, model.availableAgents());
+    section.linkedAt = link->linkedAt ? sectionAge(*link->linkedAt, QDateTime::currentDateTimeUtc())
+                                      : QString();
     return section;
 }
 
@@ -147,74 +140,77 @@ QList<ChannelInstallRow> IntegrationsPageState::teamsBotList() const
     return rows;
 }
 
-QVariantMap IntegrationsPageState::daemonBadge() const
+QString IntegrationsPageState::daemonBadgeText() const
 {
-    return sectionBadge(SectionRules::daemonBadge(m_isDaemonConnected));
+    return SectionRules::daemonBadge(m_isDaemonConnected).text;
 }
 
-QVariantMap IntegrationsPageState::feishuSections() const
+QString IntegrationsPageState::daemonBadgeTone() const
 {
-    if (!m_viewModel)
-        return {};
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    return {{QStringLiteral("lark"), feishuSection(*m_viewModel, QStringLiteral("lark"), now)},
-            {QStringLiteral("feishu"), feishuSection(*m_viewModel, QStringLiteral("feishu"), now)}};
+    return SectionRules::daemonBadge(m_isDaemonConnected).tone;
 }
 
-QVariantMap IntegrationsPageState::feishuSection(const IntegrationsViewModel &model,
-                                                 const QString &platform, const QDateTime &now)
+QList<FeishuWorkspaceRow>
+IntegrationsPageState::feishuWorkspaceList(const IntegrationsViewModel &model,
+                                           const QString &platform)
 {
     const bool lark = platform == u"lark";
-    QVariantList workspaces;
+    QList<FeishuWorkspaceRow> workspaces;
     for (const FeishuInstall &install : model.feishuInstalls()) {
         if (install.isLarkInternational() != lark)
             continue;
-        QVariantMap group {{QStringLiteral("id"), channelRowID(install.id)},
-                           {QStringLiteral("appName"), install.appName}};
+        FeishuWorkspaceRow group {.workspaceId = channelRowID(install.id),
+                                  .appName = install.appName};
         const auto loaded = model.feishuChatsByInstall().constFind(install.id);
-        group.insert(QStringLiteral("loaded"), loaded != model.feishuChatsByInstall().cend());
-        QVariantList chats;
-        if (loaded != model.feishuChatsByInstall().cend()) {
+        group.loaded = loaded != model.feishuChatsByInstall().cend();
+        if (group.loaded) {
             for (const FeishuChat &chat : *loaded) {
                 const std::optional<QString> agent = model.agentNameForFeishuChat(chat.chatId);
                 const bool hasBotID =
                         SectionRules::feishuChatHasBotID(model.channelMappings(), chat.chatId);
-                int selected = -1;
-                const QVariantList options = SectionRules::agentMenuOptions(
-                        agent.value_or(QString()), model.availableAgents(), &selected);
-                chats.append(QVariantMap {
-                        {QStringLiteral("chatId"), chat.chatId},
-                        {QStringLiteral("name"), chat.name},
-                        {QStringLiteral("hasAgent"), agent.has_value()},
-                        {QStringLiteral("agentName"), agent.value_or(QString())},
-                        {QStringLiteral("replyMode"), model.replyModeForFeishuChat(chat.chatId)},
-                        {QStringLiteral("hasBotId"), hasBotID},
-                        {QStringLiteral("mentionsLabel"),
-                         SectionRules::mentionsOptionLabel(hasBotID)},
-                        {QStringLiteral("replyMenuWidth"),
-                         SectionRules::replyModeMenuWidth(hasBotID)},
-                        {QStringLiteral("agentOptions"), options},
-                        {QStringLiteral("agentIndex"), selected}});
+                FeishuChatRow row {
+                        .chatId = chat.chatId,
+                        .name = chat.name,
+                        .hasAgent = agent.has_value(),
+                        .replyMenuWidth = SectionRules::replyModeMenuWidth(hasBotID),
+                        .replyOptions = SectionRules::replyModeOptions(
+                                hasBotID, model.replyModeForFeishuChat(chat.chatId)),
+                        .agentOptions = SectionRules::agentMenuOptions(agent.value_or(QString()),
+                                                                       model.availableAgents()),
+                };
+                row.replyLabel = SectionRules::currentLabel(row.replyOptions);
+                row.agentLabel = SectionRules::currentLabel(row.agentOptions);
+                group.chats.append(std::move(row));
             }
         }
-        group.insert(QStringLiteral("chats"), chats);
-        workspaces.append(group);
+        workspaces.append(std::move(group));
     }
-    QVariantList bots;
+    return workspaces;
+}
+
+QList<ChannelInstallRow> IntegrationsPageState::feishuBotList(const IntegrationsViewModel &model,
+                                                              const QString &platform,
+                                                              const QDateTime &now)
+{
+    QList<ChannelInstallRow> bots;
     for (const FeishuAppInstall &bot : model.feishuAppInstalls()) {
         if (bot.channelType != platform)
             continue;
-        bots.append(QVariantMap {
-                {QStringLiteral("id"), channelRowID(bot.id)},
-                {QStringLiteral("title"), bot.displayLabel()},
-                {QStringLiteral("appId"), bot.appId},
-                {QStringLiteral("agentLabel"),
-                 SectionRules::installAgentLabel(bot.agentName, model.availableAgents())},
-                {QStringLiteral("age"), sectionAge(bot.createdAt, now)}});
+        bots.append({
+                .installId = channelRowID(bot.id),
+                .title = bot.displayLabel(),
+                .botId = bot.appId,
+                .agentLabel =
+                        SectionRules::installAgentLabel(bot.agentName, model.availableAgents()),
+                .age = sectionAge(bot.createdAt, now),
+        });
     }
-    return {{QStringLiteral("workspaces"), workspaces},
-            {QStringLiteral("bots"), bots},
-            {QStringLiteral("refreshTooltip"), SectionRules::feishuRefreshTooltip(platform)}};
+    return bots;
+}
+
+QString IntegrationsPageState::feishuRefreshTooltip(const QString &platform) const
+{
+    return SectionRules::feishuRefreshTooltip(platform);
 }
 
 void IntegrationsPageState::refreshWeCom()

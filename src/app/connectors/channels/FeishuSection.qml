@@ -14,11 +14,12 @@ ColumnLayout {
     property IntegrationsPageState page: null
     property string platform: "feishu"
     readonly property IntegrationsViewModel model: page ? page.viewModel : null
-    readonly property var sectionData: page && page.feishuSections[platform]
-                                ? page.feishuSections[platform] : ({workspaces: [], bots: []})
-    readonly property var workspaces: sectionData.workspaces || []
-    readonly property var bots: sectionData.bots || []
-    readonly property bool empty: workspaces.length === 0 && bots.length === 0
+    readonly property bool lark: platform === "lark"
+    readonly property FeishuWorkspaceListModel workspaces: page
+            ? (lark ? page.larkWorkspaces : page.feishuWorkspaces) : null
+    readonly property ChannelInstallListModel bots: page
+            ? (lark ? page.larkBots : page.feishuBots) : null
+    readonly property bool empty: workspaceRepeater.count === 0 && botRepeater.count === 0
     // The open groups by install id: closed when first shown, kept while
     // the section lives.
     property var openGroups: ({})
@@ -46,32 +47,36 @@ ColumnLayout {
         text: qsTrId("Loading…")
     }
     Repeater {
+        id: workspaceRepeater
         model: section.workspaces
         delegate: ColumnLayout {
             id: group
-            required property var modelData
-            readonly property bool open: section.openGroups[modelData.id] === true
-            objectName: "feishuWorkspace_" + modelData.id
+            required property string workspaceId
+            required property string appName
+            required property bool loaded
+            required property FeishuChatListModel chats
+            required property int chatCount
+            readonly property bool open: section.openGroups[workspaceId] === true
+            objectName: "feishuWorkspace_" + workspaceId
             Layout.fillWidth: true
             spacing: 4
 
             ChannelDisclosure {
-                objectName: "feishuWorkspaceToggle_" + group.modelData.appName
+                objectName: "feishuWorkspaceToggle_" + group.appName
                 open: group.open
-                accessibleName: group.modelData.appName
+                accessibleName: group.appName
                 onToggled: {
                     const opening = !group.open
-                    section.setOpen(group.modelData.id, opening)
-                    // Each opening loads the chats again; the rows are
-                    // rebuilt whenever the model changes, so the load goes
+                    section.setOpen(group.workspaceId, opening)
+                    // Each opening loads the chats again: the load goes
                     // with the user's opening, not with the content's.
                     if (opening && section.page)
-                        section.page.loadFeishuChats(group.modelData.id)
+                        section.page.loadFeishuChats(group.workspaceId)
                 }
                 VantorIcon { name: "building.2"; size: 16; color: Theme.vdTextSecondary }
                 Text {
                     Layout.fillWidth: true
-                    text: group.modelData.appName
+                    text: group.appName
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     color: Theme.vdTextPrimary
@@ -88,14 +93,14 @@ ColumnLayout {
                     spacing: 2
                     ChannelLoadingRow {
                         objectName: "feishuLoadingChats"
-                        visible: !group.modelData.loaded
+                        visible: !group.loaded
                         Layout.topMargin: 4
                         Layout.bottomMargin: 4
                         text: qsTrId("Loading chats…")
                     }
                     Text {
                         objectName: "feishuNoChats"
-                        visible: group.modelData.loaded && group.modelData.chats.length === 0
+                        visible: group.loaded && group.chatCount === 0
                         Layout.fillWidth: true
                         Layout.topMargin: 4
                         Layout.bottomMargin: 4
@@ -105,11 +110,18 @@ ColumnLayout {
                         font: VdFont.poppins(13)
                     }
                     Repeater {
-                        model: group.modelData.chats
+                        model: group.chats
                         delegate: RowLayout {
                             id: chatRow
-                            required property var modelData
-                            objectName: "feishuChat_" + modelData.chatId
+                            required property string chatId
+                            required property string name
+                            required property bool hasAgent
+                            required property int replyMenuWidth
+                            required property string replyLabel
+                            required property ChannelOptionListModel replyOptions
+                            required property string agentLabel
+                            required property ChannelOptionListModel agentOptions
+                            objectName: "feishuChat_" + chatId
                             Layout.fillWidth: true
                             Layout.topMargin: 4
                             Layout.bottomMargin: 4
@@ -118,48 +130,41 @@ ColumnLayout {
                             spacing: 8
                             Text {
                                 Layout.fillWidth: true
-                                text: chatRow.modelData.name
+                                text: chatRow.name
                                 textFormat: Text.PlainText
                                 elide: Text.ElideRight
                                 color: Theme.vdTextPrimary
                                 font: VdFont.poppins(15)
                             }
                             VdButton {
-                                objectName: "feishuSetAgent_" + chatRow.modelData.chatId
-                                visible: !chatRow.modelData.hasAgent
+                                objectName: "feishuSetAgent_" + chatRow.chatId
+                                visible: !chatRow.hasAgent
                                 text: qsTrId("Set agent")
                                 variant: VdButton.Tinted
-                                onClicked: section.page.setFeishuChatDefaultAgent(group.modelData.id,
-                                               chatRow.modelData.chatId, chatRow.modelData.name)
+                                onClicked: section.page.setFeishuChatDefaultAgent(group.workspaceId,
+                                               chatRow.chatId, chatRow.name)
                             }
                             RowLayout {
-                                visible: chatRow.modelData.hasAgent
+                                visible: chatRow.hasAgent
                                 spacing: 8
                                 ChannelMenu {
                                     id: modeMenu
-                                    objectName: "feishuReplyMode_" + chatRow.modelData.chatId
-                                    menuWidth: chatRow.modelData.replyMenuWidth
-                                    options: [
-                                        {value: "all", label: qsTrId("All messages"), enabled: true},
-                                        {value: "mention_only", label: chatRow.modelData.mentionsLabel,
-                                         enabled: chatRow.modelData.hasBotId},
-                                        {value: "silent", label: qsTrId("Silent"), enabled: true}
-                                    ]
-                                    currentIndex: ["all", "mention_only", "silent"].indexOf(
-                                                      chatRow.modelData.replyMode)
+                                    objectName: "feishuReplyMode_" + chatRow.chatId
+                                    menuWidth: chatRow.replyMenuWidth
+                                    options: chatRow.replyOptions
+                                    currentLabel: chatRow.replyLabel
                                     onChosen: value => section.page.chooseFeishuReplyMode(
-                                                  group.modelData.id, chatRow.modelData.chatId,
-                                                  chatRow.modelData.name, value)
+                                                  group.workspaceId, chatRow.chatId,
+                                                  chatRow.name, value)
                                 }
                                 ChannelMenu {
-                                    objectName: "feishuAgent_" + chatRow.modelData.chatId
+                                    objectName: "feishuAgent_" + chatRow.chatId
                                     menuWidth: 140
-                                    options: chatRow.modelData.agentOptions.map(
-                                                 o => ({value: o.name, label: o.label, enabled: true}))
-                                    currentIndex: chatRow.modelData.agentIndex
+                                    options: chatRow.agentOptions
+                                    currentLabel: chatRow.agentLabel
                                     onChosen: value => section.page.chooseFeishuChatAgent(
-                                                  group.modelData.id, chatRow.modelData.chatId,
-                                                  chatRow.modelData.name, value)
+                                                  group.workspaceId, chatRow.chatId,
+                                                  chatRow.name, value)
                                 }
                             }
                         }
@@ -169,10 +174,10 @@ ColumnLayout {
                         Layout.topMargin: 4
                         Item { Layout.fillWidth: true }
                         VdButton {
-                            objectName: "feishuDisconnect_" + group.modelData.appName
+                            objectName: "feishuDisconnect_" + group.appName
                             text: qsTrId("Disconnect")
                             variant: VdButton.Destructive
-                            onClicked: section.page.disconnectFeishuTarget = group.modelData.id
+                            onClicked: section.page.disconnectFeishuTarget = group.workspaceId
                         }
                     }
                 }
@@ -180,11 +185,16 @@ ColumnLayout {
         }
     }
     Repeater {
+        id: botRepeater
         model: section.bots
         delegate: RowLayout {
             id: botRow
-            required property var modelData
-            objectName: "feishuBot_" + modelData.id
+            required property string installId
+            required property string title
+            required property string botId
+            required property string agentLabel
+            required property string age
+            objectName: "feishuBot_" + installId
             Layout.fillWidth: true
             Layout.topMargin: 6
             Layout.bottomMargin: 6
@@ -195,7 +205,7 @@ ColumnLayout {
                 spacing: 6
                 Text {
                     Layout.fillWidth: true
-                    text: botRow.modelData.title
+                    text: botRow.title
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     color: Theme.vdTextPrimary
@@ -203,7 +213,7 @@ ColumnLayout {
                 }
                 Text {
                     Layout.fillWidth: true
-                    text: botRow.modelData.appId
+                    text: botRow.botId
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     color: Theme.vdTextSecondary
@@ -212,10 +222,10 @@ ColumnLayout {
                 }
                 RowLayout {
                     spacing: 6
-                    AgentPill { text: botRow.modelData.agentLabel }
-                    WeComDaemonBadge { badge: section.page ? section.page.daemonBadge : ({}) }
+                    AgentPill { text: botRow.agentLabel }
+                    WeComDaemonBadge { page: section.page }
                     Text {
-                        text: botRow.modelData.age
+                        text: botRow.age
                         color: Theme.vdTextSecondary
                         font: VdFont.poppins(12)
                     }
@@ -223,7 +233,7 @@ ColumnLayout {
             }
             Item { Layout.fillWidth: true }
             VdButton {
-                objectName: "feishuBotDetails_" + botRow.modelData.title
+                objectName: "feishuBotDetails_" + botRow.title
                 Layout.alignment: Qt.AlignTop
                 variant: VdButton.Icon
                 iconName: "info.circle"
@@ -232,13 +242,13 @@ ColumnLayout {
                 ToolTip.visible: hovered
                 ToolTip.text: qsTrId("View details")
                 Accessible.name: ToolTip.text
-                onClicked: section.page.showFeishuAppDetails(botRow.modelData.id)
+                onClicked: section.page.showFeishuAppDetails(botRow.installId)
             }
             ChannelTrashButton {
-                objectName: "feishuBotDelete_" + botRow.modelData.title
+                objectName: "feishuBotDelete_" + botRow.title
                 Layout.alignment: Qt.AlignTop
                 tooltip: qsTrId("Delete bot")
-                onClicked: section.page.deleteFeishuAppTarget = botRow.modelData.id
+                onClicked: section.page.deleteFeishuAppTarget = botRow.installId
             }
         }
     }
@@ -256,14 +266,14 @@ ColumnLayout {
             text: qsTrId("Refresh")
             variant: VdButton.Ghost
             ToolTip.visible: hovered
-            ToolTip.text: section.sectionData.refreshTooltip || ""
+            ToolTip.text: section.page ? section.page.feishuRefreshTooltip(section.platform) : ""
             onClicked: section.page.refreshFeishu(section.platform)
         }
         VdButton {
             objectName: "feishuAddBot"
             text: qsTrId("Add Bot")
             variant: VdButton.Secondary
-            onClicked: section.page.presentSheet(section.platform === "lark"
+            onClicked: section.page.presentSheet(section.lark
                                                  ? "larkAppRegistration" : "feishuAppRegistration")
         }
     }

@@ -9,21 +9,21 @@ ColumnLayout {
     id: section
 
     property IntegrationsPageState page: null
-    readonly property var line: page ? page.lineSection : ({})
+    readonly property string body: page ? page.lineSection.body : "notLinked"
 
     objectName: "lineSection"
     spacing: 6
 
     Text {
         objectName: "lineUnavailable"
-        visible: section.line.body === "unavailable"
+        visible: section.body === "unavailable"
         text: qsTrId("LINE connection isn't available right now")
         color: Theme.vdTextSecondary
         font: VdFont.poppins(13)
     }
     RowLayout {
         objectName: "lineLinked"
-        visible: section.line.body === "linked"
+        visible: section.body === "linked"
         Layout.fillWidth: true
         Layout.topMargin: 6
         Layout.bottomMargin: 6
@@ -42,11 +42,11 @@ ColumnLayout {
             }
             RowLayout {
                 spacing: 6
-                AgentPill { objectName: "lineAgentPill"; text: section.line.agentLabel || "" }
+                AgentPill { objectName: "lineAgentPill"; text: section.page ? section.page.lineSection.agentLabel : "" }
                 Text {
                     objectName: "lineLinkedAt"
                     visible: text !== ""
-                    text: section.line.linkedAt || ""
+                    text: section.page ? section.page.lineSection.linkedAt : ""
                     color: Theme.vdTextSecondary
                     font: VdFont.poppins(12)
                 }
@@ -63,7 +63,7 @@ ColumnLayout {
     }
     RowLayout {
         objectName: "lineNotLinked"
-        visible: section.line.body === "notLinked"
+        visible: section.body === "notLinked"
         Layout.fillWidth: true
         Layout.topMargin: 4
         Layout.bottomMargin: 4

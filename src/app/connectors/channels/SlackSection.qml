@@ -15,10 +15,10 @@ ColumnLayout {
 
     property IntegrationsPageState page: null
     readonly property IntegrationsViewModel model: page ? page.viewModel : null
-    readonly property var workspaces: page ? page.slackWorkspaces : []
+    readonly property SlackWorkspaceListModel workspaces: page ? page.slackWorkspaces : null
 
-    // The open groups by workspace id: the rows are rebuilt whenever the
-    // model changes, the open state stays while the section is shown.
+    // The open groups by workspace id, kept apart from the rows so that a
+    // workspace listed again opens as it was while the section is shown.
     property var openGroups: ({})
 
     function setOpen(id, open) {
@@ -32,21 +32,26 @@ ColumnLayout {
 
     Text {
         objectName: "slackNotConnected"
-        visible: section.workspaces.length === 0 && !(section.model && section.model.isLoading)
+        visible: workspaceRepeater.count === 0 && !(section.model && section.model.isLoading)
         text: qsTrId("Not connected")
         color: Theme.vdTextSecondary
         font: VdFont.poppins(13)
     }
 
     Repeater {
+        id: workspaceRepeater
         model: section.workspaces
         delegate: ColumnLayout {
             id: group
-            required property var modelData
-            readonly property bool open: section.openGroups[modelData.id] === true
+            required property string workspaceId
+            required property string teamName
+            required property bool loaded
+            required property SlackChannelListModel channels
+            required property int channelCount
+            readonly property bool open: section.openGroups[workspaceId] === true
             Layout.fillWidth: true
             spacing: 4
-            objectName: "slackWorkspace_" + modelData.id
+            objectName: "slackWorkspace_" + workspaceId
 
             // The disclosure label.
             Rectangle {
@@ -54,21 +59,21 @@ ColumnLayout {
                 implicitHeight: 34
                 radius: 8
                 color: groupHover.hovered ? Theme.vdHoverBackground : "transparent"
-                objectName: "slackWorkspaceToggle_" + group.modelData.id
+                objectName: "slackWorkspaceToggle_" + group.workspaceId
                 HoverHandler { id: groupHover; cursorShape: Qt.PointingHandCursor }
                 // Tab reaches it, Space and Return open or close it.
                 VdClickable {
                     anchors.fill: parent
-                    accessibleName: group.modelData.teamName
+                    accessibleName: group.teamName
                     checkable: true
                     checked: group.open
                     focusRadius: 8
                     onClicked: {
                         const opening = !group.open
-                        section.setOpen(group.modelData.id, opening)
+                        section.setOpen(group.workspaceId, opening)
                         // Opening the group loads its channels.
                         if (opening && section.page)
-                            section.page.loadSlackChannels(group.modelData.id)
+                            section.page.loadSlackChannels(group.workspaceId)
                     }
                 }
                 RowLayout {
@@ -87,7 +92,7 @@ ColumnLayout {
                     }
                     Text {
                         Layout.fillWidth: true
-                        text: group.modelData.teamName
+                        text: group.teamName
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         color: Theme.vdTextPrimary
@@ -104,7 +109,7 @@ ColumnLayout {
                 spacing: 2
 
                 RowLayout {
-                    visible: !group.modelData.loaded
+                    visible: !group.loaded
                     objectName: "slackLoadingChannels"
                     Layout.topMargin: 4
                     Layout.bottomMargin: 4
@@ -117,7 +122,7 @@ ColumnLayout {
                     }
                 }
                 Text {
-                    visible: group.modelData.loaded && group.modelData.channels.length === 0
+                    visible: group.loaded && group.channelCount === 0
                     Layout.topMargin: 4
                     Layout.bottomMargin: 4
                     text: qsTrId("No channels found")
@@ -125,11 +130,16 @@ ColumnLayout {
                     font: VdFont.poppins(13)
                 }
                 Repeater {
-                    model: group.modelData.channels
+                    model: group.channels
                     delegate: RowLayout {
                         id: channelRow
-                        required property var modelData
-                        objectName: "slackChannel_" + modelData.id
+                        required property string channelId
+                        required property string name
+                        required property bool isMember
+                        required property bool hasAgent
+                        required property string agentLabel
+                        required property ChannelOptionListModel options
+                        objectName: "slackChannel_" + channelId
                         Layout.fillWidth: true
                         Layout.topMargin: 4
                         Layout.bottomMargin: 4
@@ -138,37 +148,34 @@ ColumnLayout {
                         spacing: 8
 
                         Text {
-                            text: "#" + channelRow.modelData.name
+                            text: "#" + channelRow.name
                             textFormat: Text.PlainText
                             color: Theme.vdTextPrimary
                             font: VdFont.poppins(15)
                         }
                         Text {
-                            visible: !channelRow.modelData.isMember
+                            visible: !channelRow.isMember
                             text: qsTrId("bot not in channel")
                             color: Theme.faded(Theme.vdTextSecondary, 0.7)
                             font: VdFont.poppins(12)
                         }
                         Item { Layout.fillWidth: true }
                         VdButton {
-                            visible: !channelRow.modelData.hasAgent
-                            objectName: "slackSetAgent_" + channelRow.modelData.id
+                            visible: !channelRow.hasAgent
+                            objectName: "slackSetAgent_" + channelRow.channelId
                             text: qsTrId("Set agent")
                             variant: VdButton.Tinted
-                            onClicked: section.page.setSlackChannelAgent(group.modelData.id,
-                                           channelRow.modelData.id, channelRow.modelData.name, "")
+                            onClicked: section.page.setSlackChannelAgent(group.workspaceId,
+                                           channelRow.channelId, channelRow.name, "")
                         }
                         VdDropdown {
                             id: picker
-                            visible: channelRow.modelData.hasAgent
-                            objectName: "slackAgentPicker_" + channelRow.modelData.id
+                            visible: channelRow.hasAgent
+                            objectName: "slackAgentPicker_" + channelRow.channelId
                             Layout.preferredWidth: 140
                             triggerMaxWidth: 140
                             minWidth: 140
-                            readonly property var options: channelRow.modelData.options
-                            readonly property int current: channelRow.modelData.currentIndex
-                            readonly property string label: current >= 0 && current < options.length
-                                                            ? options[current].label : ""
+                            readonly property string label: channelRow.agentLabel
                             triggerContent: Component {
                                 RowLayout {
                                     spacing: 6
@@ -189,19 +196,22 @@ ColumnLayout {
                                 }
                             }
                             Repeater {
-                                model: picker.options
+                                model: channelRow.options
                                 delegate: VdDropdownItem {
-                                    required property var modelData
+                                    id: agentOption
                                     required property int index
-                                    objectName: "slackAgentOption_" + channelRow.modelData.id + "_" + index
+                                    required property string value
+                                    required property string label
+                                    required property bool current
+                                    objectName: "slackAgentOption_" + channelRow.channelId + "_" + index
                                     width: 180
-                                    text: modelData.label
-                                    isSelected: index === picker.current
+                                    text: label
+                                    isSelected: current
                                     onSelect: {
                                         picker.isPresented = false
-                                        section.page.setSlackChannelAgent(group.modelData.id,
-                                            channelRow.modelData.id, channelRow.modelData.name,
-                                            modelData.name)
+                                        section.page.setSlackChannelAgent(group.workspaceId,
+                                            channelRow.channelId, channelRow.name,
+                                            agentOption.value)
                                     }
                                 }
                             }
@@ -213,10 +223,10 @@ ColumnLayout {
                     Layout.topMargin: 4
                     Item { Layout.fillWidth: true }
                     VdButton {
-                        objectName: "slackDisconnect_" + group.modelData.id
+                        objectName: "slackDisconnect_" + group.workspaceId
                         text: qsTrId("Disconnect")
                         variant: VdButton.Destructive
-                        onClicked: section.page.requestSlackDisconnect(group.modelData.id)
+                        onClicked: section.page.requestSlackDisconnect(group.workspaceId)
                     }
                 }
             }
@@ -256,7 +266,7 @@ ColumnLayout {
         VdButton {
             objectName: "slackConnect"
             visible: section.model !== null && !section.model.isConnecting
-            text: section.workspaces.length > 0 ? qsTrId("Add Workspace") : qsTrId("Connect Workspace")
+            text: workspaceRepeater.count > 0 ? qsTrId("Add Workspace") : qsTrId("Connect Workspace")
             variant: VdButton.Secondary
             onClicked: section.page.connectSlackWorkspace()
         }

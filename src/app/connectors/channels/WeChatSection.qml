@@ -77,9 +77,10 @@ ColumnLayout {
                     spacing: 6
                     AgentPill { text: accountRow.agentLabel }
                     WeChatStatusBadge {
-                        badge: ({ text: accountRow.statusText, tone: accountRow.statusTone })
+                        text: accountRow.statusText
+                        toneName: accountRow.statusTone
                     }
-                    WeComDaemonBadge { badge: section.page ? section.page.daemonBadge : ({}) }
+                    WeComDaemonBadge { page: section.page }
                     Text {
                         text: accountRow.age
                         color: Theme.vdTextSecondary

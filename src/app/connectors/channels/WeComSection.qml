@@ -74,9 +74,10 @@ ColumnLayout {
                     spacing: 6
                     AgentPill { text: botRow.agentLabel }
                     WeComStatusBadge {
-                        badge: ({ text: botRow.statusText, tone: botRow.statusTone })
+                        text: botRow.statusText
+                        toneName: botRow.statusTone
                     }
-                    WeComDaemonBadge { badge: section.page ? section.page.daemonBadge : ({}) }
+                    WeComDaemonBadge { page: section.page }
                     Text {
                         text: botRow.age
                         color: Theme.vdTextSecondary

@@ -173,10 +173,13 @@ VdSheet {
                 spacing: 6
                 Text { text: qsTrId("Environment Variables"); textFormat: Text.PlainText; color: Theme.vdTextSecondary; font: VdFont.poppins(13) }
                 Repeater {
-                    model: sheet.form ? sheet.form.env : []
+                    model: sheet.form ? sheet.form.env : null
                     delegate: RowLayout {
-                        required property var modelData
+                        id: envRow
                         required property int index
+                        required property string variableId
+                        required property string key
+                        required property string value
                         objectName: "mcpEditorEnvRow_" + index
                         Layout.fillWidth: true
                         spacing: 6
@@ -188,8 +191,8 @@ VdSheet {
                             placeholderText: "KEY"
                             font.family: "monospace"
                             font.pixelSize: 13
-                            text: modelData.key
-                            onTextEdited: sheet.form.setVariableKey(modelData.id, text)
+                            text: envRow.key
+                            onTextEdited: sheet.form.setVariableKey(envRow.variableId, text)
                         }
                         VdTextField {
                             objectName: "mcpEditorEnvValue_" + index
@@ -199,14 +202,14 @@ VdSheet {
                             echoMode: TextInput.Password
                             font.family: "monospace"
                             font.pixelSize: 13
-                            text: modelData.value
-                            onTextEdited: sheet.form.setVariableValue(modelData.id, text)
+                            text: envRow.value
+                            onTextEdited: sheet.form.setVariableValue(envRow.variableId, text)
                         }
                         VdButton {
                             objectName: "mcpEditorEnvRemove_" + index
                             variant: VdButton.Icon
                             iconName: "xmark.circle.fill"
-                            onClicked: sheet.form.removeVariable(modelData.id)
+                            onClicked: sheet.form.removeVariable(envRow.variableId)
                         }
                     }
                 }

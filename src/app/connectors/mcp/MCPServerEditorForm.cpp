@@ -20,6 +20,7 @@ const QRegularExpression &mcpServerNamePattern()
 MCPServerEditorForm::MCPServerEditorForm(QObject *parent)
     : QObject(parent)
 {
+    connect(this, &MCPServerEditorForm::envChanged, this, [this] { m_env.setRows(envRows()); });
 }
 
 void MCPServerEditorForm::reset(const MCPServerItem &server, bool isNew, QSet<QString> otherNames)
@@ -79,14 +80,14 @@ void MCPServerEditorForm::setContext(const QString &context)
     assignEditorText(this, m_server.context, context);
 }
 
-QVariantList MCPServerEditorForm::envRows() const
+QList<MCPEnvVariableRow> MCPServerEditorForm::envRows() const
 {
-    QVariantList rows;
+    QList<MCPEnvVariableRow> rows;
     rows.reserve(m_server.env.size());
     for (const IntegrationEnvVar &entry : m_server.env)
-        rows.append(QVariantMap {{QStringLiteral("id"), entry.id.toString(QUuid::WithoutBraces)},
-                                 {QStringLiteral("key"), entry.key},
-                                 {QStringLiteral("value"), entry.value}});
+        rows.append({.variableId = entry.id.toString(QUuid::WithoutBraces),
+                     .key = entry.key,
+                     .value = entry.value});
     return rows;
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "app/connectors/core/IntegrationsTypes.h"
+#include "app/connectors/mcp/MCPEnvVariableListModel.h"
 
 #include <QObject>
 #include <QSet>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -29,8 +29,9 @@ class MCPServerEditorForm : public QObject
     Q_PROPERTY(QString args READ args WRITE setArgs NOTIFY formChanged)
     Q_PROPERTY(QString url READ url WRITE setURL NOTIFY formChanged)
     Q_PROPERTY(QString context READ context WRITE setContext NOTIFY formChanged)
-    // Per environment row: "id", "key", "value".
-    Q_PROPERTY(QVariantList env READ envRows NOTIFY envChanged)
+    // The environment rows, kept equal to envRows() whenever envChanged
+    // (key and value edits only change the copy).
+    Q_PROPERTY(vantor::app::MCPEnvVariableListModel *env READ envModel CONSTANT)
     // Empty when the name is acceptable (or empty).
     Q_PROPERTY(QString nameError READ nameErrorText NOTIFY formChanged)
     Q_PROPERTY(bool isValid READ isValid NOTIFY formChanged)
@@ -62,7 +63,8 @@ public:
     const QString &context() const { return m_server.context; }
     void setContext(const QString &context);
 
-    QVariantList envRows() const;
+    QList<MCPEnvVariableRow> envRows() const;
+    MCPEnvVariableListModel *envModel() { return &m_env; }
     // An empty row with an identifier of its own.
     Q_INVOKABLE void addVariable();
     // The row goes on a later turn of the event loop, not within the
@@ -83,6 +85,7 @@ Q_SIGNALS:
 private:
     IntegrationEnvVar *variable(const QString &id);
 
+    MCPEnvVariableListModel m_env;
     MCPServerItem m_server;
     bool m_isNew = false;
     QSet<QString> m_otherNames;

@@ -249,15 +249,14 @@ MCPServersOverview MCPServersPageState::overview() const
                                        m_viewModel->integrationsUnsupported(), brokers);
 }
 
-QVariantMap MCPServersPageState::overviewMap() const
+MCPServersOverviewState MCPServersPageState::overviewState() const
 {
     const MCPServersOverview counts = overview();
-    return {{QStringLiteral("configured"), counts.configured},
-            {QStringLiteral("enabled"), counts.enabled},
-            {QStringLiteral("connected"), counts.connected},
-            {QStringLiteral("needsAttention"), counts.needsAttention},
-            {QStringLiteral("placeholder"),
-             MCPServersOverview::placeholderName(counts.placeholder)}};
+    return {.configured = int(counts.configured),
+            .enabled = int(counts.enabled),
+            .connected = int(counts.connected),
+            .needsAttention = int(counts.needsAttention),
+            .placeholder = MCPServersOverview::placeholderName(counts.placeholder)};
 }
 
 QList<MCPServerCardRow> MCPServersPageState::serverCardList() const
@@ -396,18 +395,18 @@ QList<AppIntegrationRow> MCPServersPageState::integrationRowList() const
 
 // ---- The editor.
 
-QVariantMap MCPServersPageState::editingServerMap() const
+MCPEditingServerState MCPServersPageState::editingServerState() const
 {
     if (!m_editingServer)
         return {};
     const MCPServerItem &server = *m_editingServer;
-    return {{QStringLiteral("name"), server.name},
-            {QStringLiteral("command"), server.command},
-            {QStringLiteral("args"), server.args},
-            {QStringLiteral("url"), server.url},
-            {QStringLiteral("context"), server.context},
-            {QStringLiteral("isHTTP"), server.type == u"http"},
-            {QStringLiteral("disabled"), server.disabled}};
+    return {.name = server.name,
+            .command = server.command,
+            .args = server.args,
+            .url = server.url,
+            .context = server.context,
+            .isHTTP = server.type == u"http",
+            .disabled = server.disabled};
 }
 
 void MCPServersPageState::addServer()
@@ -687,28 +686,27 @@ void MCPServersPageState::cancelIntegration(const QString &providerID)
         m_viewModel->cancelIntegrationConnect(providerID);
 }
 
-QVariantMap MCPServersPageState::addressProvider() const
+MCPAddressProviderState MCPServersPageState::addressProvider() const
 {
     if (!m_viewModel || !m_viewModel->connectParamProvider())
         return {};
     const IntegrationProvider &provider = *m_viewModel->connectParamProvider();
-    QVariantMap map {
-            {QStringLiteral("id"), provider.id},
-            {QStringLiteral("name"), provider.displayName},
-            {QStringLiteral("fieldError"),
-             m_viewModel->connectParamFieldError().value_or(QString())},
-            {QStringLiteral("formError"), m_viewModel->connectParamFormError().value_or(QString())},
-            {QStringLiteral("formErrorDetail"),
-             m_viewModel->connectParamFormErrorDetail().value_or(QString())},
-            {QStringLiteral("canSubmit"), m_viewModel->canSubmitConnectParam()},
-            {QStringLiteral("isConnecting"), m_viewModel->isConnectingConnectParamProvider()}};
+    MCPAddressProviderState state {
+            .isShown = true,
+            .id = provider.id,
+            .name = provider.displayName,
+            .fieldError = m_viewModel->connectParamFieldError().value_or(QString()),
+            .formError = m_viewModel->connectParamFormError().value_or(QString()),
+            .formErrorDetail = m_viewModel->connectParamFormErrorDetail().value_or(QString()),
+            .canSubmit = m_viewModel->canSubmitConnectParam(),
+            .isConnecting = m_viewModel->isConnectingConnectParamProvider()};
     if (provider.subdomain) {
         const IntegrationSubdomainSpec &spec = *provider.subdomain;
-        map.insert(QStringLiteral("fieldLabel"), qtTrId(spec.fieldLabel.toUtf8().constData()));
-        map.insert(QStringLiteral("placeholder"), spec.placeholder);
-        map.insert(QStringLiteral("hint"), qtTrId(spec.hint.toUtf8().constData()));
+        state.fieldLabel = qtTrId(spec.fieldLabel.toUtf8().constData());
+        state.placeholder = spec.placeholder;
+        state.hint = qtTrId(spec.hint.toUtf8().constData());
     }
-    return map;
+    return state;
 }
 
 void MCPServersPageState::submitAddress()

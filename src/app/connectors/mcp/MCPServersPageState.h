@@ -11,7 +11,6 @@
 #include <QString>
 #include <QUrl>
 #include <QUuid>
-#include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -57,6 +56,92 @@ struct MCPServersOverview
     static QString placeholderName(Placeholder placeholder);
 };
 
+// The overview as the page shows it: the four counts and the placeholder's
+// name ("loading", "empty", "noSearchResults", "none").
+struct MCPServersOverviewState
+{
+    Q_GADGET
+    QML_VALUE_TYPE(mcpServersOverviewState)
+    Q_PROPERTY(int configured MEMBER configured)
+    Q_PROPERTY(int enabled MEMBER enabled)
+    Q_PROPERTY(int connected MEMBER connected)
+    Q_PROPERTY(int needsAttention MEMBER needsAttention)
+    Q_PROPERTY(QString placeholder MEMBER placeholder)
+
+public:
+    // A page's counts of servers and integrations.
+    int configured = 0;
+    int enabled = 0;
+    int connected = 0;
+    int needsAttention = 0;
+    QString placeholder;
+
+    bool operator==(const MCPServersOverviewState &) const = default;
+};
+
+// The edited copy's fields as the page reads them; all empty or false
+// while the editor is closed.
+struct MCPEditingServerState
+{
+    Q_GADGET
+    QML_VALUE_TYPE(mcpEditingServerState)
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QString command MEMBER command)
+    Q_PROPERTY(QString args MEMBER args)
+    Q_PROPERTY(QString url MEMBER url)
+    Q_PROPERTY(QString context MEMBER context)
+    Q_PROPERTY(bool isHTTP MEMBER isHTTP)
+    Q_PROPERTY(bool disabled MEMBER disabled)
+
+public:
+    QString name;
+    QString command;
+    QString args;
+    QString url;
+    QString context;
+    bool isHTTP = false;
+    bool disabled = false;
+
+    bool operator==(const MCPEditingServerState &) const = default;
+};
+
+// The address sheet's provider: its id and name, the address field's
+// label, placeholder and hint (empty without an address to ask), the field
+// and form errors, Continue's enabling and whether this provider's connect
+// is under way. `isShown` is false, and everything empty, while the sheet
+// is closed.
+struct MCPAddressProviderState
+{
+    Q_GADGET
+    QML_VALUE_TYPE(mcpAddressProviderState)
+    Q_PROPERTY(bool isShown MEMBER isShown)
+    Q_PROPERTY(QString id MEMBER id)
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QString fieldLabel MEMBER fieldLabel)
+    Q_PROPERTY(QString placeholder MEMBER placeholder)
+    Q_PROPERTY(QString hint MEMBER hint)
+    Q_PROPERTY(QString fieldError MEMBER fieldError)
+    Q_PROPERTY(QString formError MEMBER formError)
+    Q_PROPERTY(QString formErrorDetail MEMBER formErrorDetail)
+    Q_PROPERTY(bool canSubmit MEMBER canSubmit)
+    Q_PROPERTY(bool isConnecting MEMBER isConnecting)
+
+public:
+    bool isShown = false;
+    QString id;
+    QString name;
+    QString fieldLabel;
+    QString placeholder;
+    QString hint;
+    QString fieldError;
+    QString formError;
+    QString formErrorDetail;
+    bool canSubmit = false;
+    bool isConnecting = false;
+
+    bool operator==(const MCPAddressProviderState &) const = default;
+};
+
 // The MCP servers page without its drawing: the search, the listed and
 // filtered servers and integrations, the overview, the editor and the
 // address sheet, the delete and enable confirmations, and the page's load
@@ -76,25 +161,20 @@ class MCPServersPageState : public QObject
     // whenever contentChanged; none while the engine has no integrations.
     Q_PROPERTY(vantor::app::AppIntegrationListModel *integrationRows READ integrationRowsModel
                        CONSTANT)
-    // "configured", "enabled", "connected", "needsAttention" and
-    // "placeholder" ("loading", "empty", "noSearchResults", "none").
-    Q_PROPERTY(QVariantMap overview READ overviewMap NOTIFY contentChanged)
+    Q_PROPERTY(
+            vantor::app::MCPServersOverviewState overview READ overviewState NOTIFY contentChanged)
     Q_PROPERTY(bool isEditorOpen READ isEditorOpen NOTIFY editorChanged)
     Q_PROPERTY(bool isAddingNew READ isAddingNew NOTIFY editorChanged)
-    // The edited copy: "name", "command", "args", "url", "context",
-    // "isHTTP", "disabled".
-    Q_PROPERTY(QVariantMap editingServer READ editingServerMap NOTIFY editorChanged)
+    Q_PROPERTY(vantor::app::MCPEditingServerState editingServer READ editingServerState NOTIFY
+                       editorChanged)
     // The editor's private copy with its checks, reset at each add or edit.
     Q_PROPERTY(vantor::app::MCPServerEditorForm *editor READ editor CONSTANT)
     Q_PROPERTY(QString deleteTarget READ deleteTargetText NOTIFY deleteTargetChanged)
     Q_PROPERTY(bool isEnableConfirmOpen READ isEnableConfirmOpen NOTIFY contentChanged)
     Q_PROPERTY(QString pendingAuthServerDisplayName READ pendingAuthServerDisplayName NOTIFY
                        contentChanged)
-    // The address sheet's provider: "id", "name", "fieldLabel",
-    // "placeholder", "hint", "fieldError", "formError", "formErrorDetail",
-    // "canSubmit" (Continue's enabling) and "isConnecting" (this provider's
-    // connect is under way); empty when the sheet is closed.
-    Q_PROPERTY(QVariantMap addressProvider READ addressProvider NOTIFY addressChanged)
+    Q_PROPERTY(vantor::app::MCPAddressProviderState addressProvider READ addressProvider NOTIFY
+                       addressChanged)
 
 public:
     explicit MCPServersPageState(QObject *parent = nullptr);
@@ -126,13 +206,13 @@ public:
     MCPServerListModel *serverCardsModel() { return &m_serverCards; }
     QList<AppIntegrationRow> integrationRowList() const;
     AppIntegrationListModel *integrationRowsModel() { return &m_integrationRows; }
-    QVariantMap overviewMap() const;
+    MCPServersOverviewState overviewState() const;
 
     // ---- The editor.
     bool isEditorOpen() const { return m_editingServer.has_value(); }
     bool isAddingNew() const { return m_isAddingNew; }
     const std::optional<MCPServerItem> &editingServer() const { return m_editingServer; }
-    QVariantMap editingServerMap() const;
+    MCPEditingServerState editingServerState() const;
     // A blank server (command "npx", stdio) in the editor, to be added.
     Q_INVOKABLE void addServer();
     // A copy of the server with that id in the editor.
@@ -197,7 +277,7 @@ public:
     // "Reconnect" and "Cancel".
     Q_INVOKABLE void reconnectIntegration(const QString &providerID);
     Q_INVOKABLE void cancelIntegration(const QString &providerID);
-    QVariantMap addressProvider() const;
+    MCPAddressProviderState addressProvider() const;
     // Continue and Return: the model's submission of the address.
     Q_INVOKABLE void submitAddress();
     // Cancel: this provider's connect stops, then the form is reset and

@@ -15,7 +15,7 @@ Rectangle {
 
     property IntegrationsViewModel viewModel: null
     readonly property MCPServersPageState page: pageState
-    readonly property var overview: pageState.overview
+    readonly property mcpServersOverviewState overview: pageState.overview
 
     objectName: "mcpServersPage"
     color: Theme.faded(Theme.vdSurfaceSecondary, 0.25)

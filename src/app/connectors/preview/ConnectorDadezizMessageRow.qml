@@ -4,13 +4,15 @@ import Vantor.Design
 import Vantor.App
 
 // One message of the desktop mock-up: the avatar letter, the author and up
-// to three lines of the body.
+// to three lines of the body; a delegate of the messages' model.
 RowLayout {
     id: messageRow
 
-    property var message: ({})
+    required property string author
+    required property string body
+    required property bool isVantor
+    required property string avatarLetter
     property color brandColor: "transparent"
-    readonly property bool isVantor: message.isVantor === true
 
     spacing: 9
 
@@ -26,8 +28,7 @@ RowLayout {
             anchors.centerIn: parent
             // Worked out with the scenario: "V" for the agent in every
             // language, else the author's first character as written.
-            text: messageRow.message.avatarLetter !== undefined ? messageRow.message.avatarLetter
-                                                                : ""
+            text: messageRow.avatarLetter
             textFormat: Text.PlainText
             font.pixelSize: 12
             font.weight: Font.Bold
@@ -41,7 +42,7 @@ RowLayout {
         Text {
             objectName: "messageAuthor"
             Layout.fillWidth: true
-            text: messageRow.message.author !== undefined ? messageRow.message.author : ""
+            text: messageRow.author
             textFormat: Text.PlainText
             maximumLineCount: 1
             elide: Text.ElideRight
@@ -52,7 +53,7 @@ RowLayout {
         Text {
             objectName: "messageBody"
             Layout.fillWidth: true
-            text: messageRow.message.body !== undefined ? messageRow.message.body : ""
+            text: messageRow.body
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             maximumLineCount: 3

@@ -8,9 +8,8 @@ import Vantor.App
 Rectangle {
     id: desktop
 
-    property var scenario: ({})
-    readonly property color brandColor: scenario.brandColor !== undefined ? scenario.brandColor
-                                                                           : "transparent"
+    property ConnectorPreviewModel preview: null
+    readonly property color brandColor: preview ? preview.brandColor : "transparent"
 
     implicitHeight: 400
     radius: 10
@@ -115,14 +114,12 @@ Rectangle {
                         Layout.fillWidth: true
                         spacing: 6
                         IntegrationIcon {
-                            name: desktop.scenario.iconName !== undefined
-                                  ? desktop.scenario.iconName : ""
+                            name: desktop.preview ? desktop.preview.iconName : ""
                             size: 16
                         }
                         Text {
                             Layout.fillWidth: true
-                            text: desktop.scenario.dadezizTitle !== undefined
-                                  ? desktop.scenario.dadezizTitle : ""
+                            text: desktop.preview ? desktop.preview.dadezizTitle : ""
                             textFormat: Text.PlainText
                             maximumLineCount: 1
                             elide: Text.ElideRight
@@ -133,8 +130,7 @@ Rectangle {
                     }
                     Text {
                         Layout.fillWidth: true
-                        text: desktop.scenario.dadezizSubtitle !== undefined
-                              ? desktop.scenario.dadezizSubtitle : ""
+                        text: desktop.preview ? desktop.preview.dadezizSubtitle : ""
                         textFormat: Text.PlainText
                         maximumLineCount: 1
                         elide: Text.ElideRight
@@ -153,8 +149,7 @@ Rectangle {
                         ChannelEntry { label: qsTrId("#general") }
                         ChannelEntry {
                             objectName: "highlightedChannel"
-                            label: desktop.scenario.dadezizChannel !== undefined
-                                   ? desktop.scenario.dadezizChannel : ""
+                            label: desktop.preview ? desktop.preview.dadezizChannel : ""
                             highlighted: true
                         }
                         ChannelEntry { label: qsTrId("vantor-notes") }
@@ -177,8 +172,7 @@ Rectangle {
                     Text {
                         objectName: "paneTitle"
                         Layout.fillWidth: true
-                        text: desktop.scenario.dadezizChannel !== undefined
-                              ? desktop.scenario.dadezizChannel : ""
+                        text: desktop.preview ? desktop.preview.dadezizChannel : ""
                         textFormat: Text.PlainText
                         maximumLineCount: 1
                         elide: Text.ElideRight
@@ -217,12 +211,9 @@ Rectangle {
                         width: parent.width - 36
                         spacing: 15
                         Repeater {
-                            model: desktop.scenario.dadezizMessages !== undefined
-                                   ? desktop.scenario.dadezizMessages : []
+                            model: desktop.preview ? desktop.preview.dadezizMessages : null
                             ConnectorDadezizMessageRow {
-                                required property var modelData
                                 width: parent.width
-                                message: modelData
                                 brandColor: desktop.brandColor
                             }
                         }
@@ -245,8 +236,7 @@ Rectangle {
                         VantorIcon { name: "plus.circle"; size: 12; color: Theme.vdTextSecondary }
                         Text {
                             Layout.fillWidth: true
-                            text: desktop.scenario.dadezizInput !== undefined
-                                  ? desktop.scenario.dadezizInput : ""
+                            text: desktop.preview ? desktop.preview.dadezizInput : ""
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
                             font.pixelSize: 13

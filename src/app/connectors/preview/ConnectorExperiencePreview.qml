@@ -11,11 +11,9 @@ ColumnLayout {
 
     // The connector's raw value ("slack", "line", ...).
     property string provider: "slack"
-    readonly property alias scenario: previewModel.scenario
     readonly property alias model: previewModel
     readonly property real phoneWidth: previewModel.phoneWidth(width)
-    readonly property color brandColor: scenario.brandColor !== undefined ? scenario.brandColor
-                                                                           : "transparent"
+    readonly property color brandColor: previewModel.brandColor
 
     objectName: "connectorExperiencePreview"
     spacing: 12
@@ -65,7 +63,7 @@ ColumnLayout {
                     anchors.centerIn: parent
                     width: preview.phoneWidth
                     height: implicitHeight
-                    scenario: preview.scenario
+                    preview: previewModel
                 }
             }
         }
@@ -77,7 +75,7 @@ ColumnLayout {
                 objectName: "connectorDadezizMock"
                 Layout.fillWidth: true
                 Layout.preferredHeight: 400
-                scenario: preview.scenario
+                preview: previewModel
             }
         }
     }

@@ -3,13 +3,14 @@ import Vantor.Design
 
 // One message on the phone mock-up: the person's at the right edge in the
 // channel's colour, the agent's at the left edge, each leaving at least 32
-// free on the other side. The phone shows no names.
+// free on the other side. The phone shows no names. A delegate of the
+// messages' model.
 Item {
     id: bubbleRow
 
-    property var message: ({})
+    required property string body
+    required property bool isVantor
     property color brandColor: "transparent"
-    readonly property bool isVantor: message.isVantor === true
 
     implicitHeight: bubble.height
 
@@ -28,7 +29,7 @@ Item {
             x: 13
             y: 10
             width: Math.max(0, bubble.width - 26)
-            text: bubbleRow.message.body !== undefined ? bubbleRow.message.body : ""
+            text: bubbleRow.body
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             maximumLineCount: 4

@@ -8,9 +8,8 @@ import Vantor.App
 Item {
     id: phone
 
-    property var scenario: ({})
-    readonly property color brandColor: scenario.brandColor !== undefined ? scenario.brandColor
-                                                                           : "transparent"
+    property ConnectorPreviewModel preview: null
+    readonly property color brandColor: preview ? preview.brandColor : "transparent"
 
     implicitHeight: 560
 
@@ -68,7 +67,7 @@ Item {
                     anchors.bottomMargin: 17
                     spacing: 9
                     IntegrationIcon {
-                        name: phone.scenario.iconName !== undefined ? phone.scenario.iconName : ""
+                        name: phone.preview ? phone.preview.iconName : ""
                         size: 32
                     }
                     ColumnLayout {
@@ -77,8 +76,7 @@ Item {
                         Text {
                             objectName: "mobileTitle"
                             Layout.fillWidth: true
-                            text: phone.scenario.mobileTitle !== undefined
-                                  ? phone.scenario.mobileTitle : ""
+                            text: phone.preview ? phone.preview.mobileTitle : ""
                             textFormat: Text.PlainText
                             maximumLineCount: 1
                             elide: Text.ElideRight
@@ -88,8 +86,7 @@ Item {
                         }
                         Text {
                             Layout.fillWidth: true
-                            text: phone.scenario.mobileSubtitle !== undefined
-                                  ? phone.scenario.mobileSubtitle : ""
+                            text: phone.preview ? phone.preview.mobileSubtitle : ""
                             textFormat: Text.PlainText
                             maximumLineCount: 1
                             elide: Text.ElideRight
@@ -111,12 +108,9 @@ Item {
                     width: parent.width - 24
                     spacing: 10
                     Repeater {
-                        model: phone.scenario.mobileMessages !== undefined
-                               ? phone.scenario.mobileMessages : []
+                        model: phone.preview ? phone.preview.mobileMessages : null
                         ConnectorMobileBubble {
-                            required property var modelData
                             width: parent.width
-                            message: modelData
                             brandColor: phone.brandColor
                         }
                     }
@@ -145,8 +139,7 @@ Item {
                     spacing: 8
                     Text {
                         Layout.fillWidth: true
-                        text: phone.scenario.mobileInput !== undefined
-                              ? phone.scenario.mobileInput : ""
+                        text: phone.preview ? phone.preview.mobileInput : ""
                         textFormat: Text.PlainText
                         maximumLineCount: 1
                         elide: Text.ElideRight

@@ -181,18 +181,6 @@ ConnectorMessage message(const Line &line)
     return {qtTrId(line.author), qtTrId(line.body), false};
 }
 
-QVariantList variantMessages(const QList<ConnectorMessage> &messages)
-{
-    QVariantList list;
-    for (const ConnectorMessage &entry : messages) {
-        list.append(QVariantMap {{QStringLiteral("author"), entry.author},
-                                 {QStringLiteral("body"), entry.body},
-                                 {QStringLiteral("isVantor"), entry.isVantor},
-                                 {QStringLiteral("avatarLetter"), connectorAvatarLetter(entry)}});
-    }
-    return list;
-}
-
 } // namespace
 
 ConnectorConversationScenario::ConnectorConversationScenario(ConnectorProvider forProvider)
@@ -213,20 +201,16 @@ ConnectorConversationScenario::ConnectorConversationScenario(ConnectorProvider f
         mobileMessages.append(message(line));
 }
 
-QVariantMap ConnectorConversationScenario::toVariant() const
+QList<ConnectorMessageRow> connectorMessageRows(const QList<ConnectorMessage> &messages)
 {
-    return {{QStringLiteral("provider"), rawValue(provider)},
-            {QStringLiteral("iconName"), connectorIconAsset(provider)},
-            {QStringLiteral("brandColor"), brandColor},
-            {QStringLiteral("dadezizTitle"), dadezizTitle},
-            {QStringLiteral("dadezizSubtitle"), dadezizSubtitle},
-            {QStringLiteral("dadezizChannel"), dadezizChannel},
-            {QStringLiteral("mobileTitle"), mobileTitle},
-            {QStringLiteral("mobileSubtitle"), mobileSubtitle},
-            {QStringLiteral("dadezizInput"), dadezizInput},
-            {QStringLiteral("mobileInput"), mobileInput},
-            {QStringLiteral("dadezizMessages"), variantMessages(dadezizMessages)},
-            {QStringLiteral("mobileMessages"), variantMessages(mobileMessages)}};
+    QList<ConnectorMessageRow> rows;
+    for (const ConnectorMessage &entry : messages)
+        rows.append({.position = QString::number(rows.size()),
+                     .author = entry.author,
+                     .body = entry.body,
+                     .isVantor = entry.isVantor,
+                     .avatarLetter = connectorAvatarLetter(entry)});
+    return rows;
 }
 
 qreal connectorPhoneWidth(qreal available)
@@ -263,9 +247,21 @@ void ConnectorPreviewModel::setProvider(const QString &raw)
     if (!provider)
         return;
     m_provider = raw;
-    m_scenario = ConnectorConversationScenario(*provider).toVariant();
+    m_scenario.emplace(*provider);
     ++m_buildCount;
+    m_dadezizMessages.setRows(connectorMessageRows(m_scenario->dadezizMessages));
+    m_mobileMessages.setRows(connectorMessageRows(m_scenario->mobileMessages));
     Q_EMIT scenarioChanged();
+}
+
+QColor ConnectorPreviewModel::brandColor() const
+{
+    return m_scenario ? m_scenario->brandColor : QColor(Qt::transparent);
+}
+
+QString ConnectorPreviewModel::iconName() const
+{
+    return m_scenario ? connectorIconAsset(m_scenario->provider) : QString();
 }
 
 qreal ConnectorPreviewModel::phoneWidth(qreal available) const

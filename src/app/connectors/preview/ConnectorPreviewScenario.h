@@ -1,13 +1,15 @@
 #pragma once
 
 #include "app/connectors/ConnectorProvider.h"
+#include "app/connectors/preview/ConnectorMessageListModel.h"
 
 #include <QColor>
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QVariantMap>
+
 #include <QtQml/qqmlregistration.h>
+#include <optional>
 
 namespace vantor::app {
 
@@ -40,9 +42,10 @@ struct ConnectorConversationScenario
     QList<ConnectorMessage> mobileMessages;
 
     explicit ConnectorConversationScenario(ConnectorProvider provider);
-
-    QVariantMap toVariant() const;
 };
+
+// A mock-up's messages as they are drawn, the avatar letters worked out.
+QList<ConnectorMessageRow> connectorMessageRows(const QList<ConnectorMessage> &messages);
 
 // The widths the phone mock-up is drawn at, widest first: the first that
 // fits the available width, else the narrowest.
@@ -52,13 +55,27 @@ qreal connectorPhoneWidth(qreal available);
 QString connectorAvatarLetter(const ConnectorMessage &message);
 
 // The preview's data for QML: the scenario of the selected connector,
-// built again only when the connector changes.
+// built again only when the connector changes; empty texts, a transparent
+// colour and no messages before the first.
 class ConnectorPreviewModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString provider READ provider WRITE setProvider NOTIFY scenarioChanged)
-    Q_PROPERTY(QVariantMap scenario READ scenario NOTIFY scenarioChanged)
+    Q_PROPERTY(QColor brandColor READ brandColor NOTIFY scenarioChanged)
+    Q_PROPERTY(QString iconName READ iconName NOTIFY scenarioChanged)
+    Q_PROPERTY(QString dadezizTitle READ dadezizTitle NOTIFY scenarioChanged)
+    Q_PROPERTY(QString dadezizSubtitle READ dadezizSubtitle NOTIFY scenarioChanged)
+    Q_PROPERTY(QString dadezizChannel READ dadezizChannel NOTIFY scenarioChanged)
+    Q_PROPERTY(QString dadezizInput READ dadezizInput NOTIFY scenarioChanged)
+    Q_PROPERTY(QString mobileTitle READ mobileTitle NOTIFY scenarioChanged)
+    Q_PROPERTY(QString mobileSubtitle READ mobileSubtitle NOTIFY scenarioChanged)
+    Q_PROPERTY(QString mobileInput READ mobileInput NOTIFY scenarioChanged)
+    // The two mock-ups' messages, kept equal to the scenario's.
+    Q_PROPERTY(vantor::app::ConnectorMessageListModel *dadezizMessages READ dadezizMessagesModel
+                       CONSTANT)
+    Q_PROPERTY(vantor::app::ConnectorMessageListModel *mobileMessages READ mobileMessagesModel
+                       CONSTANT)
 
 public:
     explicit ConnectorPreviewModel(QObject *parent = nullptr);
@@ -66,8 +83,23 @@ public:
     QString provider() const { return m_provider; }
     // An unknown raw value keeps the scenario shown.
     void setProvider(const QString &raw);
-    QVariantMap scenario() const { return m_scenario; }
+    const std::optional<ConnectorConversationScenario> &scenario() const { return m_scenario; }
     int buildCount() const { return m_buildCount; }
+
+    QColor brandColor() const;
+    QString iconName() const;
+    QString dadezizTitle() const { return text(&ConnectorConversationScenario::dadezizTitle); }
+    QString dadezizSubtitle() const
+    {
+        return text(&ConnectorConversationScenario::dadezizSubtitle);
+    }
+    QString dadezizChannel() const { return text(&ConnectorConversationScenario::dadezizChannel); }
+    QString dadezizInput() const { return text(&ConnectorConversationScenario::dadezizInput); }
+    QString mobileTitle() const { return text(&ConnectorConversationScenario::mobileTitle); }
+    QString mobileSubtitle() const { return text(&ConnectorConversationScenario::mobileSubtitle); }
+    QString mobileInput() const { return text(&ConnectorConversationScenario::mobileInput); }
+    ConnectorMessageListModel *dadezizMessagesModel() { return &m_dadezizMessages; }
+    ConnectorMessageListModel *mobileMessagesModel() { return &m_mobileMessages; }
 
     Q_INVOKABLE qreal phoneWidth(qreal available) const;
 
@@ -75,8 +107,15 @@ Q_SIGNALS:
     void scenarioChanged();
 
 private:
+    QString text(QString ConnectorConversationScenario::*field) const
+    {
+        return m_scenario ? (*m_scenario).*field : QString();
+    }
+
+    ConnectorMessageListModel m_dadezizMessages;
+    ConnectorMessageListModel m_mobileMessages;
     QString m_provider;
-    QVariantMap m_scenario;
+    std::optional<ConnectorConversationScenario> m_scenario;
     int m_buildCount = 0;
 };
 

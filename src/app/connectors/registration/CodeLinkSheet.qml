@@ -80,21 +80,21 @@ VdSheet {
                 Layout.fillWidth: true
                 Layout.preferredWidth: sheet.availableWidth
                 minWidth: 200
-                enabled: !linkState.isRequesting && linkState.agentOptions.length > 0
-                readonly property int current: linkState.agentIndex
-                text: current >= 0 && current < linkState.agentOptions.length
-                      ? linkState.agentOptions[current].label : ""
+                enabled: !linkState.isRequesting && linkState.hasAgents
+                text: linkState.agentLabel
                 Repeater {
                     model: linkState.agentOptions
                     delegate: VdDropdownItem {
-                        required property var modelData
-                        required property int index
+                        id: agentOption
+                        required property string value
+                        required property string label
+                        required property bool current
                         width: 220
-                        text: modelData.label
-                        isSelected: index === picker.current
+                        text: label
+                        isSelected: current
                         onSelect: {
                             picker.isPresented = false
-                            linkState.chooseAgent(modelData.name)
+                            linkState.chooseAgent(agentOption.value)
                         }
                     }
                 }

@@ -20,6 +20,8 @@ CodeLinkSheetState::CodeLinkSheetState(QObject *parent)
     : QObject(parent)
     , m_clock(&platform::Clock::system())
 {
+    connect(this, &CodeLinkSheetState::stateChanged, this,
+            [this] { m_agentOptions.setRows(agentOptionList()); });
 }
 
 CodeLinkSheetState::~CodeLinkSheetState()
@@ -189,29 +191,35 @@ QString CodeLinkSheetState::errorText() const
     return (m_line ? model->lineConnectError() : model->teamsConnectError()).value_or(QString());
 }
 
-QVariantList CodeLinkSheetState::agentOptions() const
+QList<ChannelOptionRow> CodeLinkSheetState::agentOptionList() const
 {
-    QVariantList options;
+    QList<ChannelOptionRow> options;
     IntegrationsViewModel *model = m_viewModel;
     if (!model)
         return options;
-    for (const IntegrationsViewModel::AgentItem &agent : model->availableAgents())
-        options.append(QVariantMap {{QStringLiteral("name"), agent.name},
-                                    {QStringLiteral("label"), agent.displayName}});
+    const QString chosen = m_line ? model->lineAgentName() : model->teamsBindAgentName();
+    bool found = false;
+    for (const IntegrationsViewModel::AgentItem &agent : model->availableAgents()) {
+        // The first agent of the chosen name is the current one.
+        const bool current = !found && agent.name == chosen;
+        found = found || current;
+        options.append({.value = agent.name, .label = agent.displayName, .current = current});
+    }
     return options;
 }
 
-int CodeLinkSheetState::agentIndex() const
+QString CodeLinkSheetState::agentLabel() const
+{
+    for (const ChannelOptionRow &option : agentOptionList())
+        if (option.current)
+            return option.label;
+    return {};
+}
+
+bool CodeLinkSheetState::hasAgents() const
 {
     IntegrationsViewModel *model = m_viewModel;
-    if (!model)
-        return -1;
-    const QString chosen = m_line ? model->lineAgentName() : model->teamsBindAgentName();
-    const QList<IntegrationsViewModel::AgentItem> &agents = model->availableAgents();
-    for (qsizetype i = 0; i < agents.size(); ++i)
-        if (agents.at(i).name == chosen)
-            return int(i);
-    return -1;
+    return model && !model->availableAgents().isEmpty();
 }
 
 QString CodeLinkSheetState::countdownText(int seconds)

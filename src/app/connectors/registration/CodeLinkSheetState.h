@@ -1,11 +1,11 @@
 #pragma once
 
+#include "app/connectors/ChannelGroupListModels.h"
 #include "app/connectors/IntegrationsViewModel.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 namespace vantor::platform {
@@ -36,8 +36,12 @@ class CodeLinkSheetState : public QObject
     Q_PROPERTY(QString qrSource READ qrSource NOTIFY codeChanged)
     Q_PROPERTY(bool isRequesting READ isRequesting NOTIFY stateChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
-    Q_PROPERTY(QVariantList agentOptions READ agentOptions NOTIFY stateChanged)
-    Q_PROPERTY(int agentIndex READ agentIndex NOTIFY stateChanged)
+    // The picker's agents (the name as value), the chosen one current; kept
+    // equal to agentOptionList() whenever stateChanged.
+    Q_PROPERTY(vantor::app::ChannelOptionListModel *agentOptions READ agentOptionsModel CONSTANT)
+    // The chosen agent's label, empty when the list does not hold it.
+    Q_PROPERTY(QString agentLabel READ agentLabel NOTIFY stateChanged)
+    Q_PROPERTY(bool hasAgents READ hasAgents NOTIFY stateChanged)
     Q_PROPERTY(int remaining READ remaining NOTIFY countdownChanged)
     Q_PROPERTY(bool expired READ expired NOTIFY countdownChanged)
     // "Expires in m:ss".
@@ -61,8 +65,10 @@ public:
     QString qrSource() const;
     bool isRequesting() const;
     QString errorText() const;
-    QVariantList agentOptions() const;
-    int agentIndex() const;
+    QList<ChannelOptionRow> agentOptionList() const;
+    ChannelOptionListModel *agentOptionsModel() { return &m_agentOptions; }
+    QString agentLabel() const;
+    bool hasAgents() const;
     int remaining() const { return m_remaining; }
     bool expired() const { return m_expired; }
     QString expiresText() const;
@@ -91,6 +97,7 @@ private:
     std::optional<QString> currentCode() const;
     qint64 currentValidity() const;
 
+    ChannelOptionListModel m_agentOptions;
     QPointer<IntegrationsViewModel> m_viewModel;
     QList<QMetaObject::Connection> m_connections;
     bool m_line = true;

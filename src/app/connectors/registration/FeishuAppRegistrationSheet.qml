@@ -226,28 +226,25 @@ VdSheet {
                     objectName: "feishuAgentPicker"
                     Layout.fillWidth: true
                     minWidth: 220
-                    readonly property var agents: sheet.page && sheet.page.formsRevision >= 0
-                            ? sheet.page.agentOptions() : []
-                    enabled: agents.length > 0
+                    readonly property bool hasAgents: sheet.page !== null && sheet.page.hasAgents
+                    enabled: hasAgents
                     text: {
-                        if (agents.length === 0)
+                        if (!hasAgents)
                             return qsTrId("No agents available")
-                        const chosen = sheet.vm ? sheet.vm.feishuAppAgentName : ""
-                        for (let i = 0; i < agents.length; ++i)
-                            if (agents[i].name === chosen)
-                                return agents[i].label
-                        return ""
+                        return sheet.vm ? sheet.page.listedAgentLabel(sheet.vm.feishuAppAgentName) : ""
                     }
                     Repeater {
-                        model: picker.agents
+                        model: sheet.page ? sheet.page.agentOptions : null
                         delegate: VdDropdownItem {
-                            required property var modelData
+                            id: agentOption
+                            required property string value
+                            required property string label
                             width: 240
-                            text: modelData.label
-                            isSelected: sheet.vm !== null && modelData.name === sheet.vm.feishuAppAgentName
+                            text: label
+                            isSelected: sheet.vm !== null && value === sheet.vm.feishuAppAgentName
                             onSelect: {
                                 picker.isPresented = false
-                                sheet.vm.feishuAppAgentName = modelData.name
+                                sheet.vm.feishuAppAgentName = agentOption.value
                             }
                         }
                     }

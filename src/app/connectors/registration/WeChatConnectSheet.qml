@@ -105,31 +105,31 @@ VdSheet {
                 objectName: "weChatAgentPicker"
                 Layout.fillWidth: true
                 minWidth: 220
-                readonly property var options: sheet.page && sheet.page.formsRevision >= 0
-                        ? sheet.page.weChatAgentOptions() : []
-                readonly property bool agentsLoaded: sheet.page && sheet.page.formsRevision >= 0
-                        ? sheet.page.agentOptions().length > 0 : false
+                readonly property bool agentsLoaded: sheet.page !== null && sheet.page.hasAgents
                 enabled: agentsLoaded && sheet.vm !== null && !sheet.vm.isConnectingWeChat
                          && !sheet.connected
+                // The first loaded agent of the chosen name, else the name
+                // ("Default" for the empty one), which is also what the lone
+                // entry says while no agent is loaded.
                 text: {
                     const chosen = sheet.vm ? sheet.vm.weChatAgentName : ""
-                    for (let i = 0; i < options.length; ++i)
-                        if (options[i].name === chosen)
-                            return options[i].label
-                    return sheet.page ? sheet.page.agentLabel(chosen) : chosen
+                    return sheet.page && sheet.page.formsRevision >= 0
+                            ? sheet.page.agentLabel(chosen) : chosen
                 }
                 Repeater {
-                    model: picker.options
+                    model: sheet.page ? sheet.page.weChatAgentOptions : null
                     delegate: VdDropdownItem {
-                        required property var modelData
+                        id: agentOption
+                        required property string value
+                        required property string label
                         width: 240
-                        text: modelData.label
-                        isSelected: sheet.vm !== null && modelData.name === sheet.vm.weChatAgentName
+                        text: label
+                        isSelected: sheet.vm !== null && value === sheet.vm.weChatAgentName
                         onSelect: {
                             picker.isPresented = false
                             // Only the user's choice asks for a new code.
-                            if (sheet.vm && modelData.name !== sheet.vm.weChatAgentName) {
-                                sheet.vm.weChatAgentName = modelData.name
+                            if (sheet.vm && agentOption.value !== sheet.vm.weChatAgentName) {
+                                sheet.vm.weChatAgentName = agentOption.value
                                 sheet.newCode()
                             }
                         }

@@ -133,24 +133,25 @@ VdSheet {
                     objectName: "weComAgentPicker"
                     Layout.fillWidth: true
                     minWidth: 220
-                    readonly property var agents: sheet.page && sheet.page.formsRevision >= 0
-                            ? sheet.page.agentOptions() : []
-                    enabled: agents.length > 0
+                    readonly property bool hasAgents: sheet.page !== null && sheet.page.hasAgents
+                    enabled: hasAgents
                     text: {
-                        if (agents.length === 0)
+                        if (!hasAgents)
                             return qsTrId("No agents available")
-                        return sheet.page && sheet.vm ? sheet.page.agentLabel(sheet.vm.weComAgentName) : ""
+                        return sheet.vm ? sheet.page.agentLabel(sheet.vm.weComAgentName) : ""
                     }
                     Repeater {
-                        model: picker.agents
+                        model: sheet.page ? sheet.page.agentOptions : null
                         delegate: VdDropdownItem {
-                            required property var modelData
+                            id: agentOption
+                            required property string value
+                            required property string label
                             width: 240
-                            text: modelData.label
-                            isSelected: sheet.vm !== null && modelData.name === sheet.vm.weComAgentName
+                            text: label
+                            isSelected: sheet.vm !== null && value === sheet.vm.weComAgentName
                             onSelect: {
                                 picker.isPresented = false
-                                sheet.vm.weComAgentName = modelData.name
+                                sheet.vm.weComAgentName = agentOption.value
                             }
                         }
                     }

@@ -684,6 +684,53 @@ QCoro::Task<> IntegrationsChannels::pollChannelInstalls(IntegrationTaskHandle ta
     }
 }
 
+// ---- The page load's share.
+
+QCoro::Task<bool> IntegrationsChannels::loadChannelLists()
+{
+    const std::shared_ptr<MorvaneClient> cloud = m_host.morvaneClient();
+    if (!cloud)
+        co_return false;
+    QPointer<IntegrationsChannels> self(this);
+    const quint64 generation = ++m_channelListLoadGeneration;
+    const auto current = [&self, generation] {
+        return self && self->m_channelListLoadGeneration == generation;
+    };
+    // A failure keeps the list and says nothing.
+    try {
+        QList<SlackWorkspace> workspaces = co_await cloud->listSlackInstalls();
+        if (current())
+            setWorkspaces(std::move(workspaces));
+    } catch (...) {
+    }
+    if (!current())
+        co_return false;
+    try {
+        QList<ChannelMapping> mappings = co_await cloud->listChannelMappings();
+        if (current())
+            setChannelMappings(std::move(mappings));
+    } catch (...) {
+    }
+    if (!current())
+        co_return false;
+    try {
+        QList<FeishuInstall> installs = co_await cloud->listFeishuInstalls();
+        if (current())
+            setFeishuInstalls(std::move(installs));
+    } catch (...) {
+    }
+    if (!current())
+        co_return false;
+    co_await refreshWeComBots(false, false);
+    if (!current())
+        co_return false;
+    co_await refreshFeishuBots(false, false);
+    if (!current())
+        co_return false;
+    co_await refreshTeamsBots(false, false);
+    co_return current();
+}
+
 // ---- Slack channels and Feishu/Lark chats.
 
 QCoro::Task<bool> IntegrationsChannels::refreshSlack()

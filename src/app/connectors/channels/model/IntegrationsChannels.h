@@ -34,7 +34,8 @@ namespace vantor::app {
 // removals of channel installations, the background polls of the
 // connectors pane and the sign-out on a rejected credential. The cloud
 // client, the page-wide loading flag, the page's messages, the agents and
-// the page load stay the model's: the part reaches them through its `Host`.
+// the order of the page load stay the model's: the part reaches them
+// through its `Host`; the load's channel lists are the part's.
 //
 // Who calls it: the integrations model, which forwards every operation and
 // property of its own to this part and re-announces its signals, and the
@@ -215,6 +216,14 @@ public:
     // Every failure is silent, a 401 too.
     QCoro::Task<bool> refreshChannelMappings();
 
+    // ---- The page load's share: the Slack installs, the mappings and the
+    // Feishu/Lark installs (a failure keeps that list and says nothing),
+    // then the WeCom, Feishu/Lark app and Teams bots, silently. True when it
+    // ran to its end; false without a cloud client, when the part went, or
+    // when a later call started, whose answers are then the ones kept: an
+    // earlier call's answers arriving late write nothing.
+    QCoro::Task<bool> loadChannelLists();
+
     // ---- The authorizations in the browser: the cloud's consent address
     // goes to the opener (an absolute https address, or http to this machine
     // only), and a wait polls the installs until one is new or authorized
@@ -342,6 +351,9 @@ private:
     std::optional<LineLinkStatus> m_lineLink {};
     bool m_lineUnavailable = false;
     bool m_lineCheckEnded = false;
+    // Counts the page loads' shares; a call whose number is no longer the
+    // latest stops at its next answer.
+    quint64 m_channelListLoadGeneration = 0;
     QHash<QUuid, quint64> m_mappingSaves;
     quint64 m_mappingSaveCounter = 0;
     std::optional<IntegrationTaskHandle> m_slackPollingTask;
