@@ -688,16 +688,6 @@ public:
     QString accountScopedDefaultsKey(const QString &base) const;
 
     // ---- The environment the owned parts share with the model.
-    // A window of the history, or none after a failure, logged with
-    // `failureLog` (%1 the session, %2 the reason) unless it is empty
-    // (ChatSessionWindows).
-    QCoro::Task<std::optional<SessionHistory::LoadResult>>
-    readHistory(QString sessionID, OptionalString agentName, SessionHistory::WindowArguments window,
-                QString failureLog)
-    {
-        return m_sessionWindows->readHistory(std::move(sessionID), std::move(agentName),
-                                             std::move(window), std::move(failureLog));
-    }
     platform::Defaults &defaults() const;
     platform::Clock &clock() const;
     // A stored list of texts (a lone text reads as a list of one).
@@ -782,14 +772,14 @@ public:
     QCoro::Task<> loadAgentGuidePromptsIfNeeded();
     QCoro::Task<> refreshChromeStatus();
     QCoro::Task<> toggleBrowserVisibility();
-    // The continuation of a successful agent load: the four capability flags
-    // from the engine's status; a failed read keeps them.
-    QCoro::Task<> applyEngineCapabilities();
     // Resolves an agent name against the list, reloading the agents once when
     // it is not there (a failed load leaves only "Default").
     QCoro::Task<OptionalAgent> resolveAgent(QString name);
 
 private:
+    // The continuation of a successful agent load: the four capability flags
+    // from the engine's status; a failed read keeps them.
+    QCoro::Task<> applyEngineCapabilities();
     void syncPendingSessionProjectID();
     // Hands the first avatar image addresses of the list to the prefetcher.
     void prefetchAgentAvatars();
@@ -1237,10 +1227,6 @@ public:
     {
         m_sessionWindows->setPendingJumpMessageID(std::move(id));
     }
-    qint64 optimisticLoadedMessageCount() const
-    {
-        return m_sessionWindows->optimisticLoadedMessageCount();
-    }
     bool isRefreshingCurrentSession() const
     {
         return m_sessionWindows->isRefreshingCurrentSession();
@@ -1510,19 +1496,6 @@ public:
     }
     // How many registered turns can still be stopped.
     qsizetype streamCancelHandleCount() const { return m_turnRunner->streamCancelHandleCount(); }
-    // The cards a turn's approval and question requests show.
-    static Message approvalCard(const QString &requestID, const QString &tool, const QString &args,
-                                const QStringList &flags, const QString &label, const User &author,
-                                const QDateTime &now)
-    {
-        return ChatTurnRunner::approvalCard(requestID, tool, args, flags, label, author, now);
-    }
-    static Message questionCard(const QString &requestID, const QList<Question> &questions,
-                                std::optional<qint64> autoResolutionMs, const User &author,
-                                const QDateTime &now)
-    {
-        return ChatTurnRunner::questionCard(requestID, questions, autoResolutionMs, author, now);
-    }
 
 private:
     void clearDeltaBuffer() { m_turnRunner->clearDeltaBuffer(); }
