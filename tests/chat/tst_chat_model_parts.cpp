@@ -2,10 +2,11 @@
 // interface: the composer's drafts per key and the new task's draft carry,
 // the matches of a search text and the status filter of search results, the
 // cache of session windows and its bound, the counters of the window on
-// screen and the read-backs of a stopped turn, and the sidebar's filter, paging,
-// head refresh and per-account preferences. Every part works over the model
-// that owns it, so each test reaches its part through the model's part
-// property and changes the model only where the part reads it.
+// screen and the read-backs of a stopped turn, the sidebar's filter, paging,
+// head refresh and per-account preferences, and the turn runner's delta
+// buffer across a change of the conversation on screen. Every part works
+// over the model that owns it, so each test reaches its part through the
+// model's part property and changes the model only where the part reads it.
 
 #include "ChatModelFixture.h"
 #include "SessionFileWriter.h"
@@ -13,6 +14,8 @@
 #include "chat/model/ChatSessionSearch.h"
 #include "chat/model/ChatSessionWindows.h"
 #include "chat/model/ChatSidebarSessions.h"
+#include "chat/model/ChatTurnRunner.h"
+#include "chat/model/TurnContext.h"
 #include "chat/sidebar/SessionProjectGrouping.h"
 #include "core/DraftStorage.h"
 #include "engine/history/SessionIdentityRegistry.h"
@@ -1015,6 +1018,59 @@ private Q_SLOTS:
                  restored ? QSet<QString> {u"/w/a"_qs} : QSet<QString>());
         // The groups start closed whoever signs in.
         QVERIFY(!sidebar.expandedTimeBucket());
+    }
+
+    // ---- The turn runner part.
+
+    // The delta buffer belongs to the conversation on screen: a conversation
+    // shown again brings its own buffer back, spoken by the agent on screen
+    // and not by the turn that streamed last elsewhere; the end of the turn
+    // on screen empties it.
+    void deltaBufferFollowsTheConversationOnScreen_data()
+    {
+        QTest::addColumn<bool>("switchConversation");
+        QTest::addColumn<QString>("buffer");
+        QTest::addColumn<QString>("speaker");
+        QTest::newRow("another conversation shown again") << true << u"partial"_qs << u"Writer"_qs;
+        QTest::newRow("the turn on screen ended") << false << QString() << QString();
+    }
+
+    void deltaBufferFollowsTheConversationOnScreen()
+    {
+        QFETCH(bool, switchConversation);
+        QFETCH(QString, buffer);
+        QFETCH(QString, speaker);
+        Fixture f;
+        Model &m = f.model;
+        m.setSelectedAgent(agent(u"writer"_qs, u"Writer"_qs));
+        m.setCurrentSessionID(u"d"_qs);
+        TurnContext turn;
+        turn.agentAtSend = agent(u"coder"_qs, u"Coder"_qs);
+        turn.agentName = u"coder"_qs;
+        turn.loopKey = turn.streamKey = u"session:d"_qs;
+        turn.token = QUuid::createUuid();
+        turn.candidateKeys = {turn.loopKey};
+        m.setStreamingToken(turn.loopKey, turn.token);
+        test::wait(m.turnRunner()->dispatchTurnEvent(turn, SSEEvent {SSEEvent::Delta {u"abc"_qs}}));
+        QCOMPARE(m.deltaBuffer(), u"abc"_qs);
+        QCOMPARE(m.streamedTextRow().author.name, u"Coder"_qs);
+
+        if (switchConversation) {
+            const QString other = u"session:e"_qs;
+            Model::InFlightSessionState saved;
+            saved.messages = {message(u"m1"_qs)};
+            saved.deltaBuffer = u"partial"_qs;
+            saved.isSending = saved.isStreamActive = true;
+            m.storeInFlightSessionState(other, saved);
+            m.setStreamingToken(other, QUuid::createUuid());
+            m.setCurrentSessionID(u"e"_qs);
+            m.restoreInFlightState(other);
+        } else {
+            m.finalizeStream(turn.token, turn.candidateKeys);
+        }
+        QCOMPARE(m.deltaBuffer(), buffer);
+        if (!buffer.isEmpty())
+            QCOMPARE(m.streamedTextRow().author.name, speaker);
     }
 };
 

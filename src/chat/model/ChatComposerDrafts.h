@@ -77,6 +77,14 @@ public:
     void dropDraftInMemory(const QString &key) { m_sessionDrafts.remove(key); }
     // The draft leaves memory and the draft store.
     void forgetComposerDraft(const QString &key);
+    // A draft with more text after it, a blank line between.
+    static QString draftWithAddition(const QString &existing, const QString &addition)
+    {
+        if (existing.isEmpty())
+            return addition;
+        return existing + (existing.endsWith(u'\n') ? QString() : QStringLiteral("\n\n"))
+                + addition;
+    }
 
     // ---- The new task's draft carry.
     const std::optional<DraftCarry> &authorizedComposerDraftCarry() const

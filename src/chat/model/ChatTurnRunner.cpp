@@ -21,8 +21,10 @@
 
 namespace vantor {
 
-ChatTurnRunner::ChatTurnRunner(DaemonChatViewModel &model)
+ChatTurnRunner::ChatTurnRunner(DaemonChatViewModel &model, ChatTurnRunnerHost &host)
     : m_model(model)
+    , m_host(host)
+    , m_lastStreamingUIUpdate(model.clock().monotonicMs())
 {
 }
 
@@ -104,7 +106,7 @@ ChatTurnRunner::sendMessage(QString text, QList<Attachment> attachments,
     if (namedAgent) {
         turn.requestAgentName = turn.agentAtSend.name;
         if (!m_model.currentSessionID() && !m_model.currentPendingSessionLocalID())
-            m_model.prepareNewTaskCompose();
+            m_host.prepareNewTaskCompose();
     } else if (!m_model.currentSessionID() && !m_model.currentPendingSessionLocalID()) {
         m_model.createPendingSession();
     }
@@ -166,13 +168,12 @@ ChatTurnRunner::sendMessage(QString text, QList<Attachment> attachments,
         m_model.setIsSending(true);
         m_model.setStreamingStatus(StreamingStatus {});
         clearDeltaBuffer();
-        m_model.m_lastPreparseTick = m_model.clock().monotonicMs();
-        m_model.m_preparseStreamKey = turn.streamKey;
-        m_model.m_preparseStreamToken = turn.token;
+        m_lastPreparseTick = m_model.clock().monotonicMs();
+        m_preparseStreamKey = turn.streamKey;
+        m_preparseStreamToken = turn.token;
     } else {
         InFlightSessionState state;
-        if (const auto saved = m_model.m_inFlightSessionStates.constFind(turn.streamKey);
-            saved != m_model.m_inFlightSessionStates.cend()) {
+        if (InFlightSessionState *const saved = m_host.savedLiveState(turn.streamKey)) {
             state = *saved;
         } else {
             state.messages = turn.snapshotMessages;
@@ -193,20 +194,20 @@ ChatTurnRunner::sendMessage(QString text, QList<Attachment> attachments,
             m_model.setQuotaError(std::nullopt);
     }
 
-    m_model.m_streamingTokensBySession.insert(turn.streamKey, turn.token);
+    m_streamingTokensBySession.insert(turn.streamKey, turn.token);
     m_model.refreshRunningSessionIDs();
     if (onScreen)
         m_model.saveInFlightState(turn.streamKey, true);
     m_model.refreshStreamingState(false);
-    m_model.refreshIsCancelling();
+    refreshIsCancelling();
 
     const bool computedNewSession =
             m_model.shouldRequestNewSession(turn.agentAtSend.id, turn.pendingLocalIDForRequest);
     turn.newSession = replacementNewSession.value_or(computedNewSession);
     if (namedAgent)
         m_model.setPendingNewSession(false);
-    const std::optional<ForegroundHint> hint =
-            std::exchange(m_model.m_pendingForegroundHint, std::nullopt);
+    const std::optional<ForegroundHint> hint = m_model.pendingForegroundHint();
+    m_model.setPendingForegroundHint(std::nullopt);
 
     const OptionalString projectID =
             turn.newSession && composeProjectID && !composeProjectID->isEmpty() ? composeProjectID
@@ -233,8 +234,8 @@ ChatTurnRunner::sendMessage(QString text, QList<Attachment> attachments,
         co_return SendOutcome::failure(turn.failure);
     }
     if (turn.newSession && turn.pendingLocalIDForRequest)
-        m_model.noteSubmittedPendingSession(*turn.pendingLocalIDForRequest);
-    m_model.registerStreamCancelHandle(turn.token, handle.cancel);
+        noteSubmittedPendingSession(*turn.pendingLocalIDForRequest);
+    registerStreamCancelHandle(turn.token, handle.cancel);
     auto reading = runTurnEventLoop(turn, handle.stream);
     co_await std::move(reading);
     co_return SendOutcome::failure(turn.failure);
@@ -296,15 +297,14 @@ void ChatTurnRunner::commitInjectedMessage(const QString &messageID, const QStri
         return;
     const Message message = injectedUserMessage(*draft);
     const QDateTime now = m_model.clock().now();
-    if (m_model.currentSessionScopeKey() == streamKey
-        && m_model.isCurrentStreamToken(streamKey, token)) {
+    if (m_model.currentSessionScopeKey() == streamKey && isCurrentStreamToken(streamKey, token)) {
         m_model.updateMessages([&](MessageList &messages) { endTrailingToolBlock(messages, now); });
         m_model.updateMessages([&](MessageList &messages) { messages.append(message); });
         m_model.requestScroll(QString::fromLatin1(m_model.scrollToBottomAnchor));
         return;
     }
-    const auto state = m_model.m_inFlightSessionStates.find(streamKey);
-    if (state != m_model.m_inFlightSessionStates.end())
+    InFlightSessionState *const state = m_host.savedLiveState(streamKey);
+    if (state)
         appendAfterClosingToolBlock(state->messages, message, now);
 }
 
@@ -334,24 +334,24 @@ QCoro::Task<> ChatTurnRunner::stopCurrentTurn(bool awaitEngineCancel, bool recon
             found != m_model.streamingTokensBySession().cend())
             token = *found;
     }
-    if (token && m_model.m_streamCancellationTracker.isCancelling(token))
+    if (token && m_streamCancellationTracker.isCancelling(token))
         co_return;
 
-    m_model.m_streamCancellationTracker.markCancelling(token);
+    m_streamCancellationTracker.markCancelling(token);
     if (!m_model.isCancelling())
         m_model.setIsCancelling(true);
     if (token) {
-        const auto handle = m_model.m_streamCancelHandles.constFind(*token);
-        if (handle != m_model.m_streamCancelHandles.cend() && *handle)
+        const auto handle = m_streamCancelHandles.constFind(*token);
+        if (handle != m_streamCancelHandles.cend() && *handle)
             (*handle)();
         else
-            m_model.m_pendingStreamCancellations.insert(*token);
+            m_pendingStreamCancellations.insert(*token);
     }
     const QDateTime now = m_model.clock().now();
     if (key) {
         if (m_model.currentSessionScopeKey() == key) {
             const AgentItem speaker = agent.value_or(AgentItem::defaultAgent());
-            const QString streamed = m_model.deltaBuffer();
+            const QString streamed = m_deltaBuffer;
             m_model.updateMessages([&](MessageList &messages) {
                 endTrailingToolBlock(messages, now);
                 // The stopped turn says so where it ended.
@@ -368,21 +368,21 @@ QCoro::Task<> ChatTurnRunner::stopCurrentTurn(bool awaitEngineCancel, bool recon
                 m_model.setIsSending(false);
             clearDeltaBuffer();
         }
-        const auto state = m_model.m_inFlightSessionStates.find(*key);
-        if (state != m_model.m_inFlightSessionStates.end())
+        InFlightSessionState *const state = m_host.savedLiveState(*key);
+        if (state)
             endTrailingToolBlock(state->messages, now);
     }
     if (releaseStreamToken && key) {
-        m_model.m_streamingTokensBySession = StreamOwnershipPlanner::releaseOwnership(
+        m_streamingTokensBySession = StreamOwnershipPlanner::releaseOwnership(
                 key, token, true, m_model.streamingTokensBySession());
         m_model.removeInFlightState(*key);
         m_model.refreshRunningSessionIDs();
     }
     if (reconcilePending && key) {
-        m_model.promotePendingSession(*key);
+        m_host.promotePendingSession(*key);
         if (agent && !agent->id.isEmpty() && !m_model.currentSessionID()
             && (m_model.currentPendingSessionLocalID() == localID))
-            m_model.prepareNewTaskCompose();
+            m_host.prepareNewTaskCompose();
     }
 
     // The cancel request outlives the model if it has to.
@@ -395,7 +395,7 @@ QCoro::Task<> ChatTurnRunner::stopCurrentTurn(bool awaitEngineCancel, bool recon
         if (!self)
             co_return;
     }
-    m_model.refreshIsCancelling();
+    refreshIsCancelling();
 }
 
 QCoro::Task<> ChatTurnRunner::sendCancelQuietly(OptionalString sessionID, DaemonClient client,
@@ -463,33 +463,33 @@ ChatTurnRunner::OptionalString ChatTurnRunner::listedSessionTitle(const QString 
 qsizetype &ChatTurnRunner::countedDeltaBufferBytes()
 {
     // Other code may have replaced the buffer (a restored conversation).
-    if (m_model.deltaBuffer().size() != m_deltaBufferCountedLength
-        || m_model.deltaBuffer().constData() != m_deltaBufferCountedData) {
-        m_deltaBufferBytes = utf8ByteCount(m_model.deltaBuffer());
-        m_deltaBufferCountedLength = m_model.deltaBuffer().size();
-        m_deltaBufferCountedData = m_model.deltaBuffer().constData();
+    if (m_deltaBuffer.size() != m_deltaBufferCountedLength
+        || m_deltaBuffer.constData() != m_deltaBufferCountedData) {
+        m_deltaBufferBytes = utf8ByteCount(m_deltaBuffer);
+        m_deltaBufferCountedLength = m_deltaBuffer.size();
+        m_deltaBufferCountedData = m_deltaBuffer.constData();
     }
     return m_deltaBufferBytes;
 }
 
 void ChatTurnRunner::noteDeltaBufferCounted()
 {
-    m_deltaBufferCountedLength = m_model.deltaBuffer().size();
-    m_deltaBufferCountedData = m_model.deltaBuffer().constData();
+    m_deltaBufferCountedLength = m_deltaBuffer.size();
+    m_deltaBufferCountedData = m_deltaBuffer.constData();
 }
 
 Message ChatTurnRunner::streamedTextRow() const
 {
     TurnRowAuthor author;
-    if (m_model.m_deltaBufferAuthor) {
-        author = *m_model.m_deltaBufferAuthor;
+    if (m_deltaBufferAuthor) {
+        author = *m_deltaBufferAuthor;
     } else {
         // A buffer restored with its conversation: the agent on screen speaks.
         const AgentItem speaker = m_model.selectedAgent().value_or(AgentItem::defaultAgent());
         author = turnRowAuthor(m_model.assistantDisplayName(std::nullopt, speaker), speaker,
                                agentAvatarRemoteURL(speaker.avatar));
     }
-    return agentMessage(QStringLiteral("streamed-reply"), author, m_model.deltaBuffer(),
+    return agentMessage(QStringLiteral("streamed-reply"), author, m_deltaBuffer,
                         m_model.clock().now());
 }
 
@@ -500,18 +500,18 @@ QString ChatTurnRunner::scrollToBottom()
 
 bool ChatTurnRunner::hasDeltaBufferAuthor() const
 {
-    return m_model.m_deltaBufferAuthor.has_value();
+    return m_deltaBufferAuthor.has_value();
 }
 
 void ChatTurnRunner::setDeltaBufferAuthor(TurnRowAuthor author)
 {
-    m_model.m_deltaBufferAuthor = std::move(author);
+    m_deltaBufferAuthor = std::move(author);
 }
 
 void ChatTurnRunner::clearDeltaBuffer()
 {
-    m_model.m_deltaBuffer.clear();
-    m_model.m_deltaBufferAuthor.reset();
+    m_deltaBuffer.clear();
+    m_deltaBufferAuthor.reset();
     m_deltaBufferBytes = 0;
     noteDeltaBufferCounted();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chat/model/ChatEngineEvents.h"
 #include "chat/model/ChatModelTypes.h"
 #include "chat/model/SendOutcome.h"
 #include "chat/model/SessionScopedStores.h"
@@ -16,6 +17,7 @@
 #include "engine/history/SessionHistory.h"
 #include "engine/records/DaemonSession.h"
 #include "engine/streams/StreamEvent.h"
+#include "platform/NotificationRequest.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -42,30 +44,74 @@ namespace vantor {
 class DaemonChatViewModel;
 class SSEEventStream;
 
+// What the turn runner needs of the chat session model beyond the model's
+// public operations: the saved live states of the conversations, the
+// citations of the transcript, the active marks of requests, the pending
+// session's promotion and the new-task compose state a first send prepares,
+// the browser tool mark, the markdown pre-parse and the notification sound.
+// The model implements it privately; the messages and messagesChanged stay
+// the model's.
+class ChatTurnRunnerHost
+{
+public:
+    using Citations = QHash<QString, QList<ParsedCitation>>;
+    using RequestTable = ChatEngineEventsHost::RequestTable;
+
+    // The saved live state of the conversation filed under `key`; null when
+    // it has none. The pointer holds until the model next saves or drops a
+    // state.
+    virtual DaemonChatViewModelTypes::InFlightSessionState *savedLiveState(const QString &key) = 0;
+    // The key's saved state stops streaming; its transcript stays.
+    virtual void clearInFlightStreaming(const QString &key) = 0;
+    virtual void setMessageCitations(const QString &messageID, QList<ParsedCitation> citations) = 0;
+    virtual void replaceMessageCitations(Citations citations) = 0;
+    // Marks the request active; true when it was not yet.
+    virtual bool markRequestActive(RequestTable table, const QString &requestID) = 0;
+    // True when the engine had announced the run itself (the mark is gone).
+    virtual bool forgetEngineAnnouncedRun(const QString &sessionID) = 0;
+    // The compose state of a new task of a named agent.
+    virtual void prepareNewTaskCompose() = 0;
+    // Settles a stopped pending key under the engine's id.
+    virtual void promotePendingSession(const QString &key) = 0;
+    // Marks the streaming status and refreshes the browser status.
+    virtual void noteBrowserToolUsed(const QString &toolName) = 0;
+    virtual QCoro::Task<> preparseMarkdown(QString id, QString content) = 0;
+    // The sound of a request's notification.
+    virtual platform::NotificationRequest::Sound requestSound() const = 0;
+
+protected:
+    ~ChatTurnRunnerHost() = default;
+};
+
 // The turns of the conversations: the send and its per-turn event loop around
 // TurnContext, the end of a turn, stopping, the messages typed during a turn
 // (queued, injected into the running turn, drained or force-sent when it
 // ends), the retries after a credit refill, and the edit of a stored message
 // with the regenerated reply it streams. One per chat session model, which
-// owns it; it keeps the plain state of the sends (the echo being prepared,
-// the delta buffer's byte count, the bench's counters).
+// owns it. It owns the turn tables: which turn (stream token) owns which
+// conversation key, the cancel handle of every registered turn with the stops
+// under way and those asked for before their stream existed, the delta buffer
+// of the turn on screen with its speaker, byte count and pre-parse, the
+// pending conversations whose first turn went out, and the plain state of the
+// sends (the echo being prepared, the bench's counters).
 //
-// Who calls it: the model, whose operations of the same names forward here
-// (the composer, the transcript's actions, the task surface and the island
-// send, stop, edit and force-send through them); the model's stream registry
-// and saved live states clear the delta buffer through it, and a conversation
-// switch resumes a drain it marked. It reads and changes the rest of the
-// model through the model's public members: the transcript only through
-// setMessages and updateMessages, so the model stays the one owner of the
-// messages and of messagesChanged; the flags, statuses, agents, pending
-// sessions and queues through their setters. The turn tables it shares with
-// the model's stream registry and the request marks the engine-event part
-// asks the model for (ChatEngineEventsHost) (the saved live
-// states, the stream tokens, cancel handles and stop marks, the delta buffer
-// and pre-parse state, the active request ids, the citations of the
-// transcript) it reaches as the model's friend, as those operations do. Its
-// coroutines guard the runner (QPointer) across every wait; the runner goes
-// with the model.
+// Who calls it: the model, whose operations and properties of the same names
+// forward here (the composer, the transcript's actions, the task surface and
+// the island send, stop, edit and force-send through them; the tests read the
+// tables through the model too); the model's stream registry, saved live
+// states and conversation switches read and change the tables through the
+// runner's public members, and a conversation switch resumes a drain it
+// marked. It reads and changes the rest of the model through the model's
+// public operations: the transcript only through setMessages and
+// updateMessages, so the model stays the one owner of the messages and of
+// messagesChanged; the flags, statuses, agents, pending sessions and queues
+// through their setters. The saved live states, the citations of the
+// transcript, the active marks of requests and the few private steps of the
+// model it needs it reaches through ChatTurnRunnerHost, which the model
+// implements privately. Its coroutines guard the runner (QPointer) across
+// every wait and re-check the stream token their turn captured, so a turn a
+// newer one or a stop replaced changes nothing; the runner goes with the
+// model, after stopping every registered turn's stream.
 class ChatTurnRunner : public QObject,
                        public DaemonChatViewModelTypes,
                        public TranscriptHelpers,
@@ -87,7 +133,7 @@ public:
     using QuestionAnswers = QList<std::pair<QString, QStringList>>;
     using RetryAction = std::function<QCoro::Task<>()>;
 
-    explicit ChatTurnRunner(DaemonChatViewModel &model);
+    ChatTurnRunner(DaemonChatViewModel &model, ChatTurnRunnerHost &host);
     ~ChatTurnRunner() override;
 
 public:
@@ -438,8 +484,90 @@ public:
     // What the queued-draft drain decided for a stream that ended.
     void performQueuedDraftDrainAction(const QueuedDraftDrainAction &action);
 
+    // ==== The turn tables (ChatTurnRunnerStreams.cpp): which turn owns
+    // which conversation key, how each registered turn is stopped and which
+    // stops are under way, the delta buffer of the turn on screen and its
+    // pre-parse, and the pending conversations whose first turn went out.
+    // The model's stream registry, saved live states and conversation
+    // switches read and change them through these.
+    using StreamTokens = QHash<QString, QUuid>;
+    const StreamTokens &streamingTokensBySession() const { return m_streamingTokensBySession; }
+    bool isCurrentStreamToken(const QString &key, const QUuid &token) const;
+    bool hasActiveStream(const QString &key) const
+    {
+        return m_streamingTokensBySession.contains(key);
+    }
+    // Files the key under the token; none frees it.
+    void setStreamingToken(const QString &key, const std::optional<QUuid> &token);
+    // Frees the keys among `candidateKeys` the token still owns; answers them.
+    QStringList releaseOwnedKeys(const QUuid &token, const QStringList &candidateKeys);
+    // How to stop a registered turn's engine stream; a stop asked for before
+    // runs it at once.
+    void registerStreamCancelHandle(const QUuid &token, std::function<void()> cancel);
+    // The user stops a turn: marks it cancelling and stops its stream, or
+    // remembers the stop until the stream registers.
+    void markStreamCancelling(const QUuid &token);
+    // The turn's stream ended: its cancel handle is dropped, never called,
+    // and its stop marks go.
+    void forgetStreamStop(const QUuid &token);
+    // Stops every registered turn's stream (the model is going).
+    void cancelAllStreams();
+    bool hasStreamCancelHandle(const QUuid &token) const
+    {
+        return m_streamCancelHandles.contains(token);
+    }
+    qsizetype streamCancelHandleCount() const { return m_streamCancelHandles.size(); }
+    const QSet<QUuid> &pendingStreamCancellations() const { return m_pendingStreamCancellations; }
+    const StreamCancellationTracker<QUuid> &streamCancellationTracker() const
+    {
+        return m_streamCancellationTracker;
+    }
+    // The model's isCancelling from the turn of the conversation on screen.
+    void refreshIsCancelling();
+
+    const QString &deltaBuffer() const { return m_deltaBuffer; }
+    void setDeltaBuffer(QString text) { m_deltaBuffer = std::move(text); }
+    // A saved conversation's buffer comes back; the agent on screen speaks in it.
+    void restoreDeltaBuffer(QString text);
+
+    // Pre-parses a streaming reply in the markdown cache and makes it the
+    // reply the loop keeps pre-parsing.
+    void preparseStreamingText(const QString &sessionKey, const QUuid &token, const QString &text);
+    const std::optional<QUuid> &preparseStreamToken() const { return m_preparseStreamToken; }
+    // The pre-parse of the token's reply ends with its stream.
+    void forgetPreparse(const QUuid &token);
+
+    // Pending conversations whose first turn asked the engine for a session.
+    const StringSet &submittedPendingSessionIDs() const { return m_submittedPendingSessionIDs; }
+    void noteSubmittedPendingSession(const QString &localID)
+    {
+        m_submittedPendingSessionIDs.insert(localID);
+    }
+    void forgetSubmittedPendingSession(const QString &localID)
+    {
+        m_submittedPendingSessionIDs.remove(localID);
+    }
+
 private:
+    // The cache key the streaming reply of `key` and `token` is pre-parsed under.
+    static QString preparseCacheKey(const QString &key, const QUuid &token);
+
     DaemonChatViewModel &m_model;
+    ChatTurnRunnerHost &m_host;
+
+    // The turn tables.
+    StreamTokens m_streamingTokensBySession;
+    QHash<QUuid, std::function<void()>> m_streamCancelHandles;
+    StreamCancellationTracker<QUuid> m_streamCancellationTracker;
+    QSet<QUuid> m_pendingStreamCancellations;
+    StringSet m_submittedPendingSessionIDs;
+    QString m_deltaBuffer;
+    // Who speaks in the delta buffer: the author of its turn's rows.
+    std::optional<TurnRowAuthor> m_deltaBufferAuthor;
+    qint64 m_lastStreamingUIUpdate = 0;
+    std::optional<qint64> m_lastPreparseTick;
+    OptionalString m_preparseStreamKey;
+    std::optional<QUuid> m_preparseStreamToken;
 
     // The send whose echo is being prepared: a second press waits for it.
     bool m_isPreparingSend = false;

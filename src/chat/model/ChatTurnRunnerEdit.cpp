@@ -7,6 +7,8 @@
 
 #include "chat/model/DaemonChatViewModel.h"
 
+#include "chat/model/ChatComposerDrafts.h"
+
 #include "chat/streaming/AgentFailureTexts.h"
 #include "chat/transcript/ConversationReplyPrompt.h"
 #include "design/markdown/MarkdownCache.h"
@@ -100,8 +102,7 @@ QCoro::Task<bool> ChatTurnRunner::startEditAndResend(Message message, QString ne
     const std::optional<qint64> messageIndex = numberedSuffix(message.id, sessionID);
     if (!messageIndex)
         co_return false;
-    if (const OptionalString key = m_model.currentSessionScopeKey();
-        key && m_model.hasActiveStream(*key))
+    if (const OptionalString key = m_model.currentSessionScopeKey(); key && hasActiveStream(*key))
         co_return false;
 
     const OptionalString agentName = m_model.activeAgentName();
@@ -126,7 +127,7 @@ QCoro::Task<bool> ChatTurnRunner::startEditAndResend(Message message, QString ne
     edit.savedMessages = m_model.messages();
     edit.savedCitations = m_model.messageCitations();
 
-    m_model.setStreamingToken(edit.streamKey, token);
+    setStreamingToken(edit.streamKey, token);
     m_model.refreshRunningSessionIDs();
 
     const auto edited = std::find_if(m_model.messages().cbegin(), m_model.messages().cend(),
@@ -175,7 +176,7 @@ QCoro::Task<bool> ChatTurnRunner::startEditAndResend(Message message, QString ne
     // The stop of the conversation's turn reaches this stream too; a stop
     // asked for while the request was under way runs at once.
     std::weak_ptr<SSEEventStream> weakStream = stream;
-    m_model.registerStreamCancelHandle(token, [weakStream]() {
+    registerStreamCancelHandle(token, [weakStream]() {
         if (const auto live = weakStream.lock())
             live->cancel();
     });
@@ -205,7 +206,7 @@ QCoro::Task<bool> ChatTurnRunner::startEditAndResend(Message message, QString ne
         // An end without a done event is a normal end here.
         if (!event)
             break;
-        if (m_model.m_streamCancellationTracker.isCancelling(token)
+        if (m_streamCancellationTracker.isCancelling(token)
             && isDroppedWhileStopping(event->kind()))
             continue;
         if (const auto *failed = event->as<SSEEvent::Failure>()) {
@@ -234,8 +235,7 @@ void ChatTurnRunner::applyEditEvent(EditStream &edit, const SSEEvent &event)
     // Looked up when used: a change on screen notifies observers, which may
     // touch the saved states.
     const auto savedState = [this, &edit]() -> InFlightSessionState * {
-        const auto state = m_model.m_inFlightSessionStates.find(edit.streamKey);
-        return state == m_model.m_inFlightSessionStates.end() ? nullptr : &*state;
+        return m_host.savedLiveState(edit.streamKey);
     };
     const QDateTime now = m_model.clock().now();
 
@@ -263,7 +263,7 @@ void ChatTurnRunner::applyEditEvent(EditStream &edit, const SSEEvent &event)
     case SSEEvent::Kind::delta: {
         const QString &text = event.as<SSEEvent::Delta>()->text;
         if (current) {
-            appendCappedText(text, m_model.m_deltaBuffer, countedDeltaBufferBytes());
+            appendCappedText(text, m_deltaBuffer, countedDeltaBufferBytes());
             noteDeltaBufferCounted();
             if (!hasDeltaBufferAuthor())
                 setDeltaBufferAuthor(editRowAuthor(edit));
@@ -294,10 +294,10 @@ void ChatTurnRunner::applyEditEvent(EditStream &edit, const SSEEvent &event)
         const auto *approval = event.as<SSEEvent::Approval>();
         const auto *question = event.as<SSEEvent::Question>();
         const QString requestID = approval ? approval->requestID : question->requestID;
-        StringSet &active =
-                approval ? m_model.m_activeRequestIDs : m_model.m_activeQuestionRequestIDs;
-        const bool isNew = !active.contains(requestID);
-        active.insert(requestID);
+        const bool isNew =
+                m_host.markRequestActive(approval ? ChatTurnRunnerHost::RequestTable::approvals
+                                                  : ChatTurnRunnerHost::RequestTable::questions,
+                                         requestID);
         m_model.withSessionKeyID(requestID, edit.streamKey,
                                  [&](const QString &request, const QString &rowID) {
                                      if (approval)
@@ -344,7 +344,7 @@ void ChatTurnRunner::applyEditEvent(EditStream &edit, const SSEEvent &event)
     case SSEEvent::Kind::error: {
         const QString &message = event.as<SSEEvent::ErrorText>()->message;
         if (m_model.releaseStreamToken(edit.streamKey, edit.token)) {
-            m_model.clearInFlightStreaming(edit.streamKey);
+            m_host.clearInFlightStreaming(edit.streamKey);
             m_model.refreshStreamingState(false);
         }
         // A stopped edit keeps what it streamed and says nothing.
@@ -392,7 +392,7 @@ QCoro::Task<> ChatTurnRunner::applyEditDone(EditStream &edit, MessageReply reply
     const QString finalID = QUuid::createUuid().toString(QUuid::WithoutBraces);
     if (!parsed.body.trimmed().isEmpty()) {
         if (!parsed.citations.isEmpty())
-            m_model.m_messageCitations.insert(finalID, parsed.citations);
+            m_host.setMessageCitations(finalID, parsed.citations);
         m_model.attachLiveDeliverables(finalID, reply.sessionId);
         if (!m_model.markdownCache()->parsed(finalID)) {
             QPointer<ChatTurnRunner> self(this);
@@ -424,8 +424,7 @@ QCoro::Task<> ChatTurnRunner::applyEditDone(EditStream &edit, MessageReply reply
             clearDeltaBuffer();
             m_model.requestScroll(scrollToBottom());
         }
-        if (const auto state = m_model.m_inFlightSessionStates.find(edit.streamKey);
-            state != m_model.m_inFlightSessionStates.end())
+        if (InFlightSessionState *const state = m_host.savedLiveState(edit.streamKey))
             applyFinalReply(*state, finalID, finalMessage, parsed.citations, now);
     } else {
         const QDateTime now = m_model.clock().now();
@@ -435,12 +434,11 @@ QCoro::Task<> ChatTurnRunner::applyEditDone(EditStream &edit, MessageReply reply
             m_model.setStreamingStatus(std::nullopt);
             clearDeltaBuffer();
         }
-        if (const auto state = m_model.m_inFlightSessionStates.find(edit.streamKey);
-            state != m_model.m_inFlightSessionStates.end())
+        if (InFlightSessionState *const state = m_host.savedLiveState(edit.streamKey))
             endTrailingToolBlock(state->messages, now);
     }
     if (released)
-        m_model.clearInFlightStreaming(edit.streamKey);
+        m_host.clearInFlightStreaming(edit.streamKey);
     if (!reply.sessionId.isEmpty()) {
         m_model.noteStreamDoneSession(reply.sessionId);
         // The island row the edit set working finishes as a turn's does; left
@@ -472,12 +470,11 @@ void ChatTurnRunner::restoreEditTranscript(const EditStream &edit, bool current)
 {
     if (current) {
         m_model.setMessages(edit.savedMessages);
-        m_model.m_messageCitations = edit.savedCitations;
+        m_host.replaceMessageCitations(edit.savedCitations);
     }
     // The engine never applied the cut and edited transcript: the saved
     // state must not keep it either.
-    if (const auto state = m_model.m_inFlightSessionStates.find(edit.streamKey);
-        state != m_model.m_inFlightSessionStates.end()) {
+    if (InFlightSessionState *const state = m_host.savedLiveState(edit.streamKey)) {
         state->messages = edit.savedMessages;
         state->messageCitations = edit.savedCitations;
     }
@@ -486,13 +483,13 @@ void ChatTurnRunner::restoreEditTranscript(const EditStream &edit, bool current)
 void ChatTurnRunner::failEdit(EditStream &edit, std::exception_ptr error)
 {
     // A stopped edit ends silently.
-    if (m_model.m_streamCancellationTracker.isCancelling(edit.token) || isStreamCancellation(error))
+    if (m_streamCancellationTracker.isCancelling(edit.token) || isStreamCancellation(error))
         return;
     const bool current = m_model.currentSessionScopeKey() == edit.streamKey;
     const auto keepOffScreen = [&](const OptionalString &text,
                                    const std::optional<CreditsError> &credits) {
-        const auto state = m_model.m_inFlightSessionStates.find(edit.streamKey);
-        if (current || state == m_model.m_inFlightSessionStates.end())
+        InFlightSessionState *const state = m_host.savedLiveState(edit.streamKey);
+        if (current || !state)
             return;
         if (text)
             state->error = text;
@@ -581,20 +578,22 @@ void ChatTurnRunner::keepRefusedEdit(const QString &newText, const EditRetryTarg
     }
     const QString existing = m_model.draftText(target.draftKey).value_or(QString());
     if (existing.isEmpty() || !existing.endsWith(newText))
-        m_model.setDraftText(m_model.draftWithAddition(existing, newText), target.draftKey);
+        m_model.setDraftText(ChatComposerDrafts::draftWithAddition(existing, newText),
+                             target.draftKey);
     // The refusal shows when the conversation is shown again, once.
-    InFlightSessionState state = m_model.m_inFlightSessionStates.value(target.key);
+    const InFlightSessionState *saved = m_host.savedLiveState(target.key);
+    InFlightSessionState state = saved ? *saved : InFlightSessionState();
     state.creditsError = target.credits;
     m_model.storeInFlightSessionState(target.key, std::move(state));
 }
 
 void ChatTurnRunner::endEdit(EditStream &edit)
 {
-    m_model.m_streamCancelHandles.remove(edit.token);
-    m_model.m_pendingStreamCancellations.remove(edit.token);
-    m_model.m_streamCancellationTracker.clearCancelling(edit.token);
+    m_streamCancelHandles.remove(edit.token);
+    m_pendingStreamCancellations.remove(edit.token);
+    m_streamCancellationTracker.clearCancelling(edit.token);
     m_model.releaseStream(edit.streamKey, edit.token);
-    m_model.refreshIsCancelling();
+    refreshIsCancelling();
 }
 
 } // namespace vantor

@@ -65,14 +65,13 @@ void ChatTurnRunner::completeTurn(TurnContext &turn, const MessageReply &reply, 
             merged = mergeFinalReply(messages, body, finalMessage, now);
         });
         if (!citations.isEmpty())
-            m_model.m_messageCitations.insert(merged ? mergedInto : finalMessageID, citations);
+            m_host.setMessageCitations(merged ? mergedInto : finalMessageID, citations);
         m_model.setStreamingStatus(std::nullopt);
         clearDeltaBuffer();
         m_model.requestScroll(QString::fromLatin1(m_model.scrollToBottomAnchor));
         m_model.saveInFlightState(turn.loopKey, true);
     }
-    if (const auto state = m_model.m_inFlightSessionStates.find(turn.loopKey);
-        state != m_model.m_inFlightSessionStates.end()) {
+    if (InFlightSessionState *const state = m_host.savedLiveState(turn.loopKey)) {
         commitFinalReplyToInFlightState(*state, body, reply, citations, finalMessage,
                                         finalMessageID);
         resetInFlightStreamState(*state, visible);
@@ -96,7 +95,7 @@ void ChatTurnRunner::completeTurn(TurnContext &turn, const MessageReply &reply, 
         StringSet running = m_model.runningPendingSessionIDs();
         running.remove(pendingSession->localID);
         m_model.setRunningPendingSessionIDs(std::move(running));
-        m_model.m_submittedPendingSessionIDs.remove(pendingSession->localID);
+        m_submittedPendingSessionIDs.remove(pendingSession->localID);
     }
     m_model.sessionIdentityRegistry()->unbindReal(reply.sessionId);
 
@@ -142,14 +141,13 @@ void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
         description = qtTrId("Unknown error");
     }
 
-    const bool cancelled = m_model.m_streamCancellationTracker.isCancelling(turn.token);
-    if (m_model.matchesPreparseStreamToken(turn.token) && m_model.m_preparseStreamKey)
+    const bool cancelled = m_streamCancellationTracker.isCancelling(turn.token);
+    if (m_preparseStreamToken == turn.token && m_preparseStreamKey)
         m_model.markdownCache()->invalidate(
-                u"streaming-" + *m_model.m_preparseStreamKey + u'-'
-                + m_model.m_preparseStreamToken->toString(QUuid::WithoutBraces));
-    const bool currentToken = m_model.isCurrentStreamToken(turn.loopKey, turn.token);
+                preparseCacheKey(*m_preparseStreamKey, *m_preparseStreamToken));
+    const bool currentToken = isCurrentStreamToken(turn.loopKey, turn.token);
     const bool shown = m_model.isStreamForCurrentSession(turn.loopKey, turn.token);
-    m_model.m_streamCancellationTracker.clearCancelling(turn.token);
+    m_streamCancellationTracker.clearCancelling(turn.token);
     const QDateTime now = m_model.clock().now();
 
     // Every failed turn that still owns its conversation marks its island row
@@ -163,7 +161,7 @@ void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
             && (clientError->errorCase() == DaemonClientError::Case::quotaExceeded
                 || clientError->errorCase() == DaemonClientError::Case::creditsExhausted);
     if (shown) {
-        const QString streamed = m_model.deltaBuffer();
+        const QString streamed = m_deltaBuffer;
         m_model.updateMessages([&](MessageList &messages) {
             endTrailingToolBlock(messages, now);
             if (!cancelled && !refused)
@@ -180,9 +178,7 @@ void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
 
     InFlightSessionState *state = nullptr;
     if (currentToken) {
-        const auto found = m_model.m_inFlightSessionStates.find(turn.loopKey);
-        if (found != m_model.m_inFlightSessionStates.end())
-            state = &*found;
+        state = m_host.savedLiveState(turn.loopKey);
     }
     // A failure the user did not see is kept with its conversation.
     const auto keepOffScreen = [&](auto &&store) {
@@ -215,7 +211,7 @@ void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
                 };
                 if (m_model.scheduleRetryAfterRefill(credits, std::move(retry))) {
                     m_model.setMessages(turn.snapshotMessages);
-                    m_model.m_messageCitations = turn.snapshotCitations;
+                    m_host.replaceMessageCitations(turn.snapshotCitations);
                     rolledBack = true;
                 } else {
                     m_model.setCreditsError(credits);
@@ -242,7 +238,7 @@ void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
         if (!cancelled)
             m_model.reconcilePendingSessionIfResolved(turn.loopKey);
         m_model.refreshStreamingState(false);
-        m_model.refreshIsCancelling();
+        refreshIsCancelling();
     } else {
         if (state)
             endTrailingToolBlock(state->messages, now);
@@ -256,7 +252,7 @@ void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
                 m_model.setFailure(description, error);
             m_model.reconcilePendingSessionIfResolved(turn.loopKey);
         }
-        m_model.refreshIsCancelling();
+        refreshIsCancelling();
     }
     releaseMovedPendingBinding(turn);
     m_model.finalizeStream(turn.token, turn.candidateKeys);

@@ -91,7 +91,7 @@ void ChatTurnRunner::postApprovalNotification(const QString &requestID,
             formatTemplate(localized("notification.approval.title", u"%@ needs your approval"),
                            agentDisplayName),
             formatTemplate(localized("notification.approval.body", u"Allow %@ to run?"), tool),
-            m_model.requestNotificationSound(), requestNotificationUserInfo(sessionID, agentName));
+            m_host.requestSound(), requestNotificationUserInfo(sessionID, agentName));
 }
 
 void ChatTurnRunner::postQuestionNotification(const QString &requestID,
@@ -104,7 +104,7 @@ void ChatTurnRunner::postQuestionNotification(const QString &requestID,
             u"question-" + requestID,
             formatTemplate(localized("notification.question.title", u"%@ has a question"),
                            agentDisplayName),
-            questionNotificationBody(questions), m_model.requestNotificationSound(),
+            questionNotificationBody(questions), m_host.requestSound(),
             requestNotificationUserInfo(sessionID, agentName));
 }
 
@@ -117,8 +117,7 @@ ChatTurnRunner::InFlightSessionState *ChatTurnRunner::savedStateOffScreen(const 
     // tool entry (or an orphan result) to it.
     if (turn.visible)
         return nullptr;
-    const auto state = m_model.m_inFlightSessionStates.find(turn.loopKey);
-    return state == m_model.m_inFlightSessionStates.end() ? nullptr : &*state;
+    return m_host.savedLiveState(turn.loopKey);
 }
 
 void ChatTurnRunner::handleTurnToolEvent(TurnContext &turn, const SSEEvent::Tool &event)
@@ -138,7 +137,7 @@ void ChatTurnRunner::handleTurnToolEvent(TurnContext &turn, const SSEEvent::Tool
         });
         // Marks the turn's status and asks the engine for the browser's state
         // in a task of its own.
-        m_model.noteBrowserToolUsed(event.name);
+        m_host.noteBrowserToolUsed(event.name);
         markActive(m_model);
         m_model.requestScroll(scrollToBottom());
         m_model.saveInFlightState(turn.loopKey, true);
@@ -267,8 +266,8 @@ void ChatTurnRunner::showTurnRequestCard(TurnContext &turn, const Message &card)
         m_model.requestScroll(scrollToBottom());
         m_model.saveInFlightState(turn.loopKey, true);
     }
-    const auto state = m_model.m_inFlightSessionStates.find(turn.loopKey);
-    if (state != m_model.m_inFlightSessionStates.end()) {
+    InFlightSessionState *const state = m_host.savedLiveState(turn.loopKey);
+    if (state) {
         placeRequestCard(state->messages, card, now);
         state->isSending = true;
         state->isStreamActive = true;
@@ -277,8 +276,8 @@ void ChatTurnRunner::showTurnRequestCard(TurnContext &turn, const Message &card)
 
 void ChatTurnRunner::handleTurnApprovalEvent(TurnContext &turn, const SSEEvent::Approval &event)
 {
-    const bool isNew = !m_model.m_activeRequestIDs.contains(event.requestID);
-    m_model.m_activeRequestIDs.insert(event.requestID);
+    const bool isNew =
+            m_host.markRequestActive(ChatTurnRunnerHost::RequestTable::approvals, event.requestID);
     m_model.withSessionKeyID(event.requestID, turn.loopKey,
                              [this](const QString &requestID, const QString &rowID) {
                                  m_model.bindApprovalRequestRow(requestID, rowID);
@@ -311,8 +310,8 @@ void ChatTurnRunner::handleTurnApprovalEvent(TurnContext &turn, const SSEEvent::
 
 void ChatTurnRunner::handleTurnQuestionEvent(TurnContext &turn, const SSEEvent::Question &event)
 {
-    const bool isNew = !m_model.m_activeQuestionRequestIDs.contains(event.requestID);
-    m_model.m_activeQuestionRequestIDs.insert(event.requestID);
+    const bool isNew =
+            m_host.markRequestActive(ChatTurnRunnerHost::RequestTable::questions, event.requestID);
     m_model.withSessionKeyID(event.requestID, turn.loopKey,
                              [this](const QString &requestID, const QString &rowID) {
                                  m_model.bindQuestionRequestRow(requestID, rowID);

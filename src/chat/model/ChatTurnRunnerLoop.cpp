@@ -52,11 +52,11 @@ QCoro::Task<> ChatTurnRunner::runTurnEventLoop(TurnContext &turn,
 
 QCoro::Task<bool> ChatTurnRunner::dispatchTurnEvent(TurnContext &turn, SSEEvent event)
 {
-    if (m_model.m_streamCancellationTracker.isCancelling(turn.token)
+    if (m_streamCancellationTracker.isCancelling(turn.token)
         && isDroppedWhileStopping(event.kind()))
         co_return true;
 
-    turn.owner = m_model.isCurrentStreamToken(turn.loopKey, turn.token);
+    turn.owner = isCurrentStreamToken(turn.loopKey, turn.token);
     const OptionalString currentKey = m_model.currentSessionScopeKey();
     turn.visible = turn.owner && currentKey && *currentKey == turn.loopKey;
     m_model.noteForegroundStreamEvent(turn.loopKey);
@@ -136,15 +136,15 @@ void ChatTurnRunner::applyTurnDelta(TurnContext &turn, const QString &text)
         plain = std::move(kept);
     }
     if (turn.visible) {
-        appendCappedText(plain, m_model.m_deltaBuffer, countedDeltaBufferBytes());
+        appendCappedText(plain, m_deltaBuffer, countedDeltaBufferBytes());
         noteDeltaBufferCounted();
         if (!hasDeltaBufferAuthor())
             setDeltaBufferAuthor(
                     turnRowAuthor(turn.agentDisplayName(), turn.agentAtSend, turn.agentAvatarURL));
         Q_EMIT m_model.streamedTextChanged();
         const qint64 now = m_model.clock().monotonicMs();
-        if (now - m_model.m_lastStreamingUIUpdate > streamingUIUpdateIntervalMs) {
-            m_model.m_lastStreamingUIUpdate = now;
+        if (now - m_lastStreamingUIUpdate > streamingUIUpdateIntervalMs) {
+            m_lastStreamingUIUpdate = now;
             if (activity) {
                 if (m_model.streamingStatus()
                     && m_model.streamingStatus()->activityLine != *activity) {
@@ -161,19 +161,18 @@ void ChatTurnRunner::applyTurnDelta(TurnContext &turn, const QString &text)
             m_model.updateStreamingStatus(
                     [](OptionalStreamingStatus &status) { status->isActive = true; });
         }
-        if (StreamOwnershipPlanner::tokensMatch(turn.token, m_model.m_preparseStreamToken)
-            && m_model.m_lastPreparseTick && now - *m_model.m_lastPreparseTick > preparseIntervalMs
-            && !m_model.deltaBuffer().isEmpty() && m_model.m_preparseStreamKey) {
-            m_model.m_lastPreparseTick = now;
+        if (StreamOwnershipPlanner::tokensMatch(turn.token, m_preparseStreamToken)
+            && m_lastPreparseTick && now - *m_lastPreparseTick > preparseIntervalMs
+            && !m_deltaBuffer.isEmpty() && m_preparseStreamKey) {
+            m_lastPreparseTick = now;
             ++m_preparseStartCount;
-            const QString cacheKey = u"streaming-" + *m_model.m_preparseStreamKey + u'-'
-                    + m_model.m_preparseStreamToken->toString(QUuid::WithoutBraces);
+            const QString cacheKey = preparseCacheKey(*m_preparseStreamKey, *m_preparseStreamToken);
             // Runs on its own; the loop does not wait for it.
-            m_model.preparseMarkdown(cacheKey, m_model.deltaBuffer());
+            m_host.preparseMarkdown(cacheKey, m_deltaBuffer);
         }
     }
-    const auto state = m_model.m_inFlightSessionStates.find(turn.loopKey);
-    if (state != m_model.m_inFlightSessionStates.end())
+    InFlightSessionState *const state = m_host.savedLiveState(turn.loopKey);
+    if (state)
         applyDeltaToInFlightState(*state, text, plain);
 }
 
@@ -190,28 +189,26 @@ void ChatTurnRunner::applyTurnAssistantText(TurnContext &turn, const QString &te
         });
         m_model.requestScroll(QString::fromLatin1(m_model.scrollToBottomAnchor));
     }
-    const auto state = m_model.m_inFlightSessionStates.find(turn.loopKey);
-    if (state != m_model.m_inFlightSessionStates.end())
+    InFlightSessionState *const state = m_host.savedLiveState(turn.loopKey);
+    if (state)
         appendPreambleToInFlightState(*state, text, turn.agentDisplayName(), turn.agentAtSend);
 }
 
 void ChatTurnRunner::applyTurnError(TurnContext &turn, const QString &message)
 {
-    if (StreamOwnershipPlanner::tokensMatch(turn.token, m_model.m_preparseStreamToken)
-        && m_model.m_preparseStreamKey)
+    if (StreamOwnershipPlanner::tokensMatch(turn.token, m_preparseStreamToken)
+        && m_preparseStreamKey)
         m_model.markdownCache()->invalidate(
-                u"streaming-" + *m_model.m_preparseStreamKey + u'-'
-                + m_model.m_preparseStreamToken->toString(QUuid::WithoutBraces));
-    const bool owner = m_model.isCurrentStreamToken(turn.loopKey, turn.token);
+                preparseCacheKey(*m_preparseStreamKey, *m_preparseStreamToken));
+    const bool owner = isCurrentStreamToken(turn.loopKey, turn.token);
     const bool shown = m_model.isStreamForCurrentSession(turn.loopKey, turn.token);
     const QDateTime now = m_model.clock().now();
     const bool cancelled = isCancellationErrorText(message);
     if (!cancelled)
         turn.failure = std::make_exception_ptr(TurnErrorRecordError(message));
     if (owner)
-        markTurnIslandFailed(
-                turn.loopKey,
-                cancelled || m_model.m_streamCancellationTracker.isCancelling(turn.token));
+        markTurnIslandFailed(turn.loopKey,
+                             cancelled || m_streamCancellationTracker.isCancelling(turn.token));
     if (shown) {
         m_model.updateMessages([&](MessageList &messages) { endTrailingToolBlock(messages, now); });
         m_model.setStreamingStatus(std::nullopt);
@@ -220,8 +217,8 @@ void ChatTurnRunner::applyTurnError(TurnContext &turn, const QString &message)
             m_model.setError(message);
     }
     if (owner) {
-        const auto state = m_model.m_inFlightSessionStates.find(turn.loopKey);
-        if (state != m_model.m_inFlightSessionStates.end()) {
+        InFlightSessionState *const state = m_host.savedLiveState(turn.loopKey);
+        if (state) {
             endTrailingToolBlock(state->messages, now);
             state->streamingStatus.reset();
             state->deltaBuffer.clear();

@@ -24,8 +24,7 @@ void ChatTurnRunner::moveTurnToKey(TurnContext &turn, const QString &newKey,
                                    const QString &sessionID, bool keepToken)
 {
     const QString oldKey = turn.loopKey;
-    if (const auto state = m_model.m_inFlightSessionStates.constFind(oldKey);
-        state != m_model.m_inFlightSessionStates.cend()) {
+    if (InFlightSessionState *const state = m_host.savedLiveState(oldKey)) {
         InFlightSessionState moved = *state;
         m_model.removeInFlightState(oldKey);
         m_model.storeInFlightSessionState(newKey, std::move(moved));
@@ -33,9 +32,9 @@ void ChatTurnRunner::moveTurnToKey(TurnContext &turn, const QString &newKey,
     m_model.updateQueuedDraftMessageStore(
             [&](QueuedDraftStore &store) { store.moveItems(oldKey, newKey); });
     m_model.queuedDraftDrainCoordinator().transferReady(oldKey, newKey);
-    m_model.m_streamingTokensBySession.remove(oldKey);
+    m_streamingTokensBySession.remove(oldKey);
     if (keepToken)
-        m_model.m_streamingTokensBySession.insert(newKey, turn.token);
+        m_streamingTokensBySession.insert(newKey, turn.token);
     m_model.bindPendingStreamKey(oldKey, sessionID);
     m_model.rebindRequestRows(oldKey, newKey, DaemonChatViewModel::RequestTable::approvals);
     m_model.rebindRequestRows(oldKey, newKey, DaemonChatViewModel::RequestTable::questions);
@@ -102,7 +101,7 @@ void ChatTurnRunner::releaseMovedPendingBinding(TurnContext &turn)
 
 QCoro::Task<> ChatTurnRunner::handleTurnDone(TurnContext &turn, MessageReply reply)
 {
-    const bool owner = m_model.isCurrentStreamToken(turn.loopKey, turn.token);
+    const bool owner = isCurrentStreamToken(turn.loopKey, turn.token);
     const bool visible = m_model.isStreamForCurrentSession(turn.loopKey, turn.token);
 
     if (reply.sessionId.isEmpty()) {
@@ -111,7 +110,7 @@ QCoro::Task<> ChatTurnRunner::handleTurnDone(TurnContext &turn, MessageReply rep
         // it failed, so a reply is never dropped silently.
         const QString body = SourcesParser::parse(reply.reply).body;
         if (owner) {
-            m_model.m_streamingTokensBySession.remove(turn.loopKey);
+            m_streamingTokensBySession.remove(turn.loopKey);
             m_model.refreshRunningSessionIDs();
         }
         const QDateTime now = m_model.clock().now();
@@ -139,8 +138,8 @@ QCoro::Task<> ChatTurnRunner::handleTurnDone(TurnContext &turn, MessageReply rep
             clearDeltaBuffer();
         }
         if (owner) {
-            const auto state = m_model.m_inFlightSessionStates.find(turn.loopKey);
-            if (state != m_model.m_inFlightSessionStates.end()) {
+            InFlightSessionState *const state = m_host.savedLiveState(turn.loopKey);
+            if (state) {
                 if (hasText)
                     mergeFinalReply(state->messages, body, finalMessage, now);
                 state->resetStreamingFields();
@@ -152,13 +151,13 @@ QCoro::Task<> ChatTurnRunner::handleTurnDone(TurnContext &turn, MessageReply rep
     }
 
     if (!owner) {
-        m_model.m_streamCancellationTracker.clearCancelling(turn.token);
+        m_streamCancellationTracker.clearCancelling(turn.token);
         turn.doneReceived = true;
         co_return;
     }
 
-    const OptionalString capturedPreparseKey = m_model.m_preparseStreamKey;
-    const std::optional<QUuid> capturedPreparseToken = m_model.m_preparseStreamToken;
+    const OptionalString capturedPreparseKey = m_preparseStreamKey;
+    const std::optional<QUuid> capturedPreparseToken = m_preparseStreamToken;
     const QString sessionID = reply.sessionId;
     const QString newKey = m_model.sessionScopeKey(sessionID, turn.requestAgentName, std::nullopt);
     std::optional<PendingTurnSession> pendingSession;
@@ -172,8 +171,8 @@ QCoro::Task<> ChatTurnRunner::handleTurnDone(TurnContext &turn, MessageReply rep
         moveTurnToKey(turn, newKey, sessionID, false);
         turn.loopKey = newKey;
     }
-    m_model.m_streamingTokensBySession.remove(turn.loopKey);
-    m_model.m_streamCancellationTracker.clearCancelling(turn.token);
+    m_streamingTokensBySession.remove(turn.loopKey);
+    m_streamCancellationTracker.clearCancelling(turn.token);
     m_model.refreshRunningSessionIDs();
     m_model.clearBackgroundState(sessionID);
     if (oldID && *oldID != sessionID && m_model.islandAgentSink())
@@ -200,8 +199,7 @@ QCoro::Task<> ChatTurnRunner::handleTurnDone(TurnContext &turn, MessageReply rep
 
     if (capturedPreparseKey && capturedPreparseToken)
         m_model.markdownCache()->invalidate(
-                u"streaming-" + *capturedPreparseKey + u'-'
-                + capturedPreparseToken->toString(QUuid::WithoutBraces));
+                preparseCacheKey(*capturedPreparseKey, *capturedPreparseToken));
 
     if (visible) {
         if (!m_model.currentSessionID() || *m_model.currentSessionID() != sessionID) {
@@ -226,7 +224,7 @@ QCoro::Task<> ChatTurnRunner::handleTurnDone(TurnContext &turn, MessageReply rep
     const SourcesParser::Result parsed = SourcesParser::parse(reply.reply);
     if (!parsed.body.trimmed().isEmpty()) {
         if (!parsed.citations.isEmpty())
-            m_model.m_messageCitations.insert(finalMessageID, parsed.citations);
+            m_host.setMessageCitations(finalMessageID, parsed.citations);
         m_model.attachLiveDeliverables(finalMessageID, sessionID);
         if (!m_model.markdownCache()->parsed(finalMessageID)) {
             QPointer<ChatTurnRunner> self(this);
@@ -251,8 +249,7 @@ void ChatTurnRunner::postReplyNotification(const MessageReply &reply)
     const QString &sessionID = reply.sessionId;
     if (sessionID.isEmpty())
         return;
-    if (removeFromBoundedIDSet(sessionID, m_model.m_scheduleRunAgentNotified,
-                               m_model.m_scheduleRunAgentNotifiedOrder))
+    if (m_host.forgetEngineAnnouncedRun(sessionID))
         return;
     if (!m_model.isSessionInBackground(sessionID))
         return;

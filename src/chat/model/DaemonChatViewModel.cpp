@@ -41,7 +41,6 @@ DaemonChatViewModel::DaemonChatViewModel(AgentConfigCoordinator *agentConfigCoor
     m_runtimeStartedAt = clock().now();
     m_client = std::make_unique<DaemonClient>();
     m_markdownCache = new MarkdownCache(this);
-    m_lastStreamingUIUpdate = clock().monotonicMs();
     m_agentConfigCoordinator = agentConfigCoordinator;
     m_history = history;
     m_draftStorage = draftStorage;
@@ -53,7 +52,8 @@ DaemonChatViewModel::DaemonChatViewModel(AgentConfigCoordinator *agentConfigCoor
     m_skillRecommendations = std::make_unique<ChatSkillRecommendations>(*this);
     m_sessionSearch = std::make_unique<ChatSessionSearch>(*this);
     m_composerDrafts = std::make_unique<ChatComposerDrafts>(*this);
-    m_turnRunner = std::make_unique<ChatTurnRunner>(*this);
+    m_turnRunner =
+            std::make_unique<ChatTurnRunner>(*this, static_cast<ChatTurnRunnerHost &>(*this));
     m_engineEvents =
             std::make_unique<ChatEngineEvents>(*this, static_cast<ChatEngineEventsHost &>(*this));
     const ChatEngineEvents *events = m_engineEvents.get();
@@ -160,11 +160,7 @@ DaemonChatViewModel::~DaemonChatViewModel()
     m_refreshSessionTask.cancel();
     m_eventSubscriptionTask.cancel();
     // Running turns end with the model; their tasks find it gone.
-    const auto cancels = m_streamCancelHandles;
-    for (const auto &cancel : cancels) {
-        if (cancel)
-            cancel();
-    }
+    m_turnRunner->cancelAllStreams();
 }
 
 platform::Defaults &DaemonChatViewModel::defaults() const
@@ -292,14 +288,6 @@ void DaemonChatViewModel::storeInFlightSessionState(const QString &key, InFlight
     m_inFlightSessionOrder.removeAll(key);
     m_inFlightSessionOrder.append(key);
     trimInFlightSessionStates();
-}
-
-void DaemonChatViewModel::setStreamingToken(const QString &key, const std::optional<QUuid> &token)
-{
-    if (token)
-        m_streamingTokensBySession.insert(key, *token);
-    else
-        m_streamingTokensBySession.remove(key);
 }
 
 // ---- Result marks and sidebar preferences.

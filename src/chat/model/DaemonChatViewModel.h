@@ -126,14 +126,12 @@ class DaemonChatViewModel : public QObject,
                             public TurnRows,
                             public ShareTaskHost,
                             private ChatEngineEventsHost,
-                            private ChatSessionWindowsHost
+                            private ChatSessionWindowsHost,
+                            private ChatTurnRunnerHost
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The task surface store makes the chat model")
-    // The turn runner works on the turn tables the stream registry and the
-    // request marks of ChatEngineEventsHost share with it (ChatTurnRunner.h).
-    friend class ChatTurnRunner;
 
     Q_PROPERTY(vantor::ChatSidebarSessions *sidebarSessions READ sidebarSessions CONSTANT)
     Q_PROPERTY(vantor::ChatSessionWindows *sessionWindows READ sessionWindows CONSTANT)
@@ -605,7 +603,7 @@ public:
     const QStringList &inFlightSessionOrder() const { return m_inFlightSessionOrder; }
     const QHash<QString, QUuid> &streamingTokensBySession() const
     {
-        return m_streamingTokensBySession;
+        return m_turnRunner->streamingTokensBySession();
     }
     const StringSet &guidePromptsFetchInFlight() const { return m_guidePromptsFetchInFlight; }
     const QHash<QString, QDateTime> &guidePromptsLastFailedAt() const
@@ -635,7 +633,6 @@ private:
     {
         return m_lastForegroundSSEEventAt;
     }
-    qint64 lastStreamingUIUpdate() const { return m_lastStreamingUIUpdate; }
 
 public:
     // ---- Bounded rings and capped stores (rememberInBoundedSet and
@@ -661,7 +658,10 @@ public:
     // Saves the live state of a conversation that goes on while another is shown.
     void storeInFlightSessionState(const QString &key, InFlightSessionState state);
     // Which turn owns a conversation key (none: the key is free).
-    void setStreamingToken(const QString &key, const std::optional<QUuid> &token);
+    void setStreamingToken(const QString &key, const std::optional<QUuid> &token)
+    {
+        m_turnRunner->setStreamingToken(key, token);
+    }
 
 private:
     // Keeps at most 10 saved states, oldest dropped first, but never one whose
@@ -688,16 +688,6 @@ public:
     QString accountScopedDefaultsKey(const QString &base) const;
 
     // ---- The environment the owned parts share with the model.
-    // A window of the history, or none after a failure, logged with
-    // `failureLog` (%1 the session, %2 the reason) unless it is empty
-    // (ChatSessionWindows).
-    QCoro::Task<std::optional<SessionHistory::LoadResult>>
-    readHistory(QString sessionID, OptionalString agentName, SessionHistory::WindowArguments window,
-                QString failureLog)
-    {
-        return m_sessionWindows->readHistory(std::move(sessionID), std::move(agentName),
-                                             std::move(window), std::move(failureLog));
-    }
     platform::Defaults &defaults() const;
     platform::Clock &clock() const;
     // A stored list of texts (a lone text reads as a list of one).
@@ -782,14 +772,14 @@ public:
     QCoro::Task<> loadAgentGuidePromptsIfNeeded();
     QCoro::Task<> refreshChromeStatus();
     QCoro::Task<> toggleBrowserVisibility();
-    // The continuation of a successful agent load: the four capability flags
-    // from the engine's status; a failed read keeps them.
-    QCoro::Task<> applyEngineCapabilities();
     // Resolves an agent name against the list, reloading the agents once when
     // it is not there (a failed load leaves only "Default").
     QCoro::Task<OptionalAgent> resolveAgent(QString name);
 
 private:
+    // The continuation of a successful agent load: the four capability flags
+    // from the engine's status; a failed read keeps them.
+    QCoro::Task<> applyEngineCapabilities();
     void syncPendingSessionProjectID();
     // Hands the first avatar image addresses of the list to the prefetcher.
     void prefetchAgentAvatars();
@@ -825,7 +815,10 @@ public:
     // reported within 10 s for the same load.
     void startContentRenderWatchdog();
     // Pre-parses a streaming reply in the markdown cache.
-    void preparseStreamingText(const QString &sessionKey, const QUuid &token, const QString &text);
+    void preparseStreamingText(const QString &sessionKey, const QUuid &token, const QString &text)
+    {
+        m_turnRunner->preparseStreamingText(sessionKey, token, text);
+    }
     // The open's restore of the session's folder, project and work plan
     // (ChatSessionWindows).
     QCoro::Task<> restoreSessionContext(QString sessionID, OptionalString agentName,
@@ -842,7 +835,7 @@ public:
 
 private:
     // Marks the streaming status and refreshes the browser status.
-    void noteBrowserToolUsed(const QString &toolName);
+    void noteBrowserToolUsed(const QString &toolName) override;
 
 public:
     // ---- Running tasks, dashboard snapshot and default folder.
@@ -955,8 +948,11 @@ public:
     // The engine session id a stream key stands for (a bound pending id gives
     // its real id); no key: the conversation on screen.
     OptionalString resolveSessionID(const OptionalString &streamKey) const;
-    bool isCurrentStreamToken(const QString &key, const QUuid &token) const;
-    bool hasActiveStream(const QString &key) const;
+    bool isCurrentStreamToken(const QString &key, const QUuid &token) const
+    {
+        return m_turnRunner->isCurrentStreamToken(key, token);
+    }
+    bool hasActiveStream(const QString &key) const { return m_turnRunner->hasActiveStream(key); }
     bool isStreamForCurrentSession(const QString &key, const QUuid &token) const;
     // Frees the key only while this token still owns it; true when it did.
     bool releaseStreamToken(const QString &key, const QUuid &token);
@@ -996,39 +992,50 @@ public:
     }
     // How to stop a registered turn's engine stream; a stop asked for before
     // runs it at once.
-    void registerStreamCancelHandle(const QUuid &token, std::function<void()> cancel);
+    void registerStreamCancelHandle(const QUuid &token, std::function<void()> cancel)
+    {
+        m_turnRunner->registerStreamCancelHandle(token, std::move(cancel));
+    }
     // The user stops a turn: marks it cancelling and stops its stream, or
     // remembers the stop until the stream registers.
-    void markStreamCancelling(const QUuid &token);
+    void markStreamCancelling(const QUuid &token) { m_turnRunner->markStreamCancelling(token); }
     bool hasStreamCancelHandle(const QUuid &token) const
     {
-        return m_streamCancelHandles.contains(token);
+        return m_turnRunner->hasStreamCancelHandle(token);
     }
-    const QSet<QUuid> &pendingStreamCancellations() const { return m_pendingStreamCancellations; }
+    const QSet<QUuid> &pendingStreamCancellations() const
+    {
+        return m_turnRunner->pendingStreamCancellations();
+    }
     const StreamCancellationTracker<QUuid> &streamCancellationTracker() const
     {
-        return m_streamCancellationTracker;
+        return m_turnRunner->streamCancellationTracker();
     }
-    const std::optional<QUuid> &preparseStreamToken() const { return m_preparseStreamToken; }
-    const QString &deltaBuffer() const { return m_deltaBuffer; }
-    void setDeltaBuffer(QString text) { m_deltaBuffer = std::move(text); }
+    const std::optional<QUuid> &preparseStreamToken() const
+    {
+        return m_turnRunner->preparseStreamToken();
+    }
+    const QString &deltaBuffer() const { return m_turnRunner->deltaBuffer(); }
+    void setDeltaBuffer(QString text) { m_turnRunner->setDeltaBuffer(std::move(text)); }
     // The row the transcript draws the delta buffer in while the reply
     // streams (ChatTurnRunner::streamedTextRow).
     Message streamedTextRow() const { return m_turnRunner->streamedTextRow(); }
     bool pendingNewSession() const { return m_pendingNewSession; }
     void setPendingNewSession(bool value) { m_pendingNewSession = value; }
-    const StringSet &submittedPendingSessionIDs() const { return m_submittedPendingSessionIDs; }
+    const StringSet &submittedPendingSessionIDs() const
+    {
+        return m_turnRunner->submittedPendingSessionIDs();
+    }
     void noteSubmittedPendingSession(const QString &localID)
     {
-        m_submittedPendingSessionIDs.insert(localID);
+        m_turnRunner->noteSubmittedPendingSession(localID);
     }
     // The local echo of the engine's own report of our turn?
     bool isDadezizLocalEcho(const QString &sessionID, const QString &source,
                             const QString &agentName) const;
 
 private:
-    bool matchesPreparseStreamToken(const QUuid &token) const;
-    void refreshIsCancelling();
+    void refreshIsCancelling() { m_turnRunner->refreshIsCancelling(); }
     // The text after "session:" or "pending-local:"; none for other keys.
     static OptionalString bareSessionKeyID(const QString &key);
 
@@ -1055,7 +1062,7 @@ public:
 
 private:
     // The key's saved state stops streaming; its transcript stays.
-    void clearInFlightStreaming(const QString &key);
+    void clearInFlightStreaming(const QString &key) override;
 
 public:
     // ---- Request rows: which conversation an approval or question waits
@@ -1172,7 +1179,7 @@ public:
     }
 
 private:
-    void promotePendingSession(const QString &key);
+    void promotePendingSession(const QString &key) override;
 
 public:
     // ==== Opening a session and its history windows: the open, the refresh
@@ -1219,10 +1226,6 @@ public:
     void setPendingJumpMessageID(OptionalString id)
     {
         m_sessionWindows->setPendingJumpMessageID(std::move(id));
-    }
-    qint64 optimisticLoadedMessageCount() const
-    {
-        return m_sessionWindows->optimisticLoadedMessageCount();
     }
     bool isRefreshingCurrentSession() const
     {
@@ -1340,7 +1343,7 @@ private:
     // flags; the start of an open and of every switch.
     qint64 beginSessionLoad() override;
     // A fresh local id for a new task of the selected named agent.
-    void prepareNewTaskCompose();
+    void prepareNewTaskCompose() override;
     // Makes the listed pending session the conversation on screen.
     void activatePendingSession(const QString &localID);
     void movePendingSessionToFront(const QString &localID);
@@ -1351,13 +1354,9 @@ private:
     void returnQueuedDraftsToComposer(const QString &key);
     bool isPendingSessionUnused(const QString &localID) const;
     OptionalString resolveSessionIDThroughRegistry(const QString &sessionID) const;
-    // A draft with more text after it, a blank line between.
     static QString draftWithAddition(const QString &existing, const QString &addition)
     {
-        if (existing.isEmpty())
-            return addition;
-        return existing + (existing.endsWith(u'\n') ? QString() : QStringLiteral("\n\n"))
-                + addition;
+        return ChatComposerDrafts::draftWithAddition(existing, addition);
     }
     // The live deliverables of the session on screen.
     QList<SessionResource> currentSessionDeliverables() const;
@@ -1459,7 +1458,7 @@ public:
 
 private:
     // Task bodies of the per-turn event loop.
-    QCoro::Task<> preparseMarkdown(QString id, QString content);
+    QCoro::Task<> preparseMarkdown(QString id, QString content) override;
     QCoro::Task<> refreshChromeStatusTask();
 
 public:
@@ -1496,20 +1495,7 @@ public:
         return m_turnRunner->localEchoMessage(displayText, sentText, attachments);
     }
     // How many registered turns can still be stopped.
-    qsizetype streamCancelHandleCount() const { return m_streamCancelHandles.size(); }
-    // The cards a turn's approval and question requests show.
-    static Message approvalCard(const QString &requestID, const QString &tool, const QString &args,
-                                const QStringList &flags, const QString &label, const User &author,
-                                const QDateTime &now)
-    {
-        return ChatTurnRunner::approvalCard(requestID, tool, args, flags, label, author, now);
-    }
-    static Message questionCard(const QString &requestID, const QList<Question> &questions,
-                                std::optional<qint64> autoResolutionMs, const User &author,
-                                const QDateTime &now)
-    {
-        return ChatTurnRunner::questionCard(requestID, questions, autoResolutionMs, author, now);
-    }
+    qsizetype streamCancelHandleCount() const { return m_turnRunner->streamCancelHandleCount(); }
 
 private:
     void clearDeltaBuffer() { m_turnRunner->clearDeltaBuffer(); }
@@ -1695,6 +1681,18 @@ private:
     }
     // None while the island plays its own cue.
     platform::NotificationRequest::Sound requestNotificationSound() const;
+
+    // ---- What the turn runner asks of the model (ChatTurnRunnerHost);
+    // clearInFlightStreaming, prepareNewTaskCompose, promotePendingSession,
+    // noteBrowserToolUsed, preparseMarkdown, replaceMessageCitations,
+    // forgetEngineAnnouncedRun and requestSound are the model's own.
+    using Citations = ChatSessionWindowsHost::Citations;
+    InFlightSessionState *savedLiveState(const QString &key) override;
+    void setMessageCitations(const QString &messageID, QList<ParsedCitation> citations) override
+    {
+        m_messageCitations.insert(messageID, std::move(citations));
+    }
+    bool markRequestActive(RequestTable table, const QString &requestID) override;
     const StringSet &activeRequestIDs() const { return m_activeRequestIDs; }
 
 public:
@@ -1947,13 +1945,6 @@ private:
     qint64 m_selectAgentGeneration = 0;
     qint64 m_sessionLoadGeneration = 0;
     TaskHandle m_refreshSessionTask;
-    QString m_deltaBuffer;
-    // Who speaks in the delta buffer: the author of its turn's rows.
-    std::optional<TurnRowAuthor> m_deltaBufferAuthor;
-    qint64 m_lastStreamingUIUpdate = 0;
-    std::optional<qint64> m_lastPreparseTick;
-    OptionalString m_preparseStreamKey;
-    std::optional<QUuid> m_preparseStreamToken;
     StringSet m_activeRequestIDs;
     QHash<QString, InFlightSessionState> m_inFlightSessionStates;
     QStringList m_inFlightSessionOrder;
@@ -1967,11 +1958,6 @@ private:
     StringSet m_resolvedQuestionRequestIDs;
     StringSet m_pendingQuestionRequestIDs;
     bool m_isStreamActive = false;
-    StringSet m_submittedPendingSessionIDs;
-    QHash<QString, QUuid> m_streamingTokensBySession;
-    QHash<QUuid, std::function<void()>> m_streamCancelHandles;
-    StreamCancellationTracker<QUuid> m_streamCancellationTracker;
-    QSet<QUuid> m_pendingStreamCancellations;
     TaskHandle m_eventSubscriptionTask;
     // Grows only; filled from const lookups.
     mutable QHash<QString, QUrl> m_generatedAgentAvatarDataURLCache;

@@ -90,8 +90,7 @@ void DaemonChatViewModel::restoreInFlightState(const QString &key)
         m_messageCitations.insert(it.key(), it.value());
 
     setStreamingStatus(saved.streamingStatus);
-    m_deltaBuffer = saved.deltaBuffer;
-    m_deltaBufferAuthor.reset();
+    m_turnRunner->restoreDeltaBuffer(saved.deltaBuffer);
     setIsSending(saved.isSending);
     m_isStreamActive = saved.isStreamActive;
 
@@ -115,8 +114,7 @@ void DaemonChatViewModel::resetStreamingPresentation()
     refreshStreamingState(true);
     setStreamingStatus(std::nullopt);
     setBackgroundProcessing(false);
-    m_deltaBuffer.clear();
-    m_deltaBufferAuthor.reset();
+    clearDeltaBuffer();
     if (m_currentSessionID)
         m_pendingAssistantUsageBySession.remove(*m_currentSessionID);
 }
@@ -301,7 +299,7 @@ void DaemonChatViewModel::discardPendingSessionState(const QString &localID)
         });
     if (m_runningPendingSessionIDs.contains(localID))
         updateRunningPendingSessionIDs([&](StringSet &ids) { ids.remove(localID); });
-    m_submittedPendingSessionIDs.remove(localID);
+    m_turnRunner->forgetSubmittedPendingSession(localID);
 }
 
 // ---- The new-task compose state.

@@ -131,17 +131,6 @@ void DaemonChatViewModel::startContentRenderWatchdog()
     });
 }
 
-void DaemonChatViewModel::preparseStreamingText(const QString &sessionKey, const QUuid &token,
-                                                const QString &text)
-{
-    m_lastPreparseTick = clock().monotonicMs();
-    m_preparseStreamKey = sessionKey;
-    m_preparseStreamToken = token;
-    const QString cacheKey =
-            u"streaming-" + sessionKey + u'-' + token.toString(QUuid::WithoutBraces);
-    m_markdownCache->prepare({MessageCacheEntry {cacheKey, text}});
-}
-
 QCoro::Task<DaemonChatViewModel::StringSet>
 DaemonChatViewModel::retractInjectedDrafts(QList<QueuedDraftMessage> drafts,
                                            OptionalString sessionID)

@@ -147,7 +147,7 @@ void DaemonChatViewModel::saveInFlightState(const QString &key, bool force)
     InFlightSessionState state;
     state.messages = m_messages;
     state.streamingStatus = m_streamingStatus;
-    state.deltaBuffer = m_deltaBuffer;
+    state.deltaBuffer = m_turnRunner->deltaBuffer();
     state.isSending = m_isSending;
     state.isStreamActive = m_isStreamActive;
     state.scrollAnchorID = m_scrollAnchorID;
@@ -159,6 +159,12 @@ void DaemonChatViewModel::removeInFlightState(const QString &key)
 {
     m_inFlightSessionStates.remove(key);
     m_inFlightSessionOrder.removeAll(key);
+}
+
+DaemonChatViewModel::InFlightSessionState *DaemonChatViewModel::savedLiveState(const QString &key)
+{
+    const auto state = m_inFlightSessionStates.find(key);
+    return state == m_inFlightSessionStates.end() ? nullptr : &*state;
 }
 
 void DaemonChatViewModel::clearInFlightStreaming(const QString &key)

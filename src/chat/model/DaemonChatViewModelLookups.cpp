@@ -150,7 +150,7 @@ bool DaemonChatViewModel::isForegroundStreamLive(const QString &sessionID) const
     const OptionalString key = currentSessionScopeKey();
     if (!key)
         return false;
-    if (m_streamingTokensBySession.contains(*key))
+    if (m_turnRunner->hasActiveStream(*key))
         return true;
     return m_lastForegroundSSESessionKey == key && m_lastForegroundSSEEventAt
             && clock().monotonicMs() - *m_lastForegroundSSEEventAt < 2000;
@@ -209,6 +209,16 @@ void DaemonChatViewModel::noteRequestActive(RequestTable table, const QString &r
 {
     (table == RequestTable::approvals ? m_activeRequestIDs : m_activeQuestionRequestIDs)
             .insert(requestID);
+}
+
+bool DaemonChatViewModel::markRequestActive(RequestTable table, const QString &requestID)
+{
+    StringSet &active =
+            table == RequestTable::approvals ? m_activeRequestIDs : m_activeQuestionRequestIDs;
+    if (active.contains(requestID))
+        return false;
+    active.insert(requestID);
+    return true;
 }
 
 void DaemonChatViewModel::forgetRequestActive(RequestTable table, const QString &requestID)

@@ -67,21 +67,6 @@ DaemonChatViewModel::resolveSessionID(const OptionalString &streamKey) const
     return std::nullopt;
 }
 
-bool DaemonChatViewModel::isCurrentStreamToken(const QString &key, const QUuid &token) const
-{
-    return StreamOwnershipPlanner::isOwner(key, std::optional(token), m_streamingTokensBySession);
-}
-
-bool DaemonChatViewModel::matchesPreparseStreamToken(const QUuid &token) const
-{
-    return m_preparseStreamToken == token;
-}
-
-bool DaemonChatViewModel::hasActiveStream(const QString &key) const
-{
-    return m_streamingTokensBySession.contains(key);
-}
-
 bool DaemonChatViewModel::isStreamForCurrentSession(const QString &key, const QUuid &token) const
 {
     const OptionalString current = currentSessionScopeKey();
@@ -92,7 +77,7 @@ bool DaemonChatViewModel::releaseStreamToken(const QString &key, const QUuid &to
 {
     if (!isCurrentStreamToken(key, token))
         return false;
-    m_streamingTokensBySession.remove(key);
+    m_turnRunner->setStreamingToken(key, std::nullopt);
     refreshRunningSessionIDs();
     return true;
 }
@@ -100,14 +85,9 @@ bool DaemonChatViewModel::releaseStreamToken(const QString &key, const QUuid &to
 void DaemonChatViewModel::finalizeStream(const QUuid &token, const QStringList &candidateKeys)
 {
     // The handle is dropped, never called: the stream has ended.
-    m_streamCancelHandles.remove(token);
-    m_pendingStreamCancellations.remove(token);
-    m_streamCancellationTracker.clearCancelling(token);
+    m_turnRunner->forgetStreamStop(token);
 
-    const QStringList owned = StreamOwnershipPlanner::ownedSessionKeys(
-            candidateKeys, std::optional(token), m_streamingTokensBySession);
-    for (const QString &key : owned) {
-        m_streamingTokensBySession.remove(key);
+    for (const QString &key : m_turnRunner->releaseOwnedKeys(token, candidateKeys)) {
         const auto state = m_inFlightSessionStates.find(key);
         if (state == m_inFlightSessionStates.end())
             continue;
@@ -121,11 +101,7 @@ void DaemonChatViewModel::finalizeStream(const QUuid &token, const QStringList &
         m_inFlightSessionOrder.removeAll(key);
     }
     refreshRunningSessionIDs();
-    if (m_preparseStreamToken == token) {
-        m_lastPreparseTick.reset();
-        m_preparseStreamKey.reset();
-        m_preparseStreamToken.reset();
-    }
+    m_turnRunner->forgetPreparse(token);
     refreshStreamingState(false);
     refreshIsCancelling();
 }
@@ -154,8 +130,8 @@ void DaemonChatViewModel::refreshRunningSessionIDs()
 {
     StringSet sessions;
     StringSet pending;
-    for (auto it = m_streamingTokensBySession.cbegin(); it != m_streamingTokensBySession.cend();
-         ++it) {
+    const ChatTurnRunner::StreamTokens &tokens = m_turnRunner->streamingTokensBySession();
+    for (auto it = tokens.cbegin(); it != tokens.cend(); ++it) {
         if (it.key().startsWith(kSessionPrefix))
             sessions.insert(it.key().mid(kSessionPrefix.size()));
         else if (it.key().startsWith(kPendingLocalPrefix))
@@ -163,17 +139,6 @@ void DaemonChatViewModel::refreshRunningSessionIDs()
     }
     setRunningSessionIDs(std::move(sessions));
     setRunningPendingSessionIDs(std::move(pending));
-}
-
-void DaemonChatViewModel::refreshIsCancelling()
-{
-    std::optional<QUuid> token;
-    if (const OptionalString key = currentSessionScopeKey()) {
-        if (const auto it = m_streamingTokensBySession.constFind(*key);
-            it != m_streamingTokensBySession.cend())
-            token = *it;
-    }
-    setIsCancelling(m_streamCancellationTracker.isCancelling(token));
 }
 
 bool DaemonChatViewModel::shouldRequestNewSession(const QString &agentID,
@@ -184,7 +149,7 @@ bool DaemonChatViewModel::shouldRequestNewSession(const QString &agentID,
     if (!localID)
         return false;
     // Only the first turn of a new conversation asks for a session.
-    return !m_submittedPendingSessionIDs.contains(*localID);
+    return !m_turnRunner->submittedPendingSessionIDs().contains(*localID);
 }
 
 void DaemonChatViewModel::bindPendingStreamKey(const QString &key, const QString &realSessionID)
@@ -233,26 +198,6 @@ void DaemonChatViewModel::authorizeNewTaskDraftCarry(const QString &sessionID)
         return;
     m_composerDrafts->authorizeDraftCarry(
             DraftCarry {newTaskKey, ComposerDraftKey::session(sessionID)});
-}
-
-void DaemonChatViewModel::registerStreamCancelHandle(const QUuid &token,
-                                                     std::function<void()> cancel)
-{
-    m_streamCancelHandles.insert(token, cancel);
-    // The user stopped the turn before its stream existed.
-    if (m_pendingStreamCancellations.remove(token) && cancel)
-        cancel();
-}
-
-void DaemonChatViewModel::markStreamCancelling(const QUuid &token)
-{
-    m_streamCancellationTracker.markCancelling(token);
-    const auto handle = m_streamCancelHandles.constFind(token);
-    if (handle != m_streamCancelHandles.cend() && *handle)
-        (*handle)();
-    else
-        m_pendingStreamCancellations.insert(token);
-    refreshIsCancelling();
 }
 
 bool DaemonChatViewModel::isDadezizLocalEcho(const QString &sessionID, const QString &source,
