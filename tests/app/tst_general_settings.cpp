@@ -276,16 +276,16 @@ private Q_SLOTS:
     void triggerModeChoices()
     {
         TriggerConfig config(static_cast<platform::GlobalShortcuts *>(nullptr));
-        OptionListModel *modes = config.modeRows();
+        design::OptionListModel *modes = config.modeRows();
         const QAbstractItemModelTester tester(
                 modes, QAbstractItemModelTester::FailureReportingMode::QtTest);
         const QList<voice::HotkeyTriggerMode> all = voice::allHotkeyTriggerModes();
         QCOMPARE(modes->rowCount(), int(all.size()));
         for (int row = 0; row < modes->rowCount(); ++row) {
-            QCOMPARE(modes->index(row).data(OptionListModel::ValueRole).toString(),
+            QCOMPARE(modes->index(row).data(design::OptionListModel::ValueRole).toString(),
                      voice::rawValue(all.at(row)));
             QCOMPARE(TriggerConfig::modeTitle(voice::rawValue(all.at(row))),
-                     modes->index(row).data(OptionListModel::TitleRole).toString());
+                     modes->index(row).data(design::OptionListModel::TitleRole).toString());
         }
         QCOMPARE(TriggerConfig::modeTitle(u"tripleTap"_qs), QString());
     }
@@ -457,8 +457,8 @@ private Q_SLOTS:
         hooks.setColorTheme = [](const QString &) {};
         hooks.loadConfig = []() -> QCoro::Task<GlobalConfig> { co_return GlobalConfig {}; };
         GeneralTabModel tab(hooks);
-        OptionListModel *colours = tab.colorThemeOptionRows();
-        OptionListModel *languages = tab.languageOptionRows();
+        design::OptionListModel *colours = tab.colorThemeOptionRows();
+        design::OptionListModel *languages = tab.languageOptionRows();
         const QAbstractItemModelTester colourTester(
                 colours, QAbstractItemModelTester::FailureReportingMode::QtTest);
         const QAbstractItemModelTester languageTester(
@@ -468,9 +468,9 @@ private Q_SLOTS:
         QCOMPARE(colours->rowCount(), int(themes.size()));
         for (int row = 0; row < colours->rowCount(); ++row) {
             const QModelIndex at = colours->index(row);
-            QCOMPARE(at.data(OptionListModel::ValueRole).toString(),
+            QCOMPARE(at.data(design::OptionListModel::ValueRole).toString(),
                      design::rawValue(themes.at(row)));
-            QCOMPARE(at.data(OptionListModel::TitleRole).toString(),
+            QCOMPARE(at.data(design::OptionListModel::TitleRole).toString(),
                      design::displayName(themes.at(row)));
         }
         QCOMPARE(tab.colorThemeTitle(), design::displayName(design::ColorTheme::vantor));
@@ -479,11 +479,12 @@ private Q_SLOTS:
 
         QStringList values;
         for (int row = 0; row < languages->rowCount(); ++row)
-            values << languages->index(row).data(OptionListModel::ValueRole).toString();
+            values << languages->index(row).data(design::OptionListModel::ValueRole).toString();
         QCOMPARE(values, (QStringList {QString(), u"en"_qs, u"ja"_qs, u"zh-Hans"_qs}));
-        QCOMPARE(languages->roleNames().value(OptionListModel::TitleRole), "title");
+        QCOMPARE(languages->roleNames().value(design::OptionListModel::TitleRole), "title");
         m_defaults->remove(u"appLanguage"_qs);
-        QCOMPARE(tab.appLanguageTitle(), languages->index(0).data(OptionListModel::TitleRole));
+        QCOMPARE(tab.appLanguageTitle(),
+                 languages->index(0).data(design::OptionListModel::TitleRole));
         QSignalSpy titled(&tab, &GeneralTabModel::appLanguageChanged);
         tab.setAppLanguage(u"ja"_qs);
         QVERIFY(!titled.isEmpty());

@@ -214,7 +214,7 @@ private Q_SLOTS:
             };
             VoiceTabModel seeded(loader, &noAgents, stubApply());
             QCoro::waitFor(seeded.loadVoiceSettings());
-            const QList<SettingsOption> options = seeded.voiceOptions();
+            const QList<design::PickerOption> options = seeded.voiceOptions();
             QCOMPARE(options.size(), extraLabel.isEmpty() ? 4 : 5);
             if (!extraLabel.isEmpty()) {
                 QCOMPARE(options.last().title, extraLabel);
@@ -238,7 +238,7 @@ private Q_SLOTS:
             co_return config;
         };
         VoiceTabModel model(loader, &noAgents, stubApply());
-        OptionListModel *rows = model.voiceOptionRows();
+        design::OptionListModel *rows = model.voiceOptionRows();
         const QAbstractItemModelTester tester(
                 rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCoro::waitFor(model.loadVoiceSettings());
@@ -270,7 +270,7 @@ private Q_SLOTS:
                 &unreachable, [client]() { return client.listAgents(); }, stubApply());
         QCoro::waitFor(model.loadVoiceSettings());
         QStringList shown;
-        for (const SettingsOption &option : model.agentOptions())
+        for (const design::PickerOption &option : model.agentOptions())
             shown.append(option.title + u'=' + option.value);
         // The stand-in also holds its "main" agent, which sorts after these.
         QCOMPARE(shown.first(3), (QStringList {u"Default="_qs, u"a1=a1"_qs, u"Two=a2"_qs}));
@@ -291,14 +291,14 @@ private Q_SLOTS:
                     co_return QList<DaemonAgent>(*agents);
                 },
                 stubApply());
-        OptionListModel *rows = model.agentOptionRows();
+        design::OptionListModel *rows = model.agentOptionRows();
         const QAbstractItemModelTester tester(
                 rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCoro::waitFor(model.loadVoiceSettings());
         QCOMPARE(rows->rowCount(), 3);
-        QCOMPARE(rows->index(2).data(OptionListModel::TitleRole).toString(), u"Two"_qs);
-        QCOMPARE(rows->index(2).data(OptionListModel::ValueRole).toString(), u"a2"_qs);
-        QCOMPARE(rows->roleNames().value(OptionListModel::ValueRole), "value");
+        QCOMPARE(rows->index(2).data(design::OptionListModel::TitleRole).toString(), u"Two"_qs);
+        QCOMPARE(rows->index(2).data(design::OptionListModel::ValueRole).toString(), u"a2"_qs);
+        QCOMPARE(rows->roleNames().value(design::OptionListModel::ValueRole), "value");
 
         QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
         QSignalSpy inserted(rows, &QAbstractItemModel::rowsInserted);
@@ -308,7 +308,7 @@ private Q_SLOTS:
         QCoro::waitFor(model.loadVoiceSettings());
         QCOMPARE(changed.size(), 1);
         QCOMPARE(changed.at(0).at(0).value<QModelIndex>().row(), 2);
-        QCOMPARE(rows->index(2).data(OptionListModel::TitleRole).toString(), u"Second"_qs);
+        QCOMPARE(rows->index(2).data(design::OptionListModel::TitleRole).toString(), u"Second"_qs);
         QCOMPARE(inserted.size(), 1);
         QCOMPARE(rows->rowCount(), 4);
         QCOMPARE(resets.size(), 0);

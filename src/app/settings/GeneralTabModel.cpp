@@ -23,9 +23,9 @@ namespace vantor::app {
 
 namespace {
 
-QString optionTitle(const QList<SettingsOption> &options, const QString &value)
+QString optionTitle(const QList<design::PickerOption> &options, const QString &value)
 {
-    for (const SettingsOption &option : options) {
+    for (const design::PickerOption &option : options) {
         if (option.value == value)
             return option.title;
     }
@@ -144,9 +144,9 @@ QString GeneralTabModel::colorTheme() const
             design::colorThemeFromRawValue(stored).value_or(design::ColorTheme::vantor));
 }
 
-QList<SettingsOption> GeneralTabModel::colorThemeOptions()
+QList<design::PickerOption> GeneralTabModel::colorThemeOptions()
 {
-    QList<SettingsOption> out;
+    QList<design::PickerOption> out;
     for (design::ColorTheme theme : design::allColorThemes())
         out.append({design::displayName(theme), design::rawValue(theme)});
     return out;
@@ -181,7 +181,7 @@ void GeneralTabModel::setAppLanguage(const QString &language)
     m_hooks.defaults->setValue(QLatin1String(appLanguageKey), language);
 }
 
-QList<SettingsOption> GeneralTabModel::languageOptions()
+QList<design::PickerOption> GeneralTabModel::languageOptions()
 {
     return {
             {qtTrId("System Default"), QString()},

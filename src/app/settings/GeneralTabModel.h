@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/settings/IslandDisplayListModel.h"
-#include "app/settings/OptionListModel.h"
+#include "design/models/OptionListModel.h"
 #include "engine/records/EngineConfig.h"
 #include "engine/records/ZopConfig.h"
 
@@ -39,10 +39,10 @@ class GeneralTabModel : public QObject
     Q_PROPERTY(QString appTheme READ appTheme WRITE setAppTheme NOTIFY appThemeChanged)
     Q_PROPERTY(QVariantList appThemeOptions READ appThemeOptions CONSTANT)
     Q_PROPERTY(QString colorTheme READ colorTheme NOTIFY colorThemeChanged)
-    Q_PROPERTY(vantor::app::OptionListModel *colorThemeOptions READ colorThemeOptionRows CONSTANT)
+    Q_PROPERTY(vantor::design::OptionListModel *colorThemeOptions READ colorThemeOptionRows CONSTANT)
     Q_PROPERTY(QString colorThemeTitle READ colorThemeTitle NOTIFY colorThemeChanged)
     Q_PROPERTY(QString appLanguage READ appLanguage WRITE setAppLanguage NOTIFY appLanguageChanged)
-    Q_PROPERTY(vantor::app::OptionListModel *languageOptions READ languageOptionRows CONSTANT)
+    Q_PROPERTY(vantor::design::OptionListModel *languageOptions READ languageOptionRows CONSTANT)
     Q_PROPERTY(QString appLanguageTitle READ appLanguageTitle NOTIFY appLanguageChanged)
     Q_PROPERTY(bool showRestartAlert READ showRestartAlert NOTIFY showRestartAlertChanged)
     Q_PROPERTY(QString triggerMode READ triggerMode NOTIFY zopChanged)
@@ -108,16 +108,16 @@ public:
     // The stored style when it names one, else "vantor".
     QString colorTheme() const;
     // The styles, their own names untranslated.
-    static QList<SettingsOption> colorThemeOptions();
-    OptionListModel *colorThemeOptionRows() { return &m_colorThemeOptions; }
+    static QList<design::PickerOption> colorThemeOptions();
+    design::OptionListModel *colorThemeOptionRows() { return &m_colorThemeOptions; }
     QString colorThemeTitle() const;
     // The setting first, then the design system.
     Q_INVOKABLE void chooseColorTheme(const QString &raw);
     QString appLanguage() const;
     void setAppLanguage(const QString &language);
     // The system's language, then the offered ones in their own names.
-    static QList<SettingsOption> languageOptions();
-    OptionListModel *languageOptionRows() { return &m_languageOptions; }
+    static QList<design::PickerOption> languageOptions();
+    design::OptionListModel *languageOptionRows() { return &m_languageOptions; }
     QString appLanguageTitle() const;
     bool showRestartAlert() const { return m_showRestartAlert; }
     Q_INVOKABLE void dismissRestartAlert();
@@ -200,8 +200,8 @@ private:
     ZopConfig m_zop;
     bool m_showRestartAlert = false;
     bool m_watchingScreens = false;
-    OptionListModel m_colorThemeOptions;
-    OptionListModel m_languageOptions;
+    design::OptionListModel m_colorThemeOptions;
+    design::OptionListModel m_languageOptions;
     QList<IslandDisplayOption> m_islandDisplays;
     IslandDisplayListModel m_islandDisplayRows;
     QPointer<island::IslandStateStore> m_island;

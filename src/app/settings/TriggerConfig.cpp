@@ -25,9 +25,9 @@ voice::HotkeyTriggerMode TriggerConfig::fromTriggerKey(const std::optional<QStri
     return voice::hotkeyTriggerModeForKey(triggerKey);
 }
 
-QList<SettingsOption> TriggerConfig::modes()
+QList<design::PickerOption> TriggerConfig::modes()
 {
-    QList<SettingsOption> out;
+    QList<design::PickerOption> out;
     for (voice::HotkeyTriggerMode mode : voice::allHotkeyTriggerModes())
         out.append({voice::label(mode), voice::rawValue(mode)});
     return out;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/settings/OptionListModel.h"
+#include "design/models/OptionListModel.h"
 #include "voice/call/ZopTriggers.h"
 
 #include <QObject>
@@ -27,7 +27,7 @@ class TriggerConfig : public QObject
     QML_ELEMENT
     QML_SINGLETON
     // Each mode's label and raw value, in declared order.
-    Q_PROPERTY(vantor::app::OptionListModel *modes READ modeRows CONSTANT)
+    Q_PROPERTY(vantor::design::OptionListModel *modes READ modeRows CONSTANT)
     Q_PROPERTY(QString customShortcutName READ customShortcutName CONSTANT)
 
 public:
@@ -38,8 +38,8 @@ public:
     // "left_option", none and any other text are the left double tap.
     static voice::HotkeyTriggerMode fromTriggerKey(const std::optional<QString> &triggerKey);
 
-    static QList<SettingsOption> modes();
-    OptionListModel *modeRows() { return &m_modes; }
+    static QList<design::PickerOption> modes();
+    design::OptionListModel *modeRows() { return &m_modes; }
     // The label of a raw mode value; empty for an unknown one.
     Q_INVOKABLE static QString modeTitle(const QString &raw);
     QString customShortcutName() const { return voice::zopToggleShortcutName; }
@@ -63,7 +63,7 @@ Q_SIGNALS:
 
 private:
     platform::GlobalShortcuts *m_shortcuts;
-    OptionListModel m_modes;
+    design::OptionListModel m_modes;
 };
 
 } // namespace vantor::app

@@ -155,9 +155,9 @@ QString capitalizedWords(const QString &text)
 
 } // namespace
 
-QList<SettingsOption> VoiceTabModel::voiceOptions() const
+QList<design::PickerOption> VoiceTabModel::voiceOptions() const
 {
-    QList<SettingsOption> options;
+    QList<design::PickerOption> options;
     for (const QString &value : builtInVoices())
         options.append({capitalizedWords(value), value});
     if (const auto extra = extraVoiceOption())
@@ -168,15 +168,15 @@ QList<SettingsOption> VoiceTabModel::voiceOptions() const
 QString VoiceTabModel::selectedVoiceTitle() const
 {
     const QString selected = selectedVoice();
-    for (const SettingsOption &option : voiceOptions())
+    for (const design::PickerOption &option : voiceOptions())
         if (option.value == selected)
             return option.title;
     return {};
 }
 
-QList<SettingsOption> VoiceTabModel::agentOptions() const
+QList<design::PickerOption> VoiceTabModel::agentOptions() const
 {
-    QList<SettingsOption> options {{qtTrId("Default"), QString()}};
+    QList<design::PickerOption> options {{qtTrId("Default"), QString()}};
     for (const DaemonAgent &agent : m_agents)
         options.append({agent.displayName.value_or(agent.name), agent.name});
     return options;
@@ -185,7 +185,7 @@ QList<SettingsOption> VoiceTabModel::agentOptions() const
 QString VoiceTabModel::agentTitle() const
 {
     const QString chosen = agent();
-    for (const SettingsOption &option : agentOptions())
+    for (const design::PickerOption &option : agentOptions())
         if (option.value == chosen)
             return option.title;
     return {};

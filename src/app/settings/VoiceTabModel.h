@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/settings/OptionListModel.h"
+#include "design/models/OptionListModel.h"
 #include "engine/records/DaemonStatus.h"
 #include "engine/records/EngineConfig.h"
 #include "engine/records/ZopConfig.h"
@@ -42,10 +42,10 @@ class VoiceTabModel : public QObject
     Q_PROPERTY(QStringList agentNames READ agentNames NOTIFY changed)
     // The Behavior rows: the pickers' options (changed in place), what each
     // shows, the fast effort row's state and footer key.
-    Q_PROPERTY(vantor::app::OptionListModel *voiceOptions READ voiceOptionRows CONSTANT)
+    Q_PROPERTY(vantor::design::OptionListModel *voiceOptions READ voiceOptionRows CONSTANT)
     Q_PROPERTY(QString selectedVoice READ selectedVoice NOTIFY changed)
     Q_PROPERTY(QString selectedVoiceTitle READ selectedVoiceTitle NOTIFY changed)
-    Q_PROPERTY(vantor::app::OptionListModel *agentOptions READ agentOptionRows CONSTANT)
+    Q_PROPERTY(vantor::design::OptionListModel *agentOptions READ agentOptionRows CONSTANT)
     Q_PROPERTY(QString agentTitle READ agentTitle NOTIFY changed)
     Q_PROPERTY(bool fastEffortAvailable READ fastEffortAvailable NOTIFY changed)
     Q_PROPERTY(QString fastEffortFooterKey READ fastEffortFooterKey NOTIFY changed)
@@ -97,13 +97,13 @@ public:
     static const QStringList &builtInVoices();
     // The stored voice in lower case when it is none of the built-in ones.
     std::optional<QString> extraVoiceOption() const;
-    QList<SettingsOption> voiceOptions() const;
+    QList<design::PickerOption> voiceOptions() const;
     QString selectedVoice() const { return voice().toLower(); }
     QString selectedVoiceTitle() const;
-    QList<SettingsOption> agentOptions() const;
+    QList<design::PickerOption> agentOptions() const;
     QString agentTitle() const;
-    OptionListModel *voiceOptionRows() { return &m_voiceOptionRows; }
-    OptionListModel *agentOptionRows() { return &m_agentOptionRows; }
+    design::OptionListModel *voiceOptionRows() { return &m_voiceOptionRows; }
+    design::OptionListModel *agentOptionRows() { return &m_agentOptionRows; }
     // Set from the engine supervisor's capability state, which the model
     // follows while it is set.
     void setCapabilityState(const DaemonCapabilityState &state);
@@ -175,8 +175,8 @@ private:
     QObject *m_daemonManager = nullptr;
     ZopConfig m_zop;
     QList<DaemonAgent> m_agents;
-    OptionListModel m_voiceOptionRows;
-    OptionListModel m_agentOptionRows;
+    design::OptionListModel m_voiceOptionRows;
+    design::OptionListModel m_agentOptionRows;
     DaemonCapabilityState m_capabilityState;
     QString m_triggerLabel;
     QMetaObject::Connection m_capabilityConnection;
