@@ -169,8 +169,12 @@ private Q_SLOTS:
         QCOMPARE(text(view.get(), u"audioProcessingPicker"_qs), u"Clean device input"_qs);
         // The disconnected device keeps a selection.
         QCOMPARE(text(view.get(), u"micPicker"_qs), QString()); // the row itself has no text
-        const QVariantList mic = model->property("micOptions").toList();
-        QCOMPARE(mic.last().toMap()[u"title"_qs].toString(), u"Selected device (disconnected)"_qs);
+        const auto *mic = model->property("micOptions").value<design::OptionListModel *>();
+        QVERIFY(mic);
+        QCOMPARE(
+                mic->index(mic->rowCount() - 1).data(design::OptionListModel::TitleRole).toString(),
+                u"Selected device (disconnected)"_qs);
+        QCOMPARE(model->property("micTitle").toString(), u"Selected device (disconnected)"_qs);
         // Back to the defaults for the next test.
         QMetaObject::invokeMethod(model, "setUsesGlobalPersona", Q_ARG(bool, true));
         QTRY_COMPARE_WITH_TIMEOUT(patches().size(), expected.size() + 1, 20000);

@@ -421,12 +421,18 @@ private Q_SLOTS:
         for (const QString &device : devices)
             listed.append({device.section(u'|', 0, 0), device.section(u'|', 1)});
         QStringList gotTitles, gotValues;
-        for (const QVariant &option : VoiceTabModel::devicePickerOptions(listed, selection)) {
-            gotTitles.append(option.toMap()[u"title"_qs].toString());
-            gotValues.append(option.toMap()[u"value"_qs].toString());
+        int marked = 0;
+        for (const design::PickerOption &option :
+             VoiceTabModel::devicePickerOptions(listed, selection)) {
+            gotTitles.append(option.title);
+            gotValues.append(option.value);
+            // The selection's option, and only it, is marked.
+            QCOMPARE(option.isSelected, option.value == selection);
+            marked += option.isSelected ? 1 : 0;
         }
         QCOMPARE(gotTitles, titles);
         QCOMPARE(gotValues, values);
+        QCOMPARE(marked, 1);
     }
 
     // The device lists come from a private sound server; a stored device
@@ -455,16 +461,34 @@ private Q_SLOTS:
         QCoro::waitFor(model.loadVoiceSettings());
         QVERIFY(!model.accessibilityTrusted());
         const QList<AudioDeviceInfo> inputs = service.devices(platform::AudioScope::input);
-        QVariantList mic = model.micOptions();
-        QCOMPARE(mic.size(), 4);
-        QCOMPARE(mic[1].toMap()[u"value"_qs].toString(), inputs[0].uid);
-        QCOMPARE(mic[1].toMap()[u"title"_qs].toString(), inputs[0].name);
-        QCOMPARE(mic[3].toMap()[u"title"_qs].toString(), u"Selected device (disconnected)"_qs);
+        design::OptionListModel *mic = model.micOptionRows();
+        const QAbstractItemModelTester micTester(
+                mic, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const QAbstractItemModelTester speakerTester(
+                model.speakerOptionRows(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(mic->rowCount(), 4);
+        QCOMPARE(mic->index(1).data(design::OptionListModel::ValueRole).toString(), inputs[0].uid);
+        QCOMPARE(mic->index(1).data(design::OptionListModel::TitleRole).toString(), inputs[0].name);
+        QCOMPARE(mic->index(3).data(design::OptionListModel::TitleRole).toString(),
+                 u"Selected device (disconnected)"_qs);
+        QVERIFY(mic->index(3).data(design::OptionListModel::IsSelectedRole).toBool());
+        QCOMPARE(model.micTitle(), u"Selected device (disconnected)"_qs);
         QCOMPARE(model.micDevice(), u"gone"_qs);
-        QCOMPARE(model.speakerOptions().size(), 3);
+        QCOMPARE(model.speakerOptionRows()->rowCount(), 3);
+        QCOMPARE(model.speakerTitle(), u"Automatic (system default)"_qs);
 
+        // Automatic chosen: the disconnected entry goes, the mark moves to
+        // the first row in place.
+        QSignalSpy resets(mic, &QAbstractItemModel::modelReset);
+        QSignalSpy removed(mic, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy changed(mic, &QAbstractItemModel::dataChanged);
         model.setMicDevice(QString());
-        QCOMPARE(model.micOptions().size(), 3);
+        QCOMPARE(mic->rowCount(), 3);
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed[0][0].value<QModelIndex>().row(), 0);
+        QCOMPARE(model.micTitle(), u"Automatic (system default)"_qs);
         model.setSpeakerDevice(service.devices(platform::AudioScope::output)[1].uid);
         const QList<QJsonObject> expected {
                 {{u"zop"_qs, QJsonObject {{u"mic_device"_qs, QString()}}}},
@@ -479,6 +503,8 @@ private Q_SLOTS:
         QVERIFY(model.inputDevices().isEmpty());
         QVERIFY(model.outputDevices().isEmpty());
         QCOMPARE(model.micOptions().size(), 1);
+        QCOMPARE(mic->rowCount(), 1);
+        QCOMPARE(resets.count(), 0);
     }
 
     // The draft against the stored text: exact comparison, Save sends the

@@ -87,6 +87,8 @@ VoiceTabModel::VoiceTabModel(LoadConfig loadConfig, LoadAgents loadAgents, Apply
     const auto refreshOptions = [this] {
         m_voiceOptionRows.setRows(voiceOptions());
         m_agentOptionRows.setRows(agentOptions());
+        m_micOptionRows.setRows(micOptions());
+        m_speakerOptionRows.setRows(speakerOptions());
     };
     refreshOptions();
     connect(this, &VoiceTabModel::changed, this, refreshOptions);
@@ -130,11 +132,6 @@ std::optional<QString> VoiceTabModel::extraVoiceOption() const
 }
 
 namespace {
-
-QVariantMap voiceOption(const QString &label, const QString &value)
-{
-    return {{u"title"_qs, label}, {u"value"_qs, value}};
-}
 
 // "my voice" -> "My Voice": each word's first letter up, the rest down.
 QString capitalizedWords(const QString &text)
@@ -384,18 +381,43 @@ void VoiceTabModel::refreshSystemState()
     Q_EMIT changed();
 }
 
-QVariantList VoiceTabModel::devicePickerOptions(const QList<platform::AudioDeviceInfo> &devices,
-                                                const QString &selection)
+QList<design::PickerOption>
+VoiceTabModel::devicePickerOptions(const QList<platform::AudioDeviceInfo> &devices,
+                                   const QString &selection)
 {
-    QVariantList options {voiceOption(qtTrId("Voice.Devices.Auto"), QString())};
+    QList<design::PickerOption> options {
+            {qtTrId("Voice.Devices.Auto"), QString(), selection.isEmpty()}};
     bool listed = false;
     for (const platform::AudioDeviceInfo &device : devices) {
-        options.append(voiceOption(device.name, device.uid));
+        options.append({device.name, device.uid, device.uid == selection});
         listed = listed || device.uid == selection;
     }
     if (!selection.isEmpty() && !listed)
-        options.append(voiceOption(qtTrId("Voice.Devices.Disconnected"), selection));
+        options.append({qtTrId("Voice.Devices.Disconnected"), selection, true});
     return options;
+}
+
+namespace {
+
+QString markedTitle(const QList<design::PickerOption> &options)
+{
+    for (const design::PickerOption &option : options) {
+        if (option.isSelected)
+            return option.title;
+    }
+    return {};
+}
+
+} // namespace
+
+QString VoiceTabModel::micTitle() const
+{
+    return markedTitle(m_micOptionRows.rows());
+}
+
+QString VoiceTabModel::speakerTitle() const
+{
+    return markedTitle(m_speakerOptionRows.rows());
 }
 
 void VoiceTabModel::setMicDevice(const QString &uid)

@@ -11,7 +11,6 @@
 #include <QObject>
 #include <QSet>
 #include <QStringList>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -55,8 +54,11 @@ class VoiceTabModel : public QObject
     // Audio Devices, Instructions and Advanced: the device pickers' options
     // ({title, value}), the instructions toggle and Save, the processing
     // value shown and both tips' texts, and the keyboard shortcuts' trust.
-    Q_PROPERTY(QVariantList micOptions READ micOptions NOTIFY changed)
-    Q_PROPERTY(QVariantList speakerOptions READ speakerOptions NOTIFY changed)
+    // The device pickers' choices, the stored device marked, and its title.
+    Q_PROPERTY(vantor::design::OptionListModel *micOptions READ micOptionRows CONSTANT)
+    Q_PROPERTY(QString micTitle READ micTitle NOTIFY changed)
+    Q_PROPERTY(vantor::design::OptionListModel *speakerOptions READ speakerOptionRows CONSTANT)
+    Q_PROPERTY(QString speakerTitle READ speakerTitle NOTIFY changed)
     Q_PROPERTY(bool accessibilityTrusted READ accessibilityTrusted NOTIFY changed)
     Q_PROPERTY(bool usesGlobalPersona READ usesGlobalPersona NOTIFY changed)
     Q_PROPERTY(bool canSavePersona READ canSavePersona NOTIFY changed)
@@ -139,14 +141,21 @@ public:
     const QList<platform::AudioDeviceInfo> &outputDevices() const { return m_outputDevices; }
     bool accessibilityTrusted() const { return m_accessibilityTrusted; }
     // Automatic (""), each device by uid, and the disconnected option when
-    // the selection names no listed device.
-    static QVariantList devicePickerOptions(const QList<platform::AudioDeviceInfo> &devices,
-                                            const QString &selection);
-    QVariantList micOptions() const { return devicePickerOptions(m_inputDevices, micDevice()); }
-    QVariantList speakerOptions() const
+    // the selection names no listed device; the selection's option marked.
+    static QList<design::PickerOption>
+    devicePickerOptions(const QList<platform::AudioDeviceInfo> &devices, const QString &selection);
+    QList<design::PickerOption> micOptions() const
+    {
+        return devicePickerOptions(m_inputDevices, micDevice());
+    }
+    QList<design::PickerOption> speakerOptions() const
     {
         return devicePickerOptions(m_outputDevices, speakerDevice());
     }
+    design::OptionListModel *micOptionRows() { return &m_micOptionRows; }
+    design::OptionListModel *speakerOptionRows() { return &m_speakerOptionRows; }
+    QString micTitle() const;
+    QString speakerTitle() const;
     Q_INVOKABLE void setMicDevice(const QString &uid);
     Q_INVOKABLE void setSpeakerDevice(const QString &uid);
     bool usesGlobalPersona() const { return m_zop.personaSource != u"custom"_qs; }
@@ -177,6 +186,8 @@ private:
     QList<DaemonAgent> m_agents;
     design::OptionListModel m_voiceOptionRows;
     design::OptionListModel m_agentOptionRows;
+    design::OptionListModel m_micOptionRows;
+    design::OptionListModel m_speakerOptionRows;
     DaemonCapabilityState m_capabilityState;
     QString m_triggerLabel;
     QMetaObject::Connection m_capabilityConnection;
