@@ -750,6 +750,12 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(p.defaultCapacity(),
                                   std::optional(AgentDefaultCapacity {2, 0, false}), 20000);
         QCOMPARE(p.workforceSummary().totalSkills, 2);
+        // The views read the same counts by name.
+        const QVariant read = p.property("workforceSummary");
+        QCOMPARE(read.value<AgentWorkforceSummary>(), p.workforceSummary());
+        const QMetaObject &fields = AgentWorkforceSummary::staticMetaObject;
+        const QMetaProperty skills = fields.property(fields.indexOfProperty("totalSkills"));
+        QCOMPARE(skills.readOnGadget(read.constData()).toLongLong(), 2);
 
         // The engine cannot list skills: none counted.
         m_client->skills.reset();
