@@ -750,6 +750,12 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(p.defaultCapacity(),
                                   std::optional(AgentDefaultCapacity {2, 0, false}), 20000);
         QCOMPARE(p.workforceSummary().totalSkills, 2);
+        // The views read the same counts by name.
+        const QVariant read = p.property("workforceSummary");
+        QCOMPARE(read.value<AgentWorkforceSummary>(), p.workforceSummary());
+        const QMetaObject &fields = AgentWorkforceSummary::staticMetaObject;
+        const QMetaProperty skills = fields.property(fields.indexOfProperty("totalSkills"));
+        QCOMPARE(skills.readOnGadget(read.constData()).toLongLong(), 2);
 
         // The engine cannot list skills: none counted.
         m_client->skills.reset();
@@ -1170,14 +1176,19 @@ private Q_SLOTS:
 
         // The sheet offers the catalogue's templates, in its order, each
         // with its name, summary and glyph for the card.
-        const QVariantList offered = CreateAgentSheetModel::templates();
+        design::TemplateListModel *offered = sheet.templateRows();
+        const QAbstractItemModelTester tester(
+                offered, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QStringList offeredIDs;
-        for (const QVariant &row : offered) {
-            const QVariantMap card = row.toMap();
-            offeredIDs.append(card.value(u"id"_qs).toString());
-            for (const QString &field : {u"displayName"_qs, u"summary"_qs, u"iconSystemName"_qs})
-                QVERIFY2(!card.value(field).toString().isEmpty(),
-                         qPrintable(offeredIDs.last() + u' ' + field));
+        for (int row = 0; row < offered->rowCount(); ++row) {
+            const QModelIndex card = offered->index(row);
+            offeredIDs.append(card.data(design::TemplateListModel::TemplateIDRole).toString());
+            for (int role : {int(design::TemplateListModel::TitleRole),
+                             int(design::TemplateListModel::SummaryRole),
+                             int(design::TemplateListModel::IconNameRole)})
+                QVERIFY2(!card.data(role).toString().isEmpty(),
+                         qPrintable(offeredIDs.last() + u' '
+                                    + QString::fromUtf8(offered->roleNames().value(role))));
         }
         QStringList catalogueIDs;
         for (const SuggestionPrompts::AgentTemplate &item : SuggestionPrompts::agentTemplates())

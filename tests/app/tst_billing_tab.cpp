@@ -581,8 +581,11 @@ private Q_SLOTS:
         QCOMPARE(cardOf(page, u"pro"_qs)[u"action"_qs].toString(), u"change"_qs);
         page.startPlanChange(u"pro"_qs);
         QVERIFY(page.hasPendingChange());
-        QCOMPARE(page.confirmation()[u"title"_qs].toString(), u"Downgrade to Pro?"_qs);
-        QCOMPARE(page.confirmation()[u"destructive"_qs].toBool(), true);
+        QCOMPARE(page.confirmation().title, u"Downgrade to Pro?"_qs);
+        QVERIFY(page.confirmation().destructive);
+        // The sheet reads the same texts by name.
+        const QVariant read = page.property("confirmation");
+        QCOMPARE(read.value<BillingChangeConfirmation>(), page.confirmation());
         QCOMPARE(requestsTo(u"/api/v1/billing/checkout"_qs), 0);
         // The stand-in schedules the downgrade and lists it in the catalogue.
         control({{u"checkout"_qs,
@@ -752,9 +755,9 @@ private Q_SLOTS:
         QSignalSpy removed(cards, &QAbstractItemModel::rowsRemoved);
         QSignalSpy changed(cards, &QAbstractItemModel::dataChanged);
         page.startPlanChange(u"max"_qs);
-        QCOMPARE(page.confirmation()[u"title"_qs].toString(), u"Upgrade to Max?"_qs);
-        QVERIFY(page.confirmation()[u"message"_qs].toString().contains(
-                u"charged to your card now"));
+        QCOMPARE(page.confirmation().title, u"Upgrade to Max?"_qs);
+        QVERIFY(page.confirmation().message.contains(u"charged to your card now"));
+        QVERIFY(!page.confirmation().destructive);
         page.confirmPlanChange();
         QTRY_COMPARE_WITH_TIMEOUT(page.planCard()[u"name"_qs].toString(), u"Max"_qs, 10000);
         QVERIFY(m_opener->opened.isEmpty());

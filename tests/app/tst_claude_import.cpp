@@ -12,6 +12,7 @@
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
 
+#include <QAbstractItemModelTester>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QQmlApplicationEngine>
@@ -328,6 +329,8 @@ private Q_SLOTS:
     void previewScreen()
     {
         Fixture f;
+        const QAbstractItemModelTester tester(
+                f.model.skipRowModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         ClaudeMigratePreview nothing = plan(u"p"_qs, 0);
         nothing.conflicts = QList<MigrateConflict> {{u"skills"_qs, u"review"_qs, u"exists"_qs}};
         f.previewGives(nothing);
@@ -336,7 +339,12 @@ private Q_SLOTS:
         QVERIFY(f.model.importRows().isEmpty());
         QVERIFY(!f.model.canImport());
         QCOMPARE(f.model.skipRows().size(), 1);
-        QCOMPARE(f.model.skipRows()[0].toMap()[u"id"_qs].toString(), u"skills/review"_qs);
+        QCOMPARE(f.model.skipRows()[0].key, u"skills/review"_qs);
+        // The skipped bullets show the item and its category.
+        ImportLineListModel *skips = f.model.skipRowModel();
+        QCOMPARE(skips->rowCount(), 1);
+        QCOMPARE(skips->index(0).data(ImportLineListModel::TitleRole).toString(), u"review"_qs);
+        QCOMPARE(skips->index(0).data(ImportLineListModel::DetailRole).toString(), u"skills"_qs);
 
         ClaudeMigratePreview rules = plan(u"p"_qs, 0);
         rules.summary.globalRules.toImport = 1;
@@ -383,6 +391,9 @@ private Q_SLOTS:
     void resultScreen()
     {
         Fixture f;
+        const QAbstractItemModelTester tester(
+                f.model.countRowModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy resets(f.model.countRowModel(), &QAbstractItemModel::modelReset);
         ClaudeMigrateApplyResult applied = outcome(u"applied"_qs);
         applied.failure =
                 ClaudeMigrateApplyResult::Failure {u"skills"_qs, u"x"_qs, u"io"_qs, u"denied"_qs};
@@ -400,6 +411,16 @@ private Q_SLOTS:
         QVERIFY(!f.model.partialResult());
         QVERIFY(!f.model.failureLine().isEmpty());
         QCOMPARE(f.model.countRows().size(), 5);
+        // The count bullets: each category's name, count and note.
+        ImportLineListModel *counts = f.model.countRowModel();
+        QCOMPARE(counts->rowCount(), 5);
+        const QModelIndex rules = counts->index(3);
+        QCOMPARE(rules.data(ImportLineListModel::TitleRole).toString(),
+                 u"ClaudeMigrate.Imported.GlobalRules"_qs);
+        QCOMPARE(rules.data(ImportLineListModel::DetailRole).toString(),
+                 u"ClaudeMigrate.Count.Yes"_qs);
+        QCOMPARE(counts->index(2).data(ImportLineListModel::NoteRole).toString(),
+                 u"ClaudeMigrate.Imported.CommandsAsSkills"_qs);
         QVERIFY(f.model.showsGlobalRulesNote());
         QCOMPARE(f.model.missingKeyLines(), QStringList {u"• gh — A, B"_qs});
         QCOMPARE(f.model.skippedLines(), QStringList {u"• review (skills)"_qs});
@@ -423,7 +444,10 @@ private Q_SLOTS:
         f.model.apply();
         f.settle();
         QVERIFY(f.model.countRows().isEmpty());
+        QCOMPARE(f.model.countRowModel()->rowCount(), 0);
         QVERIFY(!f.model.showsGlobalRulesNote());
+        // Every screen's bullets came and went row by row.
+        QCOMPARE(resets.count(), 0);
     }
 
     // Against the stand-in engine, then the sheet itself: a full import, a

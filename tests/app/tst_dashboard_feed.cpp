@@ -218,8 +218,21 @@ private Q_SLOTS:
                  u"b"_qs);
         QCOMPARE(last.data(DashboardFeedRowListModel::DayRole).toString(), rows.last().day);
 
-        QCOMPARE(model.typeOptions().size(), 7);
-        QCOMPARE(model.channelOptions().size(), 5);
+        // The fixed menus: "All" and each type; each channel bucket.
+        DashboardMenuOptionListModel *types = model.typeOptionsModel();
+        DashboardMenuOptionListModel *channels = model.channelOptionsModel();
+        const QAbstractItemModelTester typeTester(
+                types, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const QAbstractItemModelTester channelTester(
+                channels, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(types->rowCount(), 7);
+        QCOMPARE(types->index(0).data(DashboardMenuOptionListModel::ValueRole).toString(),
+                 QString());
+        QCOMPARE(types->index(1).data(DashboardMenuOptionListModel::ValueRole).toString(),
+                 dashboardeventtype::rawValue(dashboardeventtype::allCases().first()));
+        QCOMPARE(types->rows(), DashboardFeedModel::typeOptions());
+        QCOMPARE(channels->rowCount(), 5);
+        QCOMPARE(channels->rows(), DashboardFeedModel::channelOptions());
         // Listed twice, offered twice: entries are by position.
         DashboardMenuOptionListModel *agents = model.agentOptionsModel();
         QCOMPARE(agents->rowCount(), 3);

@@ -15,11 +15,13 @@
 #include "app/updates/UpdaterViewModel.h"
 #include "design/feedback/ToastManager.h"
 #include "design/theme/AppTheme.h"
+#include "design/theme/ColorTheme.h"
 #include "design/theme/Theme.h"
 #include "engine/client/ConfigClients.h"
 #include "engine/client/DaemonClient.h"
 #include "engine/helper/QztInstallerViewModel.h"
 #include "engine/supervisor/MemoryEngineRepair.h"
+#include "island/store/IslandStateStore.h"
 #include "platform/AtomicFile.h"
 #include "platform/Defaults.h"
 #include "platform/DesktopSettingsPanel.h"
@@ -32,6 +34,7 @@
 #include "support/WaitTask.h"
 #include "voice/call/ZopConfigApply.h"
 
+#include <QAbstractItemModelTester>
 #include <QCoroTimer>
 #include <QCryptographicHash>
 #include <QDBusConnection>
@@ -268,6 +271,25 @@ private Q_SLOTS:
         QCOMPARE(voice::rawValue(TriggerConfig::fromTriggerKey(triggerKey)), mode);
     }
 
+    // The chooser lists every mode in declared order; its text is the
+    // chosen mode's label.
+    void triggerModeChoices()
+    {
+        TriggerConfig config(static_cast<platform::GlobalShortcuts *>(nullptr));
+        design::OptionListModel *modes = config.modeRows();
+        const QAbstractItemModelTester tester(
+                modes, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const QList<voice::HotkeyTriggerMode> all = voice::allHotkeyTriggerModes();
+        QCOMPARE(modes->rowCount(), int(all.size()));
+        for (int row = 0; row < modes->rowCount(); ++row) {
+            QCOMPARE(modes->index(row).data(design::OptionListModel::ValueRole).toString(),
+                     voice::rawValue(all.at(row)));
+            QCOMPARE(TriggerConfig::modeTitle(voice::rawValue(all.at(row))),
+                     modes->index(row).data(design::OptionListModel::TitleRole).toString());
+        }
+        QCOMPARE(TriggerConfig::modeTitle(u"tripleTap"_qs), QString());
+    }
+
     void memoryReadsAsOn_data()
     {
         QTest::addColumn<QByteArray>("config");
@@ -424,6 +446,111 @@ private Q_SLOTS:
         QCOMPARE(m_defaults->string(u"appLanguage"_qs), QString());
         tab.setAppLanguage(u"fr"_qs); // not offered
         QCOMPARE(m_defaults->string(u"appLanguage"_qs), QString());
+    }
+
+    // The colour and language pickers list every choice with its value;
+    // each picker's text is the stored choice's title.
+    void pickerChoices()
+    {
+        GeneralTabModel::Hooks hooks;
+        hooks.defaults = m_defaults.get();
+        hooks.setColorTheme = [](const QString &) {};
+        hooks.loadConfig = []() -> QCoro::Task<GlobalConfig> { co_return GlobalConfig {}; };
+        GeneralTabModel tab(hooks);
+        design::OptionListModel *colours = tab.colorThemeOptionRows();
+        design::OptionListModel *languages = tab.languageOptionRows();
+        const QAbstractItemModelTester colourTester(
+                colours, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const QAbstractItemModelTester languageTester(
+                languages, QAbstractItemModelTester::FailureReportingMode::QtTest);
+
+        const QList<design::ColorTheme> themes = design::allColorThemes();
+        QCOMPARE(colours->rowCount(), int(themes.size()));
+        for (int row = 0; row < colours->rowCount(); ++row) {
+            const QModelIndex at = colours->index(row);
+            QCOMPARE(at.data(design::OptionListModel::ValueRole).toString(),
+                     design::rawValue(themes.at(row)));
+            QCOMPARE(at.data(design::OptionListModel::TitleRole).toString(),
+                     design::displayName(themes.at(row)));
+        }
+        QCOMPARE(tab.colorThemeTitle(), design::displayName(design::ColorTheme::vantor));
+        tab.chooseColorTheme(u"mocha"_qs);
+        QCOMPARE(tab.colorThemeTitle(), design::displayName(design::ColorTheme::mocha));
+
+        QStringList values;
+        for (int row = 0; row < languages->rowCount(); ++row)
+            values << languages->index(row).data(design::OptionListModel::ValueRole).toString();
+        QCOMPARE(values, (QStringList {QString(), u"en"_qs, u"ja"_qs, u"zh-Hans"_qs}));
+        QCOMPARE(languages->roleNames().value(design::OptionListModel::TitleRole), "title");
+        m_defaults->remove(u"appLanguage"_qs);
+        QCOMPARE(tab.appLanguageTitle(),
+                 languages->index(0).data(design::OptionListModel::TitleRole));
+        QSignalSpy titled(&tab, &GeneralTabModel::appLanguageChanged);
+        tab.setAppLanguage(u"ja"_qs);
+        QVERIFY(!titled.isEmpty());
+        QCOMPARE(tab.appLanguageTitle(), u"日本語"_qs);
+        tab.setAppLanguage(u"de"_qs); // not offered: the title stays
+        QCOMPARE(tab.appLanguageTitle(), u"日本語"_qs);
+    }
+
+    // The island's screen picker: the automatic entry, then the screens. A
+    // screen that comes, goes or is renamed changes only its own item, and
+    // the picker's text follows the store's choice.
+    void islandScreenPicker()
+    {
+        QTemporaryDir dir;
+        platform::Defaults defaults(dir.filePath(u"defaults.ini"_qs));
+        island::IslandStateStore island(defaults);
+        GeneralTabModel::Hooks hooks;
+        hooks.defaults = m_defaults.get();
+        hooks.setColorTheme = [](const QString &) {};
+        hooks.loadConfig = []() -> QCoro::Task<GlobalConfig> { co_return GlobalConfig {}; };
+        hooks.island = &island;
+        GeneralTabModel tab(hooks);
+        IslandDisplayListModel *rows = tab.islandDisplayRows();
+        const QAbstractItemModelTester tester(
+                rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const auto listed = [rows] {
+            QStringList out;
+            for (int row = 0; row < rows->rowCount(); ++row) {
+                const QModelIndex at = rows->index(row);
+                out << at.data(IslandDisplayListModel::DisplayIDRole).toString() + u'='
+                                + at.data(IslandDisplayListModel::TitleRole).toString();
+            }
+            return out;
+        };
+        const QString automatic = rows->index(0).data(IslandDisplayListModel::TitleRole).toString();
+        QCOMPARE(rows->rowCount(), 1);
+        QCOMPARE(tab.islandDisplayCount(), 0);
+        QCOMPARE(tab.islandDisplayTitle(), automatic);
+
+        QSignalSpy counted(&tab, &GeneralTabModel::islandDisplaysChanged);
+        tab.setIslandDisplays({{3, u"Left"_qs}, {5, u"Right"_qs}});
+        QCOMPARE(listed(), (QStringList {u"0="_qs + automatic, u"3=Left"_qs, u"5=Right"_qs}));
+        QCOMPARE(tab.islandDisplayCount(), 2);
+        QCOMPARE(counted.count(), 1);
+        tab.setIslandDisplays({{3, u"Left"_qs}, {5, u"Right"_qs}});
+        QCOMPARE(counted.count(), 1);
+
+        QSignalSpy titled(&tab, &GeneralTabModel::islandDisplayTitleChanged);
+        island.setIslandDisplayID(5);
+        QVERIFY(!titled.isEmpty());
+        QCOMPARE(tab.islandDisplayTitle(), u"Right"_qs);
+        island.setIslandDisplayID(9); // not listed: no entry's title
+        QCOMPARE(tab.islandDisplayTitle(), QString());
+        island.setIslandDisplayID(5);
+
+        QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
+        QSignalSpy removed(rows, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
+        tab.setIslandDisplays({{5, u"Right (DP-2)"_qs}});
+        QCOMPARE(listed(), (QStringList {u"0="_qs + automatic, u"5=Right (DP-2)"_qs}));
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(removed[0][1].toInt(), 1);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed[0][0].value<QModelIndex>().row(), 1);
+        QCOMPARE(tab.islandDisplayTitle(), u"Right (DP-2)"_qs);
     }
 
     // ---- The account's display name

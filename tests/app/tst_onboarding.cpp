@@ -13,6 +13,7 @@
 #include "support/StubCloudProcess.h"
 #include "support/WaitTask.h"
 
+#include <QAbstractItemModelTester>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -538,9 +539,51 @@ private Q_SLOTS:
                                                       u"terminal"_qs}));
         setAppLanguages({u"en"_qs});
         OnboardingViewModel model;
-        const QVariantMap first = model.roleOptionList().constFirst().toMap();
-        QCOMPARE(first.value(u"label"_qs).toString(), u"Product / Project Management"_qs);
-        QCOMPARE(first.value(u"icon"_qs).toString(), u"rectangle.stack"_qs);
+        OnboardingChoiceListModel *roleCards = model.roleChoiceRows();
+        OnboardingChoiceListModel *useCases = model.useCaseChoiceRows();
+        const QAbstractItemModelTester roleTester(
+                roleCards, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const QAbstractItemModelTester useCaseTester(
+                useCases, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        // The grid holds every role but "other", which has its own card.
+        QCOMPARE(roleCards->rowCount(), int(OnboardingViewModel::roleOptions().size()) - 1);
+        const QModelIndex first = roleCards->index(0);
+        QCOMPARE(first.data(OnboardingChoiceListModel::LabelRole).toString(),
+                 u"Product / Project Management"_qs);
+        QCOMPARE(first.data(OnboardingChoiceListModel::IconNameRole).toString(),
+                 u"rectangle.stack"_qs);
+        for (const OnboardingChoice &role : roleCards->rows())
+            QVERIFY(role.key != u"other");
+        QCOMPARE(model.otherRoleLabel(), OnboardingViewModel::roleOptions().constLast().label);
+        QCOMPARE(model.otherRoleIcon(), u"ellipsis"_qs);
+        QCOMPARE(useCases->rowCount(), 6);
+
+        // An answer moves the marks in place: only the cards whose mark
+        // changed change.
+        const auto markedKeys = [](const OnboardingChoiceListModel *rows) {
+            QStringList out;
+            for (const OnboardingChoice &row : rows->rows()) {
+                if (row.isSelected)
+                    out << row.key;
+            }
+            return out;
+        };
+        QSignalSpy resets(roleCards, &QAbstractItemModel::modelReset);
+        QSignalSpy changed(roleCards, &QAbstractItemModel::dataChanged);
+        const QString engineer = roleCards->rows().at(1).key;
+        model.chooseRole(engineer);
+        QCOMPARE(markedKeys(roleCards), QStringList {engineer});
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed[0][0].value<QModelIndex>().row(), 1);
+        model.chooseRole(u"other"_qs);
+        QVERIFY(markedKeys(roleCards).isEmpty());
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(resets.count(), 0);
+        model.toggleUseCase(u"coding"_qs);
+        QCOMPARE(markedKeys(useCases), QStringList {u"coding"_qs});
+        QCOMPARE(useCases->index(3).data(OnboardingChoiceListModel::IsSelectedRole).toBool(), true);
+        model.toggleUseCase(u"coding"_qs);
+        QVERIFY(markedKeys(useCases).isEmpty());
     }
 
     void roleReadiness_data()

@@ -277,6 +277,44 @@ private Q_SLOTS:
         QCOMPARE(m_engine->sessionRequests.last(), std::optional<QString>());
     }
 
+    // The picker's agents follow the engine's list in place: a new display
+    // name changes only its row, an agent gone removes only its row.
+    void agentRowsChangeInPlace()
+    {
+        auto model = make();
+        QuickBarAgentListModel *rows = model->agentRowModel();
+        const QAbstractItemModelTester tester(
+                rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const auto titles = [rows] {
+            QStringList list;
+            for (int row = 0; row < rows->rowCount(); ++row) {
+                const QModelIndex at = rows->index(row);
+                list.append(at.data(QuickBarAgentListModel::NameRole).toString() + u'='
+                            + at.data(QuickBarAgentListModel::TitleRole).toString());
+            }
+            return list;
+        };
+        m_engine->agents =
+                QList<DaemonAgent> {DaemonAgent {u"coder"_qs}, DaemonAgent {u"writer"_qs}};
+        QCoro::Task<> loading = model->loadAgents();
+        m_clock.advance(10);
+        QCOMPARE(titles(), (QStringList {u"coder=coder"_qs, u"writer=writer"_qs}));
+        QVERIFY(rows->index(0).data(QuickBarAgentListModel::AgentRole).toMap().size() > 0);
+
+        QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
+        QSignalSpy removed(rows, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
+        DaemonAgent writer {u"writer"_qs};
+        writer.displayName = u"Writer"_qs;
+        m_engine->agents = QList<DaemonAgent> {writer};
+        QCoro::Task<> again = model->loadAgents();
+        m_clock.advance(10);
+        QCOMPARE(titles(), QStringList {u"writer=Writer"_qs});
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(changed.count(), 1);
+    }
+
     // The dropdown's rows follow the recent sessions in place: a renamed
     // session changes only its row, a new one is inserted and the one it
     // pushes out removed, another agent's sessions replace the rows, never a

@@ -293,9 +293,60 @@ private Q_SLOTS:
         // Agent and stateful stay.
         QCOMPARE(form.agent(), u"writer"_qs);
         QVERIFY(form.stateful());
-        QCOMPARE(form.templates().size(), 5);
         form.applyTemplate(99);
         QCOMPARE(form.cron(), u"0 8 * * *"_qs);
+    }
+
+    // The chips: the catalogue's five templates in its order, a chip's row
+    // being what applyTemplate takes. The broadcast picker's three choices
+    // with the chosen one's label.
+    void templateChipsAndBroadcastChoices()
+    {
+        ScheduleEditorForm form;
+        design::TemplateListModel *chips = form.templateRows();
+        design::OptionListModel *choices = form.broadcastChoiceRows();
+        const QAbstractItemModelTester chipTester(
+                chips, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const QAbstractItemModelTester choiceTester(
+                choices, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const auto &templates = SuggestionPrompts::scheduleTemplates();
+        QCOMPARE(chips->rowCount(), 5);
+        for (int row = 0; row < chips->rowCount(); ++row) {
+            const QModelIndex chip = chips->index(row);
+            QCOMPARE(chip.data(design::TemplateListModel::TemplateIDRole).toString(),
+                     templates.at(row).id);
+            QCOMPARE(chip.data(design::TemplateListModel::TitleRole).toString(),
+                     templates.at(row).label.resolved());
+            QCOMPARE(chip.data(design::TemplateListModel::IconNameRole).toString(),
+                     templates.at(row).iconSystemName);
+        }
+        form.applyTemplate(2);
+        QCOMPARE(form.cron(), templates.at(2).cron);
+
+        QStringList values;
+        for (int row = 0; row < choices->rowCount(); ++row)
+            values << choices->index(row).data(design::OptionListModel::ValueRole).toString();
+        QCOMPARE(values, (QStringList {u"auto"_qs, u"on"_qs, u"off"_qs}));
+        QCOMPARE(form.broadcastLabel(),
+                 choices->index(0).data(design::OptionListModel::TitleRole).toString());
+        const auto marked = [choices] {
+            QList<bool> out;
+            for (int row = 0; row < choices->rowCount(); ++row)
+                out << choices->index(row).data(design::OptionListModel::IsSelectedRole).toBool();
+            return out;
+        };
+        QCOMPARE(marked(), (QList<bool> {true, false, false}));
+        // A new choice moves the mark where the rows are.
+        QSignalSpy labelled(&form, &ScheduleEditorForm::broadcastChanged);
+        QSignalSpy resets(choices, &QAbstractItemModel::modelReset);
+        QSignalSpy changed(choices, &QAbstractItemModel::dataChanged);
+        form.setBroadcastRaw(u"off"_qs);
+        QCOMPARE(labelled.count(), 1);
+        QCOMPARE(marked(), (QList<bool> {false, false, true}));
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(form.broadcastLabel(),
+                 choices->index(2).data(design::OptionListModel::TitleRole).toString());
     }
 
     // The agent menu is a model whose rows change where they are: a new

@@ -11,6 +11,7 @@
 #include "support/QueuedWork.h"
 #include "support/VisibleItem.h"
 #include "support/WarningCollector.h"
+#include <QAbstractItemModelTester>
 #include <QDir>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -286,6 +287,30 @@ private Q_SLOTS:
 
     // ---- Starting points.
 
+    // The chooser's cards: every built-in template in its order, with the
+    // name, summary and icon a card shows.
+    void templateCards()
+    {
+        Calls calls;
+        SkillEditor editor(SkillEditor::Mode::create(), calls.callbacks());
+        design::TemplateListModel *cards = editor.templateRows();
+        const QAbstractItemModelTester tester(
+                cards, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const auto &templates = SuggestionPrompts::skillTemplates();
+        QCOMPARE(cards->rowCount(), int(templates.size()));
+        for (int row = 0; row < cards->rowCount(); ++row) {
+            const QModelIndex card = cards->index(row);
+            QCOMPARE(card.data(design::TemplateListModel::TemplateIDRole).toString(),
+                     templates.at(row).id);
+            QCOMPARE(card.data(design::TemplateListModel::TitleRole).toString(),
+                     templates.at(row).displayName.resolved());
+            QCOMPARE(card.data(design::TemplateListModel::SummaryRole).toString(),
+                     templates.at(row).summary.resolved());
+            QCOMPARE(card.data(design::TemplateListModel::IconNameRole).toString(),
+                     templates.at(row).iconSystemName);
+        }
+    }
+
     void untouchedTemplateSwitchesFreely()
     {
         Calls calls;
@@ -455,12 +480,9 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(child(sheet.get(), "skillEditorChooser")->isVisible(), 20000);
         QVERIFY(child(sheet.get(), "skillZipDropZone")->isVisible());
         // Five template cards, then "Start from scratch" in the next cell.
-        QCOMPARE(editor.templatesForView().size(), 5);
-        for (const QVariant &t : editor.templatesForView())
-            QVERIFY(child(sheet.get(),
-                          ("skillTemplate-" + t.toMap().value(u"id"_qs).toString())
-                                  .toLatin1()
-                                  .constData())
+        QCOMPARE(editor.templateRows()->rowCount(), 5);
+        for (const design::TemplateChoice &t : editor.templateRows()->rows())
+            QVERIFY(child(sheet.get(), ("skillTemplate-" + t.templateID).toLatin1().constData())
                             ->isVisible());
         QQuickItem *scratch = child(sheet.get(), "skillStartFromScratch");
         QVERIFY(scratch->isVisible() && scratch->height() >= 72);

@@ -12,6 +12,7 @@
 #include "support/WaitTask.h"
 #include "support/WarningCollector.h"
 
+#include <QAbstractItemModelTester>
 #include <QCoroTimer>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -244,6 +245,23 @@ private Q_SLOTS:
         QCOMPARE(fake.received.first(), expected);
         QCOMPARE(fake.cancels, 1);
         QVERIFY(!form.isSaving());
+    }
+
+    // One field per declared key, in order, each with its label and
+    // whether the engine holds a value; a key declared twice is one field.
+    void secretsFields()
+    {
+        SkillSecretsForm form(u"notes"_qs, {spec(u"k1"_qs), spec(u"k2"_qs), spec(u"k1"_qs)},
+                              {u"k2"_qs}, nullptr, nullptr);
+        SkillSecretFieldListModel *fields = form.fieldRows();
+        const QAbstractItemModelTester tester(
+                fields, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(fields->rowCount(), 2);
+        QCOMPARE(fields->index(0).data(SkillSecretFieldListModel::KeyRole).toString(), u"k1"_qs);
+        QCOMPARE(fields->index(0).data(SkillSecretFieldListModel::LabelRole).toString(), u"K1"_qs);
+        QVERIFY(!fields->index(0).data(SkillSecretFieldListModel::ConfiguredRole).toBool());
+        QCOMPARE(fields->index(1).data(SkillSecretFieldListModel::KeyRole).toString(), u"k2"_qs);
+        QVERIFY(fields->index(1).data(SkillSecretFieldListModel::ConfiguredRole).toBool());
     }
 
     void secretsTypedAndErasedDisableSave()

@@ -5,9 +5,9 @@
 // scripted statuses, always-allow with its rollback, the saved blocks of a
 // policy with user and built-in entries, and an engine that is down.
 
-#include "app/settings/OptionListModel.h"
 #include "app/shell/AppSetup.h"
 #include "app/shell/MicrophoneConsent.h"
+#include "design/models/OptionListModel.h"
 #include "engine/client/DaemonClient.h"
 #include "engine/supervisor/DaemonManager.h"
 #include "platform/AppNotifications.h"
@@ -124,8 +124,9 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(agentOptions->rowCount() >= 3, 20000);
         QStringList agentTitles;
         for (int row = 0; row < agentOptions->rowCount(); ++row)
-            agentTitles.append(
-                    agentOptions->index(row, 0).data(OptionListModel::TitleRole).toString());
+            agentTitles.append(agentOptions->index(row, 0)
+                                       .data(design::OptionListModel::TitleRole)
+                                       .toString());
         QVERIFY(agentTitles.startsWith(u"Default"_qs));
         QVERIFY(agentTitles.contains(u"a1"_qs));
         QVERIFY(agentTitles.contains(u"Two"_qs));
@@ -168,8 +169,12 @@ private Q_SLOTS:
         QCOMPARE(text(view.get(), u"audioProcessingPicker"_qs), u"Clean device input"_qs);
         // The disconnected device keeps a selection.
         QCOMPARE(text(view.get(), u"micPicker"_qs), QString()); // the row itself has no text
-        const QVariantList mic = model->property("micOptions").toList();
-        QCOMPARE(mic.last().toMap()[u"title"_qs].toString(), u"Selected device (disconnected)"_qs);
+        const auto *mic = model->property("micOptions").value<design::OptionListModel *>();
+        QVERIFY(mic);
+        QCOMPARE(
+                mic->index(mic->rowCount() - 1).data(design::OptionListModel::TitleRole).toString(),
+                u"Selected device (disconnected)"_qs);
+        QCOMPARE(model->property("micTitle").toString(), u"Selected device (disconnected)"_qs);
         // Back to the defaults for the next test.
         QMetaObject::invokeMethod(model, "setUsesGlobalPersona", Q_ARG(bool, true));
         QTRY_COMPARE_WITH_TIMEOUT(patches().size(), expected.size() + 1, 20000);

@@ -214,7 +214,7 @@ private Q_SLOTS:
             };
             VoiceTabModel seeded(loader, &noAgents, stubApply());
             QCoro::waitFor(seeded.loadVoiceSettings());
-            const QList<SettingsOption> options = seeded.voiceOptions();
+            const QList<design::PickerOption> options = seeded.voiceOptions();
             QCOMPARE(options.size(), extraLabel.isEmpty() ? 4 : 5);
             if (!extraLabel.isEmpty()) {
                 QCOMPARE(options.last().title, extraLabel);
@@ -238,7 +238,7 @@ private Q_SLOTS:
             co_return config;
         };
         VoiceTabModel model(loader, &noAgents, stubApply());
-        OptionListModel *rows = model.voiceOptionRows();
+        design::OptionListModel *rows = model.voiceOptionRows();
         const QAbstractItemModelTester tester(
                 rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCoro::waitFor(model.loadVoiceSettings());
@@ -270,7 +270,7 @@ private Q_SLOTS:
                 &unreachable, [client]() { return client.listAgents(); }, stubApply());
         QCoro::waitFor(model.loadVoiceSettings());
         QStringList shown;
-        for (const SettingsOption &option : model.agentOptions())
+        for (const design::PickerOption &option : model.agentOptions())
             shown.append(option.title + u'=' + option.value);
         // The stand-in also holds its "main" agent, which sorts after these.
         QCOMPARE(shown.first(3), (QStringList {u"Default="_qs, u"a1=a1"_qs, u"Two=a2"_qs}));
@@ -291,14 +291,14 @@ private Q_SLOTS:
                     co_return QList<DaemonAgent>(*agents);
                 },
                 stubApply());
-        OptionListModel *rows = model.agentOptionRows();
+        design::OptionListModel *rows = model.agentOptionRows();
         const QAbstractItemModelTester tester(
                 rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCoro::waitFor(model.loadVoiceSettings());
         QCOMPARE(rows->rowCount(), 3);
-        QCOMPARE(rows->index(2).data(OptionListModel::TitleRole).toString(), u"Two"_qs);
-        QCOMPARE(rows->index(2).data(OptionListModel::ValueRole).toString(), u"a2"_qs);
-        QCOMPARE(rows->roleNames().value(OptionListModel::ValueRole), "value");
+        QCOMPARE(rows->index(2).data(design::OptionListModel::TitleRole).toString(), u"Two"_qs);
+        QCOMPARE(rows->index(2).data(design::OptionListModel::ValueRole).toString(), u"a2"_qs);
+        QCOMPARE(rows->roleNames().value(design::OptionListModel::ValueRole), "value");
 
         QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
         QSignalSpy inserted(rows, &QAbstractItemModel::rowsInserted);
@@ -308,7 +308,7 @@ private Q_SLOTS:
         QCoro::waitFor(model.loadVoiceSettings());
         QCOMPARE(changed.size(), 1);
         QCOMPARE(changed.at(0).at(0).value<QModelIndex>().row(), 2);
-        QCOMPARE(rows->index(2).data(OptionListModel::TitleRole).toString(), u"Second"_qs);
+        QCOMPARE(rows->index(2).data(design::OptionListModel::TitleRole).toString(), u"Second"_qs);
         QCOMPARE(inserted.size(), 1);
         QCOMPARE(rows->rowCount(), 4);
         QCOMPARE(resets.size(), 0);
@@ -421,12 +421,18 @@ private Q_SLOTS:
         for (const QString &device : devices)
             listed.append({device.section(u'|', 0, 0), device.section(u'|', 1)});
         QStringList gotTitles, gotValues;
-        for (const QVariant &option : VoiceTabModel::devicePickerOptions(listed, selection)) {
-            gotTitles.append(option.toMap()[u"title"_qs].toString());
-            gotValues.append(option.toMap()[u"value"_qs].toString());
+        int marked = 0;
+        for (const design::PickerOption &option :
+             VoiceTabModel::devicePickerOptions(listed, selection)) {
+            gotTitles.append(option.title);
+            gotValues.append(option.value);
+            // The selection's option, and only it, is marked.
+            QCOMPARE(option.isSelected, option.value == selection);
+            marked += option.isSelected ? 1 : 0;
         }
         QCOMPARE(gotTitles, titles);
         QCOMPARE(gotValues, values);
+        QCOMPARE(marked, 1);
     }
 
     // The device lists come from a private sound server; a stored device
@@ -455,16 +461,34 @@ private Q_SLOTS:
         QCoro::waitFor(model.loadVoiceSettings());
         QVERIFY(!model.accessibilityTrusted());
         const QList<AudioDeviceInfo> inputs = service.devices(platform::AudioScope::input);
-        QVariantList mic = model.micOptions();
-        QCOMPARE(mic.size(), 4);
-        QCOMPARE(mic[1].toMap()[u"value"_qs].toString(), inputs[0].uid);
-        QCOMPARE(mic[1].toMap()[u"title"_qs].toString(), inputs[0].name);
-        QCOMPARE(mic[3].toMap()[u"title"_qs].toString(), u"Selected device (disconnected)"_qs);
+        design::OptionListModel *mic = model.micOptionRows();
+        const QAbstractItemModelTester micTester(
+                mic, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const QAbstractItemModelTester speakerTester(
+                model.speakerOptionRows(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(mic->rowCount(), 4);
+        QCOMPARE(mic->index(1).data(design::OptionListModel::ValueRole).toString(), inputs[0].uid);
+        QCOMPARE(mic->index(1).data(design::OptionListModel::TitleRole).toString(), inputs[0].name);
+        QCOMPARE(mic->index(3).data(design::OptionListModel::TitleRole).toString(),
+                 u"Selected device (disconnected)"_qs);
+        QVERIFY(mic->index(3).data(design::OptionListModel::IsSelectedRole).toBool());
+        QCOMPARE(model.micTitle(), u"Selected device (disconnected)"_qs);
         QCOMPARE(model.micDevice(), u"gone"_qs);
-        QCOMPARE(model.speakerOptions().size(), 3);
+        QCOMPARE(model.speakerOptionRows()->rowCount(), 3);
+        QCOMPARE(model.speakerTitle(), u"Automatic (system default)"_qs);
 
+        // Automatic chosen: the disconnected entry goes, the mark moves to
+        // the first row in place.
+        QSignalSpy resets(mic, &QAbstractItemModel::modelReset);
+        QSignalSpy removed(mic, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy changed(mic, &QAbstractItemModel::dataChanged);
         model.setMicDevice(QString());
-        QCOMPARE(model.micOptions().size(), 3);
+        QCOMPARE(mic->rowCount(), 3);
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed[0][0].value<QModelIndex>().row(), 0);
+        QCOMPARE(model.micTitle(), u"Automatic (system default)"_qs);
         model.setSpeakerDevice(service.devices(platform::AudioScope::output)[1].uid);
         const QList<QJsonObject> expected {
                 {{u"zop"_qs, QJsonObject {{u"mic_device"_qs, QString()}}}},
@@ -479,6 +503,8 @@ private Q_SLOTS:
         QVERIFY(model.inputDevices().isEmpty());
         QVERIFY(model.outputDevices().isEmpty());
         QCOMPARE(model.micOptions().size(), 1);
+        QCOMPARE(mic->rowCount(), 1);
+        QCOMPARE(resets.count(), 0);
     }
 
     // The draft against the stored text: exact comparison, Save sends the

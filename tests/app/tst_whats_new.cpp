@@ -5,6 +5,7 @@
 #include "app/updates/WhatsNewController.h"
 #include "platform/Defaults.h"
 
+#include <QAbstractItemModelTester>
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSet>
@@ -229,8 +230,22 @@ private Q_SLOTS:
         auto defaults = freshDefaults();
         defaults->setValue(QLatin1String(WhatsNewController::lastShownBuildKey), u"68"_qs);
         auto c = controller(defaults.get(), 70, true);
+        ReleaseNoteListModel *rows = c->pendingRows();
+        const QAbstractItemModelTester tester(
+                rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
         c->showAll();
         QCOMPARE(c->pending().size(), 11);
+        // The sheet's rows: each note's build, version, date and highlights.
+        QCOMPARE(rows->rowCount(), 11);
+        const QModelIndex newest = rows->index(0);
+        QCOMPARE(newest.data(ReleaseNoteListModel::BuildRole).toLongLong(), 70);
+        QCOMPARE(newest.data(ReleaseNoteListModel::VersionRole).toString(),
+                 c->pending().first().version);
+        QCOMPARE(newest.data(ReleaseNoteListModel::DateRole).toDate(), c->pending().first().date);
+        QCOMPARE(newest.data(ReleaseNoteListModel::HighlightsRole).toStringList(),
+                 c->pending().first().highlightTexts());
+        QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
+        QSignalSpy removed(rows, &QAbstractItemModel::rowsRemoved);
         QCOMPARE(c->pending().first().build, 70);
         QCOMPARE(c->mode(), WhatsNewController::Mode::Manual);
         QVERIFY(c->isPresented());
@@ -241,6 +256,11 @@ private Q_SLOTS:
         c->evaluate();
         QCOMPARE(builds(c->pending()), (QList<qint64> {70, 69}));
         QCOMPARE(c->mode(), WhatsNewController::Mode::Automatic);
+        // The two newest stay where they are; the older rows go.
+        QCOMPARE(rows->rowCount(), 2);
+        QCOMPARE(rows->index(1).data(ReleaseNoteListModel::BuildRole).toLongLong(), 69);
+        QCOMPARE(resets.count(), 0);
+        QVERIFY(!removed.isEmpty());
     }
 
     void showAllDuringAutomaticDropsAcknowledgement()
@@ -277,11 +297,13 @@ private Q_SLOTS:
         auto defaults = freshDefaults();
         auto c = controller(defaults.get(), 70, true);
         c->showAll();
-        const QVariantList pending = c->property("pending").toList();
-        QCOMPARE(pending.size(), 11);
-        const QVariantMap first = pending.first().toMap();
-        QCOMPARE(first.value(u"version"_qs).toString(), u"0.4.9"_qs);
-        QCOMPARE(first.value(u"highlights"_qs).toStringList().size(), 3);
+        const auto *pending = c->property("pending").value<ReleaseNoteListModel *>();
+        QVERIFY(pending);
+        QCOMPARE(pending->rowCount(), 11);
+        const QModelIndex first = pending->index(0);
+        QCOMPARE(first.data(ReleaseNoteListModel::VersionRole).toString(), u"0.4.9"_qs);
+        QCOMPARE(first.data(ReleaseNoteListModel::HighlightsRole).toStringList().size(), 3);
+        QCOMPARE(pending->roleNames().value(ReleaseNoteListModel::DateRole), "releaseDate");
     }
 };
 

@@ -795,7 +795,7 @@ Flickable {
                 objectName: "billingConfirmationTitle"
                 Layout.fillWidth: true
                 wrapMode: Text.Wrap
-                text: billing.confirmation.title || ""
+                text: billing.confirmation.title
                 textFormat: Text.PlainText
                 font: VdFont.poppinsMedium(15)
                 color: Theme.vdTextPrimary
@@ -803,7 +803,7 @@ Flickable {
             Text {
                 Layout.fillWidth: true
                 wrapMode: Text.Wrap
-                text: billing.confirmation.message || ""
+                text: billing.confirmation.message
                 textFormat: Text.PlainText
                 font: VdFont.poppins(13)
                 color: Theme.vdTextSecondary
@@ -820,7 +820,7 @@ Flickable {
                 VdButton {
                     objectName: "billingConfirmationConfirm"
                     variant: billing.confirmation.destructive ? VdButton.Destructive : VdButton.Primary
-                    text: billing.confirmation.action || ""
+                    text: billing.confirmation.action
                     onClicked: billing.confirmPlanChange()
                 }
             }

@@ -319,18 +319,16 @@ QList<PlanCard> BillingTabModel::planCards() const
     return out;
 }
 
-QVariantMap BillingTabModel::confirmation() const
+BillingChangeConfirmation BillingTabModel::confirmation() const
 {
     if (!m_pendingChange)
         return {};
     const PlanTier tier = *m_pendingChange;
     const std::optional<PlanTier> current = currentPlan();
-    return {
-            {QStringLiteral("title"), BillingPlanCards::changeConfirmationTitle(tier, current)},
-            {QStringLiteral("action"), BillingPlanCards::changeActionTitle(tier, current)},
-            {QStringLiteral("message"), BillingPlanCards::changeConfirmationMessage(tier, current)},
-            {QStringLiteral("destructive"), BillingPlanCards::isDowngrade(tier, current)},
-    };
+    return {BillingPlanCards::changeConfirmationTitle(tier, current),
+            BillingPlanCards::changeActionTitle(tier, current),
+            BillingPlanCards::changeConfirmationMessage(tier, current),
+            BillingPlanCards::isDowngrade(tier, current)};
 }
 
 // ---- The page.

@@ -20,6 +20,27 @@ class Defaults;
 
 namespace vantor::app {
 
+// The plan change confirmation's texts: its title, message and action, and
+// whether the change is a downgrade (the action then destructive). Empty
+// while no change waits.
+struct BillingChangeConfirmation
+{
+    Q_GADGET
+    QML_VALUE_TYPE(billingChangeConfirmation)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString action MEMBER action)
+    Q_PROPERTY(QString message MEMBER message)
+    Q_PROPERTY(bool destructive MEMBER destructive)
+
+public:
+    QString title;
+    QString action;
+    QString message;
+    bool destructive = false;
+
+    bool operator==(const BillingChangeConfirmation &) const = default;
+};
+
 // The billing page without its drawing: what each section shows, read from
 // the application's billing coordinator, and the page's actions, each
 // handed to the coordinator. The page's own state is the plan awaiting
@@ -47,7 +68,7 @@ class BillingTabModel : public QObject
     // The plan cards, changed in place.
     Q_PROPERTY(vantor::app::PlanCardListModel *planCards READ planCardRows CONSTANT)
     Q_PROPERTY(bool hasPendingChange READ hasPendingChange NOTIFY changed)
-    Q_PROPERTY(QVariantMap confirmation READ confirmation NOTIFY changed)
+    Q_PROPERTY(vantor::app::BillingChangeConfirmation confirmation READ confirmation NOTIFY changed)
 
 public:
     explicit BillingTabModel(QObject *parent = nullptr);
@@ -80,7 +101,7 @@ public:
     PlanCardListModel *planCardRows() { return &m_planCards; }
     bool hasPendingChange() const { return m_pendingChange.has_value(); }
     std::optional<PlanTier> pendingChange() const { return m_pendingChange; }
-    QVariantMap confirmation() const;
+    BillingChangeConfirmation confirmation() const;
 
     // ---- The page.
     // The page came on screen: a fresh refresh and catalogue, tied to this

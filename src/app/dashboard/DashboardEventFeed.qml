@@ -94,14 +94,17 @@ Item {
                     text: feedModel.typeMenuTitle
                     iconName: "chevron.down"
                     Repeater {
-                        model: typeMenu.hasOpened ? feedModel.typeOptions : []
+                        model: typeMenu.hasOpened ? feedModel.typeOptions : null
                         delegate: VdDropdownItem {
-                            required property var modelData
+                            id: typeOption
+                            // DashboardMenuOptionListModel's roles.
+                            required property string label
+                            required property var value
                             required property int index
                             objectName: "feedTypeOption_" + index
                             width: 200
-                            text: modelData.label
-                            onSelect: feed.typeFilter = modelData.value
+                            text: typeOption.label
+                            onSelect: feed.typeFilter = typeOption.value
                         }
                     }
                 }
@@ -131,14 +134,17 @@ Item {
                     text: feedModel.channelMenuTitle
                     iconName: "chevron.down"
                     Repeater {
-                        model: channelMenu.hasOpened ? feedModel.channelOptions : []
+                        model: channelMenu.hasOpened ? feedModel.channelOptions : null
                         delegate: VdDropdownItem {
-                            required property var modelData
+                            id: channelOption
+                            // DashboardMenuOptionListModel's roles.
+                            required property string label
+                            required property var value
                             required property int index
                             objectName: "feedChannelOption_" + index
                             width: 200
-                            text: modelData.label
-                            onSelect: feed.channelFilter = modelData.value
+                            text: channelOption.label
+                            onSelect: feed.channelFilter = channelOption.value
                         }
                     }
                 }

@@ -14,6 +14,8 @@ DashboardFeedModel::DashboardFeedModel(QObject *parent)
     };
     connect(this, &DashboardFeedModel::inputsChanged, this, refresh);
     refresh();
+    m_typeOptions.setRows(typeOptions());
+    m_channelOptions.setRows(channelOptions());
 }
 
 void DashboardFeedModel::setItems(const QVariantList &items)
@@ -135,13 +137,11 @@ QString DashboardFeedModel::channelMenuTitle() const
                                                    : localizedTitle(m_filters.channel);
 }
 
-QVariantList DashboardFeedModel::typeOptions() const
+QList<DashboardMenuOption> DashboardFeedModel::typeOptions()
 {
-    QVariantList out {QVariantMap {{QStringLiteral("label"), qtTrId("Common.All")},
-                                   {QStringLiteral("value"), QString()}}};
+    QList<DashboardMenuOption> out {{qtTrId("Common.All"), QString()}};
     for (DashboardEventType type : dashboardeventtype::allCases())
-        out.append(QVariantMap {{QStringLiteral("label"), DashboardEventFeed::typeLabel(type)},
-                                {QStringLiteral("value"), dashboardeventtype::rawValue(type)}});
+        out.append({DashboardEventFeed::typeLabel(type), dashboardeventtype::rawValue(type)});
     return out;
 }
 
@@ -155,12 +155,11 @@ QList<DashboardMenuOption> DashboardFeedModel::agentOptions() const
     return out;
 }
 
-QVariantList DashboardFeedModel::channelOptions() const
+QList<DashboardMenuOption> DashboardFeedModel::channelOptions()
 {
-    QVariantList out;
+    QList<DashboardMenuOption> out;
     for (ChannelBucket bucket : DashboardEventFeed::channelOptions())
-        out.append(QVariantMap {{QStringLiteral("label"), localizedTitle(bucket)},
-                                {QStringLiteral("value"), rawValue(bucket)}});
+        out.append({localizedTitle(bucket), rawValue(bucket)});
     return out;
 }
 

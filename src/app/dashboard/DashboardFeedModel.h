@@ -42,10 +42,12 @@ class DashboardFeedModel : public QObject
     Q_PROPERTY(QString channelMenuTitle READ channelMenuTitle NOTIFY inputsChanged)
     // Menu entries: label and value (the filter value the entry sets). The
     // type and channel menus are fixed; the agent menu follows the agents.
-    Q_PROPERTY(QVariantList typeOptions READ typeOptions NOTIFY inputsChanged)
+    Q_PROPERTY(
+            vantor::app::DashboardMenuOptionListModel *typeOptions READ typeOptionsModel CONSTANT)
     Q_PROPERTY(
             vantor::app::DashboardMenuOptionListModel *agentOptions READ agentOptionsModel CONSTANT)
-    Q_PROPERTY(QVariantList channelOptions READ channelOptions NOTIFY inputsChanged)
+    Q_PROPERTY(vantor::app::DashboardMenuOptionListModel *channelOptions READ channelOptionsModel
+                       CONSTANT)
 
 public:
     explicit DashboardFeedModel(QObject *parent = nullptr);
@@ -72,10 +74,12 @@ public:
     QString typeMenuTitle() const;
     QString agentMenuTitle() const;
     QString channelMenuTitle() const;
-    QVariantList typeOptions() const;
+    static QList<DashboardMenuOption> typeOptions();
+    DashboardMenuOptionListModel *typeOptionsModel() { return &m_typeOptions; }
     QList<DashboardMenuOption> agentOptions() const;
     DashboardMenuOptionListModel *agentOptionsModel() { return &m_agentOptions; }
-    QVariantList channelOptions() const;
+    static QList<DashboardMenuOption> channelOptions();
+    DashboardMenuOptionListModel *channelOptionsModel() { return &m_channelOptions; }
 
     // Days are judged against this clock (the system's by default).
     void setClock(platform::Clock *clock);
@@ -92,6 +96,8 @@ private:
     platform::Clock *m_clock = nullptr;
     DashboardFeedRowListModel m_rows;
     DashboardMenuOptionListModel m_agentOptions;
+    DashboardMenuOptionListModel m_typeOptions;
+    DashboardMenuOptionListModel m_channelOptions;
 };
 
 } // namespace vantor::app

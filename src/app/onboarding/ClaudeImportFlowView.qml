@@ -183,15 +183,23 @@ VdSheet {
                         Bullet { required property string modelData; text: modelData }
                     }
                 }
-                Divider { visible: sheet.model.skipRows.length > 0 }
+                Divider { visible: skips.visible }
                 ColumnLayout {
+                    id: skips
                     objectName: "claudeImportSkips"
-                    visible: sheet.model.skipRows.length > 0
+                    visible: skipRepeater.count > 0
                     spacing: 4
                     Text { text: qsTrId("ClaudeMigrate.Preview.WeWillSkip"); font.pixelSize: 15; color: Theme.vdTextPrimary }
                     Repeater {
+                        id: skipRepeater
                         model: sheet.model.skipRows
-                        Bullet { required property var modelData; text: modelData.name; secondary: modelData.category }
+                        // ImportLineListModel's roles.
+                        Bullet {
+                            required property string title
+                            required property string detail
+                            text: title
+                            secondary: detail
+                        }
                     }
                 }
                 Text {
@@ -259,17 +267,22 @@ VdSheet {
                 width: parent.width
                 spacing: 10
                 ColumnLayout {
-                    visible: sheet.model.countRows.length > 0
+                    visible: countRepeater.count > 0
                     spacing: 4
                     Repeater {
+                        id: countRepeater
                         model: sheet.model.countRows
                         RowLayout {
-                            required property var modelData
+                            id: countLine
+                            // ImportLineListModel's roles.
+                            required property string title
+                            required property string detail
+                            required property string note
                             spacing: 6
                             Text { text: "•"; font.pixelSize: 12; color: Theme.vdTextSecondary }
-                            Text { text: modelData.label; font.pixelSize: 12; color: Theme.vdTextPrimary }
-                            Text { text: modelData.count; font.pixelSize: 12; color: Theme.vdTextSecondary }
-                            Text { visible: modelData.note !== ""; text: modelData.note; font.pixelSize: 12; color: Theme.vdTextSecondary }
+                            Text { text: countLine.title; font.pixelSize: 12; color: Theme.vdTextPrimary }
+                            Text { text: countLine.detail; font.pixelSize: 12; color: Theme.vdTextSecondary }
+                            Text { visible: countLine.note !== ""; text: countLine.note; font.pixelSize: 12; color: Theme.vdTextSecondary }
                             Item { Layout.fillWidth: true }
                         }
                     }

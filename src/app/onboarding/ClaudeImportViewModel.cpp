@@ -24,6 +24,11 @@ ClaudeImportViewModel::ClaudeImportViewModel(std::shared_ptr<const ClaudeMigrati
     : QObject(parent)
     , m_client(std::move(client))
 {
+    // The preview and the result change only with the phase.
+    connect(this, &ClaudeImportViewModel::phaseChanged, this, [this] {
+        m_skipRows.setRows(skipRows());
+        m_countRows.setRows(countRows());
+    });
 }
 
 ClaudeImportViewModel::~ClaudeImportViewModel()
@@ -288,15 +293,13 @@ bool ClaudeImportViewModel::canImport() const
     return m_preview && totalToImport(*m_preview) > 0;
 }
 
-QVariantList ClaudeImportViewModel::skipRows() const
+QList<ImportLine> ClaudeImportViewModel::skipRows() const
 {
-    QVariantList rows;
+    QList<ImportLine> rows;
     if (!m_preview || !m_preview->conflicts)
         return rows;
     for (const MigrateConflict &conflict : *m_preview->conflicts)
-        rows.append(QVariantMap {{u"id"_qs, conflict.id()},
-                                 {u"name"_qs, conflict.name},
-                                 {u"category"_qs, conflict.category}});
+        rows.append({conflict.id(), conflict.name, conflict.category, QString()});
     return rows;
 }
 
@@ -320,17 +323,16 @@ QString ClaudeImportViewModel::countText(const CountValue &completed, const Coun
             .arg(QString::number(done), QString::number(*of));
 }
 
-QVariantList ClaudeImportViewModel::countRows() const
+QList<ImportLine> ClaudeImportViewModel::countRows() const
 {
-    QVariantList rows;
+    QList<ImportLine> rows;
     if (!m_result || !m_result->imported)
         return rows;
     const auto &imported = *m_result->imported;
     const auto row = [&](const char *label, const ClaudeMigrateApplyResult::CategoryCount &count,
                          const QString &note = {}) {
-        rows.append(QVariantMap {{u"label"_qs, qtTrId(label)},
-                                 {u"count"_qs, countText(count.completed, count.planned)},
-                                 {u"note"_qs, note}});
+        rows.append({QString::fromLatin1(label), qtTrId(label),
+                     countText(count.completed, count.planned), note});
     };
     row("ClaudeMigrate.Imported.Skills", imported.skills);
     row("ClaudeMigrate.Imported.Agents", imported.agents);

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "app/onboarding/ImportLineListModel.h"
 #include "engine/client/ClaudeMigrationClient.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QStringList>
-#include <QVariantList>
 
 #include <memory>
 #include <optional>
@@ -30,10 +30,12 @@ class ClaudeImportViewModel : public QObject
     // The preview screen.
     Q_PROPERTY(QStringList importRows READ importRows NOTIFY phaseChanged)
     Q_PROPERTY(bool canImport READ canImport NOTIFY phaseChanged)
-    Q_PROPERTY(QVariantList skipRows READ skipRows NOTIFY phaseChanged)
+    // The plan's skipped items: name and category.
+    Q_PROPERTY(vantor::app::ImportLineListModel *skipRows READ skipRowModel CONSTANT)
     // The result screen.
     Q_PROPERTY(bool partialResult READ partialResult NOTIFY phaseChanged)
-    Q_PROPERTY(QVariantList countRows READ countRows NOTIFY phaseChanged)
+    // The result's categories: name, count and note.
+    Q_PROPERTY(vantor::app::ImportLineListModel *countRows READ countRowModel CONSTANT)
     Q_PROPERTY(QString failureLine READ failureLine NOTIFY phaseChanged)
     Q_PROPERTY(QStringList missingKeyLines READ missingKeyLines NOTIFY phaseChanged)
     Q_PROPERTY(QStringList unsupportedFieldLines READ unsupportedFieldLines NOTIFY phaseChanged)
@@ -72,9 +74,11 @@ public:
     // What the screens show, from the current preview or result.
     QStringList importRows() const;
     bool canImport() const;
-    QVariantList skipRows() const;
+    QList<ImportLine> skipRows() const;
+    ImportLineListModel *skipRowModel() { return &m_skipRows; }
     bool partialResult() const;
-    QVariantList countRows() const;
+    QList<ImportLine> countRows() const;
+    ImportLineListModel *countRowModel() { return &m_countRows; }
     QString failureLine() const;
     QStringList missingKeyLines() const;
     QStringList unsupportedFieldLines() const;
@@ -119,6 +123,8 @@ private:
     bool m_retryable = false;
     std::shared_ptr<Token> m_current;
     bool m_staleRetried = false;
+    ImportLineListModel m_skipRows;
+    ImportLineListModel m_countRows;
 };
 
 } // namespace vantor::app

@@ -10,6 +10,12 @@ VANTOR_DEFINE_LOG(lcOnboarding, "onboarding")
 
 namespace vantor::app {
 
+namespace {
+
+const QString otherRoleKey = QStringLiteral("other");
+
+} // namespace
+
 OnboardingViewModel::OnboardingViewModel(QObject *parent)
     : QObject(parent)
 {
@@ -17,6 +23,19 @@ OnboardingViewModel::OnboardingViewModel(QObject *parent)
             &OnboardingViewModel::roleReadinessChanged);
     connect(this, &OnboardingViewModel::roleCustomChanged, this,
             &OnboardingViewModel::roleReadinessChanged);
+    // The language is read once, as the screen opens.
+    m_roles = roleOptions();
+    m_useCases = useCaseOptions();
+    for (const RoleOption &role : std::as_const(m_roles)) {
+        if (role.key == otherRoleKey)
+            m_otherRoleLabel = role.label;
+    }
+    const auto markRoles = [this] { m_roleChoices.setRows(roleChoices()); };
+    const auto markUseCases = [this] { m_useCaseChoices.setRows(useCaseChoices()); };
+    markRoles();
+    markUseCases();
+    connect(this, &OnboardingViewModel::selectedRoleChanged, this, markRoles);
+    connect(this, &OnboardingViewModel::selectedUseCasesChanged, this, markUseCases);
 }
 
 OnboardingViewModel::~OnboardingViewModel() = default;
@@ -232,23 +251,28 @@ void OnboardingViewModel::submitAnswers()
     });
 }
 
-QVariantList OnboardingViewModel::roleOptionList() const
+QList<OnboardingChoice> OnboardingViewModel::roleChoices() const
 {
-    QVariantList list;
-    for (const RoleOption &option : roleOptions())
-        list.append(QVariantMap {{QStringLiteral("key"), option.key},
-                                 {QStringLiteral("label"), option.label},
-                                 {QStringLiteral("icon"), onboardingRoleIcon(option.key)}});
+    QList<OnboardingChoice> list;
+    for (const RoleOption &option : m_roles) {
+        if (option.key != otherRoleKey)
+            list.append({option.key, option.label, onboardingRoleIcon(option.key),
+                         m_selectedRole == option.key});
+    }
     return list;
 }
 
-QVariantList OnboardingViewModel::useCaseOptionList() const
+QString OnboardingViewModel::otherRoleIcon() const
 {
-    QVariantList list;
-    for (const UseCaseOption &option : useCaseOptions())
-        list.append(QVariantMap {{QStringLiteral("key"), option.key},
-                                 {QStringLiteral("label"), option.label},
-                                 {QStringLiteral("icon"), option.icon}});
+    return m_otherRoleLabel.isEmpty() ? QString() : onboardingRoleIcon(otherRoleKey);
+}
+
+QList<OnboardingChoice> OnboardingViewModel::useCaseChoices() const
+{
+    QList<OnboardingChoice> list;
+    for (const UseCaseOption &option : m_useCases)
+        list.append(
+                {option.key, option.label, option.icon, m_selectedUseCases.contains(option.key)});
     return list;
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "app/onboarding/OnboardingChoiceListModel.h"
 #include "app/onboarding/OnboardingSetupProfile.h"
 
 #include <QCoroTask>
 #include <QObject>
 #include <QSet>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -63,10 +63,14 @@ class OnboardingViewModel : public QObject
     Q_PROPERTY(QString errorMessage READ errorMessageText NOTIFY errorMessageChanged)
     Q_PROPERTY(bool hasClient READ hasClient NOTIFY clientChanged)
     Q_PROPERTY(bool canContinueFromRole READ canContinueFromRole NOTIFY roleReadinessChanged)
-    // The option lists, rebuilt in the onboarding language on every read:
-    // {key, label, icon} maps in table order.
-    Q_PROPERTY(QVariantList roleOptionList READ roleOptionList NOTIFY optionsChanged)
-    Q_PROPERTY(QVariantList useCaseOptionList READ useCaseOptionList NOTIFY optionsChanged)
+    // The cards in the onboarding language the model was made in, in table
+    // order, the answers' marked: the roles of the grid ("other" apart, with
+    // its label and icon), and the use cases.
+    Q_PROPERTY(vantor::app::OnboardingChoiceListModel *roleChoices READ roleChoiceRows CONSTANT)
+    Q_PROPERTY(QString otherRoleLabel READ otherRoleLabel CONSTANT)
+    Q_PROPERTY(QString otherRoleIcon READ otherRoleIcon CONSTANT)
+    Q_PROPERTY(
+            vantor::app::OnboardingChoiceListModel *useCaseChoices READ useCaseChoiceRows CONSTANT)
 
 public:
     enum class Step { role, useCases };
@@ -141,8 +145,13 @@ public:
     QStringList selectedUseCaseList() const;
     void setSelectedUseCaseList(const QStringList &keys);
     QString errorMessageText() const { return m_errorMessage.value_or(QString()); }
-    QVariantList roleOptionList() const;
-    QVariantList useCaseOptionList() const;
+    // The grid's roles, every role but "other".
+    QList<OnboardingChoice> roleChoices() const;
+    QList<OnboardingChoice> useCaseChoices() const;
+    OnboardingChoiceListModel *roleChoiceRows() { return &m_roleChoices; }
+    OnboardingChoiceListModel *useCaseChoiceRows() { return &m_useCaseChoices; }
+    const QString &otherRoleLabel() const { return m_otherRoleLabel; }
+    QString otherRoleIcon() const;
 
     // "提交失败，请重试" in the application's language.
     static QString submitFailedText();
@@ -157,7 +166,6 @@ Q_SIGNALS:
     void isSubmittingChanged();
     void errorMessageChanged();
     void roleReadinessChanged();
-    void optionsChanged();
     // The cloud took the answers (submitAnswers' completion).
     void completed(const QString &role, const QString &roleCustom, const QStringList &useCases,
                    const QString &useCasesCustom);
@@ -173,6 +181,11 @@ private:
     QSet<QString> m_selectedUseCases;
     QString m_useCasesCustom;
     bool m_isSubmitting = false;
+    QList<RoleOption> m_roles;
+    QList<UseCaseOption> m_useCases;
+    QString m_otherRoleLabel;
+    OnboardingChoiceListModel m_roleChoices;
+    OnboardingChoiceListModel m_useCaseChoices;
     std::optional<QString> m_errorMessage;
 };
 

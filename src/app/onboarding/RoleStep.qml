@@ -16,12 +16,6 @@ Column {
     property bool compact: false
     readonly property real partSpacing: compact ? 8 : 12
 
-    readonly property var options: viewModel ? viewModel.roleOptionList : []
-    readonly property var regularOptions: options.filter(option => option.key !== "other")
-    readonly property var otherOption: {
-        const found = options.find(option => option.key === "other")
-        return found === undefined ? null : found
-    }
     readonly property string selectedRole: viewModel ? viewModel.selectedRole : ""
     readonly property real cellWidth: Math.max(10, (width - columnSpacing) / 2)
     // The size every label of the grid fits in on one line (those that fit
@@ -70,32 +64,34 @@ Column {
 
             Repeater {
                 id: cards
-                model: step.regularOptions
+                model: step.viewModel ? step.viewModel.roleChoices : null
                 SelectionCard {
-                    required property var modelData
+                    id: roleCard
+                    // OnboardingChoiceListModel's roles.
+                    required property string key
+                    required label
+                    required iconName
+                    required isSelected
                     // As high as the highest card, so that a label on two
                     // lines keeps the rows even.
                     height: Math.max(implicitHeight, step.cardHeight)
                     labelPixelSize: step.labelPixelSize
-                    objectName: "roleCard_" + modelData.key
+                    objectName: "roleCard_" + key
                     width: step.cellWidth
                     compact: step.compact
-                    label: modelData.label
-                    iconName: modelData.icon
-                    isSelected: step.selectedRole === modelData.key
-                    onClicked: if (step.viewModel) step.viewModel.chooseRole(modelData.key)
+                    onClicked: if (step.viewModel) step.viewModel.chooseRole(roleCard.key)
                 }
             }
         }
 
         SelectionCard {
             objectName: "roleCard_other"
-            visible: step.otherOption !== null
+            visible: label !== ""
             width: step.width
             compact: step.compact
             labelPixelSize: step.labelPixelSize
-            label: step.otherOption ? step.otherOption.label : ""
-            iconName: step.otherOption ? step.otherOption.icon : ""
+            label: step.viewModel ? step.viewModel.otherRoleLabel : ""
+            iconName: step.viewModel ? step.viewModel.otherRoleIcon : ""
             isSelected: step.selectedRole === "other"
             onClicked: if (step.viewModel) step.viewModel.chooseRole("other")
         }

@@ -15,8 +15,6 @@ Column {
     property bool compact: false
     readonly property real partSpacing: compact ? 8 : 12
 
-    readonly property var options: viewModel ? viewModel.useCaseOptionList : []
-    readonly property var selected: viewModel ? viewModel.selectedUseCases : []
     readonly property bool submitting: viewModel ? viewModel.isSubmitting : false
     readonly property string errorMessage: viewModel ? viewModel.errorMessage : ""
     readonly property real cellWidth: Math.max(10, (width - columnSpacing) / 2)
@@ -65,20 +63,22 @@ Column {
 
             Repeater {
                 id: cards
-                model: step.options
+                model: step.viewModel ? step.viewModel.useCaseChoices : null
                 SelectionCard {
-                    required property var modelData
+                    id: useCaseCard
+                    // OnboardingChoiceListModel's roles.
+                    required property string key
+                    required label
+                    required iconName
+                    required isSelected
                     // As high as the highest card, so that a label on two
                     // lines keeps the rows even.
                     height: Math.max(implicitHeight, step.cardHeight)
                     labelPixelSize: step.labelPixelSize
-                    objectName: "useCaseCard_" + modelData.key
+                    objectName: "useCaseCard_" + key
                     width: step.cellWidth
                     compact: step.compact
-                    label: modelData.label
-                    iconName: modelData.icon
-                    isSelected: step.selected.indexOf(modelData.key) >= 0
-                    onClicked: if (step.viewModel) step.viewModel.toggleUseCase(modelData.key)
+                    onClicked: if (step.viewModel) step.viewModel.toggleUseCase(useCaseCard.key)
                 }
             }
         }

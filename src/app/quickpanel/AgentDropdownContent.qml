@@ -175,17 +175,19 @@ Item {
         }
 
         Repeater {
-            model: content.viewModel ? content.viewModel.agentRows : []
+            model: content.viewModel ? content.viewModel.agentRows : null
             delegate: AgentRow {
-                required property var modelData
+                id: agentEntry
+                // QuickBarAgentListModel's roles.
+                required property string name
+                required title
+                required agent
                 required property int index
                 objectName: "agentDropdownAgent" + index
-                agent: modelData.agent
-                title: modelData.title
                 chosen: !content.targeting && content.hasSelected
-                        && content.selected === modelData.name
+                        && content.selected === agentEntry.name
                 onClicked: {
-                    content.viewModel.chooseAgent(modelData.name)
+                    content.viewModel.chooseAgent(agentEntry.name)
                     content.done()
                 }
             }

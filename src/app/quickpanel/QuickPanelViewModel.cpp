@@ -163,16 +163,13 @@ QVariantList QuickPanelViewModel::agentNames() const
     return names;
 }
 
-QVariantList QuickPanelViewModel::agentRows() const
+QList<QuickBarAgentRow> QuickPanelViewModel::agentRows() const
 {
-    QVariantList rows;
+    QList<QuickBarAgentRow> rows;
     rows.reserve(m_agents.size());
     for (const DaemonAgent &agent : m_agents)
-        rows.append(QVariantMap {
-                {u"name"_qs, agent.name},
-                {u"title"_qs, agent.displayName.value_or(agent.name)},
-                {u"agent"_qs,
-                 AgentAvatarImages::agentToVariant(QuickBarPickers::agentItem(agent))}});
+        rows.append({agent.name, agent.displayName.value_or(agent.name),
+                     AgentAvatarImages::agentToVariant(QuickBarPickers::agentItem(agent))});
     return rows;
 }
 
@@ -338,6 +335,7 @@ QCoro::Task<> QuickPanelViewModel::loadAgents()
     if (!self)
         co_return;
     m_agents = std::move(agents);
+    m_agentRows.setRows(agentRows());
     Q_EMIT agentsChanged();
     co_await loadRecentFor(std::nullopt);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/quickpanel/QuickBarAgentListModel.h"
 #include "app/quickpanel/RecentSessionListModel.h"
 #include "app/shell/TaskWindowRequest.h"
 #include "chat/composer/AttachmentState.h"
@@ -91,11 +92,11 @@ class QuickPanelViewModel : public QObject
                        captureWindowUnavailableChanged)
     Q_PROPERTY(bool isCapturingWindow READ isCapturingWindow NOTIFY isCapturingWindowChanged)
     Q_PROPERTY(int runningAppCount READ runningAppCount NOTIFY runningAppsChanged)
-    // For the pickers: { name, title, agent } per agent (agent: the avatar
-    // view's map), { id, name, bundleID, icon, window, title } per window of
-    // a running application (icon: an image address, or ""); the recent
-    // sessions' rows, changed in place.
-    Q_PROPERTY(QVariantList agentRows READ agentRows NOTIFY agentsChanged)
+    // For the pickers: the agents' rows (name, title and the avatar view's
+    // map), { id, name, bundleID, icon, window, title } per window of a
+    // running application (icon: an image address, or ""); the recent
+    // sessions' rows; the list models change in place.
+    Q_PROPERTY(vantor::app::QuickBarAgentListModel *agentRows READ agentRowModel CONSTANT)
     Q_PROPERTY(QVariantMap defaultAgentItem READ defaultAgentItem CONSTANT)
     Q_PROPERTY(vantor::app::RecentSessionListModel *recentRows READ recentRows CONSTANT)
     Q_PROPERTY(QString targetSessionId READ targetSessionId NOTIFY targetSessionChanged)
@@ -158,7 +159,8 @@ public:
     const QList<PickableApp> &runningApps() const { return m_runningApps; }
     int runningAppCount() const { return int(m_runningApps.size()); }
     const QStringList &runningAppsKey() const { return m_runningAppsKey; }
-    QVariantList agentRows() const;
+    QList<QuickBarAgentRow> agentRows() const;
+    QuickBarAgentListModel *agentRowModel() { return &m_agentRows; }
     QVariantMap defaultAgentItem() const;
     RecentSessionListModel *recentRows() { return &m_recentRows; }
     QString targetSessionId() const { return m_targetSession ? m_targetSession->id : QString(); }
@@ -239,6 +241,7 @@ private:
     std::optional<QString> m_selectedAgent;
     QList<DaemonSession> m_recent;
     RecentSessionListModel m_recentRows;
+    QuickBarAgentListModel m_agentRows;
     std::optional<DaemonSession> m_targetSession;
     AttachmentState m_attachments;
     std::optional<ForegroundHint> m_foreground;

@@ -270,9 +270,12 @@ FocusScope {
                         model: form.templates
                         delegate: AbstractButton {
                             id: chip
-                            required property var modelData
+                            // TemplateListModel's roles.
+                            required property string templateID
+                            required property string title
+                            required property string iconName
                             required property int index
-                            objectName: "scheduleTemplate_" + modelData.id
+                            objectName: "scheduleTemplate_" + templateID
                             hoverEnabled: true
                             leftPadding: 12
                             rightPadding: 12
@@ -282,13 +285,13 @@ FocusScope {
                                 spacing: 6
                                 VantorIcon {
                                     anchors.verticalCenter: parent.verticalCenter
-                                    name: chip.modelData.iconName
+                                    name: chip.iconName
                                     size: 11
                                     color: Theme.vdAccent
                                 }
                                 Text {
                                     anchors.verticalCenter: parent.verticalCenter
-                                    text: chip.modelData.label
+                                    text: chip.title
                                     textFormat: Text.PlainText
                                     font: VdFont.poppins(13)
                                     color: Theme.vdTextPrimary
@@ -302,7 +305,7 @@ FocusScope {
                                 border.color: Theme.faded(Theme.vdBorderColor, 0.3)
                             }
                             onClicked: form.applyTemplate(index)
-                            Accessible.name: chip.modelData.label
+                            Accessible.name: chip.title
                             Accessible.onPressAction: clicked()
                             // Return and Enter apply it as Space does.
                             Keys.onReturnPressed: (event) => chip.pressFromKeyboard(event)
@@ -418,21 +421,18 @@ FocusScope {
                     id: broadcastPicker
                     objectName: "scheduleEditorBroadcast"
                     accessibleName: qsTrId("Broadcast to IM channel")
-                    label: {
-                        const choices = form.broadcastChoices
-                        for (let i = 0; i < choices.length; ++i)
-                            if (choices[i].value === form.broadcast)
-                                return choices[i].label
-                        return ""
-                    }
+                    label: form.broadcastLabel
                     Repeater {
                         model: form.broadcastChoices
                         delegate: VdDropdownItem {
-                            required property var modelData
+                            id: broadcastItem
+                            // OptionListModel's roles.
+                            required property string title
+                            required property string value
+                            required isSelected
                             width: broadcastPicker.width
-                            text: modelData.label
-                            isSelected: form.broadcast === modelData.value
-                            onSelect: form.broadcast = modelData.value
+                            text: title
+                            onSelect: form.broadcast = broadcastItem.value
                         }
                     }
                 }

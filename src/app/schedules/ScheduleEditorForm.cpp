@@ -79,6 +79,14 @@ ScheduleEditorForm::ScheduleEditorForm(QObject *parent)
     : QObject(parent)
 {
     m_agentEntries.setRows(agentEntries());
+    // The chips show no summary.
+    QList<design::TemplateChoice> templates;
+    for (const SuggestionPrompts::ScheduleTemplate &entry : SuggestionPrompts::scheduleTemplates())
+        templates.append({entry.id, entry.label.resolved(), QString(), entry.iconSystemName});
+    m_templates.setRows(std::move(templates));
+    m_broadcastChoices.setRows(broadcastChoices(m_broadcast));
+    connect(this, &ScheduleEditorForm::broadcastChanged, this,
+            [this] { m_broadcastChoices.setRows(broadcastChoices(m_broadcast)); });
     connect(this, &ScheduleEditorForm::agentChanged, this, [this] {
         m_agentEntries.setRows(agentEntries());
         Q_EMIT agentLabelChanged();
@@ -344,25 +352,24 @@ QString ScheduleEditorForm::agentLabel() const
     return m_agent;
 }
 
-QVariantList ScheduleEditorForm::templates() const
+QList<design::PickerOption> ScheduleEditorForm::broadcastChoices(BroadcastChoice chosen)
 {
-    QVariantList out;
-    for (const SuggestionPrompts::ScheduleTemplate &entry : SuggestionPrompts::scheduleTemplates())
-        out.append(QVariantMap {{u"id"_qs, entry.id},
-                                {u"label"_qs, entry.label.resolved()},
-                                {u"cron"_qs, entry.cron},
-                                {u"iconName"_qs, entry.iconSystemName}});
-    return out;
+    const auto choice = [chosen](QString title, BroadcastChoice value) {
+        return design::PickerOption {std::move(title), rawValue(value), value == chosen};
+    };
+    return {choice(qtTrId("Auto (smart default)"), BroadcastChoice::autoChoice),
+            choice(qtTrId("Force broadcast"), BroadcastChoice::on),
+            choice(qtTrId("Force silent"), BroadcastChoice::off)};
 }
 
-QVariantList ScheduleEditorForm::broadcastChoices() const
+QString ScheduleEditorForm::broadcastLabel() const
 {
-    return {QVariantMap {{u"value"_qs, rawValue(BroadcastChoice::autoChoice)},
-                         {u"label"_qs, qtTrId("Auto (smart default)")}},
-            QVariantMap {{u"value"_qs, rawValue(BroadcastChoice::on)},
-                         {u"label"_qs, qtTrId("Force broadcast")}},
-            QVariantMap {{u"value"_qs, rawValue(BroadcastChoice::off)},
-                         {u"label"_qs, qtTrId("Force silent")}}};
+    const QString chosen = broadcastRaw();
+    for (const design::PickerOption &choice : m_broadcastChoices.rows()) {
+        if (choice.value == chosen)
+            return choice.title;
+    }
+    return {};
 }
 
 } // namespace vantor::app

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/schedules/ScheduleAgentEntryListModel.h"
+#include "design/models/OptionListModel.h"
+#include "design/models/TemplateListModel.h"
 #include "engine/records/DaemonStatus.h"
 #include "engine/records/ScheduleRecords.h"
 
@@ -62,8 +64,12 @@ class ScheduleEditorForm : public QObject
             vantor::app::ScheduleAgentEntryListModel *agentEntries READ agentEntriesModel CONSTANT)
     // The chosen agent's entry label, else its name.
     Q_PROPERTY(QString agentLabel READ agentLabel NOTIFY agentLabelChanged)
-    Q_PROPERTY(QVariantList templates READ templates CONSTANT)
-    Q_PROPERTY(QVariantList broadcastChoices READ broadcastChoices CONSTANT)
+    // The starting points, in the catalogue's order (applyTemplate takes
+    // the row).
+    Q_PROPERTY(vantor::design::TemplateListModel *templates READ templateRows CONSTANT)
+    // The broadcast picker's choices, the form's marked, and its label.
+    Q_PROPERTY(vantor::design::OptionListModel *broadcastChoices READ broadcastChoiceRows CONSTANT)
+    Q_PROPERTY(QString broadcastLabel READ broadcastLabel NOTIFY broadcastChanged)
 
 public:
     explicit ScheduleEditorForm(QObject *parent = nullptr);
@@ -138,8 +144,11 @@ public:
     QList<ScheduleAgentEntry> agentEntries() const;
     ScheduleAgentEntryListModel *agentEntriesModel() { return &m_agentEntries; }
     QString agentLabel() const;
-    QVariantList templates() const;
-    QVariantList broadcastChoices() const;
+    design::TemplateListModel *templateRows() { return &m_templates; }
+    // The three choices, `chosen` marked.
+    static QList<design::PickerOption> broadcastChoices(BroadcastChoice chosen);
+    design::OptionListModel *broadcastChoiceRows() { return &m_broadcastChoices; }
+    QString broadcastLabel() const;
 
 Q_SIGNALS:
     void scheduleChanged();
@@ -176,6 +185,8 @@ private:
     QVariant m_scheduleFromView;
     QList<DaemonAgent> m_agents;
     ScheduleAgentEntryListModel m_agentEntries;
+    design::TemplateListModel m_templates;
+    design::OptionListModel m_broadcastChoices;
     bool m_supportsBroadcastGate = false;
     QString m_agent;
     QString m_cron;

@@ -66,23 +66,20 @@ ColumnLayout {
             VdDropdown {
                 id: colorPicker
                 objectName: "colorThemePicker"
-                text: {
-                    const options = tabState.colorThemeOptions
-                    for (let i = 0; i < options.length; ++i)
-                        if (options[i].value === tabState.colorTheme)
-                            return options[i].title
-                    return ""
-                }
+                text: tabState.colorThemeTitle
                 Repeater {
                     model: tabState.colorThemeOptions
                     delegate: VdDropdownItem {
-                        required property var modelData
-                        objectName: "colorTheme_" + modelData.value
+                        id: colorItem
+                        // OptionListModel's roles.
+                        required property string title
+                        required property string value
+                        objectName: "colorTheme_" + value
                         width: Math.max(colorPicker.width, implicitWidth)
-                        text: modelData.title
-                        isSelected: tabState.colorTheme === modelData.value
+                        text: title
+                        isSelected: tabState.colorTheme === value
                         onSelect: {
-                            const value = modelData.value
+                            const value = colorItem.value
                             Qt.callLater(function () { tabState.chooseColorTheme(value) })
                         }
                     }
@@ -96,23 +93,20 @@ ColumnLayout {
             VdDropdown {
                 id: languagePicker
                 objectName: "languagePicker"
-                text: {
-                    const options = tabState.languageOptions
-                    for (let i = 0; i < options.length; ++i)
-                        if (options[i].value === tabState.appLanguage)
-                            return options[i].title
-                    return ""
-                }
+                text: tabState.appLanguageTitle
                 Repeater {
                     model: tabState.languageOptions
                     delegate: VdDropdownItem {
-                        required property var modelData
-                        objectName: "language_" + (modelData.value === "" ? "system" : modelData.value)
+                        id: languageItem
+                        // OptionListModel's roles.
+                        required property string title
+                        required property string value
+                        objectName: "language_" + (value === "" ? "system" : value)
                         width: Math.max(languagePicker.width, implicitWidth)
-                        text: modelData.title
-                        isSelected: tabState.appLanguage === modelData.value
+                        text: title
+                        isSelected: tabState.appLanguage === value
                         onSelect: {
-                            const value = modelData.value
+                            const value = languageItem.value
                             Qt.callLater(function () { tabState.appLanguage = value })
                         }
                     }
@@ -162,39 +156,28 @@ ColumnLayout {
             objectName: "islandDisplayRow"
             Layout.fillWidth: true
             Layout.leftMargin: 16
-            visible: parent.islandOn && tabState.islandDisplays.length >= 2
+            visible: parent.islandOn && tabState.islandDisplayCount >= 2
             spacing: 24
             readonly property var island: parent.island
             RowLabel { text: qsTrId("settings.island.display") }
             VdDropdown {
                 id: displayPicker
                 objectName: "islandDisplayPicker"
-                readonly property var entries: {
-                    const list = [{ value: 0, title: qsTrId("settings.island.display.auto") }]
-                    const displays = tabState.islandDisplays
-                    for (let i = 0; i < displays.length; ++i)
-                        list.push({ value: displays[i].id, title: displays[i].name })
-                    return list
-                }
-                // No entry is chosen while the stored screen is not listed.
-                text: {
-                    const chosen = displayRow.island ? displayRow.island.islandDisplayID : 0
-                    for (let i = 0; i < entries.length; ++i)
-                        if (entries[i].value === chosen)
-                            return entries[i].title
-                    return ""
-                }
+                text: tabState.islandDisplayTitle
                 Repeater {
-                    model: displayPicker.entries
+                    model: tabState.islandDisplays
                     delegate: VdDropdownItem {
-                        required property var modelData
-                        objectName: "islandDisplay_" + modelData.value
+                        id: displayItem
+                        // IslandDisplayListModel's roles.
+                        required property int displayID
+                        required property string title
+                        objectName: "islandDisplay_" + displayID
                         width: Math.max(displayPicker.width, implicitWidth)
-                        text: modelData.title
+                        text: title
                         isSelected: displayRow.island !== null
-                                    && displayRow.island.islandDisplayID === modelData.value
+                                    && displayRow.island.islandDisplayID === displayID
                         onSelect: {
-                            const value = modelData.value
+                            const value = displayItem.displayID
                             const island = displayRow.island
                             Qt.callLater(function () { if (island) island.islandDisplayID = value })
                         }

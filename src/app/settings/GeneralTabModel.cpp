@@ -23,6 +23,15 @@ namespace vantor::app {
 
 namespace {
 
+QString optionTitle(const QList<design::PickerOption> &options, const QString &value)
+{
+    for (const design::PickerOption &option : options) {
+        if (option.value == value)
+            return option.title;
+    }
+    return {};
+}
+
 QPointer<island::IslandStateStore> &sharedIsland()
 {
     static QPointer<island::IslandStateStore> store;
@@ -64,6 +73,12 @@ GeneralTabModel::GeneralTabModel(Hooks hooks, QObject *parent)
     connect(m_hooks.defaults, &platform::Defaults::changed, this,
             &GeneralTabModel::onDefaultsChanged);
     m_island = m_hooks.island ? m_hooks.island : sharedIsland().data();
+    if (m_island)
+        connect(m_island, &island::IslandStateStore::islandDisplayIDChanged, this,
+                &GeneralTabModel::islandDisplayTitleChanged);
+    m_colorThemeOptions.setRows(colorThemeOptions());
+    m_languageOptions.setRows(languageOptions());
+    setIslandDisplays({});
     if (!m_hooks.updateName)
         m_hooks.updateName = [](QString name) {
             return AuthViewModel::updateProfileName(std::move(name));
@@ -129,14 +144,17 @@ QString GeneralTabModel::colorTheme() const
             design::colorThemeFromRawValue(stored).value_or(design::ColorTheme::vantor));
 }
 
-QVariantList GeneralTabModel::colorThemeOptions() const
+QList<design::PickerOption> GeneralTabModel::colorThemeOptions()
 {
-    // The styles' own names, not translated.
-    QVariantList out;
+    QList<design::PickerOption> out;
     for (design::ColorTheme theme : design::allColorThemes())
-        out.append(QVariantMap {{u"value"_qs, design::rawValue(theme)},
-                                {u"title"_qs, design::displayName(theme)}});
+        out.append({design::displayName(theme), design::rawValue(theme)});
     return out;
+}
+
+QString GeneralTabModel::colorThemeTitle() const
+{
+    return optionTitle(m_colorThemeOptions.rows(), colorTheme());
 }
 
 void GeneralTabModel::chooseColorTheme(const QString &raw)
@@ -163,14 +181,19 @@ void GeneralTabModel::setAppLanguage(const QString &language)
     m_hooks.defaults->setValue(QLatin1String(appLanguageKey), language);
 }
 
-QVariantList GeneralTabModel::languageOptions() const
+QList<design::PickerOption> GeneralTabModel::languageOptions()
 {
     return {
-            QVariantMap {{u"value"_qs, QString()}, {u"title"_qs, qtTrId("System Default")}},
-            QVariantMap {{u"value"_qs, u"en"_qs}, {u"title"_qs, qtTrId("English")}},
-            QVariantMap {{u"value"_qs, u"ja"_qs}, {u"title"_qs, qtTrId("日本語")}},
-            QVariantMap {{u"value"_qs, u"zh-Hans"_qs}, {u"title"_qs, qtTrId("简体中文")}},
+            {qtTrId("System Default"), QString()},
+            {qtTrId("English"), u"en"_qs},
+            {qtTrId("日本語"), u"ja"_qs},
+            {qtTrId("简体中文"), u"zh-Hans"_qs},
     };
+}
+
+QString GeneralTabModel::appLanguageTitle() const
+{
+    return optionTitle(m_languageOptions.rows(), appLanguage());
 }
 
 void GeneralTabModel::dismissRestartAlert()
@@ -284,19 +307,38 @@ QCoro::Task<> GeneralTabModel::loadConfiguration()
 
 void GeneralTabModel::refreshScreens()
 {
-    QVariantList displays;
+    QList<IslandDisplayOption> displays;
     for (QScreen *screen : QGuiApplication::screens()) {
         const quint32 id = island::IslandScreenSource::stableDisplayID(
                 screen->name(), screen->manufacturer(), screen->model(), screen->serialNumber());
         if (id == 0)
             continue;
         const QString name = screen->model().isEmpty() ? screen->name() : screen->model();
-        displays.append(QVariantMap {{u"id"_qs, id}, {u"name"_qs, name}});
+        displays.append({id, name});
     }
+    setIslandDisplays(std::move(displays));
+}
+
+void GeneralTabModel::setIslandDisplays(QList<IslandDisplayOption> displays)
+{
+    QList<IslandDisplayOption> entries {{0, qtTrId("settings.island.display.auto")}};
+    entries.append(displays);
+    m_islandDisplayRows.setRows(std::move(entries));
     if (displays == m_islandDisplays)
         return;
     m_islandDisplays = std::move(displays);
     Q_EMIT islandDisplaysChanged();
+    Q_EMIT islandDisplayTitleChanged();
+}
+
+QString GeneralTabModel::islandDisplayTitle() const
+{
+    const quint32 chosen = m_island ? m_island->islandDisplayID() : 0;
+    for (const IslandDisplayOption &entry : m_islandDisplayRows.rows()) {
+        if (entry.displayID == chosen)
+            return entry.title;
+    }
+    return {};
 }
 
 QString GeneralTabModel::compactCountText(qint64 count)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/settings/IslandDisplayListModel.h"
+#include "design/models/OptionListModel.h"
 #include "engine/records/EngineConfig.h"
 #include "engine/records/ZopConfig.h"
 
@@ -37,12 +39,19 @@ class GeneralTabModel : public QObject
     Q_PROPERTY(QString appTheme READ appTheme WRITE setAppTheme NOTIFY appThemeChanged)
     Q_PROPERTY(QVariantList appThemeOptions READ appThemeOptions CONSTANT)
     Q_PROPERTY(QString colorTheme READ colorTheme NOTIFY colorThemeChanged)
-    Q_PROPERTY(QVariantList colorThemeOptions READ colorThemeOptions CONSTANT)
+    Q_PROPERTY(vantor::design::OptionListModel *colorThemeOptions READ colorThemeOptionRows CONSTANT)
+    Q_PROPERTY(QString colorThemeTitle READ colorThemeTitle NOTIFY colorThemeChanged)
     Q_PROPERTY(QString appLanguage READ appLanguage WRITE setAppLanguage NOTIFY appLanguageChanged)
-    Q_PROPERTY(QVariantList languageOptions READ languageOptions CONSTANT)
+    Q_PROPERTY(vantor::design::OptionListModel *languageOptions READ languageOptionRows CONSTANT)
+    Q_PROPERTY(QString appLanguageTitle READ appLanguageTitle NOTIFY appLanguageChanged)
     Q_PROPERTY(bool showRestartAlert READ showRestartAlert NOTIFY showRestartAlertChanged)
     Q_PROPERTY(QString triggerMode READ triggerMode NOTIFY zopChanged)
-    Q_PROPERTY(QVariantList islandDisplays READ islandDisplays NOTIFY islandDisplaysChanged)
+    // The island's screen picker: "Automatic" first, then the screens.
+    Q_PROPERTY(vantor::app::IslandDisplayListModel *islandDisplays READ islandDisplayRows CONSTANT)
+    Q_PROPERTY(int islandDisplayCount READ islandDisplayCount NOTIFY islandDisplaysChanged)
+    // The picker's text: the chosen entry's title, empty while the stored
+    // screen is not listed.
+    Q_PROPERTY(QString islandDisplayTitle READ islandDisplayTitle NOTIFY islandDisplayTitleChanged)
     // The island's store, whose settings the island rows show and set; null
     // when there is no island.
     Q_PROPERTY(QObject *islandStore READ islandStoreObject CONSTANT)
@@ -98,12 +107,18 @@ public:
     QVariantList appThemeOptions() const;
     // The stored style when it names one, else "vantor".
     QString colorTheme() const;
-    QVariantList colorThemeOptions() const;
+    // The styles, their own names untranslated.
+    static QList<design::PickerOption> colorThemeOptions();
+    design::OptionListModel *colorThemeOptionRows() { return &m_colorThemeOptions; }
+    QString colorThemeTitle() const;
     // The setting first, then the design system.
     Q_INVOKABLE void chooseColorTheme(const QString &raw);
     QString appLanguage() const;
     void setAppLanguage(const QString &language);
-    QVariantList languageOptions() const;
+    // The system's language, then the offered ones in their own names.
+    static QList<design::PickerOption> languageOptions();
+    design::OptionListModel *languageOptionRows() { return &m_languageOptions; }
+    QString appLanguageTitle() const;
     bool showRestartAlert() const { return m_showRestartAlert; }
     Q_INVOKABLE void dismissRestartAlert();
 
@@ -112,9 +127,12 @@ public:
     // The chosen mode's trigger key goes into the shown section at once and
     // alone to the engine; a failure is toasted and nothing goes back.
     Q_INVOKABLE void setTriggerMode(const QString &raw);
-    // The screens the island may use, each {"id", "name"}: the screens with
-    // a display number, named by their model, else by their name.
-    QVariantList islandDisplays() const { return m_islandDisplays; }
+    // The screens the island may use: the screens with a display number,
+    // named by their model, else by their name.
+    IslandDisplayListModel *islandDisplayRows() { return &m_islandDisplayRows; }
+    int islandDisplayCount() const { return int(m_islandDisplays.size()); }
+    void setIslandDisplays(QList<IslandDisplayOption> displays);
+    QString islandDisplayTitle() const;
     QObject *islandStoreObject() const;
 
     QString displayName() const;
@@ -160,6 +178,7 @@ Q_SIGNALS:
     void showRestartAlertChanged();
     void zopChanged();
     void islandDisplaysChanged();
+    void islandDisplayTitleChanged();
     void accountChanged();
     void nameEditorChanged();
     void showSignOutAlertChanged();
@@ -181,7 +200,10 @@ private:
     ZopConfig m_zop;
     bool m_showRestartAlert = false;
     bool m_watchingScreens = false;
-    QVariantList m_islandDisplays;
+    design::OptionListModel m_colorThemeOptions;
+    design::OptionListModel m_languageOptions;
+    QList<IslandDisplayOption> m_islandDisplays;
+    IslandDisplayListModel m_islandDisplayRows;
     QPointer<island::IslandStateStore> m_island;
     bool m_isEditingName = false;
     QString m_nameDraft;

@@ -5,7 +5,6 @@
 #include "platform/GlobalShortcuts.h"
 
 #include <QGuiApplication>
-#include <QVariantMap>
 
 namespace vantor::app {
 
@@ -18,6 +17,7 @@ TriggerConfig::TriggerConfig(platform::GlobalShortcuts *shortcuts, QObject *pare
     : QObject(parent)
     , m_shortcuts(shortcuts)
 {
+    m_modes.setRows(modes());
 }
 
 voice::HotkeyTriggerMode TriggerConfig::fromTriggerKey(const std::optional<QString> &triggerKey)
@@ -25,13 +25,18 @@ voice::HotkeyTriggerMode TriggerConfig::fromTriggerKey(const std::optional<QStri
     return voice::hotkeyTriggerModeForKey(triggerKey);
 }
 
-QVariantList TriggerConfig::modes() const
+QList<design::PickerOption> TriggerConfig::modes()
 {
-    QVariantList out;
+    QList<design::PickerOption> out;
     for (voice::HotkeyTriggerMode mode : voice::allHotkeyTriggerModes())
-        out.append(QVariantMap {{u"value"_qs, voice::rawValue(mode)},
-                                {u"title"_qs, voice::label(mode)}});
+        out.append({voice::label(mode), voice::rawValue(mode)});
     return out;
+}
+
+QString TriggerConfig::modeTitle(const QString &raw)
+{
+    const auto mode = voice::hotkeyTriggerModeFromRawValue(raw);
+    return mode ? voice::label(*mode) : QString();
 }
 
 QString TriggerConfig::shortcutText(const QString &name) const

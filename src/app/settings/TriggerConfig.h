@@ -1,10 +1,10 @@
 #pragma once
 
+#include "design/models/OptionListModel.h"
 #include "voice/call/ZopTriggers.h"
 
 #include <QObject>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -26,8 +26,8 @@ class TriggerConfig : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    // Each mode as { value: raw value, title: label }, in declared order.
-    Q_PROPERTY(QVariantList modes READ modes CONSTANT)
+    // Each mode's label and raw value, in declared order.
+    Q_PROPERTY(vantor::design::OptionListModel *modes READ modeRows CONSTANT)
     Q_PROPERTY(QString customShortcutName READ customShortcutName CONSTANT)
 
 public:
@@ -38,7 +38,10 @@ public:
     // "left_option", none and any other text are the left double tap.
     static voice::HotkeyTriggerMode fromTriggerKey(const std::optional<QString> &triggerKey);
 
-    QVariantList modes() const;
+    static QList<design::PickerOption> modes();
+    design::OptionListModel *modeRows() { return &m_modes; }
+    // The label of a raw mode value; empty for an unknown one.
+    Q_INVOKABLE static QString modeTitle(const QString &raw);
     QString customShortcutName() const { return voice::zopToggleShortcutName; }
 
     // The recorded combination as the user reads it; empty when none.
@@ -60,6 +63,7 @@ Q_SIGNALS:
 
 private:
     platform::GlobalShortcuts *m_shortcuts;
+    design::OptionListModel m_modes;
 };
 
 } // namespace vantor::app

@@ -31,23 +31,20 @@ RowLayout {
         VdDropdown {
             id: picker
             objectName: "triggerModePicker"
-            text: {
-                const modes = TriggerConfig.modes
-                for (let i = 0; i < modes.length; ++i)
-                    if (modes[i].value === row.mode)
-                        return modes[i].title
-                return ""
-            }
+            text: TriggerConfig.modeTitle(row.mode)
             Repeater {
                 model: TriggerConfig.modes
                 delegate: VdDropdownItem {
-                    required property var modelData
-                    objectName: "triggerMode_" + modelData.value
+                    id: modeItem
+                    // OptionListModel's roles.
+                    required property string title
+                    required property string value
+                    objectName: "triggerMode_" + value
                     width: Math.max(picker.width, implicitWidth)
-                    text: modelData.title
-                    isSelected: row.mode === modelData.value
+                    text: title
+                    isSelected: row.mode === value
                     onSelect: {
-                        const value = modelData.value
+                        const value = modeItem.value
                         Qt.callLater(function () { row.modeChosen(value) })
                     }
                 }

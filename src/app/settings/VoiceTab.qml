@@ -293,14 +293,14 @@ Flickable {
             objectName: "micPicker"
             title: qsTrId("Voice.Devices.Mic")
             options: voiceState.micOptions
-            selection: voiceState.micDevice
+            selectionTitle: voiceState.micTitle
             onChosen: (value) => voiceState.setMicDevice(value)
         }
         DevicePicker {
             objectName: "speakerPicker"
             title: qsTrId("Voice.Devices.Speaker")
             options: voiceState.speakerOptions
-            selection: voiceState.speakerDevice
+            selectionTitle: voiceState.speakerTitle
             onChosen: (value) => voiceState.setSpeakerDevice(value)
         }
         Text {
@@ -467,8 +467,9 @@ Flickable {
     component DevicePicker: RowLayout {
         id: devicePicker
         property string title: ""
-        property var options: []
-        property string selection: ""
+        // The choices with the stored device marked, and that device's title.
+        property OptionListModel options: null
+        property string selectionTitle: ""
         signal chosen(string value)
         Layout.fillWidth: true
         spacing: 24
@@ -476,16 +477,19 @@ Flickable {
         VdDropdown {
             id: deviceDropdown
             Accessible.name: devicePicker.title
-            text: tab.optionTitle(devicePicker.options, devicePicker.selection)
+            text: devicePicker.selectionTitle
             Repeater {
                 model: devicePicker.options
                 delegate: VdDropdownItem {
-                    required property var modelData
+                    id: deviceItem
+                    // OptionListModel's roles.
+                    required property string title
+                    required property string value
+                    required isSelected
                     width: Math.max(deviceDropdown.width, implicitWidth)
-                    text: modelData.title
-                    isSelected: devicePicker.selection === modelData.value
+                    text: title
                     onSelect: {
-                        const value = modelData.value
+                        const value = deviceItem.value
                         Qt.callLater(function () { devicePicker.chosen(value) })
                     }
                 }

@@ -87,6 +87,8 @@ VoiceTabModel::VoiceTabModel(LoadConfig loadConfig, LoadAgents loadAgents, Apply
     const auto refreshOptions = [this] {
         m_voiceOptionRows.setRows(voiceOptions());
         m_agentOptionRows.setRows(agentOptions());
+        m_micOptionRows.setRows(micOptions());
+        m_speakerOptionRows.setRows(speakerOptions());
     };
     refreshOptions();
     connect(this, &VoiceTabModel::changed, this, refreshOptions);
@@ -131,11 +133,6 @@ std::optional<QString> VoiceTabModel::extraVoiceOption() const
 
 namespace {
 
-QVariantMap voiceOption(const QString &label, const QString &value)
-{
-    return {{u"title"_qs, label}, {u"value"_qs, value}};
-}
-
 // "my voice" -> "My Voice": each word's first letter up, the rest down.
 QString capitalizedWords(const QString &text)
 {
@@ -155,9 +152,9 @@ QString capitalizedWords(const QString &text)
 
 } // namespace
 
-QList<SettingsOption> VoiceTabModel::voiceOptions() const
+QList<design::PickerOption> VoiceTabModel::voiceOptions() const
 {
-    QList<SettingsOption> options;
+    QList<design::PickerOption> options;
     for (const QString &value : builtInVoices())
         options.append({capitalizedWords(value), value});
     if (const auto extra = extraVoiceOption())
@@ -168,15 +165,15 @@ QList<SettingsOption> VoiceTabModel::voiceOptions() const
 QString VoiceTabModel::selectedVoiceTitle() const
 {
     const QString selected = selectedVoice();
-    for (const SettingsOption &option : voiceOptions())
+    for (const design::PickerOption &option : voiceOptions())
         if (option.value == selected)
             return option.title;
     return {};
 }
 
-QList<SettingsOption> VoiceTabModel::agentOptions() const
+QList<design::PickerOption> VoiceTabModel::agentOptions() const
 {
-    QList<SettingsOption> options {{qtTrId("Default"), QString()}};
+    QList<design::PickerOption> options {{qtTrId("Default"), QString()}};
     for (const DaemonAgent &agent : m_agents)
         options.append({agent.displayName.value_or(agent.name), agent.name});
     return options;
@@ -185,7 +182,7 @@ QList<SettingsOption> VoiceTabModel::agentOptions() const
 QString VoiceTabModel::agentTitle() const
 {
     const QString chosen = agent();
-    for (const SettingsOption &option : agentOptions())
+    for (const design::PickerOption &option : agentOptions())
         if (option.value == chosen)
             return option.title;
     return {};
@@ -384,18 +381,43 @@ void VoiceTabModel::refreshSystemState()
     Q_EMIT changed();
 }
 
-QVariantList VoiceTabModel::devicePickerOptions(const QList<platform::AudioDeviceInfo> &devices,
-                                                const QString &selection)
+QList<design::PickerOption>
+VoiceTabModel::devicePickerOptions(const QList<platform::AudioDeviceInfo> &devices,
+                                   const QString &selection)
 {
-    QVariantList options {voiceOption(qtTrId("Voice.Devices.Auto"), QString())};
+    QList<design::PickerOption> options {
+            {qtTrId("Voice.Devices.Auto"), QString(), selection.isEmpty()}};
     bool listed = false;
     for (const platform::AudioDeviceInfo &device : devices) {
-        options.append(voiceOption(device.name, device.uid));
+        options.append({device.name, device.uid, device.uid == selection});
         listed = listed || device.uid == selection;
     }
     if (!selection.isEmpty() && !listed)
-        options.append(voiceOption(qtTrId("Voice.Devices.Disconnected"), selection));
+        options.append({qtTrId("Voice.Devices.Disconnected"), selection, true});
     return options;
+}
+
+namespace {
+
+QString markedTitle(const QList<design::PickerOption> &options)
+{
+    for (const design::PickerOption &option : options) {
+        if (option.isSelected)
+            return option.title;
+    }
+    return {};
+}
+
+} // namespace
+
+QString VoiceTabModel::micTitle() const
+{
+    return markedTitle(m_micOptionRows.rows());
+}
+
+QString VoiceTabModel::speakerTitle() const
+{
+    return markedTitle(m_speakerOptionRows.rows());
 }
 
 void VoiceTabModel::setMicDevice(const QString &uid)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/settings/OptionListModel.h"
+#include "design/models/OptionListModel.h"
 #include "engine/records/DaemonStatus.h"
 #include "engine/records/EngineConfig.h"
 #include "engine/records/ZopConfig.h"
@@ -11,7 +11,6 @@
 #include <QObject>
 #include <QSet>
 #include <QStringList>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -42,10 +41,10 @@ class VoiceTabModel : public QObject
     Q_PROPERTY(QStringList agentNames READ agentNames NOTIFY changed)
     // The Behavior rows: the pickers' options (changed in place), what each
     // shows, the fast effort row's state and footer key.
-    Q_PROPERTY(vantor::app::OptionListModel *voiceOptions READ voiceOptionRows CONSTANT)
+    Q_PROPERTY(vantor::design::OptionListModel *voiceOptions READ voiceOptionRows CONSTANT)
     Q_PROPERTY(QString selectedVoice READ selectedVoice NOTIFY changed)
     Q_PROPERTY(QString selectedVoiceTitle READ selectedVoiceTitle NOTIFY changed)
-    Q_PROPERTY(vantor::app::OptionListModel *agentOptions READ agentOptionRows CONSTANT)
+    Q_PROPERTY(vantor::design::OptionListModel *agentOptions READ agentOptionRows CONSTANT)
     Q_PROPERTY(QString agentTitle READ agentTitle NOTIFY changed)
     Q_PROPERTY(bool fastEffortAvailable READ fastEffortAvailable NOTIFY changed)
     Q_PROPERTY(QString fastEffortFooterKey READ fastEffortFooterKey NOTIFY changed)
@@ -55,8 +54,11 @@ class VoiceTabModel : public QObject
     // Audio Devices, Instructions and Advanced: the device pickers' options
     // ({title, value}), the instructions toggle and Save, the processing
     // value shown and both tips' texts, and the keyboard shortcuts' trust.
-    Q_PROPERTY(QVariantList micOptions READ micOptions NOTIFY changed)
-    Q_PROPERTY(QVariantList speakerOptions READ speakerOptions NOTIFY changed)
+    // The device pickers' choices, the stored device marked, and its title.
+    Q_PROPERTY(vantor::design::OptionListModel *micOptions READ micOptionRows CONSTANT)
+    Q_PROPERTY(QString micTitle READ micTitle NOTIFY changed)
+    Q_PROPERTY(vantor::design::OptionListModel *speakerOptions READ speakerOptionRows CONSTANT)
+    Q_PROPERTY(QString speakerTitle READ speakerTitle NOTIFY changed)
     Q_PROPERTY(bool accessibilityTrusted READ accessibilityTrusted NOTIFY changed)
     Q_PROPERTY(bool usesGlobalPersona READ usesGlobalPersona NOTIFY changed)
     Q_PROPERTY(bool canSavePersona READ canSavePersona NOTIFY changed)
@@ -97,13 +99,13 @@ public:
     static const QStringList &builtInVoices();
     // The stored voice in lower case when it is none of the built-in ones.
     std::optional<QString> extraVoiceOption() const;
-    QList<SettingsOption> voiceOptions() const;
+    QList<design::PickerOption> voiceOptions() const;
     QString selectedVoice() const { return voice().toLower(); }
     QString selectedVoiceTitle() const;
-    QList<SettingsOption> agentOptions() const;
+    QList<design::PickerOption> agentOptions() const;
     QString agentTitle() const;
-    OptionListModel *voiceOptionRows() { return &m_voiceOptionRows; }
-    OptionListModel *agentOptionRows() { return &m_agentOptionRows; }
+    design::OptionListModel *voiceOptionRows() { return &m_voiceOptionRows; }
+    design::OptionListModel *agentOptionRows() { return &m_agentOptionRows; }
     // Set from the engine supervisor's capability state, which the model
     // follows while it is set.
     void setCapabilityState(const DaemonCapabilityState &state);
@@ -139,14 +141,21 @@ public:
     const QList<platform::AudioDeviceInfo> &outputDevices() const { return m_outputDevices; }
     bool accessibilityTrusted() const { return m_accessibilityTrusted; }
     // Automatic (""), each device by uid, and the disconnected option when
-    // the selection names no listed device.
-    static QVariantList devicePickerOptions(const QList<platform::AudioDeviceInfo> &devices,
-                                            const QString &selection);
-    QVariantList micOptions() const { return devicePickerOptions(m_inputDevices, micDevice()); }
-    QVariantList speakerOptions() const
+    // the selection names no listed device; the selection's option marked.
+    static QList<design::PickerOption>
+    devicePickerOptions(const QList<platform::AudioDeviceInfo> &devices, const QString &selection);
+    QList<design::PickerOption> micOptions() const
+    {
+        return devicePickerOptions(m_inputDevices, micDevice());
+    }
+    QList<design::PickerOption> speakerOptions() const
     {
         return devicePickerOptions(m_outputDevices, speakerDevice());
     }
+    design::OptionListModel *micOptionRows() { return &m_micOptionRows; }
+    design::OptionListModel *speakerOptionRows() { return &m_speakerOptionRows; }
+    QString micTitle() const;
+    QString speakerTitle() const;
     Q_INVOKABLE void setMicDevice(const QString &uid);
     Q_INVOKABLE void setSpeakerDevice(const QString &uid);
     bool usesGlobalPersona() const { return m_zop.personaSource != u"custom"_qs; }
@@ -175,8 +184,10 @@ private:
     QObject *m_daemonManager = nullptr;
     ZopConfig m_zop;
     QList<DaemonAgent> m_agents;
-    OptionListModel m_voiceOptionRows;
-    OptionListModel m_agentOptionRows;
+    design::OptionListModel m_voiceOptionRows;
+    design::OptionListModel m_agentOptionRows;
+    design::OptionListModel m_micOptionRows;
+    design::OptionListModel m_speakerOptionRows;
     DaemonCapabilityState m_capabilityState;
     QString m_triggerLabel;
     QMetaObject::Connection m_capabilityConnection;

@@ -42,6 +42,10 @@ SkillEditor::SkillEditor(Mode mode, Callbacks callbacks,
     , m_conflict(std::move(conflict))
     , m_saveError(std::move(saveError))
 {
+    QList<design::TemplateChoice> templates;
+    for (const SuggestionPrompts::SkillTemplate &t : SuggestionPrompts::skillTemplates())
+        templates.append({t.id, t.displayName.resolved(), t.summary.resolved(), t.iconSystemName});
+    m_templates.setRows(std::move(templates));
     // Opening: edit mode starts from the skill, create mode from nothing.
     if (m_mode.edited) {
         m_name = m_mode.edited->name;
@@ -338,17 +342,6 @@ void SkillEditor::setSaveError(std::optional<QString> error)
         return;
     m_saveError = std::move(error);
     Q_EMIT saveErrorChanged();
-}
-
-QVariantList SkillEditor::templatesForView() const
-{
-    QVariantList out;
-    for (const SuggestionPrompts::SkillTemplate &t : SuggestionPrompts::skillTemplates())
-        out.append(QVariantMap {{u"id"_qs, t.id},
-                                {u"displayName"_qs, t.displayName.resolved()},
-                                {u"summary"_qs, t.summary.resolved()},
-                                {u"iconName"_qs, t.iconSystemName}});
-    return out;
 }
 
 } // namespace vantor::app

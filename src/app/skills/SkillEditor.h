@@ -2,6 +2,7 @@
 
 #include "app/skills/SkillsViewModel.h"
 #include "core/SuggestionPrompts.h"
+#include "design/models/TemplateListModel.h"
 #include "engine/records/SkillRecords.h"
 
 #include <QList>
@@ -9,7 +10,6 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QUrl>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -44,7 +44,8 @@ class SkillEditor : public QObject
     Q_PROPERTY(bool isShowingConflictAlert READ isShowingConflictAlert NOTIFY conflictAlertChanged)
     Q_PROPERTY(QString conflictMessage READ conflictMessage NOTIFY conflictAlertChanged)
     Q_PROPERTY(QString saveError READ saveErrorText NOTIFY saveErrorChanged)
-    Q_PROPERTY(QVariantList templates READ templatesForView CONSTANT)
+    // The built-in templates, as the cards show them.
+    Q_PROPERTY(vantor::design::TemplateListModel *templates READ templateRows CONSTANT)
 
 public:
     // What is being edited: a new skill, or an installed one.
@@ -163,7 +164,7 @@ public:
     Q_INVOKABLE void conflictCompare();
     Q_INVOKABLE void conflictCancel();
 
-    QVariantList templatesForView() const;
+    design::TemplateListModel *templateRows() { return &m_templates; }
 
 Q_SIGNALS:
     void nameChanged();
@@ -195,6 +196,7 @@ private:
     bool m_isShowingConflictAlert = false;
     std::optional<SkillUploadConflict> m_conflict;
     std::optional<QString> m_saveError;
+    design::TemplateListModel m_templates;
 };
 
 } // namespace vantor::app

@@ -59,13 +59,17 @@ Rectangle {
             rowSpacing: 8
             readonly property real cellWidth: (width - columnSpacing) / 2
             Repeater {
-                model: sheet.editor ? sheet.editor.templates : []
+                model: sheet.editor ? sheet.editor.templates : null
                 // A template card: its symbol and name, and two lines of
                 // its summary, on a quiet rounded fill.
                 delegate: Rectangle {
                     id: card
-                    required property var modelData
-                    objectName: "skillTemplate-" + modelData.id
+                    // TemplateListModel's roles.
+                    required property string templateID
+                    required property string title
+                    required property string summary
+                    required property string iconName
+                    objectName: "skillTemplate-" + templateID
                     width: grid.cellWidth
                     height: Math.max(72, cardColumn.implicitHeight + 24)
                     radius: 8
@@ -80,14 +84,14 @@ Rectangle {
                             spacing: 8
                             VantorIcon {
                                 anchors.verticalCenter: parent.verticalCenter
-                                name: card.modelData.iconName
+                                name: card.iconName
                                 size: 14
                                 color: Theme.vdAccent
                             }
                             Text {
                                 anchors.verticalCenter: parent.verticalCenter
                                 width: cardColumn.width - 22
-                                text: card.modelData.displayName
+                                text: card.title
                                 textFormat: Text.PlainText
                                 elide: Text.ElideRight
                                 font: VdFont.poppins(15)
@@ -96,7 +100,7 @@ Rectangle {
                         }
                         Text {
                             width: parent.width
-                            text: card.modelData.summary
+                            text: card.summary
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
                             maximumLineCount: 2
@@ -111,10 +115,10 @@ Rectangle {
                     // Tab reaches it, Space and Return choose it.
                     VdClickable {
                         anchors.fill: parent
-                        accessibleName: card.modelData.displayName
-                        accessibleDescription: card.modelData.summary
+                        accessibleName: card.title
+                        accessibleDescription: card.summary
                         focusRadius: card.radius
-                        onClicked: sheet.editor.selectTemplate(card.modelData.id)
+                        onClicked: sheet.editor.selectTemplate(card.templateID)
                     }
                 }
             }

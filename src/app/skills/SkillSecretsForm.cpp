@@ -14,17 +14,11 @@ SkillSecretsForm::SkillSecretsForm(QString skillName, QList<SecretSpec> required
     , m_onSave(std::move(onSave))
     , m_onCancel(std::move(onCancel))
 {
-}
-
-QVariantList SkillSecretsForm::fieldsForView() const
-{
-    QVariantList out;
-    out.reserve(m_requiredSecrets.size());
-    for (const SecretSpec &spec : m_requiredSecrets)
-        out.append(QVariantMap {{u"key"_qs, spec.key},
-                                {u"label"_qs, spec.label},
-                                {u"configured"_qs, m_configured.contains(spec.key)}});
-    return out;
+    QList<SkillSecretField> fields;
+    fields.reserve(m_requiredSecrets.size());
+    for (const SecretSpec &spec : std::as_const(m_requiredSecrets))
+        fields.append({spec.key, spec.label, m_configured.contains(spec.key)});
+    m_fields.setRows(std::move(fields));
 }
 
 QMap<QString, QString> SkillSecretsForm::submission(const QMap<QString, QString> &values)

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "app/skills/SkillSecretFieldListModel.h"
 #include "engine/records/SkillRecords.h"
 
 #include <QCoroTask>
 #include <QMap>
 #include <QObject>
 #include <QSet>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -24,8 +24,8 @@ class SkillSecretsForm : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("made by the Skills page")
     Q_PROPERTY(QString skillName READ skillName CONSTANT)
-    // {key, label, configured} for each declared secret, in order.
-    Q_PROPERTY(QVariantList fields READ fieldsForView CONSTANT)
+    // A field for each declared secret, in order.
+    Q_PROPERTY(vantor::app::SkillSecretFieldListModel *fields READ fieldRows CONSTANT)
     Q_PROPERTY(bool hasInput READ hasInput NOTIFY valuesChanged)
     Q_PROPERTY(bool isSaving READ isSaving NOTIFY isSavingChanged)
     Q_PROPERTY(bool canSave READ canSave NOTIFY canSaveChanged)
@@ -40,7 +40,7 @@ public:
     const QString &skillName() const { return m_skillName; }
     const QList<SecretSpec> &requiredSecrets() const { return m_requiredSecrets; }
     bool isConfigured(const QString &key) const { return m_configured.contains(key); }
-    QVariantList fieldsForView() const;
+    SkillSecretFieldListModel *fieldRows() { return &m_fields; }
     const QMap<QString, QString> &values() const { return m_values; }
     bool hasInput() const;
     bool isSaving() const { return m_isSaving; }
@@ -76,6 +76,7 @@ private:
     std::function<void()> m_onCancel;
     QMap<QString, QString> m_values;
     bool m_isSaving = false;
+    SkillSecretFieldListModel m_fields;
 };
 
 } // namespace vantor::app

@@ -44,23 +44,26 @@ Item {
             Layout.fillWidth: true
             spacing: 12
             Repeater {
-                model: sheet.form ? sheet.form.fields : []
+                model: sheet.form ? sheet.form.fields : null
                 delegate: ColumnLayout {
                     id: group
-                    required property var modelData
+                    // SkillSecretFieldListModel's roles.
+                    required property string key
+                    required property string label
+                    required property bool configured
                     Layout.fillWidth: true
                     spacing: 4
                     RowLayout {
                         spacing: 6
                         Text {
-                            text: group.modelData.label
+                            text: group.label
                             textFormat: Text.PlainText
                             font: VdFont.poppins(13)
                             color: Theme.vdTextSecondary
                         }
                         Text {
-                            objectName: "skillSecretConfigured-" + group.modelData.key
-                            visible: group.modelData.configured === true
+                            objectName: "skillSecretConfigured-" + group.key
+                            visible: group.configured
                             text: qsTrId("Skills.Secrets.Configured")
                             textFormat: Text.PlainText
                             font.pixelSize: 9
@@ -69,14 +72,14 @@ Item {
                         }
                     }
                     VdTextField {
-                        objectName: "skillSecretField-" + group.modelData.key
+                        objectName: "skillSecretField-" + group.key
                         Layout.fillWidth: true
                         variant: VdFieldChrome.Subtle
                         echoMode: TextInput.Password
-                        placeholderText: group.modelData.configured === true
+                        placeholderText: group.configured
                                          ? qsTrId("Skills.Secrets.Placeholder.Update")
                                          : qsTrId("Skills.Secrets.Placeholder.Enter")
-                        onTextEdited: sheet.form.setValue(group.modelData.key, text)
+                        onTextEdited: sheet.form.setValue(group.key, text)
                         // Return is the sheet's default key: Save, when enabled.
                         Keys.onReturnPressed: (event) => {
                             if (sheet.form && sheet.form.canSave)

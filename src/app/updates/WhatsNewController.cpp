@@ -147,8 +147,7 @@ void WhatsNewController::evaluate()
     const QList<ReleaseNote> notes = pendingNotes(
             m_catalogProvider ? m_catalogProvider() : QList<ReleaseNote> {}, baseline, *current);
     if (!notes.isEmpty()) {
-        m_pending = notes;
-        Q_EMIT pendingChanged();
+        setPending(notes);
         setMode(Mode::Automatic);
         m_acknowledgedBuild = *current;
         setPresented(true);
@@ -156,6 +155,17 @@ void WhatsNewController::evaluate()
     }
     if (!stored)
         writeBuild(*current);
+}
+
+void WhatsNewController::setPending(QList<ReleaseNote> notes)
+{
+    m_pending = std::move(notes);
+    QList<ReleaseNoteRow> rows;
+    rows.reserve(m_pending.size());
+    for (const ReleaseNote &note : std::as_const(m_pending))
+        rows.append({note.build, note.version, note.date, note.highlightTexts()});
+    m_pendingRows.setRows(std::move(rows));
+    Q_EMIT pendingChanged();
 }
 
 void WhatsNewController::acknowledge()
@@ -180,24 +190,9 @@ void WhatsNewController::showAll()
         notes.removeIf([&](const ReleaseNote &note) { return note.build > *current; });
     std::stable_sort(notes.begin(), notes.end(),
                      [](const ReleaseNote &a, const ReleaseNote &b) { return a.build > b.build; });
-    m_pending = notes;
-    Q_EMIT pendingChanged();
+    setPending(std::move(notes));
     setMode(Mode::Manual);
     setPresented(true);
-}
-
-QVariantList WhatsNewController::pendingForViews() const
-{
-    QVariantList list;
-    for (const ReleaseNote &note : m_pending) {
-        list.append(QVariantMap {
-                {QStringLiteral("build"), note.build},
-                {QStringLiteral("version"), note.version},
-                {QStringLiteral("date"), note.date},
-                {QStringLiteral("highlights"), note.highlightTexts()},
-        });
-    }
-    return list;
 }
 
 } // namespace vantor::app

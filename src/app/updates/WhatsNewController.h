@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/updates/ReleaseNote.h"
+#include "app/updates/ReleaseNoteListModel.h"
 
 #include <QObject>
 #include <QStringList>
-#include <QVariantList>
 
 #include <functional>
 #include <optional>
@@ -23,7 +23,8 @@ class WhatsNewController : public QObject
     Q_OBJECT
     Q_PROPERTY(bool isPresented READ isPresented WRITE setPresented NOTIFY isPresentedChanged)
     Q_PROPERTY(int mode READ modeValue NOTIFY modeChanged)
-    Q_PROPERTY(QVariantList pending READ pendingForViews NOTIFY pendingChanged)
+    // The pending notes as the sheet shows them.
+    Q_PROPERTY(vantor::app::ReleaseNoteListModel *pending READ pendingRows CONSTANT)
 
 public:
     enum class Mode { Automatic, Manual };
@@ -45,6 +46,7 @@ public:
     explicit WhatsNewController(QObject *parent = nullptr);
 
     const QList<ReleaseNote> &pending() const { return m_pending; }
+    ReleaseNoteListModel *pendingRows() { return &m_pendingRows; }
     bool isPresented() const { return m_isPresented; }
     void setPresented(bool presented);
     Mode mode() const { return m_mode; }
@@ -76,7 +78,7 @@ Q_SIGNALS:
     void pendingChanged();
 
 private:
-    QVariantList pendingForViews() const;
+    void setPending(QList<ReleaseNote> notes);
     void setMode(Mode mode);
     void writeBuild(qint64 build);
 
@@ -85,6 +87,7 @@ private:
     BuildProvider m_currentBuildProvider;
     bool m_wasOnboardedAtLaunch = false;
     QList<ReleaseNote> m_pending;
+    ReleaseNoteListModel m_pendingRows;
     bool m_isPresented = false;
     Mode m_mode = Mode::Automatic;
     std::optional<qint64> m_acknowledgedBuild;

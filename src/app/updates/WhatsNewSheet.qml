@@ -13,7 +13,7 @@ VdSheet {
 
     // The application's WhatsNewController.
     property QtObject controller: null
-    readonly property var notes: controller ? controller.pending : []
+    readonly property var notes: controller ? controller.pending : null
 
     signal dismissed
 
@@ -94,9 +94,13 @@ VdSheet {
                         model: sheet.notes
                         delegate: ColumnLayout {
                             id: note
-                            required property var modelData
+                            // ReleaseNoteListModel's roles.
+                            required property real build
+                            required property string version
+                            required property date releaseDate
+                            required property var highlights
                             required property int index
-                            objectName: "whatsNewNote_" + modelData.build
+                            objectName: "whatsNewNote_" + build
                             Layout.fillWidth: true
                             Layout.leftMargin: 20
                             Layout.rightMargin: 20
@@ -106,7 +110,7 @@ VdSheet {
                                 spacing: 8
                                 Text {
                                     objectName: "whatsNewVersion"
-                                    text: note.modelData.version
+                                    text: note.version
                                     font.pixelSize: 13
                                     font.weight: Font.DemiBold
                                     color: Theme.vdTextPrimary
@@ -117,7 +121,7 @@ VdSheet {
                                 }
                                 Text {
                                     objectName: "whatsNewDate"
-                                    text: WhatsNewSheetText.noteDate(note.modelData.date)
+                                    text: WhatsNewSheetText.noteDate(note.releaseDate)
                                     font.pixelSize: 12
                                     color: Theme.vdTextSecondary
                                 }
@@ -126,7 +130,7 @@ VdSheet {
                                 Layout.fillWidth: true
                                 spacing: 6
                                 Repeater {
-                                    model: note.modelData.highlights
+                                    model: note.highlights
                                     delegate: RowLayout {
                                         required property string modelData
                                         Layout.fillWidth: true

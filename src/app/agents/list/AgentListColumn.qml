@@ -66,7 +66,7 @@ Item {
             HoverHandler { id: countersHover }
             ToolTip.visible: countersHover.hovered
             ToolTip.delay: 500
-            ToolTip.text: AgentPresentation.workforceTooltip(column.summary)
+            ToolTip.text: column.page ? AgentPresentation.workforceTooltip(column.page.workforceSummary) : ""
 
             Row {
                 id: tiles

@@ -309,13 +309,9 @@ QString AgentPresentation::bubbleMessage(const QString &hint) const
     return id.isEmpty() ? QString() : qtTrId(id.toUtf8().constData());
 }
 
-QString AgentPresentation::workforceTooltip(const QVariantMap &summary) const
+QString AgentPresentation::workforceTooltip(const AgentWorkforceSummary &summary) const
 {
-    AgentWorkforceSummary counts;
-    counts.officialAgents = summary.value(u"officialAgents"_qs).toLongLong();
-    counts.customAgents = summary.value(u"customAgents"_qs).toLongLong();
-    counts.agentsWithMemory = summary.value(u"agentsWithMemory"_qs).toLongLong();
-    return P::workforceTooltip(counts);
+    return P::workforceTooltip(summary);
 }
 
 void AgentPresentation::copyToClipboard(const QString &text, QObject *toast) const

@@ -104,7 +104,7 @@ public:
     Q_INVOKABLE double bubbleMaxWidth(double avatarSize, double panelWidth) const;
     Q_INVOKABLE double bubbleTrailingGuide(double avatarSize) const;
     Q_INVOKABLE QString bubbleMessage(const QString &hint) const;
-    Q_INVOKABLE QString workforceTooltip(const QVariantMap &summary) const;
+    Q_INVOKABLE QString workforceTooltip(const vantor::app::AgentWorkforceSummary &summary) const;
     // Plain text on the clipboard, whatever it held before, then one
     // "Copied to clipboard" toast when a toast manager is given.
     Q_INVOKABLE void copyToClipboard(const QString &text, QObject *toast) const;

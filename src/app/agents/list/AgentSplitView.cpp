@@ -865,17 +865,6 @@ QVariant AgentSplitView::defaultCapacityValue() const
                         {QStringLiteral("hasMemory"), m_defaultCapacity->hasMemory}};
 }
 
-QVariantMap AgentSplitView::workforceSummaryValue() const
-{
-    const AgentWorkforceSummary summary = workforceSummary();
-    return {{QStringLiteral("totalAgents"), summary.totalAgents},
-            {QStringLiteral("officialAgents"), summary.officialAgents},
-            {QStringLiteral("customAgents"), summary.customAgents},
-            {QStringLiteral("totalSkills"), summary.totalSkills},
-            {QStringLiteral("totalCommands"), summary.totalCommands},
-            {QStringLiteral("agentsWithMemory"), summary.agentsWithMemory}};
-}
-
 QVariant AgentSplitView::pendingRemovalValue() const
 {
     if (!m_pendingRemoval)

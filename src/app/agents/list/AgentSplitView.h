@@ -75,7 +75,8 @@ class AgentSplitView : public QObject
     Q_PROPERTY(DetailFace detailFace READ detailFace NOTIFY detailFaceChanged)
     // The same as "empty", "detail" or "editor", for the views.
     Q_PROPERTY(QString detailFaceName READ detailFaceName NOTIFY detailFaceChanged)
-    Q_PROPERTY(QVariantMap workforceSummary READ workforceSummaryValue NOTIFY summaryChanged)
+    Q_PROPERTY(vantor::app::AgentWorkforceSummary workforceSummary READ workforceSummary NOTIFY
+                       summaryChanged)
     // The agent a row's delete waits to have confirmed; null while none is.
     Q_PROPERTY(QVariant pendingRemoval READ pendingRemovalValue NOTIFY pendingRemovalChanged)
 
@@ -242,7 +243,6 @@ public:
     QVariant detailSnapshotValue() const;
     QVariant detailErrorValue() const;
     QVariant defaultCapacityValue() const;
-    QVariantMap workforceSummaryValue() const;
     QVariant pendingRemovalValue() const;
 
 signals:

@@ -3,6 +3,8 @@
 #include "chat/model/ChatModelTypes.h"
 
 #include <QList>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
@@ -21,6 +23,16 @@ struct AgentDefaultCapacity
 // The agents page's summary strip: six counts over every agent item.
 struct AgentWorkforceSummary
 {
+    Q_GADGET
+    QML_VALUE_TYPE(agentWorkforceSummary)
+    Q_PROPERTY(qint64 totalAgents MEMBER totalAgents)
+    Q_PROPERTY(qint64 officialAgents MEMBER officialAgents)
+    Q_PROPERTY(qint64 customAgents MEMBER customAgents)
+    Q_PROPERTY(qint64 totalSkills MEMBER totalSkills)
+    Q_PROPERTY(qint64 totalCommands MEMBER totalCommands)
+    Q_PROPERTY(qint64 agentsWithMemory MEMBER agentsWithMemory)
+
+public:
     using AgentItem = DaemonChatViewModelTypes::AgentItem;
 
     qint64 totalAgents = 0;

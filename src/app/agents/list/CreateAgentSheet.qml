@@ -94,10 +94,14 @@ Item {
                         model: sheetModel.templates
                         AbstractButton {
                             id: templateCard
-                            required property var modelData
-                            objectName: "createAgentTemplate_" + modelData.id
-                            Accessible.name: modelData.displayName || ""
-                            Accessible.description: modelData.summary || ""
+                            // TemplateListModel's roles.
+                            required property string templateID
+                            required property string title
+                            required property string summary
+                            required property string iconName
+                            objectName: "createAgentTemplate_" + templateID
+                            Accessible.name: title
+                            Accessible.description: summary
                             width: grid.cellWidth
                             height: Math.max(72, cardContent.implicitHeight + 24)
                             padding: 12
@@ -108,13 +112,13 @@ Item {
                                     spacing: 8
                                     VantorIcon {
                                         anchors.verticalCenter: parent.verticalCenter
-                                        name: templateCard.modelData.iconSystemName
+                                        name: templateCard.iconName
                                         size: 14
                                         color: Theme.vdAccent
                                     }
                                     Text {
                                         anchors.verticalCenter: parent.verticalCenter
-                                        text: templateCard.modelData.displayName
+                                        text: templateCard.title
                                         textFormat: Text.PlainText
                                         font.pixelSize: 15
                                         color: Theme.vdTextPrimary
@@ -122,7 +126,7 @@ Item {
                                 }
                                 Text {
                                     width: templateCard.availableWidth
-                                    text: templateCard.modelData.summary
+                                    text: templateCard.summary
                                     textFormat: Text.PlainText
                                     wrapMode: Text.Wrap
                                     maximumLineCount: 2
@@ -141,7 +145,7 @@ Item {
                             PointerCursor {}
                             VdFocusRing { shown: templateCard.visualFocus; targetRadius: 8 }
                             onClicked: {
-                                sheetModel.pickTemplate(modelData.id)
+                                sheetModel.pickTemplate(templateCard.templateID)
                                 nameField.forceActiveFocus()
                             }
                         }

@@ -40,6 +40,7 @@ CreateAgentSheetModel::CreateAgentSheetModel(QObject *parent)
     };
     connect(this, &CreateAgentSheetModel::displayNameChanged, this, lineMayChange);
     connect(this, &CreateAgentSheetModel::createErrorChanged, this, lineMayChange);
+    m_templates.setRows(templates());
 }
 
 CreateAgentSheetModel::~CreateAgentSheetModel() = default;
@@ -52,14 +53,12 @@ void CreateAgentSheetModel::setViewModel(DaemonChatViewModel *model)
     emit viewModelChanged();
 }
 
-QVariantList CreateAgentSheetModel::templates()
+QList<design::TemplateChoice> CreateAgentSheetModel::templates()
 {
-    QVariantList list;
+    QList<design::TemplateChoice> list;
     for (const AgentTemplate &item : agentTemplates())
-        list.append(QVariantMap {{u"id"_qs, item.id},
-                                 {u"displayName"_qs, item.displayName.resolved()},
-                                 {u"summary"_qs, item.summary.resolved()},
-                                 {u"iconSystemName"_qs, item.iconSystemName}});
+        list.append({item.id, item.displayName.resolved(), item.summary.resolved(),
+                     item.iconSystemName});
     return list;
 }
 

@@ -2,12 +2,12 @@
 
 #include "chat/model/AgentDisplayNameError.h"
 #include "chat/model/DaemonChatViewModel.h"
+#include "design/models/TemplateListModel.h"
 
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -25,7 +25,8 @@ class CreateAgentSheetModel : public QObject
     QML_ELEMENT
     Q_PROPERTY(vantor::DaemonChatViewModel *viewModel READ viewModel WRITE setViewModel NOTIFY
                        viewModelChanged)
-    Q_PROPERTY(QVariantList templates READ templates CONSTANT)
+    // The catalogue's templates, in its order, as the cards show them.
+    Q_PROPERTY(vantor::design::TemplateListModel *templates READ templateRows CONSTANT)
     Q_PROPERTY(QString displayName READ displayName WRITE setDisplayName NOTIFY displayNameChanged)
     // The picked template's id; empty for "Start from scratch".
     Q_PROPERTY(QString pickedTemplateID READ pickedTemplateID NOTIFY stepChanged)
@@ -53,7 +54,8 @@ public:
     // Stands in for the chat model's createAgent.
     void setCreateFunction(CreateFunction function) { m_createFunction = std::move(function); }
 
-    static QVariantList templates();
+    static QList<design::TemplateChoice> templates();
+    design::TemplateListModel *templateRows() { return &m_templates; }
     const QString &displayName() const { return m_displayName; }
     void setDisplayName(const QString &name);
     const QString &pickedTemplateID() const { return m_pickedTemplateID; }
@@ -98,6 +100,7 @@ private:
     bool m_isCreating = false;
     std::optional<QString> m_createError;
     QString m_lastErrorLine;
+    design::TemplateListModel m_templates;
 };
 
 } // namespace vantor::app

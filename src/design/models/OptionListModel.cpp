@@ -1,6 +1,6 @@
-#include "app/settings/OptionListModel.h"
+#include "design/models/OptionListModel.h"
 
-namespace vantor::app {
+namespace vantor::design {
 
 int OptionListModel::rowCount(const QModelIndex &parent) const
 {
@@ -11,13 +11,15 @@ QVariant OptionListModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const SettingsOption &row = m_rows.at(index.row());
+    const PickerOption &row = m_rows.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case TitleRole:
         return row.title;
     case ValueRole:
         return row.value;
+    case IsSelectedRole:
+        return row.isSelected;
     default:
         return {};
     }
@@ -25,12 +27,12 @@ QVariant OptionListModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> OptionListModel::roleNames() const
 {
-    return {{TitleRole, "title"}, {ValueRole, "value"}};
+    return {{TitleRole, "title"}, {ValueRole, "value"}, {IsSelectedRole, "isSelected"}};
 }
 
-void OptionListModel::setRows(QList<SettingsOption> rows)
+void OptionListModel::setRows(QList<PickerOption> rows)
 {
-    replaceRows(m_rows, std::move(rows), [](const SettingsOption &row) { return row.value; });
+    replaceRows(m_rows, std::move(rows), [](const PickerOption &row) { return row.value; });
 }
 
-} // namespace vantor::app
+} // namespace vantor::design

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "design/models/KeyedListModel.h"
+
+#include <QList>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+namespace vantor::app {
+
+// One bullet of the import sheet: what is skipped (the item and its
+// category) or a category's count on the result screen (its name, count
+// and a note).
+struct ImportLine
+{
+    // Unique within its list: the skipped item's id, the category's.
+    QString key;
+    QString title;
+    QString detail;
+    // Empty where the line has none.
+    QString note;
+
+    bool operator==(const ImportLine &) const = default;
+};
+
+// A list of the import sheet's bullets, keyed by their keys.
+class ImportLineListModel : public design::KeyedListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The import model fills its lines")
+
+public:
+    // Delegates take these as required properties of the same names.
+    enum Role {
+        TitleRole = Qt::UserRole + 1,
+        DetailRole,
+        NoteRole,
+    };
+    Q_ENUM(Role)
+
+    using design::KeyedListModel::KeyedListModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    const QList<ImportLine> &rows() const { return m_rows; }
+    void setRows(QList<ImportLine> rows);
+
+private:
+    QList<ImportLine> m_rows;
+};
+
+} // namespace vantor::app

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "design/models/KeyedListModel.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+namespace vantor::app {
+
+// One agent of the quick bar's picker: its name, the title shown and the
+// avatar view's map.
+struct QuickBarAgentRow
+{
+    QString name;
+    QString title;
+    QVariantMap agent;
+
+    bool operator==(const QuickBarAgentRow &) const = default;
+};
+
+// The quick bar's agents in the engine's order, keyed by name: a reload
+// that brings the same agents keeps the picker's rows.
+class QuickBarAgentListModel : public design::KeyedListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The quick bar's model fills its agents")
+
+public:
+    // Delegates take these as required properties of the same names.
+    enum Role {
+        NameRole = Qt::UserRole + 1,
+        TitleRole,
+        AgentRole,
+    };
+    Q_ENUM(Role)
+
+    using design::KeyedListModel::KeyedListModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    const QList<QuickBarAgentRow> &rows() const { return m_rows; }
+    void setRows(QList<QuickBarAgentRow> rows);
+
+private:
+    QList<QuickBarAgentRow> m_rows;
+};
+
+} // namespace vantor::app
