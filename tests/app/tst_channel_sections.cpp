@@ -49,6 +49,15 @@ public:
     void open(const QUrl &) override { }
 };
 
+// The rows with their ages ("3 seconds ago") left out: the list and the
+// model each read the wall clock when they were made.
+QList<ChannelInstallRow> withoutAges(QList<ChannelInstallRow> rows)
+{
+    for (ChannelInstallRow &row : rows)
+        row.age.clear();
+    return rows;
+}
+
 QStringList sectionToasts(const design::ToastManager &toasts)
 {
     QStringList texts;
@@ -436,7 +445,7 @@ private Q_SLOTS:
                                   20000);
         const QList<ChannelInstallRow> rows = page.weComRowList();
         QCOMPARE(rows.size(), 2);
-        QCOMPARE(page.weComRowsModel()->rows(), rows);
+        QCOMPARE(withoutAges(page.weComRowsModel()->rows()), withoutAges(rows));
         QStringList titles;
         for (const ChannelInstallRow &row : rows)
             titles.append(row.title);

@@ -403,6 +403,30 @@ private Q_SLOTS:
         QCOMPARE(clock.pendingCalls(), 0);
     }
 
+    // A controller that goes while a failed reconcile waits to be tried
+    // again leaves nothing waiting on the clock.
+    void retryPauseEndsWithTheController()
+    {
+        platform::ManualClock clock;
+        platform::GlobalShortcuts shortcuts;
+        ZopUIState ui;
+        auto controller = std::make_unique<ZopController>(
+                ui, options(clock, lockPath("retry-gone"), shortcuts));
+        int bodies = 0;
+        controller->setReconcileBody([&bodies]() -> QCoro::Task<bool> {
+            ++bodies;
+            co_return false;
+        });
+        controller->start();
+        QTRY_COMPARE_WITH_TIMEOUT(bodies, 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(clock.pendingCalls() == 1, 20000);
+        controller.reset();
+        QCOMPARE(clock.pendingCalls(), 0);
+        clock.advance(60000);
+        test::runQueuedWork();
+        QCOMPARE(bodies, 1);
+    }
+
     // ---- Meeting-safe audio.
 
     void meetingSafeAudio()

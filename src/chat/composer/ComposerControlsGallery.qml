@@ -202,7 +202,7 @@ Rectangle {
                 }
                 AttachmentStripView {
                     width: 600
-                    attachments: ComposerControlsSample.sentAttachments()
+                    attachments: ComposerControlsSample.sentAttachments
                 }
             }
         }

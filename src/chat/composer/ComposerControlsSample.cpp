@@ -25,7 +25,7 @@ constexpr int maxRequestBytes = 8192;
 ComposerControlsSample::ComposerControlsSample(QObject *parent)
     : QObject(parent)
 {
-    // Handed to QML by an invokable: the sample keeps it.
+    // Handed to QML: the sample keeps it.
     QQmlEngine::setObjectOwnership(&m_sentAttachments, QQmlEngine::CppOwnership);
     connect(&m_server, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket *socket = m_server.nextPendingConnection()) {
@@ -120,6 +120,8 @@ QVariantList ComposerControlsSample::projects() const
 
 SentAttachmentListModel *ComposerControlsSample::sentAttachments()
 {
+    if (m_sentAttachments.rowCount() > 0)
+        return &m_sentAttachments;
     const ComposerSampleFixtures fixtures;
     const QString pdfPath = fixtures.samplePdf().toLocalFile();
     const QImage picture = QImage::fromData(fixtures.samplePicture());

@@ -19,6 +19,8 @@ class ComposerControlsSample : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    // Filled the first time it is read.
+    Q_PROPERTY(vantor::SentAttachmentListModel *sentAttachments READ sentAttachments CONSTANT)
 
 public:
     explicit ComposerControlsSample(QObject *parent = nullptr);
@@ -28,7 +30,7 @@ public:
 
     Q_INVOKABLE QVariantList agents();
     Q_INVOKABLE QVariantList projects() const;
-    Q_INVOKABLE vantor::SentAttachmentListModel *sentAttachments();
+    SentAttachmentListModel *sentAttachments();
 
 private:
     void answer(QTcpSocket *socket);

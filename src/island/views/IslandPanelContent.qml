@@ -186,12 +186,15 @@ Item {
             spacing: 14
             boundsBehavior: Flickable.StopAtBounds
             model: content.controller?.rowModel ?? null
+            // Room below the last row. A margin, not a footer: this file's
+            // bound components would refuse to make a list's footer.
+            bottomMargin: 6
+            readonly property real rowsHeight: contentHeight + bottomMargin
             ScrollBar.vertical: ScrollBar {
                 id: scrollBar
-                policy: list.contentHeight > list.height + 0.5 ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+                policy: list.rowsHeight > list.height + 0.5 ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
             }
-            footer: Item { height: 6; width: 1 }
-            onContentHeightChanged: if (content.controller) content.controller.rowsContentHeight = contentHeight
+            onRowsHeightChanged: if (content.controller) content.controller.rowsContentHeight = rowsHeight
             delegate: IslandSessionRow {
                 width: ListView.view.width - (scrollBar.policy === ScrollBar.AlwaysOn ? 10 : 0)
                 controller: content.controller

@@ -250,7 +250,10 @@ QCoro::Task<> ZopController::retryingReconcile(QPointer<ZopController> self, int
         if (!self || completed)
             co_return;
         platform::Clock &clock = self->m_clock;
-        co_await platform::ClockSleep(clock, first ? firstReconcileRetryMs : laterReconcileRetryMs);
+        // The pause ends with the controller: one gone meanwhile must not
+        // leave the loop waiting for a timer that never fires.
+        co_await platform::ClockSleep(clock, first ? firstReconcileRetryMs : laterReconcileRetryMs,
+                                      self.data(), platform::ClockSleep::EndsWithContext);
         first = false;
     }
 }
