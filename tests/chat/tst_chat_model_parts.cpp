@@ -14,6 +14,7 @@
 #include "chat/model/ChatSessionSearch.h"
 #include "chat/model/ChatSessionWindows.h"
 #include "chat/model/ChatSidebarSessions.h"
+#include "chat/model/ChatStreamRegistry.h"
 #include "chat/model/ChatTurnRunner.h"
 #include "chat/model/TurnContext.h"
 #include "chat/sidebar/SessionProjectGrouping.h"
@@ -1071,6 +1072,48 @@ private Q_SLOTS:
         QCOMPARE(m.deltaBuffer(), buffer);
         if (!buffer.isEmpty())
             QCOMPARE(m.streamedTextRow().author.name, speaker);
+    }
+    // The delta buffer's byte count follows the buffer however it was last
+    // replaced, so the cap holds after a restored or reset buffer as after
+    // its own appends; a restored buffer forgets who spoke in it, a replaced
+    // one keeps it.
+    void streamRegistryCapsTheDeltaBufferAfterAReplacement_data()
+    {
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<bool>("viaRestore");
+        QTest::addColumn<bool>("startFull");
+        QTest::addColumn<QString>("speaker");
+        const QString full(TurnRows::deltaBufferLimit, u'a');
+        QTest::newRow("a full buffer restored short") << u"xy"_qs << true << true << u"second"_qs;
+        QTest::newRow("a full buffer replaced short") << u"xy"_qs << false << true << u"first"_qs;
+        QTest::newRow("an empty buffer restored full") << full << true << false << u"second"_qs;
+        QTest::newRow("an empty buffer replaced full") << full << false << false << u"first"_qs;
+    }
+
+    void streamRegistryCapsTheDeltaBufferAfterAReplacement()
+    {
+        QFETCH(QString, replacement);
+        QFETCH(bool, viaRestore);
+        QFETCH(bool, startFull);
+        QFETCH(QString, speaker);
+        ChatStreamRegistry streams(0);
+        const auto author = [](const QString &name) {
+            return [name] { return TurnRowAuthor {name, name, std::nullopt}; };
+        };
+        streams.appendDelta(startFull ? QString(TurnRows::deltaBufferLimit, u'a') : u"a"_qs,
+                            author(u"first"_qs));
+        if (viaRestore)
+            streams.restoreDeltaBuffer(replacement);
+        else
+            streams.setDeltaBuffer(replacement);
+        streams.appendDelta(QString(TurnRows::deltaBufferLimit, u'b'), author(u"second"_qs));
+        QCOMPARE(streams.deltaBuffer().size(), TurnRows::deltaBufferLimit);
+        QVERIFY(streams.deltaBuffer().startsWith(replacement.left(2)));
+        QCOMPARE(streams.deltaBufferAuthor()->name, speaker);
+        streams.clearDeltaBuffer();
+        streams.appendDelta(u"c"_qs, author(u"third"_qs));
+        QCOMPARE(streams.deltaBuffer(), u"c"_qs);
+        QCOMPARE(streams.deltaBufferAuthor()->name, u"third"_qs);
     }
 };
 

@@ -21,10 +21,11 @@
 
 namespace vantor {
 
-ChatTurnRunner::ChatTurnRunner(DaemonChatViewModel &model, ChatTurnRunnerHost &host)
+ChatTurnRunner::ChatTurnRunner(DaemonChatViewModel &model, ChatTurnRunnerHost &host,
+                               ChatStreamRegistry &streams)
     : m_model(model)
     , m_host(host)
-    , m_lastStreamingUIUpdate(model.clock().monotonicMs())
+    , m_streams(streams)
 {
 }
 
@@ -167,10 +168,8 @@ ChatTurnRunner::sendMessage(QString text, QList<Attachment> attachments,
         m_model.requestScroll(QString::fromLatin1(m_model.scrollToBottomAnchor));
         m_model.setIsSending(true);
         m_model.setStreamingStatus(StreamingStatus {});
-        clearDeltaBuffer();
-        m_lastPreparseTick = m_model.clock().monotonicMs();
-        m_preparseStreamKey = turn.streamKey;
-        m_preparseStreamToken = turn.token;
+        m_streams.clearDeltaBuffer();
+        m_streams.startPreparse(turn.streamKey, turn.token, m_model.clock().monotonicMs());
     } else {
         InFlightSessionState state;
         if (InFlightSessionState *const saved = m_host.savedLiveState(turn.streamKey)) {
@@ -194,12 +193,12 @@ ChatTurnRunner::sendMessage(QString text, QList<Attachment> attachments,
             m_model.setQuotaError(std::nullopt);
     }
 
-    m_streamingTokensBySession.insert(turn.streamKey, turn.token);
+    m_streams.setStreamingToken(turn.streamKey, turn.token);
     m_model.refreshRunningSessionIDs();
     if (onScreen)
         m_model.saveInFlightState(turn.streamKey, true);
     m_model.refreshStreamingState(false);
-    refreshIsCancelling();
+    m_model.refreshIsCancelling();
 
     const bool computedNewSession =
             m_model.shouldRequestNewSession(turn.agentAtSend.id, turn.pendingLocalIDForRequest);
@@ -234,8 +233,8 @@ ChatTurnRunner::sendMessage(QString text, QList<Attachment> attachments,
         co_return SendOutcome::failure(turn.failure);
     }
     if (turn.newSession && turn.pendingLocalIDForRequest)
-        noteSubmittedPendingSession(*turn.pendingLocalIDForRequest);
-    registerStreamCancelHandle(turn.token, handle.cancel);
+        m_streams.noteSubmittedPendingSession(*turn.pendingLocalIDForRequest);
+    m_streams.registerStreamCancelHandle(turn.token, handle.cancel);
     auto reading = runTurnEventLoop(turn, handle.stream);
     co_await std::move(reading);
     co_return SendOutcome::failure(turn.failure);
@@ -297,7 +296,8 @@ void ChatTurnRunner::commitInjectedMessage(const QString &messageID, const QStri
         return;
     const Message message = injectedUserMessage(*draft);
     const QDateTime now = m_model.clock().now();
-    if (m_model.currentSessionScopeKey() == streamKey && isCurrentStreamToken(streamKey, token)) {
+    if (m_model.currentSessionScopeKey() == streamKey
+        && m_streams.isCurrentStreamToken(streamKey, token)) {
         m_model.updateMessages([&](MessageList &messages) { endTrailingToolBlock(messages, now); });
         m_model.updateMessages([&](MessageList &messages) { messages.append(message); });
         m_model.requestScroll(QString::fromLatin1(m_model.scrollToBottomAnchor));
@@ -328,30 +328,20 @@ QCoro::Task<> ChatTurnRunner::stopCurrentTurn(bool awaitEngineCancel, bool recon
                 : localID;
     const OptionalString cancelTarget = PendingCancelCleanupPlanner::cancelSessionID(
             m_model.currentSessionID(), pendingCandidate, realID);
-    std::optional<QUuid> token;
-    if (key) {
-        if (const auto found = m_model.streamingTokensBySession().constFind(*key);
-            found != m_model.streamingTokensBySession().cend())
-            token = *found;
-    }
-    if (token && m_streamCancellationTracker.isCancelling(token))
+    const std::optional<QUuid> token = m_streams.tokenFor(key);
+    if (m_streams.isCancelling(token))
         co_return;
 
-    m_streamCancellationTracker.markCancelling(token);
+    m_streams.markCancelling(token);
     if (!m_model.isCancelling())
         m_model.setIsCancelling(true);
-    if (token) {
-        const auto handle = m_streamCancelHandles.constFind(*token);
-        if (handle != m_streamCancelHandles.cend() && *handle)
-            (*handle)();
-        else
-            m_pendingStreamCancellations.insert(*token);
-    }
+    if (token)
+        m_streams.stopStream(*token);
     const QDateTime now = m_model.clock().now();
     if (key) {
         if (m_model.currentSessionScopeKey() == key) {
             const AgentItem speaker = agent.value_or(AgentItem::defaultAgent());
-            const QString streamed = m_deltaBuffer;
+            const QString streamed = m_streams.deltaBuffer();
             m_model.updateMessages([&](MessageList &messages) {
                 endTrailingToolBlock(messages, now);
                 // The stopped turn says so where it ended.
@@ -366,15 +356,15 @@ QCoro::Task<> ChatTurnRunner::stopCurrentTurn(bool awaitEngineCancel, bool recon
             m_model.setIsStreamActive(false);
             if (m_model.isSending())
                 m_model.setIsSending(false);
-            clearDeltaBuffer();
+            m_streams.clearDeltaBuffer();
         }
         InFlightSessionState *const state = m_host.savedLiveState(*key);
         if (state)
             endTrailingToolBlock(state->messages, now);
     }
     if (releaseStreamToken && key) {
-        m_streamingTokensBySession = StreamOwnershipPlanner::releaseOwnership(
-                key, token, true, m_model.streamingTokensBySession());
+        m_streams.replaceStreamingTokens(StreamOwnershipPlanner::releaseOwnership(
+                key, token, true, m_streams.streamingTokensBySession()));
         m_model.removeInFlightState(*key);
         m_model.refreshRunningSessionIDs();
     }
@@ -395,7 +385,7 @@ QCoro::Task<> ChatTurnRunner::stopCurrentTurn(bool awaitEngineCancel, bool recon
         if (!self)
             co_return;
     }
-    refreshIsCancelling();
+    m_model.refreshIsCancelling();
 }
 
 QCoro::Task<> ChatTurnRunner::sendCancelQuietly(OptionalString sessionID, DaemonClient client,
@@ -460,60 +450,24 @@ ChatTurnRunner::OptionalString ChatTurnRunner::listedSessionTitle(const QString 
     return std::nullopt;
 }
 
-qsizetype &ChatTurnRunner::countedDeltaBufferBytes()
-{
-    // Other code may have replaced the buffer (a restored conversation).
-    if (m_deltaBuffer.size() != m_deltaBufferCountedLength
-        || m_deltaBuffer.constData() != m_deltaBufferCountedData) {
-        m_deltaBufferBytes = utf8ByteCount(m_deltaBuffer);
-        m_deltaBufferCountedLength = m_deltaBuffer.size();
-        m_deltaBufferCountedData = m_deltaBuffer.constData();
-    }
-    return m_deltaBufferBytes;
-}
-
-void ChatTurnRunner::noteDeltaBufferCounted()
-{
-    m_deltaBufferCountedLength = m_deltaBuffer.size();
-    m_deltaBufferCountedData = m_deltaBuffer.constData();
-}
-
 Message ChatTurnRunner::streamedTextRow() const
 {
     TurnRowAuthor author;
-    if (m_deltaBufferAuthor) {
-        author = *m_deltaBufferAuthor;
+    if (m_streams.deltaBufferAuthor()) {
+        author = *m_streams.deltaBufferAuthor();
     } else {
         // A buffer restored with its conversation: the agent on screen speaks.
         const AgentItem speaker = m_model.selectedAgent().value_or(AgentItem::defaultAgent());
         author = turnRowAuthor(m_model.assistantDisplayName(std::nullopt, speaker), speaker,
                                agentAvatarRemoteURL(speaker.avatar));
     }
-    return agentMessage(QStringLiteral("streamed-reply"), author, m_deltaBuffer,
+    return agentMessage(QStringLiteral("streamed-reply"), author, m_streams.deltaBuffer(),
                         m_model.clock().now());
 }
 
 QString ChatTurnRunner::scrollToBottom()
 {
     return QString::fromLatin1(DaemonChatViewModel::scrollToBottomAnchor);
-}
-
-bool ChatTurnRunner::hasDeltaBufferAuthor() const
-{
-    return m_deltaBufferAuthor.has_value();
-}
-
-void ChatTurnRunner::setDeltaBufferAuthor(TurnRowAuthor author)
-{
-    m_deltaBufferAuthor = std::move(author);
-}
-
-void ChatTurnRunner::clearDeltaBuffer()
-{
-    m_deltaBuffer.clear();
-    m_deltaBufferAuthor.reset();
-    m_deltaBufferBytes = 0;
-    noteDeltaBufferCounted();
 }
 
 } // namespace vantor

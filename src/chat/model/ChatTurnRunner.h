@@ -2,6 +2,7 @@
 
 #include "chat/model/ChatEngineEvents.h"
 #include "chat/model/ChatModelTypes.h"
+#include "chat/model/ChatStreamRegistry.h"
 #include "chat/model/SendOutcome.h"
 #include "chat/model/SessionScopedStores.h"
 #include "chat/model/TurnContext.h"
@@ -88,30 +89,26 @@ protected:
 // (queued, injected into the running turn, drained or force-sent when it
 // ends), the retries after a credit refill, and the edit of a stored message
 // with the regenerated reply it streams. One per chat session model, which
-// owns it. It owns the turn tables: which turn (stream token) owns which
-// conversation key, the cancel handle of every registered turn with the stops
-// under way and those asked for before their stream existed, the delta buffer
-// of the turn on screen with its speaker, byte count and pre-parse, the
-// pending conversations whose first turn went out, and the plain state of the
-// sends (the echo being prepared, the bench's counters).
+// owns it. It keeps the plain state of the sends (the echo being prepared);
+// the live streams' tables (which turn owns which conversation key, their
+// stops, the delta buffer, the pre-parse) are the model's ChatStreamRegistry,
+// handed to it at construction, which it reads and changes as its turns
+// start, stream, move and end.
 //
 // Who calls it: the model, whose operations and properties of the same names
 // forward here (the composer, the transcript's actions, the task surface and
-// the island send, stop, edit and force-send through them; the tests read the
-// tables through the model too); the model's stream registry, saved live
-// states and conversation switches read and change the tables through the
-// runner's public members, and a conversation switch resumes a drain it
-// marked. It reads and changes the rest of the model through the model's
-// public operations: the transcript only through setMessages and
-// updateMessages, so the model stays the one owner of the messages and of
-// messagesChanged; the flags, statuses, agents, pending sessions and queues
-// through their setters. The saved live states, the citations of the
-// transcript, the active marks of requests and the few private steps of the
-// model it needs it reaches through ChatTurnRunnerHost, which the model
-// implements privately. Its coroutines guard the runner (QPointer) across
-// every wait and re-check the stream token their turn captured, so a turn a
-// newer one or a stop replaced changes nothing; the runner goes with the
-// model, after stopping every registered turn's stream.
+// the island send, stop, edit and force-send through them); a conversation
+// switch resumes a drain it marked. It reads and changes the rest of the
+// model through the model's public operations: the transcript only through
+// setMessages and updateMessages, so the model stays the one owner of the
+// messages and of messagesChanged; the flags, statuses, agents, pending
+// sessions and queues through their setters. The saved live states, the
+// citations of the transcript, the active marks of requests and the few
+// private steps of the model it needs it reaches through ChatTurnRunnerHost,
+// which the model implements privately. Its coroutines guard the runner
+// (QPointer) across every wait and re-check the stream token their turn
+// captured, so a turn a newer one or a stop replaced changes nothing; the
+// model stops every registered stream before the runner goes.
 class ChatTurnRunner : public QObject,
                        public DaemonChatViewModelTypes,
                        public TranscriptHelpers,
@@ -133,7 +130,8 @@ public:
     using QuestionAnswers = QList<std::pair<QString, QStringList>>;
     using RetryAction = std::function<QCoro::Task<>()>;
 
-    ChatTurnRunner(DaemonChatViewModel &model, ChatTurnRunnerHost &host);
+    ChatTurnRunner(DaemonChatViewModel &model, ChatTurnRunnerHost &host,
+                   ChatStreamRegistry &streams);
     ~ChatTurnRunner() override;
 
 public:
@@ -221,15 +219,6 @@ private:
     // The island row of a turn that ended without its reply: failed, or, for
     // a turn the person stopped, finished with "Stopped" as its line.
     void markTurnIslandFailed(const QString &loopKey, bool stopped = false);
-    // The UTF-8 length of the delta buffer; recounted when other code
-    // replaced the buffer since the last count.
-    qsizetype &countedDeltaBufferBytes();
-    // After an append through countedDeltaBufferBytes.
-    void noteDeltaBufferCounted();
-    // Who speaks in the delta buffer, kept with its first delta (an emptied
-    // buffer forgets it).
-    bool hasDeltaBufferAuthor() const;
-    void setDeltaBufferAuthor(TurnRowAuthor author);
     // The anchor that scrolls the transcript to its end.
     static QString scrollToBottom();
     // The engine cancel of a stop; a failure is only logged.
@@ -255,8 +244,8 @@ public:
     QCoro::Task<bool> dispatchTurnEvent(TurnContext &turn, SSEEvent event);
     // How many times the observed status changed and pre-parses started
     // (read by the bench).
-    qint64 streamingStatusUpdateCount() const { return m_streamingStatusUpdateCount; }
-    qint64 preparseStartCount() const { return m_preparseStartCount; }
+    qint64 streamingStatusUpdateCount() const { return m_streams.streamingStatusUpdateCount(); }
+    qint64 preparseStartCount() const { return m_streams.preparseStartCount(); }
 
 private:
     QCoro::Task<> runTurnEventLoop(TurnContext &turn, std::shared_ptr<SSEEventStream> stream);
@@ -265,10 +254,6 @@ private:
     void applyTurnError(TurnContext &turn, const QString &message);
     // A new preamble message (interim agent text) of the turn's agent.
     Message preambleMessage(const TurnContext &turn, const QString &text) const;
-    // How often the shown status follows streamed text, and how often the
-    // growing text is pre-parsed (monotonic milliseconds).
-    static constexpr qint64 streamingUIUpdateIntervalMs = 150;
-    static constexpr qint64 preparseIntervalMs = 500;
     static constexpr qsizetype islandPreviewLimit = 100;
     static constexpr qsizetype replyNotificationBodyLimit = 100;
     static constexpr qsizetype islandDonePreviewLimit = 220;
@@ -372,8 +357,6 @@ public:
     // Puts a request card at the end of the turn's rows, in place of a copy
     // the engine's global stream placed first.
     static void placeRequestCard(MessageList &messages, const Message &card, const QDateTime &now);
-    // Empties the delta buffer and forgets who spoke in it.
-    void clearDeltaBuffer();
     // The row the transcript draws the delta buffer in while the reply
     // streams: the streaming turn's author (the selected agent's before its
     // first delta), the buffer's text, now. The buffer itself stays a plain
@@ -484,99 +467,13 @@ public:
     // What the queued-draft drain decided for a stream that ended.
     void performQueuedDraftDrainAction(const QueuedDraftDrainAction &action);
 
-    // ==== The turn tables (ChatTurnRunnerStreams.cpp): which turn owns
-    // which conversation key, how each registered turn is stopped and which
-    // stops are under way, the delta buffer of the turn on screen and its
-    // pre-parse, and the pending conversations whose first turn went out.
-    // The model's stream registry, saved live states and conversation
-    // switches read and change them through these.
-    using StreamTokens = QHash<QString, QUuid>;
-    const StreamTokens &streamingTokensBySession() const { return m_streamingTokensBySession; }
-    bool isCurrentStreamToken(const QString &key, const QUuid &token) const;
-    bool hasActiveStream(const QString &key) const
-    {
-        return m_streamingTokensBySession.contains(key);
-    }
-    // Files the key under the token; none frees it.
-    void setStreamingToken(const QString &key, const std::optional<QUuid> &token);
-    // Frees the keys among `candidateKeys` the token still owns; answers them.
-    QStringList releaseOwnedKeys(const QUuid &token, const QStringList &candidateKeys);
-    // How to stop a registered turn's engine stream; a stop asked for before
-    // runs it at once.
-    void registerStreamCancelHandle(const QUuid &token, std::function<void()> cancel);
-    // The user stops a turn: marks it cancelling and stops its stream, or
-    // remembers the stop until the stream registers.
-    void markStreamCancelling(const QUuid &token);
-    // The turn's stream ended: its cancel handle is dropped, never called,
-    // and its stop marks go.
-    void forgetStreamStop(const QUuid &token);
-    // Stops every registered turn's stream (the model is going).
-    void cancelAllStreams();
-    bool hasStreamCancelHandle(const QUuid &token) const
-    {
-        return m_streamCancelHandles.contains(token);
-    }
-    qsizetype streamCancelHandleCount() const { return m_streamCancelHandles.size(); }
-    const QSet<QUuid> &pendingStreamCancellations() const { return m_pendingStreamCancellations; }
-    const StreamCancellationTracker<QUuid> &streamCancellationTracker() const
-    {
-        return m_streamCancellationTracker;
-    }
-    // The model's isCancelling from the turn of the conversation on screen.
-    void refreshIsCancelling();
-
-    const QString &deltaBuffer() const { return m_deltaBuffer; }
-    void setDeltaBuffer(QString text) { m_deltaBuffer = std::move(text); }
-    // A saved conversation's buffer comes back; the agent on screen speaks in it.
-    void restoreDeltaBuffer(QString text);
-
-    // Pre-parses a streaming reply in the markdown cache and makes it the
-    // reply the loop keeps pre-parsing.
-    void preparseStreamingText(const QString &sessionKey, const QUuid &token, const QString &text);
-    const std::optional<QUuid> &preparseStreamToken() const { return m_preparseStreamToken; }
-    // The pre-parse of the token's reply ends with its stream.
-    void forgetPreparse(const QUuid &token);
-
-    // Pending conversations whose first turn asked the engine for a session.
-    const StringSet &submittedPendingSessionIDs() const { return m_submittedPendingSessionIDs; }
-    void noteSubmittedPendingSession(const QString &localID)
-    {
-        m_submittedPendingSessionIDs.insert(localID);
-    }
-    void forgetSubmittedPendingSession(const QString &localID)
-    {
-        m_submittedPendingSessionIDs.remove(localID);
-    }
-
 private:
-    // The cache key the streaming reply of `key` and `token` is pre-parsed under.
-    static QString preparseCacheKey(const QString &key, const QUuid &token);
-
     DaemonChatViewModel &m_model;
     ChatTurnRunnerHost &m_host;
-
-    // The turn tables.
-    StreamTokens m_streamingTokensBySession;
-    QHash<QUuid, std::function<void()>> m_streamCancelHandles;
-    StreamCancellationTracker<QUuid> m_streamCancellationTracker;
-    QSet<QUuid> m_pendingStreamCancellations;
-    StringSet m_submittedPendingSessionIDs;
-    QString m_deltaBuffer;
-    // Who speaks in the delta buffer: the author of its turn's rows.
-    std::optional<TurnRowAuthor> m_deltaBufferAuthor;
-    qint64 m_lastStreamingUIUpdate = 0;
-    std::optional<qint64> m_lastPreparseTick;
-    OptionalString m_preparseStreamKey;
-    std::optional<QUuid> m_preparseStreamToken;
+    ChatStreamRegistry &m_streams;
 
     // The send whose echo is being prepared: a second press waits for it.
     bool m_isPreparingSend = false;
-    // The UTF-8 length of m_deltaBuffer, kept with it.
-    qsizetype m_deltaBufferBytes = 0;
-    qsizetype m_deltaBufferCountedLength = 0;
-    const QChar *m_deltaBufferCountedData = nullptr;
-    qint64 m_streamingStatusUpdateCount = 0;
-    qint64 m_preparseStartCount = 0;
 };
 
 } // namespace vantor

@@ -83,7 +83,8 @@ void ChatTurnRunner::evaluateQueuedDraftDrain(const QString &key)
 {
     const QueuedDraftDrainAction action = m_model.queuedDraftDrainCoordinator().noteTurnEnded(
             key, m_model.currentSessionScopeKey(),
-            !m_model.queuedDraftMessageStore().items(key).isEmpty(), hasActiveStream(key));
+            !m_model.queuedDraftMessageStore().items(key).isEmpty(),
+            m_streams.hasActiveStream(key));
     performQueuedDraftDrainAction(action);
 }
 

@@ -102,7 +102,8 @@ QCoro::Task<bool> ChatTurnRunner::startEditAndResend(Message message, QString ne
     const std::optional<qint64> messageIndex = numberedSuffix(message.id, sessionID);
     if (!messageIndex)
         co_return false;
-    if (const OptionalString key = m_model.currentSessionScopeKey(); key && hasActiveStream(*key))
+    if (const OptionalString key = m_model.currentSessionScopeKey();
+        key && m_streams.hasActiveStream(*key))
         co_return false;
 
     const OptionalString agentName = m_model.activeAgentName();
@@ -127,7 +128,7 @@ QCoro::Task<bool> ChatTurnRunner::startEditAndResend(Message message, QString ne
     edit.savedMessages = m_model.messages();
     edit.savedCitations = m_model.messageCitations();
 
-    setStreamingToken(edit.streamKey, token);
+    m_streams.setStreamingToken(edit.streamKey, token);
     m_model.refreshRunningSessionIDs();
 
     const auto edited = std::find_if(m_model.messages().cbegin(), m_model.messages().cend(),
@@ -148,7 +149,7 @@ QCoro::Task<bool> ChatTurnRunner::startEditAndResend(Message message, QString ne
     m_model.setIsSending(true);
     m_model.setIsStreamActive(true);
     m_model.setStreamingStatus(StreamingStatus {});
-    clearDeltaBuffer();
+    m_streams.clearDeltaBuffer();
     if (m_model.error())
         m_model.setError(std::nullopt);
     m_model.saveInFlightState(edit.streamKey, true);
@@ -176,7 +177,7 @@ QCoro::Task<bool> ChatTurnRunner::startEditAndResend(Message message, QString ne
     // The stop of the conversation's turn reaches this stream too; a stop
     // asked for while the request was under way runs at once.
     std::weak_ptr<SSEEventStream> weakStream = stream;
-    registerStreamCancelHandle(token, [weakStream]() {
+    m_streams.registerStreamCancelHandle(token, [weakStream]() {
         if (const auto live = weakStream.lock())
             live->cancel();
     });
@@ -206,8 +207,7 @@ QCoro::Task<bool> ChatTurnRunner::startEditAndResend(Message message, QString ne
         // An end without a done event is a normal end here.
         if (!event)
             break;
-        if (m_streamCancellationTracker.isCancelling(token)
-            && isDroppedWhileStopping(event->kind()))
+        if (m_streams.isCancelling(token) && isDroppedWhileStopping(event->kind()))
             continue;
         if (const auto *failed = event->as<SSEEvent::Failure>()) {
             failEdit(edit, std::make_exception_ptr(failed->error));
@@ -263,10 +263,7 @@ void ChatTurnRunner::applyEditEvent(EditStream &edit, const SSEEvent &event)
     case SSEEvent::Kind::delta: {
         const QString &text = event.as<SSEEvent::Delta>()->text;
         if (current) {
-            appendCappedText(text, m_deltaBuffer, countedDeltaBufferBytes());
-            noteDeltaBufferCounted();
-            if (!hasDeltaBufferAuthor())
-                setDeltaBufferAuthor(editRowAuthor(edit));
+            m_streams.appendDelta(text, [&] { return editRowAuthor(edit); });
             Q_EMIT m_model.streamedTextChanged();
         }
         if (InFlightSessionState *state = savedState())
@@ -421,7 +418,7 @@ QCoro::Task<> ChatTurnRunner::applyEditDone(EditStream &edit, MessageReply reply
                 messages.append(finalMessage);
             });
             m_model.setStreamingStatus(std::nullopt);
-            clearDeltaBuffer();
+            m_streams.clearDeltaBuffer();
             m_model.requestScroll(scrollToBottom());
         }
         if (InFlightSessionState *const state = m_host.savedLiveState(edit.streamKey))
@@ -432,7 +429,7 @@ QCoro::Task<> ChatTurnRunner::applyEditDone(EditStream &edit, MessageReply reply
             m_model.updateMessages(
                     [&](MessageList &messages) { endTrailingToolBlock(messages, now); });
             m_model.setStreamingStatus(std::nullopt);
-            clearDeltaBuffer();
+            m_streams.clearDeltaBuffer();
         }
         if (InFlightSessionState *const state = m_host.savedLiveState(edit.streamKey))
             endTrailingToolBlock(state->messages, now);
@@ -483,7 +480,7 @@ void ChatTurnRunner::restoreEditTranscript(const EditStream &edit, bool current)
 void ChatTurnRunner::failEdit(EditStream &edit, std::exception_ptr error)
 {
     // A stopped edit ends silently.
-    if (m_streamCancellationTracker.isCancelling(edit.token) || isStreamCancellation(error))
+    if (m_streams.isCancelling(edit.token) || isStreamCancellation(error))
         return;
     const bool current = m_model.currentSessionScopeKey() == edit.streamKey;
     const auto keepOffScreen = [&](const OptionalString &text,
@@ -589,11 +586,9 @@ void ChatTurnRunner::keepRefusedEdit(const QString &newText, const EditRetryTarg
 
 void ChatTurnRunner::endEdit(EditStream &edit)
 {
-    m_streamCancelHandles.remove(edit.token);
-    m_pendingStreamCancellations.remove(edit.token);
-    m_streamCancellationTracker.clearCancelling(edit.token);
+    m_streams.forgetStreamStop(edit.token);
     m_model.releaseStream(edit.streamKey, edit.token);
-    refreshIsCancelling();
+    m_model.refreshIsCancelling();
 }
 
 } // namespace vantor

@@ -67,7 +67,7 @@ void ChatTurnRunner::completeTurn(TurnContext &turn, const MessageReply &reply, 
         if (!citations.isEmpty())
             m_host.setMessageCitations(merged ? mergedInto : finalMessageID, citations);
         m_model.setStreamingStatus(std::nullopt);
-        clearDeltaBuffer();
+        m_streams.clearDeltaBuffer();
         m_model.requestScroll(QString::fromLatin1(m_model.scrollToBottomAnchor));
         m_model.saveInFlightState(turn.loopKey, true);
     }
@@ -95,7 +95,7 @@ void ChatTurnRunner::completeTurn(TurnContext &turn, const MessageReply &reply, 
         StringSet running = m_model.runningPendingSessionIDs();
         running.remove(pendingSession->localID);
         m_model.setRunningPendingSessionIDs(std::move(running));
-        m_submittedPendingSessionIDs.remove(pendingSession->localID);
+        m_streams.forgetSubmittedPendingSession(pendingSession->localID);
     }
     m_model.sessionIdentityRegistry()->unbindReal(reply.sessionId);
 
@@ -141,13 +141,12 @@ void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
         description = qtTrId("Unknown error");
     }
 
-    const bool cancelled = m_streamCancellationTracker.isCancelling(turn.token);
-    if (m_preparseStreamToken == turn.token && m_preparseStreamKey)
-        m_model.markdownCache()->invalidate(
-                preparseCacheKey(*m_preparseStreamKey, *m_preparseStreamToken));
-    const bool currentToken = isCurrentStreamToken(turn.loopKey, turn.token);
+    const bool cancelled = m_streams.isCancelling(turn.token);
+    if (const OptionalString cacheKey = m_streams.preparseCacheKeyFor(turn.token))
+        m_model.markdownCache()->invalidate(*cacheKey);
+    const bool currentToken = m_streams.isCurrentStreamToken(turn.loopKey, turn.token);
     const bool shown = m_model.isStreamForCurrentSession(turn.loopKey, turn.token);
-    m_streamCancellationTracker.clearCancelling(turn.token);
+    m_streams.clearCancelling(turn.token);
     const QDateTime now = m_model.clock().now();
 
     // Every failed turn that still owns its conversation marks its island row
@@ -161,7 +160,7 @@ void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
             && (clientError->errorCase() == DaemonClientError::Case::quotaExceeded
                 || clientError->errorCase() == DaemonClientError::Case::creditsExhausted);
     if (shown) {
-        const QString streamed = m_deltaBuffer;
+        const QString streamed = m_streams.deltaBuffer();
         m_model.updateMessages([&](MessageList &messages) {
             endTrailingToolBlock(messages, now);
             if (!cancelled && !refused)
@@ -173,7 +172,7 @@ void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
         m_model.setIsSending(false);
         m_model.setIsStreamActive(false);
         m_model.setStreamingStatus(std::nullopt);
-        clearDeltaBuffer();
+        m_streams.clearDeltaBuffer();
     }
 
     InFlightSessionState *state = nullptr;
@@ -238,7 +237,7 @@ void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
         if (!cancelled)
             m_model.reconcilePendingSessionIfResolved(turn.loopKey);
         m_model.refreshStreamingState(false);
-        refreshIsCancelling();
+        m_model.refreshIsCancelling();
     } else {
         if (state)
             endTrailingToolBlock(state->messages, now);
@@ -252,7 +251,7 @@ void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
                 m_model.setFailure(description, error);
             m_model.reconcilePendingSessionIfResolved(turn.loopKey);
         }
-        refreshIsCancelling();
+        m_model.refreshIsCancelling();
     }
     releaseMovedPendingBinding(turn);
     m_model.finalizeStream(turn.token, turn.candidateKeys);

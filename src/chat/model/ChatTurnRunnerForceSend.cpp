@@ -59,7 +59,8 @@ ChatTurnRunner::forceSendQueuedDrafts(QString text, QList<Attachment> attachment
         if (pendingID && pending.id == *pendingID && !pendingRecord)
             pendingRecord = pending;
     }
-    const bool pendingSubmitted = pendingID && submittedPendingSessionIDs().contains(*pendingID);
+    const bool pendingSubmitted =
+            pendingID && m_streams.submittedPendingSessionIDs().contains(*pendingID);
 
     const QList<QueuedDraftMessage> items = scopeKey
             ? m_model.queuedDraftMessageStore().items(scopeKey)

@@ -52,11 +52,10 @@ QCoro::Task<> ChatTurnRunner::runTurnEventLoop(TurnContext &turn,
 
 QCoro::Task<bool> ChatTurnRunner::dispatchTurnEvent(TurnContext &turn, SSEEvent event)
 {
-    if (m_streamCancellationTracker.isCancelling(turn.token)
-        && isDroppedWhileStopping(event.kind()))
+    if (m_streams.isCancelling(turn.token) && isDroppedWhileStopping(event.kind()))
         co_return true;
 
-    turn.owner = isCurrentStreamToken(turn.loopKey, turn.token);
+    turn.owner = m_streams.isCurrentStreamToken(turn.loopKey, turn.token);
     const OptionalString currentKey = m_model.currentSessionScopeKey();
     turn.visible = turn.owner && currentKey && *currentKey == turn.loopKey;
     m_model.noteForegroundStreamEvent(turn.loopKey);
@@ -136,19 +135,16 @@ void ChatTurnRunner::applyTurnDelta(TurnContext &turn, const QString &text)
         plain = std::move(kept);
     }
     if (turn.visible) {
-        appendCappedText(plain, m_deltaBuffer, countedDeltaBufferBytes());
-        noteDeltaBufferCounted();
-        if (!hasDeltaBufferAuthor())
-            setDeltaBufferAuthor(
-                    turnRowAuthor(turn.agentDisplayName(), turn.agentAtSend, turn.agentAvatarURL));
+        m_streams.appendDelta(plain, [&] {
+            return turnRowAuthor(turn.agentDisplayName(), turn.agentAtSend, turn.agentAvatarURL);
+        });
         Q_EMIT m_model.streamedTextChanged();
         const qint64 now = m_model.clock().monotonicMs();
-        if (now - m_lastStreamingUIUpdate > streamingUIUpdateIntervalMs) {
-            m_lastStreamingUIUpdate = now;
+        if (m_streams.takeStreamingStatusTick(now)) {
             if (activity) {
                 if (m_model.streamingStatus()
                     && m_model.streamingStatus()->activityLine != *activity) {
-                    ++m_streamingStatusUpdateCount;
+                    m_streams.noteStreamingStatusUpdate();
                     m_model.updateStreamingStatus([&](OptionalStreamingStatus &status) {
                         status->activityLine = *activity;
                     });
@@ -157,19 +153,13 @@ void ChatTurnRunner::applyTurnDelta(TurnContext &turn, const QString &text)
             }
         }
         if (m_model.streamingStatus() && !m_model.streamingStatus()->isActive) {
-            ++m_streamingStatusUpdateCount;
+            m_streams.noteStreamingStatusUpdate();
             m_model.updateStreamingStatus(
                     [](OptionalStreamingStatus &status) { status->isActive = true; });
         }
-        if (StreamOwnershipPlanner::tokensMatch(turn.token, m_preparseStreamToken)
-            && m_lastPreparseTick && now - *m_lastPreparseTick > preparseIntervalMs
-            && !m_deltaBuffer.isEmpty() && m_preparseStreamKey) {
-            m_lastPreparseTick = now;
-            ++m_preparseStartCount;
-            const QString cacheKey = preparseCacheKey(*m_preparseStreamKey, *m_preparseStreamToken);
-            // Runs on its own; the loop does not wait for it.
-            m_host.preparseMarkdown(cacheKey, m_deltaBuffer);
-        }
+        // Runs on its own; the loop does not wait for it.
+        if (const OptionalString cacheKey = m_streams.takePreparseTick(turn.token, now))
+            m_host.preparseMarkdown(*cacheKey, m_streams.deltaBuffer());
     }
     InFlightSessionState *const state = m_host.savedLiveState(turn.loopKey);
     if (state)
@@ -196,23 +186,20 @@ void ChatTurnRunner::applyTurnAssistantText(TurnContext &turn, const QString &te
 
 void ChatTurnRunner::applyTurnError(TurnContext &turn, const QString &message)
 {
-    if (StreamOwnershipPlanner::tokensMatch(turn.token, m_preparseStreamToken)
-        && m_preparseStreamKey)
-        m_model.markdownCache()->invalidate(
-                preparseCacheKey(*m_preparseStreamKey, *m_preparseStreamToken));
-    const bool owner = isCurrentStreamToken(turn.loopKey, turn.token);
+    if (const OptionalString cacheKey = m_streams.preparseCacheKeyFor(turn.token))
+        m_model.markdownCache()->invalidate(*cacheKey);
+    const bool owner = m_streams.isCurrentStreamToken(turn.loopKey, turn.token);
     const bool shown = m_model.isStreamForCurrentSession(turn.loopKey, turn.token);
     const QDateTime now = m_model.clock().now();
     const bool cancelled = isCancellationErrorText(message);
     if (!cancelled)
         turn.failure = std::make_exception_ptr(TurnErrorRecordError(message));
     if (owner)
-        markTurnIslandFailed(turn.loopKey,
-                             cancelled || m_streamCancellationTracker.isCancelling(turn.token));
+        markTurnIslandFailed(turn.loopKey, cancelled || m_streams.isCancelling(turn.token));
     if (shown) {
         m_model.updateMessages([&](MessageList &messages) { endTrailingToolBlock(messages, now); });
         m_model.setStreamingStatus(std::nullopt);
-        clearDeltaBuffer();
+        m_streams.clearDeltaBuffer();
         if (!cancelled)
             m_model.setError(message);
     }

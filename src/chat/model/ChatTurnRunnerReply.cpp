@@ -32,9 +32,9 @@ void ChatTurnRunner::moveTurnToKey(TurnContext &turn, const QString &newKey,
     m_model.updateQueuedDraftMessageStore(
             [&](QueuedDraftStore &store) { store.moveItems(oldKey, newKey); });
     m_model.queuedDraftDrainCoordinator().transferReady(oldKey, newKey);
-    m_streamingTokensBySession.remove(oldKey);
+    m_streams.setStreamingToken(oldKey, std::nullopt);
     if (keepToken)
-        m_streamingTokensBySession.insert(newKey, turn.token);
+        m_streams.setStreamingToken(newKey, turn.token);
     m_model.bindPendingStreamKey(oldKey, sessionID);
     m_model.rebindRequestRows(oldKey, newKey, DaemonChatViewModel::RequestTable::approvals);
     m_model.rebindRequestRows(oldKey, newKey, DaemonChatViewModel::RequestTable::questions);
@@ -101,7 +101,7 @@ void ChatTurnRunner::releaseMovedPendingBinding(TurnContext &turn)
 
 QCoro::Task<> ChatTurnRunner::handleTurnDone(TurnContext &turn, MessageReply reply)
 {
-    const bool owner = isCurrentStreamToken(turn.loopKey, turn.token);
+    const bool owner = m_streams.isCurrentStreamToken(turn.loopKey, turn.token);
     const bool visible = m_model.isStreamForCurrentSession(turn.loopKey, turn.token);
 
     if (reply.sessionId.isEmpty()) {
@@ -110,7 +110,7 @@ QCoro::Task<> ChatTurnRunner::handleTurnDone(TurnContext &turn, MessageReply rep
         // it failed, so a reply is never dropped silently.
         const QString body = SourcesParser::parse(reply.reply).body;
         if (owner) {
-            m_streamingTokensBySession.remove(turn.loopKey);
+            m_streams.setStreamingToken(turn.loopKey, std::nullopt);
             m_model.refreshRunningSessionIDs();
         }
         const QDateTime now = m_model.clock().now();
@@ -135,7 +135,7 @@ QCoro::Task<> ChatTurnRunner::handleTurnDone(TurnContext &turn, MessageReply rep
                 m_model.setError(EventTextHelpers::localized("turn.error.emptyReply",
                                                              u"The agent sent no reply."));
             m_model.setStreamingStatus(std::nullopt);
-            clearDeltaBuffer();
+            m_streams.clearDeltaBuffer();
         }
         if (owner) {
             InFlightSessionState *const state = m_host.savedLiveState(turn.loopKey);
@@ -151,13 +151,13 @@ QCoro::Task<> ChatTurnRunner::handleTurnDone(TurnContext &turn, MessageReply rep
     }
 
     if (!owner) {
-        m_streamCancellationTracker.clearCancelling(turn.token);
+        m_streams.clearCancelling(turn.token);
         turn.doneReceived = true;
         co_return;
     }
 
-    const OptionalString capturedPreparseKey = m_preparseStreamKey;
-    const std::optional<QUuid> capturedPreparseToken = m_preparseStreamToken;
+    const OptionalString capturedPreparseKey =
+            m_streams.preparseCacheKeyFor(m_streams.preparseStreamToken());
     const QString sessionID = reply.sessionId;
     const QString newKey = m_model.sessionScopeKey(sessionID, turn.requestAgentName, std::nullopt);
     std::optional<PendingTurnSession> pendingSession;
@@ -171,8 +171,8 @@ QCoro::Task<> ChatTurnRunner::handleTurnDone(TurnContext &turn, MessageReply rep
         moveTurnToKey(turn, newKey, sessionID, false);
         turn.loopKey = newKey;
     }
-    m_streamingTokensBySession.remove(turn.loopKey);
-    m_streamCancellationTracker.clearCancelling(turn.token);
+    m_streams.setStreamingToken(turn.loopKey, std::nullopt);
+    m_streams.clearCancelling(turn.token);
     m_model.refreshRunningSessionIDs();
     m_model.clearBackgroundState(sessionID);
     if (oldID && *oldID != sessionID && m_model.islandAgentSink())
@@ -197,9 +197,8 @@ QCoro::Task<> ChatTurnRunner::handleTurnDone(TurnContext &turn, MessageReply rep
     m_model.recordSessionResult(sessionID, visible && m_model.isMessagesViewVisible(), partial);
     postReplyNotification(reply);
 
-    if (capturedPreparseKey && capturedPreparseToken)
-        m_model.markdownCache()->invalidate(
-                preparseCacheKey(*capturedPreparseKey, *capturedPreparseToken));
+    if (capturedPreparseKey)
+        m_model.markdownCache()->invalidate(*capturedPreparseKey);
 
     if (visible) {
         if (!m_model.currentSessionID() || *m_model.currentSessionID() != sessionID) {

@@ -52,8 +52,9 @@ DaemonChatViewModel::DaemonChatViewModel(AgentConfigCoordinator *agentConfigCoor
     m_skillRecommendations = std::make_unique<ChatSkillRecommendations>(*this);
     m_sessionSearch = std::make_unique<ChatSessionSearch>(*this);
     m_composerDrafts = std::make_unique<ChatComposerDrafts>(*this);
-    m_turnRunner =
-            std::make_unique<ChatTurnRunner>(*this, static_cast<ChatTurnRunnerHost &>(*this));
+    m_streams = std::make_unique<ChatStreamRegistry>(clock().monotonicMs());
+    m_turnRunner = std::make_unique<ChatTurnRunner>(*this, static_cast<ChatTurnRunnerHost &>(*this),
+                                                    *m_streams);
     m_engineEvents =
             std::make_unique<ChatEngineEvents>(*this, static_cast<ChatEngineEventsHost &>(*this));
     const ChatEngineEvents *events = m_engineEvents.get();
@@ -160,7 +161,7 @@ DaemonChatViewModel::~DaemonChatViewModel()
     m_refreshSessionTask.cancel();
     m_eventSubscriptionTask.cancel();
     // Running turns end with the model; their tasks find it gone.
-    m_turnRunner->cancelAllStreams();
+    m_streams->cancelAllStreams();
 }
 
 platform::Defaults &DaemonChatViewModel::defaults() const

@@ -8,6 +8,7 @@
 #include "chat/model/ChatSessionWindows.h"
 #include "chat/model/ChatSidebarSessions.h"
 #include "chat/model/ChatSkillRecommendations.h"
+#include "chat/model/ChatStreamRegistry.h"
 #include "chat/model/ChatTurnRunner.h"
 #include "chat/model/ComposerInjections.h"
 #include "chat/model/ObservedProperty.h"
@@ -603,7 +604,7 @@ public:
     const QStringList &inFlightSessionOrder() const { return m_inFlightSessionOrder; }
     const QHash<QString, QUuid> &streamingTokensBySession() const
     {
-        return m_turnRunner->streamingTokensBySession();
+        return m_streams->streamingTokensBySession();
     }
     const StringSet &guidePromptsFetchInFlight() const { return m_guidePromptsFetchInFlight; }
     const QHash<QString, QDateTime> &guidePromptsLastFailedAt() const
@@ -660,7 +661,7 @@ public:
     // Which turn owns a conversation key (none: the key is free).
     void setStreamingToken(const QString &key, const std::optional<QUuid> &token)
     {
-        m_turnRunner->setStreamingToken(key, token);
+        m_streams->setStreamingToken(key, token);
     }
 
 private:
@@ -815,10 +816,7 @@ public:
     // reported within 10 s for the same load.
     void startContentRenderWatchdog();
     // Pre-parses a streaming reply in the markdown cache.
-    void preparseStreamingText(const QString &sessionKey, const QUuid &token, const QString &text)
-    {
-        m_turnRunner->preparseStreamingText(sessionKey, token, text);
-    }
+    void preparseStreamingText(const QString &sessionKey, const QUuid &token, const QString &text);
     // The open's restore of the session's folder, project and work plan
     // (ChatSessionWindows).
     QCoro::Task<> restoreSessionContext(QString sessionID, OptionalString agentName,
@@ -950,9 +948,9 @@ public:
     OptionalString resolveSessionID(const OptionalString &streamKey) const;
     bool isCurrentStreamToken(const QString &key, const QUuid &token) const
     {
-        return m_turnRunner->isCurrentStreamToken(key, token);
+        return m_streams->isCurrentStreamToken(key, token);
     }
-    bool hasActiveStream(const QString &key) const { return m_turnRunner->hasActiveStream(key); }
+    bool hasActiveStream(const QString &key) const { return m_streams->hasActiveStream(key); }
     bool isStreamForCurrentSession(const QString &key, const QUuid &token) const;
     // Frees the key only while this token still owns it; true when it did.
     bool releaseStreamToken(const QString &key, const QUuid &token);
@@ -994,29 +992,33 @@ public:
     // runs it at once.
     void registerStreamCancelHandle(const QUuid &token, std::function<void()> cancel)
     {
-        m_turnRunner->registerStreamCancelHandle(token, std::move(cancel));
+        m_streams->registerStreamCancelHandle(token, std::move(cancel));
     }
     // The user stops a turn: marks it cancelling and stops its stream, or
     // remembers the stop until the stream registers.
-    void markStreamCancelling(const QUuid &token) { m_turnRunner->markStreamCancelling(token); }
+    void markStreamCancelling(const QUuid &token)
+    {
+        m_streams->markStreamCancelling(token);
+        refreshIsCancelling();
+    }
     bool hasStreamCancelHandle(const QUuid &token) const
     {
-        return m_turnRunner->hasStreamCancelHandle(token);
+        return m_streams->hasStreamCancelHandle(token);
     }
     const QSet<QUuid> &pendingStreamCancellations() const
     {
-        return m_turnRunner->pendingStreamCancellations();
+        return m_streams->pendingStreamCancellations();
     }
     const StreamCancellationTracker<QUuid> &streamCancellationTracker() const
     {
-        return m_turnRunner->streamCancellationTracker();
+        return m_streams->streamCancellationTracker();
     }
     const std::optional<QUuid> &preparseStreamToken() const
     {
-        return m_turnRunner->preparseStreamToken();
+        return m_streams->preparseStreamToken();
     }
-    const QString &deltaBuffer() const { return m_turnRunner->deltaBuffer(); }
-    void setDeltaBuffer(QString text) { m_turnRunner->setDeltaBuffer(std::move(text)); }
+    const QString &deltaBuffer() const { return m_streams->deltaBuffer(); }
+    void setDeltaBuffer(QString text) { m_streams->setDeltaBuffer(std::move(text)); }
     // The row the transcript draws the delta buffer in while the reply
     // streams (ChatTurnRunner::streamedTextRow).
     Message streamedTextRow() const { return m_turnRunner->streamedTextRow(); }
@@ -1024,18 +1026,22 @@ public:
     void setPendingNewSession(bool value) { m_pendingNewSession = value; }
     const StringSet &submittedPendingSessionIDs() const
     {
-        return m_turnRunner->submittedPendingSessionIDs();
+        return m_streams->submittedPendingSessionIDs();
     }
     void noteSubmittedPendingSession(const QString &localID)
     {
-        m_turnRunner->noteSubmittedPendingSession(localID);
+        m_streams->noteSubmittedPendingSession(localID);
     }
     // The local echo of the engine's own report of our turn?
     bool isDadezizLocalEcho(const QString &sessionID, const QString &source,
                             const QString &agentName) const;
+    // isCancelling from the turn of the conversation on screen.
+    void refreshIsCancelling()
+    {
+        setIsCancelling(m_streams->isCancelling(m_streams->tokenFor(currentSessionScopeKey())));
+    }
 
 private:
-    void refreshIsCancelling() { m_turnRunner->refreshIsCancelling(); }
     // The text after "session:" or "pending-local:"; none for other keys.
     static OptionalString bareSessionKeyID(const QString &key);
 
@@ -1495,10 +1501,10 @@ public:
         return m_turnRunner->localEchoMessage(displayText, sentText, attachments);
     }
     // How many registered turns can still be stopped.
-    qsizetype streamCancelHandleCount() const { return m_turnRunner->streamCancelHandleCount(); }
+    qsizetype streamCancelHandleCount() const { return m_streams->streamCancelHandleCount(); }
 
 private:
-    void clearDeltaBuffer() { m_turnRunner->clearDeltaBuffer(); }
+    void clearDeltaBuffer() { m_streams->clearDeltaBuffer(); }
     static void placeRequestCard(MessageList &messages, const Message &card, const QDateTime &now)
     {
         ChatTurnRunner::placeRequestCard(messages, card, now);
@@ -1913,6 +1919,8 @@ private:
     std::unique_ptr<ChatSkillRecommendations> m_skillRecommendations;
     std::unique_ptr<ChatSessionSearch> m_sessionSearch;
     std::unique_ptr<ChatComposerDrafts> m_composerDrafts;
+    // Before the runner, which reaches it: it goes after the runner.
+    std::unique_ptr<ChatStreamRegistry> m_streams;
     std::unique_ptr<ChatTurnRunner> m_turnRunner;
     std::unique_ptr<ChatEngineEvents> m_engineEvents;
     SessionListOperations m_sessionListOperations;

@@ -272,7 +272,7 @@ void DaemonChatViewModel::reconcilePendingStreamKey(const OptionalString &key)
     const auto dropRunningMarks = [&] {
         if (m_runningPendingSessionIDs.contains(localID))
             updateRunningPendingSessionIDs([&](StringSet &ids) { ids.remove(localID); });
-        m_turnRunner->forgetSubmittedPendingSession(localID);
+        m_streams->forgetSubmittedPendingSession(localID);
     };
     using Kind = PendingCancelCleanupPlan::Kind;
     if (plan.kind == Kind::skip)

@@ -90,7 +90,7 @@ void DaemonChatViewModel::restoreInFlightState(const QString &key)
         m_messageCitations.insert(it.key(), it.value());
 
     setStreamingStatus(saved.streamingStatus);
-    m_turnRunner->restoreDeltaBuffer(saved.deltaBuffer);
+    m_streams->restoreDeltaBuffer(saved.deltaBuffer);
     setIsSending(saved.isSending);
     m_isStreamActive = saved.isStreamActive;
 
@@ -299,7 +299,7 @@ void DaemonChatViewModel::discardPendingSessionState(const QString &localID)
         });
     if (m_runningPendingSessionIDs.contains(localID))
         updateRunningPendingSessionIDs([&](StringSet &ids) { ids.remove(localID); });
-    m_turnRunner->forgetSubmittedPendingSession(localID);
+    m_streams->forgetSubmittedPendingSession(localID);
 }
 
 // ---- The new-task compose state.

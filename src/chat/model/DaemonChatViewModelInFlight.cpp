@@ -147,7 +147,7 @@ void DaemonChatViewModel::saveInFlightState(const QString &key, bool force)
     InFlightSessionState state;
     state.messages = m_messages;
     state.streamingStatus = m_streamingStatus;
-    state.deltaBuffer = m_turnRunner->deltaBuffer();
+    state.deltaBuffer = m_streams->deltaBuffer();
     state.isSending = m_isSending;
     state.isStreamActive = m_isStreamActive;
     state.scrollAnchorID = m_scrollAnchorID;

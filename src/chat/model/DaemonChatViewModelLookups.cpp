@@ -150,7 +150,7 @@ bool DaemonChatViewModel::isForegroundStreamLive(const QString &sessionID) const
     const OptionalString key = currentSessionScopeKey();
     if (!key)
         return false;
-    if (m_turnRunner->hasActiveStream(*key))
+    if (m_streams->hasActiveStream(*key))
         return true;
     return m_lastForegroundSSESessionKey == key && m_lastForegroundSSEEventAt
             && clock().monotonicMs() - *m_lastForegroundSSEEventAt < 2000;

@@ -1,6 +1,6 @@
-// The stream registry: which turn owns which conversation key, how a key
-// resolves to an engine session, the end of a turn, and the flags of the
-// conversation on screen that follow from the tables.
+// The model's side of the live streams: how a key resolves to an engine
+// session, the end of a turn, and the flags of the conversation on screen
+// that follow from ChatStreamRegistry's tables.
 
 #include "chat/model/DaemonChatViewModel.h"
 
@@ -77,7 +77,7 @@ bool DaemonChatViewModel::releaseStreamToken(const QString &key, const QUuid &to
 {
     if (!isCurrentStreamToken(key, token))
         return false;
-    m_turnRunner->setStreamingToken(key, std::nullopt);
+    m_streams->setStreamingToken(key, std::nullopt);
     refreshRunningSessionIDs();
     return true;
 }
@@ -85,9 +85,9 @@ bool DaemonChatViewModel::releaseStreamToken(const QString &key, const QUuid &to
 void DaemonChatViewModel::finalizeStream(const QUuid &token, const QStringList &candidateKeys)
 {
     // The handle is dropped, never called: the stream has ended.
-    m_turnRunner->forgetStreamStop(token);
+    m_streams->forgetStreamStop(token);
 
-    for (const QString &key : m_turnRunner->releaseOwnedKeys(token, candidateKeys)) {
+    for (const QString &key : m_streams->releaseOwnedKeys(token, candidateKeys)) {
         const auto state = m_inFlightSessionStates.find(key);
         if (state == m_inFlightSessionStates.end())
             continue;
@@ -101,9 +101,16 @@ void DaemonChatViewModel::finalizeStream(const QUuid &token, const QStringList &
         m_inFlightSessionOrder.removeAll(key);
     }
     refreshRunningSessionIDs();
-    m_turnRunner->forgetPreparse(token);
+    m_streams->forgetPreparse(token);
     refreshStreamingState(false);
     refreshIsCancelling();
+}
+
+void DaemonChatViewModel::preparseStreamingText(const QString &sessionKey, const QUuid &token,
+                                                const QString &text)
+{
+    const QString cacheKey = m_streams->startPreparse(sessionKey, token, clock().monotonicMs());
+    markdownCache()->prepare({MessageCacheEntry {cacheKey, text}});
 }
 
 void DaemonChatViewModel::refreshStreamingState(bool cancelled)
@@ -130,7 +137,7 @@ void DaemonChatViewModel::refreshRunningSessionIDs()
 {
     StringSet sessions;
     StringSet pending;
-    const ChatTurnRunner::StreamTokens &tokens = m_turnRunner->streamingTokensBySession();
+    const ChatStreamRegistry::StreamTokens &tokens = m_streams->streamingTokensBySession();
     for (auto it = tokens.cbegin(); it != tokens.cend(); ++it) {
         if (it.key().startsWith(kSessionPrefix))
             sessions.insert(it.key().mid(kSessionPrefix.size()));
@@ -149,7 +156,7 @@ bool DaemonChatViewModel::shouldRequestNewSession(const QString &agentID,
     if (!localID)
         return false;
     // Only the first turn of a new conversation asks for a session.
-    return !m_turnRunner->submittedPendingSessionIDs().contains(*localID);
+    return !m_streams->submittedPendingSessionIDs().contains(*localID);
 }
 
 void DaemonChatViewModel::bindPendingStreamKey(const QString &key, const QString &realSessionID)
