@@ -262,7 +262,8 @@ private Q_SLOTS:
         info.quotas.monthlyLimit = 5000000;
         info.quotas.overageTokens = 12;
         show(u"DashboardOverviewPanel.qml"_qs,
-             {{u"agentCount"_qs, 1500}, {u"usage"_qs, DashboardOverviewPanel::usageForView(info)}},
+             {{u"agentCount"_qs, 1500},
+              {u"usage"_qs, QVariant::fromValue(DashboardOverviewPanel::usage(info))}},
              {600, 160});
         QCOMPARE(findIn(find(u"figureAgents"_qs), u"figureValue"_qs)->property("text").toString(),
                  u"1500"_qs);

@@ -7,6 +7,7 @@
 #include "support/InlineQml.h"
 #include "support/VisibleItem.h"
 
+#include <QAbstractItemModelTester>
 #include <QCoreApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -86,6 +87,31 @@ private Q_SLOTS:
         QSignalSpy lists(&model, &SidebarViewModel::channelsChanged);
         model.setChannels(model.channels());
         QCOMPARE(lists.size(), 1);
+
+        // The rows follow the list: a changed count changes its row in place,
+        // a new order moves rows, a channel gone removes only its row.
+        SampleChannelListModel *rows = model.channelRows();
+        const QAbstractItemModelTester tester(
+                rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(rows->rowCount(), 4);
+        QCOMPARE(rows->data(rows->index(1), SampleChannelListModel::NameRole).toString(),
+                 u"engineering"_s);
+        QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
+        QSignalSpy removed(rows, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy reset(rows, &QAbstractItemModel::modelReset);
+        QList<Channel> next = model.channels();
+        next[1].unreadCount = 7;
+        model.setChannels(next);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.at(0).at(0).toModelIndex().row(), 1);
+        QCOMPARE(rows->data(rows->index(1), SampleChannelListModel::UnreadCountRole).toLongLong(),
+                 7);
+        next.removeAt(0);
+        model.setChannels(next);
+        QCOMPARE(removed.size(), 1);
+        QCOMPARE(reset.size(), 0);
+        QCOMPARE(rows->data(rows->index(0), SampleChannelListModel::ChannelIDRole).toString(),
+                 u"2"_s);
     }
 
     void channelRowsBadgesAndSelection()
@@ -136,10 +162,15 @@ private Q_SLOTS:
     {
         AgentListViewModel model;
         QCOMPARE(model.agents().size(), 3);
+        SampleAgentListModel *rows = model.agentRows();
+        const QAbstractItemModelTester tester(
+                rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QStringList monograms;
-        for (const QVariant &agent : model.agentsForViews())
-            monograms << agent.toMap().value(u"monogram"_s).toString();
+        for (const SampleAgentCard &card : rows->rows())
+            monograms << card.monogram;
         QCOMPARE(monograms, (QStringList {u"L"_s, u"I"_s, u"F"_s}));
+        QCOMPARE(rows->data(rows->index(2), SampleAgentListModel::ConnectedAppsRole).toStringList(),
+                 (QStringList {u"Google Sheets"_s, u"Gmail"_s}));
         QCOMPARE(model.agents()[2].connectedApps, (QStringList {u"Google Sheets"_s, u"Gmail"_s}));
 
         std::unique_ptr<QQuickItem> view(
@@ -157,6 +188,20 @@ private Q_SLOTS:
         const qreal y1 = test::itemNamed(view.get(), u"agentCard_1"_s)->mapToScene({0, 0}).y();
         const qreal y3 = test::itemNamed(view.get(), u"agentCard_3"_s)->mapToScene({0, 0}).y();
         QCOMPARE(y1, y3);
+
+        // A renamed agent changes its card in place: the same card, the new
+        // name and monogram.
+        QQuickItem *second = test::itemNamed(view.get(), u"agentCard_2"_s);
+        QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
+        QList<Agent> renamed = model.agents();
+        renamed[1].name = u"Zed"_s;
+        model.setAgents(renamed);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(test::itemNamed(view.get(), u"agentCard_2"_s), second);
+        QCOMPARE(test::itemNamed(second, u"agentCardName"_s)->property("text").toString(),
+                 u"Zed"_s);
+        QCOMPARE(test::itemNamed(second, u"agentCardBot"_s)->property("monogram").toString(),
+                 u"Z"_s);
 
         // No apps: no badge row, still 100 high; an empty name: no monogram.
         Agent bare;

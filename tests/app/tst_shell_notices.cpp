@@ -18,7 +18,9 @@
 #include "platform/Defaults.h"
 #include "support/QueuedWork.h"
 
+#include <QAbstractItemModelTester>
 #include <QGuiApplication>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -335,6 +337,17 @@ private Q_SLOTS:
     // navigation keeps its alert.
     void projectSupportLost()
     {
+        // The top block's rows: Projects goes as one removed row, the
+        // folded sections are never among them.
+        ShellSectionListModel *top = shell().topChatSections();
+        const QAbstractItemModelTester tester(
+                top, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QVERIFY(top->rows().contains(Section::projects));
+        QVERIFY(!top->rows().contains(Section::memoryAtlas));
+        QVERIFY(!top->rows().contains(Section::publishedFiles));
+        const qsizetype before = top->rows().size();
+        QSignalSpy removed(top, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy reset(top, &QAbstractItemModel::modelReset);
         shell().appear();
         shell().jumpToSection(Section::projects);
         shell().enterCustomize();
@@ -345,7 +358,11 @@ private Q_SLOTS:
         QCOMPARE(shell().selectedSection(), Section::dashboard);
         QCOMPARE(shell().sidebarMode(), Mode::chat);
         QCOMPARE(shell().returnSectionAfterSubsidebar(), Section::dashboard);
-        QVERIFY(!shell().chatSectionValues().contains(int(Section::projects)));
+        QVERIFY(!shell().chatSections().contains(Section::projects));
+        QCOMPARE(removed.size(), 1);
+        QCOMPARE(reset.size(), 0);
+        QCOMPARE(top->rows().size(), before - 1);
+        QVERIFY(!top->rows().contains(Section::projects));
 
         // Again with unsaved edits on the agents page and Projects pending.
         m_projects = true;

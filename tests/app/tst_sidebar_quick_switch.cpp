@@ -184,7 +184,7 @@ void TestSidebarQuickSwitch::activator()
     activator.activate(3);
     activator.activate(7);
     QCOMPARE(chosen, (QStringList {u"x"_s, u"pin"_s}));
-    QCOMPARE(activator.usedSlots(), (QVariantList {2, 3}));
+    QCOMPARE(activator.usedSlots(), (QList<int> {2, 3}));
 }
 
 void TestSidebarQuickSwitch::shortcutsForTheNumbersInUse()

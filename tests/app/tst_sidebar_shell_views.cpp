@@ -4,6 +4,7 @@
 // meeting buttons over the shared call and meeting states, the call status
 // texts and the meeting mark's clock-driven pulse.
 #include "app/navigation/ShellSection.h"
+#include "app/navigation/ShellSectionListModel.h"
 #include "app/navigation/SidebarSupport.h"
 #include "app/shell/AppSetup.h"
 #include "island/store/IslandStateStore.h"
@@ -14,6 +15,7 @@
 
 #include "support/QueuedWork.h"
 #include "support/WarningCollector.h"
+#include <QAbstractItemModelTester>
 #include <QColor>
 #include <QDateTime>
 #include <QGuiApplication>
@@ -347,12 +349,19 @@ private Q_SLOTS:
     // row's section, also for the selected one; the back row reports back.
     void submenu()
     {
-        const QVariantList sections {int(ShellSection::settingsGeneral),
-                                     int(ShellSection::settingsVoice),
-                                     int(ShellSection::settingsPermissions)};
+        app::ShellSectionListModel sections;
+        const QAbstractItemModelTester tester(
+                &sections, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        // Numbers outside the sections are left out.
+        sections.setValues({int(ShellSection::settingsGeneral), -1,
+                            int(ShellSection::settingsVoice),
+                            int(ShellSection::settingsPermissions), 999});
+        QCOMPARE(sections.values(),
+                 (QList<int> {int(ShellSection::settingsGeneral), int(ShellSection::settingsVoice),
+                              int(ShellSection::settingsPermissions)}));
         QQuickItem *sidebar = create(u"SubmenuSidebar.qml"_s,
                                      {{u"title"_s, u"Settings"_s},
-                                      {u"sections"_s, sections},
+                                      {u"sections"_s, QVariant::fromValue<QObject *>(&sections)},
                                       {u"selectedSection"_s, int(ShellSection::settingsVoice)},
                                       {u"accentSelection"_s, true}},
                                      {260, 360});
@@ -385,7 +394,7 @@ private Q_SLOTS:
         sidebar->setProperty("selectedSection", int(ShellSection::agents));
         for (QQuickItem *layer : items(sidebar, u"navRowSelection"_s))
             QVERIFY(!layer->parentItem()->property("isSelected").toBool());
-        sidebar->setProperty("sections", QVariantList {});
+        sections.setValues({});
         QTRY_COMPARE_WITH_TIMEOUT(items(sidebar, u"navRowSelection"_s).size(), 0, 20000);
         click(child(sidebar, "submenuBack"));
         QCOMPARE(backs.count(), 2);

@@ -15,8 +15,7 @@ ColumnLayout {
     property int scheduled: 0
     property int agentCount: 0
     // DashboardPageState.usage.
-    property var usage: ({ hasBillingInfo: false, monthlyText: "—", showsBar: false,
-                           barFraction: 0, graceText: "", overageText: "", hasExtraRows: false })
+    property dashboardUsage usage
 
     signal newTask
     signal tapAgents

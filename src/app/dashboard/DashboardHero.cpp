@@ -59,16 +59,4 @@ DashboardOverviewPanel::Usage DashboardOverviewPanel::usage(const std::optional<
     return out;
 }
 
-QVariantMap DashboardOverviewPanel::usageForView(const std::optional<BillingInfo> &info)
-{
-    const Usage u = usage(info);
-    return {{QStringLiteral("hasBillingInfo"), u.hasBillingInfo},
-            {QStringLiteral("monthlyText"), u.monthlyText},
-            {QStringLiteral("showsBar"), u.showsBar},
-            {QStringLiteral("barFraction"), u.barFraction},
-            {QStringLiteral("graceText"), u.graceText.value_or(QString())},
-            {QStringLiteral("overageText"), u.overageText.value_or(QString())},
-            {QStringLiteral("hasExtraRows"), u.graceText.has_value() || u.overageText.has_value()}};
-}
-
 } // namespace vantor::app

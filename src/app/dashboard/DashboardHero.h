@@ -3,7 +3,7 @@
 #include "core/Billing.h"
 
 #include <QString>
-#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
@@ -28,25 +28,44 @@ struct DashboardControlCenterHero
     static TaskWindowRequest newTaskRequest();
 };
 
+// The month's token usage as the overview panel shows it.
+struct DashboardUsage
+{
+    Q_GADGET
+    QML_VALUE_TYPE(dashboardUsage)
+    Q_PROPERTY(bool hasBillingInfo MEMBER hasBillingInfo)
+    Q_PROPERTY(QString monthlyText MEMBER monthlyText)
+    Q_PROPERTY(bool showsBar MEMBER showsBar)
+    Q_PROPERTY(double barFraction MEMBER barFraction)
+    // "" for no row.
+    Q_PROPERTY(QString graceText READ graceTextForView)
+    Q_PROPERTY(QString overageText READ overageTextForView)
+    // A grace or an overage row shows.
+    Q_PROPERTY(bool hasExtraRows READ hasExtraRows)
+
+public:
+    bool hasBillingInfo = false;
+    // "—" without billing information; the usage, or "usage / limit".
+    QString monthlyText;
+    bool showsBar = false;
+    // Usage over limit, at most 1.
+    double barFraction = 0;
+    std::optional<QString> graceText;
+    std::optional<QString> overageText;
+
+    QString graceTextForView() const { return graceText.value_or(QString()); }
+    QString overageTextForView() const { return overageText.value_or(QString()); }
+    bool hasExtraRows() const { return graceText.has_value() || overageText.has_value(); }
+
+    bool operator==(const DashboardUsage &) const = default;
+};
+
 // The figures of the overview panel under the hero.
 struct DashboardOverviewPanel
 {
-    struct Usage
-    {
-        bool hasBillingInfo = false;
-        // "—" without billing information; the usage, or "usage / limit".
-        QString monthlyText;
-        bool showsBar = false;
-        // Usage over limit, at most 1.
-        double barFraction = 0;
-        std::optional<QString> graceText;
-        std::optional<QString> overageText;
-    };
+    using Usage = DashboardUsage;
 
     static Usage usage(const std::optional<BillingInfo> &info);
-    // monthlyText, showsBar, barFraction, hasBillingInfo, graceText and
-    // overageText ("" for no row), hasExtraRows.
-    static QVariantMap usageForView(const std::optional<BillingInfo> &info);
 };
 
 } // namespace vantor::app

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Vantor.Design
+import Vantor.App
 
 // The card at the foot of the welcome hero: the workspace figures (agents,
 // approvals waiting, schedules) and the month's token usage, each a way to
@@ -14,8 +15,7 @@ Rectangle {
     property int scheduled: 0
     property int agentCount: 0
     // DashboardPageState.usage.
-    property var usage: ({ hasBillingInfo: false, monthlyText: "—", showsBar: false,
-                           barFraction: 0, graceText: "", overageText: "", hasExtraRows: false })
+    property dashboardUsage usage
     readonly property bool tokensHovered: usageHover.hovered
 
     signal tapAgents

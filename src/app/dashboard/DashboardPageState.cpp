@@ -332,10 +332,10 @@ int DashboardPageState::awaitingCount() const
     return m_dashboard ? m_dashboard->awaitingApprovalCount() : 0;
 }
 
-QVariantMap DashboardPageState::usage() const
+DashboardUsage DashboardPageState::usage() const
 {
-    return DashboardOverviewPanel::usageForView(m_billing ? m_billing->billingInfo()
-                                                          : std::optional<BillingInfo>());
+    return DashboardOverviewPanel::usage(m_billing ? m_billing->billingInfo()
+                                                   : std::optional<BillingInfo>());
 }
 
 QString DashboardPageState::memoryStatusKey() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/dashboard/DashboardActivity.h"
+#include "app/dashboard/DashboardHero.h"
 #include "app/dashboard/DashboardSuggestionEngine.h"
 #include "core/Capabilities.h"
 
@@ -97,7 +98,7 @@ class DashboardPageState : public QObject
     Q_PROPERTY(QStringList agentNames READ agentNames NOTIFY activityChanged)
     Q_PROPERTY(int agentCount READ agentCount NOTIFY activityChanged)
     Q_PROPERTY(int awaitingCount READ awaitingCount NOTIFY activityChanged)
-    Q_PROPERTY(QVariantMap usage READ usage NOTIFY usageChanged)
+    Q_PROPERTY(vantor::app::DashboardUsage usage READ usage NOTIFY usageChanged)
 
     Q_PROPERTY(bool showActivityPanel READ showActivityPanel WRITE setActivityPanelVisible NOTIFY
                        layoutChanged)
@@ -190,7 +191,7 @@ public:
     QStringList agentNames() const;
     int agentCount() const;
     int awaitingCount() const;
-    QVariantMap usage() const;
+    DashboardUsage usage() const;
     // "<provider>|<reason>" of the supervisor's memory status.
     QString memoryStatusKey() const;
 

@@ -13,9 +13,6 @@ Rectangle {
     property var taskList: null
 
     readonly property int selectedSection: shell ? shell.selectedSection : -1
-    // The rows of the top block: the folded sections stand under More.
-    readonly property var topSections: shell ? shell.chatSectionValues.filter(s => s !== 4 && s !== 6)
-                                             : []
 
     color: Theme.vdSidebarBg
 
@@ -45,14 +42,14 @@ Rectangle {
             }
         }
         Repeater {
-            model: sidebar.topSections
+            // The folded sections stand under More.
+            model: sidebar.shell ? sidebar.shell.topChatSections : null
             delegate: SectionRow {
-                required property var modelData
-                objectName: "navRow_" + modelData
+                required section
+                objectName: "navRow_" + section
                 width: topBlock.width
-                section: modelData
                 // Only Home counts: the sessions whose work runs.
-                badgeCount: modelData === 0 && sidebar.shell ? sidebar.shell.runningSessionCount : 0
+                badgeCount: section === 0 && sidebar.shell ? sidebar.shell.runningSessionCount : 0
             }
         }
         SidebarMoreRow {

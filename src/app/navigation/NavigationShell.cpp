@@ -38,14 +38,6 @@ constexpr QStringView kUserDisplayName = u"userDisplayName";
 constexpr QStringView kUserPictureURL = u"userPictureURL";
 constexpr QStringView kSidebarMoreExpanded = u"sidebarMoreExpanded";
 
-QVariantList valuesOf(const QList<ShellSection> &sections)
-{
-    QVariantList list;
-    for (const ShellSection section : sections)
-        list.append(int(section));
-    return list;
-}
-
 NavigationShell::PendingNavigation pendingOf(Kind kind)
 {
     NavigationShell::PendingNavigation navigation;
@@ -125,6 +117,9 @@ NavigationShell::NavigationShell(Environment environment, QObject *parent)
                 &NavigationShell::runningSessionCountChanged);
     }
     m_lastProjectsSupported = projectsSupported();
+    m_capabilitySections.setRows(shellsection::capabilitySections());
+    m_settingsSections.setRows(shellsection::settingsSections());
+    refreshTopChatSections();
 }
 
 NavigationShell::~NavigationShell()
@@ -238,6 +233,7 @@ void NavigationShell::projectsSupportChanged()
     const bool supported = projectsSupported();
     const bool changed = supported != m_lastProjectsSupported;
     m_lastProjectsSupported = supported;
+    refreshTopChatSections();
     Q_EMIT chatSectionsChanged();
     if (changed && m_appeared && !supported)
         projectSupportLost();
@@ -741,6 +737,7 @@ void NavigationShell::appear()
                         &NavigationShell::forwardCapabilityState));
     forwardCapabilityState();
     m_lastProjectsSupported = projectsSupported();
+    refreshTopChatSections();
     observe(connect(&notifications, &N::vdTaskWindowRequest, this, [this](const QVariant &object) {
         if (const auto request = TaskWindowRequest::fromNotification(object))
             handleTaskRequest(*request);
@@ -1034,19 +1031,13 @@ void NavigationShell::setSidebarMoreExpanded(bool expanded)
     m_env.defaults->setValue(kSidebarMoreExpanded.toString(), expanded);
 }
 
-QVariantList NavigationShell::chatSectionValues() const
+void NavigationShell::refreshTopChatSections()
 {
-    return valuesOf(chatSections());
-}
-
-QVariantList NavigationShell::capabilitySectionValues()
-{
-    return valuesOf(shellsection::capabilitySections());
-}
-
-QVariantList NavigationShell::settingsSectionValues()
-{
-    return valuesOf(shellsection::settingsSections());
+    QList<ShellSection> top = chatSections();
+    top.removeIf([](ShellSection section) {
+        return section == ShellSection::memoryAtlas || section == ShellSection::publishedFiles;
+    });
+    m_topChatSections.setRows(std::move(top));
 }
 
 QObject *NavigationShell::daemonManagerObject() const

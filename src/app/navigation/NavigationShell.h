@@ -3,6 +3,7 @@
 #include "app/navigation/PaletteItemListModel.h"
 #include "app/navigation/PaletteItems.h"
 #include "app/navigation/ShellSection.h"
+#include "app/navigation/ShellSectionListModel.h"
 #include "app/shell/TaskWindowRequest.h"
 
 #include <QCoroTask>
@@ -125,7 +126,8 @@ class NavigationShell : public QObject
     Q_PROPERTY(QString accountDisplayName READ accountDisplayName NOTIFY accountChanged)
     Q_PROPERTY(QUrl accountPictureUrl READ accountPictureURL NOTIFY accountChanged)
     // The chat sidebar's rows (ShellSection values) and its More row.
-    Q_PROPERTY(QVariantList chatSectionValues READ chatSectionValues NOTIFY chatSectionsChanged)
+    // The chat sidebar's top block: its sections but the two folded under More.
+    Q_PROPERTY(vantor::app::ShellSectionListModel *topChatSections READ topChatSections CONSTANT)
     Q_PROPERTY(bool sidebarMoreExpanded READ sidebarMoreExpanded WRITE setSidebarMoreExpanded NOTIFY
                        navigationChanged)
     Q_PROPERTY(bool isMoreExpanded READ isMoreExpanded NOTIFY navigationChanged)
@@ -152,8 +154,10 @@ class NavigationShell : public QObject
     // The chat model's agents in its order: {"id", "name", "displayName"}.
     Q_PROPERTY(QVariantList agentList READ agentList NOTIFY chatModelChanged)
     Q_PROPERTY(bool isAppeared READ isAppeared NOTIFY appearedChanged)
-    Q_PROPERTY(QVariantList capabilitySectionValues READ capabilitySectionValues CONSTANT)
-    Q_PROPERTY(QVariantList settingsSectionValues READ settingsSectionValues CONSTANT)
+    Q_PROPERTY(vantor::app::ShellSectionListModel *capabilitySections READ capabilitySectionRows
+                       CONSTANT)
+    Q_PROPERTY(
+            vantor::app::ShellSectionListModel *settingsSections READ settingsSectionRows CONSTANT)
     // The models the shell hands its pages.
     Q_PROPERTY(vantor::DaemonChatViewModel *chatModel READ chatModel CONSTANT)
     Q_PROPERTY(vantor::app::DashboardViewModel *dashboardVM READ dashboardVM CONSTANT)
@@ -228,6 +232,8 @@ public:
     bool hasUnsavedAgentChanges() const;
     bool isMoreExpanded() const;
     bool isMoreSectionSelected() const;
+    // Follows the engine's support for projects.
+    void refreshTopChatSections();
     QList<ShellSection> chatSections() const;
     bool projectsSupported() const;
 
@@ -330,9 +336,9 @@ public:
     int skillsInitialTab() const { return m_skillsInitialTab; }
     void setSkillsInitialTab(int tab);
     void setSidebarMoreExpanded(bool expanded);
-    QVariantList chatSectionValues() const;
-    static QVariantList capabilitySectionValues();
-    static QVariantList settingsSectionValues();
+    ShellSectionListModel *topChatSections() { return &m_topChatSections; }
+    ShellSectionListModel *capabilitySectionRows() { return &m_capabilitySections; }
+    ShellSectionListModel *settingsSectionRows() { return &m_settingsSections; }
     DaemonChatViewModel *chatModel() const { return m_env.chatModel; }
     design::ToastManager *toastManager() const { return m_env.toasts; }
     QObject *daemonManagerObject() const;
@@ -446,6 +452,9 @@ private:
     CommandPaletteModel *m_palette = nullptr;
     // The palette's rows: kept when it closes, so it fades out as it was.
     PaletteItemListModel m_paletteRows;
+    ShellSectionListModel m_topChatSections;
+    ShellSectionListModel m_capabilitySections;
+    ShellSectionListModel m_settingsSections;
 
     bool m_appeared = false;
     // Bumped by each appearance and disappearance: a task of an older one

@@ -103,7 +103,7 @@ Item {
                     sourceComponent: SubmenuSidebar {
                         objectName: "customizeSidebar"
                         title: "Customize"
-                        sections: root.shell ? root.shell.capabilitySectionValues : []
+                        sections: root.shell ? root.shell.capabilitySections : null
                         selectedSection: root.shell ? root.shell.selectedSection : -1
                         onBack: root.shell.leaveSubmenuFromView()
                         onSelect: (section) => root.shell.selectSubmenuSectionValue(section)
@@ -116,7 +116,7 @@ Item {
                     sourceComponent: SubmenuSidebar {
                         objectName: "settingsSidebar"
                         title: "Settings"
-                        sections: root.shell ? root.shell.settingsSectionValues : []
+                        sections: root.shell ? root.shell.settingsSections : null
                         selectedSection: root.shell ? root.shell.selectedSection : -1
                         accentSelection: true
                         onBack: root.shell.leaveSubmenuFromView()

@@ -11,8 +11,8 @@ Rectangle {
 
     // The string-table key of the heading.
     property string title: ""
-    // ShellSection values, in list order.
-    property var sections: []
+    // The sections, in list order.
+    property ShellSectionListModel sections: null
     property int selectedSection: -1
     property bool accentSelection: false
 
@@ -98,7 +98,7 @@ Rectangle {
         model: sidebar.sections
         delegate: Item {
             id: cell
-            required property var modelData
+            required property int section
             width: list.width
             height: navRow.implicitHeight + 4
             NavRow {
@@ -106,11 +106,11 @@ Rectangle {
                 x: 6
                 y: 2
                 width: cell.width - 12
-                section: cell.modelData
-                isSelected: cell.modelData === sidebar.selectedSection
+                section: cell.section
+                isSelected: cell.section === sidebar.selectedSection
                 accentSelection: sidebar.accentSelection
                 badgeCount: 0
-                onClicked: sidebar.select(cell.modelData)
+                onClicked: sidebar.select(cell.section)
             }
         }
     }

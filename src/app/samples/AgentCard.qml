@@ -7,10 +7,16 @@ import Vantor.Design
 Rectangle {
     id: card
 
-    // { id, name, role, avatarURL, isEnabled, connectedApps, monogram }
-    property var agent: ({})
-    readonly property var apps: agent && agent.connectedApps ? agent.connectedApps : []
-    readonly property var pair: AgentAvatarPalette.pairForSeed(agent ? agent.id : "")
+    property string agentID
+    property string name
+    property string role
+    // Empty without a picture.
+    property string avatarURL
+    property bool isEnabled: false
+    property var connectedApps: []
+    // The name's first user-perceived character.
+    property string monogram
+    readonly property var pair: AgentAvatarPalette.pairForSeed(agentID)
 
     implicitHeight: Math.max(100, content.implicitHeight + 32)
     radius: 10
@@ -39,14 +45,14 @@ Rectangle {
                     size: 32
                     iconColor: card.pair.bottom
                     containerColor: card.pair.containerTint
-                    monogram: (card.agent && card.agent.monogram) || ""
+                    monogram: card.monogram
                     showsContainer: true
                 }
                 VdRoundedImage {
                     id: photo
                     anchors.fill: parent
                     visible: status === VdRoundedImage.Ready
-                    source: card.agent && card.agent.avatarURL ? card.agent.avatarURL : ""
+                    source: card.avatarURL
                     cornerRadius: 16
                 }
             }
@@ -56,7 +62,7 @@ Rectangle {
                 Text {
                     objectName: "agentCardName"
                     Layout.fillWidth: true
-                    text: (card.agent && card.agent.name) || ""
+                    text: card.name
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     font: VdFont.poppinsMedium(14)
@@ -64,7 +70,7 @@ Rectangle {
                 }
                 Text {
                     Layout.fillWidth: true
-                    text: (card.agent && card.agent.role) || ""
+                    text: card.role
                     textFormat: Text.PlainText
                     maximumLineCount: 1
                     elide: Text.ElideRight
@@ -74,17 +80,17 @@ Rectangle {
             }
             StatusDot {
                 objectName: "agentCardStatus"
-                isOnline: card.agent ? card.agent.isEnabled === true : false
+                isOnline: card.isEnabled
             }
         }
 
         Flow {
             objectName: "agentCardApps"
-            visible: card.apps.length > 0
+            visible: card.connectedApps && card.connectedApps.length > 0
             Layout.fillWidth: true
             spacing: 4
             Repeater {
-                model: card.apps
+                model: card.connectedApps
                 delegate: Badge {
                     required property string modelData
                     text: modelData

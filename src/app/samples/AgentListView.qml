@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -10,7 +12,6 @@ Item {
     id: root
 
     property AgentListViewModel viewModel: null
-    readonly property var agents: viewModel ? viewModel.agents : []
     readonly property int columns: 3
     readonly property real gap: 16
     // The grid reaches one gap past the content's right edge, so that three
@@ -43,16 +44,29 @@ Item {
         cellHeight: tallest + root.gap
         // One row height for all: the tallest card the sample data makes.
         property real tallest: 100
-        model: root.agents
+        model: root.viewModel ? root.viewModel.agentRows : null
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
         delegate: Item {
-            required property var modelData
+            id: cell
+            required property string agentID
+            required property string name
+            required property string role
+            required property string avatarURL
+            required property bool isEnabled
+            required property var connectedApps
+            required property string monogram
             width: grid.cellWidth
             height: grid.cellHeight
             AgentCard {
-                objectName: "agentCard_" + parent.modelData.id
+                objectName: "agentCard_" + cell.agentID
                 width: root.cellWidth
-                agent: parent.modelData
+                agentID: cell.agentID
+                name: cell.name
+                role: cell.role
+                avatarURL: cell.avatarURL
+                isEnabled: cell.isEnabled
+                connectedApps: cell.connectedApps
+                monogram: cell.monogram
                 onImplicitHeightChanged: grid.tallest = Math.max(grid.tallest, implicitHeight)
                 height: grid.tallest
                 Component.onCompleted: grid.tallest = Math.max(grid.tallest, implicitHeight)

@@ -7,22 +7,23 @@ import Vantor.Design
 RowLayout {
     id: row
 
-    // { id, name, isPrivate, unreadCount }
-    property var channel: ({})
-    readonly property int unread: channel && channel.unreadCount > 0 ? channel.unreadCount : 0
+    property string name
+    property bool isPrivate: false
+    property int unreadCount: 0
+    readonly property int unread: unreadCount > 0 ? unreadCount : 0
 
     spacing: 8
 
     VantorIcon {
         objectName: "channelSymbol"
         Layout.preferredWidth: 16
-        name: row.channel && row.channel.isPrivate ? "lock" : "number"
+        name: row.isPrivate ? "lock" : "number"
         size: 14
         color: Theme.vdTextSecondary
     }
     Text {
         Layout.fillWidth: true
-        text: (row.channel && row.channel.name) || ""
+        text: row.name
         textFormat: Text.PlainText
         elide: Text.ElideRight
         font: VdFont.poppins(15)

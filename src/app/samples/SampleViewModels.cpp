@@ -29,16 +29,104 @@ Agent sampleAgent(const char *id, const char *name, const char *role, QStringLis
 
 } // namespace
 
+int SampleChannelListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant SampleChannelListModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Channel &row = m_rows.at(index.row());
+    switch (role) {
+    case ChannelIDRole:
+        return row.id;
+    case Qt::DisplayRole:
+    case NameRole:
+        return row.name;
+    case IsPrivateRole:
+        return row.isPrivate;
+    case UnreadCountRole:
+        return row.unreadCount;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> SampleChannelListModel::roleNames() const
+{
+    return {
+            {ChannelIDRole, "channelID"},
+            {NameRole, "name"},
+            {IsPrivateRole, "isPrivate"},
+            {UnreadCountRole, "unreadCount"},
+    };
+}
+
+void SampleChannelListModel::setRows(QList<Channel> rows)
+{
+    replaceRows(m_rows, std::move(rows), [](const Channel &row) { return row.id; });
+}
+
+int SampleAgentListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant SampleAgentListModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const SampleAgentCard &row = m_rows.at(index.row());
+    switch (role) {
+    case AgentIDRole:
+        return row.agentID;
+    case Qt::DisplayRole:
+    case NameRole:
+        return row.name;
+    case RoleRole:
+        return row.role;
+    case AvatarURLRole:
+        return row.avatarURL;
+    case IsEnabledRole:
+        return row.isEnabled;
+    case ConnectedAppsRole:
+        return row.connectedApps;
+    case MonogramRole:
+        return row.monogram;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> SampleAgentListModel::roleNames() const
+{
+    return {
+            {AgentIDRole, "agentID"},     {NameRole, "name"},
+            {RoleRole, "role"},           {AvatarURLRole, "avatarURL"},
+            {IsEnabledRole, "isEnabled"}, {ConnectedAppsRole, "connectedApps"},
+            {MonogramRole, "monogram"},
+    };
+}
+
+void SampleAgentListModel::setRows(QList<SampleAgentCard> rows)
+{
+    replaceRows(m_rows, std::move(rows), [](const SampleAgentCard &row) { return row.agentID; });
+}
+
 SidebarViewModel::SidebarViewModel(QObject *parent)
     : QObject(parent)
     , m_channels {sampleChannel("1", "general", 0), sampleChannel("2", "engineering", 3),
                   sampleChannel("3", "product-design", 0), sampleChannel("4", "finance", 1)}
 {
+    m_channelRows.setRows(m_channels);
 }
 
 void SidebarViewModel::setChannels(QList<Channel> channels)
 {
     m_channels = std::move(channels);
+    m_channelRows.setRows(m_channels);
     Q_EMIT channelsChanged();
 }
 
@@ -53,19 +141,6 @@ void SidebarViewModel::setSelectedChannelID(std::optional<QString> id)
 void SidebarViewModel::select(const QString &channelID)
 {
     setSelectedChannelID(channelID);
-}
-
-QVariantList SidebarViewModel::channelsForViews() const
-{
-    QVariantList list;
-    list.reserve(m_channels.size());
-    for (const Channel &channel : m_channels) {
-        list.append(QVariantMap {{QStringLiteral("id"), channel.id},
-                                 {QStringLiteral("name"), channel.name},
-                                 {QStringLiteral("isPrivate"), channel.isPrivate},
-                                 {QStringLiteral("unreadCount"), channel.unreadCount}});
-    }
-    return list;
 }
 
 QVariant SidebarViewModel::selectedChannelIDForViews() const
@@ -90,30 +165,30 @@ AgentListViewModel::AgentListViewModel(QObject *parent)
                 sampleAgent("3", "Finance Ops AI", "Monitors invoices and finance escalations",
                             {QStringLiteral("Google Sheets"), QStringLiteral("Gmail")})}
 {
+    refreshAgentRows();
 }
 
 void AgentListViewModel::setAgents(QList<Agent> agents)
 {
     m_agents = std::move(agents);
+    refreshAgentRows();
     Q_EMIT agentsChanged();
 }
 
-QVariantList AgentListViewModel::agentsForViews() const
+void AgentListViewModel::refreshAgentRows()
 {
-    QVariantList list;
-    list.reserve(m_agents.size());
-    for (const Agent &agent : m_agents) {
-        QVariantMap map {{QStringLiteral("id"), agent.id},
-                         {QStringLiteral("name"), agent.name},
-                         {QStringLiteral("role"), agent.role},
-                         {QStringLiteral("isEnabled"), agent.isEnabled},
-                         {QStringLiteral("connectedApps"), agent.connectedApps},
-                         {QStringLiteral("monogram"), SampleText::monogram(agent.name)}};
-        if (agent.avatarURL)
-            map.insert(QStringLiteral("avatarURL"), *agent.avatarURL);
-        list.append(map);
+    QList<SampleAgentCard> rows;
+    rows.reserve(m_agents.size());
+    for (const Agent &agent : std::as_const(m_agents)) {
+        rows.append({.agentID = agent.id,
+                     .name = agent.name,
+                     .role = agent.role,
+                     .avatarURL = agent.avatarURL ? agent.avatarURL->toString() : QString(),
+                     .isEnabled = agent.isEnabled,
+                     .connectedApps = agent.connectedApps,
+                     .monogram = SampleText::monogram(agent.name)});
     }
-    return list;
+    m_agentRows.setRows(std::move(rows));
 }
 
 QString SampleText::timeOfDay(const QDateTime &when, const QString &localeName)

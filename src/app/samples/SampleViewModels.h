@@ -2,6 +2,7 @@
 
 #include "cloud/records/ChannelRecords.h"
 #include "core/CloudAgent.h"
+#include "design/models/KeyedListModel.h"
 
 #include <QDateTime>
 #include <QList>
@@ -14,14 +15,93 @@
 
 namespace vantor::app {
 
+// The sample sidebar's channels in list order, keyed by id.
+class SampleChannelListModel : public design::KeyedListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The sample sidebar fills its channels")
+
+public:
+    // Delegates take these as required properties of the same names.
+    enum Role {
+        ChannelIDRole = Qt::UserRole + 1,
+        NameRole,
+        IsPrivateRole,
+        UnreadCountRole,
+    };
+    Q_ENUM(Role)
+
+    using design::KeyedListModel::KeyedListModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    const QList<Channel> &rows() const { return m_rows; }
+    void setRows(QList<Channel> rows);
+
+private:
+    QList<Channel> m_rows;
+};
+
+// What one card of the sample agent gallery shows.
+struct SampleAgentCard
+{
+    QString agentID;
+    QString name;
+    QString role;
+    // Empty without a picture.
+    QString avatarURL;
+    bool isEnabled = false;
+    QStringList connectedApps;
+    // The name's first user-perceived character, as written.
+    QString monogram;
+
+    bool operator==(const SampleAgentCard &) const = default;
+};
+
+// The sample gallery's agent cards in list order, keyed by id.
+class SampleAgentListModel : public design::KeyedListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The sample gallery fills its agents")
+
+public:
+    // Delegates take these as required properties of the same names.
+    enum Role {
+        AgentIDRole = Qt::UserRole + 1,
+        NameRole,
+        RoleRole,
+        AvatarURLRole,
+        IsEnabledRole,
+        ConnectedAppsRole,
+        MonogramRole,
+    };
+    Q_ENUM(Role)
+
+    using design::KeyedListModel::KeyedListModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    const QList<SampleAgentCard> &rows() const { return m_rows; }
+    void setRows(QList<SampleAgentCard> rows);
+
+private:
+    QList<SampleAgentCard> m_rows;
+};
+
 // The sample channel sidebar's state: four built-in channels and the chosen
 // one. Nothing is loaded or stored. GUI thread.
 class SidebarViewModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    // Maps of id, name, isPrivate, unreadCount, in list order.
-    Q_PROPERTY(QVariantList channels READ channelsForViews NOTIFY channelsChanged)
+    // The channels in list order.
+    Q_PROPERTY(vantor::app::SampleChannelListModel *channelRows READ channelRows CONSTANT)
     // The chosen channel's id, or null.
     Q_PROPERTY(QVariant selectedChannelID READ selectedChannelIDForViews WRITE
                        setSelectedChannelIDFromView NOTIFY selectedChannelIDChanged)
@@ -38,7 +118,7 @@ public:
     // Chooses the channel with this id.
     Q_INVOKABLE void select(const QString &channelID);
 
-    QVariantList channelsForViews() const;
+    SampleChannelListModel *channelRows() { return &m_channelRows; }
     QVariant selectedChannelIDForViews() const;
     void setSelectedChannelIDFromView(const QVariant &id);
 
@@ -48,6 +128,7 @@ Q_SIGNALS:
 
 private:
     QList<Channel> m_channels;
+    SampleChannelListModel m_channelRows;
     std::optional<QString> m_selectedChannelID;
 };
 
@@ -56,9 +137,8 @@ class AgentListViewModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    // Maps of id, name, role, avatarURL (absent without one), isEnabled,
-    // connectedApps and monogram (the name's first character, as written).
-    Q_PROPERTY(QVariantList agents READ agentsForViews NOTIFY agentsChanged)
+    // The agents' cards in list order.
+    Q_PROPERTY(vantor::app::SampleAgentListModel *agentRows READ agentRows CONSTANT)
 
 public:
     explicit AgentListViewModel(QObject *parent = nullptr);
@@ -66,13 +146,16 @@ public:
     const QList<Agent> &agents() const { return m_agents; }
     // Always notifies.
     void setAgents(QList<Agent> agents);
-    QVariantList agentsForViews() const;
+    SampleAgentListModel *agentRows() { return &m_agentRows; }
 
 Q_SIGNALS:
     void agentsChanged();
 
 private:
+    void refreshAgentRows();
+
     QList<Agent> m_agents;
+    SampleAgentListModel m_agentRows;
 };
 
 // The texts of the sample views that the locale decides.

@@ -79,7 +79,7 @@ Rectangle {
                 width: 260
                 height: 270
                 title: "Customize"
-                sections: [5, 7, 10, 11, 12]
+                sections: ShellSectionListModel { values: [5, 7, 10, 11, 12] }
                 selectedSection: 5
             }
             Heading { text: "Settings submenu (accent selection)" }
@@ -87,7 +87,7 @@ Rectangle {
                 width: 260
                 height: 270
                 title: "Settings"
-                sections: [13, 17, 18, 15, 16]
+                sections: ShellSectionListModel { values: [13, 17, 18, 15, 16] }
                 selectedSection: 17
                 accentSelection: true
             }

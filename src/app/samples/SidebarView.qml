@@ -13,7 +13,7 @@ ListView {
     clip: true
     spacing: 2
     boundsBehavior: Flickable.StopAtBounds
-    model: viewModel ? viewModel.channels : []
+    model: viewModel ? viewModel.channelRows : null
     ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
     header: Text {
@@ -30,16 +30,19 @@ ListView {
 
     delegate: Rectangle {
         id: cell
-        required property var modelData
+        required property string channelID
+        required property string name
+        required property bool isPrivate
+        required property int unreadCount
         readonly property bool selected: list.viewModel !== null
-                                         && list.viewModel.selectedChannelID === modelData.id
-        objectName: "channelRow_" + modelData.id
+                                         && list.viewModel.selectedChannelID === channelID
+        objectName: "channelRow_" + channelID
         width: list.width
         implicitHeight: channelRow.implicitHeight + 12
         radius: 6
         color: selected ? Theme.vdSidebarSelection : cellHover.hovered ? Theme.vdHoverFill : "transparent"
         Accessible.role: Accessible.ListItem
-        Accessible.name: modelData.name
+        Accessible.name: name
         Accessible.selected: selected
 
         ChannelRow {
@@ -47,11 +50,13 @@ ListView {
             anchors.fill: parent
             anchors.leftMargin: 10
             anchors.rightMargin: 10
-            channel: cell.modelData
+            name: cell.name
+            isPrivate: cell.isPrivate
+            unreadCount: cell.unreadCount
         }
         HoverHandler { id: cellHover }
         TapHandler {
-            onTapped: if (list.viewModel) list.viewModel.select(cell.modelData.id)
+            onTapped: if (list.viewModel) list.viewModel.select(cell.channelID)
         }
     }
 }

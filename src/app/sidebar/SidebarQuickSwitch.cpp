@@ -177,15 +177,12 @@ QVariantMap SidebarQuickSwitchActivator::slotsVariant() const
     return SidebarQuickSwitchPlanner::toVariant(SidebarQuickSwitchPlanner::slotMap(m_rows));
 }
 
-QVariantList SidebarQuickSwitchActivator::usedSlots() const
+QList<int> SidebarQuickSwitchActivator::usedSlots() const
 {
     QList<int> used = SidebarQuickSwitchPlanner::slotMap(m_rows).values();
     std::sort(used.begin(), used.end());
     used.erase(std::unique(used.begin(), used.end()), used.end());
-    QVariantList out;
-    for (int n : used)
-        out << n;
-    return out;
+    return used;
 }
 
 } // namespace vantor

@@ -79,7 +79,7 @@ class SidebarQuickSwitchActivator : public QObject
     // and the shortcut buttons.
     Q_PROPERTY(QVariantMap slotNumbers READ slotsVariant NOTIFY rowsChanged)
     // The numbers in use, ascending.
-    Q_PROPERTY(QVariantList usedSlots READ usedSlots NOTIFY rowsChanged)
+    Q_PROPERTY(QList<int> usedSlots READ usedSlots NOTIFY rowsChanged)
     Q_PROPERTY(bool isEnabled READ isEnabled WRITE setEnabled NOTIFY isEnabledChanged)
 
 public:
@@ -96,7 +96,7 @@ public:
     Q_INVOKABLE void activate(int slot);
 
     QVariantMap slotsVariant() const;
-    QVariantList usedSlots() const;
+    QList<int> usedSlots() const;
 
 signals:
     void rowsChanged();

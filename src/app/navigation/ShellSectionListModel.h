@@ -1,0 +1,49 @@
+#pragma once
+
+#include "app/navigation/ShellSection.h"
+#include "design/models/KeyedListModel.h"
+
+#include <QList>
+#include <QtQml/qqmlregistration.h>
+
+namespace vantor::app {
+
+// The sections of a sidebar, in its order, keyed by the section: a section
+// that comes or goes (Projects, with the engine's support) inserts or removes
+// only its row, so the others keep their items and the keyboard focus.
+class ShellSectionListModel : public design::KeyedListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    // The sections' raw numbers (ShellSection's order), for a page that lists
+    // sections of its own; numbers outside the enumeration are left out.
+    Q_PROPERTY(QList<int> values READ values WRITE setValues NOTIFY valuesChanged)
+
+public:
+    // Delegates take this as a required property of the same name.
+    enum Role {
+        // The section's number.
+        SectionRole = Qt::UserRole + 1,
+    };
+    Q_ENUM(Role)
+
+    using design::KeyedListModel::KeyedListModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    const QList<ShellSection> &rows() const { return m_rows; }
+    void setRows(QList<ShellSection> rows);
+
+    QList<int> values() const;
+    void setValues(const QList<int> &values);
+
+Q_SIGNALS:
+    void valuesChanged();
+
+private:
+    QList<ShellSection> m_rows;
+};
+
+} // namespace vantor::app
