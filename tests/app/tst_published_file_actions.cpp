@@ -17,6 +17,7 @@
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
 
+#include <QAbstractItemModelTester>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -388,9 +389,14 @@ private Q_SLOTS:
         QVERIFY(loaded.count() > 0 || loaded.wait(5000));
         // A CSV reads as a table; its text stays.
         QCOMPARE(window->kind(), u"table"_qs);
-        QCOMPARE(window->tableRows(),
-                 (QVariantList {QStringList {u"name"_qs, u"stage"_qs},
-                                QStringList {u"Acme"_qs, u"won"_qs}}));
+        app::PublishedTableRowListModel *table = window->tableRows();
+        const QAbstractItemModelTester tester(
+                table, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(table->rows(),
+                 (QList<app::PublishedTableRow> {{0, {u"name"_qs, u"stage"_qs}},
+                                                 {1, {u"Acme"_qs, u"won"_qs}}}));
+        QVERIFY(table->index(0).data(app::PublishedTableRowListModel::IsHeaderRole).toBool());
+        QVERIFY(!table->index(1).data(app::PublishedTableRowListModel::IsHeaderRole).toBool());
         QCOMPARE(window->text(), u"name,stage\nAcme,won\n"_qs);
 
         const QString oldNamespace = actions->quickLookCacheNamespace();

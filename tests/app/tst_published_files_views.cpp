@@ -1,19 +1,22 @@
 // The published files page's views offscreen against orlo-stub: the tile's
 // thumbnail phases (a thumbnail answering 404 falls back to the photo tile),
 // the row's hover-only buttons that keep their place, the progress note in
-// place of the buttons, and the delete sheet's width and buttons. No QML
-// warning.
+// place of the buttons, the delete sheet's width and buttons, and Quick
+// Look's table. No QML warning.
+#include "app/published/PublishedFileQuickLookController.h"
 #include "app/shell/AppSetup.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
 #include "support/WarningCollector.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
 
@@ -179,6 +182,45 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(
                 itemNamed(m_window->contentItem(), u"publishedDeleteTitle"_qs)->height() > 40,
                 20000);
+    }
+
+    // A CSV shows as a table: a line of cells a row, the header first.
+    void quickLookDrawsATable()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath(u"deals.csv"_qs);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("name,stage\nAcme,won\nBeta,lost\n");
+        file.close();
+        app::PublishedFileQuickLookController controller;
+        QQmlComponent component(
+                m_engine, QUrl(u"qrc:/Vantor/App/published/PublishedFileQuickLookWindow.qml"_qs));
+        std::unique_ptr<QObject> object(component.createWithInitialProperties(
+                {{u"controller"_qs, QVariant::fromValue<QObject *>(&controller)}}));
+        QVERIFY2(object, qPrintable(component.errorString()));
+        QSignalSpy loaded(&controller, &app::PublishedFileQuickLookController::contentLoaded);
+        controller.show(QUrl::fromLocalFile(path));
+        // The offscreen platform's word on raising a window is no fault here.
+        test::WarningCollector::clear();
+        QVERIFY(loaded.wait(10000));
+        QCOMPARE(controller.kind(), u"table"_qs);
+        auto *window = qobject_cast<QQuickWindow *>(object.get());
+        QVERIFY(window);
+        QQuickItem *table = itemNamed(window->contentItem(), u"quickLookTable"_qs);
+        QVERIFY(table && table->isVisible());
+        QStringList shown;
+        QList<QQuickItem *> pending {table};
+        while (!pending.isEmpty()) {
+            QQuickItem *item = pending.takeLast();
+            if (item->inherits("QQuickText"))
+                shown.append(item->property("text").toString());
+            pending.append(item->childItems());
+        }
+        for (const QString cell : {u"name"_qs, u"stage"_qs, u"Acme"_qs, u"won"_qs, u"lost"_qs})
+            QVERIFY2(shown.contains(cell), qPrintable(cell));
+        controller.close();
     }
 };
 

@@ -87,26 +87,26 @@ QCoro::Task<bool> answerAfter(int ms, bool answer)
     co_return answer;
 }
 
-QStringList rowNames(const SkillsSplitState &split)
+QStringList rowNames(SkillsSplitState &split)
 {
     QStringList out;
-    for (const QVariant &row : split.installedRows())
-        out.append(row.toMap().value(u"name"_qs).toString());
+    for (const InstalledSkillRow &row : split.installedRows()->rows())
+        out.append(row.name);
     return out;
 }
 
-QVariantMap rowNamed(const SkillsSplitState &split, const QString &name)
+InstalledSkillRow rowNamed(SkillsSplitState &split, const QString &name)
 {
-    for (const QVariant &row : split.installedRows())
-        if (row.toMap().value(u"name"_qs).toString() == name)
-            return row.toMap();
+    for (const InstalledSkillRow &row : split.installedRows()->rows())
+        if (row.name == name)
+            return row;
     return {};
 }
 
-QStringList menuActions(const QVariantMap &row)
+QStringList menuActions(const InstalledSkillRow &row)
 {
     QStringList out;
-    for (const QVariant &entry : row.value(u"menu"_qs).toList())
+    for (const QVariant &entry : row.menu)
         out.append(entry.toMap().value(u"action"_qs).toString());
     return out;
 }
@@ -185,6 +185,48 @@ private Q_SLOTS:
 
     // ---- The installed section.
 
+    // A selection, the switch's answer and the search change the installed
+    // rows where they are: the delegate that holds the focus stays.
+    void installedRowsChangeInPlace()
+    {
+        auto page = makePage();
+        startLoaded(*page);
+        SkillsSplitState &split = *page->split();
+        InstalledSkillListModel *rows = split.installedRows();
+        const QAbstractItemModelTester tester(
+                rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(rows->roleNames().value(InstalledSkillListModel::EnabledRole), "skillEnabled");
+        const auto selected = [rows](int row) {
+            return rows->index(row).data(InstalledSkillListModel::IsSelectedRole).toBool();
+        };
+        QVERIFY(selected(0));
+        QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
+        QSignalSpy inserted(rows, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(rows, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
+        split.selectInstalled(u"beta"_qs);
+        QVERIFY(!selected(0));
+        QVERIFY(selected(1));
+        QCOMPARE(changed.size(), 2);
+
+        split.setSkillEnabled(u"beta"_qs, false);
+        QTRY_VERIFY_WITH_TIMEOUT(
+                !rows->index(1).data(InstalledSkillListModel::EnabledRole).toBool(), 20000);
+        QCOMPARE(inserted.size(), 0);
+        QCOMPARE(removed.size(), 0);
+
+        // The search hides rows and brings them back; the kept row is the
+        // same row throughout.
+        page->setSearchText(u"beta"_qs);
+        QCOMPARE(rowNames(split), QStringList {u"beta"_qs});
+        QVERIFY(selected(0));
+        page->setSearchText(QString());
+        QCOMPARE(rowNames(split), (QStringList {u"alpha"_qs, u"beta"_qs, u"xlsx"_qs}));
+        QCOMPARE(removed.size(), 2);
+        QCOMPARE(inserted.size(), 2);
+        QCOMPARE(resets.size(), 0);
+    }
+
     void installedListSelectsFirstAndLoadsItsRecord()
     {
         auto page = makePage();
@@ -193,11 +235,10 @@ private Q_SLOTS:
         // The model's order (by name); each row tinted by its source.
         QCOMPARE(rowNames(split), (QStringList {u"alpha"_qs, u"beta"_qs, u"xlsx"_qs}));
         QStringList categories;
-        for (const QVariant &row : split.installedRows())
-            categories.append(row.toMap().value(u"category"_qs).toString());
+        for (const InstalledSkillRow &row : split.installedRows()->rows())
+            categories.append(row.category);
         QCOMPARE(categories, (QStringList {u"marketplace"_qs, u"local"_qs, u"bundled"_qs}));
-        QCOMPARE(split.installedRows().first().toMap().value(u"tint"_qs).value<QColor>(),
-                 QColor::fromRgbF(1.0f, 0.78f, 0.40f));
+        QCOMPARE(split.installedRows()->rows().first().tint, QColor::fromRgbF(1.0f, 0.78f, 0.40f));
         QCOMPARE(split.selectedName(), std::optional(u"alpha"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(split.hasDetail(), 20000);
         QCOMPARE(split.detailPrompt(), u"Do alpha"_qs);
@@ -316,7 +357,7 @@ private Q_SLOTS:
         QSignalSpy ended(page.get(), &SkillsPage::uninstallEnded);
         page->confirmUninstall();
         QTRY_COMPARE_WITH_TIMEOUT(page->viewModel()->uninstallingSkillText(), u"beta"_qs, 20000);
-        QVERIFY(page->split()->installedRows().at(1).toMap().value(u"isUninstalling"_qs).toBool());
+        QVERIFY(page->split()->installedRows()->rows().at(1).isUninstalling);
         SkillSummary other;
         other.name = u"zeta"_qs;
         page->viewModel()->setInstalledSkills({other});
@@ -588,13 +629,25 @@ private Q_SLOTS:
         auto page = makePage();
         startLoaded(*page);
         SkillsSplitState &split = *page->split();
+        OfficialSkillListModel *officialRows = split.officialRows();
+        const QAbstractItemModelTester tester(
+                officialRows, QAbstractItemModelTester::FailureReportingMode::QtTest);
         split.selectSection(2);
         QTRY_VERIFY_WITH_TIMEOUT(split.hasOfficialSelection(), 20000);
         QCOMPARE(split.officialSkillForView().value(u"name"_qs).toString(), u"csv"_qs);
+        QCOMPARE(officialRows->rowCount(), 1);
+        QVERIFY(officialRows->rows().first().isSelected);
+        QVERIFY(!officialRows->rows().first().installed);
+        QSignalSpy officialInserted(officialRows, &QAbstractItemModel::rowsInserted);
+        QSignalSpy officialRemoved(officialRows, &QAbstractItemModel::rowsRemoved);
         split.installOfficialSkill();
         QVERIFY(split.officialIsInstalling());
         QTRY_VERIFY_WITH_TIMEOUT(rowNames(split).contains(u"csv"_qs), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!split.officialIsInstalling(), 20000);
+        // The install marks the row where it is.
+        QTRY_VERIFY_WITH_TIMEOUT(officialRows->rows().first().installed, 20000);
+        QCOMPARE(officialInserted.size(), 0);
+        QCOMPARE(officialRemoved.size(), 0);
         // The kept copy follows its record: the pane says installed.
         QVERIFY(split.officialSkillForView().value(u"installed"_qs).toBool());
         split.selectSection(0);
@@ -602,10 +655,11 @@ private Q_SLOTS:
         // Downloaded, it still reads as official, and it is the user's to
         // remove: the row's menu and the pane offer the uninstall.
         QTRY_VERIFY_WITH_TIMEOUT(!page->viewModel()->isLoading(), 20000);
-        const QVariantMap row = rowNamed(split, u"csv"_qs);
-        QCOMPARE(row.value(u"sourceKey"_qs).toString(), u"Skills.Tab.Official"_qs);
-        QVERIFY(menuActions(row).contains(u"uninstall"_qs));
-        QVERIFY(row.value(u"showsUninstall"_qs).toBool());
+        QVERIFY(menuActions(rowNamed(split, u"csv"_qs)).contains(u"uninstall"_qs));
+        split.selectInstalled(u"csv"_qs);
+        const QVariantMap pane = split.selectedSkillForView();
+        QCOMPARE(pane.value(u"sourceKey"_qs).toString(), u"Skills.Tab.Official"_qs);
+        QVERIFY(pane.value(u"showsUninstall"_qs).toBool());
         split.startUninstall(u"csv"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(page->hasPendingUninstall(), 20000);
         QSignalSpy ended(page.get(), &SkillsPage::uninstallEnded);
@@ -629,10 +683,10 @@ private Q_SLOTS:
         startLoaded(*page);
         SkillsSplitState &split = *page->split();
         for (const QString &name : rowNames(split))
-            QVERIFY2(rowNamed(split, name).value(u"enabled"_qs).toBool(), qPrintable(name));
+            QVERIFY2(rowNamed(split, name).enabled, qPrintable(name));
 
         split.setSkillEnabled(u"beta"_qs, false);
-        QVERIFY(!rowNamed(split, u"beta"_qs).value(u"enabled"_qs).toBool());
+        QVERIFY(!rowNamed(split, u"beta"_qs).enabled);
         QTRY_VERIFY_WITH_TIMEOUT(m_stub.lastRequest(u"/skills/disabled"_qs)[u"method"_qs].toString()
                                          == u"POST"_qs,
                                  20000);
@@ -641,29 +695,27 @@ private Q_SLOTS:
                          .object(),
                  (QJsonObject {{u"skill"_qs, u"beta"_qs}}));
         QTRY_VERIFY_WITH_TIMEOUT(!page->viewModel()->isLoading(), 20000);
-        QVERIFY(!rowNamed(split, u"beta"_qs).value(u"enabled"_qs).toBool());
-        QVERIFY(rowNamed(split, u"alpha"_qs).value(u"enabled"_qs).toBool());
+        QVERIFY(!rowNamed(split, u"beta"_qs).enabled);
+        QVERIFY(rowNamed(split, u"alpha"_qs).enabled);
         {
             auto again = makePage();
             startLoaded(*again);
-            QVERIFY(!rowNamed(*again->split(), u"beta"_qs).value(u"enabled"_qs).toBool());
+            QVERIFY(!rowNamed(*again->split(), u"beta"_qs).enabled);
         }
 
         m_stub.failNext(u"DELETE"_qs, u"/skills/disabled"_qs, 500, "{\"error\":\"locked\"}");
         QSignalSpy errors(page->viewModel(), &SkillsViewModel::errorChanged);
         split.setSkillEnabled(u"beta"_qs, true);
-        QVERIFY(rowNamed(split, u"beta"_qs).value(u"enabled"_qs).toBool());
+        QVERIFY(rowNamed(split, u"beta"_qs).enabled);
         QTRY_VERIFY_WITH_TIMEOUT(!errors.isEmpty(), 20000);
-        QVERIFY(!rowNamed(split, u"beta"_qs).value(u"enabled"_qs).toBool());
+        QVERIFY(!rowNamed(split, u"beta"_qs).enabled);
 
         split.setSkillEnabled(u"beta"_qs, true);
         QTRY_VERIFY_WITH_TIMEOUT(m_stub.lastRequest(u"/skills/disabled"_qs)[u"method"_qs].toString()
                                          == u"DELETE"_qs,
                                  20000);
         QTRY_VERIFY_WITH_TIMEOUT(
-                !page->viewModel()->isLoading()
-                        && rowNamed(split, u"beta"_qs).value(u"enabled"_qs).toBool(),
-                20000);
+                !page->viewModel()->isLoading() && rowNamed(split, u"beta"_qs).enabled, 20000);
     }
 
     // A marketplace skill that needs a key asks for it once installed: the
@@ -685,8 +737,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!split.storeIsInstalling(), 20000);
         split.selectSection(0);
         QTRY_VERIFY_WITH_TIMEOUT(rowNames(split).contains(u"notes-sync"_qs), 20000);
-        QVariantMap row = rowNamed(split, u"notes-sync"_qs);
-        QCOMPARE(row.value(u"secretsStatus"_qs).toString(), u"required"_qs);
+        const InstalledSkillRow row = rowNamed(split, u"notes-sync"_qs);
+        QCOMPARE(row.secretsStatus, u"required"_qs);
         QCOMPARE(menuActions(row), (QStringList {u"secrets"_qs, u"separator"_qs, u"uninstall"_qs}));
 
         split.configureSecrets(u"notes-sync"_qs);
@@ -695,9 +747,8 @@ private Q_SLOTS:
         form->setValue(u"NOTES_API_KEY"_qs, u"k-123"_qs);
         form->save();
         QTRY_VERIFY_WITH_TIMEOUT(!page->secretsForm(), 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(
-                rowNamed(split, u"notes-sync"_qs).value(u"secretsStatus"_qs).toString(),
-                u"configured"_qs, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(rowNamed(split, u"notes-sync"_qs).secretsStatus, u"configured"_qs,
+                                  20000);
     }
 
     // ---- Faults.

@@ -77,7 +77,7 @@ void PublishedFileQuickLookController::show(const QUrl &fileURL)
     m_kind = QStringLiteral("loading");
     m_imageSource.clear();
     m_text.clear();
-    m_table.clear();
+    m_tableRows.setTable({});
     m_sizeText.clear();
     m_iconSource.clear();
     Q_EMIT previewChanged();
@@ -87,7 +87,7 @@ void PublishedFileQuickLookController::show(const QUrl &fileURL)
 }
 
 std::optional<QList<QStringList>> PublishedFileQuickLookController::tableOf(const QString &text,
-                                                                           bool tab)
+                                                                            bool tab)
 {
     const QChar separator = tab ? u'\t' : u',';
     QList<QStringList> rows;
@@ -134,15 +134,6 @@ std::optional<QList<QStringList>> PublishedFileQuickLookController::tableOf(cons
         endRow();
     if (rows.isEmpty() || rows.first().size() < 2)
         return std::nullopt;
-    return rows;
-}
-
-QVariantList PublishedFileQuickLookController::tableRows() const
-{
-    QVariantList rows;
-    rows.reserve(m_table.size());
-    for (const QStringList &row : m_table)
-        rows.append(row);
     return rows;
 }
 
@@ -209,7 +200,7 @@ QCoro::Task<> PublishedFileQuickLookController::loadContent(QUrl fileURL, quint6
         self->m_kind = table ? QStringLiteral("table") : QStringLiteral("text");
         self->m_text = *facts.text;
         if (table)
-            self->m_table = std::move(*table);
+            self->m_tableRows.setTable(*table);
     } else {
         self->m_kind = QStringLiteral("file");
         self->m_iconSource = icon;

@@ -1,14 +1,15 @@
 #pragma once
 
+#include "app/published/PublishedTableRowListModel.h"
+
 #include <QCoroTask>
 #include <QObject>
-#include <QStringList>
-#include <QVariantList>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
-#include <optional>
 #include <QtQml/qqmlregistration.h>
+#include <optional>
 
 namespace vantor::app {
 
@@ -30,8 +31,8 @@ class PublishedFileQuickLookController : public QObject
     Q_PROPERTY(QString fileName READ fileName NOTIFY previewChanged)
     Q_PROPERTY(QString sizeText READ sizeText NOTIFY contentChanged)
     Q_PROPERTY(QString iconSource READ iconSource NOTIFY contentChanged)
-    // A table's rows, each a list of its cells' texts (the first the header).
-    Q_PROPERTY(QVariantList tableRows READ tableRows NOTIFY contentChanged)
+    // A table's rows, each with its cells' texts (the first the header).
+    Q_PROPERTY(vantor::app::PublishedTableRowListModel *tableRows READ tableRows CONSTANT)
 
 public:
     static constexpr double imagePixelSize = 2048;
@@ -57,7 +58,7 @@ public:
     QString fileName() const;
     const QString &sizeText() const { return m_sizeText; }
     const QString &iconSource() const { return m_iconSource; }
-    QVariantList tableRows() const;
+    PublishedTableRowListModel *tableRows() { return &m_tableRows; }
     // While a file is set there is one item to preview, else none.
     int previewItemCount() const { return isVisible() ? 1 : 0; }
 
@@ -84,7 +85,7 @@ private:
     QString m_text;
     QString m_sizeText;
     QString m_iconSource;
-    QList<QStringList> m_table;
+    PublishedTableRowListModel m_tableRows;
     quint64 m_generation = 0;
 };
 

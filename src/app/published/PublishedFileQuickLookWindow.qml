@@ -74,18 +74,18 @@ Window {
         clip: true
         Column {
             Repeater {
-                model: window.kind === "table" ? window.controller.tableRows : []
+                model: window.kind === "table" ? window.controller.tableRows : null
                 delegate: Row {
                     id: tableRow
-                    required property var modelData
-                    required property int index
+                    required property var cells
+                    required property bool isHeader
                     Repeater {
-                        model: tableRow.modelData
+                        model: tableRow.cells
                         delegate: Rectangle {
                             required property string modelData
                             width: 140
                             height: 28
-                            color: tableRow.index === 0 ? Theme.vdSurfaceSecondary : "transparent"
+                            color: tableRow.isHeader ? Theme.vdSurfaceSecondary : "transparent"
                             border.width: 0.5
                             border.color: Theme.vdBorderColor
                             Text {
@@ -97,7 +97,7 @@ Window {
                                 textFormat: Text.PlainText
                                 elide: Text.ElideRight
                                 font.pixelSize: 13
-                                font.weight: tableRow.index === 0 ? Font.DemiBold : Font.Normal
+                                font.weight: tableRow.isHeader ? Font.DemiBold : Font.Normal
                                 color: Theme.vdTextPrimary
                             }
                         }

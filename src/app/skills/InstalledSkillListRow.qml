@@ -12,11 +12,17 @@ import Vantor.App
 Item {
     id: row
 
-    // The skill as the split view publishes it: name, description, tint,
-    // secretsStatus, enabled, menu, isSelected, isUninstalling.
-    property var skill: ({})
-    readonly property bool isSelected: skill.isSelected === true
-    readonly property bool isUninstalling: skill.isUninstalling === true
+    // The skill as the installed list's row publishes it.
+    property string name
+    property string description
+    property color tint: Theme.vdAccent
+    // "none", "required" or "configured".
+    property string secretsStatus
+    property bool skillEnabled: true
+    // The menu's entries: action and title.
+    property var menuEntries: []
+    property bool isSelected: false
+    property bool isUninstalling: false
     readonly property bool isHovering: hover.hovered
 
     signal clicked()
@@ -35,11 +41,11 @@ Item {
     }
 
     function openMenu(x, y) {
-        if ((row.skill.menu || []).length > 0)
+        if (row.menuEntries.length > 0)
             menu.popup(row, x, y)
     }
 
-    objectName: "installedSkillRow-" + (skill.name || "")
+    objectName: "installedSkillRow-" + name
     implicitHeight: content.implicitHeight + 24
     implicitWidth: 240
 
@@ -56,8 +62,8 @@ Item {
         anchors.fill: parent
         tapEnabled: false
         accessibleRole: Accessible.ListItem
-        accessibleName: row.skill.name || ""
-        accessibleDescription: row.skill.description || ""
+        accessibleName: row.name
+        accessibleDescription: row.description
         selected: row.isSelected
         focusRadius: 8
         onClicked: row.clicked()
@@ -73,7 +79,7 @@ Item {
 
         SkillBadge {
             diameter: 36
-            tint: row.skill.tint || Theme.vdAccent
+            tint: row.tint
             iconName: "bookOpenText"
             iconSize: 18
             strokeWidth: 1.35
@@ -87,7 +93,7 @@ Item {
                 Text {
                     Layout.fillWidth: implicitWidth > width
                     Layout.maximumWidth: implicitWidth
-                    text: row.skill.name || ""
+                    text: row.name
                     textFormat: Text.PlainText
                     font.pixelSize: 15
                     color: Theme.vdTextPrimary
@@ -96,7 +102,7 @@ Item {
                 }
                 VantorIcon {
                     objectName: "secretsRequiredMark"
-                    visible: row.skill.secretsStatus === "required"
+                    visible: row.secretsStatus === "required"
                     name: "key.fill"
                     size: 10
                     color: Theme.vdWarning
@@ -108,7 +114,7 @@ Item {
             }
             Text {
                 Layout.fillWidth: true
-                text: row.skill.description || ""
+                text: row.description
                 textFormat: Text.PlainText
                 font.pixelSize: 12
                 color: Theme.vdTextSecondary
@@ -124,9 +130,9 @@ Item {
         VdSwitch {
             id: enabledSwitch
             objectName: "skillEnabledSwitch"
-            checked: row.skill.enabled !== false
+            checked: row.skillEnabled
             enabled: !row.isUninstalling
-            Accessible.name: (row.skill.name || "") + " — " + qsTrId("Use with the General Agent")
+            Accessible.name: (row.name) + " — " + qsTrId("Use with the General Agent")
             ToolTip.visible: hovered
             ToolTip.delay: 600
             ToolTip.text: qsTrId("Use with the General Agent")
@@ -134,7 +140,7 @@ Item {
                 const wanted = checked
                 // The model answers with the state it holds; the switch
                 // shows that, not its own.
-                checked = Qt.binding(() => row.skill.enabled !== false)
+                checked = Qt.binding(() => row.skillEnabled)
                 row.enabledToggled(wanted)
             }
             // The row's menu from the keyboard, while the switch has focus.
@@ -157,7 +163,7 @@ Item {
     }
     SkillRowMenu {
         id: menu
-        entries: row.skill.menu || []
+        entries: row.menuEntries
         onChosen: (action) => {
             if (action === "edit")
                 row.edit()

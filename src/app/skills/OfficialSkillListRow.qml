@@ -8,8 +8,9 @@ import Vantor.App
 Item {
     id: row
 
-    // The skill: name, description, installed.
-    property var skill: ({})
+    property string name
+    property string description
+    property bool installed: false
     property bool isSelected: false
     property color accentColor: Qt.rgba(0.30, 0.52, 0.90, 1)
     readonly property bool isHovering: hover.hovered
@@ -21,7 +22,7 @@ Item {
         officialKeys.forceActiveFocus(Qt.TabFocusReason)
     }
 
-    objectName: "officialSkillRow-" + (skill.name || "")
+    objectName: "officialSkillRow-" + name
     implicitHeight: content.implicitHeight + 20
     implicitWidth: 240
 
@@ -38,8 +39,8 @@ Item {
         anchors.fill: parent
         tapEnabled: false
         accessibleRole: Accessible.ListItem
-        accessibleName: row.skill.name || ""
-        accessibleDescription: row.skill.description || ""
+        accessibleName: row.name
+        accessibleDescription: row.description
         selected: row.isSelected
         focusRadius: 8
         onClicked: row.tapped()
@@ -61,7 +62,7 @@ Item {
             spacing: 2
             Text {
                 Layout.fillWidth: true
-                text: row.skill.name || ""
+                text: row.name
                 textFormat: Text.PlainText
                 font.pixelSize: 15
                 color: Theme.vdTextPrimary
@@ -70,7 +71,7 @@ Item {
             }
             Text {
                 Layout.fillWidth: true
-                text: row.skill.description || ""
+                text: row.description
                 textFormat: Text.PlainText
                 font.pixelSize: 12
                 color: Theme.vdTextSecondary
@@ -79,7 +80,7 @@ Item {
             }
         }
         VantorIcon {
-            visible: row.skill.installed === true
+            visible: row.installed
             name: "checkmark.circle.fill"
             size: 14
             color: Theme.faded(Theme.vdSuccess, 0.8)

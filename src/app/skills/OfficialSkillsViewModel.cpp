@@ -72,17 +72,6 @@ QList<DownloadableSkill> OfficialSkillsViewModel::sortedByName(QList<Downloadabl
     return out;
 }
 
-QVariantList OfficialSkillsViewModel::skillsForView() const
-{
-    QVariantList out;
-    for (const DownloadableSkill &skill : m_skills)
-        out.append(QVariantMap {{u"name"_qs, skill.name},
-                                {u"description"_qs, skill.description},
-                                {u"installed"_qs, skill.installed},
-                                {u"installing"_qs, m_installingNames.contains(skill.name)}});
-    return out;
-}
-
 // ---- The list.
 
 void OfficialSkillsViewModel::load(bool silent)

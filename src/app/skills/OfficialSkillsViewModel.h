@@ -8,7 +8,6 @@
 #include <QPointer>
 #include <QSet>
 #include <QUuid>
-#include <QVariantList>
 
 #include <functional>
 #include <memory>
@@ -18,11 +17,11 @@ namespace vantor::app {
 
 // The official skills the engine can download: the list (sorted by name),
 // its loading and failure flags, the installs that run (one per name) and
-// the last install error. Main thread only; its tasks never keep it alive.
+// the last install error (the views draw the list through the split
+// state's keyed rows). Main thread only; its tasks never keep it alive.
 class OfficialSkillsViewModel : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(QVariantList skills READ skillsForView NOTIFY skillsChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(bool loadFailed READ loadFailed NOTIFY loadFailedChanged)
 
@@ -54,7 +53,6 @@ public:
 
     // Ascending by name, by code point of the NFC text; stable.
     static QList<DownloadableSkill> sortedByName(QList<DownloadableSkill> skills);
-    QVariantList skillsForView() const;
 
 Q_SIGNALS:
     void skillsChanged();

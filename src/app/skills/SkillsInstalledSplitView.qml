@@ -27,11 +27,11 @@ Item {
         }
     }
     // The skill whose switch had the keyboard when it was flipped: the rows
-    // are drawn afresh from the list, and its new row takes the focus back.
+    // change in place, so its delegate keeps the focus; should the row be
+    // drawn afresh all the same, the new one takes the focus back.
     // Forgotten as soon as the person does anything else with the list.
     property string switchFocusOf: ""
-    // The same for a row chosen from the keyboard: choosing draws the rows
-    // afresh, and the chosen one keeps the keyboard, so the arrow keys go on
+    // The same for a row chosen from the keyboard, so the arrow keys go on
     // from it.
     property string rowFocusOf: ""
     Connections {
@@ -150,55 +150,71 @@ Item {
                     topPadding: 6
                     bottomPadding: 6
                     Repeater {
-                        model: view.split ? view.split.installedRows : []
+                        model: view.split ? view.split.installedRows : null
                         delegate: Column {
-                            required property var modelData
+                            id: installedDelegate
+                            required property string name
+                            required property string description
+                            required property color tint
+                            required property string secretsStatus
+                            required property bool skillEnabled
+                            required property var menu
+                            required property bool isSelected
+                            required property bool isUninstalling
                             required property int index
                             x: 8
                             width: installedScroll.availableWidth - 16
-                            InstalledSkillListRow {
-                                width: parent.width
-                                skill: modelData
-                                onClicked: {
-                                    view.switchFocusOf = ""
-                                    view.rowFocusOf = rowHasFocus ? modelData.name : ""
-                                    view.split.selectInstalled(modelData.name)
-                                }
-                                onEdit: {
-                                    view.switchFocusOf = ""
-                                    view.rowFocusOf = ""
-                                    view.split.editSkill(modelData.name)
-                                }
-                                onUninstall: {
-                                    view.switchFocusOf = ""
-                                    view.rowFocusOf = ""
-                                    view.split.startUninstall(modelData.name)
-                                }
-                                onConfigureSecrets: {
-                                    view.switchFocusOf = ""
-                                    view.rowFocusOf = ""
-                                    view.split.configureSecrets(modelData.name)
-                                }
-                                onEnabledToggled: (enabled) => {
-                                    view.switchFocusOf = switchHasFocus ? modelData.name : ""
-                                    view.rowFocusOf = ""
-                                    view.split.setSkillEnabled(modelData.name, enabled)
-                                }
-                                Component.onCompleted: {
-                                    if (!view.focusLeftWith(installedScroll))
-                                        return
-                                    if (view.switchFocusOf === modelData.name)
-                                        focusSwitch()
-                                    else if (view.rowFocusOf === modelData.name)
-                                        focusRow()
-                                }
-                            }
+                            // The line between this row and the one above.
                             Rectangle {
-                                visible: index < (view.split ? view.split.installedRows.length : 0) - 1
+                                visible: installedDelegate.index > 0
                                 x: 14
                                 width: parent.width - 28
                                 height: 1
                                 color: Theme.faded(Theme.vdBorderColor, 0.6)
+                            }
+                            InstalledSkillListRow {
+                                width: parent.width
+                                name: installedDelegate.name
+                                description: installedDelegate.description
+                                tint: installedDelegate.tint
+                                secretsStatus: installedDelegate.secretsStatus
+                                skillEnabled: installedDelegate.skillEnabled
+                                menuEntries: installedDelegate.menu
+                                isSelected: installedDelegate.isSelected
+                                isUninstalling: installedDelegate.isUninstalling
+                                onClicked: {
+                                    view.switchFocusOf = ""
+                                    view.rowFocusOf = rowHasFocus ? installedDelegate.name : ""
+                                    view.split.selectInstalled(installedDelegate.name)
+                                }
+                                onEdit: {
+                                    view.switchFocusOf = ""
+                                    view.rowFocusOf = ""
+                                    view.split.editSkill(installedDelegate.name)
+                                }
+                                onUninstall: {
+                                    view.switchFocusOf = ""
+                                    view.rowFocusOf = ""
+                                    view.split.startUninstall(installedDelegate.name)
+                                }
+                                onConfigureSecrets: {
+                                    view.switchFocusOf = ""
+                                    view.rowFocusOf = ""
+                                    view.split.configureSecrets(installedDelegate.name)
+                                }
+                                onEnabledToggled: (enabled) => {
+                                    view.switchFocusOf = switchHasFocus ? installedDelegate.name : ""
+                                    view.rowFocusOf = ""
+                                    view.split.setSkillEnabled(installedDelegate.name, enabled)
+                                }
+                                Component.onCompleted: {
+                                    if (!view.focusLeftWith(installedScroll))
+                                        return
+                                    if (view.switchFocusOf === installedDelegate.name)
+                                        focusSwitch()
+                                    else if (view.rowFocusOf === installedDelegate.name)
+                                        focusRow()
+                                }
                             }
                         }
                     }
@@ -379,31 +395,38 @@ Item {
                         bottomPadding: 6
                         Repeater {
                             id: officialRepeater
-                            model: view.split ? view.split.filteredOfficialSkills : []
+                            model: view.split ? view.split.officialRows : null
                             delegate: Column {
-                                required property var modelData
+                                id: officialDelegate
+                                required property string name
+                                required property string description
+                                required property bool installed
+                                required property bool isSelected
                                 required property int index
                                 x: 8
                                 width: officialScroll.availableWidth - 16
-                                OfficialSkillListRow {
-                                    width: parent.width
-                                    skill: modelData
-                                    isSelected: modelData.isSelected === true
-                                    accentColor: view.officialAccent
-                                    onTapped: {
-                                        view.rowFocusOf = rowHasFocus ? modelData.name : ""
-                                        view.split.selectOfficial(modelData.name)
-                                    }
-                                    Component.onCompleted: if (view.rowFocusOf === modelData.name
-                                                               && view.focusLeftWith(officialScroll))
-                                                               focusRow()
-                                }
+                                // The line between this row and the one above.
                                 Rectangle {
-                                    visible: index < officialRepeater.count - 1
+                                    visible: officialDelegate.index > 0
                                     x: 14
                                     width: parent.width - 28
                                     height: 1
                                     color: Theme.faded(Theme.vdBorderColor, 0.6)
+                                }
+                                OfficialSkillListRow {
+                                    width: parent.width
+                                    name: officialDelegate.name
+                                    description: officialDelegate.description
+                                    installed: officialDelegate.installed
+                                    isSelected: officialDelegate.isSelected
+                                    accentColor: view.officialAccent
+                                    onTapped: {
+                                        view.rowFocusOf = rowHasFocus ? officialDelegate.name : ""
+                                        view.split.selectOfficial(officialDelegate.name)
+                                    }
+                                    Component.onCompleted: if (view.rowFocusOf === officialDelegate.name
+                                                               && view.focusLeftWith(officialScroll))
+                                                               focusRow()
                                 }
                             }
                         }

@@ -81,7 +81,13 @@ SkillsSplitState::SkillsSplitState(SkillsViewModel &skills, SkillStoreViewModel 
         connect(&m_store, signal, this, &SkillsSplitState::storeListChanged);
     connect(this, &SkillsSplitState::storePaneChanged, this, &SkillsSplitState::storeListChanged);
     connect(this, &SkillsSplitState::storeListChanged, this, &SkillsSplitState::refreshStoreRows);
+    connect(this, &SkillsSplitState::installedViewChanged, this,
+            &SkillsSplitState::refreshInstalledRows);
+    connect(this, &SkillsSplitState::officialPaneChanged, this,
+            &SkillsSplitState::refreshOfficialRows);
     refreshStoreRows();
+    refreshInstalledRows();
+    refreshOfficialRows();
 }
 
 SkillsSplitState::~SkillsSplitState()
@@ -239,18 +245,26 @@ bool SkillsSplitState::showsEmptyState() const
             && SkillsPresentation::trimmedQuery(m_searchText).isEmpty();
 }
 
-QVariantList SkillsSplitState::installedRows() const
+void SkillsSplitState::refreshInstalledRows()
 {
-    QVariantList rows;
+    QList<InstalledSkillRow> rows;
     const QString uninstalling = m_skills.uninstallingSkillText();
     for (const SkillSummary &skill : filteredInstalledSkills()) {
-        QVariantMap row = SkillsPresentation::installedSkillForView(skill);
-        row.insert(u"isSelected"_qs, m_selectedName == skill.name);
-        row.insert(u"isUninstalling"_qs,
-                   m_skills.uninstallingSkill().has_value() && uninstalling == skill.name);
-        rows.append(row);
+        const QVariantMap view = SkillsPresentation::installedSkillForView(skill);
+        rows.append({
+                .name = skill.name,
+                .description = skill.description,
+                .category = view.value(u"category"_qs).toString(),
+                .tint = view.value(u"tint"_qs).value<QColor>(),
+                .secretsStatus = view.value(u"secretsStatus"_qs).toString(),
+                .enabled = view.value(u"enabled"_qs).toBool(),
+                .menu = view.value(u"menu"_qs).toList(),
+                .isSelected = m_selectedName == skill.name,
+                .isUninstalling =
+                        m_skills.uninstallingSkill().has_value() && uninstalling == skill.name,
+        });
     }
-    return rows;
+    m_installedRows.setRows(std::move(rows));
 }
 
 QVariantMap SkillsSplitState::selectedSkillForView() const
@@ -300,16 +314,13 @@ bool SkillsSplitState::officialIsInstalling() const
             && m_official.installingNames().contains(m_selectedOfficialSkill->name);
 }
 
-QVariantList SkillsSplitState::filteredOfficialSkillsForView() const
+void SkillsSplitState::refreshOfficialRows()
 {
-    QVariantList out;
-    for (const DownloadableSkill &skill : filteredOfficialSkills()) {
-        QVariantMap row = SkillsPresentation::officialSkillForView(skill);
-        row.insert(u"isSelected"_qs,
-                   m_selectedOfficialSkill && m_selectedOfficialSkill->name == skill.name);
-        out.append(row);
-    }
-    return out;
+    QList<OfficialSkillRow> rows;
+    for (const DownloadableSkill &skill : filteredOfficialSkills())
+        rows.append({skill.name, skill.description, skill.installed,
+                     m_selectedOfficialSkill && m_selectedOfficialSkill->name == skill.name});
+    m_officialRows.setRows(std::move(rows));
 }
 
 QStringList SkillsSplitState::skillExamples() const

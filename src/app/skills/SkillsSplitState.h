@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/skills/InstalledSkillListModel.h"
+#include "app/skills/OfficialSkillListModel.h"
 #include "app/skills/OfficialSkillsViewModel.h"
 #include "app/skills/SkillStoreViewModel.h"
 #include "app/skills/SkillsPresentation.h"
@@ -45,8 +47,9 @@ class SkillsSplitState : public QObject
     QML_UNCREATABLE("made by its page")
     Q_PROPERTY(int selectedSection READ selectedSection NOTIFY selectedSectionChanged)
     Q_PROPERTY(QString searchText READ searchText NOTIFY searchTextChanged)
-    // The installed section: rows of the filtered skills, the list's states.
-    Q_PROPERTY(QVariantList installedRows READ installedRows NOTIFY installedViewChanged)
+    // The installed section: rows of the filtered skills with their
+    // selected and uninstalling flags (changed in place), the list's states.
+    Q_PROPERTY(vantor::app::InstalledSkillListModel *installedRows READ installedRows CONSTANT)
     Q_PROPERTY(bool showsInitialLoading READ showsInitialLoading NOTIFY installedViewChanged)
     Q_PROPERTY(bool showsNoMatches READ showsNoMatches NOTIFY installedViewChanged)
     Q_PROPERTY(bool showsEmptyState READ showsEmptyState NOTIFY installedViewChanged)
@@ -69,8 +72,9 @@ class SkillsSplitState : public QObject
     Q_PROPERTY(bool hasOfficialSelection READ hasOfficialSelection NOTIFY officialPaneChanged)
     Q_PROPERTY(QVariantMap officialSkill READ officialSkillForView NOTIFY officialPaneChanged)
     Q_PROPERTY(bool officialIsInstalling READ officialIsInstalling NOTIFY officialPaneChanged)
-    Q_PROPERTY(QVariantList filteredOfficialSkills READ filteredOfficialSkillsForView NOTIFY
-                       officialPaneChanged)
+    // The filtered official skills with their selected flags (changed in
+    // place).
+    Q_PROPERTY(vantor::app::OfficialSkillListModel *officialRows READ officialRows CONSTANT)
     Q_PROPERTY(QStringList skillExamples READ skillExamples CONSTANT)
     // The marketplace and official list columns: their states (the values
     // of SkillsPresentation::ListState), the marketplace rows with their
@@ -172,7 +176,7 @@ public:
     // A skill was removed: an open marketplace record of it is read again.
     void skillUninstalled(const QString &name);
 
-    QVariantList installedRows() const;
+    InstalledSkillListModel *installedRows() { return &m_installedRows; }
     bool hasSelectedSkill() const { return selectedSkill().has_value(); }
     QVariantMap selectedSkillForView() const;
     QString installedGradient() const;
@@ -186,7 +190,7 @@ public:
     bool hasOfficialSelection() const { return m_selectedOfficialSkill.has_value(); }
     QVariantMap officialSkillForView() const;
     bool officialIsInstalling() const;
-    QVariantList filteredOfficialSkillsForView() const;
+    OfficialSkillListModel *officialRows() { return &m_officialRows; }
     QStringList skillExamples() const;
 
     int storeListState() const;
@@ -231,6 +235,8 @@ private:
     void installedNamesMaybeChanged();
     void storeSlugsMaybeChanged();
     void refreshStoreRows();
+    void refreshInstalledRows();
+    void refreshOfficialRows();
     void officialNamesMaybeChanged();
     void loadInstalledDetail();
     void loadStoreDetail();
@@ -269,6 +275,8 @@ private:
     bool m_storeDetailLoadFailed = false;
     std::optional<DownloadableSkill> m_selectedOfficialSkill;
     StoreSkillListModel m_storeRows;
+    InstalledSkillListModel m_installedRows;
+    OfficialSkillListModel m_officialRows;
 
     // The ordered names and slugs last seen, to tell a changed list.
     QStringList m_installedNames;

@@ -17,7 +17,7 @@ ColumnLayout {
     readonly property QtObject form: viewModel ? viewModel : blankForm
     QtObject {
         id: blankForm
-        property var availableSkillNames: []
+        property int availableSkillCount: 0
         property var attachedSkillNames: []
         property var disabledSkillNames: []
         property bool isDefaultAgent: false
@@ -26,9 +26,9 @@ ColumnLayout {
     // "Select Skills…" was pressed.
     signal pickerRequested()
 
-    readonly property int installedCount: form.availableSkillNames.length
+    readonly property int installedCount: form.availableSkillCount
     readonly property var shown: {
-        form.availableSkillNames
+        form.availableSkillCount
         form.attachedSkillNames
         form.disabledSkillNames
         form.isDefaultAgent

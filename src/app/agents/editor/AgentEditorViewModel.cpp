@@ -996,27 +996,6 @@ QVariant AgentEditorViewModel::warningMessageValue() const
     return optionalText(m_warningMessage);
 }
 
-QVariantList AgentEditorViewModel::availableModelsValue() const
-{
-    QVariantList list;
-    for (const ModelInfo &model : m_availableModels)
-        list.append(QVariantMap {{u"id"_qs, model.id},
-                                 {u"provider"_qs, model.provider},
-                                 {u"tier"_qs, model.tier},
-                                 {u"priority"_qs, model.priority}});
-    return list;
-}
-
-QVariantList AgentEditorViewModel::availableSkillNamesValue() const
-{
-    QVariantList list;
-    for (const SkillSummary &skill : m_availableSkillNames)
-        list.append(QVariantMap {{u"name"_qs, skill.name},
-                                 {u"description"_qs, skill.description},
-                                 {u"source"_qs, skill.source}});
-    return list;
-}
-
 QStringList AgentEditorViewModel::mcpServerNames() const
 {
     return m_mcpServers ? m_mcpServers->keys() : QStringList();

@@ -92,7 +92,6 @@ class AgentEditorViewModel : public QObject
                        responseDetailChanged)
     Q_PROPERTY(QVariant responseLanguage READ responseLanguageValue WRITE setResponseLanguageValue
                        NOTIFY responseLanguageChanged)
-    Q_PROPERTY(QVariantList availableModels READ availableModelsValue NOTIFY availableModelsChanged)
     Q_PROPERTY(qint64 maxIterations READ maxIterations WRITE setMaxIterations NOTIFY
                        maxIterationsChanged)
     Q_PROPERTY(double temperature READ temperature WRITE setTemperature NOTIFY temperatureChanged)
@@ -106,8 +105,9 @@ class AgentEditorViewModel : public QObject
     Q_PROPERTY(vantor::app::AgentCommandListModel *commands READ commandRows CONSTANT)
     Q_PROPERTY(QStringList attachedSkillNames READ attachedSkillNamesValue WRITE
                        setAttachedSkillNamesValue NOTIFY attachedSkillNamesChanged)
-    Q_PROPERTY(QVariantList availableSkillNames READ availableSkillNamesValue NOTIFY
-                       availableSkillNamesChanged)
+    // How many skills are installed (the skill lists come from
+    // shownSkills and filteredSkills, read again when it changes).
+    Q_PROPERTY(int availableSkillCount READ availableSkillCount NOTIFY availableSkillNamesChanged)
     Q_PROPERTY(QStringList disabledSkillNames READ disabledSkillNamesValue WRITE
                        setDisabledSkillNamesValue NOTIFY disabledSkillNamesChanged)
     Q_PROPERTY(QStringList allMCPServerNames READ allMCPServerNames NOTIFY allMCPServerNamesChanged)
@@ -410,9 +410,8 @@ public:
     void setCurrentAvatarURLValue(const QVariant &value);
     QVariant errorValue() const;
     QVariant warningMessageValue() const;
-    QVariantList availableModelsValue() const;
     AgentCommandListModel *commandRows() { return &m_commandRows; }
-    QVariantList availableSkillNamesValue() const;
+    int availableSkillCount() const { return int(m_availableSkillNames.size()); }
     WatchEntryListModel *watchRows() { return &m_watchRows; }
     QStringList mcpServerNames() const;
     QStringList attachedSkillNamesValue() const;

@@ -17,11 +17,11 @@ VdSheet {
 
     signal dismissed()
 
-    readonly property int installedCount: viewModel ? viewModel.availableSkillNames.length : 0
+    readonly property int installedCount: viewModel ? viewModel.availableSkillCount : 0
     readonly property var filteredSkills: {
         if (!viewModel)
             return []
-        viewModel.availableSkillNames
+        viewModel.availableSkillCount
         return viewModel.filteredSkills(searchText)
     }
 

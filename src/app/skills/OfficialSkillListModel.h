@@ -1,0 +1,54 @@
+#pragma once
+
+#include "design/models/KeyedListModel.h"
+
+#include <QList>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+namespace vantor::app {
+
+// One row of the official list.
+struct OfficialSkillRow
+{
+    QString name;
+    QString description;
+    bool installed = false;
+    bool isSelected = false;
+
+    bool operator==(const OfficialSkillRow &) const = default;
+};
+
+// The official skills that match the search, keyed by name: a selection or
+// an install changes the row where it is, so the list keeps the delegate
+// that holds the focus.
+class OfficialSkillListModel : public design::KeyedListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The skills page fills its official list")
+
+public:
+    // Delegates take these as required properties of the same names.
+    enum Role {
+        NameRole = Qt::UserRole + 1,
+        DescriptionRole,
+        InstalledRole,
+        IsSelectedRole,
+    };
+    Q_ENUM(Role)
+
+    using design::KeyedListModel::KeyedListModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    const QList<OfficialSkillRow> &rows() const { return m_rows; }
+    void setRows(QList<OfficialSkillRow> rows);
+
+private:
+    QList<OfficialSkillRow> m_rows;
+};
+
+} // namespace vantor::app
