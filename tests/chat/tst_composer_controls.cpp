@@ -6,6 +6,7 @@
 #include "chat/avatars/AgentAvatarImages.h"
 #include "chat/composer/AttachmentThumbnailImage.h"
 #include "chat/composer/CommandHoldMonitor.h"
+#include "chat/composer/ComposerAgentListModel.h"
 #include "chat/composer/ComposerPickers.h"
 #include "chat/composer/FileDropCatcher.h"
 #include "chat/composer/FlowLayout.h"
@@ -13,6 +14,7 @@
 #include "support/InlineQml.h"
 #include "support/QueuedWork.h"
 
+#include <QAbstractItemModelTester>
 #include <QBuffer>
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
@@ -146,6 +148,51 @@ private Q_SLOTS:
         QFETCH(double, projectHeight);
         QCOMPARE(agentListHeight(count), agentHeight);
         QCOMPARE(projectListHeight(count), projectHeight);
+    }
+
+    // The picker's rows follow the agents in place: the default row first,
+    // a renamed agent changes only its row, a new one is inserted where it
+    // stands, and the same agents again move nothing.
+    void agentPickerRows()
+    {
+        ComposerAgentListModel rows;
+        const QAbstractItemModelTester tester(
+                &rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const auto role = [&rows](int row, const char *name) {
+            return rows.data(rows.index(row, 0), rows.roleNames().key(name));
+        };
+        // No agents: the placeholder default row alone.
+        QCOMPARE(rows.rowCount(), 1);
+        QVERIFY(role(0, "isDefaultRow").toBool());
+        QCOMPARE(role(0, "displayName").toString(), u"Default"_qs);
+
+        AgentItem listedDefault = agent(QString(), u"House agent"_qs);
+        QList<AgentItem> agents {agent(u"a"_qs), listedDefault, agent(u"b"_qs)};
+        rows.setAgents(agents);
+        QCOMPARE(rows.rowCount(), 3);
+        QCOMPARE(role(0, "displayName").toString(), u"House agent"_qs);
+        QCOMPARE(role(1, "agent").toMap().value(u"id"_qs).toString(), u"a"_qs);
+        QVERIFY(!role(1, "isDefaultRow").toBool());
+        QCOMPARE(rows.displayNames(), (QStringList {u"a"_qs, u"b"_qs}));
+        QCOMPARE(rows.defaultAgent(), AgentAvatarImages::agentToVariant(listedDefault));
+
+        QSignalSpy inserted(&rows, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(&rows, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy changed(&rows, &QAbstractItemModel::dataChanged);
+        QSignalSpy moved(&rows, &ComposerAgentListModel::agentsChanged);
+        agents[0].displayName = u"Alpha"_qs;
+        agents.insert(2, agent(u"c"_qs));
+        rows.setAgents(agents);
+        QCOMPARE(removed.size(), 0);
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(inserted.first().at(1).toInt(), 2);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.first().at(0).value<QModelIndex>().row(), 1);
+        QCOMPARE(role(1, "displayName").toString(), u"Alpha"_qs);
+        QCOMPARE(moved.size(), 1);
+        rows.setAgents(agents);
+        QCOMPARE(moved.size(), 1);
+        QCOMPARE(changed.size(), 1);
     }
 
     void agentPickerRules()
@@ -538,12 +585,13 @@ private Q_SLOTS:
         QQuickItem *picker = create(u"ComposerAgentPickerControl { property var picked: []\n"
                                     "  onSelect: (agent) => picked = picked.concat([agent]) }"_qs);
         QVERIFY(picker);
-        QVariantList agents;
-        agents << AgentAvatarImages::agentToVariant(AgentItem::defaultAgent());
+        QList<AgentItem> agents {AgentItem::defaultAgent()};
         for (int i = 0; i < 6; ++i)
-            agents << AgentAvatarImages::agentToVariant(agent(QStringLiteral("agent%1").arg(i)));
-        picker->setProperty("agents", agents);
-        picker->setProperty("selectedAgent", agents[3]);
+            agents << agent(QStringLiteral("agent%1").arg(i));
+        ComposerAgentListModel rows;
+        rows.setAgents(agents);
+        picker->setProperty("agents", QVariant::fromValue(&rows));
+        picker->setProperty("selectedAgent", AgentAvatarImages::agentToVariant(agents[3]));
         QCOMPARE(picker->property("listHeight").toDouble(), 321.0);
         QCOMPARE(picker->property("triggerLabel").toString(), u"agent2"_qs);
         QVERIFY(picker->implicitWidth() <= 160);
@@ -575,7 +623,7 @@ private Q_SLOTS:
         for (const auto &entry : {std::pair {longName, false}, std::pair {endless, true}}) {
             const auto &item = entry.first;
             const bool cut = entry.second;
-            picker->setProperty("agents", QVariantList {AgentAvatarImages::agentToVariant(item)});
+            rows.setAgents({item});
             picker->setProperty("isPresented", true);
             QQuickItem *row = nullptr;
             QTRY_VERIFY_WITH_TIMEOUT((row = findItem(u"agentRow1"_qs, list)), 20000);

@@ -121,16 +121,16 @@ Rectangle {
                     ComposerAgentPickerControl {
                         id: galleryAgentPicker
                         objectName: "galleryAgentPicker"
-                        agents: root.agents
+                        agents: ComposerControlsSample.agentRows()
                         selectedAgent: root.chosenAgent
                         onSelect: (agent) => root.chosenAgent = agent.id === "" ? null : agent
                     }
                     ComposerAgentPickerControl {
-                        agents: root.agents
+                        agents: ComposerControlsSample.agentRows()
                         selectedAgent: root.agents[4]
                     }
                     ComposerAgentPickerControl {
-                        agents: []
+                        agents: ComposerControlsSample.noAgentRows()
                         selectedAgent: null
                     }
                 }

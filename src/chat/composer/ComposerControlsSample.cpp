@@ -103,6 +103,17 @@ QVariantList ComposerControlsSample::agents()
             agent(u"analyst"_qs, u"Data analyst"_qs, std::nullopt)};
 }
 
+ComposerAgentListModel *ComposerControlsSample::agentRows()
+{
+    QList<DaemonChatViewModelTypes::AgentItem> items;
+    for (const QVariant &agent : agents()) {
+        if (const auto item = AgentAvatarImages::agentFromVariant(agent))
+            items.append(*item);
+    }
+    m_agentRows.setAgents(items);
+    return &m_agentRows;
+}
+
 QVariantList ComposerControlsSample::projects() const
 {
     const auto project = [](const QString &id, const QString &name, const QString &description) {

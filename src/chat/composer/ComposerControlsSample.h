@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chat/composer/ComposerAgentListModel.h"
 #include "chat/composer/SentAttachmentListModel.h"
 
 #include <QObject>
@@ -27,6 +28,10 @@ public:
     static QByteArray avatarPicture(int n);
 
     Q_INVOKABLE QVariantList agents();
+    // The agent picker's rows: of the agents above, or of no agents at all
+    // (the default row alone).
+    Q_INVOKABLE vantor::ComposerAgentListModel *agentRows();
+    Q_INVOKABLE vantor::ComposerAgentListModel *noAgentRows() { return &m_noAgentRows; }
     Q_INVOKABLE QVariantList projects() const;
     Q_INVOKABLE vantor::SentAttachmentListModel *sentAttachments();
 
@@ -34,6 +39,8 @@ private:
     void answer(QTcpSocket *socket);
     QTcpServer m_server;
     SentAttachmentListModel m_sentAttachments;
+    ComposerAgentListModel m_agentRows;
+    ComposerAgentListModel m_noAgentRows;
 };
 
 } // namespace vantor

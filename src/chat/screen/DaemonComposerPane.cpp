@@ -101,6 +101,7 @@ void DaemonComposerPane::setViewModel(DaemonChatViewModel *model)
     Q_EMIT modelStateChanged();
     Q_EMIT textInjectionChanged();
     Q_EMIT attachmentInjectionChanged();
+    m_agentRows.setAgents(model ? model->agents() : QList<DaemonChatViewModel::AgentItem>());
     Q_EMIT agentsChanged();
     Q_EMIT workFolderChanged();
     Q_EMIT composeProjectIDChanged();
@@ -134,7 +135,10 @@ void DaemonComposerPane::connectModel()
     on(&Model::isCancellingChanged, [this] { Q_EMIT modelStateChanged(); });
     on(&Model::composerInjectionChanged, [this] { Q_EMIT textInjectionChanged(); });
     on(&Model::attachmentInjectionChanged, [this] { Q_EMIT attachmentInjectionChanged(); });
-    on(&Model::agentsChanged, [this] { Q_EMIT agentsChanged(); });
+    on(&Model::agentsChanged, [this] {
+        m_agentRows.setAgents(m_model->agents());
+        Q_EMIT agentsChanged();
+    });
     on(&Model::selectedAgentChanged, [this] { Q_EMIT agentsChanged(); });
     on(&Model::workFolderSelectionChanged, [this] { Q_EMIT workFolderChanged(); });
     on(&Model::supportsAgentDefaultCWDChanged, [this] { Q_EMIT workFolderChanged(); });
@@ -365,16 +369,6 @@ QString DaemonComposerPane::replyCountLabel() const
 }
 
 // ---- What the accessory controls are given.
-
-QVariantList DaemonComposerPane::agents() const
-{
-    QVariantList list;
-    if (!m_model)
-        return list;
-    for (const DaemonChatViewModel::AgentItem &agent : m_model->agents())
-        list.append(AgentAvatarImages::agentToVariant(agent));
-    return list;
-}
 
 QVariant DaemonComposerPane::selectedAgent() const
 {

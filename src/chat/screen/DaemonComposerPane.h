@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chat/composer/ComposerAgentListModel.h"
 #include "chat/composer/ComposerModel.h"
 #include "chat/model/DaemonChatViewModel.h"
 #include "chat/transcript/WebPayloads.h"
@@ -79,8 +80,9 @@ class DaemonComposerPane : public QObject
     Q_PROPERTY(QString replyCountLabel READ replyCountLabel NOTIFY replyAnchorsChanged)
 
     // ---- What the accessory controls are given.
-    // Agents and the selected agent as maps (AgentAvatars' form).
-    Q_PROPERTY(QVariantList agents READ agents NOTIFY agentsChanged)
+    // The agent picker's rows, and the selected agent as a map (AgentAvatars'
+    // form).
+    Q_PROPERTY(vantor::ComposerAgentListModel *agents READ agentRows CONSTANT)
     Q_PROPERTY(QVariant selectedAgent READ selectedAgent NOTIFY agentsChanged)
     // The working folder: its path (undefined for none) and origin
     // (ComposerPickerSupport.FolderOrigin).
@@ -145,7 +147,7 @@ public:
     void setAttachmentInjection(const QVariant &value);
     QString replyCountLabel() const;
 
-    QVariantList agents() const;
+    ComposerAgentListModel *agentRows() { return &m_agentRows; }
     QVariant selectedAgent() const;
     QVariant workFolderPath() const;
     int workFolderOrigin() const;
@@ -267,6 +269,7 @@ private:
     // The model's draft key as last seen, so that only a real change reacts.
     OptionalString m_observedDraftKey;
     QPointer<design::ToastManager> m_toast;
+    ComposerAgentListModel m_agentRows;
     std::function<bool()> m_composingProbe;
     std::function<void()> m_commitComposition;
 };
