@@ -8,6 +8,7 @@
 #include "chat/composer/CommandHoldMonitor.h"
 #include "chat/composer/ComposerAgentListModel.h"
 #include "chat/composer/ComposerPickers.h"
+#include "chat/composer/ComposerProjectListModel.h"
 #include "chat/composer/FileDropCatcher.h"
 #include "chat/composer/FlowLayout.h"
 #include "platform/FileManager.h"
@@ -193,6 +194,52 @@ private Q_SLOTS:
         rows.setAgents(agents);
         QCOMPARE(moved.size(), 1);
         QCOMPARE(changed.size(), 1);
+    }
+
+    // The project picker's rows: the no-project row first, then the
+    // projects keyed by id, changed in place.
+    void projectPickerRows()
+    {
+        ComposerProjectListModel rows;
+        const QAbstractItemModelTester tester(
+                &rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const auto role = [&rows](int row, const char *name) {
+            return rows.data(rows.index(row, 0), rows.roleNames().key(name));
+        };
+        QCOMPARE(rows.rowCount(), 1);
+        QVERIFY(role(0, "isNoProject").toBool());
+        QCOMPARE(rows.projectCount(), 0);
+
+        const auto project = [](const QString &id, const QString &name) {
+            ProjectEntity entity;
+            entity.id = id;
+            entity.name = name;
+            entity.color = u"green"_qs;
+            return entity;
+        };
+        QList<ProjectEntity> projects {project(u"p1"_qs, u"One"_qs), project(u"p2"_qs, u"Two"_qs)};
+        rows.setProjects(projects);
+        QCOMPARE(rows.rowCount(), 3);
+        QCOMPARE(role(1, "projectID").toString(), u"p1"_qs);
+        QCOMPARE(role(2, "name").toString(), u"Two"_qs);
+        QCOMPARE(role(2, "color").toString(), u"green"_qs);
+        QVERIFY(!role(2, "isNoProject").toBool());
+        QCOMPARE(rows.project(u"p2"_qs).toMap().value(u"name"_qs), QVariant(u"Two"_qs));
+        QVERIFY(!rows.project(u"p9"_qs).isValid());
+        QVERIFY(!rows.project(QVariant()).isValid());
+
+        QSignalSpy removed(&rows, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy changed(&rows, &QAbstractItemModel::dataChanged);
+        QSignalSpy moves(&rows, &QAbstractItemModel::rowsMoved);
+        const int revision = rows.revision();
+        projects = {project(u"p2"_qs, u"Second"_qs), project(u"p1"_qs, u"One"_qs)};
+        rows.setProjects(projects);
+        QCOMPARE(removed.size(), 0);
+        QCOMPARE(moves.size(), 1);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(role(1, "name").toString(), u"Second"_qs);
+        QVERIFY(rows.revision() != revision);
+        QVERIFY(role(0, "isNoProject").toBool());
     }
 
     void agentPickerRules()
@@ -651,13 +698,18 @@ private Q_SLOTS:
                 "  onOpen: opened += 1\n"
                 "  onSelect: (id) => picked = picked.concat([id === undefined ? 'none' : id]) }"_qs);
         QVERIFY(picker);
-        QVariantList projects;
-        for (int i = 0; i < 7; ++i)
-            projects << QVariantMap {{u"id"_qs, QStringLiteral("p%1").arg(i)},
-                                     {u"name"_qs, QStringLiteral("Project %1").arg(i)},
-                                     {u"description"_qs, i == 1 ? u"Two lines"_qs : QString()},
-                                     {u"color"_qs, u"blue"_qs}};
-        picker->setProperty("projects", projects);
+        QList<ProjectEntity> projects;
+        for (int i = 0; i < 7; ++i) {
+            ProjectEntity project;
+            project.id = QStringLiteral("p%1").arg(i);
+            project.name = QStringLiteral("Project %1").arg(i);
+            project.description = i == 1 ? u"Two lines"_qs : QString();
+            project.color = u"blue"_qs;
+            projects << project;
+        }
+        ComposerProjectListModel rows;
+        rows.setProjects(projects);
+        picker->setProperty("projects", QVariant::fromValue(&rows));
         picker->setProperty("selectedProjectID", u"p9"_qs); // matches nothing
         QCOMPARE(picker->property("listHeight").toDouble(), 320.0);
         QVERIFY(!picker->property("plainTrigger").toBool());
@@ -675,9 +727,16 @@ private Q_SLOTS:
         QCOMPARE(picker->property("picked").toList(), (QVariantList {u"none"_qs, u"none"_qs}));
         picker->setProperty("selectedProjectID", u"p1"_qs);
         QVERIFY(picker->property("plainTrigger").toBool());
+        QCOMPARE(picker->property("selectedProject").toMap().value(u"description"_qs),
+                 QVariant(u"Two lines"_qs));
+        // A renamed project renames the trigger's tag.
+        projects[1].name = u"Renamed"_qs;
+        rows.setProjects(projects);
+        QCOMPARE(picker->property("selectedProject").toMap().value(u"name"_qs),
+                 QVariant(u"Renamed"_qs));
 
         // A short list is as tall as its rows: no empty band under them.
-        picker->setProperty("projects", QVariantList());
+        rows.setProjects({});
         QCOMPARE(picker->property("listHeight").toDouble(), 70.0);
         picker->setProperty("isPresented", true);
         auto *list = findItem(u"projectPickerList"_qs);

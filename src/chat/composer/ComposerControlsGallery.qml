@@ -141,13 +141,13 @@ Rectangle {
                 Row {
                     spacing: 16
                     ComposerProjectPickerControl {
-                        projects: root.projects
+                        projects: ComposerControlsSample.projectRows()
                         selectedProjectID: root.chosenProjectID
                         onSelect: (id) => root.chosenProjectID = id
                         onOpen: root.lastAction = "project picker opened"
                     }
                     ComposerProjectPickerControl {
-                        projects: root.projects
+                        projects: ComposerControlsSample.projectRows()
                         selectedProjectID: "p3"
                     }
                     ComposerProjectTag {

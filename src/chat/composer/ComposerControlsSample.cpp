@@ -114,6 +114,22 @@ ComposerAgentListModel *ComposerControlsSample::agentRows()
     return &m_agentRows;
 }
 
+ComposerProjectListModel *ComposerControlsSample::projectRows()
+{
+    QList<ProjectEntity> entities;
+    for (const QVariant &value : projects()) {
+        const QVariantMap map = value.toMap();
+        ProjectEntity project;
+        project.id = map.value(u"id"_qs).toString();
+        project.name = map.value(u"name"_qs).toString();
+        project.description = map.value(u"description"_qs).toString();
+        project.color = map.value(u"color"_qs).toString();
+        entities.append(project);
+    }
+    m_projectRows.setProjects(entities);
+    return &m_projectRows;
+}
+
 QVariantList ComposerControlsSample::projects() const
 {
     const auto project = [](const QString &id, const QString &name, const QString &description) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chat/composer/ComposerAgentListModel.h"
+#include "chat/composer/ComposerProjectListModel.h"
 #include "chat/composer/SentAttachmentListModel.h"
 
 #include <QObject>
@@ -33,6 +34,8 @@ public:
     Q_INVOKABLE vantor::ComposerAgentListModel *agentRows();
     Q_INVOKABLE vantor::ComposerAgentListModel *noAgentRows() { return &m_noAgentRows; }
     Q_INVOKABLE QVariantList projects() const;
+    // The project picker's rows of the projects above.
+    Q_INVOKABLE vantor::ComposerProjectListModel *projectRows();
     Q_INVOKABLE vantor::SentAttachmentListModel *sentAttachments();
 
 private:
@@ -41,6 +44,7 @@ private:
     SentAttachmentListModel m_sentAttachments;
     ComposerAgentListModel m_agentRows;
     ComposerAgentListModel m_noAgentRows;
+    ComposerProjectListModel m_projectRows;
 };
 
 } // namespace vantor

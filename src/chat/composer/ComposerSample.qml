@@ -235,7 +235,7 @@ Rectangle {
                         onSetAsDefault: page.folderOrigin = ComposerPickerSupport.AgentDefault
                     }
                     ComposerProjectPickerControl {
-                        projects: ComposerControlsSample.projects()
+                        projects: ComposerControlsSample.projectRows()
                         selectedProjectID: page.selectedProjectID
                         anchors.verticalCenter: parent.verticalCenter
                         onSelect: (id) => page.selectedProjectID = id

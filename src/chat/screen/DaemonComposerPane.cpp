@@ -105,6 +105,7 @@ void DaemonComposerPane::setViewModel(DaemonChatViewModel *model)
     Q_EMIT agentsChanged();
     Q_EMIT workFolderChanged();
     Q_EMIT composeProjectIDChanged();
+    m_projectRows.setProjects(model ? model->projectsStore().projects() : QList<ProjectEntity>());
     Q_EMIT projectsChanged();
 }
 
@@ -144,7 +145,10 @@ void DaemonComposerPane::connectModel()
     on(&Model::supportsAgentDefaultCWDChanged, [this] { Q_EMIT workFolderChanged(); });
     on(&Model::composeProjectIDChanged, [this] { Q_EMIT composeProjectIDChanged(); });
     ProjectsStore *store = &model->projectsStore();
-    const auto projectsMoved = [this] { Q_EMIT projectsChanged(); };
+    const auto projectsMoved = [this, store] {
+        m_projectRows.setProjects(store->projects());
+        Q_EMIT projectsChanged();
+    };
     m_modelConnections.append(connect(store, &ProjectsStore::projectsChanged, this, projectsMoved));
     m_modelConnections.append(
             connect(store, &ProjectsStore::isSupportedChanged, this, projectsMoved));
@@ -395,19 +399,6 @@ bool DaemonComposerPane::supportsAgentDefaultCWD() const
 QVariant DaemonComposerPane::composeProjectID() const
 {
     return m_model ? optionalValue(m_model->composeProjectID()) : QVariant();
-}
-
-QVariantList DaemonComposerPane::projects() const
-{
-    QVariantList list;
-    if (!m_model)
-        return list;
-    for (const ProjectEntity &project : m_model->projectsStore().projects())
-        list.append(QVariantMap {{QStringLiteral("id"), project.id},
-                                 {QStringLiteral("name"), project.name},
-                                 {QStringLiteral("description"), project.description},
-                                 {QStringLiteral("color"), project.color}});
-    return list;
 }
 
 bool DaemonComposerPane::projectsSupported() const

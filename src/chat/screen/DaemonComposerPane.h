@@ -2,6 +2,7 @@
 
 #include "chat/composer/ComposerAgentListModel.h"
 #include "chat/composer/ComposerModel.h"
+#include "chat/composer/ComposerProjectListModel.h"
 #include "chat/model/DaemonChatViewModel.h"
 #include "chat/transcript/WebPayloads.h"
 #include "core/ChatContent.h"
@@ -90,9 +91,9 @@ class DaemonComposerPane : public QObject
     Q_PROPERTY(int workFolderOrigin READ workFolderOrigin NOTIFY workFolderChanged)
     Q_PROPERTY(bool supportsAgentDefaultCWD READ supportsAgentDefaultCWD NOTIFY workFolderChanged)
     Q_PROPERTY(QVariant composeProjectID READ composeProjectID NOTIFY composeProjectIDChanged)
-    // The engine's projects as maps of id, name, description and color, and
-    // whether the engine keeps projects at all.
-    Q_PROPERTY(QVariantList projects READ projects NOTIFY projectsChanged)
+    // The project picker's rows (the engine's projects), and whether the
+    // engine keeps projects at all.
+    Q_PROPERTY(vantor::ComposerProjectListModel *projects READ projectRows CONSTANT)
     Q_PROPERTY(bool projectsSupported READ projectsSupported NOTIFY projectsChanged)
     // -- Folder and project controls.
     // The working folder is fixed once the task is a conversation.
@@ -153,7 +154,7 @@ public:
     int workFolderOrigin() const;
     bool supportsAgentDefaultCWD() const;
     QVariant composeProjectID() const;
-    QVariantList projects() const;
+    ComposerProjectListModel *projectRows() { return &m_projectRows; }
     bool projectsSupported() const;
 
     // The chat screen's pending image as the composer takes it: a
@@ -270,6 +271,7 @@ private:
     OptionalString m_observedDraftKey;
     QPointer<design::ToastManager> m_toast;
     ComposerAgentListModel m_agentRows;
+    ComposerProjectListModel m_projectRows;
     std::function<bool()> m_composingProbe;
     std::function<void()> m_commitComposition;
 };
