@@ -766,7 +766,7 @@ private Q_SLOTS:
         // Opening the list fetches the projects.
         QSignalSpy changed(&pane, &DaemonComposerPane::projectsChanged);
         pane.openProjectPicker();
-        QTRY_COMPARE_WITH_TIMEOUT(pane.projects().size(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(pane.projectRows()->projectCount(), 1, 20000);
 
         // A conversation shows its project's tag, or nothing.
         model().setComposeProjectID(u"p1"_qs);

@@ -6,13 +6,16 @@
 #include "chat/avatars/AgentAvatarImages.h"
 #include "chat/composer/AttachmentThumbnailImage.h"
 #include "chat/composer/CommandHoldMonitor.h"
+#include "chat/composer/ComposerAgentListModel.h"
 #include "chat/composer/ComposerPickers.h"
+#include "chat/composer/ComposerProjectListModel.h"
 #include "chat/composer/FileDropCatcher.h"
 #include "chat/composer/FlowLayout.h"
 #include "platform/FileManager.h"
 #include "support/InlineQml.h"
 #include "support/QueuedWork.h"
 
+#include <QAbstractItemModelTester>
 #include <QBuffer>
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
@@ -146,6 +149,97 @@ private Q_SLOTS:
         QFETCH(double, projectHeight);
         QCOMPARE(agentListHeight(count), agentHeight);
         QCOMPARE(projectListHeight(count), projectHeight);
+    }
+
+    // The picker's rows follow the agents in place: the default row first,
+    // a renamed agent changes only its row, a new one is inserted where it
+    // stands, and the same agents again move nothing.
+    void agentPickerRows()
+    {
+        ComposerAgentListModel rows;
+        const QAbstractItemModelTester tester(
+                &rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const auto role = [&rows](int row, const char *name) {
+            return rows.data(rows.index(row, 0), rows.roleNames().key(name));
+        };
+        // No agents: the placeholder default row alone.
+        QCOMPARE(rows.rowCount(), 1);
+        QVERIFY(role(0, "isDefaultRow").toBool());
+        QCOMPARE(role(0, "displayName").toString(), u"Default"_qs);
+
+        AgentItem listedDefault = agent(QString(), u"House agent"_qs);
+        QList<AgentItem> agents {agent(u"a"_qs), listedDefault, agent(u"b"_qs)};
+        rows.setAgents(agents);
+        QCOMPARE(rows.rowCount(), 3);
+        QCOMPARE(role(0, "displayName").toString(), u"House agent"_qs);
+        QCOMPARE(role(1, "agent").toMap().value(u"id"_qs).toString(), u"a"_qs);
+        QVERIFY(!role(1, "isDefaultRow").toBool());
+        QCOMPARE(rows.displayNames(), (QStringList {u"a"_qs, u"b"_qs}));
+        QCOMPARE(rows.defaultAgent(), AgentAvatarImages::agentToVariant(listedDefault));
+
+        QSignalSpy inserted(&rows, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(&rows, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy changed(&rows, &QAbstractItemModel::dataChanged);
+        QSignalSpy moved(&rows, &ComposerAgentListModel::agentsChanged);
+        agents[0].displayName = u"Alpha"_qs;
+        agents.insert(2, agent(u"c"_qs));
+        rows.setAgents(agents);
+        QCOMPARE(removed.size(), 0);
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(inserted.first().at(1).toInt(), 2);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.first().at(0).value<QModelIndex>().row(), 1);
+        QCOMPARE(role(1, "displayName").toString(), u"Alpha"_qs);
+        QCOMPARE(moved.size(), 1);
+        rows.setAgents(agents);
+        QCOMPARE(moved.size(), 1);
+        QCOMPARE(changed.size(), 1);
+    }
+
+    // The project picker's rows: the no-project row first, then the
+    // projects keyed by id, changed in place.
+    void projectPickerRows()
+    {
+        ComposerProjectListModel rows;
+        const QAbstractItemModelTester tester(
+                &rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const auto role = [&rows](int row, const char *name) {
+            return rows.data(rows.index(row, 0), rows.roleNames().key(name));
+        };
+        QCOMPARE(rows.rowCount(), 1);
+        QVERIFY(role(0, "isNoProject").toBool());
+        QCOMPARE(rows.projectCount(), 0);
+
+        const auto project = [](const QString &id, const QString &name) {
+            ProjectEntity entity;
+            entity.id = id;
+            entity.name = name;
+            entity.color = u"green"_qs;
+            return entity;
+        };
+        QList<ProjectEntity> projects {project(u"p1"_qs, u"One"_qs), project(u"p2"_qs, u"Two"_qs)};
+        rows.setProjects(projects);
+        QCOMPARE(rows.rowCount(), 3);
+        QCOMPARE(role(1, "projectID").toString(), u"p1"_qs);
+        QCOMPARE(role(2, "name").toString(), u"Two"_qs);
+        QCOMPARE(role(2, "color").toString(), u"green"_qs);
+        QVERIFY(!role(2, "isNoProject").toBool());
+        QCOMPARE(rows.project(u"p2"_qs).toMap().value(u"name"_qs), QVariant(u"Two"_qs));
+        QVERIFY(!rows.project(u"p9"_qs).isValid());
+        QVERIFY(!rows.project(QVariant()).isValid());
+
+        QSignalSpy removed(&rows, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy changed(&rows, &QAbstractItemModel::dataChanged);
+        QSignalSpy moves(&rows, &QAbstractItemModel::rowsMoved);
+        const int revision = rows.revision();
+        projects = {project(u"p2"_qs, u"Second"_qs), project(u"p1"_qs, u"One"_qs)};
+        rows.setProjects(projects);
+        QCOMPARE(removed.size(), 0);
+        QCOMPARE(moves.size(), 1);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(role(1, "name").toString(), u"Second"_qs);
+        QVERIFY(rows.revision() != revision);
+        QVERIFY(role(0, "isNoProject").toBool());
     }
 
     void agentPickerRules()
@@ -538,12 +632,13 @@ private Q_SLOTS:
         QQuickItem *picker = create(u"ComposerAgentPickerControl { property var picked: []\n"
                                     "  onSelect: (agent) => picked = picked.concat([agent]) }"_qs);
         QVERIFY(picker);
-        QVariantList agents;
-        agents << AgentAvatarImages::agentToVariant(AgentItem::defaultAgent());
+        QList<AgentItem> agents {AgentItem::defaultAgent()};
         for (int i = 0; i < 6; ++i)
-            agents << AgentAvatarImages::agentToVariant(agent(QStringLiteral("agent%1").arg(i)));
-        picker->setProperty("agents", agents);
-        picker->setProperty("selectedAgent", agents[3]);
+            agents << agent(QStringLiteral("agent%1").arg(i));
+        ComposerAgentListModel rows;
+        rows.setAgents(agents);
+        picker->setProperty("agents", QVariant::fromValue(&rows));
+        picker->setProperty("selectedAgent", AgentAvatarImages::agentToVariant(agents[3]));
         QCOMPARE(picker->property("listHeight").toDouble(), 321.0);
         QCOMPARE(picker->property("triggerLabel").toString(), u"agent2"_qs);
         QVERIFY(picker->implicitWidth() <= 160);
@@ -575,7 +670,7 @@ private Q_SLOTS:
         for (const auto &entry : {std::pair {longName, false}, std::pair {endless, true}}) {
             const auto &item = entry.first;
             const bool cut = entry.second;
-            picker->setProperty("agents", QVariantList {AgentAvatarImages::agentToVariant(item)});
+            rows.setAgents({item});
             picker->setProperty("isPresented", true);
             QQuickItem *row = nullptr;
             QTRY_VERIFY_WITH_TIMEOUT((row = findItem(u"agentRow1"_qs, list)), 20000);
@@ -603,13 +698,18 @@ private Q_SLOTS:
                 "  onOpen: opened += 1\n"
                 "  onSelect: (id) => picked = picked.concat([id === undefined ? 'none' : id]) }"_qs);
         QVERIFY(picker);
-        QVariantList projects;
-        for (int i = 0; i < 7; ++i)
-            projects << QVariantMap {{u"id"_qs, QStringLiteral("p%1").arg(i)},
-                                     {u"name"_qs, QStringLiteral("Project %1").arg(i)},
-                                     {u"description"_qs, i == 1 ? u"Two lines"_qs : QString()},
-                                     {u"color"_qs, u"blue"_qs}};
-        picker->setProperty("projects", projects);
+        QList<ProjectEntity> projects;
+        for (int i = 0; i < 7; ++i) {
+            ProjectEntity project;
+            project.id = QStringLiteral("p%1").arg(i);
+            project.name = QStringLiteral("Project %1").arg(i);
+            project.description = i == 1 ? u"Two lines"_qs : QString();
+            project.color = u"blue"_qs;
+            projects << project;
+        }
+        ComposerProjectListModel rows;
+        rows.setProjects(projects);
+        picker->setProperty("projects", QVariant::fromValue(&rows));
         picker->setProperty("selectedProjectID", u"p9"_qs); // matches nothing
         QCOMPARE(picker->property("listHeight").toDouble(), 320.0);
         QVERIFY(!picker->property("plainTrigger").toBool());
@@ -627,9 +727,16 @@ private Q_SLOTS:
         QCOMPARE(picker->property("picked").toList(), (QVariantList {u"none"_qs, u"none"_qs}));
         picker->setProperty("selectedProjectID", u"p1"_qs);
         QVERIFY(picker->property("plainTrigger").toBool());
+        QCOMPARE(picker->property("selectedProject").toMap().value(u"description"_qs),
+                 QVariant(u"Two lines"_qs));
+        // A renamed project renames the trigger's tag.
+        projects[1].name = u"Renamed"_qs;
+        rows.setProjects(projects);
+        QCOMPARE(picker->property("selectedProject").toMap().value(u"name"_qs),
+                 QVariant(u"Renamed"_qs));
 
         // A short list is as tall as its rows: no empty band under them.
-        picker->setProperty("projects", QVariantList());
+        rows.setProjects({});
         QCOMPARE(picker->property("listHeight").toDouble(), 70.0);
         picker->setProperty("isPresented", true);
         auto *list = findItem(u"projectPickerList"_qs);

@@ -102,7 +102,9 @@ private Q_SLOTS:
         QCOMPARE(picker->property("maxDropdownHeight").toReal(), 360.0);
         QCOMPARE(picker->property("dropdownRowHeight").toReal(), 45.0);
         QCOMPARE(picker->property("dividerHeight").toReal(), 1.0);
-        QCOMPARE(picker->property("agents").toList().size(), 2);
+        auto *agentRows = picker->property("agents").value<ComposerAgentListModel *>();
+        QVERIFY(agentRows);
+        QCOMPARE(agentRows->rowCount(), 2);
         QVERIFY(findItem(pane.get(), u"ComposerWorkFolderControl"_qs));
         QVERIFY(findItem(pane.get(), u"ComposerProjectPickerControl"_qs));
         // The reply chip is made only once passages are attached.
@@ -118,7 +120,7 @@ private Q_SLOTS:
                  QStringList {u"Add direction…"_qs});
         QSignalSpy selected(pane.get(), SIGNAL(selectAgent(QVariant)));
         QVERIFY(QMetaObject::invokeMethod(
-                picker, "select", Q_ARG(QVariant, picker->property("agents").toList().last())));
+                picker, "select", Q_ARG(QVariant, QVariant(agentRows->rows().last().agent))));
         QCOMPARE(selected.size(), 1);
         QCOMPARE(selected.first().first().toMap().value(u"name"_qs), QVariant(u"writer"_qs));
 

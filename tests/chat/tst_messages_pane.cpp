@@ -16,6 +16,7 @@
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
 
+#include <QAbstractItemModelTester>
 #include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -570,6 +571,10 @@ private Q_SLOTS:
         Model &m = p.model;
         QCOMPARE(p.pane.greeting(), qtTrId("Welcome to Vantor"));
         QCOMPARE(p.pane.starterPromptTitles(), QStringList());
+        design::OptionListModel &cards = *p.pane.starterPrompts();
+        const QAbstractItemModelTester tester(
+                &cards, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(cards.rowCount(), 0);
         m.setSelectedAgent(chattest::agent(u"writer"_qs));
         QList<GuidePrompt> prompts;
         for (int i = 0; i < 6; ++i) {
@@ -581,6 +586,16 @@ private Q_SLOTS:
         m.setAgentGuidePromptsByName({{u"writer"_qs, prompts}});
         QCOMPARE(p.pane.starterPromptTitles(),
                  (QStringList {u"Title 0"_qs, u"Title 1"_qs, u"Title 2"_qs, u"Title 3"_qs}));
+        // The cards follow: four of them, and a new text changes its card in place.
+        QCOMPARE(cards.rowCount(), 4);
+        QCOMPARE(cards.rows().at(3).title, u"Title 3"_qs);
+        QSignalSpy cardChanges(&cards, &QAbstractItemModel::dataChanged);
+        QSignalSpy cardRemovals(&cards, &QAbstractItemModel::rowsRemoved);
+        prompts[1].title.values.insert(u"en"_qs, u"Renamed"_qs);
+        m.setAgentGuidePromptsByName({{u"writer"_qs, prompts}});
+        QCOMPARE(cards.rows().at(1).title, u"Renamed"_qs);
+        QVERIFY(!cardChanges.isEmpty());
+        QCOMPARE(cardRemovals.size(), 0);
         // A blank prompt sends nothing; a card beyond the four does nothing.
         p.pane.sendStarterPrompt(0);
         p.pane.sendStarterPrompt(5);

@@ -254,8 +254,70 @@ private Q_SLOTS:
         QFETCH(QString, dot);
         Types::StreamingStatus s;
         s.cloudAgents = {agent(status)};
-        const QVariantList agents = StreamingStatusRows::value(s).value(u"cloudAgents"_qs).toList();
-        QCOMPARE(agents.first().toMap().value(u"dot"_qs).toString(), dot);
+        QCOMPARE(StreamingStatusRows::cloudAgentRows(s).first().dot, dot);
+    }
+
+    // The feed's tools and sub-agents change in place as the run moves: a
+    // tool that completes keeps its row, a new one is inserted after it, and
+    // an agent's new message changes only its row.
+    void feedListsChangeInPlace()
+    {
+        StreamingStatusFeed feed;
+        const QAbstractItemModelTester toolsTester(
+                feed.tools(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const QAbstractItemModelTester agentsTester(
+                feed.cloudAgents(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        ToolStatusListModel &tools = *feed.tools();
+        CloudAgentListModel &agents = *feed.cloudAgents();
+        const auto role = [](const QAbstractItemModel &model, int row, const char *name) {
+            return model.data(model.index(row, 0), model.roleNames().key(name));
+        };
+
+        Types::StreamingStatus status;
+        status.toolStatuses = {tool(u"bash"_qs, ToolState::running, u"ls"_qs)};
+        status.cloudAgents = {agent(u"started"_qs)};
+        feed.setStatus(status);
+        QCOMPARE(tools.count(), 1);
+        QCOMPARE(role(tools, 0, "toolState").toString(), u"running"_qs);
+        QCOMPARE(role(tools, 0, "label").toString(), u"Running command"_qs);
+        QCOMPARE(role(tools, 0, "detail").toString(), u"ls"_qs);
+        QVERIFY(role(tools, 0, "hasDetail").toBool());
+        QCOMPARE(agents.count(), 1);
+        QCOMPARE(role(agents, 0, "agentID").toString(), u"researcher"_qs);
+        QCOMPARE(role(agents, 0, "dot").toString(), u"accent"_qs);
+        QVERIFY(role(agents, 0, "startedAt").isValid());
+
+        QSignalSpy toolInserts(&tools, &QAbstractItemModel::rowsInserted);
+        QSignalSpy toolRemovals(&tools, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy toolChanges(&tools, &QAbstractItemModel::dataChanged);
+        QSignalSpy toolCounts(&tools, &ToolStatusListModel::countChanged);
+        QSignalSpy agentRemovals(&agents, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy agentChanges(&agents, &QAbstractItemModel::dataChanged);
+        status.toolStatuses.first().status = ToolState::completed;
+        status.toolStatuses.append(tool(u"file_read"_qs));
+        status.cloudAgents.first().status = u"complete"_qs;
+        status.cloudAgents.first().message = u"Done"_qs;
+        feed.setStatus(status);
+        QCOMPARE(toolRemovals.size(), 0);
+        QCOMPARE(toolInserts.size(), 1);
+        QCOMPARE(toolInserts.first().at(1).toInt(), 1);
+        QCOMPARE(toolChanges.size(), 1);
+        QCOMPARE(toolChanges.first().at(0).value<QModelIndex>().row(), 0);
+        QCOMPARE(toolCounts.size(), 1);
+        QCOMPARE(role(tools, 0, "toolState").toString(), u"completed"_qs);
+        QCOMPARE(agentRemovals.size(), 0);
+        QCOMPARE(agentChanges.size(), 1);
+        QCOMPARE(role(agents, 0, "message").toString(), u"Done"_qs);
+        QCOMPARE(role(agents, 0, "dot").toString(), u"success"_qs);
+
+        // The same status again moves nothing; no status empties both lists.
+        toolChanges.clear();
+        feed.setStatus(status);
+        QCOMPARE(toolChanges.size(), 0);
+        feed.setStatus(std::nullopt);
+        QCOMPARE(tools.count(), 0);
+        QCOMPARE(agents.count(), 0);
+        QVERIFY(!feed.hasStatus());
     }
 
     // ---- The run-state subtitle.

@@ -98,13 +98,16 @@ private Q_SLOTS:
 
     void lineShowsTheRowsOfItsStatus()
     {
+        StreamingStatusFeed feed;
         std::unique_ptr<QQuickItem> view(create(u"StreamingStatusView { width: 700 }"_qs));
         QVERIFY(view);
-        // Without a status nothing is shown.
+        // Without a feed, and without a status, nothing is shown.
+        QVERIFY(!shown(find(view.get(), u"toolList"_qs)));
+        view->setProperty("feed", QVariant::fromValue(&feed));
         QVERIFY(!shown(find(view.get(), u"toolList"_qs)));
         QVERIFY(!shown(find(view.get(), u"RunStateSubtitle"_qs)));
 
-        view->setProperty("status", StreamingStatusRows::value(busyStatus()));
+        feed.setStatus(busyStatus());
         QVERIFY(shown(find(view.get(), u"toolList"_qs)));
         const QList<QQuickItem *> pills = findAll(view.get(), u"ToolPillRow"_qs);
         QCOMPARE(pills.size(), 3);
@@ -148,7 +151,7 @@ private Q_SLOTS:
         plain.activityLine = u"Reading the sources"_qs;
         plain.runState = Types::RunState::softIdle(QDateTime::currentDateTimeUtc(), 12);
         plain.browserToolUsedThisTurn = true;
-        view->setProperty("status", StreamingStatusRows::value(plain));
+        feed.setStatus(plain);
         QVERIFY(!shown(find(view.get(), u"toolList"_qs)));
         QVERIFY(findAll(view.get(), u"cloudAgentRow"_qs).isEmpty());
         QVERIFY(!shown(find(view.get(), u"taskProgress"_qs)));
@@ -173,18 +176,20 @@ private Q_SLOTS:
 
     void toolListScrollsFromFiveAndFollowsItsLastRow()
     {
+        StreamingStatusFeed feed;
         std::unique_ptr<QQuickItem> view(create(u"StreamingStatusView { width: 700 }"_qs));
         QVERIFY(view);
+        view->setProperty("feed", QVariant::fromValue(&feed));
         Types::StreamingStatus status;
         for (int i = 0; i < 4; ++i)
             status.toolStatuses.append(tool(u"grep"_qs, ToolState::completed));
-        view->setProperty("status", StreamingStatusRows::value(status));
+        feed.setStatus(status);
         QQuickItem *list = find(view.get(), u"toolList"_qs);
         QVERIFY(!list->property("scrolls").toBool());
 
         for (int i = 0; i < 10; ++i)
             status.toolStatuses.append(tool(u"grep"_qs, ToolState::completed));
-        view->setProperty("status", StreamingStatusRows::value(status));
+        feed.setStatus(status);
         QVERIFY(list->property("scrolls").toBool());
         QCOMPARE(list->height(), 220.0);
         // The new last row comes into view at the bottom.
@@ -192,10 +197,14 @@ private Q_SLOTS:
         const double bottom = list->property("contentHeight").toDouble() - list->height();
         QTRY_COMPARE_WITH_TIMEOUT(list->property("contentY").toDouble(), bottom, 20000);
 
-        // A status change without a change of count does not scroll.
+        // A status change without a change of count does not scroll, and
+        // the changed tool keeps its pill.
         list->setProperty("contentY", 0.0);
+        const QList<QQuickItem *> pillsBefore = findAll(view.get(), u"ToolPillRow"_qs);
         status.toolStatuses.last().status = ToolState::running;
-        view->setProperty("status", StreamingStatusRows::value(status));
+        feed.setStatus(status);
+        QCOMPARE(findAll(view.get(), u"ToolPillRow"_qs), pillsBefore);
+        QCOMPARE(text(find(pillsBefore.last(), u"toolStatusWord"_qs)), u"running…"_qs);
         QTest::qWait(300);
         QCOMPARE(list->property("contentY").toDouble(), 0.0);
     }

@@ -245,7 +245,7 @@ class TestMainWindowConversation : public QObject
             // The row's delegate holds the agent it stands for.
             QVariant agent;
             for (QQuickItem *at = candidate; at && !agent.isValid(); at = at->parentItem())
-                agent = at->property("modelData");
+                agent = at->property("agent");
             const QVariantMap fields = agent.toMap();
             if (fields.value(u"name"_qs).toString() == name) {
                 row = candidate;

@@ -4,12 +4,13 @@ import Vantor.Chat
 
 // Who a new task goes to: the trigger shows the task's agent (avatar and
 // name); the list holds the default row and every named agent, in the given
-// order, without search, grouping or sorting. Agents are maps as
-// AgentAvatars takes them; an agent without an id stands for the default.
+// order, without search, grouping or sorting. `agents` holds those rows (none:
+// an empty list); the agents themselves are maps as AgentAvatars
+// takes them, and one without an id stands for the default.
 VdDropdown {
     id: root
 
-    property var agents: []
+    property ComposerAgentListModel agents: null
     // Null: the default agent.
     property var selectedAgent: null
     readonly property real maxDropdownHeight: 360
@@ -19,15 +20,16 @@ VdDropdown {
     // The chosen agent: the default row gives the default item.
     signal select(var agent)
 
-    readonly property var namedAgents: ComposerPickerSupport.namedAgents(agents)
-    readonly property var defaultAgentItem: ComposerPickerSupport.defaultAgentItem(agents)
-    readonly property var triggerAgent: ComposerPickerSupport.triggerAgent(agents, selectedAgent)
+    readonly property var defaultAgentItem: agents ? agents.defaultAgent : ComposerPickerSupport.defaultAgentItem([])
+    readonly property int namedAgentCount: agents ? agents.count - 1 : 0
+    // The selected agent when there is one (even the default), else the default.
+    readonly property var triggerAgent: ComposerPickerSupport.triggerAgent([defaultAgentItem], selectedAgent)
     readonly property string triggerLabel: ComposerPickerSupport.triggerLabel(selectedAgent)
-    readonly property real listHeight: ComposerPickerSupport.agentListHeight(namedAgents.length)
+    readonly property real listHeight: ComposerPickerSupport.agentListHeight(namedAgentCount)
 
     // The text of a row of the list: the default label first, then names.
-    function rowLabel(agent, index) {
-        return index === 0 ? qsTrId("Dashboard.AgentPicker.DefaultLabel") : agent.displayName
+    function rowLabel(displayName, index) {
+        return index === 0 ? qsTrId("Dashboard.AgentPicker.DefaultLabel") : displayName
     }
 
     triggerMaxWidth: 160
@@ -83,9 +85,12 @@ VdDropdown {
         readonly property real rowChrome: 14 + 14 + 27 + 8 + 20 + 11
         readonly property real maximumRowWidth: 420
         readonly property real widestName: {
-            let widest = 0
-            for (let i = 0; i < model.length; ++i)
-                widest = Math.max(widest, nameMetrics.advanceWidth(root.rowLabel(model[i], i)))
+            if (!root.hasOpened)
+                return 0
+            let widest = nameMetrics.advanceWidth(root.rowLabel("", 0))
+            const names = root.agents ? root.agents.displayNames : []
+            for (let i = 0; i < names.length; ++i)
+                widest = Math.max(widest, nameMetrics.advanceWidth(names[i]))
             return Math.ceil(widest)
         }
         FontMetrics {
@@ -95,10 +100,11 @@ VdDropdown {
         implicitWidth: Math.min(maximumRowWidth, widestName + rowChrome)
         // The default row first, then every named agent; made when the menu
         // first opens.
-        model: root.hasOpened ? [root.defaultAgentItem].concat(root.namedAgents) : []
+        model: root.hasOpened ? root.agents : null
         delegate: Column {
             id: row
-            required property var modelData
+            required property var agent
+            required property string displayName
             required property int index
             width: ListView.view.width
             Rectangle {
@@ -111,13 +117,13 @@ VdDropdown {
             VdDropdownItem {
                 objectName: "agentRow" + row.index
                 width: parent.width
-                isSelected: ComposerPickerSupport.isSelectedAgent(row.modelData, root.selectedAgent)
-                onSelect: root.select(row.modelData)
-                Accessible.name: root.rowLabel(row.modelData, row.index)
+                isSelected: ComposerPickerSupport.isSelectedAgent(row.agent, root.selectedAgent)
+                onSelect: root.select(row.agent)
+                Accessible.name: root.rowLabel(row.displayName, row.index)
                 Row {
                     spacing: 8
                     AgentAvatarView {
-                        agent: row.modelData
+                        agent: row.agent
                         size: 27
                         cornerRadius: 6
                         showsGeneratedBackground: false
@@ -125,7 +131,7 @@ VdDropdown {
                     }
                     Text {
                         width: Math.min(implicitWidth, Math.max(0, list.width - list.rowChrome))
-                        text: root.rowLabel(row.modelData, row.index)
+                        text: root.rowLabel(row.displayName, row.index)
                         textFormat: Text.PlainText
                         font: VdFont.vdCaption
                         color: Theme.vdTextPrimary

@@ -103,6 +103,33 @@ QVariantList ComposerControlsSample::agents()
             agent(u"analyst"_qs, u"Data analyst"_qs, std::nullopt)};
 }
 
+ComposerAgentListModel *ComposerControlsSample::agentRows()
+{
+    QList<DaemonChatViewModelTypes::AgentItem> items;
+    for (const QVariant &agent : agents()) {
+        if (const auto item = AgentAvatarImages::agentFromVariant(agent))
+            items.append(*item);
+    }
+    m_agentRows.setAgents(items);
+    return &m_agentRows;
+}
+
+ComposerProjectListModel *ComposerControlsSample::projectRows()
+{
+    QList<ProjectEntity> entities;
+    for (const QVariant &value : projects()) {
+        const QVariantMap map = value.toMap();
+        ProjectEntity project;
+        project.id = map.value(u"id"_qs).toString();
+        project.name = map.value(u"name"_qs).toString();
+        project.description = map.value(u"description"_qs).toString();
+        project.color = map.value(u"color"_qs).toString();
+        entities.append(project);
+    }
+    m_projectRows.setProjects(entities);
+    return &m_projectRows;
+}
+
 QVariantList ComposerControlsSample::projects() const
 {
     const auto project = [](const QString &id, const QString &name, const QString &description) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "chat/composer/ComposerAgentListModel.h"
+#include "chat/composer/ComposerProjectListModel.h"
 #include "chat/composer/SentAttachmentListModel.h"
 
 #include <QObject>
@@ -29,13 +31,22 @@ public:
     static QByteArray avatarPicture(int n);
 
     Q_INVOKABLE QVariantList agents();
+    // The agent picker's rows: of the agents above, or of no agents at all
+    // (the default row alone).
+    Q_INVOKABLE vantor::ComposerAgentListModel *agentRows();
+    Q_INVOKABLE vantor::ComposerAgentListModel *noAgentRows() { return &m_noAgentRows; }
     Q_INVOKABLE QVariantList projects() const;
+    // The project picker's rows of the projects above.
+    Q_INVOKABLE vantor::ComposerProjectListModel *projectRows();
     SentAttachmentListModel *sentAttachments();
 
 private:
     void answer(QTcpSocket *socket);
     QTcpServer m_server;
     SentAttachmentListModel m_sentAttachments;
+    ComposerAgentListModel m_agentRows;
+    ComposerAgentListModel m_noAgentRows;
+    ComposerProjectListModel m_projectRows;
 };
 
 } // namespace vantor

@@ -4,12 +4,12 @@ import Vantor.Chat
 
 // The project of a new task: a grey "select project" trigger, or the chosen
 // project's coloured tag; the list holds a caption, the no-project row and
-// every project, in the given order. `projects` are maps of id, name,
-// description and color. `open` is announced each time the list shows.
+// every project, in the given order. `projects` holds those rows (none: the
+// no-project row alone). `open` is announced each time the list shows.
 VdDropdown {
     id: root
 
-    property var projects: []
+    property ComposerProjectListModel projects: null
     // Absent (undefined or null): no project.
     property var selectedProjectID: undefined
     readonly property real maxDropdownHeight: 320
@@ -19,9 +19,12 @@ VdDropdown {
     signal select(var projectID)
     signal open
 
-    readonly property var selectedProject: ComposerPickerSupport.selectedProject(projects, selectedProjectID)
+    // The chosen project as a map of id, name, description and color.
+    readonly property var selectedProject: projects && projects.revision >= 0 ? projects.project(selectedProjectID) : undefined
+    // Without rows: the no-project row alone.
+    readonly property ComposerProjectListModel noProjectOnly: ComposerProjectListModel {}
     readonly property bool hasSelection: selectedProjectID !== undefined && selectedProjectID !== null
-    readonly property real listHeight: ComposerPickerSupport.projectListHeight(projects.length)
+    readonly property real listHeight: ComposerPickerSupport.projectListHeight(projects ? projects.projectCount : 0)
 
     triggerMaxWidth: 180
     minWidth: 260
@@ -102,13 +105,16 @@ VdDropdown {
             height: Math.max(0, Math.min(root.listHeight, contentHeight, root.menuContentRoom - caption.height - 1))
             clip: true
             boundsBehavior: contentHeight > height ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
-            // The no-project row (null), then every project.
-            model: [null].concat(root.projects)
+            // The no-project row, then every project.
+            model: root.projects ?? root.noProjectOnly
             delegate: Column {
                 id: row
-                required property var modelData
+                required property string projectID
+                required property string name
+                required property string description
+                required property string color
+                required property bool isNoProject
                 required property int index
-                readonly property bool isNoProject: row.modelData === null
                 width: ListView.view.width
                 Rectangle {
                     visible: !row.isNoProject
@@ -121,10 +127,10 @@ VdDropdown {
                     objectName: "projectRow" + row.index
                     width: parent.width
                     isSelected: row.isNoProject ? !root.hasSelection
-                                                : root.hasSelection && row.modelData.id === root.selectedProjectID
-                    onSelect: root.select(row.isNoProject ? undefined : row.modelData.id)
-                    Accessible.name: row.isNoProject ? qsTrId("Projects.Picker.NoProject") : row.modelData.name
-                    Accessible.description: row.isNoProject ? "" : (row.modelData.description || "")
+                                                : root.hasSelection && row.projectID === root.selectedProjectID
+                    onSelect: root.select(row.isNoProject ? undefined : row.projectID)
+                    Accessible.name: row.isNoProject ? qsTrId("Projects.Picker.NoProject") : row.name
+                    Accessible.description: row.description
                     Row {
                         spacing: 8
                         Item {
@@ -133,14 +139,14 @@ VdDropdown {
                             anchors.verticalCenter: parent.verticalCenter
                             VantorIcon {
                                 anchors.centerIn: parent
-                                name: row.isNoProject || ProjectAppearanceStore.revision < 0 ? "xmark" : ProjectAppearanceStore.glyphName(row.modelData.id)
+                                name: row.isNoProject || ProjectAppearanceStore.revision < 0 ? "xmark" : ProjectAppearanceStore.glyphName(row.projectID)
                                 size: row.isNoProject ? 10 : 14
                                 strokeWidth: row.isNoProject ? 2 : 1.05
                                 color: {
                                     if (row.isNoProject)
                                         return Theme.vdTextSecondary
                                     const revision = ProjectAppearanceStore.revision
-                                    const c = ProjectAppearanceStore.color(row.modelData.id, row.modelData.color || "")
+                                    const c = ProjectAppearanceStore.color(row.projectID, row.color)
                                     return c ? c : Theme.vdAccent
                                 }
                             }
@@ -149,15 +155,15 @@ VdDropdown {
                             spacing: 1
                             anchors.verticalCenter: parent.verticalCenter
                             Text {
-                                text: row.isNoProject ? qsTrId("Projects.Picker.NoProject") : row.modelData.name
+                                text: row.isNoProject ? qsTrId("Projects.Picker.NoProject") : row.name
                                 textFormat: Text.PlainText
                                 font: VdFont.vdCaption
                                 color: Theme.vdTextPrimary
                                 maximumLineCount: 1
                             }
                             Text {
-                                visible: !row.isNoProject && (row.modelData.description || "") !== ""
-                                text: row.isNoProject ? "" : (row.modelData.description || "")
+                                visible: !row.isNoProject && row.description !== ""
+                                text: row.description
                                 textFormat: Text.PlainText
                                 font: VdFont.poppins(13)
                                 color: Theme.vdTextSecondary

@@ -22,7 +22,6 @@ Rectangle {
     property int stops: 0
     property int poppedDrafts: 0
     property string droppedFolder: ""
-    readonly property var sampleAgents: ComposerControlsSample.agents()
     property var selectedAgent: null
     property var selectedProjectID: undefined
     property string folderPath: "/home/ada/Projects/website-relaunch"
@@ -236,7 +235,7 @@ Rectangle {
                         onSetAsDefault: page.folderOrigin = ComposerPickerSupport.AgentDefault
                     }
                     ComposerProjectPickerControl {
-                        projects: ComposerControlsSample.projects()
+                        projects: ComposerControlsSample.projectRows()
                         selectedProjectID: page.selectedProjectID
                         anchors.verticalCenter: parent.verticalCenter
                         onSelect: (id) => page.selectedProjectID = id
@@ -247,7 +246,7 @@ Rectangle {
                 ComposerAgentPickerControl {
                     id: samplePicker
                     objectName: "sampleAgentPicker"
-                    agents: page.sampleAgents
+                    agents: ComposerControlsSample.agentRows()
                     selectedAgent: page.selectedAgent
                     onSelect: (agent) => page.selectedAgent = agent
                     Component.onCompleted: page.agentPicker = samplePicker

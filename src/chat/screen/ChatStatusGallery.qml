@@ -122,28 +122,28 @@ Rectangle {
                 }
                 StreamingStatusView {
                     width: parent.width
-                    status: ChatStatusSamples.runStatus("busy")
+                    feed: ChatStatusSamples.runStatusFeed("busy")
                 }
                 Heading {
                     text: "Seven tools scroll; activity line and idle time"
                 }
                 StreamingStatusView {
                     width: parent.width
-                    status: ChatStatusSamples.runStatus("scrolling")
+                    feed: ChatStatusSamples.runStatusFeed("scrolling")
                 }
                 Heading {
                     text: "Stalled"
                 }
                 StreamingStatusView {
                     width: parent.width
-                    status: ChatStatusSamples.runStatus("stalled")
+                    feed: ChatStatusSamples.runStatusFeed("stalled")
                 }
                 Heading {
                     text: "Compacting"
                 }
                 StreamingStatusView {
                     width: parent.width
-                    status: ChatStatusSamples.runStatus("compacting")
+                    feed: ChatStatusSamples.runStatusFeed("compacting")
                 }
             }
 

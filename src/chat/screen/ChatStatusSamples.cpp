@@ -79,8 +79,10 @@ QObject *ChatStatusSamples::viewModel()
     return m_viewModel.get();
 }
 
-QVariantMap ChatStatusSamples::runStatus(const QString &name) const
+StreamingStatusFeed *ChatStatusSamples::runStatusFeed(const QString &name)
 {
+    if (StreamingStatusFeed *feed = m_runStatusFeeds.value(name))
+        return feed;
     using Status = Types::ToolRunStatus;
     const QDateTime now = QDateTime::currentDateTimeUtc();
     Types::StreamingStatus status;
@@ -117,7 +119,11 @@ QVariantMap ChatStatusSamples::runStatus(const QString &name) const
     } else if (name == u"compacting") {
         status.runState = Types::RunState::compacting();
     }
-    return StreamingStatusRows::value(status);
+    auto *feed = new StreamingStatusFeed(this);
+    QQmlEngine::setObjectOwnership(feed, QQmlEngine::CppOwnership);
+    feed->setStatus(status);
+    m_runStatusFeeds.insert(name, feed);
+    return feed;
 }
 
 QString ChatStatusSamples::queuedDraftText() const

@@ -2,11 +2,13 @@
 
 #include "chat/screen/QueueNoticeRows.h"
 #include "chat/screen/QueueNoticeTexts.h"
+#include "chat/status/StreamingStatusRows.h"
 
+#include <QHash>
 #include <QObject>
 #include <QQmlEngine>
+#include <QString>
 #include <QTemporaryDir>
-#include <QVariantMap>
 
 #include <memory>
 
@@ -38,7 +40,8 @@ public:
     // "busy": three tools (running, completed, denied), a cloud sub-agent,
     // task progress, a research plan and a retry line; "scrolling": seven
     // tools, an activity line and an idle run; "stalled" and "compacting".
-    Q_INVOKABLE QVariantMap runStatus(const QString &name) const;
+    // A feed of that status, made on first use and kept by the samples.
+    Q_INVOKABLE vantor::StreamingStatusFeed *runStatusFeed(const QString &name);
     QueueExternalMessageModel *externalMessages() { return &m_externalMessages; }
     QueuedDraftListModel *queuedDrafts() { return &m_queuedDrafts; }
     QString queuedDraftText() const;
@@ -55,6 +58,7 @@ private:
     QTemporaryDir m_folder;
     std::unique_ptr<platform::Defaults> m_defaults;
     std::unique_ptr<DaemonChatViewModel> m_viewModel;
+    QHash<QString, StreamingStatusFeed *> m_runStatusFeeds;
 };
 
 } // namespace vantor

@@ -101,9 +101,11 @@ void DaemonComposerPane::setViewModel(DaemonChatViewModel *model)
     Q_EMIT modelStateChanged();
     Q_EMIT textInjectionChanged();
     Q_EMIT attachmentInjectionChanged();
+    m_agentRows.setAgents(model ? model->agents() : QList<DaemonChatViewModel::AgentItem>());
     Q_EMIT agentsChanged();
     Q_EMIT workFolderChanged();
     Q_EMIT composeProjectIDChanged();
+    m_projectRows.setProjects(model ? model->projectsStore().projects() : QList<ProjectEntity>());
     Q_EMIT projectsChanged();
 }
 
@@ -134,13 +136,19 @@ void DaemonComposerPane::connectModel()
     on(&Model::isCancellingChanged, [this] { Q_EMIT modelStateChanged(); });
     on(&Model::composerInjectionChanged, [this] { Q_EMIT textInjectionChanged(); });
     on(&Model::attachmentInjectionChanged, [this] { Q_EMIT attachmentInjectionChanged(); });
-    on(&Model::agentsChanged, [this] { Q_EMIT agentsChanged(); });
+    on(&Model::agentsChanged, [this] {
+        m_agentRows.setAgents(m_model->agents());
+        Q_EMIT agentsChanged();
+    });
     on(&Model::selectedAgentChanged, [this] { Q_EMIT agentsChanged(); });
     on(&Model::workFolderSelectionChanged, [this] { Q_EMIT workFolderChanged(); });
     on(&Model::supportsAgentDefaultCWDChanged, [this] { Q_EMIT workFolderChanged(); });
     on(&Model::composeProjectIDChanged, [this] { Q_EMIT composeProjectIDChanged(); });
     ProjectsStore *store = &model->projectsStore();
-    const auto projectsMoved = [this] { Q_EMIT projectsChanged(); };
+    const auto projectsMoved = [this, store] {
+        m_projectRows.setProjects(store->projects());
+        Q_EMIT projectsChanged();
+    };
     m_modelConnections.append(connect(store, &ProjectsStore::projectsChanged, this, projectsMoved));
     m_modelConnections.append(
             connect(store, &ProjectsStore::isSupportedChanged, this, projectsMoved));
@@ -366,16 +374,6 @@ QString DaemonComposerPane::replyCountLabel() const
 
 // ---- What the accessory controls are given.
 
-QVariantList DaemonComposerPane::agents() const
-{
-    QVariantList list;
-    if (!m_model)
-        return list;
-    for (const DaemonChatViewModel::AgentItem &agent : m_model->agents())
-        list.append(AgentAvatarImages::agentToVariant(agent));
-    return list;
-}
-
 QVariant DaemonComposerPane::selectedAgent() const
 {
     if (!m_model || !m_model->selectedAgent())
@@ -401,19 +399,6 @@ bool DaemonComposerPane::supportsAgentDefaultCWD() const
 QVariant DaemonComposerPane::composeProjectID() const
 {
     return m_model ? optionalValue(m_model->composeProjectID()) : QVariant();
-}
-
-QVariantList DaemonComposerPane::projects() const
-{
-    QVariantList list;
-    if (!m_model)
-        return list;
-    for (const ProjectEntity &project : m_model->projectsStore().projects())
-        list.append(QVariantMap {{QStringLiteral("id"), project.id},
-                                 {QStringLiteral("name"), project.name},
-                                 {QStringLiteral("description"), project.description},
-                                 {QStringLiteral("color"), project.color}});
-    return list;
 }
 
 bool DaemonComposerPane::projectsSupported() const

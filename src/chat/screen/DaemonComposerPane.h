@@ -1,6 +1,8 @@
 #pragma once
 
+#include "chat/composer/ComposerAgentListModel.h"
 #include "chat/composer/ComposerModel.h"
+#include "chat/composer/ComposerProjectListModel.h"
 #include "chat/model/DaemonChatViewModel.h"
 #include "chat/transcript/WebPayloads.h"
 #include "core/ChatContent.h"
@@ -79,8 +81,9 @@ class DaemonComposerPane : public QObject
     Q_PROPERTY(QString replyCountLabel READ replyCountLabel NOTIFY replyAnchorsChanged)
 
     // ---- What the accessory controls are given.
-    // Agents and the selected agent as maps (AgentAvatars' form).
-    Q_PROPERTY(QVariantList agents READ agents NOTIFY agentsChanged)
+    // The agent picker's rows, and the selected agent as a map (AgentAvatars'
+    // form).
+    Q_PROPERTY(vantor::ComposerAgentListModel *agents READ agentRows CONSTANT)
     Q_PROPERTY(QVariant selectedAgent READ selectedAgent NOTIFY agentsChanged)
     // The working folder: its path (undefined for none) and origin
     // (ComposerPickerSupport.FolderOrigin).
@@ -88,9 +91,9 @@ class DaemonComposerPane : public QObject
     Q_PROPERTY(int workFolderOrigin READ workFolderOrigin NOTIFY workFolderChanged)
     Q_PROPERTY(bool supportsAgentDefaultCWD READ supportsAgentDefaultCWD NOTIFY workFolderChanged)
     Q_PROPERTY(QVariant composeProjectID READ composeProjectID NOTIFY composeProjectIDChanged)
-    // The engine's projects as maps of id, name, description and color, and
-    // whether the engine keeps projects at all.
-    Q_PROPERTY(QVariantList projects READ projects NOTIFY projectsChanged)
+    // The project picker's rows (the engine's projects), and whether the
+    // engine keeps projects at all.
+    Q_PROPERTY(vantor::ComposerProjectListModel *projects READ projectRows CONSTANT)
     Q_PROPERTY(bool projectsSupported READ projectsSupported NOTIFY projectsChanged)
     // -- Folder and project controls.
     // The working folder is fixed once the task is a conversation.
@@ -145,13 +148,13 @@ public:
     void setAttachmentInjection(const QVariant &value);
     QString replyCountLabel() const;
 
-    QVariantList agents() const;
+    ComposerAgentListModel *agentRows() { return &m_agentRows; }
     QVariant selectedAgent() const;
     QVariant workFolderPath() const;
     int workFolderOrigin() const;
     bool supportsAgentDefaultCWD() const;
     QVariant composeProjectID() const;
-    QVariantList projects() const;
+    ComposerProjectListModel *projectRows() { return &m_projectRows; }
     bool projectsSupported() const;
 
     // The chat screen's pending image as the composer takes it: a
@@ -267,6 +270,8 @@ private:
     // The model's draft key as last seen, so that only a real change reacts.
     OptionalString m_observedDraftKey;
     QPointer<design::ToastManager> m_toast;
+    ComposerAgentListModel m_agentRows;
+    ComposerProjectListModel m_projectRows;
     std::function<bool()> m_composingProbe;
     std::function<void()> m_commitComposition;
 };

@@ -18,6 +18,14 @@ constexpr auto kScrollToBottomAnchor = QLatin1StringView("_scroll-to-bottom");
 DaemonMessagesPane::DaemonMessagesPane(QObject *parent)
     : QObject(parent)
 {
+    connect(this, &DaemonMessagesPane::presentationChanged, this, [this] {
+        const QStringList titles = starterPromptTitles();
+        const QStringList texts = starterPromptTexts();
+        QList<design::PickerOption> cards;
+        for (qsizetype i = 0; i < titles.size(); ++i)
+            cards.append({titles.at(i), texts.value(i)});
+        m_starterPrompts.setRows(cards);
+    });
     m_streamedTextTimer.setSingleShot(true);
     m_streamedTextTimer.setInterval(streamedTextIntervalMs);
     connect(&m_streamedTextTimer, &QTimer::timeout, this, [this] {

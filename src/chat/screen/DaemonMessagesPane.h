@@ -2,6 +2,7 @@
 
 #include "chat/model/DaemonChatViewModel.h"
 #include "chat/screen/TranscriptPage.h"
+#include "design/models/OptionListModel.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -61,9 +62,9 @@ class DaemonMessagesPane : public QObject
     Q_PROPERTY(bool hasEarlierMessages READ hasEarlierMessages NOTIFY presentationChanged)
     Q_PROPERTY(
             bool isLoadingEarlierMessages READ isLoadingEarlierMessages NOTIFY presentationChanged)
-    Q_PROPERTY(QStringList starterPromptTitles READ starterPromptTitles NOTIFY presentationChanged)
-    // The starter cards' tooltips: each guide prompt's text, resolved alike.
-    Q_PROPERTY(QStringList starterPromptTexts READ starterPromptTexts NOTIFY presentationChanged)
+    // The starter cards: each guide prompt's title and, as the value (the
+    // card's tooltip), its text, resolved alike.
+    Q_PROPERTY(vantor::design::OptionListModel *starterPrompts READ starterPrompts CONSTANT)
     Q_PROPERTY(QString greeting READ greeting NOTIFY presentationChanged)
     // The model's messages (a QList<Message>) for the conversation outline.
     Q_PROPERTY(QVariant messages READ messagesVariant NOTIFY messagesChanged)
@@ -145,6 +146,7 @@ public:
     bool isCurrentSessionRunning() const;
     bool hasEarlierMessages() const;
     bool isLoadingEarlierMessages() const;
+    design::OptionListModel *starterPrompts() { return &m_starterPrompts; }
     QStringList starterPromptTitles() const;
     QStringList starterPromptTexts() const;
     QString greeting() const;
@@ -170,6 +172,7 @@ private:
     TranscriptPage *attachedPage() const;
 
     QPointer<Model> m_model;
+    design::OptionListModel m_starterPrompts;
     QPointer<MessageWebViewModel> m_webViewModel;
     std::shared_ptr<TranscriptPage> m_page;
     bool m_pageFromTests = false;

@@ -123,7 +123,7 @@ Item {
                 Layout.alignment: Qt.AlignHCenter
                 Layout.preferredHeight: visible ? implicitHeight : 0
                 visible: pane.showsRunStatusLine && statusFeed.hasStatus
-                status: statusFeed.status
+                feed: statusFeed
                 viewModel: root.viewModel
                 StreamingStatusFeed {
                     id: statusFeed

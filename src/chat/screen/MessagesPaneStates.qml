@@ -81,24 +81,24 @@ Item {
             Grid {
                 id: starterGrid
                 objectName: "MessagesPaneStarterGrid"
-                readonly property var titles: root.pane !== null ? root.pane.starterPromptTitles : []
-                readonly property var prompts: root.pane !== null ? root.pane.starterPromptTexts : []
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: Math.max(0, Math.min(640, parent.width - 40))
                 columns: 2
                 columnSpacing: 10
                 rowSpacing: 10
-                visible: titles.length > 0
+                visible: starterCards.count > 0
 
                 Repeater {
-                    model: starterGrid.titles
+                    id: starterCards
+                    model: root.pane?.starterPrompts ?? null
 
                     delegate: GuidePromptStarterCard {
+                        id: card
                         required property int index
-                        required property string modelData
+                        required title
+                        required property string value
                         width: (starterGrid.width - starterGrid.columnSpacing) / 2
-                        title: modelData
-                        prompt: starterGrid.prompts[index] ?? ""
+                        prompt: card.value
                         onTapped: root.pane.sendStarterPrompt(index)
                     }
                 }

@@ -39,32 +39,30 @@ QVariant timeValue(const QDateTime &time)
     return time.isValid() ? QVariant(double(time.toMSecsSinceEpoch())) : QVariant();
 }
 
-QVariantMap toolValue(const Types::ToolStatusEntry &tool)
+ToolStatusRow toolRow(const Types::ToolStatusEntry &tool)
 {
     const std::optional<QString> word = RunStatusText::toolStatusWord(tool.status);
     const std::optional<QString> elapsed = RunStatusText::toolElapsedText(tool);
     const std::optional<QString> detail = RunStatusText::toolDetailLine(tool);
-    return {{QStringLiteral("id"), tool.id.toString(QUuid::WithoutBraces)},
-            {QStringLiteral("name"), tool.name},
-            {QStringLiteral("state"), toolStateName(tool.status)},
-            {QStringLiteral("label"),
-             qtTrId(RunStatusText::toolDisplayLabel(tool.name).toUtf8().constData())},
-            {QStringLiteral("statusWord"), word.value_or(QString())},
-            {QStringLiteral("elapsedText"), elapsed.value_or(QString())},
-            {QStringLiteral("detail"), detail.value_or(QString())},
-            {QStringLiteral("hasDetail"), detail.has_value()},
-            {QStringLiteral("isError"), tool.isError}};
+    return {.id = tool.id.toString(QUuid::WithoutBraces),
+            .toolState = toolStateName(tool.status),
+            .label = qtTrId(RunStatusText::toolDisplayLabel(tool.name).toUtf8().constData()),
+            .statusWord = word.value_or(QString()),
+            .elapsedText = elapsed.value_or(QString()),
+            .detail = detail.value_or(QString()),
+            .hasDetail = detail.has_value(),
+            .isError = tool.isError};
 }
 
-QVariantMap cloudAgentValue(const Types::CloudAgentEntry &agent)
+SubAgentStatusRow cloudAgentRow(const Types::CloudAgentEntry &agent)
 {
-    return {{QStringLiteral("id"), agent.id.toString(QUuid::WithoutBraces)},
-            {QStringLiteral("agentID"), agent.agentID},
-            {QStringLiteral("status"), agent.status},
-            {QStringLiteral("message"), agent.message},
-            {QStringLiteral("dot"), cloudAgentDot(agent.status)},
-            {QStringLiteral("startedAt"), timeValue(agent.startedAt)},
-            {QStringLiteral("lastUpdate"), timeValue(agent.lastUpdate)}};
+    return {.id = agent.id.toString(QUuid::WithoutBraces),
+            .agentID = agent.agentID,
+            .status = agent.status,
+            .message = agent.message,
+            .dot = cloudAgentDot(agent.status),
+            .startedAt = timeValue(agent.startedAt),
+            .lastUpdate = timeValue(agent.lastUpdate)};
 }
 
 } // namespace
@@ -91,19 +89,11 @@ StreamingStatusRows StreamingStatusRows::of(const Types::StreamingStatus &status
 QVariantMap StreamingStatusRows::value(const Types::StreamingStatus &status)
 {
     const StreamingStatusRows rows = of(status);
-    QVariantList tools;
-    for (const Types::ToolStatusEntry &tool : status.toolStatuses)
-        tools.append(toolValue(tool));
-    QVariantList agents;
-    for (const Types::CloudAgentEntry &agent : status.cloudAgents)
-        agents.append(cloudAgentValue(agent));
 
     QVariantMap out {{QStringLiteral("showsToolList"), rows.toolList},
                      {QStringLiteral("toolListScrolls"), rows.toolListScrolls},
                      {QStringLiteral("toolListHeight"), rows.toolListHeight},
-                     {QStringLiteral("tools"), tools},
                      {QStringLiteral("showsCloudAgents"), rows.cloudAgents},
-                     {QStringLiteral("cloudAgents"), agents},
                      {QStringLiteral("showsTaskProgress"), rows.taskProgress},
                      {QStringLiteral("showsBrowserPill"), rows.browserPill},
                      {QStringLiteral("showsPlanCard"), rows.planCard},
@@ -129,6 +119,24 @@ QVariantMap StreamingStatusRows::value(const Types::StreamingStatus &status)
                    rows.retryRow ? RunStatusText::formatRetryLine(status.activityLine)
                                  : status.activityLine);
     return out;
+}
+
+QList<ToolStatusRow> StreamingStatusRows::toolRows(const Types::StreamingStatus &status)
+{
+    QList<ToolStatusRow> rows;
+    rows.reserve(status.toolStatuses.size());
+    for (const Types::ToolStatusEntry &tool : status.toolStatuses)
+        rows.append(toolRow(tool));
+    return rows;
+}
+
+QList<SubAgentStatusRow> StreamingStatusRows::cloudAgentRows(const Types::StreamingStatus &status)
+{
+    QList<SubAgentStatusRow> rows;
+    rows.reserve(status.cloudAgents.size());
+    for (const Types::CloudAgentEntry &agent : status.cloudAgents)
+        rows.append(cloudAgentRow(agent));
+    return rows;
 }
 
 QVariantMap StreamingStatusRows::runStateValue(const Types::RunState &state)
@@ -208,11 +216,21 @@ void StreamingStatusFeed::refresh()
     std::optional<Types::StreamingStatus> status;
     if (m_viewModel)
         status = m_viewModel->visibleStreamingStatus();
+    setStatus(status);
+}
+
+void StreamingStatusFeed::setStatus(const std::optional<Types::StreamingStatus> &status)
+{
+    // The status first: the view reads whether the tool list scrolls as the
+    // number of tools changes.
     const QVariant next = status ? QVariant(StreamingStatusRows::value(*status)) : QVariant();
-    if (next == m_status)
-        return;
-    m_status = next;
-    Q_EMIT statusChanged();
+    if (next != m_status) {
+        m_status = next;
+        Q_EMIT statusChanged();
+    }
+    m_tools.setRows(status ? StreamingStatusRows::toolRows(*status) : QList<ToolStatusRow>());
+    m_cloudAgents.setRows(status ? StreamingStatusRows::cloudAgentRows(*status)
+                                 : QList<SubAgentStatusRow>());
 }
 
 } // namespace vantor

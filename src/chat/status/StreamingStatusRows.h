@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chat/model/ChatModelTypes.h"
+#include "chat/status/RunStatusListModels.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -35,8 +36,11 @@ struct StreamingStatusRows
     static StreamingStatusRows of(const Types::StreamingStatus &status);
 
     // The status as the line's QML views read it: its rows and every text
-    // already formatted (see StreamingStatusView.qml for the members).
+    // already formatted (see StreamingStatusView.qml for the members); the
+    // tools and the sub-agents come apart as list rows.
     static QVariantMap value(const Types::StreamingStatus &status);
+    static QList<ToolStatusRow> toolRows(const Types::StreamingStatus &status);
+    static QList<SubAgentStatusRow> cloudAgentRows(const Types::StreamingStatus &status);
     // The run state alone, as RunStateLine reads it.
     static QVariantMap runStateValue(const Types::RunState &state);
     static Types::RunState runStateFromValue(const QVariantMap &value);
@@ -44,7 +48,8 @@ struct StreamingStatusRows
 
 // The status the run-status line of the shown conversation draws: the chat
 // session model's visible streaming status, followed as it changes, in the
-// form StreamingStatusRows::value gives (undefined while there is none).
+// form StreamingStatusRows::value gives (undefined while there is none),
+// with its tools and cloud sub-agents as list models.
 class StreamingStatusFeed : public QObject
 {
     Q_OBJECT
@@ -54,6 +59,8 @@ class StreamingStatusFeed : public QObject
                        viewModelChanged)
     Q_PROPERTY(QVariant status READ status NOTIFY statusChanged)
     Q_PROPERTY(bool hasStatus READ hasStatus NOTIFY statusChanged)
+    Q_PROPERTY(vantor::ToolStatusListModel *tools READ tools CONSTANT)
+    Q_PROPERTY(vantor::CloudAgentListModel *cloudAgents READ cloudAgents CONSTANT)
 
 public:
     explicit StreamingStatusFeed(QObject *parent = nullptr);
@@ -62,6 +69,11 @@ public:
     void setViewModel(DaemonChatViewModel *viewModel);
     QVariant status() const { return m_status; }
     bool hasStatus() const { return m_status.isValid(); }
+    ToolStatusListModel *tools() { return &m_tools; }
+    CloudAgentListModel *cloudAgents() { return &m_cloudAgents; }
+    // Shows `status` (none: nothing) until the chat session model's status
+    // next changes; for a feed without a model, as samples and tests use it.
+    void setStatus(const std::optional<DaemonChatViewModelTypes::StreamingStatus> &status);
 
 Q_SIGNALS:
     void viewModelChanged();
@@ -72,6 +84,8 @@ private:
 
     QPointer<DaemonChatViewModel> m_viewModel;
     QVariant m_status;
+    ToolStatusListModel m_tools;
+    CloudAgentListModel m_cloudAgents;
 };
 
 } // namespace vantor

@@ -7,20 +7,20 @@ import Vantor.Chat
 // The compact panel under the transcript while a turn of the shown task
 // runs: the tools in use, the cloud sub-agents, the task progress, the
 // browser pill, the research plan, the activity line and the run state.
-// It keeps no state: every row follows `status`, a run status in the form
-// StreamingStatusRows::value gives (StreamingStatusFeed.status), which
-// already says which rows are shown. `viewModel` (the chat session model)
-// is needed only by the browser pill, which is never shown without it.
+// It keeps no state: every row follows `feed`, whose status (in the form
+// StreamingStatusRows::value gives) already says which rows are shown and
+// whose list models hold the tools and the cloud sub-agents. `viewModel`
+// (the chat session model) is needed only by the browser pill, which is
+// never shown without it.
 Item {
     id: root
     objectName: "StreamingStatusView"
 
-    property var status: null
+    property StreamingStatusFeed feed: null
     property DaemonChatViewModel viewModel: null
 
-    readonly property var current: status ?? ({})
-    readonly property var tools: current.tools ?? []
-    readonly property int toolCount: tools.length
+    readonly property var current: feed?.status ?? ({})
+    readonly property int toolCount: feed?.tools.count ?? 0
 
     implicitWidth: 640
     implicitHeight: panel.height + 4
@@ -64,11 +64,9 @@ Item {
                     width: toolList.width
                     spacing: 4
                     Repeater {
-                        model: root.tools
+                        model: root.feed?.tools ?? null
                         delegate: ToolPillRow {
-                            required property var modelData
                             width: toolColumn.width
-                            tool: modelData
                         }
                     }
                 }
@@ -95,9 +93,15 @@ Item {
 
             // 2. Cloud sub-agents.
             Repeater {
-                model: root.current.showsCloudAgents === true ? root.current.cloudAgents : []
+                model: root.current.showsCloudAgents === true ? root.feed.cloudAgents : null
                 delegate: RowLayout {
-                    required property var modelData
+                    id: agentRow
+                    required property string agentID
+                    required property string status
+                    required property string message
+                    required property string dot
+                    required property var startedAt
+                    required property var lastUpdate
                     objectName: "cloudAgentRow"
                     x: 12
                     width: rows.width - 12
@@ -112,19 +116,19 @@ Item {
                         width: 5
                         height: 5
                         radius: 2.5
-                        color: modelData.dot === "success" ? Theme.vdSuccess
-                             : modelData.dot === "warning" ? Theme.vdWarning : Theme.vdAccent
+                        color: agentRow.dot === "success" ? Theme.vdSuccess
+                             : agentRow.dot === "warning" ? Theme.vdWarning : Theme.vdAccent
                     }
                     Text {
-                        visible: modelData.agentID !== ""
-                        text: modelData.agentID
+                        visible: agentRow.agentID !== ""
+                        text: agentRow.agentID
                         textFormat: Text.PlainText
                         font: VdFont.vdTimestamp
                         color: Theme.faded(Theme.vdTextSecondary, 0.7)
                     }
                     Text {
                         Layout.fillWidth: true
-                        text: modelData.message
+                        text: agentRow.message
                         textFormat: Text.PlainText
                         font: VdFont.vdTimestamp
                         color: Theme.vdTextSecondary
@@ -135,7 +139,8 @@ Item {
                         Layout.preferredWidth: 6
                     }
                     CloudAgentElapsed {
-                        agent: modelData
+                        agent: ({ "status": agentRow.status, "startedAt": agentRow.startedAt,
+                                  "lastUpdate": agentRow.lastUpdate })
                     }
                 }
             }

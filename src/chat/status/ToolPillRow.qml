@@ -3,16 +3,22 @@ import Vantor.Design
 
 // One tool call of the running turn: a status mark, the tool's label, the
 // status word and the elapsed time, and under them the arguments or the
-// result preview. `tool` is one entry of a run status's "tools" list
-// (StreamingStatusRows::value): every text comes formatted.
+// result preview. A delegate of the run-status feed's tools
+// (ToolStatusListModel): every text comes formatted.
 Item {
     id: root
     objectName: "ToolPillRow"
 
-    property var tool: ({})
+    required property string toolState
+    required property string label
+    required property string statusWord
+    required property string elapsedText
+    required property string detail
+    required property bool hasDetail
+    required property bool isError
 
-    readonly property bool denied: tool.state === "denied"
-    readonly property bool completed: tool.state === "completed"
+    readonly property bool denied: toolState === "denied"
+    readonly property bool completed: toolState === "completed"
 
     implicitWidth: Math.max(firstLine.implicitWidth, detail.visible ? detail.implicitWidth + 10 : 0)
     implicitHeight: lines.implicitHeight
@@ -56,7 +62,7 @@ Item {
             Text {
                 objectName: "toolLabel"
                 anchors.verticalCenter: parent.verticalCenter
-                text: root.tool.label ?? ""
+                text: root.label
                 textFormat: Text.PlainText
                 font: VdFont.vdTimestamp
                 color: root.denied ? Theme.vdWarning : Theme.vdTextSecondary
@@ -65,7 +71,7 @@ Item {
                 objectName: "toolStatusWord"
                 visible: text !== ""
                 anchors.verticalCenter: parent.verticalCenter
-                text: root.tool.statusWord ?? ""
+                text: root.statusWord
                 textFormat: Text.PlainText
                 font: VdFont.vdTimestamp
                 color: root.denied ? Theme.faded(Theme.vdWarning, 0.9)
@@ -75,7 +81,7 @@ Item {
                 objectName: "toolElapsed"
                 visible: text !== ""
                 anchors.verticalCenter: parent.verticalCenter
-                text: root.tool.elapsedText ?? ""
+                text: root.elapsedText
                 textFormat: Text.PlainText
                 font: VdFont.vdTimestamp
                 color: Theme.faded(Theme.vdTextSecondary, 0.5)
@@ -86,19 +92,19 @@ Item {
         Text {
             id: detail
             objectName: "toolDetail"
-            visible: root.tool.hasDetail === true
+            visible: root.hasDetail
             x: 10
             width: Math.max(0, root.width - 10)
             height: 15
             verticalAlignment: Text.AlignVCenter
-            text: root.tool.detail ?? ""
+            text: root.detail
             textFormat: Text.PlainText
             font.family: "monospace"
             font.pixelSize: 10
             maximumLineCount: 1
             elide: Text.ElideRight
             wrapMode: Text.NoWrap
-            color: root.tool.isError === true ? Theme.faded(Theme.vdWarning, 0.85)
+            color: root.isError ? Theme.faded(Theme.vdWarning, 0.85)
                                               : Theme.faded(Theme.vdTextSecondary, 0.55)
         }
     }

@@ -1,0 +1,75 @@
+#include "chat/composer/ComposerAgentListModel.h"
+
+#include "chat/avatars/AgentAvatarImages.h"
+#include "chat/composer/ComposerPickers.h"
+
+namespace vantor {
+
+ComposerAgentListModel::ComposerAgentListModel(QObject *parent)
+    : KeyedListModel(parent)
+{
+    setAgents({});
+}
+
+int ComposerAgentListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant ComposerAgentListModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const ComposerAgentRow &row = m_rows.at(index.row());
+    switch (role) {
+    case AgentRole:
+        return row.agent;
+    case Qt::DisplayRole:
+    case DisplayNameRole:
+        return row.displayName;
+    case IsDefaultRowRole:
+        return row.isDefaultRow;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> ComposerAgentListModel::roleNames() const
+{
+    return {{AgentRole, "agent"},
+            {DisplayNameRole, "displayName"},
+            {IsDefaultRowRole, "isDefaultRow"}};
+}
+
+QVariantMap ComposerAgentListModel::defaultAgent() const
+{
+    return m_rows.isEmpty() ? QVariantMap() : m_rows.first().agent;
+}
+
+QStringList ComposerAgentListModel::displayNames() const
+{
+    QStringList names;
+    for (const ComposerAgentRow &row : m_rows) {
+        if (!row.isDefaultRow)
+            names.append(row.displayName);
+    }
+    return names;
+}
+
+void ComposerAgentListModel::setAgents(const QList<AgentItem> &agents)
+{
+    const auto rowOf = [](const AgentItem &agent, bool isDefault) {
+        return ComposerAgentRow {isDefault ? QString() : agent.id,
+                                 AgentAvatarImages::agentToVariant(agent), agent.displayName,
+                                 isDefault};
+    };
+    QList<ComposerAgentRow> next {rowOf(ComposerPickers::defaultAgentItem(agents), true)};
+    for (const AgentItem &agent : ComposerPickers::namedAgents(agents))
+        next.append(rowOf(agent, false));
+    if (next == m_rows)
+        return;
+    replaceRows(m_rows, std::move(next), [](const ComposerAgentRow &row) { return row.key; });
+    Q_EMIT agentsChanged();
+}
+
+} // namespace vantor
