@@ -121,16 +121,16 @@ Rectangle {
                     ComposerAgentPickerControl {
                         id: galleryAgentPicker
                         objectName: "galleryAgentPicker"
-                        agents: ComposerControlsSample.agentRows()
+                        agents: ComposerControlsSample.agentRows
                         selectedAgent: root.chosenAgent
                         onSelect: (agent) => root.chosenAgent = agent.id === "" ? null : agent
                     }
                     ComposerAgentPickerControl {
-                        agents: ComposerControlsSample.agentRows()
+                        agents: ComposerControlsSample.agentRows
                         selectedAgent: root.agents[4]
                     }
                     ComposerAgentPickerControl {
-                        agents: ComposerControlsSample.noAgentRows()
+                        agents: ComposerControlsSample.noAgentRows
                         selectedAgent: null
                     }
                 }
@@ -141,13 +141,13 @@ Rectangle {
                 Row {
                     spacing: 16
                     ComposerProjectPickerControl {
-                        projects: ComposerControlsSample.projectRows()
+                        projects: ComposerControlsSample.projectRows
                         selectedProjectID: root.chosenProjectID
                         onSelect: (id) => root.chosenProjectID = id
                         onOpen: root.lastAction = "project picker opened"
                     }
                     ComposerProjectPickerControl {
-                        projects: ComposerControlsSample.projectRows()
+                        projects: ComposerControlsSample.projectRows
                         selectedProjectID: "p3"
                     }
                     ComposerProjectTag {

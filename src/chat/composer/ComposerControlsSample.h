@@ -21,8 +21,11 @@ class ComposerControlsSample : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    // Filled the first time it is read.
+    // Models the sample keeps, filled when read.
     Q_PROPERTY(vantor::SentAttachmentListModel *sentAttachments READ sentAttachments CONSTANT)
+    Q_PROPERTY(vantor::ComposerAgentListModel *agentRows READ agentRows CONSTANT)
+    Q_PROPERTY(vantor::ComposerAgentListModel *noAgentRows READ noAgentRows CONSTANT)
+    Q_PROPERTY(vantor::ComposerProjectListModel *projectRows READ projectRows CONSTANT)
 
 public:
     explicit ComposerControlsSample(QObject *parent = nullptr);
@@ -33,11 +36,11 @@ public:
     Q_INVOKABLE QVariantList agents();
     // The agent picker's rows: of the agents above, or of no agents at all
     // (the default row alone).
-    Q_INVOKABLE vantor::ComposerAgentListModel *agentRows();
-    Q_INVOKABLE vantor::ComposerAgentListModel *noAgentRows() { return &m_noAgentRows; }
+    ComposerAgentListModel *agentRows();
+    ComposerAgentListModel *noAgentRows() { return &m_noAgentRows; }
     Q_INVOKABLE QVariantList projects() const;
     // The project picker's rows of the projects above.
-    Q_INVOKABLE vantor::ComposerProjectListModel *projectRows();
+    ComposerProjectListModel *projectRows();
     SentAttachmentListModel *sentAttachments();
 
 private:

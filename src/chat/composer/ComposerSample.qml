@@ -235,7 +235,7 @@ Rectangle {
                         onSetAsDefault: page.folderOrigin = ComposerPickerSupport.AgentDefault
                     }
                     ComposerProjectPickerControl {
-                        projects: ComposerControlsSample.projectRows()
+                        projects: ComposerControlsSample.projectRows
                         selectedProjectID: page.selectedProjectID
                         anchors.verticalCenter: parent.verticalCenter
                         onSelect: (id) => page.selectedProjectID = id
@@ -246,7 +246,7 @@ Rectangle {
                 ComposerAgentPickerControl {
                     id: samplePicker
                     objectName: "sampleAgentPicker"
-                    agents: ComposerControlsSample.agentRows()
+                    agents: ComposerControlsSample.agentRows
                     selectedAgent: page.selectedAgent
                     onSelect: (agent) => page.selectedAgent = agent
                     Component.onCompleted: page.agentPicker = samplePicker
