@@ -967,12 +967,14 @@ private Q_SLOTS:
     void serverChangeDropsTheOldAnswers()
     {
         auto billing = connected();
-        m_stub.delayNext(u"GET"_qs, kMe, 300);
+        // The old server's answers must still be on their way when the server
+        // changes, however slowly this machine gets there.
+        m_stub.delayNext(u"GET"_qs, kMe, 3000);
         m_stub.controlCall("POST", u"/control/fail"_qs,
                            compact({{u"method"_qs, u"GET"_qs},
                                     {u"path"_qs, kPlans},
                                     {u"status"_qs, 200},
-                                    {u"delay_ms"_qs, 300},
+                                    {u"delay_ms"_qs, 3000},
                                     {u"count"_qs, 1},
                                     {u"body"_qs,
                                      u"{\"plans\":[{\"tier\":\"free\",\"display_name\":"

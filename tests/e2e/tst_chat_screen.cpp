@@ -367,8 +367,10 @@ private Q_SLOTS:
                                                        {u"step_ms"_qs, 600},
                                                        {u"finish"_qs, false}})
                                     .toJson(QJsonDocument::Compact));
-        // Its tools are in: the session is opened while the run goes on.
-        QTRY_VERIFY_WITH_TIMEOUT(statusLine(u"status"_qs) == u"RCD"_qs, 15000);
+        // Its tools are in: the session is opened while the run goes on. The
+        // line may have moved on by the time a slow machine looks again, so
+        // the lines seen are asked, not the line of the moment.
+        QTRY_VERIFY_WITH_TIMEOUT(seen.contains(u"RCD"_qs), 15000);
         open(u"status"_qs);
         QTRY_VERIFY2_WITH_TIMEOUT(statusLine().endsWith(u"retry"_qs),
                                   qPrintable(seen.join(u" | "_qs)), 15000);
