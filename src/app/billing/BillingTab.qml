@@ -471,9 +471,9 @@ Flickable {
                         VdSegmentedControl {
                             objectName: "billingPackPicker"
                             Layout.maximumWidth: 260
-                            options: billing.packs.map(p => ({ value: p.cents, title: p.text }))
-                            selection: billing.selectedPack
-                            onActivated: (value) => billing.choosePack(value)
+                            options: billing.packs
+                            selection: String(billing.selectedPack)
+                            onActivated: (value) => billing.choosePack(Number(value))
                         }
                         Item { Layout.fillWidth: true }
                         VdButton {
@@ -552,9 +552,9 @@ Flickable {
                         VdSegmentedControl {
                             objectName: "billingRefillPicker"
                             Layout.maximumWidth: 240
-                            options: billing.packs.map(p => ({ value: p.cents, title: p.text }))
-                            selection: billing.refillSelectedPack
-                            onActivated: (value) => billing.chooseRefillPack(value)
+                            options: billing.packs
+                            selection: String(billing.refillSelectedPack)
+                            onActivated: (value) => billing.chooseRefillPack(Number(value))
                         }
                     }
                     Text {

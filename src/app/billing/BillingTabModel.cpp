@@ -65,7 +65,11 @@ BillingTabModel::BillingTabModel(QObject *parent)
     : QObject(parent)
 {
     m_planCards.setRows(planCards());
-    connect(this, &BillingTabModel::changed, this, [this] { m_planCards.setRows(planCards()); });
+    m_packs.setRows(packs());
+    connect(this, &BillingTabModel::changed, this, [this] {
+        m_planCards.setRows(planCards());
+        m_packs.setRows(packs());
+    });
 }
 
 BillingTabModel::~BillingTabModel() = default;
@@ -269,12 +273,11 @@ QVariantMap BillingTabModel::credits() const
     return out;
 }
 
-QVariantList BillingTabModel::packs() const
+QList<design::PickerOption> BillingTabModel::packs() const
 {
-    QVariantList out;
+    QList<design::PickerOption> out;
     for (const qint64 cents : BillingFormats::creditPricing(catalog()).packCents)
-        out.append(QVariantMap {{QStringLiteral("cents"), cents},
-                                {QStringLiteral("text"), BillingFormats::formatPrice(cents)}});
+        out.append({.title = BillingFormats::formatPrice(cents), .value = QString::number(cents)});
     return out;
 }
 

@@ -3,11 +3,11 @@
 #include "app/billing/BillingCoordinator.h"
 #include "app/billing/PlanCardListModel.h"
 #include "core/Billing.h"
+#include "design/models/OptionListModel.h"
 
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
-#include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -62,7 +62,8 @@ class BillingTabModel : public QObject
     Q_PROPERTY(QString successToast READ successToast NOTIFY changed)
     Q_PROPERTY(bool showsCredits READ showsCredits NOTIFY changed)
     Q_PROPERTY(QVariantMap credits READ credits NOTIFY changed)
-    Q_PROPERTY(QVariantList packs READ packs NOTIFY changed)
+    // The credit packs, valued by their cents.
+    Q_PROPERTY(vantor::design::OptionListModel *packs READ packRows CONSTANT)
     Q_PROPERTY(int selectedPack READ selectedPack NOTIFY changed)
     Q_PROPERTY(int refillSelectedPack READ refillSelectedPack NOTIFY changed)
     // The plan cards, changed in place.
@@ -94,7 +95,8 @@ public:
     QString successToast() const;
     bool showsCredits() const;
     QVariantMap credits() const;
-    QVariantList packs() const;
+    QList<design::PickerOption> packs() const;
+    design::OptionListModel *packRows() { return &m_packs; }
     int selectedPack() const { return int(m_selectedPack); }
     int refillSelectedPack() const { return int(m_refillSelectedPack); }
     QList<PlanCard> planCards() const;
@@ -147,6 +149,7 @@ private:
 
     QPointer<BillingCoordinator> m_coordinator;
     PlanCardListModel m_planCards;
+    design::OptionListModel m_packs;
     platform::Defaults *m_defaults = nullptr;
     std::optional<PlanTier> m_pendingChange;
     qint64 m_selectedPack = 0;

@@ -14,11 +14,11 @@ Rectangle {
 
     color: Theme.vdSurface
 
-    readonly property var sectionOptions: [
-        { value: "overview", title: qsTrId("TaskInspector.Section.Overview") },
-        { value: "artifacts", title: qsTrId("TaskInspector.Section.Artifacts") },
-        { value: "sources", title: qsTrId("TaskInspector.Section.Sources") }
-    ]
+    readonly property FixedOptionListModel sectionOptions: FixedOptionListModel {
+        values: ["overview", "artifacts", "sources"]
+        titles: [qsTrId("TaskInspector.Section.Overview"), qsTrId("TaskInspector.Section.Artifacts"),
+                 qsTrId("TaskInspector.Section.Sources")]
+    }
     readonly property string section: inspector ? inspector.selectedSection : "overview"
 
     // A pending preview target is routed once the panel shows.
