@@ -180,7 +180,7 @@ Flickable {
             id: planCard
             objectName: "billingPlanCard"
             visible: billing.hasPlanCard
-            readonly property var card: billing.planCard
+            readonly property billingPlanSummary card: billing.planCard
             contentSpacing: 18
 
             RowLayout {
@@ -439,7 +439,7 @@ Flickable {
             Component.onCompleted: if (visible) Qt.callLater(billing.refillRowAppeared)
             Layout.fillWidth: true
             spacing: 10
-            readonly property var credits: billing.credits
+            readonly property billingCreditsSummary credits: billing.credits
 
             SectionHeader {
                 title: qsTrId("Credits")
