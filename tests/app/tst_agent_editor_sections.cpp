@@ -24,6 +24,7 @@
 #include "support/WaitTask.h"
 #include "support/WarningCollector.h"
 
+#include <QAbstractItemModel>
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -595,8 +596,10 @@ private Q_SLOTS:
 
         QStringList approvals;
         QQuickItem *approval = find(u"approvalModePicker"_qs);
-        for (const QVariant &option : approval->property("options").toList())
-            approvals.append(option.toMap().value(u"title"_qs).toString());
+        const auto *approvalOptions = approval->property("options").value<QAbstractItemModel *>();
+        QVERIFY(approvalOptions);
+        for (int row = 0; row < approvalOptions->rowCount(); ++row)
+            approvals.append(approvalOptions->index(row, 0).data().toString());
         QCOMPARE(approvals, (QStringList {u"Inherit"_qs, u"Always approve"_qs, u"Always ask"_qs}));
         QList<ApprovalMode> modes;
         for (int i = 0; i < 3; ++i) {

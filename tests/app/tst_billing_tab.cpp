@@ -453,25 +453,34 @@ private Q_SLOTS:
         m_defaults->setValue(u"appLanguage"_qs, u"ja"_qs);
         QCOMPARE(page.promoText(), u"春のセール"_qs);
 
-        const QVariantMap card = page.planCard();
-        QCOMPARE(card[u"name"_qs].toString(), u"Pro"_qs);
-        QCOMPARE(card[u"badge"_qs].toString(), u"PRO"_qs);
-        QCOMPARE(card[u"badgeColor"_qs].toString(), u"blue"_qs);
-        QCOMPARE(card[u"usageFigure"_qs].toString(), u"16.0M / 20.0M"_qs);
-        QCOMPARE(card[u"usedPercentText"_qs].toString(), u"80% used"_qs);
-        QCOMPARE(card[u"usageLevel"_qs].toString(), u"warning"_qs);
-        QCOMPARE(card[u"barFraction"_qs].toDouble(), 0.8);
-        QCOMPARE(card[u"hasPaymentBanner"_qs].toBool(), true);
-        QCOMPARE(card[u"paymentTitle"_qs].toString(), u"Your payment is past due"_qs);
-        QCOMPARE(card[u"showsManage"_qs].toBool(), true);
-        QCOMPARE(card[u"showsGraceBlock"_qs].toBool(), false);
+        const BillingPlanSummary card = page.planCard();
+        QCOMPARE(card.name, u"Pro"_qs);
+        QCOMPARE(card.badge, u"PRO"_qs);
+        QCOMPARE(card.badgeColor, u"blue"_qs);
+        QCOMPARE(card.usageFigure, u"16.0M / 20.0M"_qs);
+        QCOMPARE(card.usedPercentText, u"80% used"_qs);
+        QCOMPARE(card.usageLevel, u"warning"_qs);
+        QCOMPARE(card.barFraction, 0.8);
+        QCOMPARE(card.hasPaymentBanner, true);
+        QCOMPARE(card.paymentTitle, u"Your payment is past due"_qs);
+        QCOMPARE(card.showsManage, true);
+        QCOMPARE(card.showsGraceBlock, false);
 
         QVERIFY(page.showsCredits());
-        const QVariantMap credits = page.credits();
-        QCOMPARE(credits[u"balanceText"_qs].toString(), u"$12.34"_qs);
-        QCOMPARE(credits[u"balanceIsLow"_qs].toBool(), false);
+        const BillingCreditsSummary credits = page.credits();
+        QCOMPARE(credits.balanceText, u"$12.34"_qs);
+        QCOMPARE(credits.balanceIsLow, false);
         QCOMPARE(page.selectedPack(), 2500);
-        QCOMPARE(credits[u"rateText"_qs].toString(), u"~5M tokens · $5 per 1M token rate"_qs);
+        // The pack picker's rows, valued by their cents.
+        QList<QPair<QString, QString>> packs;
+        for (const design::PickerOption &pack : page.packRows()->rows())
+            packs.append({pack.value, pack.title});
+        QCOMPARE(packs,
+                 (QList<QPair<QString, QString>> {{u"1000"_qs, u"$10"_qs},
+                                                  {u"2500"_qs, u"$25"_qs},
+                                                  {u"5000"_qs, u"$50"_qs},
+                                                  {u"10000"_qs, u"$100"_qs}}));
+        QCOMPARE(credits.rateText, u"~5M tokens · $5 per 1M token rate"_qs);
 
         QCOMPARE(page.planCards().size(), 3);
         const QVariantMap pro = cardOf(page, u"pro"_qs);
@@ -519,7 +528,7 @@ private Q_SLOTS:
         QCOMPARE(QJsonDocument::fromJson(m_stub.lastRequest(refill)[u"body"_qs].toString().toUtf8())
                          .object(),
                  (QJsonObject {{u"enabled"_qs, false}}));
-        QTRY_COMPARE_WITH_TIMEOUT(page.credits()[u"autoRefillEnabled"_qs].toBool(), false, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(page.credits().autoRefillEnabled, false, 10000);
     }
 
     // The stored amount is no longer offered: the row shows a pack but sends
@@ -550,7 +559,7 @@ private Q_SLOTS:
         m_stub.failNext(u"PATCH"_qs, u"/api/v1/billing/credits/auto-refill"_qs, 400,
                         R"({"error":"invalid_request","message":"<i>pack</i> not allowed"})");
         page.chooseRefillPack(10000);
-        QTRY_VERIFY_WITH_TIMEOUT(!page.credits()[u"creditsError"_qs].toString().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!page.credits().creditsError.isEmpty(), 10000);
     }
 
     void noPacksDisablesBuy()
@@ -563,7 +572,7 @@ private Q_SLOTS:
         page.setDefaults(m_defaults.get());
         test::wait(page.appearTask());
         QCOMPARE(page.selectedPack(), 0);
-        QCOMPARE(page.credits()[u"buyEnabled"_qs].toBool(), false);
+        QCOMPARE(page.credits().buyEnabled, false);
         page.buy();
         test::runQueuedWork();
         QCOMPARE(requestsTo(u"/api/v1/billing/credits/checkout"_qs), 0);
@@ -577,7 +586,7 @@ private Q_SLOTS:
         page.setCoordinator(billing.get());
         page.setDefaults(m_defaults.get());
         test::wait(page.appearTask());
-        QVERIFY(page.credits()[u"balanceIsLow"_qs].toBool());
+        QVERIFY(page.credits().balanceIsLow);
         QCOMPARE(cardOf(page, u"pro"_qs)[u"action"_qs].toString(), u"change"_qs);
         page.startPlanChange(u"pro"_qs);
         QVERIFY(page.hasPendingChange());
@@ -605,9 +614,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(cardOf(page, u"pro"_qs)[u"action"_qs].toString(),
                                   u"downgradeScheduled"_qs, 10000);
         QCOMPARE(requestsTo(u"/api/v1/billing/checkout"_qs), 1);
-        QVERIFY(page.planCard()[u"showsDowngradeNotice"_qs].toBool());
-        QVERIFY(page.planCard()[u"downgradeNotice"_qs].toString().startsWith(
-                u"Downgrading to Pro on "));
+        QVERIFY(page.planCard().showsDowngradeNotice);
+        QVERIFY(page.planCard().downgradeNotice.startsWith(u"Downgrading to Pro on "));
     }
 
     void freeStartsAtOnce()
@@ -618,7 +626,7 @@ private Q_SLOTS:
         page.setCoordinator(billing.get());
         test::wait(page.appearTask());
         QVERIFY(!page.showsCredits());
-        QCOMPARE(page.planCard()[u"showsManage"_qs].toBool(), false);
+        QCOMPARE(page.planCard().showsManage, false);
         QCOMPARE(cardOf(page, u"pro"_qs)[u"primary"_qs].toBool(), true);
         page.startPlanChange(u"pro"_qs);
         QVERIFY(!page.hasPendingChange());
@@ -639,10 +647,10 @@ private Q_SLOTS:
         BillingTabModel page;
         show(page, billing.get());
         QVERIFY(page.hasPlanCard());
-        QCOMPARE(page.planCard()[u"name"_qs].toString(), u"Free"_qs);
-        QCOMPARE(page.planCard()[u"usageFigure"_qs].toString(), u"0 / 3.0M"_qs);
-        QCOMPARE(page.planCard()[u"monthlyValue"_qs].toString(), u"0 / 3.0M"_qs);
-        QCOMPARE(page.planCard()[u"showsBar"_qs].toBool(), true);
+        QCOMPARE(page.planCard().name, u"Free"_qs);
+        QCOMPARE(page.planCard().usageFigure, u"0 / 3.0M"_qs);
+        QCOMPARE(page.planCard().monthlyValue, u"0 / 3.0M"_qs);
+        QCOMPARE(page.planCard().showsBar, true);
         const QVariantMap free = cardOf(page, u"free"_qs);
         QCOMPARE(free[u"allotment"_qs].toString(), u"3M Monthly Tokens"_qs);
         QCOMPARE(free[u"isCurrent"_qs].toBool(), true);
@@ -696,13 +704,13 @@ private Q_SLOTS:
         QCOMPARE(send("POST", "choice=pay").first, 404);
 
         billing->handleDeepLink(link);
-        QTRY_COMPARE_WITH_TIMEOUT(page.planCard()[u"name"_qs].toString(), u"Pro"_qs, 10000);
-        QCOMPARE(page.planCard()[u"monthlyValue"_qs].toString(), u"0 / 20.0M"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(page.planCard().name, u"Pro"_qs, 10000);
+        QCOMPARE(page.planCard().monthlyValue, u"0 / 20.0M"_qs);
         QCOMPARE(cardOf(page, u"pro"_qs)[u"isCurrent"_qs].toBool(), true);
         QCOMPARE(page.successToast(), u"Upgraded to Pro"_qs);
         // Pro comes with a credit balance, which the page offers to top up.
         QVERIFY(page.showsCredits());
-        QCOMPARE(page.credits()[u"balanceText"_qs].toString(), u"$0.00"_qs);
+        QCOMPARE(page.credits().balanceText, u"$0.00"_qs);
         control({{u"tier"_qs, u"free"_qs}, {u"balance_cents"_qs, QJsonValue()}});
     }
 
@@ -723,11 +731,11 @@ private Q_SLOTS:
                                   u"downgradeScheduled"_qs, 10000);
         QVERIFY(m_opener->opened.isEmpty());
         QVERIFY(page.successToast().startsWith(u"Downgrade to Pro scheduled"));
-        QVERIFY(page.planCard()[u"showsDowngradeNotice"_qs].toBool());
-        QCOMPARE(page.planCard()[u"name"_qs].toString(), u"Max"_qs);
+        QVERIFY(page.planCard().showsDowngradeNotice);
+        QCOMPARE(page.planCard().name, u"Max"_qs);
 
         page.cancelDowngrade();
-        QTRY_VERIFY_WITH_TIMEOUT(!page.planCard()[u"showsDowngradeNotice"_qs].toBool(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!page.planCard().showsDowngradeNotice, 10000);
         QCOMPARE(page.successToast(), u"Downgrade cancelled — staying on Max"_qs);
         QCOMPARE(cardOf(page, u"pro"_qs)[u"action"_qs].toString(), u"change"_qs);
         control({{u"tier"_qs, u"free"_qs}, {u"balance_cents"_qs, QJsonValue()}});
@@ -759,11 +767,11 @@ private Q_SLOTS:
         QVERIFY(page.confirmation().message.contains(u"charged to your card now"));
         QVERIFY(!page.confirmation().destructive);
         page.confirmPlanChange();
-        QTRY_COMPARE_WITH_TIMEOUT(page.planCard()[u"name"_qs].toString(), u"Max"_qs, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(page.planCard().name, u"Max"_qs, 10000);
         QVERIFY(m_opener->opened.isEmpty());
         QCOMPARE(page.successToast(),
                  u"Switched to Max — the prorated difference was charged to your card"_qs);
-        QCOMPARE(page.planCard()[u"monthlyValue"_qs].toString(), u"0 / 100.0M"_qs);
+        QCOMPARE(page.planCard().monthlyValue, u"0 / 100.0M"_qs);
         QCOMPARE(cardOf(page, u"max"_qs)[u"action"_qs].toString(), u"current"_qs);
         QCOMPARE(cards->rowCount(), before.size());
         for (int row = 0; row < cards->rowCount(); ++row)
@@ -782,7 +790,7 @@ private Q_SLOTS:
         QCOMPARE(inserted.size() + removed.size() + resets.size(), 0);
         // The server's own account answer agrees, so the switch is settled.
         QTRY_VERIFY_WITH_TIMEOUT(!m_defaults->string(u"billing.planSwitchTarget"_qs), 10000);
-        QCOMPARE(page.planCard()[u"name"_qs].toString(), u"Max"_qs);
+        QCOMPARE(page.planCard().name, u"Max"_qs);
         control({{u"tier"_qs, u"free"_qs}, {u"balance_cents"_qs, QJsonValue()}});
     }
 
@@ -897,22 +905,22 @@ private Q_SLOTS:
         info.plan = PlanTier::pro;
         info.quotas.monthlyUsage = 1500;
         billing->setBillingInfo(info);
-        QCOMPARE(page.planCard()[u"usageFigure"_qs].toString(), u"2K"_qs);
-        QCOMPARE(page.planCard()[u"monthlyValue"_qs].toString(), u"2K"_qs);
-        QCOMPARE(page.planCard()[u"showsBar"_qs].toBool(), false);
+        QCOMPARE(page.planCard().usageFigure, u"2K"_qs);
+        QCOMPARE(page.planCard().monthlyValue, u"2K"_qs);
+        QCOMPARE(page.planCard().showsBar, false);
         info.quotas.monthlyLimit = 0;
         billing->setBillingInfo(info);
-        QCOMPARE(page.planCard()[u"usageFigure"_qs].toString(), u"2K"_qs);
-        QCOMPARE(page.planCard()[u"monthlyValue"_qs].toString(), u"2K / 0"_qs);
-        QCOMPARE(page.planCard()[u"showsBar"_qs].toBool(), false);
-        QCOMPARE(page.planCard()[u"showsRemaining"_qs].toBool(), false);
+        QCOMPARE(page.planCard().usageFigure, u"2K"_qs);
+        QCOMPARE(page.planCard().monthlyValue, u"2K / 0"_qs);
+        QCOMPARE(page.planCard().showsBar, false);
+        QCOMPARE(page.planCard().showsRemaining, false);
         info.quotas.monthlyLimit = 1000;
         info.quotas.graceTokensUsed = 5;
         billing->setBillingInfo(info);
-        QCOMPARE(page.planCard()[u"barFraction"_qs].toDouble(), 1.0);
-        QCOMPARE(page.planCard()[u"usageLevel"_qs].toString(), u"critical"_qs);
-        QCOMPARE(page.planCard()[u"showsGrace"_qs].toBool(), true);
-        QCOMPARE(page.planCard()[u"showsOverage"_qs].toBool(), false);
+        QCOMPARE(page.planCard().barFraction, 1.0);
+        QCOMPARE(page.planCard().usageLevel, u"critical"_qs);
+        QCOMPARE(page.planCard().showsGrace, true);
+        QCOMPARE(page.planCard().showsOverage, false);
     }
 };
 

@@ -215,6 +215,18 @@ private Q_SLOTS:
                  u"80% used"_qs);
         QVERIFY(test::visibleItem(tab.get(), u"billingCredits"_qs));
         QVERIFY(test::visibleItem(tab.get(), u"billingRefillPicker"_qs));
+        // The pack pickers mark the chosen packs; a segment chooses its cents.
+        QObject *page = tab->property("model").value<QObject *>();
+        QQuickItem *packPicker = test::visibleItem(tab.get(), u"billingPackPicker"_qs);
+        QQuickItem *refillPicker = test::visibleItem(tab.get(), u"billingRefillPicker"_qs);
+        QVERIFY(packPicker && refillPicker);
+        QTRY_COMPARE_WITH_TIMEOUT(packPicker->property("selectedIndex").toInt(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(refillPicker->property("selectedIndex").toInt(), 1, 10000);
+        QVERIFY(QMetaObject::invokeMethod(packPicker, "choose", Q_ARG(QVariant, 2)));
+        QCOMPARE(page->property("selectedPack").toInt(), 5000);
+        QCOMPARE(packPicker->property("selectedIndex").toInt(), 2);
+        QVERIFY(QMetaObject::invokeMethod(packPicker, "choose", Q_ARG(QVariant, 1)));
+        QCOMPARE(page->property("selectedPack").toInt(), 2500);
         QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(tab.get(), u"billingPlanCard_max"_qs), 20000);
         saveShot(*m_window, u"billing-%1.png"_qs.arg(appearance ? u"dark"_qs : u"light"_qs));
 

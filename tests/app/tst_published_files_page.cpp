@@ -205,6 +205,43 @@ private Q_SLOTS:
         QVERIFY(page->showsPagination());
     }
 
+    // The filter and page-size menus list every choice in order, the current
+    // one selected; a choice moves the selection without remaking the rows.
+    void theMenusMarkTheCurrentChoice()
+    {
+        seedNumbered(5);
+        auto page = makePage();
+        test::wait(page->appearTask());
+        QAbstractItemModelTester filterTester(
+                page->filterItemRows(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester sizeTester(page->pageSizeItemRows(),
+                                            QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const auto values = [](const design::OptionListModel *model, bool selectedOnly) {
+            QStringList out;
+            for (const design::PickerOption &row : model->rows())
+                if (!selectedOnly || row.isSelected)
+                    out.append(row.value);
+            return out;
+        };
+        QCOMPARE(values(page->filterItemRows(), false),
+                 (QStringList {u"all"_qs, u"sessionShare"_qs, u"html"_qs, u"image"_qs, u"pdf"_qs,
+                               u"other"_qs}));
+        QCOMPARE(values(page->filterItemRows(), true), QStringList {u"all"_qs});
+        QCOMPARE(values(page->pageSizeItemRows(), false),
+                 (QStringList {u"20"_qs, u"50"_qs, u"100"_qs}));
+        QCOMPARE(values(page->pageSizeItemRows(), true), QStringList {u"20"_qs});
+        QCOMPARE(page->pageSizeItemRows()->rows().value(1).title, u"50 per page"_qs);
+
+        QSignalSpy removed(page->filterItemRows(), &QAbstractItemModel::rowsRemoved);
+        page->chooseFilter(u"pdf"_qs);
+        page->choosePageSize(50);
+        test::runQueuedWork();
+        QCOMPARE(values(page->filterItemRows(), true), QStringList {u"pdf"_qs});
+        QTRY_COMPARE_WITH_TIMEOUT(values(page->pageSizeItemRows(), true), QStringList {u"50"_qs},
+                                  20000);
+        QCOMPARE(removed.size(), 0);
+    }
+
     void nextStopsAtTheTotal()
     {
         seedNumbered(40);

@@ -5,6 +5,7 @@
 // Look's table. No QML warning.
 #include "app/published/PublishedFileQuickLookController.h"
 #include "app/shell/AppSetup.h"
+#include "design/models/OptionListModel.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
 #include "support/WarningCollector.h"
@@ -156,6 +157,62 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(itemNamed(view(), u"publishedRowNote"_qs)->isVisible(), 20000);
         QVERIFY(!itemNamed(view(), u"publishedRowActions"_qs)->isVisible());
         QVERIFY(!itemNamed(view(), u"publishedRowProvenance"_qs)->isVisible());
+    }
+
+    // The filter and page-size menus: their choices in order with a
+    // checkmark on the current one that follows the model; a click or the
+    // keyboard reports the entry's value.
+    void theChoiceMenu()
+    {
+        design::OptionListModel options;
+        options.setRows({{.title = u"All"_qs, .value = u"all"_qs, .isSelected = true},
+                         {.title = u"PDF"_qs, .value = u"pdf"_qs},
+                         {.title = u"Other"_qs, .value = u"other"_qs}});
+        QObject *menu =
+                make(u"PublishedChoiceMenu.qml"_qs,
+                     {{u"options"_qs, QVariant::fromValue(&options)},
+                      {u"parent"_qs, QVariant::fromValue<QObject *>(m_window->contentItem())}});
+        QVERIFY(menu);
+        QSignalSpy chosen(menu, SIGNAL(chosen(QString)));
+        const auto entries = [menu] {
+            QStringList out;
+            for (int at = 0; at < menu->property("count").toInt(); ++at) {
+                QQuickItem *item = nullptr;
+                QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, item),
+                                          Q_ARG(int, at));
+                out.append(item->property("text").toString()
+                           + (item->property("checkedEntry").toBool() ? u"*"_qs : QString()));
+            }
+            return out;
+        };
+        QCOMPARE(entries(), (QStringList {u"All*"_qs, u"PDF"_qs, u"Other"_qs}));
+        options.setRows({{.title = u"All"_qs, .value = u"all"_qs},
+                         {.title = u"PDF"_qs, .value = u"pdf"_qs, .isSelected = true},
+                         {.title = u"Other"_qs, .value = u"other"_qs}});
+        QCOMPARE(entries(), (QStringList {u"All"_qs, u"PDF*"_qs, u"Other"_qs}));
+
+        QQuickItem *other = nullptr;
+        QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, other), Q_ARG(int, 2));
+        QCOMPARE(other->objectName(), u"publishedMenu-other"_qs);
+        m_window->requestActivate();
+        QMetaObject::invokeMethod(menu, "open");
+        QTRY_VERIFY_WITH_TIMEOUT(menu->property("opened").toBool(), 20000);
+        QTest::mouseClick(
+                m_window.get(), Qt::LeftButton, {},
+                other->mapToScene(QPointF(other->width() / 2, other->height() / 2)).toPoint());
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(chosen.at(0).at(0).toString(), u"other"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(!menu->property("visible").toBool(), 20000);
+
+        QMetaObject::invokeMethod(menu, "open");
+        QTRY_VERIFY_WITH_TIMEOUT(menu->property("opened").toBool(), 20000);
+        QTest::keyClick(m_window.get(), Qt::Key_Down);
+        QTest::keyClick(m_window.get(), Qt::Key_Down);
+        QTest::keyClick(m_window.get(), Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(chosen.size(), 2, 20000);
+        QCOMPARE(chosen.at(1).at(0).toString(), u"pdf"_qs);
+        delete menu;
+        m_view = nullptr;
     }
 
     void theDeleteSheet()

@@ -136,11 +136,19 @@ private Q_SLOTS:
                 {"setLanguage", u"ja"_qs},
                 {"setLanguage", QString()},
                 {"setAgent", u"a2"_qs},
-                {"setBargeIn", false},
+                // Through its control: the first segment finishes, then listens.
+                {"bargeInControl", 0},
                 {"setMicDevice", u"m1"_qs},
                 {"setAudioProcessing", u"clean_device"_qs},
                 {"setUsesGlobalPersona", false}};
         for (const auto &[method, value] : steps) {
+            if (qstrcmp(method, "bargeInControl") == 0) {
+                auto *control = view->findChild<QQuickItem *>(u"bargeInControl"_qs);
+                QVERIFY(control);
+                QCOMPARE(control->property("selectedIndex").toInt(), 1);
+                QVERIFY(QMetaObject::invokeMethod(control, "choose", Q_ARG(QVariant, value)));
+                continue;
+            }
             if (value.typeId() == QMetaType::Bool)
                 QVERIFY(QMetaObject::invokeMethod(model, method, Q_ARG(bool, value.toBool())));
             else

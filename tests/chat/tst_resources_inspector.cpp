@@ -379,10 +379,29 @@ private Q_SLOTS:
                 model.grid(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.grid()->setColumns(2);
         model.setResources(resources);
+        // Read as the view reads them: a title row has no cards, a card row
+        // its own model of them, made once.
         QStringList seen;
         for (int i = 0; i < model.grid()->rowCount(); ++i) {
             const QString title = model.grid()->rowTitle(i);
-            seen.append(title.isEmpty() ? model.grid()->rowIDs(i).join(u' ') : u'#' + title);
+            const QModelIndex row = model.grid()->index(i);
+            auto *cards = row.data(InspectorGridModel::CardsRole).value<InspectorCardModel *>();
+            if (!title.isEmpty()) {
+                QVERIFY(!cards);
+                seen.append(u'#' + title);
+                continue;
+            }
+            QVERIFY(cards);
+            const QAbstractItemModelTester cardTester(
+                    cards, QAbstractItemModelTester::FailureReportingMode::QtTest);
+            QStringList ids;
+            for (int card = 0; card < cards->rowCount(); ++card)
+                ids.append(cards->index(card).data(InspectorCardModel::ResourceIDRole).toString());
+            QCOMPARE(ids, model.grid()->rowIDs(i));
+            const int made = model.grid()->cardValuesMade();
+            QCOMPARE(row.data(InspectorGridModel::CardsRole).value<InspectorCardModel *>(), cards);
+            QCOMPARE(model.grid()->cardValuesMade(), made);
+            seen.append(ids.join(u' '));
         }
         QCOMPARE(seen, rows);
     }
@@ -450,6 +469,12 @@ private Q_SLOTS:
         QFETCH(SessionResource, resource);
         QFETCH(QStringList, entries);
         QCOMPARE(ResourceCardPresentation::menuEntries(resource), entries);
+        // The card's menu: the same entries, each titled but the dividers.
+        const ResourceCardState card = ResourceCardPresentation::cardState(resource);
+        QCOMPARE(card.menuActions, entries);
+        QCOMPARE(card.menuTitles.size(), entries.size());
+        for (qsizetype at = 0; at < entries.size(); ++at)
+            QCOMPARE(card.menuTitles.at(at).isEmpty(), entries.at(at) == u"-");
     }
     void displayNames()
     {

@@ -362,7 +362,7 @@ private Q_SLOTS:
         QQuickItem *button =
                 create(u"VdButton { x: 20; y: 20; text: \"Go\"; variant: VdButton.Primary }"_qs);
         QQuickItem *segmented = create(
-                u"VdSegmentedControl { x: 20; y: 100; selection: 1; options: [{ value: 1, title: \"One\" }, { value: 2, title: \"Two\" }] }"_qs);
+                u"VdSegmentedControl { x: 20; y: 100; selection: \"1\"; options: FixedOptionListModel { values: [\"1\", \"2\"]; titles: [\"One\", \"Two\"] } }"_qs);
         QVERIFY(button && segmented);
         auto *background = button->property("background").value<QQuickItem *>();
         auto *pill = segmented->property("selectionPill").value<QQuickItem *>();
@@ -392,7 +392,7 @@ private Q_SLOTS:
     void segmentedControlMetrics()
     {
         QQuickItem *segmented = create(
-                u"VdSegmentedControl { selection: \"x\"; options: [{ value: \"a\", title: \"A\" }, { value: \"b\", title: \"A title much wider than fifty-six points\" }] }"_qs);
+                u"VdSegmentedControl { selection: \"x\"; options: FixedOptionListModel { values: [\"a\", \"b\"]; titles: [\"A\", \"A title much wider than fifty-six points\"] } }"_qs);
         QVERIFY(segmented);
         QCOMPARE(segmented->height(), 28.0);
         auto *pill = segmented->property("selectionPill").value<QQuickItem *>();
@@ -416,7 +416,7 @@ private Q_SLOTS:
         segmented->setProperty("selection", u"x"_qs);
 
         QQuickItem *narrow = create(
-                u"VdSegmentedControl { selection: \"a\"; options: [{ value: \"a\", title: \"A\" }, { value: \"b\", title: \"B\" }] }"_qs);
+                u"VdSegmentedControl { selection: \"a\"; options: FixedOptionListModel { values: [\"a\", \"b\"]; titles: [\"A\", \"B\"] } }"_qs);
         QCOMPARE(narrow->width(), 2 + 56 + 2 + 56 + 2.0);
         pill = narrow->property("selectionPill").value<QQuickItem *>();
         QVERIFY(pill->isVisible());
@@ -698,8 +698,8 @@ private Q_SLOTS:
                 {"switch", u"VdSwitch { text: 'Show Island'; onClicked: presses++ }"_qs,
                  QAccessible::CheckBox, u"Show Island"_qs},
                 {"segment",
-                 u"VdSegmentedControl { options: [{ value: 0, title: 'Light' }, { value: 1, "
-                 u"title: 'Dark' }]; onActivated: presses++ }"_qs,
+                 u"VdSegmentedControl { options: FixedOptionListModel { values: ['0', '1']; "
+                 u"titles: ['Light', 'Dark'] }\n onActivated: presses++ }"_qs,
                  QAccessible::RadioButton, u"Light"_qs},
         };
         for (const auto &[kind, qml, role, name] : kinds)

@@ -180,7 +180,7 @@ Flickable {
             id: planCard
             objectName: "billingPlanCard"
             visible: billing.hasPlanCard
-            readonly property var card: billing.planCard
+            readonly property billingPlanSummary card: billing.planCard
             contentSpacing: 18
 
             RowLayout {
@@ -439,7 +439,7 @@ Flickable {
             Component.onCompleted: if (visible) Qt.callLater(billing.refillRowAppeared)
             Layout.fillWidth: true
             spacing: 10
-            readonly property var credits: billing.credits
+            readonly property billingCreditsSummary credits: billing.credits
 
             SectionHeader {
                 title: qsTrId("Credits")
@@ -471,9 +471,9 @@ Flickable {
                         VdSegmentedControl {
                             objectName: "billingPackPicker"
                             Layout.maximumWidth: 260
-                            options: billing.packs.map(p => ({ value: p.cents, title: p.text }))
-                            selection: billing.selectedPack
-                            onActivated: (value) => billing.choosePack(value)
+                            options: billing.packs
+                            selection: String(billing.selectedPack)
+                            onActivated: (value) => billing.choosePack(Number(value))
                         }
                         Item { Layout.fillWidth: true }
                         VdButton {
@@ -552,9 +552,9 @@ Flickable {
                         VdSegmentedControl {
                             objectName: "billingRefillPicker"
                             Layout.maximumWidth: 240
-                            options: billing.packs.map(p => ({ value: p.cents, title: p.text }))
-                            selection: billing.refillSelectedPack
-                            onActivated: (value) => billing.chooseRefillPack(value)
+                            options: billing.packs
+                            selection: String(billing.refillSelectedPack)
+                            onActivated: (value) => billing.chooseRefillPack(Number(value))
                         }
                     }
                     Text {

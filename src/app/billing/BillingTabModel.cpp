@@ -65,7 +65,11 @@ BillingTabModel::BillingTabModel(QObject *parent)
     : QObject(parent)
 {
     m_planCards.setRows(planCards());
-    connect(this, &BillingTabModel::changed, this, [this] { m_planCards.setRows(planCards()); });
+    m_packs.setRows(packs());
+    connect(this, &BillingTabModel::changed, this, [this] {
+        m_planCards.setRows(planCards());
+        m_packs.setRows(packs());
+    });
 }
 
 BillingTabModel::~BillingTabModel() = default;
@@ -152,7 +156,7 @@ QString BillingTabModel::planNote() const
     return qtTrId("Sign in to see your plan and this period's usage.");
 }
 
-QVariantMap BillingTabModel::planCard() const
+BillingPlanSummary BillingTabModel::planCard() const
 {
     if (!hasPlanCard())
         return {};
@@ -163,53 +167,43 @@ QVariantMap BillingTabModel::planCard() const
     const bool positiveLimit = limit && *limit > 0;
     const QString usedText = formatCompactCount(used);
 
-    QVariantMap card {
-            {QStringLiteral("tier"), rawValue(info.plan)},
-            {QStringLiteral("badge"), BillingPlanCards::tierBadge(info.plan)},
-            {QStringLiteral("badgeColor"), planBadgeColorName(info.plan)},
-            {QStringLiteral("name"), BillingPlanCards::tierName(info.plan)},
-            {QStringLiteral("description"),
-             BillingPlanCards::planDescription(info.plan, catalog())},
-            {QStringLiteral("showsManage"),
-             info.plan == PlanTier::pro || info.plan == PlanTier::max},
-            {QStringLiteral("isCancellingDowngrade"), m_coordinator->isCancellingDowngrade()},
-            {QStringLiteral("usageFigure"),
-             positiveLimit ? QString(usedText + u" / " + formatCompactCount(*limit)) : usedText},
-            {QStringLiteral("usageCaption"), BillingFormats::usageCaption(limit, used)},
-            {QStringLiteral("monthlyValue"),
-             limit ? QString(usedText + u" / " + formatCompactCount(*limit)) : usedText},
-            {QStringLiteral("showsBar"), positiveLimit},
-            {QStringLiteral("showsRemaining"), positiveLimit},
-            {QStringLiteral("showsGraceBlock"),
-             quotas.graceTokensUsed > 0 || quotas.overageTokens > 0},
-            {QStringLiteral("showsGrace"), quotas.graceTokensUsed > 0},
-            {QStringLiteral("graceText"), formatCompactCount(quotas.graceTokensUsed)},
-            {QStringLiteral("showsOverage"), quotas.overageTokens > 0},
-            {QStringLiteral("overageText"), formatCompactCount(quotas.overageTokens)},
-    };
+    BillingPlanSummary card;
+    card.tier = rawValue(info.plan);
+    card.badge = BillingPlanCards::tierBadge(info.plan);
+    card.badgeColor = planBadgeColorName(info.plan);
+    card.name = BillingPlanCards::tierName(info.plan);
+    card.description = BillingPlanCards::planDescription(info.plan, catalog());
+    card.showsManage = info.plan == PlanTier::pro || info.plan == PlanTier::max;
+    card.isCancellingDowngrade = m_coordinator->isCancellingDowngrade();
+    card.usageFigure =
+            positiveLimit ? QString(usedText + u" / " + formatCompactCount(*limit)) : usedText;
+    card.usageCaption = BillingFormats::usageCaption(limit, used);
+    card.monthlyValue = limit ? QString(usedText + u" / " + formatCompactCount(*limit)) : usedText;
+    card.showsBar = positiveLimit;
+    card.showsRemaining = positiveLimit;
+    card.showsGraceBlock = quotas.graceTokensUsed > 0 || quotas.overageTokens > 0;
+    card.showsGrace = quotas.graceTokensUsed > 0;
+    card.graceText = formatCompactCount(quotas.graceTokensUsed);
+    card.showsOverage = quotas.overageTokens > 0;
+    card.overageText = formatCompactCount(quotas.overageTokens);
     if (positiveLimit) {
-        card.insert(QStringLiteral("barFraction"), BillingFormats::usageFraction(used, *limit));
-        card.insert(QStringLiteral("usageLevel"),
-                    billingUsageLevelName(BillingFormats::usageLevel(used, *limit)));
-        card.insert(QStringLiteral("remainingText"), BillingFormats::remainingText(used, *limit));
-        card.insert(QStringLiteral("usedPercentText"),
-                    BillingFormats::usedPercentText(used, *limit));
+        card.barFraction = BillingFormats::usageFraction(used, *limit);
+        card.usageLevel = billingUsageLevelName(BillingFormats::usageLevel(used, *limit));
+        card.remainingText = BillingFormats::remainingText(used, *limit);
+        card.usedPercentText = BillingFormats::usedPercentText(used, *limit);
     }
-    card.insert(QStringLiteral("hasPaymentBanner"), info.billingState.has_value());
+    card.hasPaymentBanner = info.billingState.has_value();
     if (info.billingState) {
-        card.insert(QStringLiteral("paymentTitle"),
-                    BillingFormats::paymentBannerTitle(*info.billingState));
-        card.insert(QStringLiteral("paymentMessage"),
-                    BillingFormats::paymentBannerMessage(*info.billingState));
+        card.paymentTitle = BillingFormats::paymentBannerTitle(*info.billingState);
+        card.paymentMessage = BillingFormats::paymentBannerMessage(*info.billingState);
     }
     const std::optional<PendingDowngrade> &pending = catalog().pendingDowngrade;
     const bool downgrading = pending && pending->plan < info.plan;
-    card.insert(QStringLiteral("showsDowngradeNotice"), downgrading);
+    card.showsDowngradeNotice = downgrading;
     if (downgrading)
-        card.insert(QStringLiteral("downgradeNotice"),
-                    qtTrId("Downgrading to %1 on %2")
-                            .arg(BillingPlanCards::tierName(pending->plan),
-                                 mediumDateText(pending->effectiveAt)));
+        card.downgradeNotice = qtTrId("Downgrading to %1 on %2")
+                                       .arg(BillingPlanCards::tierName(pending->plan),
+                                            mediumDateText(pending->effectiveAt));
     return card;
 }
 
@@ -235,46 +229,38 @@ bool BillingTabModel::showsCredits() const
             && m_coordinator->billingInfo()->credits.has_value();
 }
 
-QVariantMap BillingTabModel::credits() const
+BillingCreditsSummary BillingTabModel::credits() const
 {
     if (!showsCredits())
         return {};
     const CreditInfo &info = *m_coordinator->billingInfo()->credits;
     const CreditPricing &pricing = BillingFormats::creditPricing(catalog());
-    const bool promo = pricing.effectivePerMillionCents() != pricing.perMillionCents;
-    QVariantMap out {
-            {QStringLiteral("balanceText"), BillingFormats::formatBalance(info.balanceCents)},
-            {QStringLiteral("balanceIsLow"), info.balanceCents < 1},
-            {QStringLiteral("autoRefillEnabled"), info.autoRefillEnabled},
-            {QStringLiteral("refillLastError"), info.autoRefillLastError.value_or(QString())},
-            {QStringLiteral("creditsError"), m_coordinator->creditsErrorText()},
-            {QStringLiteral("footer"), BillingFormats::creditsFooterText(pricing)},
-            {QStringLiteral("isBuying"), m_coordinator->isBuyingCredits()},
-            {QStringLiteral("buyEnabled"),
-             !m_coordinator->isLoading() && !m_coordinator->isBuyingCredits()
-                     && m_selectedPack >= 1},
-            {QStringLiteral("promoActive"), promo},
-            {QStringLiteral("rateText"),
-             BillingFormats::tokenEquivalentRateText(m_selectedPack, pricing)},
-            {QStringLiteral("amountText"),
-             BillingFormats::tokenEquivalentAmountText(m_selectedPack, pricing)},
-            {QStringLiteral("regularRateText"),
-             QString(BillingFormats::formatPrice(pricing.perMillionCents) + u"/1M")},
-            {QStringLiteral("promoRateText"),
-             QString(BillingFormats::formatPrice(pricing.effectivePerMillionCents()) + u"/1M")},
-    };
+    BillingCreditsSummary out;
+    out.balanceText = BillingFormats::formatBalance(info.balanceCents);
+    out.balanceIsLow = info.balanceCents < 1;
+    out.autoRefillEnabled = info.autoRefillEnabled;
+    out.refillLastError = info.autoRefillLastError.value_or(QString());
+    out.creditsError = m_coordinator->creditsErrorText();
+    out.footer = BillingFormats::creditsFooterText(pricing);
+    out.isBuying = m_coordinator->isBuyingCredits();
+    out.buyEnabled =
+            !m_coordinator->isLoading() && !m_coordinator->isBuyingCredits() && m_selectedPack >= 1;
+    out.promoActive = pricing.effectivePerMillionCents() != pricing.perMillionCents;
+    out.rateText = BillingFormats::tokenEquivalentRateText(m_selectedPack, pricing);
+    out.amountText = BillingFormats::tokenEquivalentAmountText(m_selectedPack, pricing);
+    out.regularRateText = QString(BillingFormats::formatPrice(pricing.perMillionCents) + u"/1M");
+    out.promoRateText =
+            QString(BillingFormats::formatPrice(pricing.effectivePerMillionCents()) + u"/1M");
     if (const std::optional<qint64> percent = pricing.promoDiscountPercent())
-        out.insert(QStringLiteral("discountText"),
-                   QString(u'-' + QString::number(*percent) + u'%'));
+        out.discountText = QString(u'-' + QString::number(*percent) + u'%');
     return out;
 }
 
-QVariantList BillingTabModel::packs() const
+QList<design::PickerOption> BillingTabModel::packs() const
 {
-    QVariantList out;
+    QList<design::PickerOption> out;
     for (const qint64 cents : BillingFormats::creditPricing(catalog()).packCents)
-        out.append(QVariantMap {{QStringLiteral("cents"), cents},
-                                {QStringLiteral("text"), BillingFormats::formatPrice(cents)}});
+        out.append({.title = BillingFormats::formatPrice(cents), .value = QString::number(cents)});
     return out;
 }
 

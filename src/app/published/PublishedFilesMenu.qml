@@ -33,32 +33,7 @@ Menu {
 
     Component {
         id: itemComponent
-        MenuItem {
-            id: item
-            property bool checkedEntry: false
-            property bool destructive: false
-            property string entryAction: ""
-            objectName: "publishedMenu-" + entryAction
-            contentItem: Row {
-                spacing: 8
-                leftPadding: 6
-                Text {
-                    id: label
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: item.text
-                    textFormat: Text.PlainText
-                    font: VdFont.poppins(13)
-                    color: item.destructive ? Theme.vdDestructive : Theme.vdTextPrimary
-                }
-                VantorIcon {
-                    anchors.verticalCenter: parent.verticalCenter
-                    visible: item.checkedEntry
-                    name: "checkmark"
-                    size: 11
-                    color: label.color
-                }
-            }
-        }
+        PublishedFilesMenuItem {}
     }
     Component {
         id: separatorComponent

@@ -61,6 +61,14 @@ PublishedFilesPageState::PublishedFilesPageState(Environment env, QObject *paren
     connect(m_actions, &PublishedFileActions::downloadingIdsChanged, this,
             &PublishedFilesPageState::rebuildRows);
     PublishedFilesViewModel *model = m_viewModel;
+    // The menus' entries follow the content (the current filter and page
+    // size, the language of their titles).
+    m_filterItems.setRows(filterItems());
+    m_pageSizeItems.setRows(pageSizeItems());
+    connect(this, &PublishedFilesPageState::contentChanged, this, [this] {
+        m_filterItems.setRows(filterItems());
+        m_pageSizeItems.setRows(pageSizeItems());
+    });
     const auto content = [this] { Q_EMIT contentChanged(); };
     connect(model, &PublishedFilesViewModel::uploadsChanged, this, [this] {
         rebuildRows();
@@ -240,14 +248,13 @@ QString PublishedFilesPageState::filterTitle() const
     return PublishedFileFilters::title(m_viewModel->filter());
 }
 
-QVariantList PublishedFilesPageState::filterItems() const
+QList<design::PickerOption> PublishedFilesPageState::filterItems() const
 {
-    QVariantList items;
-    for (const PublishedFileFilter filter : PublishedFileFilters::all()) {
-        items.append(QVariantMap {{QStringLiteral("raw"), PublishedFileFilters::rawValue(filter)},
-                                  {QStringLiteral("title"), PublishedFileFilters::title(filter)},
-                                  {QStringLiteral("checked"), filter == m_viewModel->filter()}});
-    }
+    QList<design::PickerOption> items;
+    for (const PublishedFileFilter filter : PublishedFileFilters::all())
+        items.append({.title = PublishedFileFilters::title(filter),
+                      .value = PublishedFileFilters::rawValue(filter),
+                      .isSelected = filter == m_viewModel->filter()});
     return items;
 }
 
@@ -256,15 +263,13 @@ QString PublishedFilesPageState::pageSizeText() const
     return qtTrId("PublishedFiles.PageSize.OptionFormat").arg(m_viewModel->pageSize());
 }
 
-QVariantList PublishedFilesPageState::pageSizeItems() const
+QList<design::PickerOption> PublishedFilesPageState::pageSizeItems() const
 {
-    QVariantList items;
-    for (const int size : PublishedFilesViewModel::pageSizeOptions) {
-        items.append(QVariantMap {
-                {QStringLiteral("size"), size},
-                {QStringLiteral("text"), qtTrId("PublishedFiles.PageSize.OptionFormat").arg(size)},
-                {QStringLiteral("checked"), size == m_viewModel->pageSize()}});
-    }
+    QList<design::PickerOption> items;
+    for (const int size : PublishedFilesViewModel::pageSizeOptions)
+        items.append({.title = qtTrId("PublishedFiles.PageSize.OptionFormat").arg(size),
+                      .value = QString::number(size),
+                      .isSelected = size == m_viewModel->pageSize()});
     return items;
 }
 

@@ -8,6 +8,7 @@
 #include "app/published/PublishedFileQuickLookController.h"
 #include "app/published/PublishedFilesViewModel.h"
 #include "app/shell/TaskWindowRequest.h"
+#include "design/models/OptionListModel.h"
 
 #include <QCoroTask>
 #include <QJSValue>
@@ -54,9 +55,13 @@ class PublishedFilesPageState : public QObject
     Q_PROPERTY(bool nextEnabled READ nextEnabled NOTIFY contentChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY contentChanged)
     Q_PROPERTY(QString filterTitle READ filterTitle NOTIFY contentChanged)
-    Q_PROPERTY(QVariantList filterItems READ filterItems NOTIFY contentChanged)
+    // The filter menu's entries, the current one selected; valued by the
+    // filters' raw values.
+    Q_PROPERTY(vantor::design::OptionListModel *filterItems READ filterItemRows CONSTANT)
     Q_PROPERTY(QString pageSizeText READ pageSizeText NOTIFY contentChanged)
-    Q_PROPERTY(QVariantList pageSizeItems READ pageSizeItems NOTIFY contentChanged)
+    // The page-size menu's entries, the current one selected; valued by
+    // the sizes.
+    Q_PROPERTY(vantor::design::OptionListModel *pageSizeItems READ pageSizeItemRows CONSTANT)
     // The listed files, changed in place as the page, the filter, the
     // search and the files' operations change.
     Q_PROPERTY(vantor::app::PublishedFileListModel *rows READ rowsModel CONSTANT)
@@ -138,9 +143,11 @@ public:
     bool nextEnabled() const { return m_viewModel->hasNextPage(); }
     QString errorMessage() const { return m_viewModel->loadErrorMessage(); }
     QString filterTitle() const;
-    QVariantList filterItems() const;
+    QList<design::PickerOption> filterItems() const;
+    design::OptionListModel *filterItemRows() { return &m_filterItems; }
     QString pageSizeText() const;
-    QVariantList pageSizeItems() const;
+    QList<design::PickerOption> pageSizeItems() const;
+    design::OptionListModel *pageSizeItemRows() { return &m_pageSizeItems; }
     const QList<PublishedFileListRow> &rows() const { return m_rows.rows(); }
     PublishedFileListModel *rowsModel() { return &m_rows; }
     bool hasPreview() const { return m_viewModel->previewing().has_value(); }
@@ -219,6 +226,8 @@ private:
     PublishedFileActions *m_actions;
     bool m_didAutoOpenInitialPreview = false;
     PublishedFileListModel m_rows;
+    design::OptionListModel m_filterItems;
+    design::OptionListModel m_pageSizeItems;
     // A new token for every appearance; the tear-down drops it.
     std::shared_ptr<int> m_appearToken;
 };

@@ -108,11 +108,10 @@ Rectangle {
                 text: pageState.filterTitle
                 menu: filterMenu
             }
-            PublishedFilesMenu {
+            PublishedChoiceMenu {
                 id: filterMenu
-                entries: pageState.filterItems.map(item => ({ "action": item.raw, "title": item.title,
-                                                              "checked": item.checked }))
-                onChosen: action => pageState.chooseFilter(action)
+                options: pageState.filterItems
+                onChosen: value => pageState.chooseFilter(value)
             }
         }
 
@@ -325,12 +324,10 @@ Rectangle {
                 text: pageState.pageSizeText
                 menu: pageSizeMenu
             }
-            PublishedFilesMenu {
+            PublishedChoiceMenu {
                 id: pageSizeMenu
-                entries: pageState.pageSizeItems.map(item => ({ "action": String(item.size),
-                                                                "title": item.text,
-                                                                "checked": item.checked }))
-                onChosen: action => pageState.choosePageSize(Number(action))
+                options: pageState.pageSizeItems
+                onChosen: value => pageState.choosePageSize(Number(value))
             }
             Item {
                 Layout.fillWidth: true

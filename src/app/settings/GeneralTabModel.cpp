@@ -17,7 +17,6 @@
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <QVariantMap>
 
 namespace vantor::app {
 
@@ -76,6 +75,7 @@ GeneralTabModel::GeneralTabModel(Hooks hooks, QObject *parent)
     if (m_island)
         connect(m_island, &island::IslandStateStore::islandDisplayIDChanged, this,
                 &GeneralTabModel::islandDisplayTitleChanged);
+    m_appThemeOptions.setRows(appThemeOptions());
     m_colorThemeOptions.setRows(colorThemeOptions());
     m_languageOptions.setRows(languageOptions());
     setIslandDisplays({});
@@ -127,12 +127,11 @@ void GeneralTabModel::setAppTheme(const QString &raw)
     m_hooks.defaults->setValue(design::appThemeKey, design::rawValue(*theme));
 }
 
-QVariantList GeneralTabModel::appThemeOptions() const
+QList<design::PickerOption> GeneralTabModel::appThemeOptions() const
 {
-    QVariantList out;
+    QList<design::PickerOption> out;
     for (design::AppTheme theme : design::allAppThemes())
-        out.append(QVariantMap {{u"value"_qs, design::rawValue(theme)},
-                                {u"title"_qs, design::label(theme)}});
+        out.append({.title = design::label(theme), .value = design::rawValue(theme)});
     return out;
 }
 

@@ -9,7 +9,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -37,9 +36,10 @@ class GeneralTabModel : public QObject
     QML_ELEMENT
     Q_MOC_INCLUDE("design/feedback/ToastManager.h")
     Q_PROPERTY(QString appTheme READ appTheme WRITE setAppTheme NOTIFY appThemeChanged)
-    Q_PROPERTY(QVariantList appThemeOptions READ appThemeOptions CONSTANT)
+    Q_PROPERTY(vantor::design::OptionListModel *appThemeOptions READ appThemeOptionRows CONSTANT)
     Q_PROPERTY(QString colorTheme READ colorTheme NOTIFY colorThemeChanged)
-    Q_PROPERTY(vantor::design::OptionListModel *colorThemeOptions READ colorThemeOptionRows CONSTANT)
+    Q_PROPERTY(
+            vantor::design::OptionListModel *colorThemeOptions READ colorThemeOptionRows CONSTANT)
     Q_PROPERTY(QString colorThemeTitle READ colorThemeTitle NOTIFY colorThemeChanged)
     Q_PROPERTY(QString appLanguage READ appLanguage WRITE setAppLanguage NOTIFY appLanguageChanged)
     Q_PROPERTY(vantor::design::OptionListModel *languageOptions READ languageOptionRows CONSTANT)
@@ -104,7 +104,8 @@ public:
 
     QString appTheme() const;
     void setAppTheme(const QString &raw);
-    QVariantList appThemeOptions() const;
+    QList<design::PickerOption> appThemeOptions() const;
+    design::OptionListModel *appThemeOptionRows() { return &m_appThemeOptions; }
     // The stored style when it names one, else "vantor".
     QString colorTheme() const;
     // The styles, their own names untranslated.
@@ -200,6 +201,7 @@ private:
     ZopConfig m_zop;
     bool m_showRestartAlert = false;
     bool m_watchingScreens = false;
+    design::OptionListModel m_appThemeOptions;
     design::OptionListModel m_colorThemeOptions;
     design::OptionListModel m_languageOptions;
     QList<IslandDisplayOption> m_islandDisplays;

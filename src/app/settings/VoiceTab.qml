@@ -237,12 +237,12 @@ Flickable {
             }
             VdSegmentedControl {
                 objectName: "bargeInControl"
-                options: [
-                    { title: qsTrId("Voice.BargeIn.FinishThenListen"), value: false },
-                    { title: qsTrId("Voice.BargeIn.Interruptible"), value: true }
-                ]
-                selection: voiceState.bargeIn
-                onActivated: (value) => voiceState.setBargeIn(value)
+                options: FixedOptionListModel {
+                    values: ["false", "true"]
+                    titles: [qsTrId("Voice.BargeIn.FinishThenListen"), qsTrId("Voice.BargeIn.Interruptible")]
+                }
+                selection: voiceState.bargeIn ? "true" : "false"
+                onActivated: (value) => voiceState.setBargeIn(value === "true")
                 PointerCursor {}
             }
         }

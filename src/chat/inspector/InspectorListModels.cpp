@@ -110,4 +110,34 @@ void InspectorPlanStepModel::setRows(QList<InspectorOverview::PlanStep> rows)
     });
 }
 
+int InspectorCardModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant InspectorCardModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const ResourceCardState &row = m_rows.at(index.row());
+    switch (role) {
+    case ResourceIDRole:
+        return row.id;
+    case CardRole:
+        return QVariant::fromValue(row);
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> InspectorCardModel::roleNames() const
+{
+    return {{ResourceIDRole, "resourceID"}, {CardRole, "card"}};
+}
+
+void InspectorCardModel::setRows(QList<ResourceCardState> rows)
+{
+    replaceRows(m_rows, std::move(rows), [](const ResourceCardState &row) { return row.id; });
+}
+
 } // namespace vantor

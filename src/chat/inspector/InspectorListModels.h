@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chat/inspector/InspectorOverview.h"
+#include "chat/inspector/ResourceCardPresentation.h"
 #include "chat/inspector/TaskBriefing.h"
 #include "design/models/KeyedListModel.h"
 
@@ -101,6 +102,34 @@ public:
 
 private:
     QList<InspectorOverview::PlanStep> m_rows;
+};
+
+// The cards of one row of the Artifacts grid, keyed by the resources' ids.
+class InspectorCardModel : public design::KeyedListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The inspector's grid fills its rows' cards")
+
+public:
+    // Delegates take these as required properties of the same names.
+    enum Role {
+        ResourceIDRole = Qt::UserRole + 1,
+        CardRole,
+    };
+    Q_ENUM(Role)
+
+    using design::KeyedListModel::KeyedListModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    const QList<ResourceCardState> &rows() const { return m_rows; }
+    void setRows(QList<ResourceCardState> rows);
+
+private:
+    QList<ResourceCardState> m_rows;
 };
 
 } // namespace vantor

@@ -12,9 +12,9 @@ Item {
     objectName: "resourceCard"
 
     property ResourcesInspectorModel inspector: null
-    // The card's values (ResourceCardPresentation::cardValues).
-    property var card: ({})
-    readonly property string resourceID: card.id || ""
+    // What the card shows (ResourceCardPresentation::cardState).
+    property resourceCardState card
+    readonly property string resourceID: card.id
     readonly property bool isImage: card.kind === "image"
     property bool isHovered: hover.hovered
     property bool isPencilHovered: false
@@ -83,11 +83,11 @@ Item {
                 }
                 Text {
                     objectName: "fileName"
-                    visible: root.card.hasDisplayName === true
+                    visible: root.card.hasDisplayName
                     width: parent.width
                     leftPadding: 6
                     rightPadding: 6
-                    text: root.card.displayName || ""
+                    text: root.card.displayName
                     textFormat: Text.PlainText
                     font.pixelSize: 9
                     color: Theme.vdTextSecondary
@@ -167,7 +167,7 @@ Item {
     VdClickable {
         anchors.fill: parent
         tapEnabled: false
-        accessibleName: root.card.displayName || root.card.helpText || ""
+        accessibleName: root.card.displayName || root.card.helpText
         focusRadius: 10
         onClicked: root.singleTapped()
         Keys.onMenuPressed: {
@@ -188,7 +188,7 @@ Item {
     }
     ToolTip.visible: hover.hovered && !root.isPencilHovered
     ToolTip.delay: 700
-    ToolTip.text: card.helpText || ""
+    ToolTip.text: card.helpText
 
     // The pencil: puts the image in the composer.
     Item {
@@ -232,22 +232,14 @@ Item {
         ToolTip.text: qsTrId("Resources.Action.PasteToComposer")
     }
 
-    // The entries the resource offers, in the order cardValues gives them.
-    readonly property var menuActions: (card.menu || []).map(entry => entry.action)
-    function menuTitle(action) {
-        const entries = card.menu || []
-        for (let i = 0; i < entries.length; ++i) {
-            if (entries[i].action === action)
-                return entries[i].title
-        }
-        return ""
-    }
+    // Each entry shows where the resource offers it, in the menu's fixed order
+    // (the order cardState gives them).
     component CardMenuItem: MenuItem {
         property string entry: ""
         objectName: "menu_" + entry
-        visible: root.menuActions.indexOf(entry) >= 0
+        visible: root.card.offers(entry)
         height: visible ? implicitHeight : 0
-        text: root.menuTitle(entry)
+        text: root.card.menuTitle(entry)
         onTriggered: root.runMenuAction(entry)
     }
     // Made on the first right click: a grid of cards costs no menus.

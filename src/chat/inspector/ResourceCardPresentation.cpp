@@ -105,6 +105,24 @@ QString menuTitleKey(const QString &entry)
     return keys.value(entry);
 }
 
+ResourceCardState cardState(const SessionResource &resource)
+{
+    const std::optional<QString> name = displayName(resource);
+    ResourceCardState card;
+    card.id = resource.id;
+    card.kind = SessionResource::kindText(resource.kind);
+    card.displayName = name.value_or(QString());
+    card.hasDisplayName = name.has_value();
+    card.helpText = helpText(resource);
+    card.fileIcon = fileKindIcon(resource);
+    for (const QString &entry : menuEntries(resource)) {
+        const QString key = menuTitleKey(entry);
+        card.menuActions.append(entry);
+        card.menuTitles.append(key.isEmpty() ? QString() : qtTrId(qPrintable(key)));
+    }
+    return card;
+}
+
 QVariantMap cardValues(const SessionResource &resource)
 {
     const std::optional<QString> name = displayName(resource);

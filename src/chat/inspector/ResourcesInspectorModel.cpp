@@ -68,6 +68,11 @@ void InspectorGridModel::setLists(const QList<SessionResource> &deliverables,
 void InspectorGridModel::rebuild()
 {
     beginResetModel();
+    // Delegates of the old rows may still hold their cards until they go.
+    for (const QPointer<InspectorCardModel> &cards : std::as_const(m_cardModels))
+        if (cards)
+            cards->deleteLater();
+    m_cardModels.clear();
     m_rows.clear();
     m_resources = m_deliverables + m_referenced;
     const auto addCards = [this](qsizetype first, qsizetype count) {
@@ -83,6 +88,7 @@ void InspectorGridModel::rebuild()
             m_rows.append({qtTrId("Resources.Section.Referenced"), 0, 0});
         addCards(m_deliverables.size(), m_referenced.size());
     }
+    m_cardModels.resize(m_rows.size());
     endResetModel();
 }
 
@@ -102,12 +108,20 @@ QVariant InspectorGridModel::data(const QModelIndex &index, int role) const
     case TitleRole:
         return row.title;
     case CardsRole: {
-        QVariantList cards;
-        for (qsizetype i = row.first; i < row.first + row.count; ++i) {
-            cards.append(ResourceCardPresentation::cardValues(m_resources.at(i)));
-            ++m_cardValuesMade;
+        if (row.count == 0)
+            return QVariant::fromValue<InspectorCardModel *>(nullptr);
+        QPointer<InspectorCardModel> &cards = m_cardModels[index.row()];
+        if (!cards) {
+            QList<ResourceCardState> states;
+            for (qsizetype i = row.first; i < row.first + row.count; ++i) {
+                states.append(ResourceCardPresentation::cardState(m_resources.at(i)));
+                ++m_cardValuesMade;
+            }
+            // The grid owns it: QML only borrows a row's cards.
+            cards = new InspectorCardModel(const_cast<InspectorGridModel *>(this));
+            cards->setRows(std::move(states));
         }
-        return cards;
+        return QVariant::fromValue(cards.data());
     }
     default:
         return {};

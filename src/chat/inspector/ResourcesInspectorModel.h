@@ -39,6 +39,8 @@ class InspectorGridModel : public QAbstractListModel
     Q_PROPERTY(int columns READ columns WRITE setColumns NOTIFY columnsChanged)
 
 public:
+    // Delegates take these as required properties of the same names; `cards`
+    // is the row's InspectorCardModel (null on a title row).
     enum Role { RowKindRole = Qt::UserRole + 1, TitleRole, CardsRole };
 
     explicit InspectorGridModel(QObject *parent = nullptr);
@@ -54,7 +56,8 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    // For tests: cards made into QML values so far.
+    // For tests: cards made into QML values so far (a row's cards are made
+    // when its delegate first asks for them).
     int cardValuesMade() const { return m_cardValuesMade; }
     // The ids of a row's cards, and a row's title ("" for card rows).
     QStringList rowIDs(int row) const;
@@ -81,6 +84,9 @@ private:
     QList<SessionResource> m_referenced;
     QList<SessionResource> m_resources;
     QList<Row> m_rows;
+    // Each card row's cards, made on the first ask; null until then and for
+    // title rows.
+    mutable QList<QPointer<InspectorCardModel>> m_cardModels;
     mutable int m_cardValuesMade = 0;
 };
 

@@ -14,11 +14,11 @@ Rectangle {
 
     color: Theme.vdSurface
 
-    readonly property var sectionOptions: [
-        { value: "overview", title: qsTrId("TaskInspector.Section.Overview") },
-        { value: "artifacts", title: qsTrId("TaskInspector.Section.Artifacts") },
-        { value: "sources", title: qsTrId("TaskInspector.Section.Sources") }
-    ]
+    readonly property FixedOptionListModel sectionOptions: FixedOptionListModel {
+        values: ["overview", "artifacts", "sources"]
+        titles: [qsTrId("TaskInspector.Section.Overview"), qsTrId("TaskInspector.Section.Artifacts"),
+                 qsTrId("TaskInspector.Section.Sources")]
+    }
     readonly property string section: inspector ? inspector.selectedSection : "overview"
 
     // A pending preview target is routed once the panel shows.
@@ -194,7 +194,7 @@ Rectangle {
                             id: gridRow
                             required property string rowKind
                             required property string title
-                            required property var cards
+                            required property InspectorCardModel cards
                             required property int index
                             width: grid.width
                             height: rowKind === "header" ? headerText.implicitHeight + (index > 0 ? 6 : 0)
@@ -211,14 +211,16 @@ Rectangle {
                                 visible: gridRow.rowKind === "cards"
                                 spacing: 8
                                 Repeater {
-                                    model: gridRow.rowKind === "cards" ? gridRow.cards : []
+                                    model: gridRow.cards
                                     delegate: Item {
-                                        required property var modelData
+                                        id: cardCell
+                                        // InspectorCardModel's roles.
+                                        required property resourceCardState card
                                         width: grid.cellWidth
                                         height: 120
                                         ResourceCard {
                                             inspector: root.inspector
-                                            card: modelData
+                                            card: cardCell.card
                                         }
                                     }
                                 }

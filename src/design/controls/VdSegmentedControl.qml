@@ -3,14 +3,15 @@ import Vantor.Design
 
 // Two or more exclusive options as text segments in one rounded track; the
 // chosen one sits on a filled pill that slides to a newly chosen segment.
-// `options` is a list of { value, title }; a click writes the option's value
-// into `selection` (bind it back to the host's value with onSelectionChanged
-// or onActivated).
+// `options` is a list model with `title` and `value` roles (an
+// OptionListModel its owner fills, or a FixedOptionListModel declared in
+// place); a click writes the option's value into `selection` (bind it back to
+// the host's value with onSelectionChanged or onActivated).
 Item {
     id: root
 
-    property var selection
-    property var options: []
+    property string selection
+    property OptionListModel options: null
 
     readonly property real controlHeight: 28
     readonly property real minimumSegmentWidth: 56
@@ -18,9 +19,11 @@ Item {
     readonly property real titlePadding: 10
     readonly property real cornerRadius: 8
     readonly property real selectionCornerRadius: 6
+    // Read from the delegates, which carry the rows' values.
     readonly property int selectedIndex: {
-        for (let i = 0; i < options.length; ++i) {
-            if (options[i].value === selection)
+        for (let i = 0; i < repeater.createdItems; ++i) {
+            const segment = repeater.itemAt(i)
+            if (segment && segment.value === selection)
                 return i
         }
         return -1
@@ -35,13 +38,14 @@ Item {
         return index >= 0 && index < created ? repeater.itemAt(index) : null
     }
 
-    signal activated(var value)
+    signal activated(string value)
 
     function choose(index) {
         // The pill slides from where it was; from nowhere it simply appears.
         root.animatingChoice = !VdMotion.reduceMotion && root.selectedIndex >= 0
-        root.selection = root.options[index].value
-        root.activated(root.options[index].value)
+        const segment = root.itemAt(index, repeater.createdItems)
+        root.selection = segment.value
+        root.activated(segment.value)
         settle.restart()
     }
 
@@ -104,18 +108,19 @@ Item {
             model: root.options
             delegate: Item {
                 id: segment
-                required property var modelData
+                required property string title
+                required property string value
                 required property int index
                 readonly property bool selected: index === root.selectedIndex
                 // At least the minimum width; a longer title keeps clear of
                 // the pill's rounded ends.
-                width: Math.max(root.minimumSegmentWidth, title.implicitWidth + 2 * root.titlePadding)
+                width: Math.max(root.minimumSegmentWidth, label.implicitWidth + 2 * root.titlePadding)
                 height: root.controlHeight - 4
 
                 Text {
-                    id: title
+                    id: label
                     anchors.centerIn: parent
-                    text: segment.modelData.title
+                    text: segment.title
                     font.family: VdFont.vdCaption.family
                     font.pixelSize: 13
                     font.weight: segment.selected ? Font.DemiBold : Font.Medium
@@ -131,7 +136,7 @@ Item {
                 VdClickable {
                     anchors.fill: parent
                     accessibleRole: Accessible.RadioButton
-                    accessibleName: segment.modelData.title
+                    accessibleName: segment.title
                     checkable: true
                     checked: segment.selected
                     focusRadius: height / 2

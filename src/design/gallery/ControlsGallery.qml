@@ -259,14 +259,17 @@ Rectangle {
                 VdSegmentedControl {
                     id: segmented
                     selection: "system"
-                    options: [{ "value": "system", "title": "System" },
-                              { "value": "light", "title": "Light" },
-                              { "value": "dark", "title": "Dark" },
-                              { "value": "long", "title": "A much longer title" }]
+                    options: FixedOptionListModel {
+                        values: ["system", "light", "dark", "long"]
+                        titles: ["System", "Light", "Dark", "A much longer title"]
+                    }
                 }
                 VdSegmentedControl {
                     selection: "none"
-                    options: [{ "value": "a", "title": "No" }, { "value": "b", "title": "Match" }]
+                    options: FixedOptionListModel {
+                        values: ["a", "b"]
+                        titles: ["No", "Match"]
+                    }
                 }
                 VdSegmentedControl {}
 

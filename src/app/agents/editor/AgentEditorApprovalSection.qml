@@ -18,11 +18,10 @@ ColumnLayout {
     }
 
     // In the order of the view model's approval modes.
-    readonly property var modeOptions: [
-        { value: 0, title: qsTrId("Inherit") },
-        { value: 1, title: qsTrId("Always approve") },
-        { value: 2, title: qsTrId("Always ask") }
-    ]
+    readonly property FixedOptionListModel modeOptions: FixedOptionListModel {
+        values: ["0", "1", "2"]
+        titles: [qsTrId("Inherit"), qsTrId("Always approve"), qsTrId("Always ask")]
+    }
 
     objectName: "advancedApprovalSection"
     spacing: 10
@@ -43,13 +42,13 @@ ColumnLayout {
             id: modePicker
             objectName: "approvalModePicker"
             options: section.modeOptions
-            onActivated: value => section.form.approvalMode = value
+            onActivated: value => section.form.approvalMode = Number(value)
             PointerCursor {}
         }
         Binding {
             target: modePicker
             property: "selection"
-            value: section.form.approvalMode
+            value: String(section.form.approvalMode)
         }
     }
     AgentEditorHint {

@@ -27,11 +27,10 @@ ColumnLayout {
     // The AgentEditorView: showLargeTierTip, largeTierHover(entered).
     property Item editor: null
 
-    readonly property var tierOptions: [
-        { value: "", title: qsTrId("Inherit") },
-        { value: "medium", title: qsTrId("Medium") },
-        { value: "large", title: qsTrId("Large") }
-    ]
+    readonly property FixedOptionListModel tierOptions: FixedOptionListModel {
+        values: ["", "medium", "large"]
+        titles: [qsTrId("Inherit"), qsTrId("Medium"), qsTrId("Large")]
+    }
     readonly property var effortOptions: [
         { value: "", title: qsTrId("Inherit") },
         { value: "low", title: qsTrId("Effort.Light") },

@@ -20,11 +20,10 @@ ColumnLayout {
     }
 
     // In the order of the view model's tools modes: inherit, allow, deny.
-    readonly property var modeOptions: [
-        { value: 0, title: qsTrId("Inherit all") },
-        { value: 1, title: qsTrId("Allow list") },
-        { value: 2, title: qsTrId("Deny list") }
-    ]
+    readonly property FixedOptionListModel modeOptions: FixedOptionListModel {
+        values: ["0", "1", "2"]
+        titles: [qsTrId("Inherit all"), qsTrId("Allow list"), qsTrId("Deny list")]
+    }
 
     objectName: "advancedToolsSection"
     spacing: 10
@@ -45,13 +44,13 @@ ColumnLayout {
             id: modePicker
             objectName: "toolsModePicker"
             options: section.modeOptions
-            onActivated: value => section.form.toolsMode = value
+            onActivated: value => section.form.toolsMode = Number(value)
             PointerCursor {}
         }
         Binding {
             target: modePicker
             property: "selection"
-            value: section.form.toolsMode
+            value: String(section.form.toolsMode)
         }
     }
     VdTextField {

@@ -93,10 +93,10 @@ ColumnLayout {
                 objectName: "globalTierPicker"
                 enabled: !block.form.exactModelEnabled
                 opacity: enabled ? 1 : 0.55
-                options: [
-                    { value: "medium", title: qsTrId("Medium") },
-                    { value: "large", title: qsTrId("Large") }
-                ]
+                options: FixedOptionListModel {
+                    values: ["medium", "large"]
+                    titles: [qsTrId("Medium"), qsTrId("Large")]
+                }
                 onActivated: value => block.form.model = value
                 PointerCursor {}
             }

@@ -161,12 +161,9 @@ ColumnLayout {
             VdSegmentedControl {
                 id: modePicker
                 objectName: "zopRoutingModePicker"
-                options: {
-                    const list = []
-                    if (section.model)
-                        for (const mode of section.model.providerModes)
-                            list.push({ value: mode, title: section.modeLabel(mode) })
-                    return list
+                options: FixedOptionListModel {
+                    values: section.model ? section.model.providerModes : []
+                    titles: section.model ? section.model.providerModes.map(mode => section.modeLabel(mode)) : []
                 }
                 onActivated: value => section.model.provider = value
                 PointerCursor {}

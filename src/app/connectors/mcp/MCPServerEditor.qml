@@ -113,8 +113,10 @@ VdSheet {
                 Text { text: qsTrId("Type"); textFormat: Text.PlainText; color: Theme.vdTextSecondary; font: VdFont.poppins(13) }
                 VdSegmentedControl {
                     objectName: "mcpEditorType"
-                    options: [{ value: "stdio", title: qsTrId("stdio (subprocess)") },
-                              { value: "http", title: qsTrId("http (remote URL)") }]
+                    options: FixedOptionListModel {
+                        values: ["stdio", "http"]
+                        titles: [qsTrId("stdio (subprocess)"), qsTrId("http (remote URL)")]
+                    }
                     selection: sheet.form ? sheet.form.type : ""
                     onActivated: value => { if (sheet.form) sheet.form.type = value }
                     PointerCursor {}
