@@ -551,14 +551,21 @@ private Q_SLOTS:
         auto pane = h.pane();
         ProjectEntity p = project(u"P1"_qs, u"Site"_qs, {}, 12);
         p.instructions = u"   "_qs;
+        QVERIFY(pane->projectForView().id.isEmpty());
         pane->setProject(p);
-        QVERIFY(pane->projectForView()[u"hasInstructions"_qs].toBool());
-        QVERIFY(!pane->projectForView()[u"hasMemory"_qs].toBool());
+        QCOMPARE(pane->projectForView().id, u"P1"_qs);
+        QCOMPARE(pane->projectForView().name, u"Site"_qs);
+        QVERIFY(pane->projectForView().color.isValid());
+        QVERIFY(!pane->projectForView().glyph.isEmpty());
+        QVERIFY(pane->projectForView().hasInstructions);
+        QCOMPARE(pane->projectForView().instructions, u"   "_qs);
+        QVERIFY(!pane->projectForView().hasMemory);
         p.instructions = QString();
         p.memory = u"notes"_qs;
         pane->setProject(p);
-        QVERIFY(!pane->projectForView()[u"hasInstructions"_qs].toBool());
-        QVERIFY(pane->projectForView()[u"hasMemory"_qs].toBool());
+        QVERIFY(!pane->projectForView().hasInstructions);
+        QVERIFY(pane->projectForView().hasMemory);
+        QCOMPARE(pane->projectForView().memory, u"notes"_qs);
 
         pane->appear();
         QCOMPARE(pane->chatsState(), 1);

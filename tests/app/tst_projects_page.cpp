@@ -750,6 +750,9 @@ private Q_SLOTS:
         // A hidden selection stays; Down goes to the first visible.
         QCOMPARE(other.selectedProjectID(), std::optional<QString>(u"A"_qs));
         QVERIFY(other.hasSelectedProject());
+        QCOMPARE(other.selectedProjectForView().id, u"A"_qs);
+        QCOMPARE(other.selectedProjectForView().description, u"Design work"_qs);
+        QVERIFY(other.selectedProjectForView().color.isValid());
         other.setSearchText(u"zzz"_qs);
         QVERIFY(other.rowList().isEmpty());
         QCOMPARE(other.rowsModel()->rowCount(), 0);

@@ -1,4 +1,5 @@
 #include "app/schedules/CronPattern.h"
+#include "app/schedules/ScheduleEditorForm.h"
 #include "app/schedules/SchedulesPageState.h"
 #include "app/shell/AppSetup.h"
 #include "app/shell/NewSessionPayload.h"
@@ -61,11 +62,21 @@ QStringList idsOf(const QList<Schedule> &schedules)
     return out;
 }
 
-QStringList textsOf(const QVariantList &items)
+QStringList textsOf(const QList<ScheduleMetaItem> &items)
 {
     QStringList out;
-    for (const QVariant &item : items)
-        out.append(item.toMap().value(u"text"_qs).toString());
+    for (const ScheduleMetaItem &item : items)
+        out.append(item.text);
+    return out;
+}
+
+// The meta line as the detail's Repeater reads it, through the roles.
+QStringList modelTexts(const QAbstractItemModel &model)
+{
+    QStringList out;
+    const int role = model.roleNames().key("text");
+    for (int row = 0; row < model.rowCount(); ++row)
+        out.append(model.index(row, 0).data(role).toString());
     return out;
 }
 
@@ -233,8 +244,8 @@ private Q_SLOTS:
 
         // Repair only for exactly "failed".
         raw.syncStatus = u"failed"_qs;
-        QVariantList items = SchedulesPageState::metaItems(raw, {}, now);
-        QCOMPARE(items.last().toMap().value(u"kind"_qs).toString(), u"repair"_qs);
+        QList<ScheduleMetaItem> items = SchedulesPageState::metaItems(raw, {}, now);
+        QCOMPARE(items.last().kind, u"repair"_qs);
         raw.syncStatus = u"Failed"_qs;
         items = SchedulesPageState::metaItems(raw, {}, now);
         QCOMPARE(items.size(), 3);
@@ -455,6 +466,57 @@ private Q_SLOTS:
         QVERIFY(!state->editingScheduleID());
         QTRY_VERIFY_WITH_TIMEOUT(!state->viewModel()->scheduleWithID(u"s2"_qs), 10000);
         QCOMPARE(lastRequestWithMethod(u"DELETE"_qs)[u"path"].toString(), u"/schedules/s2"_qs);
+    }
+
+    // The detail follows the selection and the engine's record: its fields,
+    // the meta line model (changed in place, never reset), and the value the
+    // inline editor is handed.
+    void selectedDetail()
+    {
+        seedFour();
+        auto state = page(false);
+        ScheduleMetaListModel *meta = state->selectedMetaItemsModel();
+        const QAbstractItemModelTester tester(
+                meta, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        // Nothing selected before the first load.
+        QCOMPARE(state->selectedScheduleForView(), ScheduleDetailState {});
+        QCOMPARE(meta->rowCount(), 0);
+        wait(state->viewModel()->load());
+
+        state->requestSelection(u"s4"_qs);
+        ScheduleDetailState detail = state->selectedScheduleForView();
+        QCOMPARE(detail.id(), u"s4"_qs);
+        QCOMPARE(detail.prompt(), u"Check the build"_qs);
+        QVERIFY(detail.enabled());
+        QCOMPARE(detail.runMode, qtTrId("Schedules.FreshRun"));
+        const QStringList enabledLine = modelTexts(*meta);
+        QCOMPARE(enabledLine,
+                 textsOf(SchedulesPageState::metaItems(*state->selectedSchedule(), {},
+                                                       m_clock.now())));
+        QCOMPARE(enabledLine.size(), 5);
+
+        // Paused by the engine: the same line model, "Paused" last.
+        QSignalSpy resets(meta, &QAbstractItemModel::modelReset);
+        QSignalSpy changed(state->viewModel(), &SchedulesViewModel::schedulesChanged);
+        state->setEnabledFromSwitch(false);
+        QVERIFY(changed.wait(10000));
+        QVERIFY(!state->selectedScheduleForView().enabled());
+        QCOMPARE(modelTexts(*meta).last(), qtTrId("Schedules.Paused"));
+        QCOMPARE(meta->index(0, 0).data(ScheduleMetaListModel::KindRole).toString(), u"text"_qs);
+        QCOMPARE(meta->index(1, 0).data(ScheduleMetaListModel::KindRole).toString(),
+                 u"separator"_qs);
+        QCOMPARE(resets.size(), 0);
+
+        // The inline editor reads the record from the value QML passes on.
+        ScheduleEditorForm form;
+        form.setScheduleFromView(QVariant::fromValue(state->selectedScheduleForView()));
+        QCOMPARE(form.schedule(), state->selectedSchedule());
+        form.setScheduleFromView(QVariant::fromValue(ScheduleDetailState {}));
+        QVERIFY(!form.schedule());
+
+        state->requestSelection(u"s3"_qs);
+        QCOMPARE(state->selectedScheduleForView().id(), u"s3"_qs);
+        QCOMPARE(modelTexts(*meta).last(), qtTrId("Schedules.Paused"));
     }
 
     void editedScheduleVanishes()

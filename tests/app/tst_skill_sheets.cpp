@@ -7,6 +7,7 @@
 #include "app/skills/FlowLayoutCompat.h"
 #include "app/skills/SkillSecretsForm.h"
 #include "app/skills/SkillStoreViewModel.h"
+#include "app/skills/SkillsPage.h"
 #include "app/skills/SkillsPresentation.h"
 #include "support/VisibleItem.h"
 #include "support/WaitTask.h"
@@ -447,13 +448,12 @@ private Q_SLOTS:
         QQuickWindow window;
         window.resize(800, 600);
         window.show();
-        const QVariantMap conflict {{u"existingName"_qs, u"notes"_qs},
-                                    {u"existingDescription"_qs, QString()},
-                                    {u"existingPrompt"_qs, u"Old way"_qs},
-                                    {u"newDescription"_qs, u"   "_qs},
-                                    {u"newPrompt"_qs, QString()}};
+        const SkillCompareConflict conflict {.isShown = true,
+                                             .existingName = u"notes"_qs,
+                                             .existingPrompt = u"Old way"_qs,
+                                             .newDescription = u"   "_qs};
         auto sheet = create(engine, window, u"SkillUploadCompareSheet.qml"_qs,
-                            {{u"conflict"_qs, conflict}});
+                            {{u"conflict"_qs, QVariant::fromValue(conflict)}});
         QVERIFY(sheet);
         QCOMPARE(sheet->implicitWidth(), 780.0);
         QCOMPARE(sheet->implicitHeight(), 560.0);
@@ -481,7 +481,7 @@ private Q_SLOTS:
                 QCOMPARE(spies[j]->size(), j <= i ? 1 : 0);
         }
         // The clash gone: nothing shows.
-        sheet->setProperty("conflict", QVariantMap());
+        sheet->setProperty("conflict", QVariant::fromValue(SkillCompareConflict {}));
         QVERIFY(!test::itemNamed(sheet.get(), u"skillCompareExistingButton"_qs)->isVisible());
         sheet.reset();
         QVERIFY2(test::WarningCollector::isEmpty(), qPrintable(test::WarningCollector::text()));
@@ -521,12 +521,12 @@ private Q_SLOTS:
         QQuickWindow window;
         window.resize(600, 700);
         window.show();
-        const QVariantMap detail {{u"name"_qs, u"pdf-tools"_qs},
-                                  {u"installed"_qs, installed},
-                                  {u"preview"_qs, installed ? u"# pdf"_qs : QString()},
-                                  {u"link"_qs, QString()}};
-        auto sheet = create(engine, window, u"SkillDetailSheet.qml"_qs,
-                            {{u"detail"_qs, detail}, {u"isInstalling"_qs, installing}});
+        const StoreSkillDetail detail {.name = u"pdf-tools"_qs,
+                                       .installed = installed,
+                                       .preview = installed ? u"# pdf"_qs : QString()};
+        auto sheet = create(
+                engine, window, u"SkillDetailSheet.qml"_qs,
+                {{u"detail"_qs, QVariant::fromValue(detail)}, {u"isInstalling"_qs, installing}});
         QVERIFY(sheet);
         QVERIFY(sheet->implicitWidth() == 520 && sheet->implicitHeight() <= 640);
         QVERIFY(!test::itemNamed(sheet.get(), u"skillDetailSheetLink"_qs)->isVisible());

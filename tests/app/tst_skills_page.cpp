@@ -389,17 +389,23 @@ private Q_SLOTS:
                  u"/skills/marketplace?page=1&size=20&sort=downloads"_qs);
         QCOMPARE(split.selectedStoreSlug(), std::optional(u"pdf-tools"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(split.hasStoreDetail(), 20000);
-        QVariantMap shown = split.storeDetailForView();
+        StoreSkillDetail shown = split.storeDetailForView();
+        // The facts as the pane's Repeater reads them, through the roles.
+        SkillFactListModel *facts = split.storeDetailFacts();
+        const QAbstractItemModelTester factsTester(
+                facts, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QStringList values;
-        for (const QVariant &fact : shown.value(u"facts"_qs).toList())
-            values.append(fact.toMap().value(u"value"_qs).toString());
+        for (int row = 0; row < facts->rowCount(); ++row)
+            values.append(facts->index(row).data(SkillFactListModel::ValueRole).toString());
         QCOMPARE(values,
                  (QStringList {u"1.0.0"_qs, u"MIT"_qs, u"1,234,567"_qs, u"7"_qs,
                                u"VirusTotal: Clean · Yarnbeck: —"_qs}));
-        QCOMPARE(shown.value(u"preview"_qs).toString(), QString());
-        QCOMPARE(shown.value(u"link"_qs).toString(), u"https://pondrix.example/pdf-tools"_qs);
+        QCOMPARE(facts->rows(), shown.facts);
+        QCOMPARE(facts->roleNames().value(SkillFactListModel::LabelRole), "label");
+        QCOMPARE(shown.preview, QString());
+        QCOMPARE(shown.link, u"https://pondrix.example/pdf-tools"_qs);
 
-        page->openLink(shown.value(u"link"_qs).toString());
+        page->openLink(shown.link);
         page->openLink(u"file:///etc/passwd"_qs);
         QCOMPARE(m_opened, QList {QUrl(u"https://pondrix.example/pdf-tools"_qs)});
 
@@ -426,8 +432,8 @@ private Q_SLOTS:
         // The record is read again once the install ended: no "Install" for
         // an installed skill.
         QTRY_VERIFY_WITH_TIMEOUT(!split.storeIsInstalling(), 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(split.storeDetailForView().value(u"installed"_qs).toBool(), 20000);
-        QCOMPARE(split.storeDetailForView().value(u"preview"_qs).toString(), u"# pdf-tools"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(split.storeDetailForView().installed, 20000);
+        QCOMPARE(split.storeDetailForView().preview, u"# pdf-tools"_qs);
 
         // Uninstalled from the pane: asked, removed, and the record read again.
         split.uninstallStoreEntry();
@@ -436,8 +442,7 @@ private Q_SLOTS:
         QSignalSpy ended(page.get(), &SkillsPage::uninstallEnded);
         page->confirmUninstall();
         QVERIFY(ended.wait(5000));
-        QTRY_VERIFY_WITH_TIMEOUT(!split.storeDetailForView().value(u"installed"_qs).toBool(),
-                                 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!split.storeDetailForView().installed, 20000);
 
         // Another selection moves the mark between two rows where they are.
         changed.clear();
@@ -582,10 +587,9 @@ private Q_SLOTS:
         split.selectSection(1);
         QTRY_COMPARE_WITH_TIMEOUT(split.selectedStoreSlug(), std::optional(u"pdf-tools"_qs), 20000);
         split.selectStoreEntry(u"weekly"_qs);
-        QTRY_COMPARE_WITH_TIMEOUT(split.storeDetailForView().value(u"name"_qs).toString(),
-                                  u"weekly"_qs, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(split.storeDetailForView().name, u"weekly"_qs, 20000);
         QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 2, 20000);
-        QCOMPARE(split.storeDetailForView().value(u"name"_qs).toString(), u"weekly"_qs);
+        QCOMPARE(split.storeDetailForView().name, u"weekly"_qs);
         QVERIFY(!split.storeDetailLoadFailed());
         QVERIFY(!split.storeDetailIsLoading());
     }
@@ -634,7 +638,7 @@ private Q_SLOTS:
                 officialRows, QAbstractItemModelTester::FailureReportingMode::QtTest);
         split.selectSection(2);
         QTRY_VERIFY_WITH_TIMEOUT(split.hasOfficialSelection(), 20000);
-        QCOMPARE(split.officialSkillForView().value(u"name"_qs).toString(), u"csv"_qs);
+        QCOMPARE(split.officialSkillForView().name, u"csv"_qs);
         QCOMPARE(officialRows->rowCount(), 1);
         QVERIFY(officialRows->rows().first().isSelected);
         QVERIFY(!officialRows->rows().first().installed);
@@ -649,7 +653,7 @@ private Q_SLOTS:
         QCOMPARE(officialInserted.size(), 0);
         QCOMPARE(officialRemoved.size(), 0);
         // The kept copy follows its record: the pane says installed.
-        QVERIFY(split.officialSkillForView().value(u"installed"_qs).toBool());
+        QVERIFY(split.officialSkillForView().installed);
         split.selectSection(0);
         QVERIFY(rowNames(split).contains(u"csv"_qs));
         // Downloaded, it still reads as official, and it is the user's to
@@ -657,9 +661,9 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!page->viewModel()->isLoading(), 20000);
         QVERIFY(menuActions(rowNamed(split, u"csv"_qs)).contains(u"uninstall"_qs));
         split.selectInstalled(u"csv"_qs);
-        const QVariantMap pane = split.selectedSkillForView();
-        QCOMPARE(pane.value(u"sourceKey"_qs).toString(), u"Skills.Tab.Official"_qs);
-        QVERIFY(pane.value(u"showsUninstall"_qs).toBool());
+        const InstalledSkillDetail pane = split.selectedSkillForView();
+        QCOMPARE(pane.sourceKey, u"Skills.Tab.Official"_qs);
+        QVERIFY(pane.showsUninstall);
         split.startUninstall(u"csv"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(page->hasPendingUninstall(), 20000);
         QSignalSpy ended(page.get(), &SkillsPage::uninstallEnded);
@@ -857,8 +861,8 @@ private Q_SLOTS:
         page->conflictCompare();
         QVERIFY(!page->isConflictAlertShowing());
         QVERIFY(page->showingUploadCompare());
-        QCOMPARE(page->compareConflict().value(u"existingName"_qs).toString(), u"beta"_qs);
-        QCOMPARE(page->compareConflict().value(u"newDescription"_qs).toString(), u"Newer beta"_qs);
+        QCOMPARE(page->compareConflict().existingName, u"beta"_qs);
+        QCOMPARE(page->compareConflict().newDescription, u"Newer beta"_qs);
         // Closed without a choice: the alert comes back.
         page->compareDismiss();
         QVERIFY(!page->showingUploadCompare());
@@ -886,7 +890,7 @@ private Q_SLOTS:
         page->conflictCompare();
         model.setPendingUploadConflict(std::nullopt);
         QVERIFY(page->showingUploadCompare());
-        QVERIFY(page->compareConflict().isEmpty());
+        QCOMPARE(page->compareConflict(), SkillCompareConflict {});
         page->compareDismiss();
         QVERIFY(!page->isConflictAlertShowing());
 
@@ -930,7 +934,7 @@ private Q_SLOTS:
         editor->conflictCompare();
         QVERIFY(!page->editor());
         QVERIFY(page->showingUploadCompare());
-        QCOMPARE(page->compareConflict().value(u"newPrompt"_qs).toString(), u"Do beta my way"_qs);
+        QCOMPARE(page->compareConflict().newPrompt, u"Do beta my way"_qs);
         page->compareDismiss();
         QVERIFY(page->isConflictAlertShowing());
         page->conflictCancel();
@@ -962,20 +966,22 @@ private Q_SLOTS:
         // Two details in a row: the second replaces the first.
         page->showMarketplaceDetail(u"pdf-tools"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(page->hasMarketplaceDetail(), 20000);
-        QCOMPARE(page->marketplaceDetail().value(u"name"_qs).toString(), u"pdf-tools"_qs);
+        QCOMPARE(page->marketplaceDetail().name, u"pdf-tools"_qs);
+        QCOMPARE(page->marketplaceDetailFacts()->rows(), page->marketplaceDetail().facts);
+        QVERIFY(page->marketplaceDetailFacts()->rowCount() > 0);
         page->split()->selectInstalled(u"alpha"_qs);
         page->split()->viewMarketplaceDetails();
-        QTRY_COMPARE_WITH_TIMEOUT(page->marketplaceDetail().value(u"name"_qs).toString(),
-                                  u"alpha"_qs, 20000);
-        const QVariantMap shown = page->marketplaceDetail();
-        QVERIFY(shown.value(u"installed"_qs).toBool());
-        QCOMPARE(shown.value(u"preview"_qs).toString(), u"# alpha"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(page->marketplaceDetail().name, u"alpha"_qs, 20000);
+        const StoreSkillDetail shown = page->marketplaceDetail();
+        QVERIFY(shown.installed);
+        QCOMPARE(shown.preview, u"# alpha"_qs);
         QVERIFY(!page->marketplaceDetailIsInstalling());
 
         // Uninstall closes the sheet and asks about the skill by its name.
         page->uninstallMarketplaceDetail();
         QVERIFY(!page->hasMarketplaceDetail());
         QVERIFY(!store.selectedDetail());
+        QCOMPARE(page->marketplaceDetailFacts()->rowCount(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(page->hasPendingUninstall(), 20000);
         QCOMPARE(page->pendingUninstallName(), u"alpha"_qs);
         QCOMPARE(page->pendingUninstallAgents(), QStringList {u"writer"_qs});

@@ -254,9 +254,9 @@ private Q_SLOTS:
         // An uninstalled listing never shows its preview.
         MarketplaceEntryDetail previewed = listing();
         previewed.preview = u"# pdf"_qs;
-        QCOMPARE(storeDetailForView(previewed, us).value(u"preview"_qs).toString(), QString());
+        QCOMPARE(storeDetailForView(previewed, us).preview, QString());
         previewed.installed = true;
-        QCOMPARE(storeDetailForView(previewed, us).value(u"preview"_qs).toString(), u"# pdf"_qs);
+        QCOMPARE(storeDetailForView(previewed, us).preview, u"# pdf"_qs);
     }
 };
 

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QJSEngine>
 #include <QMimeData>
 #include <QSignalSpy>
 
@@ -904,8 +905,17 @@ private Q_SLOTS:
         message.attachments = {{u"A"_qs, Attachment::Kind::image, u"a.png"_qs, u"image/png"_qs, 3,
                                 u"/x/a.png"_qs, std::nullopt}};
         message.contentBlocks = QList {ContentBlockPayload::text(u"t"_qs)};
-        QCOMPARE(message.attachmentList().first().toMap().value(u"filename"_qs).toString(),
-                 u"a.png"_qs);
+        QCOMPARE(message.attachmentList(),
+                 (QList<ComposerMessageAttachment> {
+                         {u"A"_qs, u"image"_qs, u"a.png"_qs, u"image/png"_qs, 3, u"/x/a.png"_qs}}));
+        // A script walks the attachments as the composer sample does.
+        QJSEngine engine;
+        engine.globalObject().setProperty(u"message"_qs,
+                                          engine.toScriptValue(QVariant::fromValue(message)));
+        const QJSValue seen = engine.evaluate(
+                u"message.attachments.map(a => [a.kind, a.filename, a.mimeType, a.byteSize, "
+                "a.filePath].join(' ')).join(';')"_qs);
+        QCOMPARE(seen.toString(), u"image a.png image/png 3 /x/a.png"_qs);
         QCOMPARE(message.contentBlockList().toList().first().toMap().value(u"type"_qs).toString(),
                  u"text"_qs);
     }

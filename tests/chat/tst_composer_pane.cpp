@@ -370,26 +370,30 @@ private Q_SLOTS:
         QVERIFY(!keys.canAcceptGhost());
     }
 
-    void replyAnchorsFromObjects()
+    // The pane follows its owner's list of passages: set, changed, gone.
+    void replyAnchorsFollowTheirSource()
     {
         PaneFixture f;
-        f.pane.setReplyAnchorsValue(
-                QVariantList {QVariantMap {{u"id"_qs, u"a1"_qs},
-                                           {u"messageId"_qs, u"m-1"_qs},
-                                           {u"selectedText"_qs, u"a passage"_qs},
-                                           {u"startOffset"_qs, 3.0},
-                                           {u"endOffset"_qs, 12},
-                                           {u"reply"_qs, u"why?"_qs}},
-                              // Without an id: left out.
-                              QVariantMap {{u"selectedText"_qs, u"nothing"_qs}}});
-        QCOMPARE(f.pane.replyAnchors().size(), 1);
-        const MessageTextAnchor &a = f.pane.replyAnchors().first();
-        QCOMPARE(a.startOffset, 3);
-        QCOMPARE(a.endOffset, 12);
-        QCOMPARE(a.reply, OptionalString(u"why?"_qs));
+        QSignalSpy changed(&f.pane, &DaemonComposerPane::replyAnchorsChanged);
+        auto source = std::make_unique<ReplyAnchorListModel>();
+        MessageTextAnchor first = anchor(u"a1"_qs, u"a passage"_qs);
+        first.startOffset = 3;
+        first.endOffset = 12;
+        first.reply = u"why?"_qs;
+        source->setAnchors({first});
+        f.pane.setReplyAnchorSource(source.get());
+        QCOMPARE(f.pane.replyAnchors(), source->anchors());
         QCOMPARE(f.pane.replyCountLabel(), u"1 annotations"_qs);
-        QCOMPARE(f.pane.replyAnchorsValue().toList().first().toMap().value(u"selectedText"_qs),
-                 QVariant(u"a passage"_qs));
+        QVERIFY(f.pane.allowsEmptySubmit());
+        QCOMPARE(changed.size(), 1);
+
+        source->setAnchors({first, anchor(u"a2"_qs, u"another"_qs)});
+        QCOMPARE(f.pane.replyAnchors().size(), 2);
+        QCOMPARE(changed.size(), 2);
+        source.reset();
+        QVERIFY(f.pane.replyAnchors().isEmpty());
+        QVERIFY(!f.pane.replyAnchorSource());
+        QVERIFY(!f.pane.allowsEmptySubmit());
     }
 
     // ---- Against the stand-in engine.

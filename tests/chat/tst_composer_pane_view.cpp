@@ -124,13 +124,14 @@ private Q_SLOTS:
         QCOMPARE(selected.size(), 1);
         QCOMPARE(selected.first().first().toMap().value(u"name"_qs), QVariant(u"writer"_qs));
 
-        QQmlComponent anchors(m_engine);
-        anchors.setData("import QtQuick\nQtObject { property var list: [{ id: 'a1', messageId: "
-                        "'m-1', selectedText: 'a passage', startOffset: 0, endOffset: 9 }] }",
-                        QUrl(u"qrc:/anchors.qml"_qs));
-        std::unique_ptr<QObject> holder(anchors.create());
-        QVERIFY(holder);
-        pane->setProperty("replyAnchors", holder->property("list"));
+        ReplyAnchorListModel anchors;
+        MessageTextAnchor passage;
+        passage.id = u"a1"_qs;
+        passage.messageId = u"m-1"_qs;
+        passage.selectedText = u"a passage"_qs;
+        passage.endOffset = 9;
+        anchors.setAnchors({passage});
+        pane->setProperty("replyAnchors", QVariant::fromValue(&anchors));
         QQuickItem *chip = findItem(pane.get(), u"ConversationAnchorChip"_qs);
         QVERIFY(chip);
         QVERIFY(chip->isVisible());

@@ -5,6 +5,7 @@
 #include "chat/sidechat/ConversationSideChatState.h"
 #include "support/WaitTask.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -687,18 +688,22 @@ private Q_SLOTS:
         s.view.setExternalWebViewModel(nullptr);
     }
 
-    void replyAnchorsFromQml()
+    void replyAnchorsForQml()
     {
         Screen s;
-        s.view.setReplyAnchorList({QVariantMap {{u"id"_qs, u"a"_qs},
-                                                {u"messageId"_qs, u"S-0"_qs},
-                                                {u"selectedText"_qs, u"Hello"_qs},
-                                                {u"reply"_qs, u"why"_qs}},
-                                   QVariantMap {{u"id"_qs, u"broken"_qs}}});
-        QCOMPARE(s.view.replyAnchors().size(), 1);
-        QCOMPARE(s.view.replyAnchors().first().reply, std::optional(u"why"_qs));
-        QCOMPARE(s.view.replyAnchorList().first().toMap().value(u"selectedText"_qs).toString(),
+        // QML reads the passages as rows, kept equal to the list.
+        ReplyAnchorListModel *rows = s.view.replyAnchorRows();
+        const QAbstractItemModelTester tester(
+                rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        MessageTextAnchor hello = anchor(u"a"_qs);
+        hello.selectedText = u"Hello"_qs;
+        hello.reply = u"why"_qs;
+        s.view.setReplyAnchors({hello});
+        QCOMPARE(rows->anchors(), s.view.replyAnchors());
+        QCOMPARE(rows->index(0).data(ReplyAnchorListModel::SelectedTextRole).toString(),
                  u"Hello"_qs);
+        QCOMPARE(rows->index(0).data(ReplyAnchorListModel::ReplyRole).toString(), u"why"_qs);
+        QVERIFY(rows->index(0).data(ReplyAnchorListModel::HasReplyRole).toBool());
 
         // The chip's edits: the first match gets the reply, every match goes.
         s.view.setReplyAnchors({anchor(u"a"_qs), anchor(u"b"_qs), anchor(u"a"_qs)});
@@ -711,8 +716,10 @@ private Q_SLOTS:
         s.view.deleteReplyAnchor(u"a"_qs);
         QCOMPARE(s.view.replyAnchors().size(), 1);
         QCOMPARE(s.view.replyAnchors().first().id, u"b"_qs);
+        QCOMPARE(rows->anchors(), s.view.replyAnchors());
         s.view.clearReplyAnchors();
         QVERIFY(s.view.replyAnchors().isEmpty());
+        QCOMPARE(rows->count(), 0);
     }
 };
 

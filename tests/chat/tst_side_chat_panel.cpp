@@ -11,6 +11,7 @@
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
 
+#include <QAbstractItemModelTester>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -236,11 +237,23 @@ private Q_SLOTS:
         state().setAnchors({a, b});
         QCOMPARE(titles.size(), 1);
         QCOMPARE(panel().selectionCountTitle(), qtTrId("Conversation.SideChat.SelectionCount", 2));
-        QCOMPARE(state().anchorValues().size(), 2);
-        QVERIFY(!state().anchorValues().first().toMap().contains(u"reply"_qs));
+        ReplyAnchorListModel *rows = state().anchorRows();
+        const QAbstractItemModelTester tester(
+                rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(rows->count(), 2);
+        QCOMPARE(rows->anchors(), state().anchors());
+        QVERIFY(!rows->index(0).data(ReplyAnchorListModel::HasReplyRole).toBool());
+        QCOMPARE(rows->index(0).data(ReplyAnchorListModel::ReplyRole).toString(), QString());
+        QSignalSpy reset(rows, &QAbstractItemModel::modelReset);
+        QSignalSpy removed(rows, &QAbstractItemModel::rowsRemoved);
         state().removeAnchor(u"a"_qs);
+        QCOMPARE(removed.size(), 1);
+        QCOMPARE(rows->firstSelectedText(), u"one"_qs);
+        QCOMPARE(rows->index(0).data(ReplyAnchorListModel::AnchorIDRole).toString(), u"b"_qs);
         state().clearAnchors();
         QCOMPARE(state().anchorCount(), 0);
+        QCOMPARE(rows->count(), 0);
+        QCOMPARE(reset.size(), 0);
     }
 
     // ---- The chip's popover and reply rules.

@@ -42,17 +42,17 @@ QList<QQuickItem *> findAll(QQuickItem *from, const QString &name)
     return found;
 }
 
-QVariantList anchors(int count, bool withReplies = false)
+QList<MessageTextAnchor> anchors(int count, bool withReplies = false)
 {
-    QVariantList list;
+    QList<MessageTextAnchor> list;
     for (int i = 0; i < count; ++i) {
-        QVariantMap anchor {{u"id"_qs, QStringLiteral("a%1").arg(i)},
-                            {u"messageId"_qs, u"m"_qs},
-                            {u"selectedText"_qs, QStringLiteral("passage %1").arg(i)},
-                            {u"startOffset"_qs, 0},
-                            {u"endOffset"_qs, 9}};
+        MessageTextAnchor anchor;
+        anchor.id = QStringLiteral("a%1").arg(i);
+        anchor.messageId = u"m"_qs;
+        anchor.selectedText = QStringLiteral("passage %1").arg(i);
+        anchor.endOffset = 9;
         if (withReplies)
-            anchor.insert(u"reply"_qs, i == 1 ? QString() : QStringLiteral("note %1").arg(i));
+            anchor.reply = i == 1 ? QString() : QStringLiteral("note %1").arg(i);
         list.append(anchor);
     }
     return list;
@@ -75,17 +75,24 @@ class TestSideChatPanelView : public QObject
 
     std::unique_ptr<QQuickItem> create(const QString &body, const QVariantMap &initial = {})
     {
-        return std::unique_ptr<QQuickItem>(test::createInlineItem(
-                *m_engine, test::designAndChatImports() + body, m_window->contentItem(), nullptr,
-                initial));
+        return std::unique_ptr<QQuickItem>(
+                test::createInlineItem(*m_engine, test::designAndChatImports() + body,
+                                       m_window->contentItem(), nullptr, initial));
     }
-    std::unique_ptr<QQuickItem> chip(const QVariantList &list, bool composer)
+    // A chip over a list of its own, which the test changes as the owner would.
+    std::unique_ptr<QQuickItem> chip(const QList<MessageTextAnchor> &list, bool composer)
     {
+        auto *rows = new ReplyAnchorListModel(this);
+        rows->setAnchors(list);
         return create(composer ? u"ConversationAnchorChip { title: \"3 annotations\"; "
                                  "showsReplies: true; showsExcerpt: true }"_qs
                                : u"ConversationAnchorChip { title: \"3 selected passages\"; "
                                  "canUpdateReply: false; canJumpToAnchor: false }"_qs,
-                      {{u"replyAnchors"_qs, list}});
+                      {{u"replyAnchors"_qs, QVariant::fromValue(rows)}});
+    }
+    static ReplyAnchorListModel *rowsOf(QQuickItem *chip)
+    {
+        return chip->property("replyAnchors").value<ReplyAnchorListModel *>();
     }
     static QObject *popoverState(QQuickItem *chip)
     {
@@ -94,8 +101,9 @@ class TestSideChatPanelView : public QObject
     // The popover's items live in the window's overlay.
     QQuickItem *overlayItem(const QString &name)
     {
-        return findItem(m_window->contentItem()->parentItem() ? m_window->contentItem()->parentItem()
-                                                              : m_window->contentItem(),
+        return findItem(m_window->contentItem()->parentItem()
+                                ? m_window->contentItem()->parentItem()
+                                : m_window->contentItem(),
                         name);
     }
     QList<QQuickItem *> overlayItems(const QString &name)
@@ -129,7 +137,7 @@ private Q_SLOTS:
         QCOMPARE(excerpt->height(), 32.0);
         QVERIFY(findItem(excerpt.get(), u"anchorChipExcerpt"_qs)->width() <= 180);
 
-        excerpt->setProperty("replyAnchors", anchors(1));
+        rowsOf(excerpt.get())->setAnchors(anchors(1));
         QVERIFY(!count->isVisible());
 
         auto title = chip(anchors(3), false);
@@ -188,11 +196,9 @@ private Q_SLOTS:
         editor->setProperty("text", QString(2500, u'x'));
         QCOMPARE(row->property("draftReply").toString().size(), 2000);
         // The owner's change is kept out while editing.
-        QVariantList changed = anchors(3, true);
-        QVariantMap first = changed[0].toMap();
-        first.insert(u"reply"_qs, u"owner's"_qs);
-        changed[0] = first;
-        composer->setProperty("replyAnchors", changed);
+        QList<MessageTextAnchor> changed = anchors(3, true);
+        changed[0].reply = u"owner's"_qs;
+        rowsOf(composer.get())->setAnchors(changed);
         QCOMPARE(row->property("draftReply").toString().size(), 2000);
 
         QSignalSpy updated(composer.get(), SIGNAL(updateReply(QString, QString)));
@@ -203,10 +209,8 @@ private Q_SLOTS:
         QVERIFY(!row->property("isEditing").toBool());
         // Not editing: the owner's reply becomes the draft; the row stayed.
         changed = anchors(3, true);
-        first = changed[0].toMap();
-        first.insert(u"reply"_qs, u"from owner"_qs);
-        changed[0] = first;
-        composer->setProperty("replyAnchors", changed);
+        changed[0].reply = u"from owner"_qs;
+        rowsOf(composer.get())->setAnchors(changed);
         QCOMPARE(overlayItems(u"ConversationAnchorDetailRow"_qs).first(), row);
         QCOMPARE(row->property("draftReply").toString(), u"from owner"_qs);
         QSignalSpy jumped(composer.get(), SIGNAL(jumpToAnchor(QString)));

@@ -7,7 +7,6 @@
 #include "engine/client/DaemonClient.h"
 #include "engine/client/EngineEndpoint.h"
 #include "engine/projects/ProjectAppearanceStore.h"
-#include "engine/projects/ProjectIcon.h"
 #include "engine/projects/ProjectsStore.h"
 
 #include <QDir>
@@ -121,21 +120,9 @@ void ProjectDetailPane::followStore()
         setProject(*found);
 }
 
-QVariantMap ProjectDetailPane::projectForView() const
+ProjectDetailState ProjectDetailPane::projectForView() const
 {
-    if (!m_project)
-        return {};
-    const ProjectEntity &p = *m_project;
-    return {{u"id"_qs, p.id},
-            {u"name"_qs, p.name},
-            {u"description"_qs, p.description},
-            {u"color"_qs, appearance().color(p.id, p.color)},
-            {u"glyph"_qs, ProjectIcons::glyph(appearance().icon(p.id))},
-            {u"instructions"_qs, p.instructions.value_or(QString())},
-            {u"memory"_qs, p.memory.value_or(QString())},
-            // Text of spaces alone still shows its block.
-            {u"hasInstructions"_qs, p.instructions && !p.instructions->isEmpty()},
-            {u"hasMemory"_qs, p.memory && !p.memory->isEmpty()}};
+    return m_project ? ProjectDetailState::of(*m_project, appearance()) : ProjectDetailState {};
 }
 
 // ---- Loading.

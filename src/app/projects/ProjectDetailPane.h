@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/projects/MoveToProjectSheet.h"
+#include "app/projects/ProjectDetailState.h"
 #include "app/projects/ProjectSessionListModel.h"
 #include "app/projects/ProjectSessionRowModel.h"
 #include "app/shell/TaskWindowRequest.h"
@@ -50,9 +51,8 @@ class ProjectDetailPane : public QObject
     Q_PROPERTY(QObject *toast READ toastObject WRITE setToastObject NOTIFY toastChanged)
     // The project to show, looked up in the catalogue and followed there.
     Q_PROPERTY(QString projectID READ projectID WRITE setProjectID NOTIFY projectChanged)
-    // { id, name, description, color (the display colour), glyph,
-    //   instructions, memory, hasInstructions, hasMemory }.
-    Q_PROPERTY(QVariantMap project READ projectForView NOTIFY projectChanged)
+    // The shown project; a default value before the catalogue has it.
+    Q_PROPERTY(vantor::app::ProjectDetailState project READ projectForView NOTIFY projectChanged)
     Q_PROPERTY(vantor::app::ProjectSessionListModel *listModel READ listModel CONSTANT)
     Q_PROPERTY(QString taskText READ taskText WRITE setTaskText NOTIFY taskTextChanged)
     Q_PROPERTY(bool canSubmitTask READ canSubmitTask NOTIFY taskTextChanged)
@@ -106,7 +106,7 @@ public:
         return m_followedID.isEmpty() && m_project ? m_project->id : m_followedID;
     }
     void setProjectID(const QString &id);
-    QVariantMap projectForView() const;
+    ProjectDetailState projectForView() const;
     ProjectSessionListModel *listModel() const { return m_listModel; }
 
     const QString &taskText() const { return m_taskText; }

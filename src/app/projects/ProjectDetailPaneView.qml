@@ -32,7 +32,8 @@ Item {
     onVisibleChanged: visible ? pane.appear() : pane.disappear()
     Component.onCompleted: if (visible) pane.appear()
 
-    readonly property var project: pane.project
+    readonly property projectDetailState project: pane.project
+    readonly property bool hasProject: project.id !== ""
 
     ColumnLayout {
         anchors.fill: parent
@@ -49,8 +50,8 @@ Item {
             ProjectGlyph {
                 objectName: "projectDetailGlyph"
                 size: 54
-                color: view.project.color || Theme.vdTextSecondary
-                icon: view.project.glyph || "folderKanban"
+                color: view.hasProject ? view.project.color : Theme.vdTextSecondary
+                icon: view.project.glyph !== "" ? view.project.glyph : "folderKanban"
             }
             ColumnLayout {
                 Layout.fillWidth: true
@@ -58,7 +59,7 @@ Item {
                 Text {
                     objectName: "projectDetailName"
                     Layout.fillWidth: true
-                    text: view.project.name || ""
+                    text: view.project.name
                     textFormat: Text.PlainText
                     font.pixelSize: 17
                     color: Theme.vdTextPrimary
@@ -69,7 +70,7 @@ Item {
                     objectName: "projectDetailDescription"
                     Layout.fillWidth: true
                     visible: text !== ""
-                    text: view.project.description || ""
+                    text: view.project.description
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     maximumLineCount: 2
@@ -181,10 +182,10 @@ Item {
             Layout.leftMargin: 18
             Layout.rightMargin: 18
             Layout.bottomMargin: 12
-            visible: view.project.hasInstructions === true
+            visible: view.project.hasInstructions
             pane: pane
             titleKey: "Projects.Editor.Instructions"
-            text: view.project.instructions || ""
+            text: view.project.instructions
             previewLimit: 400
         }
         ProjectTextBubble {
@@ -193,10 +194,10 @@ Item {
             Layout.leftMargin: 18
             Layout.rightMargin: 18
             Layout.bottomMargin: 12
-            visible: view.project.hasMemory === true
+            visible: view.project.hasMemory
             pane: pane
             titleKey: "Projects.Editor.Memory"
-            text: view.project.memory || ""
+            text: view.project.memory
             previewLimit: 400
         }
 

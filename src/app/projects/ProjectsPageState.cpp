@@ -204,15 +204,10 @@ QList<ProjectListRow> ProjectsPageState::rowList() const
     return list;
 }
 
-QVariantMap ProjectsPageState::selectedProjectForView() const
+ProjectDetailState ProjectsPageState::selectedProjectForView() const
 {
     const auto project = selectedProject();
-    if (!project)
-        return {};
-    QVariantMap map = project->toJson().toVariantMap();
-    map.insert(u"displayColor"_qs, appearance()->color(project->id, project->color));
-    map.insert(u"glyph"_qs, ProjectIcons::glyph(appearance()->icon(project->id)));
-    return map;
+    return project ? ProjectDetailState::of(*project, *appearance()) : ProjectDetailState {};
 }
 
 bool ProjectsPageState::showsInlineEditor() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/projects/ProjectDetailState.h"
 #include "app/projects/ProjectListModel.h"
 #include "engine/records/ProjectRecords.h"
 
@@ -56,8 +57,9 @@ class ProjectsPageState : public QObject
     Q_PROPERTY(bool isCatalogReady READ isCatalogReady NOTIFY contentStateChanged)
     // The visible projects, kept equal to rowList() whenever rowsChanged.
     Q_PROPERTY(vantor::app::ProjectListModel *rows READ rowsModel CONSTANT)
-    // The selected project's map (empty without one) and its display colour.
-    Q_PROPERTY(QVariantMap selectedProject READ selectedProjectForView NOTIFY selectionChanged)
+    // The selected project; a default value without one.
+    Q_PROPERTY(vantor::app::ProjectDetailState selectedProject READ selectedProjectForView NOTIFY
+                       selectionChanged)
     Q_PROPERTY(bool hasSelectedProject READ hasSelectedProject NOTIFY selectionChanged)
     Q_PROPERTY(bool showsInlineEditor READ showsInlineEditor NOTIFY selectionChanged)
     Q_PROPERTY(bool showsEditButton READ showsEditButton NOTIFY selectionChanged)
@@ -108,7 +110,7 @@ public:
     // The visible projects as the list shows them.
     QList<ProjectListRow> rowList() const;
     ProjectListModel *rowsModel() { return &m_rowsModel; }
-    QVariantMap selectedProjectForView() const;
+    ProjectDetailState selectedProjectForView() const;
     bool hasSelectedProject() const { return selectedProject().has_value(); }
     bool showsInlineEditor() const;
     bool showsEditButton() const;

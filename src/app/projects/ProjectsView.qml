@@ -38,8 +38,8 @@ Rectangle {
     Keys.onUpPressed: (event) => { pageState.moveSelection(-1); event.accepted = true }
     Keys.onDownPressed: (event) => { pageState.moveSelection(1); event.accepted = true }
 
-    readonly property color tint: pageState.hasSelectedProject && pageState.selectedProject.displayColor
-                                  ? pageState.selectedProject.displayColor : Theme.vdTextSecondary
+    readonly property color tint: pageState.hasSelectedProject ? pageState.selectedProject.color
+                                                               : Theme.vdTextSecondary
 
     ColumnLayout {
         anchors.fill: parent

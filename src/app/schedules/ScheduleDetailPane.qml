@@ -13,7 +13,9 @@ Item {
 
     property SchedulesPageState page: null
     readonly property var vm: page ? page.viewModel : null
-    readonly property var selected: page ? page.selectedSchedule : ({})
+    // Stands for the selection while there is no page.
+    property scheduleDetailState noSelection
+    readonly property scheduleDetailState selected: page ? page.selectedSchedule : noSelection
     readonly property bool hasSelection: page !== null && page.hasSelection
     readonly property bool isEditing: hasSelection && page.editingScheduleID === selected.id
 
@@ -89,14 +91,14 @@ Item {
 
             ScheduleGlyph {
                 size: 54
-                isEnabled: pane.selected.enabled === true
+                isEnabled: pane.selected.enabled
             }
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 4
                 Text {
                     objectName: "scheduleDetailStatus"
-                    text: pane.selected.enabled === true ? qsTrId("Schedules.Active") : qsTrId("Schedules.Paused")
+                    text: pane.selected.enabled ? qsTrId("Schedules.Active") : qsTrId("Schedules.Paused")
                     textFormat: Text.PlainText
                     font.pixelSize: 17
                     color: Theme.vdTextPrimary
@@ -108,23 +110,26 @@ Item {
                     Layout.fillWidth: true
                     spacing: 7
                     Repeater {
-                        model: pane.selected.metaItems || []
+                        model: pane.page ? pane.page.selectedMetaItems : null
                         delegate: Row {
-                            required property var modelData
+                            id: metaPiece
+                            // ScheduleMetaListModel's roles.
+                            required property string text
+                            required property string kind
                             spacing: 4
                             VantorIcon {
                                 anchors.verticalCenter: parent.verticalCenter
-                                visible: modelData.kind === "repair"
+                                visible: metaPiece.kind === "repair"
                                 name: "exclamationmark.triangle.fill"
                                 size: 11
                                 color: Theme.vdDestructive
                             }
                             Text {
-                                text: modelData.text
+                                text: metaPiece.text
                                 textFormat: Text.PlainText
                                 font: VdFont.poppins(13)
                                 maximumLineCount: 1
-                                color: modelData.kind === "repair" ? Theme.vdDestructive : Theme.vdTextSecondary
+                                color: metaPiece.kind === "repair" ? Theme.vdDestructive : Theme.vdTextSecondary
                             }
                         }
                     }
@@ -132,7 +137,7 @@ Item {
                 Text {
                     objectName: "scheduleDetailRunMode"
                     Layout.fillWidth: true
-                    text: pane.selected.runMode || ""
+                    text: pane.selected.runMode
                     textFormat: Text.PlainText
                     font: VdFont.poppins(13)
                     color: Theme.vdTextSecondary
@@ -145,12 +150,12 @@ Item {
                 id: enabledSwitch
                 objectName: "scheduleDetailSwitch"
                 enabled: pane.vm ? !pane.vm.isSaving : false
-                checked: pane.selected.enabled === true
+                checked: pane.selected.enabled
                 onToggled: {
                     const wanted = checked
                     // The switch shows the engine's value until the model
                     // reports the change.
-                    checked = Qt.binding(() => pane.selected.enabled === true)
+                    checked = Qt.binding(() => pane.selected.enabled)
                     pane.page.setEnabledFromSwitch(wanted)
                 }
             }
@@ -177,7 +182,7 @@ Item {
             id: promptBubble
             Layout.fillWidth: true
             pageState: pane.page
-            prompt: pane.selected.prompt || ""
+            prompt: pane.selected.prompt
             previewLimit: 500
         }
         // A new selection starts the bubble collapsed.

@@ -18,7 +18,8 @@ FocusScope {
         Inline
     }
 
-    // The schedule edited (SchedulesViewModel's map), null when creating.
+    // The schedule edited (SchedulesViewModel's map or the detail pane's
+    // ScheduleDetailState), null when creating.
     property var schedule: null
     // The agents offered: [{ name, displayName }].
     property var agents: []

@@ -1,6 +1,7 @@
 #include "app/schedules/ScheduleEditorForm.h"
 
 #include "app/schedules/CronPattern.h"
+#include "app/schedules/ScheduleDetailState.h"
 #include "app/schedules/SchedulesViewModel.h"
 #include "core/SuggestionPrompts.h"
 
@@ -293,6 +294,16 @@ QVariant ScheduleEditorForm::scheduleForView() const
 void ScheduleEditorForm::setScheduleFromView(const QVariant &value)
 {
     using namespace schedule_editor_detail;
+    // The detail pane hands over its selected schedule whole.
+    if (value.metaType() == QMetaType::fromType<ScheduleDetailState>()) {
+        const ScheduleDetailState &detail =
+                *static_cast<const ScheduleDetailState *>(value.constData());
+        if (detail.schedule.id.isEmpty())
+            setSchedule(std::nullopt);
+        else
+            setSchedule(detail.schedule);
+        return;
+    }
     const QVariantMap map = value.toMap();
     if (!value.isValid() || value.isNull() || map.isEmpty()) {
         setSchedule(std::nullopt);

@@ -36,8 +36,9 @@ class ScheduleEditorForm : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    // Inputs: the schedule edited (a map as SchedulesViewModel gives it, or
-    // null when creating), the agents offered, the engine's broadcast gate.
+    // Inputs: the schedule edited (a map as SchedulesViewModel gives it, the
+    // detail pane's ScheduleDetailState, or null when creating), the agents offered, the engine's
+    // broadcast gate.
     Q_PROPERTY(
             QVariant schedule READ scheduleForView WRITE setScheduleFromView NOTIFY scheduleChanged)
     Q_PROPERTY(QVariantList agents READ agentsForView WRITE setAgentsFromView NOTIFY agentsChanged)

@@ -78,9 +78,9 @@ bool matches(const Schedule &schedule, const PreparedQuery &query, QHash<QString
     return query.in(*timing) || query.in(schedule.agent);
 }
 
-QVariantMap metaItem(const QString &text, const QString &kind = u"text"_qs)
+ScheduleMetaItem metaItem(const QString &text, const QString &kind = u"text"_qs)
 {
-    return {{u"text"_qs, text}, {u"kind"_qs, kind}};
+    return {.text = text, .kind = kind};
 }
 
 } // namespace
@@ -106,6 +106,9 @@ SchedulesPageState::SchedulesPageState(Environment env, QObject *parent)
     connect(m_viewModel.get(), &SchedulesViewModel::sessionsChanged, this,
             [this] { m_sessionRowsModel.setRows(sessionRowList()); });
     m_sessionRowsModel.setRows(sessionRowList());
+    connect(this, &SchedulesPageState::selectionChanged, this,
+            [this] { m_selectedMetaItems.setRows(selectedMetaItemList()); });
+    m_selectedMetaItems.setRows(selectedMetaItemList());
 }
 
 SchedulesPageState::~SchedulesPageState()
@@ -306,12 +309,14 @@ QString SchedulesPageState::scheduleAgentLabel(const Schedule &schedule,
     return schedule.agent;
 }
 
-QVariantList SchedulesPageState::metaItems(const Schedule &schedule,
-                                           const QList<DaemonAgent> &agents, const QDateTime &now)
+QList<ScheduleMetaItem> SchedulesPageState::metaItems(const Schedule &schedule,
+                                                      const QList<DaemonAgent> &agents,
+                                                      const QDateTime &now)
 {
     const QString dot = qtTrId("·");
-    QVariantList items {metaItem(timingText(schedule.cron)), metaItem(dot, u"separator"_qs),
-                        metaItem(scheduleAgentLabel(schedule, agents))};
+    QList<ScheduleMetaItem> items {metaItem(timingText(schedule.cron)),
+                                   metaItem(dot, u"separator"_qs),
+                                   metaItem(scheduleAgentLabel(schedule, agents))};
     if (schedule.enabled) {
         if (const std::optional<CronPattern> pattern = CronPattern::parse(schedule.cron)) {
             if (const std::optional<QDateTime> next = pattern->nextRun(now)) {
@@ -375,21 +380,23 @@ QList<ScheduleListRow> SchedulesPageState::rowList() const
     return out;
 }
 
-QVariantMap SchedulesPageState::selectedScheduleForView() const
+ScheduleDetailState SchedulesPageState::selectedScheduleForView() const
+{
+    std::optional<Schedule> schedule = selectedSchedule();
+    if (!schedule)
+        return {};
+    const bool stateful = schedule->stateful.value_or(false);
+    return {.schedule = std::move(*schedule),
+            .runMode = stateful ? qtTrId("Schedules.Stateful") : qtTrId("Schedules.FreshRun")};
+}
+
+QList<ScheduleMetaItem> SchedulesPageState::selectedMetaItemList() const
 {
     const std::optional<Schedule> schedule = selectedSchedule();
     if (!schedule)
         return {};
-    QVariantMap out = SchedulesViewModel::scheduleForView(*schedule);
-    out.insert(u"title"_qs, schedulePromptSummary(schedule->prompt, qtTrId("Schedules.Untitled")));
-    out.insert(u"metaItems"_qs,
-               metaItems(*schedule, m_viewModel->agents(),
-                         (m_env.clock ? *m_env.clock : platform::Clock::system()).now()));
-    out.insert(u"runMode"_qs,
-               schedule->stateful.value_or(false) ? qtTrId("Schedules.Stateful")
-                                                  : qtTrId("Schedules.FreshRun"));
-    out.insert(u"isEditing"_qs, m_editingScheduleID == schedule->id);
-    return out;
+    return metaItems(*schedule, m_viewModel->agents(),
+                     (m_env.clock ? *m_env.clock : platform::Clock::system()).now());
 }
 
 bool SchedulesPageState::showsEditButton() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/schedules/ScheduleDetailState.h"
 #include "app/schedules/ScheduleListModel.h"
 #include "app/schedules/ScheduleSessionListModel.h"
 #include "app/schedules/SchedulesViewModel.h"
@@ -62,8 +63,12 @@ class SchedulesPageState : public QObject
     // The filtered list, kept equal to rowList() whenever rowsChanged.
     Q_PROPERTY(vantor::app::ScheduleListModel *rows READ rowsModel CONSTANT)
     Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY selectionChanged)
-    // The selected schedule's row with "metaItems" and "runMode".
-    Q_PROPERTY(QVariantMap selectedSchedule READ selectedScheduleForView NOTIFY selectionChanged)
+    // The selected schedule; a default value without one.
+    Q_PROPERTY(vantor::app::ScheduleDetailState selectedSchedule READ selectedScheduleForView NOTIFY
+                       selectionChanged)
+    // The selected schedule's meta line, kept equal to metaItems() of it.
+    Q_PROPERTY(vantor::app::ScheduleMetaListModel *selectedMetaItems READ selectedMetaItemsModel
+                       CONSTANT)
     Q_PROPERTY(bool showsEditButton READ showsEditButton NOTIFY selectionChanged)
     // 0 filter unavailable, 1 loading, 2 error, 3 list, 4 none.
     Q_PROPERTY(int sessionsState READ sessionsState NOTIFY sessionsViewChanged)
@@ -126,10 +131,13 @@ public:
     QList<ScheduleListRow> rowList() const;
     ScheduleListModel *rowsModel() { return &m_rowsModel; }
     bool hasSelection() const { return selectedSchedule().has_value(); }
-    QVariantMap selectedScheduleForView() const;
+    ScheduleDetailState selectedScheduleForView() const;
+    ScheduleMetaListModel *selectedMetaItemsModel() { return &m_selectedMetaItems; }
     bool showsEditButton() const;
     int sessionsState() const;
     QList<ScheduleSessionListRow> sessionRowList() const;
+    // The selected schedule's meta line as of now; empty without a selection.
+    QList<ScheduleMetaItem> selectedMetaItemList() const;
     ScheduleSessionListModel *sessionRowsModel() { return &m_sessionRowsModel; }
     QStringList examples() const;
 
@@ -143,10 +151,9 @@ public:
     static QString timingText(const QString &cron);
     // The agent as the list and the detail name it.
     static QString scheduleAgentLabel(const Schedule &schedule, const QList<DaemonAgent> &agents);
-    // The detail's meta line: [{ text, kind }] with kind "text", "separator"
-    // or "repair"; the next run is worked out from `now`.
-    static QVariantList metaItems(const Schedule &schedule, const QList<DaemonAgent> &agents,
-                                  const QDateTime &now);
+    // The detail's meta line; the next run is worked out from `now`.
+    static QList<ScheduleMetaItem>
+    metaItems(const Schedule &schedule, const QList<DaemonAgent> &agents, const QDateTime &now);
 
     // The prompt bubble's text: { isLong, preview } where a prompt of more
     // than `limit` user-perceived characters is long and previews as its
@@ -228,6 +235,7 @@ private:
     Environment m_env;
     ScheduleListModel m_rowsModel;
     ScheduleSessionListModel m_sessionRowsModel;
+    ScheduleMetaListModel m_selectedMetaItems;
     QPointer<QObject> m_daemonManager;
     QString m_cloudKey;
     QPointer<design::ToastManager> m_toast;

@@ -10,7 +10,7 @@ Item {
     id: pane
 
     // The skill: name, description, installed.
-    property var skill: ({})
+    property officialSkillDetail skill
     property bool isInstalling: false
     property color accentColor: Qt.rgba(0.30, 0.52, 0.90, 1)
 
@@ -48,7 +48,7 @@ Item {
                         Layout.rightMargin: 24
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
-                        text: pane.skill.name || ""
+                        text: pane.skill.name
                         textFormat: Text.PlainText
                         font.pixelSize: 22
                         font.weight: Font.DemiBold
@@ -86,7 +86,7 @@ Item {
                 Text {
                     objectName: "officialInstalled"
                     anchors.centerIn: parent
-                    visible: !pane.isInstalling && pane.skill.installed === true
+                    visible: !pane.isInstalling && pane.skill.installed
                     text: qsTrId("Skills.Store.Action.Installed")
                     textFormat: Text.PlainText
                     font.pixelSize: 13
@@ -96,7 +96,7 @@ Item {
                     id: installButton
                     objectName: "officialInstall"
                     anchors.centerIn: parent
-                    visible: !pane.isInstalling && pane.skill.installed !== true
+                    visible: !pane.isInstalling && !pane.skill.installed
                     variant: VdButton.Primary
                     text: qsTrId("Skills.Store.Action.Install")
                     onClicked: pane.install()
@@ -112,7 +112,7 @@ Item {
                 Text {
                     width: parent.width
                     wrapMode: Text.Wrap
-                    text: (pane.skill.description || "") === "" ? qsTrId("Skills.Detail.NoDescription")
+                    text: pane.skill.description === "" ? qsTrId("Skills.Detail.NoDescription")
                                                                  : pane.skill.description
                     textFormat: Text.PlainText
                     font.pixelSize: 13

@@ -11,10 +11,8 @@ import Vantor.App
 Item {
     id: pane
 
-    // The summary as the split view publishes it: name, description, tint,
-    // sourceKey, secretsStatus, showsEdit, showsViewDetails,
-    // showsConfigureSecrets, showsUninstall.
-    property var skill: ({})
+    // The summary as the split view publishes it.
+    property installedSkillDetail skill
     property bool hasDetail: false
     property string prompt: ""
     property bool isLoading: false
@@ -78,7 +76,7 @@ Item {
                 SkillBadge {
                     Layout.alignment: Qt.AlignHCenter
                     diameter: 110
-                    tint: pane.skill.tint || Theme.vdAccent
+                    tint: pane.skill.name !== "" ? pane.skill.tint : Theme.vdAccent
                     iconName: "bookOpenText"
                     iconSize: 44
                     strokeWidth: 2.4
@@ -93,7 +91,7 @@ Item {
                         Layout.rightMargin: 24
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
-                        text: pane.skill.name || ""
+                        text: pane.skill.name
                         textFormat: Text.PlainText
                         font.pixelSize: 22
                         font.weight: Font.DemiBold
@@ -101,7 +99,7 @@ Item {
                     }
                     SubtitleTag {
                         Layout.alignment: Qt.AlignHCenter
-                        text: pane.skill.sourceKey || ""
+                        text: pane.skill.sourceKey
                         font: VdFont.poppins(13)
                     }
                 }
@@ -113,7 +111,7 @@ Item {
                 spacing: 10
                 VdButton {
                     objectName: "skillEditButton"
-                    visible: pane.skill.showsEdit === true
+                    visible: pane.skill.showsEdit
                     variant: VdButton.Primary
                     iconName: "pencil"
                     text: qsTrId("Skills.Installed.Edit")
@@ -121,7 +119,7 @@ Item {
                 }
                 VdButton {
                     objectName: "skillViewDetailsButton"
-                    visible: pane.skill.showsViewDetails === true
+                    visible: pane.skill.showsViewDetails
                     variant: VdButton.Primary
                     iconName: "info.circle"
                     text: qsTrId("Skills.Installed.ViewDetails")
@@ -129,7 +127,7 @@ Item {
                 }
                 VdButton {
                     objectName: "skillSecretsButton"
-                    visible: pane.skill.showsConfigureSecrets === true
+                    visible: pane.skill.showsConfigureSecrets
                     variant: VdButton.Tinted
                     iconName: "key"
                     text: qsTrId("Skills.Secrets.ConfigureMenu")
@@ -137,7 +135,7 @@ Item {
                 }
                 VdButton {
                     objectName: "skillUninstallButton"
-                    visible: pane.skill.showsUninstall === true
+                    visible: pane.skill.showsUninstall
                     variant: VdButton.Destructive
                     iconName: "trash"
                     text: qsTrId("Skills.Detail.Uninstall")
@@ -160,7 +158,7 @@ Item {
                         objectName: "skillDetailDescription"
                         width: parent.width
                         wrapMode: Text.Wrap
-                        text: (pane.skill.description || "") === "" ? qsTrId("Skills.Detail.NoDescription")
+                        text: pane.skill.description === "" ? qsTrId("Skills.Detail.NoDescription")
                                                                      : pane.skill.description
                         textFormat: Text.PlainText
                         font.pixelSize: 13

@@ -12,12 +12,12 @@ import Vantor.App
 Item {
     id: sheet
 
-    // As SkillsPresentation::storeDetailForView: name, description,
-    // authorLine, installed, facts [{label, value}], link (only a safe
-    // http(s) address), preview (only once installed).
-    property var detail: ({})
+    // As SkillsPresentation::storeDetailForView (the link only a safe
+    // http(s) address, the preview only once installed), and its facts.
+    property storeSkillDetail detail
+    property SkillFactListModel facts: null
     property bool isInstalling: false
-    readonly property bool installed: detail.installed === true
+    readonly property bool installed: detail.installed
 
     signal install()
     signal uninstall()
@@ -41,7 +41,7 @@ Item {
             Text {
                 objectName: "skillDetailSheetName"
                 Layout.fillWidth: true
-                text: sheet.detail.name || ""
+                text: sheet.detail.name
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font.pixelSize: 22
@@ -51,7 +51,7 @@ Item {
             Text {
                 objectName: "skillDetailSheetAuthor"
                 Layout.fillWidth: true
-                text: sheet.detail.authorLine || ""
+                text: sheet.detail.authorLine
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font: VdFont.vdCaption
@@ -70,7 +70,7 @@ Item {
             spacing: 18
             Text {
                 Layout.fillWidth: true
-                text: sheet.detail.description || ""
+                text: sheet.detail.description
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font: VdFont.vdBody
@@ -82,13 +82,15 @@ Item {
                 columnSpacing: 16
                 rowSpacing: 8
                 Repeater {
-                    model: sheet.detail.facts || []
+                    model: sheet.facts
                     delegate: Text {
-                        required property var modelData
+                        id: factLabel
+                        // SkillFactListModel's roles.
+                        required property string label
                         required property int index
                         Layout.row: index
                         Layout.column: 0
-                        text: modelData.label
+                        text: factLabel.label
                         textFormat: Text.PlainText
                         font.pixelSize: 10
                         font.weight: Font.DemiBold
@@ -96,14 +98,15 @@ Item {
                     }
                 }
                 Repeater {
-                    model: sheet.detail.facts || []
+                    model: sheet.facts
                     delegate: Text {
-                        required property var modelData
+                        id: factValue
+                        required property string value
                         required property int index
                         objectName: "skillDetailSheetFact" + index
                         Layout.row: index
                         Layout.column: 1
-                        text: modelData.value
+                        text: factValue.value
                         textFormat: Text.PlainText
                         font: VdFont.vdCaption
                         color: Theme.vdTextPrimary
@@ -113,7 +116,7 @@ Item {
             ColumnLayout {
                 objectName: "skillDetailSheetPreview"
                 Layout.fillWidth: true
-                visible: sheet.installed && (sheet.detail.preview || "") !== ""
+                visible: sheet.installed && sheet.detail.preview !== ""
                 spacing: 6
                 Text {
                     text: qsTrId("Skills.Detail.PreviewLabel")
@@ -138,7 +141,7 @@ Item {
                             objectName: "skillDetailSheetPreviewText"
                             width: previewScroll.availableWidth
                             padding: 12
-                            text: sheet.detail.preview || ""
+                            text: sheet.detail.preview
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
                             font.family: "monospace"
@@ -171,7 +174,7 @@ Item {
             spacing: 8
             Text {
                 objectName: "skillDetailSheetLink"
-                visible: (sheet.detail.link || "") !== ""
+                visible: sheet.detail.link !== ""
                 text: qsTrId("Skills.Detail.ViewOnPondrix")
                 textFormat: Text.PlainText
                 font: VdFont.vdCaption

@@ -11,11 +11,8 @@ import Vantor.App
 Item {
     id: sheet
 
-    // existingName, existingDescription, existingPrompt, newDescription,
-    // newPrompt; empty when there is no clash.
-    property var conflict: ({})
-    readonly property bool hasConflict: conflict !== undefined && conflict !== null
-                                        && conflict.existingName !== undefined
+    property skillCompareConflict conflict
+    readonly property bool hasConflict: conflict.isShown
 
     signal keepExisting()
     signal useNew()

@@ -12,6 +12,10 @@ Item {
     id: view
 
     property SkillsSplitState split: null
+    // What the detail panes show while there is no split state.
+    property installedSkillDetail noSelectedSkill
+    property storeSkillDetail noStoreDetail
+    property officialSkillDetail noOfficialSkill
 
     // Gives the keyboard to the tab of a section (0 installed, 1 public
     // store, 2 official).
@@ -462,7 +466,7 @@ Item {
                 SkillDetailPaneView {
                     anchors.fill: parent
                     visible: view.split !== null && view.split.hasSelectedSkill
-                    skill: view.split ? view.split.selectedSkill : ({})
+                    skill: view.split ? view.split.selectedSkill : view.noSelectedSkill
                     hasDetail: view.split ? view.split.hasDetail : false
                     prompt: view.split ? view.split.detailPrompt : ""
                     isLoading: view.split ? view.split.detailIsLoading : false
@@ -519,7 +523,8 @@ Item {
                 StoreDetailPaneView {
                     anchors.fill: parent
                     visible: view.split !== null && view.split.hasStoreSelection
-                    detail: view.split ? view.split.storeDetail : ({})
+                    detail: view.split ? view.split.storeDetail : view.noStoreDetail
+                    facts: view.split ? view.split.storeDetailFacts : null
                     hasDetail: view.split ? view.split.hasStoreDetail : false
                     isLoading: view.split ? view.split.storeDetailIsLoading : false
                     loadFailed: view.split ? view.split.storeDetailLoadFailed : false
@@ -551,7 +556,7 @@ Item {
                 OfficialDetailPaneView {
                     anchors.fill: parent
                     visible: view.split !== null && view.split.hasOfficialSelection
-                    skill: view.split ? view.split.officialSkill : ({})
+                    skill: view.split ? view.split.officialSkill : view.noOfficialSkill
                     isInstalling: view.split ? view.split.officialIsInstalling : false
                     accentColor: view.officialAccent
                     onInstall: view.split.installOfficialSkill()

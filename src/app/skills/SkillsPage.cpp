@@ -107,6 +107,8 @@ void SkillsPage::wireModels()
             &SkillsPage::marketplaceDetailChanged);
     connect(m_storeViewModel.get(), &SkillStoreViewModel::installingSlugsChanged, this,
             &SkillsPage::marketplaceDetailChanged);
+    connect(this, &SkillsPage::marketplaceDetailChanged, this,
+            [this] { m_marketplaceDetailFacts.setRows(marketplaceDetail().facts); });
     connect(m_officialViewModel.get(), &OfficialSkillsViewModel::lastErrorChanged, this,
             &SkillsPage::showOfficialError);
 }
@@ -488,16 +490,17 @@ void SkillsPage::compareClosed()
     m_isConfirmingOverwrite = false;
 }
 
-QVariantMap SkillsPage::compareConflict() const
+SkillCompareConflict SkillsPage::compareConflict() const
 {
     const auto &conflict = m_viewModel->pendingUploadConflict();
     if (!conflict)
         return {};
-    return QVariantMap {{u"existingName"_qs, conflict->existingName},
-                        {u"existingDescription"_qs, conflict->existingDescription},
-                        {u"existingPrompt"_qs, conflict->existingPrompt},
-                        {u"newDescription"_qs, conflict->newDescription},
-                        {u"newPrompt"_qs, conflict->newPrompt}};
+    return {.isShown = true,
+            .existingName = conflict->existingName,
+            .existingDescription = conflict->existingDescription,
+            .existingPrompt = conflict->existingPrompt,
+            .newDescription = conflict->newDescription,
+            .newPrompt = conflict->newPrompt};
 }
 
 void SkillsPage::compareKeepExisting()
@@ -536,11 +539,11 @@ void SkillsPage::compareDismiss()
 
 // ---- The marketplace detail sheet.
 
-QVariantMap SkillsPage::marketplaceDetail() const
+StoreSkillDetail SkillsPage::marketplaceDetail() const
 {
     const auto &detail = m_storeViewModel->selectedDetail();
     return detail ? SkillsPresentation::storeDetailForView(*detail, m_split->locale())
-                  : QVariantMap();
+                  : StoreSkillDetail {};
 }
 
 bool SkillsPage::marketplaceDetailIsInstalling() const

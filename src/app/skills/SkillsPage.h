@@ -24,6 +24,31 @@ class ToastManager;
 
 namespace vantor::app {
 
+// The name clash the comparison sheet shows: the installed skill's name,
+// description and prompt beside the new ones. `isShown` is false, and
+// everything empty, without a clash (it can go while the sheet is up).
+struct SkillCompareConflict
+{
+    Q_GADGET
+    QML_VALUE_TYPE(skillCompareConflict)
+    Q_PROPERTY(bool isShown MEMBER isShown)
+    Q_PROPERTY(QString existingName MEMBER existingName)
+    Q_PROPERTY(QString existingDescription MEMBER existingDescription)
+    Q_PROPERTY(QString existingPrompt MEMBER existingPrompt)
+    Q_PROPERTY(QString newDescription MEMBER newDescription)
+    Q_PROPERTY(QString newPrompt MEMBER newPrompt)
+
+public:
+    bool isShown = false;
+    QString existingName;
+    QString existingDescription;
+    QString existingPrompt;
+    QString newDescription;
+    QString newPrompt;
+
+    bool operator==(const SkillCompareConflict &) const = default;
+};
+
 // The Skills page: its three models (installed skills, the marketplace, the
 // official skills), each with an engine client of its own, the working area's
 // state, the chosen tab and the search text. It decides when the installed
@@ -63,11 +88,16 @@ class SkillsPage : public QObject
     // The comparison sheet: up while showingUploadCompare; its content is
     // the pending clash, empty once the clash has gone.
     Q_PROPERTY(bool showingUploadCompare READ showingUploadCompare NOTIFY compareChanged)
-    Q_PROPERTY(QVariantMap compareConflict READ compareConflict NOTIFY compareChanged)
+    Q_PROPERTY(vantor::app::SkillCompareConflict compareConflict READ compareConflict NOTIFY
+                       compareChanged)
     // The marketplace detail sheet: up while the marketplace model holds a
     // selected detail.
     Q_PROPERTY(bool hasMarketplaceDetail READ hasMarketplaceDetail NOTIFY marketplaceDetailChanged)
-    Q_PROPERTY(QVariantMap marketplaceDetail READ marketplaceDetail NOTIFY marketplaceDetailChanged)
+    Q_PROPERTY(vantor::app::StoreSkillDetail marketplaceDetail READ marketplaceDetail NOTIFY
+                       marketplaceDetailChanged)
+    // The sheet's facts, kept equal to marketplaceDetail's.
+    Q_PROPERTY(vantor::app::SkillFactListModel *marketplaceDetailFacts READ marketplaceDetailFacts
+                       CONSTANT)
     Q_PROPERTY(bool marketplaceDetailIsInstalling READ marketplaceDetailIsInstalling NOTIFY
                        marketplaceDetailChanged)
 
@@ -147,7 +177,7 @@ public:
     Q_INVOKABLE void conflictAlertClosed();
 
     bool showingUploadCompare() const { return m_showingUploadCompare; }
-    QVariantMap compareConflict() const;
+    SkillCompareConflict compareConflict() const;
     // The comparison sheet's four answers; each closes it.
     Q_INVOKABLE void compareKeepExisting();
     Q_INVOKABLE void compareUseNew();
@@ -155,7 +185,8 @@ public:
     Q_INVOKABLE void compareDismiss();
 
     bool hasMarketplaceDetail() const { return m_storeViewModel->selectedDetail().has_value(); }
-    QVariantMap marketplaceDetail() const;
+    StoreSkillDetail marketplaceDetail() const;
+    SkillFactListModel *marketplaceDetailFacts() { return &m_marketplaceDetailFacts; }
     bool marketplaceDetailIsInstalling() const;
     // The detail sheet's four actions, for the entry it shows.
     Q_INVOKABLE void installMarketplaceDetail();
@@ -210,6 +241,7 @@ private:
     std::unique_ptr<SkillStoreViewModel> m_storeViewModel;
     std::unique_ptr<OfficialSkillsViewModel> m_officialViewModel;
     std::unique_ptr<SkillsSplitState> m_split;
+    SkillFactListModel m_marketplaceDetailFacts;
     std::optional<SkillEditor::Mode> m_editorMode;
     // Deleted later: the editor may be the caller of the action that closes it.
     QPointer<SkillEditor> m_editor;

@@ -232,52 +232,49 @@ QList<FactRow> factRows(const MarketplaceListing &listing, const QLocale &locale
     return rows;
 }
 
-QVariantMap installedSkillForView(const SkillSummary &skill)
+InstalledSkillDetail installedSkillForView(const SkillSummary &skill)
 {
     const InstalledSkillCategory category = SkillsViewModel::installedCategory(skill);
     const SkillSecretsStatus status = secretsStatus(skill);
     const PaneButtons buttons = installedPaneButtons(category, status);
-    return QVariantMap {
-            {u"name"_qs, skill.name},
-            {u"description"_qs, skill.description},
-            {u"category"_qs, categoryName(category)},
-            {u"tint"_qs, categoryTint(category)},
-            {u"sourceKey"_qs, QString::fromLatin1(sourceKey(skill))},
-            {u"enabled"_qs, isEnabledForDefaultAgent(skill)},
-            {u"secretsStatus"_qs, statusName(status)},
-            {u"menu"_qs, menuForView(installedMenu(category, status))},
-            {u"showsEdit"_qs, buttons.edit},
-            {u"showsViewDetails"_qs, buttons.viewDetails},
-            {u"showsConfigureSecrets"_qs, buttons.configureSecrets},
-            {u"showsUninstall"_qs, buttons.uninstall},
+    return {
+            .name = skill.name,
+            .description = skill.description,
+            .category = categoryName(category),
+            .tint = categoryTint(category),
+            .sourceKey = QString::fromLatin1(sourceKey(skill)),
+            .enabled = isEnabledForDefaultAgent(skill),
+            .secretsStatus = statusName(status),
+            .showsEdit = buttons.edit,
+            .showsViewDetails = buttons.viewDetails,
+            .showsConfigureSecrets = buttons.configureSecrets,
+            .showsUninstall = buttons.uninstall,
     };
 }
 
-QVariantMap storeDetailForView(const MarketplaceEntryDetail &detail, const QLocale &locale)
+StoreSkillDetail storeDetailForView(const MarketplaceEntryDetail &detail, const QLocale &locale)
 {
-    QVariantList facts;
+    QList<SkillFact> facts;
     for (const FactRow &row : factRows(detail, locale))
-        facts.append(QVariantMap {{u"label"_qs, locale.toUpper(qtTrId(row.labelKey.constData()))},
-                                  {u"value"_qs, row.value}});
+        facts.append(
+                {.label = locale.toUpper(qtTrId(row.labelKey.constData())), .value = row.value});
     const std::optional<QUrl> link = registryLink(detail.homepage);
-    return QVariantMap {
-            {u"slug"_qs, detail.slug},
-            {u"name"_qs, detail.name},
-            {u"description"_qs, detail.description},
-            {u"authorLine"_qs, authorLine(detail)},
-            {u"installed"_qs, detail.installed},
-            {u"facts"_qs, facts},
-            {u"link"_qs, link ? link->toString() : QString()},
+    return {
+            .slug = detail.slug,
+            .name = detail.name,
+            .description = detail.description,
+            .authorLine = authorLine(detail),
+            .installed = detail.installed,
+            .link = link ? link->toString() : QString(),
             // An uninstalled listing never shows its preview.
-            {u"preview"_qs, detail.installed ? detail.preview : QString()},
+            .preview = detail.installed ? detail.preview : QString(),
+            .facts = std::move(facts),
     };
 }
 
-QVariantMap officialSkillForView(const DownloadableSkill &skill)
+OfficialSkillDetail officialSkillForView(const DownloadableSkill &skill)
 {
-    return QVariantMap {{u"name"_qs, skill.name},
-                        {u"description"_qs, skill.description},
-                        {u"installed"_qs, skill.installed}};
+    return {.name = skill.name, .description = skill.description, .installed = skill.installed};
 }
 
 ListState storeListState(bool isLoading, bool loadFailed, bool hasEntries)

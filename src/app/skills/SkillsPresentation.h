@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/skills/SkillDetailStates.h"
 #include "app/skills/SkillsViewModel.h"
 #include "engine/records/MarketplaceRecords.h"
 #include "engine/records/SkillRecords.h"
@@ -143,9 +144,9 @@ struct Pager
 Pager pager(qint64 page, qint64 pageCount, const QLocale &locale);
 
 // What the views read of the records.
-QVariantMap installedSkillForView(const SkillSummary &skill);
-QVariantMap storeDetailForView(const MarketplaceEntryDetail &detail, const QLocale &locale);
-QVariantMap officialSkillForView(const DownloadableSkill &skill);
+InstalledSkillDetail installedSkillForView(const SkillSummary &skill);
+StoreSkillDetail storeDetailForView(const MarketplaceEntryDetail &detail, const QLocale &locale);
+OfficialSkillDetail officialSkillForView(const DownloadableSkill &skill);
 
 } // namespace SkillsPresentation
 

@@ -85,9 +85,12 @@ SkillsSplitState::SkillsSplitState(SkillsViewModel &skills, SkillStoreViewModel 
             &SkillsSplitState::refreshInstalledRows);
     connect(this, &SkillsSplitState::officialPaneChanged, this,
             &SkillsSplitState::refreshOfficialRows);
+    connect(this, &SkillsSplitState::storePaneChanged, this,
+            [this] { m_storeDetailFacts.setRows(storeDetailForView().facts); });
     refreshStoreRows();
     refreshInstalledRows();
     refreshOfficialRows();
+    m_storeDetailFacts.setRows(storeDetailForView().facts);
 }
 
 SkillsSplitState::~SkillsSplitState()
@@ -250,15 +253,17 @@ void SkillsSplitState::refreshInstalledRows()
     QList<InstalledSkillRow> rows;
     const QString uninstalling = m_skills.uninstallingSkillText();
     for (const SkillSummary &skill : filteredInstalledSkills()) {
-        const QVariantMap view = SkillsPresentation::installedSkillForView(skill);
+        const InstalledSkillDetail view = SkillsPresentation::installedSkillForView(skill);
+        const InstalledSkillCategory category = SkillsViewModel::installedCategory(skill);
         rows.append({
                 .name = skill.name,
                 .description = skill.description,
-                .category = view.value(u"category"_qs).toString(),
-                .tint = view.value(u"tint"_qs).value<QColor>(),
-                .secretsStatus = view.value(u"secretsStatus"_qs).toString(),
-                .enabled = view.value(u"enabled"_qs).toBool(),
-                .menu = view.value(u"menu"_qs).toList(),
+                .category = view.category,
+                .tint = view.tint,
+                .secretsStatus = view.secretsStatus,
+                .enabled = view.enabled,
+                .menu = SkillsPresentation::menuForView(SkillsPresentation::installedMenu(
+                        category, SkillsPresentation::secretsStatus(skill))),
                 .isSelected = m_selectedName == skill.name,
                 .isUninstalling =
                         m_skills.uninstallingSkill().has_value() && uninstalling == skill.name,
@@ -267,10 +272,10 @@ void SkillsSplitState::refreshInstalledRows()
     m_installedRows.setRows(std::move(rows));
 }
 
-QVariantMap SkillsSplitState::selectedSkillForView() const
+InstalledSkillDetail SkillsSplitState::selectedSkillForView() const
 {
     const std::optional<SkillSummary> skill = selectedSkill();
-    return skill ? SkillsPresentation::installedSkillForView(*skill) : QVariantMap();
+    return skill ? SkillsPresentation::installedSkillForView(*skill) : InstalledSkillDetail {};
 }
 
 QString SkillsSplitState::installedGradient() const
@@ -289,11 +294,11 @@ QString SkillsSplitState::installedGradient() const
     return u"green"_qs;
 }
 
-QVariantMap SkillsSplitState::storeDetailForView() const
+StoreSkillDetail SkillsSplitState::storeDetailForView() const
 {
     return m_inlineStoreDetail
             ? SkillsPresentation::storeDetailForView(*m_inlineStoreDetail, m_locale)
-            : QVariantMap();
+            : StoreSkillDetail {};
 }
 
 bool SkillsSplitState::storeIsInstalling() const
@@ -301,11 +306,11 @@ bool SkillsSplitState::storeIsInstalling() const
     return m_selectedStoreSlug && m_store.installingSlugs().contains(*m_selectedStoreSlug);
 }
 
-QVariantMap SkillsSplitState::officialSkillForView() const
+OfficialSkillDetail SkillsSplitState::officialSkillForView() const
 {
     return m_selectedOfficialSkill
             ? SkillsPresentation::officialSkillForView(*m_selectedOfficialSkill)
-            : QVariantMap();
+            : OfficialSkillDetail {};
 }
 
 bool SkillsSplitState::officialIsInstalling() const

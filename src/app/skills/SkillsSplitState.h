@@ -54,7 +54,8 @@ class SkillsSplitState : public QObject
     Q_PROPERTY(bool showsNoMatches READ showsNoMatches NOTIFY installedViewChanged)
     Q_PROPERTY(bool showsEmptyState READ showsEmptyState NOTIFY installedViewChanged)
     Q_PROPERTY(bool hasSelectedSkill READ hasSelectedSkill NOTIFY installedViewChanged)
-    Q_PROPERTY(QVariantMap selectedSkill READ selectedSkillForView NOTIFY installedViewChanged)
+    Q_PROPERTY(vantor::app::InstalledSkillDetail selectedSkill READ selectedSkillForView NOTIFY
+                       installedViewChanged)
     // "amber", "green" or "lavender": the installed card's gradient.
     Q_PROPERTY(QString installedGradient READ installedGradient NOTIFY installedViewChanged)
     Q_PROPERTY(bool hasDetail READ hasDetail NOTIFY installedDetailChanged)
@@ -64,13 +65,17 @@ class SkillsSplitState : public QObject
     // The marketplace section.
     Q_PROPERTY(bool hasStoreSelection READ hasStoreSelection NOTIFY storePaneChanged)
     Q_PROPERTY(bool hasStoreDetail READ hasStoreDetail NOTIFY storePaneChanged)
-    Q_PROPERTY(QVariantMap storeDetail READ storeDetailForView NOTIFY storePaneChanged)
+    Q_PROPERTY(vantor::app::StoreSkillDetail storeDetail READ storeDetailForView NOTIFY
+                       storePaneChanged)
+    // The inline detail's facts, kept equal to storeDetail's.
+    Q_PROPERTY(vantor::app::SkillFactListModel *storeDetailFacts READ storeDetailFacts CONSTANT)
     Q_PROPERTY(bool storeDetailIsLoading READ storeDetailIsLoading NOTIFY storePaneChanged)
     Q_PROPERTY(bool storeDetailLoadFailed READ storeDetailLoadFailed NOTIFY storePaneChanged)
     Q_PROPERTY(bool storeIsInstalling READ storeIsInstalling NOTIFY storePaneChanged)
     // The official section.
     Q_PROPERTY(bool hasOfficialSelection READ hasOfficialSelection NOTIFY officialPaneChanged)
-    Q_PROPERTY(QVariantMap officialSkill READ officialSkillForView NOTIFY officialPaneChanged)
+    Q_PROPERTY(vantor::app::OfficialSkillDetail officialSkill READ officialSkillForView NOTIFY
+                       officialPaneChanged)
     Q_PROPERTY(bool officialIsInstalling READ officialIsInstalling NOTIFY officialPaneChanged)
     // The filtered official skills with their selected flags (changed in
     // place).
@@ -178,17 +183,18 @@ public:
 
     InstalledSkillListModel *installedRows() { return &m_installedRows; }
     bool hasSelectedSkill() const { return selectedSkill().has_value(); }
-    QVariantMap selectedSkillForView() const;
+    InstalledSkillDetail selectedSkillForView() const;
     QString installedGradient() const;
     bool hasDetail() const { return m_detail.has_value(); }
     QString detailPrompt() const { return m_detail ? m_detail->prompt : QString(); }
     QString detailErrorText() const { return m_detailError.value_or(QString()); }
     bool hasStoreSelection() const { return m_selectedStoreSlug.has_value(); }
     bool hasStoreDetail() const { return m_inlineStoreDetail.has_value(); }
-    QVariantMap storeDetailForView() const;
+    StoreSkillDetail storeDetailForView() const;
+    SkillFactListModel *storeDetailFacts() { return &m_storeDetailFacts; }
     bool storeIsInstalling() const;
     bool hasOfficialSelection() const { return m_selectedOfficialSkill.has_value(); }
-    QVariantMap officialSkillForView() const;
+    OfficialSkillDetail officialSkillForView() const;
     bool officialIsInstalling() const;
     OfficialSkillListModel *officialRows() { return &m_officialRows; }
     QStringList skillExamples() const;
@@ -276,6 +282,7 @@ private:
     std::optional<DownloadableSkill> m_selectedOfficialSkill;
     StoreSkillListModel m_storeRows;
     InstalledSkillListModel m_installedRows;
+    SkillFactListModel m_storeDetailFacts;
     OfficialSkillListModel m_officialRows;
 
     // The ordered names and slugs last seen, to tell a changed list.

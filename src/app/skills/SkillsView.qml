@@ -353,6 +353,7 @@ Rectangle {
         }
         contentItem: SkillDetailSheet {
             detail: pageModel.marketplaceDetail
+            facts: pageModel.marketplaceDetailFacts
             isInstalling: pageModel.marketplaceDetailIsInstalling
             onInstall: pageModel.installMarketplaceDetail()
             onCancelInstall: pageModel.cancelMarketplaceDetailInstall()

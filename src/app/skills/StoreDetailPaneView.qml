@@ -12,10 +12,9 @@ import Vantor.App
 Item {
     id: pane
 
-    // The record as the split view publishes it: name, description,
-    // authorLine, installed, facts [{label, value}], link, preview; empty
-    // while there is none.
-    property var detail: ({})
+    // The record as the split view publishes it, and its facts.
+    property storeSkillDetail detail
+    property SkillFactListModel facts: null
     property bool hasDetail: false
     property bool isLoading: false
     property bool loadFailed: false
@@ -100,7 +99,7 @@ Item {
                         Layout.rightMargin: 24
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
-                        text: pane.detail.name || ""
+                        text: pane.detail.name
                         textFormat: Text.PlainText
                         font.pixelSize: 22
                         font.weight: Font.DemiBold
@@ -115,7 +114,7 @@ Item {
                         objectName: "storeDetailAuthor"
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignHCenter
-                        text: pane.detail.authorLine || ""
+                        text: pane.detail.authorLine
                         textFormat: Text.PlainText
                         font.pixelSize: 12
                         color: Theme.vdTextSecondary
@@ -154,7 +153,7 @@ Item {
                 VdButton {
                     objectName: "storeUninstall"
                     anchors.verticalCenter: parent.verticalCenter
-                    visible: !pane.isInstalling && pane.detail.installed === true
+                    visible: !pane.isInstalling && pane.detail.installed
                     variant: VdButton.Destructive
                     iconName: "trash"
                     text: qsTrId("Skills.Detail.Uninstall")
@@ -163,7 +162,7 @@ Item {
                 VdButton {
                     objectName: "storeInstall"
                     anchors.verticalCenter: parent.verticalCenter
-                    visible: !pane.isInstalling && pane.detail.installed !== true
+                    visible: !pane.isInstalling && !pane.detail.installed
                     variant: VdButton.Primary
                     text: qsTrId("Skills.Store.Action.Install")
                     onClicked: pane.install()
@@ -173,7 +172,7 @@ Item {
                 VdClickable {
                     objectName: "storeRegistryLink"
                     anchors.verticalCenter: parent.verticalCenter
-                    visible: (pane.detail.link || "") !== ""
+                    visible: pane.detail.link !== ""
                     implicitWidth: linkRow.implicitWidth
                     implicitHeight: linkRow.implicitHeight
                     accessibleRole: Accessible.Link
@@ -228,14 +227,17 @@ Item {
                         width: parent.width - 24
                         spacing: 6
                         Repeater {
-                            model: pane.detail.facts || []
+                            model: pane.facts
                             delegate: Row {
-                                required property var modelData
+                                id: fact
+                                // SkillFactListModel's roles.
+                                required property string label
+                                required property string value
                                 width: facts.width
                                 spacing: 8
                                 Text {
                                     width: 80
-                                    text: modelData.label
+                                    text: fact.label
                                     textFormat: Text.PlainText
                                     font.pixelSize: 10
                                     font.weight: Font.DemiBold
@@ -245,7 +247,7 @@ Item {
                                 }
                                 Text {
                                     width: parent.width - 88
-                                    text: modelData.value
+                                    text: fact.value
                                     textFormat: Text.PlainText
                                     font.pixelSize: 13
                                     color: Theme.vdTextPrimary
@@ -262,7 +264,7 @@ Item {
                     Text {
                         width: parent.width
                         wrapMode: Text.Wrap
-                        text: (pane.detail.description || "") === "" ? qsTrId("Skills.Detail.NoDescription")
+                        text: pane.detail.description === "" ? qsTrId("Skills.Detail.NoDescription")
                                                                       : pane.detail.description
                         textFormat: Text.PlainText
                         font.pixelSize: 13
@@ -273,7 +275,7 @@ Item {
                 ColumnLayout {
                     objectName: "storePreview"
                     Layout.fillWidth: true
-                    visible: pane.detail.installed === true && (pane.detail.preview || "") !== ""
+                    visible: pane.detail.installed && pane.detail.preview !== ""
                     spacing: 6
                     Text {
                         text: qsTrId("Skills.Detail.PreviewLabel")
@@ -297,7 +299,7 @@ Item {
                                 width: previewScroll.availableWidth
                                 padding: 12
                                 wrapMode: Text.Wrap
-                                text: pane.detail.preview || ""
+                                text: pane.detail.preview
                                 textFormat: Text.PlainText
                                 font.family: "monospace"
                                 font.pixelSize: 11

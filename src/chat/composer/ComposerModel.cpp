@@ -99,11 +99,22 @@ std::optional<T> optionalOf(const QVariant &value)
 
 } // namespace
 
-QVariantList ComposerMessage::attachmentList() const
+ComposerMessageAttachment ComposerMessageAttachment::of(const Attachment &attachment)
 {
-    QVariantList list;
+    return {.id = attachment.id,
+            .kind = Attachment::kindText(attachment.kind),
+            .filename = attachment.filename,
+            .mimeType = attachment.mimeType,
+            .byteSize = attachment.byteSize,
+            .filePath = attachment.filePath.value_or(QString())};
+}
+
+QList<ComposerMessageAttachment> ComposerMessage::attachmentList() const
+{
+    QList<ComposerMessageAttachment> list;
+    list.reserve(attachments.size());
     for (const Attachment &a : attachments)
-        list.append(a.toJson().toVariantMap());
+        list.append(ComposerMessageAttachment::of(a));
     return list;
 }
 

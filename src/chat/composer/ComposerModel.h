@@ -24,15 +24,41 @@ class QMimeData;
 
 namespace vantor {
 
+// One attachment of a message leaving a composer, as QML reads it.
+struct ComposerMessageAttachment
+{
+    Q_GADGET
+    QML_VALUE_TYPE(composerMessageAttachment)
+    Q_PROPERTY(QString id MEMBER id)
+    // "image" or "fileRef".
+    Q_PROPERTY(QString kind MEMBER kind)
+    Q_PROPERTY(QString filename MEMBER filename)
+    Q_PROPERTY(QString mimeType MEMBER mimeType)
+    Q_PROPERTY(qint64 byteSize MEMBER byteSize)
+    // Empty without a file.
+    Q_PROPERTY(QString filePath MEMBER filePath)
+
+public:
+    QString id;
+    QString kind;
+    QString filename;
+    QString mimeType;
+    qint64 byteSize = 0;
+    QString filePath;
+
+    static ComposerMessageAttachment of(const Attachment &attachment);
+    bool operator==(const ComposerMessageAttachment &) const = default;
+};
+
 // One message leaving a composer: its text, the attachment records and the
-// content blocks (none when there are no attachments). QML reads the records
-// and blocks in their JSON forms.
+// content blocks (none when there are no attachments). QML reads the
+// attachments as typed values and the blocks in their JSON forms.
 struct ComposerMessage
 {
     Q_GADGET
     QML_VALUE_TYPE(composerMessage)
     Q_PROPERTY(QString text READ messageText)
-    Q_PROPERTY(QVariantList attachments READ attachmentList)
+    Q_PROPERTY(QList<vantor::ComposerMessageAttachment> attachments READ attachmentList)
     // A list of blocks in their wire form, or null.
     Q_PROPERTY(QVariant contentBlocks READ contentBlockList)
 
@@ -42,7 +68,7 @@ public:
     std::optional<QList<ContentBlockPayload>> contentBlocks;
 
     QString messageText() const { return text; }
-    QVariantList attachmentList() const;
+    QList<ComposerMessageAttachment> attachmentList() const;
     QVariant contentBlockList() const;
     bool operator==(const ComposerMessage &) const = default;
 };

@@ -25,8 +25,8 @@ Item {
     property bool composerStopButtonVisible: false
     property bool ownsComposerKeyState: false
     property int fixedLines: 0
-    // Objects of id, messageId, selectedText, startOffset, endOffset, reply.
-    property var replyAnchors: []
+    // The passages the next message replies to; null for none.
+    property ReplyAnchorListModel replyAnchors: null
     // Where the folder controls' toasts go; null skips them.
     property ToastManager toast: null
 

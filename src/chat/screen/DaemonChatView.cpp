@@ -370,24 +370,11 @@ void DaemonChatView::setPendingImageInjectionValue(const QVariant &value)
 
 void DaemonChatView::setReplyAnchors(QList<MessageTextAnchor> anchors)
 {
+    m_replyAnchorRows.setAnchors(anchors);
     assignState(this, m_replyAnchors, std::move(anchors), &DaemonChatView::replyAnchorsChanged);
 }
 
 namespace {
-
-QVariantMap anchorMap(const MessageTextAnchor &anchor)
-{
-    QVariantMap map {
-            {QStringLiteral("id"), anchor.id},
-            {QStringLiteral("messageId"), anchor.messageId},
-            {QStringLiteral("selectedText"), anchor.selectedText},
-            {QStringLiteral("startOffset"), anchor.startOffset},
-            {QStringLiteral("endOffset"), anchor.endOffset},
-    };
-    if (anchor.reply)
-        map.insert(QStringLiteral("reply"), *anchor.reply);
-    return map;
-}
 
 std::optional<MessageTextAnchor> anchorFromMap(const QVariantMap &map)
 {
@@ -405,26 +392,6 @@ std::optional<MessageTextAnchor> anchorFromMap(const QVariantMap &map)
 }
 
 } // namespace
-
-QVariantList DaemonChatView::replyAnchorList() const
-{
-    QVariantList list;
-    for (const MessageTextAnchor &anchor : m_replyAnchors)
-        list.append(anchorMap(anchor));
-    return list;
-}
-
-void DaemonChatView::setReplyAnchorList(const QVariantList &anchors)
-{
-    QList<MessageTextAnchor> list;
-    for (const QVariant &value : anchors) {
-        if (auto anchor = anchorFromMap(value.toMap()))
-            list.append(*anchor);
-        else
-            qCWarning(lcChatScreen) << "chat screen: skipped a reply anchor without id or message";
-    }
-    setReplyAnchors(std::move(list));
-}
 
 void DaemonChatView::updateReplyAnchor(const QString &id, const QString &reply)
 {

@@ -108,8 +108,8 @@ class DaemonChatView : public QObject
                        setPendingPreviewResourceIDText NOTIFY pendingPreviewResourceIDChanged)
     Q_PROPERTY(QVariant pendingImageInjection READ pendingImageInjectionValue WRITE
                        setPendingImageInjectionValue NOTIFY pendingImageInjectionChanged)
-    Q_PROPERTY(QVariantList replyAnchors READ replyAnchorList WRITE setReplyAnchorList NOTIFY
-                       replyAnchorsChanged)
+    // The passages the next message replies to, kept equal to replyAnchors().
+    Q_PROPERTY(vantor::ReplyAnchorListModel *replyAnchors READ replyAnchorRows CONSTANT)
     Q_PROPERTY(double inspectorWidthStorage READ inspectorWidthStorage WRITE
                        setInspectorWidthStorage NOTIFY geometryChanged)
     Q_PROPERTY(QVariant liveInspectorWidth READ liveInspectorWidthValue WRITE
@@ -243,8 +243,7 @@ public:
 
     const QList<MessageTextAnchor> &replyAnchors() const { return m_replyAnchors; }
     void setReplyAnchors(QList<MessageTextAnchor> anchors);
-    QVariantList replyAnchorList() const;
-    void setReplyAnchorList(const QVariantList &anchors);
+    ReplyAnchorListModel *replyAnchorRows() { return &m_replyAnchorRows; }
 
     // The composer chip's edits of the reply anchors.
     Q_INVOKABLE void updateReplyAnchor(const QString &id, const QString &reply);
@@ -540,6 +539,7 @@ private:
     std::optional<QString> m_pendingPreviewResourceID;
     std::optional<ComposerImageInjection> m_pendingImageInjection;
     QList<MessageTextAnchor> m_replyAnchors;
+    ReplyAnchorListModel m_replyAnchorRows;
     QList<SessionResource> m_cachedResources;
     QList<TaskInspectorDecision> m_cachedInspectorDecisions;
     QList<TaskInspectorSource> m_cachedInspectorSources;

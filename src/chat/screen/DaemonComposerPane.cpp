@@ -32,39 +32,6 @@ QVariant optionalValue(const OptionalString &value)
     return value ? QVariant(*value) : QVariant();
 }
 
-QVariantMap anchorToVariant(const MessageTextAnchor &anchor)
-{
-    QVariantMap map {{QStringLiteral("id"), anchor.id},
-                     {QStringLiteral("messageId"), anchor.messageId},
-                     {QStringLiteral("selectedText"), anchor.selectedText},
-                     {QStringLiteral("startOffset"), anchor.startOffset},
-                     {QStringLiteral("endOffset"), anchor.endOffset}};
-    if (anchor.reply)
-        map.insert(QStringLiteral("reply"), *anchor.reply);
-    return map;
-}
-
-// An anchor object from QML; none without an id.
-std::optional<MessageTextAnchor> anchorFromVariant(const QVariant &value)
-{
-    const QVariantMap map = value.canConvert<QJSValue>()
-            ? value.value<QJSValue>().toVariant().toMap()
-            : value.toMap();
-    const QString id = map.value(QStringLiteral("id")).toString();
-    if (id.isEmpty())
-        return std::nullopt;
-    MessageTextAnchor anchor;
-    anchor.id = id;
-    anchor.messageId = map.value(QStringLiteral("messageId")).toString();
-    anchor.selectedText = map.value(QStringLiteral("selectedText")).toString();
-    anchor.startOffset = map.value(QStringLiteral("startOffset")).toLongLong();
-    anchor.endOffset = map.value(QStringLiteral("endOffset")).toLongLong();
-    const QVariant reply = map.value(QStringLiteral("reply"));
-    if (reply.isValid() && !reply.isNull())
-        anchor.reply = reply.toString();
-    return anchor;
-}
-
 } // namespace
 
 DaemonComposerPane::DaemonComposerPane(QObject *parent)
@@ -203,31 +170,20 @@ void DaemonComposerPane::setReplyAnchors(const QList<MessageTextAnchor> &anchors
     Q_EMIT placeholderPoolChanged();
 }
 
-QVariant DaemonComposerPane::replyAnchorsValue() const
+void DaemonComposerPane::setReplyAnchorSource(ReplyAnchorListModel *source)
 {
-    QVariantList list;
-    for (const MessageTextAnchor &anchor : m_replyAnchors)
-        list.append(anchorToVariant(anchor));
-    return list;
-}
-
-void DaemonComposerPane::setReplyAnchorsValue(const QVariant &value)
-{
-    if (value.metaType() == QMetaType::fromType<QList<MessageTextAnchor>>()) {
-        setReplyAnchors(value.value<QList<MessageTextAnchor>>());
+    if (source == m_replyAnchorSource)
         return;
+    if (m_replyAnchorSource)
+        disconnect(m_replyAnchorSource, nullptr, this, nullptr);
+    m_replyAnchorSource = source;
+    if (source) {
+        connect(source, &ReplyAnchorListModel::anchorsChanged, this,
+                [this, source] { setReplyAnchors(source->anchors()); });
+        connect(source, &QObject::destroyed, this, [this] { setReplyAnchors({}); });
     }
-    const QVariantList items = value.canConvert<QJSValue>()
-            ? value.value<QJSValue>().toVariant().toList()
-            : value.toList();
-    QList<MessageTextAnchor> anchors;
-    for (const QVariant &item : items) {
-        if (std::optional<MessageTextAnchor> anchor = anchorFromVariant(item))
-            anchors.append(std::move(*anchor));
-        else
-            qCWarning(lcComposerPane) << "a reply anchor without an id is left out";
-    }
-    setReplyAnchors(anchors);
+    setReplyAnchors(source ? source->anchors() : QList<MessageTextAnchor>());
+    Q_EMIT replyAnchorSourceChanged();
 }
 
 void DaemonComposerPane::setEditor(QObject *editor)

@@ -4,6 +4,7 @@
 #include "chat/composer/ComposerModel.h"
 #include "chat/composer/ComposerProjectListModel.h"
 #include "chat/model/DaemonChatViewModel.h"
+#include "chat/sidechat/ReplyAnchorListModel.h"
 #include "chat/transcript/WebPayloads.h"
 #include "core/ChatContent.h"
 #include "design/feedback/ToastManager.h"
@@ -47,11 +48,10 @@ class DaemonComposerPane : public QObject
     // This pane writes the process-wide ghost-acceptance flag.
     Q_PROPERTY(bool ownsComposerKeyState READ ownsComposerKeyState WRITE setOwnsComposerKeyState
                        NOTIFY ownsComposerKeyStateChanged)
-    // The passages the next message replies to: a QList<MessageTextAnchor>,
-    // or a list of anchor objects (id, messageId, selectedText, startOffset,
-    // endOffset, reply). Reading gives the list of objects.
-    Q_PROPERTY(QVariant replyAnchors READ replyAnchorsValue WRITE setReplyAnchorsValue NOTIFY
-                       replyAnchorsChanged)
+    // The passages the next message replies to, as their owner lists them
+    // (the chat screen's list); the pane follows its rows. Null for none.
+    Q_PROPERTY(vantor::ReplyAnchorListModel *replyAnchors READ replyAnchorSource WRITE
+                       setReplyAnchorSource NOTIFY replyAnchorSourceChanged)
     // The composer's text item, whose input method composition a draft key
     // switch commits first.
     Q_PROPERTY(QObject *editor READ editor WRITE setEditor NOTIFY editorChanged)
@@ -125,8 +125,8 @@ public:
     void setOwnsComposerKeyState(bool value);
     const QList<MessageTextAnchor> &replyAnchors() const { return m_replyAnchors; }
     void setReplyAnchors(const QList<MessageTextAnchor> &anchors);
-    QVariant replyAnchorsValue() const;
-    void setReplyAnchorsValue(const QVariant &value);
+    ReplyAnchorListModel *replyAnchorSource() const { return m_replyAnchorSource; }
+    void setReplyAnchorSource(ReplyAnchorListModel *source);
     QObject *editor() const { return m_editor; }
     void setEditor(QObject *editor);
 
@@ -219,6 +219,7 @@ Q_SIGNALS:
     void hasMessagesForChromeChanged();
     void ownsComposerKeyStateChanged();
     void replyAnchorsChanged();
+    void replyAnchorSourceChanged();
     void editorChanged();
     void draftTextChanged();
     void activeDraftKeyChanged();
@@ -264,6 +265,7 @@ private:
     bool m_hasMessagesForChrome = false;
     bool m_ownsComposerKeyState = false;
     QList<MessageTextAnchor> m_replyAnchors;
+    QPointer<ReplyAnchorListModel> m_replyAnchorSource;
     QString m_draftText;
     OptionalString m_activeDraftKey;
     OptionalString m_placeholderOverride;

@@ -1,4 +1,5 @@
-import QtQml.Models
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -10,16 +11,16 @@ import Vantor.Chat
 // Pointing at it or clicking it opens a popover with a row per passage
 // (jump to it, edit its reply note, remove it). The chip changes nothing
 // itself: every action goes to its owner, which changes the list.
-// `replyAnchors` are objects of id, messageId, selectedText, startOffset,
-// endOffset and reply (Item already has a property named `anchors`). An
-// action the owner does not offer is switched off by its `can` flag and its
+// `replyAnchors` is the owner's list of the passages (Item already has a
+// property named `anchors`); its rows are keyed by id, so that a row keeps
+// its editing state while other passages come and go. An action the owner does not offer is switched off by its `can` flag and its
 // control is hidden.
 Item {
     id: root
     objectName: "ConversationAnchorChip"
 
     property string title: ""
-    property var replyAnchors: []
+    property ReplyAnchorListModel replyAnchors: null
     property bool showsReplies: false
     property bool showsExcerpt: false
     property bool canUpdateReply: true
@@ -32,7 +33,8 @@ Item {
     signal clear()
 
     readonly property ConversationAnchorChipState popoverState: chipState
-    readonly property bool excerptForm: showsExcerpt && replyAnchors.length > 0
+    readonly property int anchorCount: replyAnchors ? replyAnchors.count : 0
+    readonly property bool excerptForm: showsExcerpt && anchorCount > 0
 
     implicitWidth: capsule.implicitWidth
     implicitHeight: 32
@@ -41,42 +43,6 @@ Item {
     ConversationAnchorChipState {
         id: chipState
     }
-
-    // One row per passage, matched by id, so that a row keeps its editing
-    // state while other passages come and go.
-    ListModel {
-        id: rowModel
-    }
-    function syncRows() {
-        const list = root.replyAnchors || []
-        for (let i = rowModel.count - 1; i >= 0; --i) {
-            const id = rowModel.get(i).anchorId
-            if (!list.some(a => a.id === id))
-                rowModel.remove(i)
-        }
-        for (let j = 0; j < list.length; ++j) {
-            const a = list[j]
-            const present = a.reply !== undefined && a.reply !== null
-            const fields = { "anchorId": a.id, "selectedText": a.selectedText,
-                             "reply": present ? a.reply : "", "hasReply": present }
-            let at = -1
-            for (let k = j; k < rowModel.count; ++k) {
-                if (rowModel.get(k).anchorId === a.id) {
-                    at = k
-                    break
-                }
-            }
-            if (at < 0) {
-                rowModel.insert(j, fields)
-            } else {
-                if (at !== j)
-                    rowModel.move(at, j, 1)
-                rowModel.set(j, fields)
-            }
-        }
-    }
-    onReplyAnchorsChanged: syncRows()
-    Component.onCompleted: syncRows()
 
     Rectangle {
         id: capsule
@@ -117,7 +83,7 @@ Item {
                 visible: root.excerptForm
                 Layout.maximumWidth: 180
                 text: root.excerptForm
-                      ? chipState.quotedExcerpt(root.replyAnchors[0].selectedText)
+                      ? chipState.quotedExcerpt(root.replyAnchors.firstSelectedText)
                       : ""
                 font: VdFont.poppins(12)
                 color: Theme.vdTextSecondary
@@ -127,8 +93,8 @@ Item {
             }
             Text {
                 objectName: "anchorChipCount"
-                visible: root.excerptForm && root.replyAnchors.length > 1
-                text: "+" + (root.replyAnchors.length - 1)
+                visible: root.excerptForm && root.anchorCount > 1
+                text: "+" + (root.anchorCount - 1)
                 font: VdFont.poppinsMedium(12)
                 color: Theme.vdTextSecondary
             }
@@ -200,9 +166,10 @@ Item {
                 width: scroller.availableWidth
                 Repeater {
                     objectName: "anchorChipRows"
-                    model: rowModel
+                    model: root.replyAnchors
                     delegate: Column {
                         id: rowItem
+                        // ReplyAnchorListModel's roles.
                         required property string anchorId
                         required property string selectedText
                         required property string reply
@@ -225,7 +192,7 @@ Item {
                         }
                         Rectangle {
                             objectName: "anchorChipDivider"
-                            visible: rowItem.index < rowModel.count - 1
+                            visible: rowItem.index < root.anchorCount - 1
                             width: parent.width
                             height: 1
                             color: Theme.faded(Theme.vdBorderColor, 0.6)

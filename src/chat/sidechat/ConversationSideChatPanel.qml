@@ -262,7 +262,7 @@ FocusScope {
                     objectName: "sideChatAnchorChip"
                     visible: panel.sideChatState !== null && panel.sideChatState.anchorCount > 0
                     title: panelModel.selectionCountTitle
-                    replyAnchors: panel.sideChatState ? panel.sideChatState.anchorValues : []
+                    replyAnchors: panel.sideChatState ? panel.sideChatState.anchorRows : null
                     showsReplies: false
                     showsExcerpt: false
                     canUpdateReply: false

@@ -24,27 +24,6 @@ ConversationSideChatState::~ConversationSideChatState()
         std::exchange(m_cancelStream, {})();
 }
 
-QVariantMap ConversationSideChatState::anchorValue(const MessageTextAnchor &anchor)
-{
-    QVariantMap value {{u"id"_qs, anchor.id},
-                       {u"messageId"_qs, anchor.messageId},
-                       {u"selectedText"_qs, anchor.selectedText},
-                       {u"startOffset"_qs, anchor.startOffset},
-                       {u"endOffset"_qs, anchor.endOffset}};
-    if (anchor.reply)
-        value.insert(u"reply"_qs, *anchor.reply);
-    return value;
-}
-
-QVariantList ConversationSideChatState::anchorValues() const
-{
-    QVariantList values;
-    values.reserve(m_anchors.size());
-    for (const MessageTextAnchor &anchor : m_anchors)
-        values.append(anchorValue(anchor));
-    return values;
-}
-
 platform::Clock &ConversationSideChatState::clock() const
 {
     return m_environment.clock ? *m_environment.clock : platform::Clock::system();
@@ -62,6 +41,7 @@ void ConversationSideChatState::setMessageIndex(std::optional<qint64> index)
 
 void ConversationSideChatState::setAnchors(QList<MessageTextAnchor> anchors)
 {
+    m_anchorRows.setAnchors(anchors);
     assign(m_anchors, std::move(anchors), &ConversationSideChatState::anchorsChanged);
 }
 

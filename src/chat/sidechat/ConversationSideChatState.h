@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chat/sidechat/ReplyAnchorListModel.h"
 #include "chat/transcript/WebPayloads.h"
 #include "core/Message.h"
 #include "engine/records/ConversationContext.h"
@@ -77,7 +78,8 @@ class ConversationSideChatState : public QObject
     Q_PROPERTY(QString pendingApprovalArgs READ pendingApprovalArgs NOTIFY pendingApprovalChanged)
     // The waiting passages as objects of id, messageId, selectedText,
     // startOffset, endOffset and reply.
-    Q_PROPERTY(QVariantList anchorValues READ anchorValues NOTIFY anchorsChanged)
+    // The passages as the anchor chip lists them, kept equal to anchors().
+    Q_PROPERTY(vantor::ReplyAnchorListModel *anchorRows READ anchorRows CONSTANT)
     Q_PROPERTY(int anchorCount READ anchorCount NOTIFY anchorsChanged)
 
 public:
@@ -126,9 +128,8 @@ public:
     {
         return m_pendingApproval ? m_pendingApproval->args : QString();
     }
-    QVariantList anchorValues() const;
+    ReplyAnchorListModel *anchorRows() { return &m_anchorRows; }
     int anchorCount() const { return int(m_anchors.size()); }
-    static QVariantMap anchorValue(const MessageTextAnchor &anchor);
 
     qint64 messageSeq() const { return m_messageSeq; }
     qint64 generation() const { return m_generation; }
@@ -211,6 +212,7 @@ private:
     std::optional<QString> m_sourceSessionID;
     std::optional<qint64> m_messageIndex;
     QList<MessageTextAnchor> m_anchors;
+    ReplyAnchorListModel m_anchorRows;
     QList<ConversationSideChatMessage> m_messages;
     QString m_streamingText;
     bool m_isSending = false;

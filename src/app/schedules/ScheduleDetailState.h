@@ -1,0 +1,81 @@
+#pragma once
+
+#include "design/models/KeyedListModel.h"
+#include "engine/records/ScheduleRecords.h"
+
+#include <QList>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+namespace vantor::app {
+
+// The selected schedule as the detail pane reads it; a default value while
+// nothing is selected. The inline editor takes the whole value and reads the
+// record from it.
+struct ScheduleDetailState
+{
+    Q_GADGET
+    QML_VALUE_TYPE(scheduleDetailState)
+    Q_PROPERTY(QString id READ id)
+    Q_PROPERTY(QString prompt READ prompt)
+    Q_PROPERTY(bool enabled READ enabled)
+    // "Stateful" or "Fresh run", translated.
+    Q_PROPERTY(QString runMode MEMBER runMode)
+
+public:
+    Schedule schedule;
+    QString runMode;
+
+    QString id() const { return schedule.id; }
+    QString prompt() const { return schedule.prompt; }
+    bool enabled() const { return schedule.enabled; }
+
+    bool operator==(const ScheduleDetailState &) const = default;
+};
+
+// One piece of the detail's meta line.
+struct ScheduleMetaItem
+{
+    QString text;
+    // "text", "separator" or "repair".
+    QString kind = QStringLiteral("text");
+
+    bool operator==(const ScheduleMetaItem &) const = default;
+};
+
+// The selected schedule's meta line, keyed by place: the line is short and
+// its pieces repeat (the separators), so a changed piece changes in place.
+class ScheduleMetaListModel : public design::KeyedListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The schedules page's state fills the meta line")
+
+public:
+    // Delegates take these as required properties of the same names.
+    enum Role {
+        TextRole = Qt::UserRole + 1,
+        KindRole,
+    };
+    Q_ENUM(Role)
+
+    using design::KeyedListModel::KeyedListModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    QList<ScheduleMetaItem> rows() const;
+    void setRows(QList<ScheduleMetaItem> rows);
+
+private:
+    struct Keyed
+    {
+        qsizetype place = 0;
+        ScheduleMetaItem item;
+        bool operator==(const Keyed &) const = default;
+    };
+    QList<Keyed> m_keyed;
+};
+
+} // namespace vantor::app
