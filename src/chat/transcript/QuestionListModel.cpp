@@ -50,30 +50,25 @@ void QuestionOptionListModel::setOptions(const QList<QuestionOption> &options)
     replaceRows(m_rows, std::move(rows), [](const Row &row) { return row.key; });
 }
 
-int QuestionListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
 QVariant QuestionListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const Question *row = rowAt(index);
+    if (!row)
         return {};
-    const Question &row = m_rows.at(index.row());
     switch (role) {
     case QuestionIDRole:
-        return row.id;
+        return row->id;
     case HeaderRole:
-        return row.header;
+        return row->header;
     case Qt::DisplayRole:
     case QuestionRole:
-        return row.question;
+        return row->question;
     case MultiSelectRole:
-        return row.multiSelect;
+        return row->multiSelect;
     case AllowOtherRole:
-        return row.allowOther;
+        return row->allowOther;
     case OptionsRole:
-        return QVariant::fromValue<QObject *>(m_optionModels.value(row.id));
+        return QVariant::fromValue<QObject *>(m_optionModels.value(row->id));
     default:
         return {};
     }
@@ -98,7 +93,7 @@ void QuestionListModel::setRows(QList<Question> rows)
             options = new QuestionOptionListModel(this);
         options->setOptions(row.options);
     }
-    replaceRows(m_rows, std::move(rows), [](const Question &row) { return row.id; });
+    KeyedRowsModel::setRows(std::move(rows));
     // A gone question's options go once its block has.
     for (auto it = m_optionModels.begin(); it != m_optionModels.end();) {
         if (ids.contains(it.key())) {

@@ -49,7 +49,7 @@ private:
 // The question card's questions in the request's order, keyed by the
 // question's id: the same request given again changes nothing, so the
 // card's blocks (and a half-typed "Other" answer's field) stay.
-class QuestionListModel : public design::KeyedListModel
+class QuestionListModel : public design::KeyedRowsModel<Question>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -69,17 +69,15 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<Question> &rows() const { return m_rows; }
     void setRows(QList<Question> rows);
 
 private:
-    QList<Question> m_rows;
+    QString keyOf(const Question &row) const override { return row.id; }
     QHash<QString, QuestionOptionListModel *> m_optionModels;
 };
 
