@@ -4,16 +4,12 @@
 
 namespace vantor {
 
-int QuestionOptionListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
 QVariant QuestionOptionListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const QuestionOptionRow *row = rowAt(index);
+    if (!row)
         return {};
-    const QuestionOption &option = m_rows.at(index.row()).option;
+    const QuestionOption &option = row->option;
     switch (role) {
     case LabelRole:
         return option.label;
@@ -38,7 +34,7 @@ QHash<int, QByteArray> QuestionOptionListModel::roleNames() const
 
 void QuestionOptionListModel::setOptions(const QList<QuestionOption> &options)
 {
-    QList<Row> rows;
+    QList<QuestionOptionRow> rows;
     rows.reserve(options.size());
     QSet<QString> taken;
     for (qsizetype at = 0; at < options.size(); ++at) {
@@ -47,7 +43,7 @@ void QuestionOptionListModel::setOptions(const QList<QuestionOption> &options)
         taken.insert(key);
         rows.append({key, options.at(at)});
     }
-    replaceRows(m_rows, std::move(rows), [](const Row &row) { return row.key; });
+    setRows(std::move(rows));
 }
 
 QVariant QuestionListModel::data(const QModelIndex &index, int role) const
