@@ -2,44 +2,39 @@
 
 namespace vantor::app {
 
-int PlanCardListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
 QVariant PlanCardListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const PlanCard *row = rowAt(index);
+    if (!row)
         return {};
-    const PlanCard &row = m_rows.at(index.row());
     switch (role) {
     case TierRole:
-        return row.tier;
+        return row->tier;
     case Qt::DisplayRole:
     case TitleRole:
-        return row.title;
+        return row->title;
     case IsCurrentRole:
-        return row.isCurrent;
+        return row->isCurrent;
     case BadgeRole:
-        return row.badge;
+        return row->badge;
     case DescriptionRole:
-        return row.description;
+        return row->description;
     case StruckPriceRole:
-        return row.struckPrice;
+        return row->struckPrice;
     case PriceRole:
-        return row.price;
+        return row->price;
     case AllotmentRole:
-        return row.allotment;
+        return row->allotment;
     case ActionRole:
-        return row.action;
+        return row->action;
     case PrimaryRole:
-        return row.primary;
+        return row->primary;
     case SpinningRole:
-        return row.spinning;
+        return row->spinning;
     case ActionEnabledRole:
-        return row.actionEnabled;
+        return row->actionEnabled;
     case DisabledReasonRole:
-        return row.disabledReason;
+        return row->disabledReason;
     default:
         return {};
     }
@@ -62,11 +57,6 @@ QHash<int, QByteArray> PlanCardListModel::roleNames() const
             {ActionEnabledRole, "actionEnabled"},
             {DisabledReasonRole, "disabledReason"},
     };
-}
-
-void PlanCardListModel::setRows(QList<PlanCard> rows)
-{
-    replaceRows(m_rows, std::move(rows), [](const PlanCard &row) { return row.tier; });
 }
 
 } // namespace vantor::app

@@ -31,7 +31,7 @@ struct PlanCard
 // The billing tab's plan cards in the catalogue's order, keyed by the tier: a
 // plan change under way or a new current plan changes the cards concerned in
 // place, so the grid keeps its cards and the keyboard stays on the button.
-class PlanCardListModel : public design::KeyedListModel
+class PlanCardListModel : public design::KeyedRowsModel<PlanCard>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -63,17 +63,13 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<PlanCard> &rows() const { return m_rows; }
-    void setRows(QList<PlanCard> rows);
-
 private:
-    QList<PlanCard> m_rows;
+    QString keyOf(const PlanCard &row) const override { return row.tier; }
 };
 
 } // namespace vantor::app

@@ -25,7 +25,7 @@ struct ChannelOptionRow
 };
 
 // The choices of one channel row's menu, keyed by value.
-class ChannelOptionListModel : public design::KeyedListModel
+class ChannelOptionListModel : public design::KeyedRowsModel<ChannelOptionRow>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -41,17 +41,13 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<ChannelOptionRow> &rows() const { return m_rows; }
-    void setRows(QList<ChannelOptionRow> rows);
-
 private:
-    QList<ChannelOptionRow> m_rows;
+    QString keyOf(const ChannelOptionRow &row) const override { return row.value; }
 };
 
 // The list models a group model's rows own, one a row and key: each is made
@@ -115,7 +111,7 @@ struct SlackChannelRow
 
 // An opened workspace's channels, keyed by channel id; each row owns its
 // agent picker's options (`options`).
-class SlackChannelListModel : public design::KeyedListModel
+class SlackChannelListModel : public design::KeyedRowsModel<SlackChannelRow>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -134,11 +130,9 @@ public:
 
     explicit SlackChannelListModel(QObject *parent = nullptr);
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<SlackChannelRow> &rows() const { return m_rows; }
     void setRows(QList<SlackChannelRow> rows);
     ChannelOptionListModel *optionsOf(const QString &channelId) const
     {
@@ -146,7 +140,7 @@ public:
     }
 
 private:
-    QList<SlackChannelRow> m_rows;
+    QString keyOf(const SlackChannelRow &row) const override { return row.channelId; }
     ChildListModels<ChannelOptionListModel> m_options;
 };
 
@@ -165,7 +159,7 @@ struct SlackWorkspaceRow
 
 // The Slack section's workspaces in the model's order, keyed by install id;
 // each row owns its channels' model (`channels`, with `channelCount`).
-class SlackWorkspaceListModel : public design::KeyedListModel
+class SlackWorkspaceListModel : public design::KeyedRowsModel<SlackWorkspaceRow>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -183,11 +177,9 @@ public:
 
     explicit SlackWorkspaceListModel(QObject *parent = nullptr);
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<SlackWorkspaceRow> &rows() const { return m_rows; }
     void setRows(QList<SlackWorkspaceRow> rows);
     SlackChannelListModel *channelsOf(const QString &workspaceId) const
     {
@@ -195,7 +187,7 @@ public:
     }
 
 private:
-    QList<SlackWorkspaceRow> m_rows;
+    QString keyOf(const SlackWorkspaceRow &row) const override { return row.workspaceId; }
     ChildListModels<SlackChannelListModel> m_channels;
 };
 
@@ -221,7 +213,7 @@ struct FeishuChatRow
 
 // An opened workspace's chats, keyed by chat id; each row owns its two
 // menus' options (`replyOptions`, `agentOptions`).
-class FeishuChatListModel : public design::KeyedListModel
+class FeishuChatListModel : public design::KeyedRowsModel<FeishuChatRow>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -242,11 +234,9 @@ public:
 
     explicit FeishuChatListModel(QObject *parent = nullptr);
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<FeishuChatRow> &rows() const { return m_rows; }
     void setRows(QList<FeishuChatRow> rows);
     ChannelOptionListModel *replyOptionsOf(const QString &chatId) const
     {
@@ -258,7 +248,7 @@ public:
     }
 
 private:
-    QList<FeishuChatRow> m_rows;
+    QString keyOf(const FeishuChatRow &row) const override { return row.chatId; }
     ChildListModels<ChannelOptionListModel> m_replyOptions;
     ChildListModels<ChannelOptionListModel> m_agentOptions;
 };
@@ -278,7 +268,7 @@ struct FeishuWorkspaceRow
 
 // A Lark or Feishu section's workspaces in the model's order, keyed by
 // install id; each row owns its chats' model (`chats`, with `chatCount`).
-class FeishuWorkspaceListModel : public design::KeyedListModel
+class FeishuWorkspaceListModel : public design::KeyedRowsModel<FeishuWorkspaceRow>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -296,11 +286,9 @@ public:
 
     explicit FeishuWorkspaceListModel(QObject *parent = nullptr);
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<FeishuWorkspaceRow> &rows() const { return m_rows; }
     void setRows(QList<FeishuWorkspaceRow> rows);
     FeishuChatListModel *chatsOf(const QString &workspaceId) const
     {
@@ -308,7 +296,7 @@ public:
     }
 
 private:
-    QList<FeishuWorkspaceRow> m_rows;
+    QString keyOf(const FeishuWorkspaceRow &row) const override { return row.workspaceId; }
     ChildListModels<FeishuChatListModel> m_chats;
 };
 

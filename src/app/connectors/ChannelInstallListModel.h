@@ -29,7 +29,7 @@ struct ChannelInstallRow
 };
 
 // A channel section's installs in the model's order, keyed by install id.
-class ChannelInstallListModel : public design::KeyedListModel
+class ChannelInstallListModel : public design::KeyedRowsModel<ChannelInstallRow>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -49,17 +49,13 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<ChannelInstallRow> &rows() const { return m_rows; }
-    void setRows(QList<ChannelInstallRow> rows);
-
 private:
-    QList<ChannelInstallRow> m_rows;
+    QString keyOf(const ChannelInstallRow &row) const override { return row.installId; }
 };
 
 } // namespace vantor::app

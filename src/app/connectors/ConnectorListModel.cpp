@@ -2,32 +2,27 @@
 
 namespace vantor::app {
 
-int ConnectorListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
 QVariant ConnectorListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const ConnectorRow *row = rowAt(index);
+    if (!row)
         return {};
-    const ConnectorRow &row = m_rows.at(index.row());
     switch (role) {
     case RawRole:
-        return row.raw;
+        return row->raw;
     case Qt::DisplayRole:
     case NameRole:
-        return row.name;
+        return row->name;
     case TaglineRole:
-        return row.tagline;
+        return row->tagline;
     case IconRole:
-        return row.icon;
+        return row->icon;
     case SummaryRole:
-        return row.summary;
+        return row->summary;
     case ToneRole:
-        return row.tone;
+        return row->tone;
     case IsSelectedRole:
-        return row.isSelected;
+        return row->isSelected;
     default:
         return {};
     }
@@ -44,11 +39,6 @@ QHash<int, QByteArray> ConnectorListModel::roleNames() const
             {ToneRole, "tone"},
             {IsSelectedRole, "isSelected"},
     };
-}
-
-void ConnectorListModel::setRows(QList<ConnectorRow> rows)
-{
-    replaceRows(m_rows, std::move(rows), [](const ConnectorRow &row) { return row.raw; });
 }
 
 } // namespace vantor::app

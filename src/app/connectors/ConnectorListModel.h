@@ -28,7 +28,7 @@ struct ConnectorRow
 
 // The connectors pane's list of providers, in the page's order, keyed by raw
 // value.
-class ConnectorListModel : public design::KeyedListModel
+class ConnectorListModel : public design::KeyedRowsModel<ConnectorRow>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -47,17 +47,13 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<ConnectorRow> &rows() const { return m_rows; }
-    void setRows(QList<ConnectorRow> rows);
-
 private:
-    QList<ConnectorRow> m_rows;
+    QString keyOf(const ConnectorRow &row) const override { return row.raw; }
 };
 
 } // namespace vantor::app

@@ -2,32 +2,27 @@
 
 namespace vantor::app {
 
-int TeamsConversationListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
 QVariant TeamsConversationListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const TeamsConversationRow *row = rowAt(index);
+    if (!row)
         return {};
-    const TeamsConversationRow &row = m_rows.at(index.row());
     switch (role) {
     case ConversationIdRole:
-        return row.conversationId;
+        return row->conversationId;
     case Qt::DisplayRole:
     case NameRole:
-        return row.name;
+        return row->name;
     case IconRole:
-        return row.icon;
+        return row->icon;
     case KindRole:
-        return row.kind;
+        return row->kind;
     case ShortIdRole:
-        return row.shortId;
+        return row->shortId;
     case TooltipRole:
-        return row.tooltip;
+        return row->tooltip;
     case AgentLabelRole:
-        return row.agentLabel;
+        return row->agentLabel;
     default:
         return {};
     }
@@ -44,12 +39,6 @@ QHash<int, QByteArray> TeamsConversationListModel::roleNames() const
             {TooltipRole, "tooltip"},
             {AgentLabelRole, "agentLabel"},
     };
-}
-
-void TeamsConversationListModel::setRows(QList<TeamsConversationRow> rows)
-{
-    replaceRows(m_rows, std::move(rows),
-                [](const TeamsConversationRow &row) { return row.conversationId; });
 }
 
 } // namespace vantor::app

@@ -27,7 +27,7 @@ struct TeamsConversationRow
 
 // The Teams section's bound conversations in the model's order, keyed by
 // mapping id.
-class TeamsConversationListModel : public design::KeyedListModel
+class TeamsConversationListModel : public design::KeyedRowsModel<TeamsConversationRow>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -46,17 +46,13 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<TeamsConversationRow> &rows() const { return m_rows; }
-    void setRows(QList<TeamsConversationRow> rows);
-
 private:
-    QList<TeamsConversationRow> m_rows;
+    QString keyOf(const TeamsConversationRow &row) const override { return row.conversationId; }
 };
 
 } // namespace vantor::app

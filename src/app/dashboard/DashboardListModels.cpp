@@ -2,47 +2,35 @@
 
 namespace vantor::app {
 
-namespace {
-
-constexpr auto kValid = QAbstractItemModel::CheckIndexOption::IndexIsValid
-        | QAbstractItemModel::CheckIndexOption::ParentIsInvalid;
-
-} // namespace
-
 // ---- Cards.
-
-int DashboardCardListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
 
 QVariant DashboardCardListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, kValid))
+    const DashboardCardRow *row = rowAt(index);
+    if (!row)
         return {};
-    const DashboardCardRow &row = m_rows.at(index.row());
     switch (role) {
     case CardIDRole:
-        return row.id;
+        return row->id;
     case Qt::DisplayRole:
     case TitleRole:
-        return row.title;
+        return row->title;
     case SubtitleRole:
-        return row.subtitle;
+        return row->subtitle;
     case HasSubtitleRole:
-        return row.hasSubtitle;
+        return row->hasSubtitle;
     case IconKindRole:
-        return row.iconKind;
+        return row->iconKind;
     case IconNameRole:
-        return row.iconName;
+        return row->iconName;
     case IconUrlRole:
-        return row.iconUrl;
+        return row->iconUrl;
     case TintRole:
-        return row.tint;
+        return row->tint;
     case BadgeRole:
-        return row.badge;
+        return row->badge;
     case BadgeTextRole:
-        return row.badgeText;
+        return row->badgeText;
     default:
         return {};
     }
@@ -59,39 +47,29 @@ QHash<int, QByteArray> DashboardCardListModel::roleNames() const
     };
 }
 
-void DashboardCardListModel::setRows(QList<DashboardCardRow> rows)
-{
-    replaceRows(m_rows, std::move(rows), [](const DashboardCardRow &row) { return row.id; });
-}
-
 // ---- The feed's rows.
-
-int DashboardFeedRowListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
 
 QVariant DashboardFeedRowListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, kValid))
+    const DashboardFeedRow *row = rowAt(index);
+    if (!row)
         return {};
-    const DashboardFeedRow &row = m_rows.at(index.row());
     switch (role) {
     case ItemIDRole:
-        return row.key();
+        return row->key();
     case ItemRole:
-        return row.item;
+        return row->item;
     case Qt::DisplayRole:
     case TextRole:
-        return row.text;
+        return row->text;
     case AgentDisplayRole:
-        return row.agentDisplay;
+        return row->agentDisplay;
     case TimeRole:
-        return row.time;
+        return row->time;
     case DayRole:
-        return row.day;
+        return row->day;
     case StartsDayRole:
-        return row.startsDay;
+        return row->startsDay;
     default:
         return {};
     }
@@ -107,29 +85,19 @@ QHash<int, QByteArray> DashboardFeedRowListModel::roleNames() const
     };
 }
 
-void DashboardFeedRowListModel::setRows(QList<DashboardFeedRow> rows)
-{
-    replaceRows(m_rows, std::move(rows), [](const DashboardFeedRow &row) { return row.key(); });
-}
-
 // ---- Menu entries.
-
-int DashboardMenuOptionListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
 
 QVariant DashboardMenuOptionListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, kValid))
+    const DashboardMenuOption *row = rowAt(index);
+    if (!row)
         return {};
-    const DashboardMenuOption &row = m_rows.at(index.row()).option;
     switch (role) {
     case Qt::DisplayRole:
     case LabelRole:
-        return row.label;
+        return row->label;
     case ValueRole:
-        return row.value;
+        return row->value;
     default:
         return {};
     }
@@ -140,52 +108,29 @@ QHash<int, QByteArray> DashboardMenuOptionListModel::roleNames() const
     return {{LabelRole, "label"}, {ValueRole, "value"}};
 }
 
-QList<DashboardMenuOption> DashboardMenuOptionListModel::rows() const
-{
-    QList<DashboardMenuOption> out;
-    for (const Entry &entry : m_rows)
-        out.append(entry.option);
-    return out;
-}
-
-void DashboardMenuOptionListModel::setRows(const QList<DashboardMenuOption> &rows)
-{
-    // Keyed by position: an entry's label or value changes in place, the
-    // tail grows or shrinks.
-    QList<Entry> next;
-    for (qsizetype at = 0; at < rows.size(); ++at)
-        next.append({QString::number(at), rows.at(at)});
-    replaceRows(m_rows, std::move(next), [](const Entry &entry) { return entry.key; });
-}
-
 // ---- A lane's entries.
-
-int DashboardLaneEntryListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
 
 QVariant DashboardLaneEntryListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, kValid))
+    const DashboardLaneEntry *row = rowAt(index);
+    if (!row)
         return {};
-    const DashboardLaneEntry &row = m_rows.at(index.row());
     switch (role) {
     case ItemIDRole:
-        return row.key();
+        return row->key();
     case ItemRole:
-        return row.item;
+        return row->item;
     case Qt::DisplayRole:
     case TextRole:
-        return row.text;
+        return row->text;
     case MetaRole:
-        return row.meta;
+        return row->meta;
     case AgentLabelRole:
-        return row.agentLabel;
+        return row->agentLabel;
     case OpenableRole:
-        return row.openable;
+        return row->openable;
     case ShowsSeparatorRole:
-        return row.showsSeparator;
+        return row->showsSeparator;
     default:
         return {};
     }
@@ -204,47 +149,37 @@ QHash<int, QByteArray> DashboardLaneEntryListModel::roleNames() const
     };
 }
 
-void DashboardLaneEntryListModel::setRows(QList<DashboardLaneEntry> rows)
-{
-    replaceRows(m_rows, std::move(rows), [](const DashboardLaneEntry &row) { return row.key(); });
-}
-
 // ---- Lanes.
-
-int DashboardLaneListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
 
 QVariant DashboardLaneListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, kValid))
+    const DashboardLaneRow *row = rowAt(index);
+    if (!row)
         return {};
-    const DashboardLaneRow &row = m_rows.at(index.row());
     switch (role) {
     case LaneIDRole:
-        return row.id;
+        return row->id;
     case Qt::DisplayRole:
     case TitleRole:
-        return row.title;
+        return row->title;
     case IconRole:
-        return row.icon;
+        return row->icon;
     case IconColorRole:
-        return row.iconColor;
+        return row->iconColor;
     case EmptyTextRole:
-        return row.emptyText;
+        return row->emptyText;
     case CountRole:
-        return row.count;
+        return row->count;
     case ExpandedRole:
-        return row.expanded;
+        return row->expanded;
     case ShowsToggleRole:
-        return row.showsToggle;
+        return row->showsToggle;
     case ToggleTextRole:
-        return row.toggleText;
+        return row->toggleText;
     case ToggleIconRole:
-        return row.toggleIcon;
+        return row->toggleIcon;
     case EntriesRole:
-        return QVariant::fromValue(m_entries.value(row.id));
+        return QVariant::fromValue(m_entries.value(row->id));
     default:
         return {};
     }
@@ -280,7 +215,7 @@ void DashboardLaneListModel::setRows(QList<DashboardLaneRow> rows)
     // The entries first: a lane that comes in finds its entries there.
     for (const DashboardLaneRow &row : std::as_const(rows))
         entries(row.id)->setRows(row.entries);
-    replaceRows(m_rows, std::move(rows), [](const DashboardLaneRow &row) { return row.id; });
+    KeyedRowsModel::setRows(std::move(rows));
 }
 
 } // namespace vantor::app

@@ -37,7 +37,7 @@ struct DashboardCardRow
 };
 
 // The page's card row (and the setup cards shown under it), keyed by card id.
-class DashboardCardListModel : public design::KeyedListModel
+class DashboardCardListModel : public design::KeyedRowsModel<DashboardCardRow>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -59,17 +59,13 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<DashboardCardRow> &rows() const { return m_rows; }
-    void setRows(QList<DashboardCardRow> rows);
-
 private:
-    QList<DashboardCardRow> m_rows;
+    QString keyOf(const DashboardCardRow &row) const override { return row.id; }
 };
 
 // One entry of the activity feed. The feed's day sections are flattened:
@@ -92,7 +88,7 @@ struct DashboardFeedRow
 };
 
 // The feed's entries through the filters, today's first, keyed by item id.
-class DashboardFeedRowListModel : public design::KeyedListModel
+class DashboardFeedRowListModel : public design::KeyedRowsModel<DashboardFeedRow>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -111,17 +107,13 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<DashboardFeedRow> &rows() const { return m_rows; }
-    void setRows(QList<DashboardFeedRow> rows);
-
 private:
-    QList<DashboardFeedRow> m_rows;
+    QString keyOf(const DashboardFeedRow &row) const override { return row.key(); }
 };
 
 // One entry of a filter menu: its label and the filter value it sets.
@@ -136,7 +128,7 @@ struct DashboardMenuOption
 
 // A filter menu's entries, keyed by position: the same value may be offered
 // twice.
-class DashboardMenuOptionListModel : public design::KeyedListModel
+class DashboardMenuOptionListModel : public design::RowListModel<DashboardMenuOption>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -150,24 +142,14 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using RowListModel::RowListModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    QList<DashboardMenuOption> rows() const;
-    void setRows(const QList<DashboardMenuOption> &rows);
-
-private:
-    struct Entry
-    {
-        // The position, as the key.
-        QString key;
-        DashboardMenuOption option;
-        bool operator==(const Entry &) const = default;
-    };
-    QList<Entry> m_rows;
+    // Keyed by position: an entry's label or value changes in place, the
+    // tail grows or shrinks.
+    void setRows(QList<DashboardMenuOption> rows) { replaceRowsByPosition(std::move(rows)); }
 };
 
 // One entry of an overview lane.
@@ -189,7 +171,7 @@ struct DashboardLaneEntry
 };
 
 // A lane's shown entries, keyed by item id.
-class DashboardLaneEntryListModel : public design::KeyedListModel
+class DashboardLaneEntryListModel : public design::KeyedRowsModel<DashboardLaneEntry>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -208,17 +190,13 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<DashboardLaneEntry> &rows() const { return m_rows; }
-    void setRows(QList<DashboardLaneEntry> rows);
-
 private:
-    QList<DashboardLaneEntry> m_rows;
+    QString keyOf(const DashboardLaneEntry &row) const override { return row.key(); }
 };
 
 // One lane of the operational overview.
@@ -245,7 +223,7 @@ struct DashboardLaneRow
 // The overview's three lanes, keyed by lane id. Each lane's entries are a
 // model of their own, kept for the lane's id, so a lane's rows change in
 // place too.
-class DashboardLaneListModel : public design::KeyedListModel
+class DashboardLaneListModel : public design::KeyedRowsModel<DashboardLaneRow>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -269,19 +247,17 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<DashboardLaneRow> &rows() const { return m_rows; }
     void setRows(QList<DashboardLaneRow> rows);
     // The entries of the lane `laneID` (made on first use).
     DashboardLaneEntryListModel *entries(const QString &laneID);
 
 private:
-    QList<DashboardLaneRow> m_rows;
+    QString keyOf(const DashboardLaneRow &row) const override { return row.id; }
     QHash<QString, DashboardLaneEntryListModel *> m_entries;
 };
 

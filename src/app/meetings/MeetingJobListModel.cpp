@@ -2,38 +2,33 @@
 
 namespace vantor::app {
 
-int MeetingJobListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
 QVariant MeetingJobListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const MeetingJobListRow *row = rowAt(index);
+    if (!row)
         return {};
-    const MeetingJobListRow &row = m_rows.at(index.row());
     switch (role) {
     case JobIDRole:
-        return row.id;
+        return row->id;
     case Qt::DisplayRole:
     case CreatedTextRole:
-        return row.createdText;
+        return row->createdText;
     case StateTextRole:
-        return row.stateText;
+        return row->stateText;
     case ErrorTextRole:
-        return row.errorText;
+        return row->errorText;
     case CoverageNoteRole:
-        return row.coverageNote;
+        return row->coverageNote;
     case IconRole:
-        return row.icon;
+        return row->icon;
     case ToneRole:
-        return row.tone;
+        return row->tone;
     case ShowsProgressRole:
-        return row.showsProgress;
+        return row->showsProgress;
     case ShowsRevealRole:
-        return row.showsReveal;
+        return row->showsReveal;
     case ActionsRole:
-        return row.actions;
+        return row->actions;
     default:
         return {};
     }
@@ -53,11 +48,6 @@ QHash<int, QByteArray> MeetingJobListModel::roleNames() const
             {ShowsRevealRole, "showsReveal"},
             {ActionsRole, "actions"},
     };
-}
-
-void MeetingJobListModel::setRows(QList<MeetingJobListRow> rows)
-{
-    replaceRows(m_rows, std::move(rows), [](const MeetingJobListRow &row) { return row.id; });
 }
 
 } // namespace vantor::app

@@ -32,7 +32,7 @@ struct MeetingJobListRow
 };
 
 // The Meetings page's jobs, oldest first, keyed by job id.
-class MeetingJobListModel : public design::KeyedListModel
+class MeetingJobListModel : public design::KeyedRowsModel<MeetingJobListRow>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -54,17 +54,13 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<MeetingJobListRow> &rows() const { return m_rows; }
-    void setRows(QList<MeetingJobListRow> rows);
-
 private:
-    QList<MeetingJobListRow> m_rows;
+    QString keyOf(const MeetingJobListRow &row) const override { return row.id; }
 };
 
 } // namespace vantor::app

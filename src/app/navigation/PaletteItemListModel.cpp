@@ -2,32 +2,27 @@
 
 namespace vantor::app {
 
-int PaletteItemListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
 QVariant PaletteItemListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const PaletteItem *row = rowAt(index);
+    if (!row)
         return {};
-    const PaletteItem &row = m_rows.at(index.row());
     switch (role) {
     case ItemIDRole:
-        return row.id();
+        return row->id();
     case KindRole:
-        return row.kindName();
+        return row->kindName();
     case Qt::DisplayRole:
     case TitleRole:
-        return row.title();
+        return row->title();
     case SubtitleRole:
-        return row.subtitle();
+        return row->subtitle();
     case BadgeRole:
-        return row.badge();
+        return row->badge();
     case IconRole:
-        return row.iconName();
+        return row->iconName();
     case AgentRole:
-        return row.agentValue();
+        return row->agentValue();
     default:
         return {};
     }
@@ -40,11 +35,6 @@ QHash<int, QByteArray> PaletteItemListModel::roleNames() const
             {SubtitleRole, "subtitle"}, {BadgeRole, "badgeLabel"}, {IconRole, "iconName"},
             {AgentRole, "agent"},
     };
-}
-
-void PaletteItemListModel::setRows(QList<PaletteItem> rows)
-{
-    replaceRows(m_rows, std::move(rows), [](const PaletteItem &row) { return row.id(); });
 }
 
 } // namespace vantor::app

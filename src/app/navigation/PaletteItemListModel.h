@@ -11,7 +11,7 @@ namespace vantor::app {
 // The command palette's rows, keyed by the item's id: typing that keeps an
 // item keeps its row (and the selection's place), the search's results come
 // in as inserted rows, never a reset.
-class PaletteItemListModel : public design::KeyedListModel
+class PaletteItemListModel : public design::KeyedRowsModel<PaletteItem>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -34,16 +34,13 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    void setRows(QList<PaletteItem> rows);
-
 private:
-    QList<PaletteItem> m_rows;
+    QString keyOf(const PaletteItem &row) const override { return row.id(); }
 };
 
 } // namespace vantor::app

@@ -2,21 +2,16 @@
 
 namespace vantor::app {
 
-int ShellSectionListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
 QVariant ShellSectionListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const ShellSection *section = rowAt(index);
+    if (!section)
         return {};
-    const ShellSection section = m_rows.at(index.row());
     switch (role) {
     case SectionRole:
-        return int(section);
+        return int(*section);
     case Qt::DisplayRole:
-        return shellsection::title(section);
+        return shellsection::title(*section);
     default:
         return {};
     }
@@ -31,8 +26,7 @@ void ShellSectionListModel::setRows(QList<ShellSection> rows)
 {
     if (rows == m_rows)
         return;
-    replaceRows(m_rows, std::move(rows),
-                [](ShellSection section) { return QString::number(int(section)); });
+    KeyedRowsModel::setRows(std::move(rows));
     Q_EMIT valuesChanged();
 }
 

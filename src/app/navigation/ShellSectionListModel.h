@@ -11,7 +11,7 @@ namespace vantor::app {
 // The sections of a sidebar, in its order, keyed by the section: a section
 // that comes or goes (Projects, with the engine's support) inserts or removes
 // only its row, so the others keep their items and the keyboard focus.
-class ShellSectionListModel : public design::KeyedListModel
+class ShellSectionListModel : public design::KeyedRowsModel<ShellSection>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -27,13 +27,11 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<ShellSection> &rows() const { return m_rows; }
     void setRows(QList<ShellSection> rows);
 
     QList<int> values() const;
@@ -43,7 +41,10 @@ Q_SIGNALS:
     void valuesChanged();
 
 private:
-    QList<ShellSection> m_rows;
+    QString keyOf(const ShellSection &section) const override
+    {
+        return QString::number(int(section));
+    }
 };
 
 } // namespace vantor::app

@@ -24,7 +24,7 @@ struct ImportLine
 };
 
 // A list of the import sheet's bullets, keyed by their keys.
-class ImportLineListModel : public design::KeyedListModel
+class ImportLineListModel : public design::KeyedRowsModel<ImportLine>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -39,17 +39,13 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<ImportLine> &rows() const { return m_rows; }
-    void setRows(QList<ImportLine> rows);
-
 private:
-    QList<ImportLine> m_rows;
+    QString keyOf(const ImportLine &row) const override { return row.key; }
 };
 
 } // namespace vantor::app

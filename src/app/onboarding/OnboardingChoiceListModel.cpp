@@ -2,26 +2,21 @@
 
 namespace vantor::app {
 
-int OnboardingChoiceListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
 QVariant OnboardingChoiceListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const OnboardingChoice *row = rowAt(index);
+    if (!row)
         return {};
-    const OnboardingChoice &row = m_rows.at(index.row());
     switch (role) {
     case KeyRole:
-        return row.key;
+        return row->key;
     case Qt::DisplayRole:
     case LabelRole:
-        return row.label;
+        return row->label;
     case IconNameRole:
-        return row.iconName;
+        return row->iconName;
     case IsSelectedRole:
-        return row.isSelected;
+        return row->isSelected;
     default:
         return {};
     }
@@ -33,11 +28,6 @@ QHash<int, QByteArray> OnboardingChoiceListModel::roleNames() const
             {LabelRole, "label"},
             {IconNameRole, "iconName"},
             {IsSelectedRole, "isSelected"}};
-}
-
-void OnboardingChoiceListModel::setRows(QList<OnboardingChoice> rows)
-{
-    replaceRows(m_rows, std::move(rows), [](const OnboardingChoice &row) { return row.key; });
 }
 
 } // namespace vantor::app

@@ -22,7 +22,7 @@ struct OnboardingChoice
 
 // A step's cards in table order, keyed by their keys: choosing one changes
 // only the cards whose mark changed.
-class OnboardingChoiceListModel : public design::KeyedListModel
+class OnboardingChoiceListModel : public design::KeyedRowsModel<OnboardingChoice>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -38,17 +38,13 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<OnboardingChoice> &rows() const { return m_rows; }
-    void setRows(QList<OnboardingChoice> rows);
-
 private:
-    QList<OnboardingChoice> m_rows;
+    QString keyOf(const OnboardingChoice &row) const override { return row.key; }
 };
 
 } // namespace vantor::app

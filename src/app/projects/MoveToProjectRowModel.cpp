@@ -2,30 +2,25 @@
 
 namespace vantor::app {
 
-int MoveToProjectRowModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
 QVariant MoveToProjectRowModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const MoveToProjectRow *row = rowAt(index);
+    if (!row)
         return {};
-    const MoveToProjectRow &row = m_rows.at(index.row());
     switch (role) {
     case ProjectIDRole:
-        return row.projectID;
+        return row->projectID;
     case Qt::DisplayRole:
     case TitleRole:
-        return row.title;
+        return row->title;
     case SubtitleRole:
-        return row.subtitle;
+        return row->subtitle;
     case TintRole:
-        return row.tint;
+        return row->tint;
     case IsCurrentRole:
-        return row.isCurrent;
+        return row->isCurrent;
     case IsNoProjectRole:
-        return row.isNoProject;
+        return row->isNoProject;
     default:
         return {};
     }
@@ -38,11 +33,6 @@ QHash<int, QByteArray> MoveToProjectRowModel::roleNames() const
             {SubtitleRole, "subtitle"},   {TintRole, "tint"},
             {IsCurrentRole, "isCurrent"}, {IsNoProjectRole, "isNoProject"},
     };
-}
-
-void MoveToProjectRowModel::setRows(QList<MoveToProjectRow> rows)
-{
-    replaceRows(m_rows, std::move(rows), [](const MoveToProjectRow &row) { return row.projectID; });
 }
 
 } // namespace vantor::app

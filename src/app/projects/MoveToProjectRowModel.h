@@ -25,7 +25,7 @@ struct MoveToProjectRow
 // The move-to-project sheet's rows from the top, keyed by the project's id
 // (empty for "no project"): typing in the search field or a catalogue
 // refresh removes, inserts or changes rows where they are.
-class MoveToProjectRowModel : public design::KeyedListModel
+class MoveToProjectRowModel : public design::KeyedRowsModel<MoveToProjectRow>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -46,17 +46,13 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<MoveToProjectRow> &rows() const { return m_rows; }
-    void setRows(QList<MoveToProjectRow> rows);
-
 private:
-    QList<MoveToProjectRow> m_rows;
+    QString keyOf(const MoveToProjectRow &row) const override { return row.projectID; }
 };
 
 } // namespace vantor::app

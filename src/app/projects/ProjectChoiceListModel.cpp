@@ -2,26 +2,21 @@
 
 namespace vantor::app {
 
-int ProjectChoiceListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
 QVariant ProjectChoiceListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const ProjectChoice *row = rowAt(index);
+    if (!row)
         return {};
-    const ProjectChoice &row = m_rows.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case NameRole:
-        return row.name;
+        return row->name;
     case GlyphRole:
-        return row.glyph;
+        return row->glyph;
     case ColorRole:
-        return row.color;
+        return row->color;
     case SelectedRole:
-        return row.selected;
+        return row->selected;
     default:
         return {};
     }
@@ -33,11 +28,6 @@ QHash<int, QByteArray> ProjectChoiceListModel::roleNames() const
             {GlyphRole, "glyph"},
             {ColorRole, "color"},
             {SelectedRole, "selected"}};
-}
-
-void ProjectChoiceListModel::setRows(QList<ProjectChoice> rows)
-{
-    replaceRows(m_rows, std::move(rows), [](const ProjectChoice &row) { return row.name; });
 }
 
 } // namespace vantor::app

@@ -26,7 +26,7 @@ struct ProjectChoice
 // The project editor's swatches or icon tiles, keyed by name: the choices are
 // fixed, so a new selection changes the two rows concerned in place and
 // typing in the form changes none.
-class ProjectChoiceListModel : public design::KeyedListModel
+class ProjectChoiceListModel : public design::KeyedRowsModel<ProjectChoice>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -42,17 +42,13 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<ProjectChoice> &rows() const { return m_rows; }
-    void setRows(QList<ProjectChoice> rows);
-
 private:
-    QList<ProjectChoice> m_rows;
+    QString keyOf(const ProjectChoice &row) const override { return row.name; }
 };
 
 } // namespace vantor::app

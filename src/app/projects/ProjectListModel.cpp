@@ -2,34 +2,29 @@
 
 namespace vantor::app {
 
-int ProjectListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
 QVariant ProjectListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const ProjectListRow *row = rowAt(index);
+    if (!row)
         return {};
-    const ProjectListRow &row = m_rows.at(index.row());
     switch (role) {
     case ProjectIdRole:
-        return row.id;
+        return row->id;
     case Qt::DisplayRole:
     case NameRole:
-        return row.name;
+        return row->name;
     case DescriptionRole:
-        return row.description;
+        return row->description;
     case ChatCountRole:
-        return row.chatCount;
+        return row->chatCount;
     case UpdatedRole:
-        return row.updated;
+        return row->updated;
     case TintRole:
-        return row.tint;
+        return row->tint;
     case GlyphRole:
-        return row.glyph;
+        return row->glyph;
     case IsSelectedRole:
-        return row.isSelected;
+        return row->isSelected;
     default:
         return {};
     }
@@ -47,11 +42,6 @@ QHash<int, QByteArray> ProjectListModel::roleNames() const
             {GlyphRole, "glyph"},
             {IsSelectedRole, "isSelected"},
     };
-}
-
-void ProjectListModel::setRows(QList<ProjectListRow> rows)
-{
-    replaceRows(m_rows, std::move(rows), [](const ProjectListRow &row) { return row.id; });
 }
 
 } // namespace vantor::app

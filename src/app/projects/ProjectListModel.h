@@ -28,7 +28,7 @@ struct ProjectListRow
 };
 
 // The projects page's list, in the page's order, keyed by project id.
-class ProjectListModel : public design::KeyedListModel
+class ProjectListModel : public design::KeyedRowsModel<ProjectListRow>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -48,17 +48,13 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<ProjectListRow> &rows() const { return m_rows; }
-    void setRows(QList<ProjectListRow> rows);
-
 private:
-    QList<ProjectListRow> m_rows;
+    QString keyOf(const ProjectListRow &row) const override { return row.id; }
 };
 
 } // namespace vantor::app

@@ -2,26 +2,21 @@
 
 namespace vantor::app {
 
-int ProjectSessionRowModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
 QVariant ProjectSessionRowModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const ProjectSessionRow *row = rowAt(index);
+    if (!row)
         return {};
-    const ProjectSessionRow &row = m_rows.at(index.row());
     switch (role) {
     case SessionIDRole:
-        return row.sessionID;
+        return row->sessionID;
     case Qt::DisplayRole:
     case TitleRole:
-        return row.title;
+        return row->title;
     case PinnedRole:
-        return row.pinned;
+        return row->pinned;
     case TimeTextRole:
-        return row.timeText;
+        return row->timeText;
     default:
         return {};
     }
@@ -35,12 +30,6 @@ QHash<int, QByteArray> ProjectSessionRowModel::roleNames() const
             {PinnedRole, "pinned"},
             {TimeTextRole, "timeText"},
     };
-}
-
-void ProjectSessionRowModel::setRows(QList<ProjectSessionRow> rows)
-{
-    replaceRows(m_rows, std::move(rows),
-                [](const ProjectSessionRow &row) { return row.sessionID; });
 }
 
 } // namespace vantor::app

@@ -23,7 +23,7 @@ struct ProjectSessionRow
 // The project detail pane's session rows, keyed by the session's id: a pin,
 // a rename or a further page changes, moves or adds rows where they are, so
 // the list keeps its delegates and its scroll position.
-class ProjectSessionRowModel : public design::KeyedListModel
+class ProjectSessionRowModel : public design::KeyedRowsModel<ProjectSessionRow>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -39,17 +39,13 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<ProjectSessionRow> &rows() const { return m_rows; }
-    void setRows(QList<ProjectSessionRow> rows);
-
 private:
-    QList<ProjectSessionRow> m_rows;
+    QString keyOf(const ProjectSessionRow &row) const override { return row.sessionID; }
 };
 
 } // namespace vantor::app

@@ -2,52 +2,47 @@
 
 namespace vantor::app {
 
-int PublishedFileListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
 QVariant PublishedFileListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const PublishedFileListRow *row = rowAt(index);
+    if (!row)
         return {};
-    const PublishedFileListRow &row = m_rows.at(index.row());
     switch (role) {
     case FileIDRole:
-        return row.id;
+        return row->id;
     case Qt::DisplayRole:
     case DisplayTitleRole:
-        return row.displayTitle;
+        return row->displayTitle;
     case TypeLabelRole:
-        return row.typeLabel;
+        return row->typeLabel;
     case SizeTextRole:
-        return row.sizeText;
+        return row->sizeText;
     case AgeTextRole:
-        return row.ageText;
+        return row->ageText;
     case AgentNameRole:
-        return row.agentName;
+        return row->agentName;
     case HasAgentRole:
-        return row.hasAgent;
+        return row->hasAgent;
     case HasSessionRole:
-        return row.hasSession;
+        return row->hasSession;
     case TileRole:
-        return row.tile;
+        return row->tile;
     case TileSymbolRole:
-        return row.tileSymbol;
+        return row->tileSymbol;
     case TileColorRole:
-        return row.tileColor;
+        return row->tileColor;
     case ThumbnailUrlRole:
-        return row.thumbnailUrl;
+        return row->thumbnailUrl;
     case IsDeletingRole:
-        return row.isDeleting;
+        return row->isDeleting;
     case IsDownloadingRole:
-        return row.isDownloading;
+        return row->isDownloading;
     case IsSelectedRole:
-        return row.isSelected;
+        return row->isSelected;
     case NoteRole:
-        return row.note;
+        return row->note;
     case ShowsDownloadRole:
-        return row.showsDownload;
+        return row->showsDownload;
     default:
         return {};
     }
@@ -74,11 +69,6 @@ QHash<int, QByteArray> PublishedFileListModel::roleNames() const
             {NoteRole, "note"},
             {ShowsDownloadRole, "showsDownload"},
     };
-}
-
-void PublishedFileListModel::setRows(QList<PublishedFileListRow> rows)
-{
-    replaceRows(m_rows, std::move(rows), [](const PublishedFileListRow &row) { return row.id; });
 }
 
 } // namespace vantor::app

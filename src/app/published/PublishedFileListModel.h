@@ -39,7 +39,7 @@ struct PublishedFileListRow
 };
 
 // The published files page's list in the page's order, keyed by upload id.
-class PublishedFileListModel : public design::KeyedListModel
+class PublishedFileListModel : public design::KeyedRowsModel<PublishedFileListRow>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -68,17 +68,13 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<PublishedFileListRow> &rows() const { return m_rows; }
-    void setRows(QList<PublishedFileListRow> rows);
-
 private:
-    QList<PublishedFileListRow> m_rows;
+    QString keyOf(const PublishedFileListRow &row) const override { return row.id; }
 };
 
 } // namespace vantor::app

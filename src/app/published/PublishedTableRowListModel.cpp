@@ -2,21 +2,16 @@
 
 namespace vantor::app {
 
-int PublishedTableRowListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
 QVariant PublishedTableRowListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const PublishedTableRow *row = rowAt(index);
+    if (!row)
         return {};
-    const PublishedTableRow &row = m_rows.at(index.row());
     switch (role) {
     case CellsRole:
-        return row.cells;
+        return row->cells;
     case IsHeaderRole:
-        return row.position == 0;
+        return row->position == 0;
     default:
         return {};
     }
@@ -33,8 +28,7 @@ void PublishedTableRowListModel::setTable(const QList<QStringList> &table)
     rows.reserve(table.size());
     for (qsizetype at = 0; at < table.size(); ++at)
         rows.append({int(at), table.at(at)});
-    replaceRows(m_rows, std::move(rows),
-                [](const PublishedTableRow &row) { return QString::number(row.position); });
+    replaceRowsByPosition(std::move(rows));
 }
 
 } // namespace vantor::app

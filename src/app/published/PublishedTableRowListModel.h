@@ -21,7 +21,7 @@ struct PublishedTableRow
 // The rows of the table Quick Look shows, keyed by their place (a table's
 // rows have no identity of their own): a new table changes the rows it
 // shares with the one before where they are.
-class PublishedTableRowListModel : public design::KeyedListModel
+class PublishedTableRowListModel : public design::RowListModel<PublishedTableRow>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -35,18 +35,13 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using RowListModel::RowListModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<PublishedTableRow> &rows() const { return m_rows; }
     // The table's rows of cells, the first its header.
     void setTable(const QList<QStringList> &table);
-
-private:
-    QList<PublishedTableRow> m_rows;
 };
 
 } // namespace vantor::app

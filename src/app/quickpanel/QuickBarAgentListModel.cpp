@@ -2,24 +2,19 @@
 
 namespace vantor::app {
 
-int QuickBarAgentListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
 QVariant QuickBarAgentListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const QuickBarAgentRow *row = rowAt(index);
+    if (!row)
         return {};
-    const QuickBarAgentRow &row = m_rows.at(index.row());
     switch (role) {
     case NameRole:
-        return row.name;
+        return row->name;
     case Qt::DisplayRole:
     case TitleRole:
-        return row.title;
+        return row->title;
     case AgentRole:
-        return row.agent;
+        return row->agent;
     default:
         return {};
     }
@@ -28,11 +23,6 @@ QVariant QuickBarAgentListModel::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> QuickBarAgentListModel::roleNames() const
 {
     return {{NameRole, "name"}, {TitleRole, "title"}, {AgentRole, "agent"}};
-}
-
-void QuickBarAgentListModel::setRows(QList<QuickBarAgentRow> rows)
-{
-    replaceRows(m_rows, std::move(rows), [](const QuickBarAgentRow &row) { return row.name; });
 }
 
 } // namespace vantor::app

@@ -22,7 +22,7 @@ struct QuickBarAgentRow
 
 // The quick bar's agents in the engine's order, keyed by name: a reload
 // that brings the same agents keeps the picker's rows.
-class QuickBarAgentListModel : public design::KeyedListModel
+class QuickBarAgentListModel : public design::KeyedRowsModel<QuickBarAgentRow>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -37,17 +37,13 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<QuickBarAgentRow> &rows() const { return m_rows; }
-    void setRows(QList<QuickBarAgentRow> rows);
-
 private:
-    QList<QuickBarAgentRow> m_rows;
+    QString keyOf(const QuickBarAgentRow &row) const override { return row.name; }
 };
 
 } // namespace vantor::app

@@ -2,22 +2,17 @@
 
 namespace vantor::app {
 
-int RecentSessionListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
 QVariant RecentSessionListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const RecentSessionRow *row = rowAt(index);
+    if (!row)
         return {};
-    const RecentSessionRow &row = m_rows.at(index.row());
     switch (role) {
     case SessionIDRole:
-        return row.sessionID;
+        return row->sessionID;
     case Qt::DisplayRole:
     case TitleRole:
-        return row.title;
+        return row->title;
     default:
         return {};
     }
@@ -26,11 +21,6 @@ QVariant RecentSessionListModel::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> RecentSessionListModel::roleNames() const
 {
     return {{SessionIDRole, "sessionID"}, {TitleRole, "title"}};
-}
-
-void RecentSessionListModel::setRows(QList<RecentSessionRow> rows)
-{
-    replaceRows(m_rows, std::move(rows), [](const RecentSessionRow &row) { return row.sessionID; });
 }
 
 } // namespace vantor::app

@@ -19,7 +19,7 @@ struct RecentSessionRow
 // The chosen agent's recent sessions in the quick bar's agent dropdown,
 // latest first, keyed by the session's id: a reload that brings the same
 // sessions keeps the rows, a renamed session changes only its row.
-class RecentSessionListModel : public design::KeyedListModel
+class RecentSessionListModel : public design::KeyedRowsModel<RecentSessionRow>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -33,16 +33,13 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    void setRows(QList<RecentSessionRow> rows);
-
 private:
-    QList<RecentSessionRow> m_rows;
+    QString keyOf(const RecentSessionRow &row) const override { return row.sessionID; }
 };
 
 } // namespace vantor::app

@@ -29,26 +29,21 @@ Agent sampleAgent(const char *id, const char *name, const char *role, QStringLis
 
 } // namespace
 
-int SampleChannelListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
 QVariant SampleChannelListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const Channel *row = rowAt(index);
+    if (!row)
         return {};
-    const Channel &row = m_rows.at(index.row());
     switch (role) {
     case ChannelIDRole:
-        return row.id;
+        return row->id;
     case Qt::DisplayRole:
     case NameRole:
-        return row.name;
+        return row->name;
     case IsPrivateRole:
-        return row.isPrivate;
+        return row->isPrivate;
     case UnreadCountRole:
-        return row.unreadCount;
+        return row->unreadCount;
     default:
         return {};
     }
@@ -64,37 +59,27 @@ QHash<int, QByteArray> SampleChannelListModel::roleNames() const
     };
 }
 
-void SampleChannelListModel::setRows(QList<Channel> rows)
-{
-    replaceRows(m_rows, std::move(rows), [](const Channel &row) { return row.id; });
-}
-
-int SampleAgentListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
 QVariant SampleAgentListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const SampleAgentCard *row = rowAt(index);
+    if (!row)
         return {};
-    const SampleAgentCard &row = m_rows.at(index.row());
     switch (role) {
     case AgentIDRole:
-        return row.agentID;
+        return row->agentID;
     case Qt::DisplayRole:
     case NameRole:
-        return row.name;
+        return row->name;
     case RoleRole:
-        return row.role;
+        return row->role;
     case AvatarURLRole:
-        return row.avatarURL;
+        return row->avatarURL;
     case IsEnabledRole:
-        return row.isEnabled;
+        return row->isEnabled;
     case ConnectedAppsRole:
-        return row.connectedApps;
+        return row->connectedApps;
     case MonogramRole:
-        return row.monogram;
+        return row->monogram;
     default:
         return {};
     }
@@ -108,11 +93,6 @@ QHash<int, QByteArray> SampleAgentListModel::roleNames() const
             {IsEnabledRole, "isEnabled"}, {ConnectedAppsRole, "connectedApps"},
             {MonogramRole, "monogram"},
     };
-}
-
-void SampleAgentListModel::setRows(QList<SampleAgentCard> rows)
-{
-    replaceRows(m_rows, std::move(rows), [](const SampleAgentCard &row) { return row.agentID; });
 }
 
 SidebarViewModel::SidebarViewModel(QObject *parent)

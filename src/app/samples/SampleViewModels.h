@@ -16,7 +16,7 @@
 namespace vantor::app {
 
 // The sample sidebar's channels in list order, keyed by id.
-class SampleChannelListModel : public design::KeyedListModel
+class SampleChannelListModel : public design::KeyedRowsModel<Channel>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -32,17 +32,13 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<Channel> &rows() const { return m_rows; }
-    void setRows(QList<Channel> rows);
-
 private:
-    QList<Channel> m_rows;
+    QString keyOf(const Channel &row) const override { return row.id; }
 };
 
 // What one card of the sample agent gallery shows.
@@ -62,7 +58,7 @@ struct SampleAgentCard
 };
 
 // The sample gallery's agent cards in list order, keyed by id.
-class SampleAgentListModel : public design::KeyedListModel
+class SampleAgentListModel : public design::KeyedRowsModel<SampleAgentCard>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -81,17 +77,13 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<SampleAgentCard> &rows() const { return m_rows; }
-    void setRows(QList<SampleAgentCard> rows);
-
 private:
-    QList<SampleAgentCard> m_rows;
+    QString keyOf(const SampleAgentCard &row) const override { return row.agentID; }
 };
 
 // The sample channel sidebar's state: four built-in channels and the chosen

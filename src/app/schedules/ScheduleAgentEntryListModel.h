@@ -21,7 +21,7 @@ struct ScheduleAgentEntry
 };
 
 // The schedule editor's agent menu in its order, keyed by agent name.
-class ScheduleAgentEntryListModel : public design::KeyedListModel
+class ScheduleAgentEntryListModel : public design::KeyedRowsModel<ScheduleAgentEntry>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -36,17 +36,13 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<ScheduleAgentEntry> &rows() const { return m_rows; }
-    void setRows(QList<ScheduleAgentEntry> rows);
-
 private:
-    QList<ScheduleAgentEntry> m_rows;
+    QString keyOf(const ScheduleAgentEntry &row) const override { return row.name; }
 };
 
 } // namespace vantor::app

@@ -27,7 +27,7 @@ struct ScheduleListRow
 };
 
 // The schedules page's list, in the page's order, keyed by schedule id.
-class ScheduleListModel : public design::KeyedListModel
+class ScheduleListModel : public design::KeyedRowsModel<ScheduleListRow>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -46,17 +46,13 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<ScheduleListRow> &rows() const { return m_rows; }
-    void setRows(QList<ScheduleListRow> rows);
-
 private:
-    QList<ScheduleListRow> m_rows;
+    QString keyOf(const ScheduleListRow &row) const override { return row.id; }
 };
 
 } // namespace vantor::app

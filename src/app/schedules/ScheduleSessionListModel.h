@@ -20,7 +20,7 @@ struct ScheduleSessionListRow
 };
 
 // The selected schedule's sessions in the engine's order, keyed by session id.
-class ScheduleSessionListModel : public design::KeyedListModel
+class ScheduleSessionListModel : public design::KeyedRowsModel<ScheduleSessionListRow>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -35,17 +35,13 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<ScheduleSessionListRow> &rows() const { return m_rows; }
-    void setRows(QList<ScheduleSessionListRow> rows);
-
 private:
-    QList<ScheduleSessionListRow> m_rows;
+    QString keyOf(const ScheduleSessionListRow &row) const override { return row.id; }
 };
 
 } // namespace vantor::app

@@ -20,7 +20,7 @@ struct IslandDisplayOption
 
 // The island's screen picker, keyed by the screens' numbers: a screen that
 // comes or goes adds or removes only its own item.
-class IslandDisplayListModel : public design::KeyedListModel
+class IslandDisplayListModel : public design::KeyedRowsModel<IslandDisplayOption>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -34,17 +34,13 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<IslandDisplayOption> &rows() const { return m_rows; }
-    void setRows(QList<IslandDisplayOption> rows);
-
 private:
-    QList<IslandDisplayOption> m_rows;
+    QString keyOf(const IslandDisplayOption &row) const override;
 };
 
 } // namespace vantor::app

@@ -6,27 +6,22 @@
 
 namespace vantor::app {
 
-int PairedDeviceListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
 QVariant PairedDeviceListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const RemotePairedController *row = rowAt(index);
+    if (!row)
         return {};
-    const RemotePairedController &row = m_rows.at(index.row());
     switch (role) {
     case PairingIDRole:
-        return row.id;
+        return row->id;
     case Qt::DisplayRole:
     case TitleRole:
-        return RemotePairingViewModel::deviceTitle(row);
+        return RemotePairingViewModel::deviceTitle(*row);
     case SubtitleRole:
-        return RemotePairingViewModel::deviceSubtitle(row);
+        return RemotePairingViewModel::deviceSubtitle(*row);
     case PairedAtRole: {
         const QLocale locale;
-        const QDateTime paired = row.pairedAt.toLocalTime();
+        const QDateTime paired = row->pairedAt.toLocalTime();
         return QString(locale.toString(paired.date(), QLocale::ShortFormat) + u' '
                        + locale.toString(paired.time(), QLocale::ShortFormat));
     }
@@ -43,11 +38,6 @@ QHash<int, QByteArray> PairedDeviceListModel::roleNames() const
             {SubtitleRole, "subtitle"},
             {PairedAtRole, "pairedAt"},
     };
-}
-
-void PairedDeviceListModel::setRows(QList<RemotePairedController> rows)
-{
-    replaceRows(m_rows, std::move(rows), [](const RemotePairedController &row) { return row.id; });
 }
 
 } // namespace vantor::app

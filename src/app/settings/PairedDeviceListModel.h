@@ -11,7 +11,7 @@ namespace vantor::app {
 // The phones that control this computer, latest seen first, keyed by the
 // pairing's id: a poll that brings the same phones changes nothing on screen,
 // a phone seen again changes its row where it is.
-class PairedDeviceListModel : public design::KeyedListModel
+class PairedDeviceListModel : public design::KeyedRowsModel<RemotePairedController>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -30,16 +30,13 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    void setRows(QList<RemotePairedController> rows);
-
 private:
-    QList<RemotePairedController> m_rows;
+    QString keyOf(const RemotePairedController &row) const override { return row.id; }
 };
 
 } // namespace vantor::app

@@ -2,36 +2,31 @@
 
 namespace vantor::app {
 
-int InstalledSkillListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
 QVariant InstalledSkillListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const InstalledSkillRow *row = rowAt(index);
+    if (!row)
         return {};
-    const InstalledSkillRow &row = m_rows.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case NameRole:
-        return row.name;
+        return row->name;
     case DescriptionRole:
-        return row.description;
+        return row->description;
     case CategoryRole:
-        return row.category;
+        return row->category;
     case TintRole:
-        return row.tint;
+        return row->tint;
     case SecretsStatusRole:
-        return row.secretsStatus;
+        return row->secretsStatus;
     case EnabledRole:
-        return row.enabled;
+        return row->enabled;
     case MenuRole:
-        return row.menu;
+        return row->menu;
     case IsSelectedRole:
-        return row.isSelected;
+        return row->isSelected;
     case IsUninstallingRole:
-        return row.isUninstalling;
+        return row->isUninstalling;
     default:
         return {};
     }
@@ -50,11 +45,6 @@ QHash<int, QByteArray> InstalledSkillListModel::roleNames() const
             {IsSelectedRole, "isSelected"},
             {IsUninstallingRole, "isUninstalling"},
     };
-}
-
-void InstalledSkillListModel::setRows(QList<InstalledSkillRow> rows)
-{
-    replaceRows(m_rows, std::move(rows), [](const InstalledSkillRow &row) { return row.name; });
 }
 
 } // namespace vantor::app

@@ -33,7 +33,7 @@ struct InstalledSkillRow
 // The installed skills that match the search, keyed by name: a selection,
 // a switch or an uninstall changes the row where it is, so the list keeps
 // the delegate that holds the focus and its scroll position.
-class InstalledSkillListModel : public design::KeyedListModel
+class InstalledSkillListModel : public design::KeyedRowsModel<InstalledSkillRow>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -55,17 +55,13 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<InstalledSkillRow> &rows() const { return m_rows; }
-    void setRows(QList<InstalledSkillRow> rows);
-
 private:
-    QList<InstalledSkillRow> m_rows;
+    QString keyOf(const InstalledSkillRow &row) const override { return row.name; }
 };
 
 } // namespace vantor::app

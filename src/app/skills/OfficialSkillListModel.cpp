@@ -2,26 +2,21 @@
 
 namespace vantor::app {
 
-int OfficialSkillListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
 QVariant OfficialSkillListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const OfficialSkillRow *row = rowAt(index);
+    if (!row)
         return {};
-    const OfficialSkillRow &row = m_rows.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case NameRole:
-        return row.name;
+        return row->name;
     case DescriptionRole:
-        return row.description;
+        return row->description;
     case InstalledRole:
-        return row.installed;
+        return row->installed;
     case IsSelectedRole:
-        return row.isSelected;
+        return row->isSelected;
     default:
         return {};
     }
@@ -35,11 +30,6 @@ QHash<int, QByteArray> OfficialSkillListModel::roleNames() const
             {InstalledRole, "installed"},
             {IsSelectedRole, "isSelected"},
     };
-}
-
-void OfficialSkillListModel::setRows(QList<OfficialSkillRow> rows)
-{
-    replaceRows(m_rows, std::move(rows), [](const OfficialSkillRow &row) { return row.name; });
 }
 
 } // namespace vantor::app

@@ -22,7 +22,7 @@ struct OfficialSkillRow
 // The official skills that match the search, keyed by name: a selection or
 // an install changes the row where it is, so the list keeps the delegate
 // that holds the focus.
-class OfficialSkillListModel : public design::KeyedListModel
+class OfficialSkillListModel : public design::KeyedRowsModel<OfficialSkillRow>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -38,17 +38,13 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<OfficialSkillRow> &rows() const { return m_rows; }
-    void setRows(QList<OfficialSkillRow> rows);
-
 private:
-    QList<OfficialSkillRow> m_rows;
+    QString keyOf(const OfficialSkillRow &row) const override { return row.name; }
 };
 
 } // namespace vantor::app

@@ -4,24 +4,19 @@
 
 namespace vantor::app {
 
-int SkillSecretFieldListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
 QVariant SkillSecretFieldListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const SkillSecretField *row = rowAt(index);
+    if (!row)
         return {};
-    const SkillSecretField &row = m_rows.at(index.row());
     switch (role) {
     case KeyRole:
-        return row.key;
+        return row->key;
     case Qt::DisplayRole:
     case LabelRole:
-        return row.label;
+        return row->label;
     case ConfiguredRole:
-        return row.configured;
+        return row->configured;
     default:
         return {};
     }
@@ -43,7 +38,7 @@ void SkillSecretFieldListModel::setRows(QList<SkillSecretField> rows)
             unique.append(std::move(row));
         }
     }
-    replaceRows(m_rows, std::move(unique), [](const SkillSecretField &row) { return row.key; });
+    KeyedRowsModel::setRows(std::move(unique));
 }
 
 } // namespace vantor::app

@@ -21,7 +21,7 @@ struct SkillSecretField
 
 // The secrets sheet's fields in declared order, keyed by the secrets' keys
 // (a key declared twice is one field: the values are kept by key).
-class SkillSecretFieldListModel : public design::KeyedListModel
+class SkillSecretFieldListModel : public design::KeyedRowsModel<SkillSecretField>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -36,17 +36,15 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<SkillSecretField> &rows() const { return m_rows; }
     void setRows(QList<SkillSecretField> rows);
 
 private:
-    QList<SkillSecretField> m_rows;
+    QString keyOf(const SkillSecretField &row) const override { return row.key; }
 };
 
 } // namespace vantor::app

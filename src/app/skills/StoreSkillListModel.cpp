@@ -2,32 +2,27 @@
 
 namespace vantor::app {
 
-int StoreSkillListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
 QVariant StoreSkillListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const StoreSkillRow *row = rowAt(index);
+    if (!row)
         return {};
-    const StoreSkillRow &row = m_rows.at(index.row());
     switch (role) {
     case SlugRole:
-        return row.entry.slug;
+        return row->entry.slug;
     case Qt::DisplayRole:
     case NameRole:
-        return row.entry.name;
+        return row->entry.name;
     case DescriptionRole:
-        return row.entry.description;
+        return row->entry.description;
     case AuthorRole:
-        return row.entry.author;
+        return row->entry.author;
     case InstalledRole:
-        return row.entry.installed;
+        return row->entry.installed;
     case InstallingRole:
-        return row.isInstalling;
+        return row->isInstalling;
     case IsSelectedRole:
-        return row.isSelected;
+        return row->isSelected;
     default:
         return {};
     }
@@ -44,11 +39,6 @@ QHash<int, QByteArray> StoreSkillListModel::roleNames() const
             {InstallingRole, "installing"},
             {IsSelectedRole, "isSelected"},
     };
-}
-
-void StoreSkillListModel::setRows(QList<StoreSkillRow> rows)
-{
-    replaceRows(m_rows, std::move(rows), [](const StoreSkillRow &row) { return row.entry.slug; });
 }
 
 } // namespace vantor::app

@@ -21,7 +21,7 @@ struct StoreSkillRow
 // The marketplace page on screen, keyed by the listing's slug: a selection,
 // an install or a page that brings back the same listings changes the rows
 // where they are, so the list keeps its delegates and its scroll position.
-class StoreSkillListModel : public design::KeyedListModel
+class StoreSkillListModel : public design::KeyedRowsModel<StoreSkillRow>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -42,17 +42,13 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<StoreSkillRow> &rows() const { return m_rows; }
-    void setRows(QList<StoreSkillRow> rows);
-
 private:
-    QList<StoreSkillRow> m_rows;
+    QString keyOf(const StoreSkillRow &row) const override { return row.entry.slug; }
 };
 
 } // namespace vantor::app

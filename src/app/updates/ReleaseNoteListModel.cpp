@@ -2,26 +2,21 @@
 
 namespace vantor::app {
 
-int ReleaseNoteListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
 QVariant ReleaseNoteListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const ReleaseNoteRow *row = rowAt(index);
+    if (!row)
         return {};
-    const ReleaseNoteRow &row = m_rows.at(index.row());
     switch (role) {
     case BuildRole:
-        return row.build;
+        return row->build;
     case Qt::DisplayRole:
     case VersionRole:
-        return row.version;
+        return row->version;
     case DateRole:
-        return row.date;
+        return row->date;
     case HighlightsRole:
-        return row.highlights;
+        return row->highlights;
     default:
         return {};
     }
@@ -38,9 +33,12 @@ QHash<int, QByteArray> ReleaseNoteListModel::roleNames() const
 void ReleaseNoteListModel::setRows(QList<ReleaseNoteRow> rows)
 {
     // A catalogue may hold two notes of one build; their versions differ.
-    replaceRows(m_rows, std::move(rows), [](const ReleaseNoteRow &row) -> QString {
-        return QString::number(row.build) + u'/' + row.version;
-    });
+    KeyedRowsModel::setRows(std::move(rows));
+}
+
+QString ReleaseNoteListModel::keyOf(const ReleaseNoteRow &row) const
+{
+    return QString::number(row.build) + u'/' + row.version;
 }
 
 } // namespace vantor::app

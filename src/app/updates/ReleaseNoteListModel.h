@@ -21,7 +21,7 @@ struct ReleaseNoteRow
 };
 
 // The release-notes sheet's notes, newest first, keyed by build and version.
-class ReleaseNoteListModel : public design::KeyedListModel
+class ReleaseNoteListModel : public design::KeyedRowsModel<ReleaseNoteRow>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -37,17 +37,15 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<ReleaseNoteRow> &rows() const { return m_rows; }
     void setRows(QList<ReleaseNoteRow> rows);
 
 private:
-    QList<ReleaseNoteRow> m_rows;
+    QString keyOf(const ReleaseNoteRow &row) const override;
 };
 
 } // namespace vantor::app

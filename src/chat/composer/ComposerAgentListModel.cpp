@@ -6,29 +6,24 @@
 namespace vantor {
 
 ComposerAgentListModel::ComposerAgentListModel(QObject *parent)
-    : KeyedListModel(parent)
+    : KeyedRowsModel(parent)
 {
     setAgents({});
 }
 
-int ComposerAgentListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
 QVariant ComposerAgentListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const ComposerAgentRow *row = rowAt(index);
+    if (!row)
         return {};
-    const ComposerAgentRow &row = m_rows.at(index.row());
     switch (role) {
     case AgentRole:
-        return row.agent;
+        return row->agent;
     case Qt::DisplayRole:
     case DisplayNameRole:
-        return row.displayName;
+        return row->displayName;
     case IsDefaultRowRole:
-        return row.isDefaultRow;
+        return row->isDefaultRow;
     default:
         return {};
     }
@@ -68,7 +63,7 @@ void ComposerAgentListModel::setAgents(const QList<AgentItem> &agents)
         next.append(rowOf(agent, false));
     if (next == m_rows)
         return;
-    replaceRows(m_rows, std::move(next), [](const ComposerAgentRow &row) { return row.key; });
+    KeyedRowsModel::setRows(std::move(next));
     Q_EMIT agentsChanged();
 }
 

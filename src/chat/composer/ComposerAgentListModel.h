@@ -27,7 +27,7 @@ struct ComposerAgentRow
 // The rows of the composer's agent picker: the default row first, then every
 // named agent in the given order, keyed by their ids, so that a reload of
 // the agents keeps the open list's rows.
-class ComposerAgentListModel : public design::KeyedListModel
+class ComposerAgentListModel : public design::KeyedRowsModel<ComposerAgentRow>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -51,14 +51,12 @@ public:
 
     explicit ComposerAgentListModel(QObject *parent = nullptr);
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
     int count() const { return int(m_rows.size()); }
     QVariantMap defaultAgent() const;
     QStringList displayNames() const;
-    const QList<ComposerAgentRow> &rows() const { return m_rows; }
     // The agents as the chat session model lists them: the first one without
     // an id stands for the default (a placeholder without one).
     void setAgents(const QList<AgentItem> &agents);
@@ -67,7 +65,8 @@ Q_SIGNALS:
     void agentsChanged();
 
 private:
-    QList<ComposerAgentRow> m_rows;
+    using KeyedRowsModel::setRows;
+    QString keyOf(const ComposerAgentRow &row) const override { return row.key; }
 };
 
 } // namespace vantor

@@ -3,33 +3,28 @@
 namespace vantor {
 
 ComposerProjectListModel::ComposerProjectListModel(QObject *parent)
-    : KeyedListModel(parent)
+    : KeyedRowsModel(parent)
 {
     m_rows.append(ComposerProjectRow {.isNoProject = true});
 }
 
-int ComposerProjectListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
 QVariant ComposerProjectListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const ComposerProjectRow *row = rowAt(index);
+    if (!row)
         return {};
-    const ComposerProjectRow &row = m_rows.at(index.row());
     switch (role) {
     case ProjectIDRole:
-        return row.projectID;
+        return row->projectID;
     case Qt::DisplayRole:
     case NameRole:
-        return row.name;
+        return row->name;
     case DescriptionRole:
-        return row.description;
+        return row->description;
     case ColorRole:
-        return row.color;
+        return row->color;
     case IsNoProjectRole:
-        return row.isNoProject;
+        return row->isNoProject;
     default:
         return {};
     }
@@ -52,11 +47,14 @@ void ComposerProjectListModel::setProjects(const QList<ProjectEntity> &projects)
     if (next == m_rows)
         return;
     // The no-project row's key is the empty id no project has.
-    replaceRows(m_rows, std::move(next), [](const ComposerProjectRow &row) {
-        return row.isNoProject ? QString() : row.projectID;
-    });
+    KeyedRowsModel::setRows(std::move(next));
     ++m_revision;
     Q_EMIT projectsChanged();
+}
+
+QString ComposerProjectListModel::keyOf(const ComposerProjectRow &row) const
+{
+    return row.isNoProject ? QString() : row.projectID;
 }
 
 QVariant ComposerProjectListModel::project(const QVariant &projectID) const

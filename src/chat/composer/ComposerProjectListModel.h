@@ -28,7 +28,7 @@ struct ComposerProjectRow
 // every project in the given order, keyed by their ids, so that the fetch
 // each opening makes keeps the open list's rows. One made in QML holds the
 // no-project row alone.
-class ComposerProjectListModel : public design::KeyedListModel
+class ComposerProjectListModel : public design::KeyedRowsModel<ComposerProjectRow>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -50,13 +50,11 @@ public:
 
     explicit ComposerProjectListModel(QObject *parent = nullptr);
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
     int projectCount() const { return int(m_rows.size()) - 1; }
     int revision() const { return m_revision; }
-    const QList<ComposerProjectRow> &rows() const { return m_rows; }
     void setProjects(const QList<ProjectEntity> &projects);
     // The project of `projectID` as a map of id, name, description and color
     // (as the project tag takes it); undefined when no project has it.
@@ -66,7 +64,8 @@ Q_SIGNALS:
     void projectsChanged();
 
 private:
-    QList<ComposerProjectRow> m_rows;
+    using KeyedRowsModel::setRows;
+    QString keyOf(const ComposerProjectRow &row) const override;
     int m_revision = 0;
 };
 

@@ -4,16 +4,12 @@
 
 namespace vantor {
 
-int SentAttachmentListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
 QVariant SentAttachmentListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const SentAttachmentRow *row = rowAt(index);
+    if (!row)
         return {};
-    const Attachment &attachment = m_rows.at(index.row()).attachment;
+    const Attachment &attachment = row->attachment;
     switch (role) {
     case AttachmentIDRole:
         return attachment.id;
@@ -41,7 +37,7 @@ QHash<int, QByteArray> SentAttachmentListModel::roleNames() const
 
 void SentAttachmentListModel::setAttachments(const QList<Attachment> &attachments)
 {
-    QList<Row> rows;
+    QList<SentAttachmentRow> rows;
     rows.reserve(attachments.size());
     QSet<QString> taken;
     for (qsizetype at = 0; at < attachments.size(); ++at) {
@@ -51,7 +47,7 @@ void SentAttachmentListModel::setAttachments(const QList<Attachment> &attachment
         rows.append({key, attachments.at(at)});
     }
     const qsizetype before = m_rows.size();
-    replaceRows(m_rows, std::move(rows), [](const Row &row) { return row.key; });
+    setRows(std::move(rows));
     if (m_rows.size() != before)
         Q_EMIT countChanged();
 }

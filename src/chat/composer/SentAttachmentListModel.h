@@ -9,10 +9,18 @@
 
 namespace vantor {
 
+// One attachment of a sent message with its key in the strip.
+struct SentAttachmentRow
+{
+    QString key;
+    Attachment attachment;
+    bool operator==(const SentAttachmentRow &) const = default;
+};
+
 // The attachments of a sent message as its strip shows them, in the
 // message's order, keyed by the attachment's id (by its place for one
 // without an id of its own).
-class SentAttachmentListModel : public design::KeyedListModel
+class SentAttachmentListModel : public design::KeyedRowsModel<SentAttachmentRow>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -33,9 +41,8 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
     int count() const { return int(m_rows.size()); }
@@ -46,13 +53,8 @@ Q_SIGNALS:
     void countChanged();
 
 private:
-    struct Row
-    {
-        QString key;
-        Attachment attachment;
-        bool operator==(const Row &) const = default;
-    };
-    QList<Row> m_rows;
+    using KeyedRowsModel::setRows;
+    QString keyOf(const SentAttachmentRow &row) const override { return row.key; }
 };
 
 } // namespace vantor

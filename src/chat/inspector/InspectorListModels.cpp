@@ -2,26 +2,21 @@
 
 namespace vantor {
 
-int InspectorDecisionModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
 QVariant InspectorDecisionModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const TaskInspectorDecision *row = rowAt(index);
+    if (!row)
         return {};
-    const TaskInspectorDecision &row = m_rows.at(index.row());
     switch (role) {
     case RequestIDRole:
-        return row.requestID;
+        return row->requestID;
     case MessageIDRole:
-        return row.messageID;
+        return row->messageID;
     case Qt::DisplayRole:
     case ToolRole:
-        return row.tool;
+        return row->tool;
     case DetailRole:
-        return row.detail;
+        return row->detail;
     default:
         return {};
     }
@@ -35,31 +30,21 @@ QHash<int, QByteArray> InspectorDecisionModel::roleNames() const
             {DetailRole, "detail"}};
 }
 
-void InspectorDecisionModel::setRows(QList<TaskInspectorDecision> rows)
-{
-    replaceRows(m_rows, std::move(rows), [](const TaskInspectorDecision &row) { return row.id(); });
-}
-
-int InspectorSourceModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
 QVariant InspectorSourceModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const TaskInspectorSource *row = rowAt(index);
+    if (!row)
         return {};
-    const TaskInspectorSource &row = m_rows.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case TitleRole:
-        return row.title;
+        return row->title;
     case SubtitleRole: {
-        const QString host = row.url.host(QUrl::FullyEncoded);
-        return host.isEmpty() ? row.url.toString() : host;
+        const QString host = row->url.host(QUrl::FullyEncoded);
+        return host.isEmpty() ? row->url.toString() : host;
     }
     case UrlRole:
-        return row.url;
+        return row->url;
     default:
         return {};
     }
@@ -70,29 +55,19 @@ QHash<int, QByteArray> InspectorSourceModel::roleNames() const
     return {{TitleRole, "title"}, {SubtitleRole, "subtitle"}, {UrlRole, "url"}};
 }
 
-void InspectorSourceModel::setRows(QList<TaskInspectorSource> rows)
-{
-    replaceRows(m_rows, std::move(rows), [](const TaskInspectorSource &row) { return row.id(); });
-}
-
-int InspectorPlanStepModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
 QVariant InspectorPlanStepModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const InspectorOverview::PlanStep *row = rowAt(index);
+    if (!row)
         return {};
     using StepMark = InspectorOverview::StepMark;
-    const InspectorOverview::PlanStep &row = m_rows.at(index.row());
     switch (role) {
     case ContentRole:
-        return row.content;
+        return row->content;
     case MarkRole:
-        return row.mark == StepMark::complete      ? QStringLiteral("complete")
-                : row.mark == StepMark::inProgress ? QStringLiteral("in_progress")
-                                                   : QStringLiteral("none");
+        return row->mark == StepMark::complete      ? QStringLiteral("complete")
+                : row->mark == StepMark::inProgress ? QStringLiteral("in_progress")
+                                                    : QStringLiteral("none");
     default:
         return {};
     }
@@ -103,11 +78,9 @@ QHash<int, QByteArray> InspectorPlanStepModel::roleNames() const
     return {{ContentRole, "content"}, {MarkRole, "mark"}};
 }
 
-void InspectorPlanStepModel::setRows(QList<InspectorOverview::PlanStep> rows)
+QString InspectorPlanStepModel::keyOf(const InspectorOverview::PlanStep &row) const
 {
-    replaceRows(m_rows, std::move(rows), [](const InspectorOverview::PlanStep &row) {
-        return QString::number(row.position);
-    });
+    return QString::number(row.position);
 }
 
 int InspectorCardModel::rowCount(const QModelIndex &parent) const

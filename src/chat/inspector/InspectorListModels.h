@@ -11,7 +11,7 @@
 namespace vantor {
 
 // The Overview tab's open approvals, newest first, keyed by the request id.
-class InspectorDecisionModel : public design::KeyedListModel
+class InspectorDecisionModel : public design::KeyedRowsModel<TaskInspectorDecision>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -29,22 +29,18 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<TaskInspectorDecision> &rows() const { return m_rows; }
-    void setRows(QList<TaskInspectorDecision> rows);
-
 private:
-    QList<TaskInspectorDecision> m_rows;
+    QString keyOf(const TaskInspectorDecision &row) const override { return row.id(); }
 };
 
 // The Sources tab's cited addresses in first-citation order, keyed by the
 // address.
-class InspectorSourceModel : public design::KeyedListModel
+class InspectorSourceModel : public design::KeyedRowsModel<TaskInspectorSource>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -60,23 +56,19 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<TaskInspectorSource> &rows() const { return m_rows; }
-    void setRows(QList<TaskInspectorSource> rows);
-
 private:
-    QList<TaskInspectorSource> m_rows;
+    QString keyOf(const TaskInspectorSource &row) const override { return row.id(); }
 };
 
 // The Overview tab's work plan steps in the plan's order, keyed by their
 // place: equal step texts are still two rows, and a step whose text or mark
 // changed changes where it is.
-class InspectorPlanStepModel : public design::KeyedListModel
+class InspectorPlanStepModel : public design::KeyedRowsModel<InspectorOverview::PlanStep>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -91,17 +83,13 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<InspectorOverview::PlanStep> &rows() const { return m_rows; }
-    void setRows(QList<InspectorOverview::PlanStep> rows);
-
 private:
-    QList<InspectorOverview::PlanStep> m_rows;
+    QString keyOf(const InspectorOverview::PlanStep &row) const override;
 };
 
 // The cards of one row of the Artifacts grid, keyed by the resources' ids.

@@ -4,27 +4,22 @@
 
 namespace vantor {
 
-int ToolStepListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
 QVariant ToolStepListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const ToolStepRow *row = rowAt(index);
+    if (!row)
         return {};
-    const ToolStepRow &row = m_rows.at(index.row());
     switch (role) {
     case StepIDRole:
-        return row.id;
+        return row->id;
     case NameRole:
-        return row.name;
+        return row->name;
     case StepStateRole:
-        return row.state;
+        return row->state;
     case DetailRole:
-        return row.detail;
+        return row->detail;
     case ElapsedRole:
-        return row.elapsed;
+        return row->elapsed;
     default:
         return {};
     }
@@ -50,7 +45,7 @@ void ToolStepListModel::setRows(QList<ToolStepRow> rows)
             row.id = QStringLiteral("#%1").arg(at);
         taken.insert(row.id);
     }
-    replaceRows(m_rows, std::move(rows), [](const ToolStepRow &row) { return row.id; });
+    KeyedRowsModel::setRows(std::move(rows));
 }
 
 } // namespace vantor

@@ -26,7 +26,7 @@ struct ToolStepRow
 
 // The calls of one message's tool block, in the block's order, keyed by the
 // call's id (by its place for a call without one).
-class ToolStepListModel : public design::KeyedListModel
+class ToolStepListModel : public design::KeyedRowsModel<ToolStepRow>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -43,17 +43,15 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<ToolStepRow> &rows() const { return m_rows; }
     void setRows(QList<ToolStepRow> rows);
 
 private:
-    QList<ToolStepRow> m_rows;
+    QString keyOf(const ToolStepRow &row) const override { return row.id; }
 };
 
 } // namespace vantor

@@ -2,26 +2,21 @@
 
 namespace vantor {
 
-int OutlineTurnModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
 QVariant OutlineTurnModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const OutlineTurnRow *row = rowAt(index);
+    if (!row)
         return {};
-    const OutlineTurnRow &row = m_rows.at(index.row());
     switch (role) {
     case MessageIDRole:
-        return row.id;
+        return row->id;
     case Qt::DisplayRole:
     case UserPreviewRole:
-        return row.userPreview;
+        return row->userPreview;
     case HasReplyRole:
-        return row.hasReply;
+        return row->hasReply;
     case ReplyPreviewRole:
-        return row.replyPreview;
+        return row->replyPreview;
     default:
         return {};
     }
@@ -33,11 +28,6 @@ QHash<int, QByteArray> OutlineTurnModel::roleNames() const
             {UserPreviewRole, "userPreview"},
             {HasReplyRole, "hasReply"},
             {ReplyPreviewRole, "replyPreview"}};
-}
-
-void OutlineTurnModel::setRows(QList<OutlineTurnRow> rows)
-{
-    replaceRows(m_rows, std::move(rows), [](const OutlineTurnRow &row) { return row.id; });
 }
 
 } // namespace vantor

@@ -22,7 +22,7 @@ struct OutlineTurnRow
 
 // The outline panel's turns in conversation order, keyed by the turn's user
 // message: while a reply streams only its turn's row changes.
-class OutlineTurnModel : public design::KeyedListModel
+class OutlineTurnModel : public design::KeyedRowsModel<OutlineTurnRow>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -40,17 +40,13 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<OutlineTurnRow> &rows() const { return m_rows; }
-    void setRows(QList<OutlineTurnRow> rows);
-
 private:
-    QList<OutlineTurnRow> m_rows;
+    QString keyOf(const OutlineTurnRow &row) const override { return row.id; }
 };
 
 } // namespace vantor

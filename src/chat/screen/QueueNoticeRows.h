@@ -22,7 +22,7 @@ struct QueueExternalMessageRow
 
 // The channel messages of the external queue notice, in store order, keyed by
 // the message's id.
-class QueueExternalMessageModel : public design::KeyedListModel
+class QueueExternalMessageModel : public design::KeyedRowsModel<QueueExternalMessageRow>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -41,17 +41,13 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<QueueExternalMessageRow> &rows() const { return m_rows; }
-    void setRows(QList<QueueExternalMessageRow> rows);
-
 private:
-    QList<QueueExternalMessageRow> m_rows;
+    QString keyOf(const QueueExternalMessageRow &row) const override { return row.id; }
 };
 
 // A draft queued under the conversation's scope key.
@@ -66,7 +62,7 @@ struct QueuedDraftRowData
 
 // The drafts of the queued-drafts notice, in queue order, keyed by the
 // draft's id.
-class QueuedDraftListModel : public design::KeyedListModel
+class QueuedDraftListModel : public design::KeyedRowsModel<QueuedDraftRowData>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -83,17 +79,13 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<QueuedDraftRowData> &rows() const { return m_rows; }
-    void setRows(QList<QueuedDraftRowData> rows);
-
 private:
-    QList<QueuedDraftRowData> m_rows;
+    QString keyOf(const QueuedDraftRowData &row) const override { return row.id; }
 };
 
 } // namespace vantor

@@ -19,36 +19,31 @@ void countingChanges(Model *model, Update update)
 // ---- Tools.
 
 ToolStatusListModel::ToolStatusListModel(QObject *parent)
-    : KeyedListModel(parent)
+    : KeyedRowsModel(parent)
 {
-}
-
-int ToolStatusListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
 }
 
 QVariant ToolStatusListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const ToolStatusRow *row = rowAt(index);
+    if (!row)
         return {};
-    const ToolStatusRow &row = m_rows.at(index.row());
     switch (role) {
     case ToolStateRole:
-        return row.toolState;
+        return row->toolState;
     case Qt::DisplayRole:
     case LabelRole:
-        return row.label;
+        return row->label;
     case StatusWordRole:
-        return row.statusWord;
+        return row->statusWord;
     case ElapsedTextRole:
-        return row.elapsedText;
+        return row->elapsedText;
     case DetailRole:
-        return row.detail;
+        return row->detail;
     case HasDetailRole:
-        return row.hasDetail;
+        return row->hasDetail;
     case IsErrorRole:
-        return row.isError;
+        return row->isError;
     default:
         return {};
     }
@@ -64,42 +59,35 @@ QHash<int, QByteArray> ToolStatusListModel::roleNames() const
 
 void ToolStatusListModel::setRows(QList<ToolStatusRow> rows)
 {
-    countingChanges(this, [&] {
-        replaceRows(m_rows, std::move(rows), [](const ToolStatusRow &row) { return row.id; });
-    });
+    countingChanges(this, [&] { KeyedRowsModel::setRows(std::move(rows)); });
 }
 
 // ---- Cloud sub-agents.
 
 CloudAgentListModel::CloudAgentListModel(QObject *parent)
-    : KeyedListModel(parent)
+    : KeyedRowsModel(parent)
 {
-}
-
-int CloudAgentListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
 }
 
 QVariant CloudAgentListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const SubAgentStatusRow *row = rowAt(index);
+    if (!row)
         return {};
-    const SubAgentStatusRow &row = m_rows.at(index.row());
     switch (role) {
     case AgentIDRole:
-        return row.agentID;
+        return row->agentID;
     case StatusRole:
-        return row.status;
+        return row->status;
     case Qt::DisplayRole:
     case MessageRole:
-        return row.message;
+        return row->message;
     case DotRole:
-        return row.dot;
+        return row->dot;
     case StartedAtRole:
-        return row.startedAt;
+        return row->startedAt;
     case LastUpdateRole:
-        return row.lastUpdate;
+        return row->lastUpdate;
     default:
         return {};
     }
@@ -113,9 +101,7 @@ QHash<int, QByteArray> CloudAgentListModel::roleNames() const
 
 void CloudAgentListModel::setRows(QList<SubAgentStatusRow> rows)
 {
-    countingChanges(this, [&] {
-        replaceRows(m_rows, std::move(rows), [](const SubAgentStatusRow &row) { return row.id; });
-    });
+    countingChanges(this, [&] { KeyedRowsModel::setRows(std::move(rows)); });
 }
 
 } // namespace vantor

@@ -46,7 +46,7 @@ struct SubAgentStatusRow
 
 // The tools of the run-status line, keyed by their call ids: a tool whose
 // state moves keeps its pill, and the list does not jump.
-class ToolStatusListModel : public design::KeyedListModel
+class ToolStatusListModel : public design::KeyedRowsModel<ToolStatusRow>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -68,23 +68,21 @@ public:
 
     explicit ToolStatusListModel(QObject *parent = nullptr);
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
     int count() const { return int(m_rows.size()); }
 
-    const QList<ToolStatusRow> &rows() const { return m_rows; }
     void setRows(QList<ToolStatusRow> rows);
 
 Q_SIGNALS:
     void countChanged();
 
 private:
-    QList<ToolStatusRow> m_rows;
+    QString keyOf(const ToolStatusRow &row) const override { return row.id; }
 };
 
 // The cloud sub-agents of the run-status line, keyed by their entry ids.
-class CloudAgentListModel : public design::KeyedListModel
+class CloudAgentListModel : public design::KeyedRowsModel<SubAgentStatusRow>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -105,19 +103,17 @@ public:
 
     explicit CloudAgentListModel(QObject *parent = nullptr);
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
     int count() const { return int(m_rows.size()); }
 
-    const QList<SubAgentStatusRow> &rows() const { return m_rows; }
     void setRows(QList<SubAgentStatusRow> rows);
 
 Q_SIGNALS:
     void countChanged();
 
 private:
-    QList<SubAgentStatusRow> m_rows;
+    QString keyOf(const SubAgentStatusRow &row) const override { return row.id; }
 };
 
 } // namespace vantor

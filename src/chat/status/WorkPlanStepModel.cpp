@@ -4,16 +4,12 @@
 
 namespace vantor {
 
-int WorkPlanStepModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_keyed.size());
-}
-
 QVariant WorkPlanStepModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const KeyedWorkPlanStep *step = rowAt(index);
+    if (!step)
         return {};
-    const WorkPlanStepRowData &row = m_keyed.at(index.row()).row;
+    const WorkPlanStepRowData &row = step->row;
     switch (role) {
     case Qt::DisplayRole:
     case ContentRole:
@@ -39,12 +35,12 @@ QHash<int, QByteArray> WorkPlanStepModel::roleNames() const
 
 void WorkPlanStepModel::setRows(const QList<WorkPlanStepRowData> &rows)
 {
-    QList<Keyed> keyed;
+    QList<KeyedWorkPlanStep> keyed;
     keyed.reserve(rows.size());
     QHash<QString, int> seen;
     for (const WorkPlanStepRowData &row : rows)
         keyed.append({row.content + QChar(0x1f) + QString::number(seen[row.content]++), row});
-    replaceRows(m_keyed, std::move(keyed), [](const Keyed &row) { return row.key; });
+    KeyedRowsModel::setRows(std::move(keyed));
 }
 
 } // namespace vantor

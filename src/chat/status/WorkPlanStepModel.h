@@ -21,11 +21,20 @@ struct WorkPlanStepRowData
     bool operator==(const WorkPlanStepRowData &) const = default;
 };
 
+// A step with its key: the text and its occurrence, so that rows of one text
+// stay apart.
+struct KeyedWorkPlanStep
+{
+    QString key;
+    WorkPlanStepRowData row;
+    bool operator==(const KeyedWorkPlanStep &) const = default;
+};
+
 // The work-plan card's steps in the plan's order. Steps carry no id: a row is
 // keyed by its text (and which of the steps with that text it is), so a step
 // whose text a new revision keeps keeps its row, and with it the pulse of an
 // in-progress mark, while its status changes in place.
-class WorkPlanStepModel : public design::KeyedListModel
+class WorkPlanStepModel : public design::KeyedRowsModel<KeyedWorkPlanStep>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -42,23 +51,15 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
     void setRows(const QList<WorkPlanStepRowData> &rows);
 
 private:
-    // The text and its occurrence, so that rows of one text stay apart.
-    struct Keyed
-    {
-        QString key;
-        WorkPlanStepRowData row;
-        bool operator==(const Keyed &) const = default;
-    };
-    QList<Keyed> m_keyed;
+    QString keyOf(const KeyedWorkPlanStep &step) const override { return step.key; }
 };
 
 } // namespace vantor

@@ -4,16 +4,12 @@
 
 namespace vantor {
 
-int QuestionOptionListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
 QVariant QuestionOptionListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const QuestionOptionRow *row = rowAt(index);
+    if (!row)
         return {};
-    const QuestionOption &option = m_rows.at(index.row()).option;
+    const QuestionOption &option = row->option;
     switch (role) {
     case LabelRole:
         return option.label;
@@ -38,7 +34,7 @@ QHash<int, QByteArray> QuestionOptionListModel::roleNames() const
 
 void QuestionOptionListModel::setOptions(const QList<QuestionOption> &options)
 {
-    QList<Row> rows;
+    QList<QuestionOptionRow> rows;
     rows.reserve(options.size());
     QSet<QString> taken;
     for (qsizetype at = 0; at < options.size(); ++at) {
@@ -47,33 +43,28 @@ void QuestionOptionListModel::setOptions(const QList<QuestionOption> &options)
         taken.insert(key);
         rows.append({key, options.at(at)});
     }
-    replaceRows(m_rows, std::move(rows), [](const Row &row) { return row.key; });
-}
-
-int QuestionListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
+    setRows(std::move(rows));
 }
 
 QVariant QuestionListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const Question *row = rowAt(index);
+    if (!row)
         return {};
-    const Question &row = m_rows.at(index.row());
     switch (role) {
     case QuestionIDRole:
-        return row.id;
+        return row->id;
     case HeaderRole:
-        return row.header;
+        return row->header;
     case Qt::DisplayRole:
     case QuestionRole:
-        return row.question;
+        return row->question;
     case MultiSelectRole:
-        return row.multiSelect;
+        return row->multiSelect;
     case AllowOtherRole:
-        return row.allowOther;
+        return row->allowOther;
     case OptionsRole:
-        return QVariant::fromValue<QObject *>(m_optionModels.value(row.id));
+        return QVariant::fromValue<QObject *>(m_optionModels.value(row->id));
     default:
         return {};
     }
@@ -98,7 +89,7 @@ void QuestionListModel::setRows(QList<Question> rows)
             options = new QuestionOptionListModel(this);
         options->setOptions(row.options);
     }
-    replaceRows(m_rows, std::move(rows), [](const Question &row) { return row.id; });
+    KeyedRowsModel::setRows(std::move(rows));
     // A gone question's options go once its block has.
     for (auto it = m_optionModels.begin(); it != m_optionModels.end();) {
         if (ids.contains(it.key())) {

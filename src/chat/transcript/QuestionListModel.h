@@ -9,9 +9,17 @@
 
 namespace vantor {
 
+// One option of a question with its key in the list.
+struct QuestionOptionRow
+{
+    QString key;
+    QuestionOption option;
+    bool operator==(const QuestionOptionRow &) const = default;
+};
+
 // The options of one question of the card, in the question's order, keyed by
 // their labels (by their place for a label an earlier option took).
-class QuestionOptionListModel : public design::KeyedListModel
+class QuestionOptionListModel : public design::KeyedRowsModel<QuestionOptionRow>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -28,28 +36,22 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
     void setOptions(const QList<QuestionOption> &options);
 
 private:
-    struct Row
-    {
-        QString key;
-        QuestionOption option;
-        bool operator==(const Row &) const = default;
-    };
-    QList<Row> m_rows;
+    using KeyedRowsModel::setRows;
+    QString keyOf(const QuestionOptionRow &row) const override { return row.key; }
 };
 
 // The question card's questions in the request's order, keyed by the
 // question's id: the same request given again changes nothing, so the
 // card's blocks (and a half-typed "Other" answer's field) stay.
-class QuestionListModel : public design::KeyedListModel
+class QuestionListModel : public design::KeyedRowsModel<Question>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -69,17 +71,15 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<Question> &rows() const { return m_rows; }
     void setRows(QList<Question> rows);
 
 private:
-    QList<Question> m_rows;
+    QString keyOf(const Question &row) const override { return row.id; }
     QHash<QString, QuestionOptionListModel *> m_optionModels;
 };
 

@@ -17,21 +17,16 @@ ComputerUseCursorMotion stationary(QPointF at)
 
 } // namespace
 
-int ComputerUseCursorTrailModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
 QVariant ComputerUseCursorTrailModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const ComputerUseCursorMotion::TrailSample *row = rowAt(index);
+    if (!row)
         return {};
-    const ComputerUseCursorMotion::TrailSample &row = m_rows.at(index.row());
     switch (role) {
     case CenterRole:
-        return row.point;
+        return row->point;
     case OpacityRole:
-        return row.opacity;
+        return row->opacity;
     default:
         return {};
     }
@@ -42,11 +37,9 @@ QHash<int, QByteArray> ComputerUseCursorTrailModel::roleNames() const
     return {{CenterRole, "center"}, {OpacityRole, "opacity"}};
 }
 
-void ComputerUseCursorTrailModel::setRows(QList<ComputerUseCursorMotion::TrailSample> rows)
+QString ComputerUseCursorTrailModel::keyOf(const ComputerUseCursorMotion::TrailSample &row) const
 {
-    replaceRows(m_rows, std::move(rows), [](const ComputerUseCursorMotion::TrailSample &row) {
-        return QString::number(row.opacity);
-    });
+    return QString::number(row.opacity);
 }
 
 ComputerUseCursorGlide::ComputerUseCursorGlide(QObject *parent)

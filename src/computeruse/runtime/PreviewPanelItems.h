@@ -14,7 +14,8 @@ namespace vantor {
 // The fading copies behind the preview card's pointer, oldest first. A copy is
 // keyed by its place in the trail (its opacity), so while the pointer glides
 // each copy's delegate stays and only moves: a frame changes rows in place.
-class ComputerUseCursorTrailModel : public design::KeyedListModel
+class ComputerUseCursorTrailModel
+    : public design::KeyedRowsModel<ComputerUseCursorMotion::TrailSample>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -29,17 +30,13 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<ComputerUseCursorMotion::TrailSample> &rows() const { return m_rows; }
-    void setRows(QList<ComputerUseCursorMotion::TrailSample> rows);
-
 private:
-    QList<ComputerUseCursorMotion::TrailSample> m_rows;
+    QString keyOf(const ComputerUseCursorMotion::TrailSample &row) const override;
 };
 
 // The preview card's pointer: where the glyph is along its glide and the

@@ -71,4 +71,78 @@ protected:
     }
 };
 
+// What a list model of `Row`s holds and counts, so that a model only says
+// how its rows read (data, roleNames) and how a new list replaces them. Its
+// rows are `m_rows`; a model that changes a row in place itself emits what
+// a view needs to follow it. Not a QObject of its own (a template cannot
+// be): the models deriving from it keep their Q_OBJECT.
+template<typename Row>
+class RowListModel : public KeyedListModel
+{
+public:
+    using KeyedListModel::KeyedListModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_rows.size());
+    }
+
+    const QList<Row> &rows() const { return m_rows; }
+
+protected:
+    // The row `index` stands for; null for an index of no row of this list.
+    const Row *rowAt(const QModelIndex &index) const
+    {
+        if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+            return nullptr;
+        return &m_rows.at(index.row());
+    }
+
+    // Makes the rows equal to `next` for rows with no identity of their
+    // own, keyed by their places: a row whose fields changed is reported
+    // changed where it is and the tail grows or shrinks (the rows past the
+    // new end removed from the last, the new ones inserted one by one).
+    void replaceRowsByPosition(QList<Row> next)
+    {
+        for (qsizetype at = m_rows.size() - 1; at >= next.size(); --at) {
+            beginRemoveRows({}, int(at), int(at));
+            m_rows.removeAt(at);
+            endRemoveRows();
+        }
+        for (qsizetype position = 0; position < next.size(); ++position) {
+            if (position == m_rows.size()) {
+                beginInsertRows({}, int(position), int(position));
+                m_rows.append(next.at(position));
+                endInsertRows();
+                continue;
+            }
+            if (!(m_rows.at(position) == next.at(position))) {
+                m_rows[position] = next.at(position);
+                const QModelIndex changed = index(int(position));
+                Q_EMIT dataChanged(changed, changed);
+            }
+        }
+    }
+
+    QList<Row> m_rows;
+};
+
+// A list model of `Row`s that each carry a key unique within the list
+// (`keyOf`): setRows replaces the rows by their keys, as replaceRows does.
+template<typename Row>
+class KeyedRowsModel : public RowListModel<Row>
+{
+public:
+    using RowListModel<Row>::RowListModel;
+
+    void setRows(QList<Row> rows)
+    {
+        this->replaceRows(this->m_rows, std::move(rows),
+                          [this](const Row &row) { return keyOf(row); });
+    }
+
+protected:
+    virtual QString keyOf(const Row &row) const = 0;
+};
+
 } // namespace vantor::design

@@ -2,24 +2,19 @@
 
 namespace vantor::design {
 
-int OptionListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
 QVariant OptionListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const PickerOption *row = rowAt(index);
+    if (!row)
         return {};
-    const PickerOption &row = m_rows.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case TitleRole:
-        return row.title;
+        return row->title;
     case ValueRole:
-        return row.value;
+        return row->value;
     case IsSelectedRole:
-        return row.isSelected;
+        return row->isSelected;
     default:
         return {};
     }
@@ -28,11 +23,6 @@ QVariant OptionListModel::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> OptionListModel::roleNames() const
 {
     return {{TitleRole, "title"}, {ValueRole, "value"}, {IsSelectedRole, "isSelected"}};
-}
-
-void OptionListModel::setRows(QList<PickerOption> rows)
-{
-    replaceRows(m_rows, std::move(rows), [](const PickerOption &row) { return row.value; });
 }
 
 } // namespace vantor::design

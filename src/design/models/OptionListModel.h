@@ -23,7 +23,7 @@ struct PickerOption
 // A picker's choices, keyed by their values (unique within a picker): a
 // reload that brings the same choices keeps the picker's items, a renamed
 // one changes only its item.
-class OptionListModel : public KeyedListModel
+class OptionListModel : public KeyedRowsModel<PickerOption>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -38,17 +38,13 @@ public:
     };
     Q_ENUM(Role)
 
-    using KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<PickerOption> &rows() const { return m_rows; }
-    void setRows(QList<PickerOption> rows);
-
 private:
-    QList<PickerOption> m_rows;
+    QString keyOf(const PickerOption &row) const override { return row.value; }
 };
 
 } // namespace vantor::design

@@ -21,7 +21,7 @@ struct TemplateChoice
 };
 
 // A sheet's templates, keyed by their ids.
-class TemplateListModel : public KeyedListModel
+class TemplateListModel : public KeyedRowsModel<TemplateChoice>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -37,17 +37,13 @@ public:
     };
     Q_ENUM(Role)
 
-    using KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<TemplateChoice> &rows() const { return m_rows; }
-    void setRows(QList<TemplateChoice> rows);
-
 private:
-    QList<TemplateChoice> m_rows;
+    QString keyOf(const TemplateChoice &row) const override { return row.templateID; }
 };
 
 } // namespace vantor::design

@@ -155,25 +155,20 @@ QVariant roleValue(const IslandRowPresentation &row, int role)
 
 } // namespace
 
-int IslandQuestionChoiceModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
 QVariant IslandQuestionChoiceModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const IslandQuestionChoice *choice = rowAt(index);
+    if (!choice)
         return {};
-    const IslandQuestionChoice &choice = m_rows.at(index.row()).choice;
     switch (role) {
     case LabelRole:
-        return choice.label;
+        return choice->label;
     case ShownLabelRole:
-        return choice.shownLabel;
+        return choice->shownLabel;
     case DescriptionRole:
-        return choice.description;
+        return choice->description;
     case RecommendedRole:
-        return choice.recommended;
+        return choice->recommended;
     default:
         return {};
     }
@@ -185,24 +180,6 @@ QHash<int, QByteArray> IslandQuestionChoiceModel::roleNames() const
             {ShownLabelRole, "shownLabel"},
             {DescriptionRole, "description"},
             {RecommendedRole, "recommended"}};
-}
-
-QList<IslandQuestionChoice> IslandQuestionChoiceModel::choices() const
-{
-    QList<IslandQuestionChoice> choices;
-    choices.reserve(m_rows.size());
-    for (const Row &row : m_rows)
-        choices.append(row.choice);
-    return choices;
-}
-
-void IslandQuestionChoiceModel::setChoices(const QList<IslandQuestionChoice> &choices)
-{
-    QList<Row> rows;
-    rows.reserve(choices.size());
-    for (qsizetype at = 0; at < choices.size(); ++at)
-        rows.append({QString::number(at), choices.at(at)});
-    replaceRows(m_rows, std::move(rows), [](const Row &row) { return row.key; });
 }
 
 IslandRowModel::IslandRowModel(QObject *parent)

@@ -28,7 +28,7 @@ struct IslandQuestionChoice
 
 // The answers of one row's question, keyed by their position: the same
 // question asked again with other labels changes its rows in place.
-class IslandQuestionChoiceModel : public design::KeyedListModel
+class IslandQuestionChoiceModel : public design::RowListModel<IslandQuestionChoice>
 {
     Q_OBJECT
 
@@ -42,23 +42,16 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using RowListModel::RowListModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    QList<IslandQuestionChoice> choices() const;
-    void setChoices(const QList<IslandQuestionChoice> &choices);
-
-private:
-    struct Row
+    const QList<IslandQuestionChoice> &choices() const { return m_rows; }
+    void setChoices(QList<IslandQuestionChoice> choices)
     {
-        QString key;
-        IslandQuestionChoice choice;
-        bool operator==(const Row &) const = default;
-    };
-    QList<Row> m_rows;
+        replaceRowsByPosition(std::move(choices));
+    }
 };
 
 // Everything one row of the island and its cards show. Texts that a row

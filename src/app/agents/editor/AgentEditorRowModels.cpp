@@ -2,24 +2,19 @@
 
 namespace vantor::app {
 
-int AgentCommandListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
 QVariant AgentCommandListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const agenteditor::CommandEntry *row = rowAt(index);
+    if (!row)
         return {};
-    const agenteditor::CommandEntry &row = m_rows.at(index.row());
     switch (role) {
     case EntryIDRole:
-        return row.id.toString(QUuid::WithoutBraces);
+        return row->id.toString(QUuid::WithoutBraces);
     case Qt::DisplayRole:
     case NameRole:
-        return row.name;
+        return row->name;
     case ContentRole:
-        return row.content;
+        return row->content;
     default:
         return {};
     }
@@ -30,31 +25,24 @@ QHash<int, QByteArray> AgentCommandListModel::roleNames() const
     return {{EntryIDRole, "entryID"}, {NameRole, "name"}, {ContentRole, "content"}};
 }
 
-void AgentCommandListModel::setRows(QList<agenteditor::CommandEntry> rows)
+QString AgentCommandListModel::keyOf(const agenteditor::CommandEntry &row) const
 {
-    replaceRows(m_rows, std::move(rows), [](const agenteditor::CommandEntry &row) {
-        return row.id.toString(QUuid::WithoutBraces);
-    });
-}
-
-int WatchEntryListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return row.id.toString(QUuid::WithoutBraces);
 }
 
 QVariant WatchEntryListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const WatchEntryRow *row = rowAt(index);
+    if (!row)
         return {};
-    const WatchEntryRow &row = m_rows.at(index.row());
     switch (role) {
     case EntryIDRole:
-        return row.entryID;
+        return row->entryID;
     case Qt::DisplayRole:
     case PathRole:
-        return row.path;
+        return row->path;
     case GlobRole:
-        return row.glob;
+        return row->glob;
     default:
         return {};
     }
@@ -72,7 +60,7 @@ void WatchEntryListModel::setRows(const QList<WatchEntry> &entries)
     for (const WatchEntry &entry : entries)
         rows.append({entry.id().toString(QUuid::WithoutBraces), entry.path,
                      entry.glob.value_or(QString())});
-    replaceRows(m_rows, std::move(rows), [](const WatchEntryRow &row) { return row.entryID; });
+    KeyedRowsModel::setRows(std::move(rows));
 }
 
 } // namespace vantor::app

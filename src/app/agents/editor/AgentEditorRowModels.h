@@ -13,7 +13,7 @@ namespace vantor::app {
 // The agent editor's command rows, keyed by the command's id: typing in a
 // row changes that row where it is, an added or removed command inserts or
 // removes one row, so the other rows keep their fields and the keyboard.
-class AgentCommandListModel : public design::KeyedListModel
+class AgentCommandListModel : public design::KeyedRowsModel<agenteditor::CommandEntry>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -29,16 +29,13 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    void setRows(QList<agenteditor::CommandEntry> rows);
-
 private:
-    QList<agenteditor::CommandEntry> m_rows;
+    QString keyOf(const agenteditor::CommandEntry &row) const override;
 };
 
 struct WatchEntryRow
@@ -53,7 +50,7 @@ struct WatchEntryRow
 
 // The agent editor's watched folders, keyed by the entry's id: a chosen
 // folder or a typed glob changes that row where it is.
-class WatchEntryListModel : public design::KeyedListModel
+class WatchEntryListModel : public design::KeyedRowsModel<WatchEntryRow>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -70,16 +67,15 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
     void setRows(const QList<WatchEntry> &entries);
 
 private:
-    QList<WatchEntryRow> m_rows;
+    QString keyOf(const WatchEntryRow &row) const override { return row.entryID; }
 };
 
 } // namespace vantor::app

@@ -20,7 +20,7 @@ struct AgentListEntry
 
 // The agents page's list in the page's order, keyed by the agent's id (empty
 // for the default agent).
-class AgentListModel : public design::KeyedListModel
+class AgentListModel : public design::KeyedRowsModel<AgentListEntry>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -43,17 +43,13 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<AgentListEntry> &rows() const { return m_rows; }
-    void setRows(QList<AgentListEntry> rows);
-
 private:
-    QList<AgentListEntry> m_rows;
+    QString keyOf(const AgentListEntry &row) const override { return row.agent.id; }
 };
 
 } // namespace vantor::app

@@ -2,26 +2,21 @@
 
 namespace vantor::app {
 
-int ModelMenuListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
 QVariant ModelMenuListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const ModelMenuEntry *row = rowAt(index);
+    if (!row)
         return {};
-    const ModelMenuEntry &row = m_rows.at(index.row());
     switch (role) {
     case SectionRole:
-        return row.section;
+        return row->section;
     case ModelIDRole:
-        return row.modelID;
+        return row->modelID;
     case Qt::DisplayRole:
     case NameRole:
-        return row.name;
+        return row->name;
     case FirstInSectionRole:
-        return row.firstInSection;
+        return row->firstInSection;
     default:
         return {};
     }
@@ -37,11 +32,9 @@ QHash<int, QByteArray> ModelMenuListModel::roleNames() const
     };
 }
 
-void ModelMenuListModel::setRows(QList<ModelMenuEntry> rows)
+QString ModelMenuListModel::keyOf(const ModelMenuEntry &row) const
 {
-    replaceRows(m_rows, std::move(rows), [](const ModelMenuEntry &row) -> QString {
-        return row.section + u'\n' + row.modelID;
-    });
+    return row.section + u'\n' + row.modelID;
 }
 
 } // namespace vantor::app

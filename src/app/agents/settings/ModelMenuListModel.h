@@ -26,7 +26,7 @@ struct ModelMenuEntry
 // section, keyed by section and model: typing in the form changes no entry,
 // an identifier outside the catalogue adds or removes its own section's
 // entry only.
-class ModelMenuListModel : public design::KeyedListModel
+class ModelMenuListModel : public design::KeyedRowsModel<ModelMenuEntry>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -42,17 +42,13 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<ModelMenuEntry> &rows() const { return m_rows; }
-    void setRows(QList<ModelMenuEntry> rows);
-
 private:
-    QList<ModelMenuEntry> m_rows;
+    QString keyOf(const ModelMenuEntry &row) const override;
 };
 
 } // namespace vantor::app

@@ -2,42 +2,37 @@
 
 namespace vantor::app {
 
-int AppIntegrationListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
 QVariant AppIntegrationListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const AppIntegrationRow *row = rowAt(index);
+    if (!row)
         return {};
-    const AppIntegrationRow &row = m_rows.at(index.row());
     switch (role) {
     case IntegrationIdRole:
-        return row.integrationId;
+        return row->integrationId;
     case NameRole:
-        return row.name;
+        return row->name;
     case Qt::DisplayRole:
     case TitleRole:
-        return row.title;
+        return row->title;
     case IconRole:
-        return row.icon;
+        return row->icon;
     case IsOnRole:
-        return row.isOn;
+        return row->isOn;
     case SwitchEnabledRole:
-        return row.switchEnabled;
+        return row->switchEnabled;
     case IsDisconnectingRole:
-        return row.isDisconnecting;
+        return row->isDisconnecting;
     case NeedsEngineUpdateRole:
-        return row.needsEngineUpdate;
+        return row->needsEngineUpdate;
     case HasConnectionRole:
-        return row.hasConnection;
+        return row->hasConnection;
     case StatusRole:
-        return row.status;
+        return row->status;
     case ToneRole:
-        return row.tone;
+        return row->tone;
     case ElementRole:
-        return row.element;
+        return row->element;
     default:
         return {};
     }
@@ -59,12 +54,6 @@ QHash<int, QByteArray> AppIntegrationListModel::roleNames() const
             {ToneRole, "tone"},
             {ElementRole, "element"},
     };
-}
-
-void AppIntegrationListModel::setRows(QList<AppIntegrationRow> rows)
-{
-    replaceRows(m_rows, std::move(rows),
-                [](const AppIntegrationRow &row) { return row.integrationId; });
 }
 
 } // namespace vantor::app

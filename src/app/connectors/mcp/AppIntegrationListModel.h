@@ -35,7 +35,7 @@ struct AppIntegrationRow
 
 // The MCP servers page's filtered app integrations in the catalogue's order,
 // keyed by provider id.
-class AppIntegrationListModel : public design::KeyedListModel
+class AppIntegrationListModel : public design::KeyedRowsModel<AppIntegrationRow>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -59,17 +59,13 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<AppIntegrationRow> &rows() const { return m_rows; }
-    void setRows(QList<AppIntegrationRow> rows);
-
 private:
-    QList<AppIntegrationRow> m_rows;
+    QString keyOf(const AppIntegrationRow &row) const override { return row.integrationId; }
 };
 
 } // namespace vantor::app

@@ -20,7 +20,7 @@ struct MCPEnvVariableRow
 };
 
 // The editor's environment rows in the copy's order, keyed by identifier.
-class MCPEnvVariableListModel : public design::KeyedListModel
+class MCPEnvVariableListModel : public design::KeyedRowsModel<MCPEnvVariableRow>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -35,17 +35,13 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<MCPEnvVariableRow> &rows() const { return m_rows; }
-    void setRows(QList<MCPEnvVariableRow> rows);
-
 private:
-    QList<MCPEnvVariableRow> m_rows;
+    QString keyOf(const MCPEnvVariableRow &row) const override { return row.variableId; }
 };
 
 } // namespace vantor::app

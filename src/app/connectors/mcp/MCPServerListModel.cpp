@@ -2,40 +2,35 @@
 
 namespace vantor::app {
 
-int MCPServerListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
 QVariant MCPServerListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const MCPServerCardRow *row = rowAt(index);
+    if (!row)
         return {};
-    const MCPServerCardRow &row = m_rows.at(index.row());
     switch (role) {
     case ServerIdRole:
-        return row.serverId;
+        return row->serverId;
     case Qt::DisplayRole:
     case NameRole:
-        return row.name;
+        return row->name;
     case TitleRole:
-        return row.title;
+        return row->title;
     case DetailRole:
-        return row.detail;
+        return row->detail;
     case HasDetailRole:
-        return row.hasDetail;
+        return row->hasDetail;
     case MissingCredentialsRole:
-        return row.missingCredentials;
+        return row->missingCredentials;
     case ToneRole:
-        return row.tone;
+        return row->tone;
     case HintRole:
-        return row.hint;
+        return row->hint;
     case SwitchOnRole:
-        return row.switchOn;
+        return row->switchOn;
     case HasGuideRole:
-        return row.hasGuide;
+        return row->hasGuide;
     case IsBuiltinRole:
-        return row.isBuiltin;
+        return row->isBuiltin;
     default:
         return {};
     }
@@ -51,11 +46,6 @@ QHash<int, QByteArray> MCPServerListModel::roleNames() const
             {SwitchOnRole, "switchOn"},   {HasGuideRole, "hasGuide"},
             {IsBuiltinRole, "isBuiltin"},
     };
-}
-
-void MCPServerListModel::setRows(QList<MCPServerCardRow> rows)
-{
-    replaceRows(m_rows, std::move(rows), [](const MCPServerCardRow &row) { return row.serverId; });
 }
 
 } // namespace vantor::app

@@ -31,7 +31,7 @@ struct MCPServerCardRow
 
 // The MCP servers page's filtered servers in the page's order, keyed by
 // server id.
-class MCPServerListModel : public design::KeyedListModel
+class MCPServerListModel : public design::KeyedRowsModel<MCPServerCardRow>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -54,17 +54,13 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<MCPServerCardRow> &rows() const { return m_rows; }
-    void setRows(QList<MCPServerCardRow> rows);
-
 private:
-    QList<MCPServerCardRow> m_rows;
+    QString keyOf(const MCPServerCardRow &row) const override { return row.serverId; }
 };
 
 } // namespace vantor::app

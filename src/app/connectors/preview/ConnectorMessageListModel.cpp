@@ -2,26 +2,21 @@
 
 namespace vantor::app {
 
-int ConnectorMessageListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
 QVariant ConnectorMessageListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const ConnectorMessageRow *row = rowAt(index);
+    if (!row)
         return {};
-    const ConnectorMessageRow &row = m_rows.at(index.row());
     switch (role) {
     case AuthorRole:
-        return row.author;
+        return row->author;
     case Qt::DisplayRole:
     case BodyRole:
-        return row.body;
+        return row->body;
     case IsVantorRole:
-        return row.isVantor;
+        return row->isVantor;
     case AvatarLetterRole:
-        return row.avatarLetter;
+        return row->avatarLetter;
     default:
         return {};
     }
@@ -33,12 +28,6 @@ QHash<int, QByteArray> ConnectorMessageListModel::roleNames() const
             {BodyRole, "body"},
             {IsVantorRole, "isVantor"},
             {AvatarLetterRole, "avatarLetter"}};
-}
-
-void ConnectorMessageListModel::setRows(QList<ConnectorMessageRow> rows)
-{
-    replaceRows(m_rows, std::move(rows),
-                [](const ConnectorMessageRow &row) { return row.position; });
 }
 
 } // namespace vantor::app

@@ -24,7 +24,7 @@ struct ConnectorMessageRow
 };
 
 // The messages of one mock-up in their order.
-class ConnectorMessageListModel : public design::KeyedListModel
+class ConnectorMessageListModel : public design::KeyedRowsModel<ConnectorMessageRow>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -40,17 +40,13 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<ConnectorMessageRow> &rows() const { return m_rows; }
-    void setRows(QList<ConnectorMessageRow> rows);
-
 private:
-    QList<ConnectorMessageRow> m_rows;
+    QString keyOf(const ConnectorMessageRow &row) const override { return row.position; }
 };
 
 } // namespace vantor::app
