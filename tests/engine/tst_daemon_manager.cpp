@@ -39,10 +39,12 @@ DaemonManager::Timings fastTimings()
     t.monitorPauseMs = 300;
     t.recheckPauseMs = 200;
     t.spawnSettleMs = 150;
-    // A loaded machine (a full sanitized run) can take seconds to start the
-    // stand-in; a healthy one answers the first poll whatever the count.
+    // A loaded machine (a full sanitized run) can take many seconds to start
+    // the stand-in, or to see it end when it refuses its arguments; a healthy
+    // one answers the first poll, and one that ended stops the polls, whatever
+    // the count.
     t.healthPollMs = 250;
-    t.healthPolls = 24;
+    t.healthPolls = 240;
     t.attemptPauseMs = 50;
     t.stopChecks = 10;
     t.stopCheckMs = 50;
@@ -201,7 +203,7 @@ private Q_SLOTS:
         QCOMPARE(DaemonManager::current(), &manager);
         auto running = manager.start();
 
-        QTRY_COMPARE_WITH_TIMEOUT(manager.state(), DaemonManager::State::running(true), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(manager.state(), DaemonManager::State::running(true), 60000);
         QCOMPARE(m_record.launches.size(), 1);
         QCOMPARE(m_record.launches.first(), args("daemon start --force") + rpcArguments());
         QCOMPARE(m_record.states,
@@ -215,7 +217,7 @@ private Q_SLOTS:
                  std::optional<QString>(QString::fromLatin1(VANTOR_VERSION "-stub")));
         QVERIFY(manager.capabilityState().hasObservedSuccessfulStatus);
         QVERIFY(manager.capabilityState().tokens.contains(QStringLiteral("project_entity_v1")));
-        QTRY_COMPARE_WITH_TIMEOUT(m_record.rpcStarts, 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_record.rpcStarts, 1, 60000);
         QVERIFY(manager.isMonitoring());
         QVERIFY(manager.processIsRunning());
         const qint64 pid = manager.process()->processId();
@@ -304,6 +306,29 @@ private Q_SLOTS:
         manager.stop();
     }
 
+    // A start that ends in failure while its health is polled is reported
+    // as ended, with what it said, at once: the polls left (here far past the
+    // test's bound) could never be answered.
+    void endingDuringHealthPollsStopsThem()
+    {
+        qputenv("ORLO_STUB_REFUSE_ARG", "start");
+        DaemonManager::Options o = options(false);
+        o.timings.spawnSettleMs = 0;
+        o.timings.healthPollMs = 1000;
+        o.timings.healthPolls = 3600;
+        DaemonManager manager(o);
+        m_record.attach(manager);
+        QCoro::Task<> pass = manager.ensureEngineRunning();
+        QTRY_COMPARE_WITH_TIMEOUT(manager.state(),
+                                  DaemonManager::State::failed(u"Engine not responding"_qs), 60000);
+        QCOMPARE(manager.startFailure().kind, EngineStartFailure::Kind::exitedAtStart);
+        QCOMPARE(manager.startFailure().exitStatus, 64);
+        QCOMPARE(manager.startFailure().errorLines,
+                 QStringList {u"orlo-stub: refusing argument start"_qs});
+        QCOMPARE(m_record.launches.size(), 2);
+        wait(std::move(pass));
+    }
+
     void crashRestartsStopAtTheLimit()
     {
         qputenv("ORLO_STUB_CRASH_AFTER", "0");
@@ -359,7 +384,7 @@ private Q_SLOTS:
         auto again = manager.start();
         QCOMPARE(manager.state(), DaemonManager::State::starting());
         QCOMPARE(manager.startFailure().kind, EngineStartFailure::Kind::none);
-        QTRY_VERIFY_WITH_TIMEOUT(m_record.launches.size() > 10, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_record.launches.size() > 10, 60000);
         QTRY_COMPARE_WITH_TIMEOUT(manager.startFailure().kind,
                                   EngineStartFailure::Kind::exitedAtStart, 15000);
         wait(std::move(again));
@@ -370,7 +395,7 @@ private Q_SLOTS:
         qunsetenv("ORLO_STUB_CRASH_AFTER");
         auto retried = manager.start();
         QCOMPARE(DaemonManager::current(), &manager);
-        QTRY_COMPARE_WITH_TIMEOUT(manager.state(), DaemonManager::State::running(true), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(manager.state(), DaemonManager::State::running(true), 60000);
         QCOMPARE(manager.restartCount(), 0);
         manager.stop();
         wait(std::move(retried));
@@ -392,7 +417,7 @@ private Q_SLOTS:
         // Two attempts whose engines start but never answer, both ended.
         const DaemonManager::State notResponding =
                 DaemonManager::State::failed(QStringLiteral("Engine not responding"));
-        QTRY_COMPARE_WITH_TIMEOUT(manager.state(), notResponding, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(manager.state(), notResponding, 60000);
         QCOMPARE(m_record.launches.size(), 2);
         QCOMPARE(m_record.pids.size(), 2);
         QVERIFY(!m_record.launchedIsAlive(0));
@@ -408,17 +433,18 @@ private Q_SLOTS:
         QCOMPARE(m_record.launches.size(), 10);
         QCOMPARE(manager.restartCount(), 5);
         for (qsizetype i = 0; i < m_record.pids.size(); ++i)
-            QVERIFY2(!m_record.launchedIsAlive(i), QByteArray::number(m_record.pids[i]).constData());
+            QVERIFY2(!m_record.launchedIsAlive(i),
+                     QByteArray::number(m_record.pids[i]).constData());
         // Later passes leave it there.
         const int rows = m_record.failureRows;
-        QTRY_VERIFY_WITH_TIMEOUT(m_record.failureRows >= rows + 3, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_record.failureRows >= rows + 3, 60000);
         QCOMPARE(manager.state(), limit);
         QCOMPARE(m_record.launches.size(), 10);
 
         // A start while supervised (the window's Retry) launches again.
         qunsetenv("ORLO_STUB_NEVER_HEALTHY");
         auto retried = manager.start();
-        QTRY_COMPARE_WITH_TIMEOUT(manager.state(), DaemonManager::State::running(true), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(manager.state(), DaemonManager::State::running(true), 60000);
         QCOMPARE(m_record.launches.size(), 11);
         QCOMPARE(manager.restartCount(), 0);
         manager.stop();
@@ -435,13 +461,13 @@ private Q_SLOTS:
         DaemonManager manager(options(false));
         m_record.attach(manager);
         auto running = manager.start();
-        QTRY_COMPARE_WITH_TIMEOUT(manager.state(), DaemonManager::State::running(true), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(manager.state(), DaemonManager::State::running(true), 60000);
         QCOMPARE(m_record.launches.size(), 1);
 
         test::StubEngineProcess engine;
         engine.attach(m_port, controlPort);
         engine.failNext(u"GET"_qs, u"/health"_qs, 503, "{}", 100000);
-        QTRY_COMPARE_WITH_TIMEOUT(manager.state(), DaemonManager::State::running(false), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(manager.state(), DaemonManager::State::running(false), 60000);
         QTest::qWait(1500);
         QCOMPARE(manager.state(), DaemonManager::State::running(false));
         QCOMPARE(manager.localEndpoint(), Health::reconnecting);
@@ -461,10 +487,10 @@ private Q_SLOTS:
         m_record.attach(manager);
         auto running = manager.start();
 
-        QTRY_COMPARE_WITH_TIMEOUT(manager.state(), DaemonManager::State::running(true), 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(m_record.launches.size() >= 2, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(manager.state(), DaemonManager::State::running(true), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_record.launches.size() >= 2, 60000);
         QCOMPARE(m_record.launches.at(1), args("daemon start --force"));
-        QTRY_COMPARE_WITH_TIMEOUT(manager.localEndpoint(), Health::ready, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(manager.localEndpoint(), Health::ready, 60000);
         // Healthy launches reset the count, so crashes never add up.
         QVERIFY(manager.restartCount() <= 1);
         manager.stop();
@@ -487,7 +513,7 @@ private Q_SLOTS:
         DaemonManager manager(o);
         auto running = manager.start();
         // Lets the pass run up to its next pause.
-        auto settle = [&clock] { QTRY_VERIFY_WITH_TIMEOUT(clock.pendingCalls() > 0, 20000); };
+        auto settle = [&clock] { QTRY_VERIFY_WITH_TIMEOUT(clock.pendingCalls() > 0, 60000); };
 
         settle();
         QCOMPARE(lookups, 1);
@@ -539,7 +565,7 @@ private Q_SLOTS:
         DaemonManager manager(o);
         m_record.attach(manager);
         auto running = manager.start();
-        QTRY_COMPARE_WITH_TIMEOUT(manager.state(), DaemonManager::State::running(true), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(manager.state(), DaemonManager::State::running(true), 60000);
         QVERIFY(m_record.launches.isEmpty());
         QCOMPARE(manager.adoptedEngine(), left.process().processId());
         QVERIFY(manager.hasClaimedOwnership());
@@ -572,7 +598,7 @@ private Q_SLOTS:
         QVERIFY(first.start());
         QProcess plain;
         second(plain, first.port(), false);
-        QTRY_COMPARE_WITH_TIMEOUT(plain.state(), QProcess::NotRunning, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(plain.state(), QProcess::NotRunning, 60000);
         QCOMPARE(plain.exitCode(), 1);
         QVERIFY(plain.readAll().contains("cannot bind"));
         QCOMPARE(first.process().state(), QProcess::Running);
@@ -582,7 +608,7 @@ private Q_SLOTS:
         QVERIFY(other.isListening());
         QProcess forcedOnOther;
         second(forcedOnOther, other.serverPort(), true);
-        QTRY_COMPARE_WITH_TIMEOUT(forcedOnOther.state(), QProcess::NotRunning, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(forcedOnOther.state(), QProcess::NotRunning, 60000);
         QCOMPARE(forcedOnOther.exitCode(), 1);
         QCOMPARE(other.requests, QList<QByteArray> {"GET /health HTTP/1.1"});
 
@@ -590,7 +616,7 @@ private Q_SLOTS:
         second(replacing, first.port(), true);
         QByteArray output;
         const QByteArray listening = "listening port=" + QByteArray::number(first.port()) + ' ';
-        QTRY_VERIFY_WITH_TIMEOUT((output += replacing.readAll()).contains(listening), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT((output += replacing.readAll()).contains(listening), 60000);
         // The first let go of the port when asked to shut down (how soon its
         // process ends is its own matter).
         replacing.terminate();
@@ -608,7 +634,7 @@ private Q_SLOTS:
         m_record.attach(manager);
         auto running = manager.start();
         const QString message = u"Port %1 is in use by %2"_qs.arg(m_port).arg(ownProgramName());
-        QTRY_COMPARE_WITH_TIMEOUT(manager.state(), DaemonManager::State::failed(message), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(manager.state(), DaemonManager::State::failed(message), 60000);
         QCOMPARE(manager.startFailure().kind, EngineStartFailure::Kind::portHeldByProgram);
         QCOMPARE(manager.startFailure().port, m_port);
         QCOMPARE(manager.startFailure().program, ownProgramName());
@@ -620,7 +646,7 @@ private Q_SLOTS:
 
         // Once the port is free, the next pass launches.
         holder.reset();
-        QTRY_COMPARE_WITH_TIMEOUT(manager.state(), DaemonManager::State::running(true), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(manager.state(), DaemonManager::State::running(true), 60000);
         QCOMPARE(m_record.launches.size(), 1);
         manager.stop();
         wait(std::move(running));
@@ -642,7 +668,7 @@ private Q_SLOTS:
         auto running = manager.start();
         const DaemonManager::State refused = DaemonManager::State::failed(
                 u"Port %1 is in use by another user's program"_qs.arg(m_port));
-        QTRY_COMPARE_WITH_TIMEOUT(manager.state(), refused, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(manager.state(), refused, 60000);
         QCOMPARE(manager.startFailure().kind, EngineStartFailure::Kind::portHeldByOtherUser);
         QCOMPARE(manager.startFailure().port, m_port);
         QVERIFY(!wait(manager.waitUntilReady(0.3)));
@@ -654,7 +680,7 @@ private Q_SLOTS:
         // The port freed: the next pass launches the engine.
         listener.reset();
         QFile::remove(procNet.filePath(u"tcp"_qs));
-        QTRY_COMPARE_WITH_TIMEOUT(manager.state(), DaemonManager::State::running(true), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(manager.state(), DaemonManager::State::running(true), 60000);
         QCOMPARE(m_record.launches.size(), 1);
         manager.stop();
         wait(std::move(running));
@@ -718,7 +744,7 @@ private Q_SLOTS:
         o.findBinary = []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; };
         auto manager = std::make_unique<DaemonManager>(o);
         auto running = manager->start();
-        QTRY_VERIFY_WITH_TIMEOUT(clock.pendingCalls() > 0, 20000); // in its 5 s pause
+        QTRY_VERIFY_WITH_TIMEOUT(clock.pendingCalls() > 0, 60000); // in its 5 s pause
         QVERIFY(!running.isReady());
         manager.reset();
         QVERIFY(running.isReady());
@@ -789,7 +815,7 @@ private Q_SLOTS:
         DaemonManager manager(options());
         m_record.attach(manager);
         auto running = manager.start();
-        QTRY_COMPARE_WITH_TIMEOUT(manager.state(), DaemonManager::State::running(true), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(manager.state(), DaemonManager::State::running(true), 60000);
         wait(manager.start());
         QCOMPARE(m_record.launches.size(), 1);
         QCOMPARE(manager.localEndpoint(), Health::ready);
@@ -824,13 +850,13 @@ private Q_SLOTS:
         DaemonManager manager(options());
         m_record.attach(manager);
         auto running = manager.start();
-        QTRY_COMPARE_WITH_TIMEOUT(manager.state(), DaemonManager::State::running(true), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(manager.state(), DaemonManager::State::running(true), 60000);
         const qint64 first = manager.process()->processId();
 
         QCOMPARE(wait(manager.restartAfterConfigChange(2, 10)), true);
         QCOMPARE(DaemonManager::current(), &manager);
         // The new engine may answer while its launch still settles.
-        QTRY_VERIFY_WITH_TIMEOUT(manager.processIsRunning(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(manager.processIsRunning(), 60000);
         QVERIFY(manager.process()->processId() != first);
         QVERIFY(!platform::processIsAlive(first));
         QVERIFY(manager.isMonitoring());

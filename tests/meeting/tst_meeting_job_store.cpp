@@ -656,7 +656,8 @@ private slots:
             child.start(QCoreApplication::applicationFilePath(),
                         {u"--rewrite-job"_qs, folderOf(id)});
             QVERIFY(child.waitForStarted());
-            QVERIFY(child.waitForReadyRead(10000));
+            // A sanitized child on a loaded machine takes seconds to start.
+            QVERIFY(child.waitForReadyRead(60000));
             QThread::usleep(QRandomGenerator::global()->bounded(3000));
             child.kill();
             QVERIFY(child.waitForFinished());

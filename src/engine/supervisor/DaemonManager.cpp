@@ -1014,6 +1014,11 @@ QCoro::Task<bool> DaemonManager::spawnEngine(QString executable, QStringList arg
     for (int check = 0; check <= m_options.timings.healthPolls; ++check) {
         if (check > 0)
             co_await pause(m_options.timings.healthPollMs, token);
+        // An engine that has ended in failure will never answer: what it
+        // said reaches the window now, not after the remaining polls.
+        if (spawned && spawned->state() == QProcess::NotRunning
+            && (spawned->exitStatus() != QProcess::NormalExit || spawned->exitCode() != 0))
+            break;
         if (co_await askHealth()) {
             windowprobe::markOnce("engine-healthy");
             setRestartCount(0);

@@ -114,7 +114,10 @@ ColumnLayout {
             HoverHandler {
                 id: tierHover
             }
+            // A hover that outlives the sheet (closed under the pointer) shows
+            // nothing: the tip has no window to open in.
             ToolTip.visible: tierHover.hovered && !block.showDeveloperRouting
+                             && tierArea.Window.window !== null
             ToolTip.delay: 800
             ToolTip.text: qsTrId("Alt-click for developer routing")
 
