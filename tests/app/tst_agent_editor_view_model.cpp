@@ -376,6 +376,60 @@ private Q_SLOTS:
         QCOMPARE(watchResets.size(), 0);
     }
 
+    // The chips and the picker's rows follow their inputs where they are:
+    // the installed skills, the agent's skills and the search text.
+    void skillRowsFollowTheirInputs()
+    {
+        SkillListModel *shown = m_vm->shownSkillRows();
+        SkillListModel *filtered = m_vm->filteredSkillRows();
+        const QAbstractItemModelTester shownTester(
+                shown, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const QAbstractItemModelTester filteredTester(
+                filtered, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const auto names = [](const SkillListModel *rows) {
+            QStringList list;
+            for (int row = 0; row < rows->rowCount(); ++row)
+                list.append(rows->index(row).data(SkillListModel::NameRole).toString());
+            return list;
+        };
+        QSignalSpy resets(filtered, &QAbstractItemModel::modelReset);
+        QSignalSpy counts(filtered, &SkillListModel::countChanged);
+        m_vm->setAvailableSkillNames({{u"web"_qs, u"Browse pages"_qs},
+                                      {u"pdf"_qs, u"Read documents"_qs},
+                                      {u"chart"_qs, u"Draw a web chart"_qs}});
+        QCOMPARE(names(filtered), QStringList({u"web"_qs, u"pdf"_qs, u"chart"_qs}));
+        QCOMPARE(filtered->count(), 3);
+        QCOMPARE(counts.size(), 1);
+        QCOMPARE(filtered->index(1).data(SkillListModel::DescriptionRole).toString(),
+                 u"Read documents"_qs);
+        QVERIFY(names(shown).isEmpty());
+        const auto lastRow = [filtered] {
+            for (int row = 0; row < filtered->rowCount(); ++row) {
+                if (filtered->index(row).data(SkillListModel::IsLastRole).toBool())
+                    return row;
+            }
+            return -1;
+        };
+        QCOMPARE(lastRow(), 2);
+
+        m_vm->setSkillSearchText(u"WEB"_qs);
+        QCOMPARE(names(filtered), QStringList({u"web"_qs, u"chart"_qs}));
+        QCOMPARE(lastRow(), 1);
+        m_vm->setSkillSearchText(u"pages"_qs);
+        QCOMPARE(names(filtered), QStringList {u"web"_qs});
+        QCOMPARE(lastRow(), 0);
+        m_vm->setSkillSearchText(QString());
+        QCOMPARE(names(filtered), QStringList({u"web"_qs, u"pdf"_qs, u"chart"_qs}));
+
+        m_vm->setSkillEnabled(u"chart"_qs, true);
+        m_vm->setSkillEnabled(u"web"_qs, true);
+        QCOMPARE(names(shown), QStringList({u"web"_qs, u"chart"_qs}));
+        QCOMPARE(shown->count(), 2);
+        m_vm->setSkillEnabled(u"web"_qs, false);
+        QCOMPARE(names(shown), QStringList {u"chart"_qs});
+        QCOMPARE(resets.size(), 0);
+    }
+
     void selectionRule_data()
     {
         QTest::addColumn<bool>("isDefault");

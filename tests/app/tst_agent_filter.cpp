@@ -41,7 +41,7 @@ AgentFilterDropdown {
     readonly property color selectedFill: Theme.vdSelectedFill
     readonly property color restingFill: Theme.vdSurfaceSecondary
     x: 20; y: 20
-    agents: sidebar ? sidebar.agents : []
+    agents: sidebar ? sidebar.agents : null
     selection: sidebar ? sidebar.agentFilter : null
     onSelected: agent => sidebar.selectAgentFilter(agent)
 }

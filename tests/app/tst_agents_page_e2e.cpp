@@ -423,14 +423,13 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        QVariantList agents;
-        for (const AgentItem &agent : m_agents)
-            agents.append(AgentSplitView::agentToVariant(agent));
+        AgentItemListModel agents;
+        agents.setAgents(m_agents);
         QQuickItem *view = test::createInlineItem(
                 engine,
                 u"import QtQuick\nimport Vantor.App\nAgentSplitView { width: 1100; height: 720 }"_qs,
                 window.contentItem(), this,
-                {{u"agents"_qs, agents},
+                {{u"agents"_qs, QVariant::fromValue(&agents)},
                  {u"agentEditorVM"_qs, QVariant::fromValue(static_cast<QObject *>(m_editor.get()))},
                  {u"title"_qs, u"Agents"_qs}});
         QVERIFY(view);
@@ -495,7 +494,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!test::visibleItem(view, u"agentEditorSlot"_qs), 20000);
 
         // No agents: no rows, no selection, the empty state.
-        view->setProperty("agents", QVariantList());
+        agents.setAgents({});
         QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(view, u"agentDetailEmpty"_qs), 20000);
         // A removed row's delegate goes with the deferred deletions.
         QTRY_VERIFY_WITH_TIMEOUT(!test::visibleItem(view, u"agentRow_default"_qs), 20000);
@@ -752,14 +751,13 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        QVariantList agents;
-        for (const AgentItem &agent : m_chat->agents())
-            agents.append(AgentSplitView::agentToVariant(agent));
+        AgentItemListModel agents;
+        agents.setAgents(m_chat->agents());
         QQuickItem *view = test::createInlineItem(
                 engine,
                 u"import QtQuick\nimport Vantor.App\nAgentSplitView { width: 1100; height: 760 }"_qs,
                 window.contentItem(), this,
-                {{u"agents"_qs, agents},
+                {{u"agents"_qs, QVariant::fromValue(&agents)},
                  {u"agentEditorVM"_qs, QVariant::fromValue(static_cast<QObject *>(m_editor.get()))},
                  {u"title"_qs, u"Agents"_qs}});
         QVERIFY(view);

@@ -2,7 +2,7 @@
 // chat model, inbox and projects store against orlo-stub: when filters count
 // as active, which items show and which are checked, what each choice stores,
 // persists and reloads, Clear filters, and two quick Clear filters whose
-// older reload answers last.
+// older reload answers last; the agent filter's list model.
 #include "app/sidebar/DaemonSidebarView.h"
 #include "app/sidebar/SessionListControls.h"
 
@@ -12,6 +12,7 @@
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
 
+#include <QAbstractItemModelTester>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -66,6 +67,18 @@ SessionProjectOption option(const QString &path, bool pinned = false)
 }
 
 const QString sentinel = u"untouched"_s;
+
+QStringList agentKeysOf(const SidebarAgentListModel &model)
+{
+    using R = SidebarAgentListModel::Role;
+    QStringList keys;
+    for (int at = 0; at < model.rowCount(); ++at) {
+        const QModelIndex i = model.index(at);
+        keys.append(i.data(R::IsAllRowRole).toBool() ? u"*"_s
+                                                     : u"="_s + i.data(R::AgentIDRole).toString());
+    }
+    return keys;
+}
 
 } // namespace
 
@@ -259,6 +272,35 @@ private Q_SLOTS:
         h.controls.chooseAllProjects();
         QVERIFY(!h.m().sidebarProjectFilterID());
         QVERIFY(spin([&] { return sessionLoads() == 2; }));
+    }
+
+    // The agent filter's rows: all agents first, then the model's agents in
+    // its order; a reload of the same agents changes nothing.
+    void agentFilterModel()
+    {
+        Harness h;
+        SidebarAgentListModel &rows = *h.view->agentRows();
+        QAbstractItemModelTester tester(&rows,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(agentKeysOf(rows), QStringList {u"*"_s});
+        QList<DaemonChatViewModel::AgentItem> agents {
+                DaemonChatViewModel::AgentItem::defaultAgent(), agent(u"scout"_s, u"Scout"_s),
+                agent(u"writer"_s, u"Writer"_s)};
+        h.m().setAgents(agents);
+        QCOMPARE(agentKeysOf(rows), QStringList({u"*"_s, u"="_s, u"=scout"_s, u"=writer"_s}));
+        QCOMPARE(rows.displayNames(),
+                 QStringList({agents[0].displayName, u"Scout"_s, u"Writer"_s}));
+        QCOMPARE(rows.index(2).data(SidebarAgentListModel::AgentRole).toMap().value(u"id"_s),
+                 QVariant(u"scout"_s));
+
+        QSignalSpy changed(&rows, &SidebarAgentListModel::agentsChanged);
+        h.m().setAgents(agents);
+        QCOMPARE(changed.size(), 0);
+        std::swap(agents[1], agents[2]);
+        agents.removeLast();
+        h.m().setAgents(agents);
+        QCOMPARE(agentKeysOf(rows), QStringList({u"*"_s, u"="_s, u"=writer"_s}));
+        QCOMPARE(changed.size(), 1);
     }
 
     // Every filter at once: the source at once, then the model's filters,

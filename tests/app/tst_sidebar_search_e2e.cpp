@@ -12,6 +12,7 @@
 #include "app/TaskSurfaceFixture.h"
 #include "app/shell/AppSetup.h"
 #include "app/sidebar/DaemonSidebarView.h"
+#include "app/sidebar/SessionListControls.h"
 #include "app/sidebar/SidebarSearch.h"
 #include "chat/ChatModelFixture.h"
 #include "design/theme/Theme.h"
@@ -61,6 +62,38 @@ QJsonObject stored(const QString &id, const QString &title, const QJsonArray &tu
 QJsonObject turn(const QString &user, const QString &reply)
 {
     return {{u"user"_s, user}, {u"reply"_s, reply}};
+}
+
+// The names of a menu's items, in its order; headers and dividers are
+// unnamed but for the divider over Clear filters.
+QStringList menuItemNames(QObject *menu)
+{
+    QStringList names;
+    const int count = menu->property("count").toInt();
+    for (int at = 0; at < count; ++at) {
+        QQuickItem *item = nullptr;
+        QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, at));
+        names.append(item ? item->objectName() : u"?"_s);
+    }
+    return names;
+}
+
+// What the top menu lists, by what its controls say now: the organisations
+// under their header, the filters' submenus under theirs, the sort order,
+// Clear filters while a filter is set.
+QStringList expectedMenu(QQuickItem *button)
+{
+    auto *controls = button->property("controls").value<SessionListControls *>();
+    QStringList names {QString()};
+    for (const SidebarMenuItem &item : controls->organizeItems())
+        names.append(u"organize_"_s + item.value);
+    names.append(QString());
+    if (controls->showsProjectMenu())
+        names.append(u"projectSubmenuItem"_s);
+    names << u"statusSubmenuItem"_s << u"sourceSubmenuItem"_s << QString() << u"sortRecent"_s;
+    if (controls->hasActiveFilters())
+        names << u"clearFiltersDivider"_s << u"clearFilters"_s;
+    return names;
 }
 
 void collect(QQuickItem *item, const QString &name, QList<QQuickItem *> &out)
@@ -297,8 +330,14 @@ private Q_SLOTS:
         QVERIFY(spin([&] { return w->find(u"statusSubmenuItem"_s) != nullptr; }));
         QVERIFY(!w->find(u"clearFilters"_s));
         QVERIFY(!w->find(u"clearFiltersDivider"_s));
+        QObject *menu = button->property("menu").value<QObject *>();
+        QVERIFY(menu);
+        QCOMPARE(menuItemNames(menu), expectedMenu(button));
         w->click(w->find(u"statusSubmenuItem"_s));
         QVERIFY(spin([&] { return w->find(u"status_completed"_s) != nullptr; }));
+        QCOMPARE(menuItemNames(button->property("statusMenu").value<QObject *>()),
+                 QStringList({u"status_all"_s, u"status_needsAttention"_s, u"status_inProgress"_s,
+                              u"status_completed"_s}));
         QTest::qWait(300); // the submenu in place
         w->click(w->find(u"status_completed"_s));
         QVERIFY(spin(
@@ -311,6 +350,7 @@ private Q_SLOTS:
         w->click(button);
         QVERIFY(spin([&] { return w->find(u"clearFilters"_s) != nullptr; }));
         QVERIFY(w->find(u"clearFiltersDivider"_s));
+        QCOMPARE(menuItemNames(menu), expectedMenu(button));
         const int before = sessionLoads();
         w->click(w->find(u"clearFilters"_s));
         QVERIFY(spin([&] { return sessionLoads() == before + 1; }));

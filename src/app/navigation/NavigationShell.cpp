@@ -113,6 +113,9 @@ NavigationShell::NavigationShell(Environment environment, QObject *parent)
               &DaemonChatViewModel::currentPendingSessionLocalIDChanged,
               &DaemonChatViewModel::selectedAgentChanged, &DaemonChatViewModel::agentsChanged})
             connect(m_env.chatModel, signal, this, &NavigationShell::chatModelChanged);
+        m_agentList.setAgents(m_env.chatModel->agents());
+        connect(m_env.chatModel, &DaemonChatViewModel::agentsChanged, this,
+                [this] { m_agentList.setAgents(m_env.chatModel->agents()); });
         connect(m_env.chatModel, &DaemonChatViewModel::runningWorkCountChanged, this,
                 &NavigationShell::runningSessionCountChanged);
     }
@@ -1093,16 +1096,6 @@ int NavigationShell::runningSessionCount() const
 bool NavigationShell::hasSelectedAgent() const
 {
     return m_env.chatModel && m_env.chatModel->selectedAgent().has_value();
-}
-
-QVariantList NavigationShell::agentList() const
-{
-    QVariantList list;
-    if (!m_env.chatModel)
-        return list;
-    for (const PaletteAgent &agent : m_env.chatModel->agents())
-        list.append(AgentSplitView::agentToVariant(agent));
-    return list;
 }
 
 // ---- Account menu.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/agents/list/AgentItemListModel.h"
 #include "app/navigation/PaletteItemListModel.h"
 #include "app/navigation/PaletteItems.h"
 #include "app/navigation/ShellSection.h"
@@ -151,8 +152,8 @@ class NavigationShell : public QObject
     // Sessions whose work runs: the Home row's badge.
     Q_PROPERTY(int runningSessionCount READ runningSessionCount NOTIFY runningSessionCountChanged)
     Q_PROPERTY(bool hasSelectedAgent READ hasSelectedAgent NOTIFY chatModelChanged)
-    // The chat model's agents in its order: {"id", "name", "displayName"}.
-    Q_PROPERTY(QVariantList agentList READ agentList NOTIFY chatModelChanged)
+    // The chat model's agents in its order, for the agents page.
+    Q_PROPERTY(vantor::app::AgentItemListModel *agentList READ agentList CONSTANT)
     Q_PROPERTY(bool isAppeared READ isAppeared NOTIFY appearedChanged)
     Q_PROPERTY(vantor::app::ShellSectionListModel *capabilitySections READ capabilitySectionRows
                        CONSTANT)
@@ -350,7 +351,7 @@ public:
     bool isDaemonConnected() const;
     int runningSessionCount() const;
     bool hasSelectedAgent() const;
-    QVariantList agentList() const;
+    app::AgentItemListModel *agentList() { return &m_agentList; }
 
     // ---- Account menu.
     QString accountDisplayName() const;
@@ -454,6 +455,7 @@ private:
     PaletteItemListModel m_paletteRows;
     ShellSectionListModel m_topChatSections;
     ShellSectionListModel m_capabilitySections;
+    AgentItemListModel m_agentList;
     ShellSectionListModel m_settingsSections;
 
     bool m_appeared = false;

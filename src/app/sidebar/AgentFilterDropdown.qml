@@ -12,8 +12,8 @@ import Vantor.App
 T.AbstractButton {
     id: control
 
-    // The model's agents, in its order (maps as the avatar view takes them).
-    property var agents: []
+    // The rows: all agents, then the model's agents in its order.
+    property SidebarAgentListModel agents: null
     // The filter agent, or null for all agents.
     property var selection: null
     property size controlSize: Qt.size(43, 30)
@@ -109,9 +109,9 @@ T.AbstractButton {
     readonly property real rowChrome: 10 + 20 + 8 + 8 + 10 + 10
     function widestRow() {
         let widest = rowMetrics.advanceWidth(qsTrId("Sidebar.AllAgents"));
-        const list = control.agents || [];
-        for (let i = 0; i < list.length; ++i)
-            widest = Math.max(widest, rowMetrics.advanceWidth(list[i].displayName || ""));
+        const names = control.agents ? control.agents.displayNames : [];
+        for (let i = 0; i < names.length; ++i)
+            widest = Math.max(widest, rowMetrics.advanceWidth(names[i]));
         // A laid-out title can come out a fraction wider than its advance,
         // and a title short by a fraction is elided: a pixel more.
         return Math.ceil(widest + 1 + rowChrome);
@@ -143,20 +143,21 @@ T.AbstractButton {
             spacing: 2
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
-            // The all-agents row, then one per agent.
-            model: control.hasOpened ? 1 + (control.agents ? control.agents.length : 0) : 0
+            model: control.hasOpened ? control.agents : null
             delegate: AgentFilterOptionRow {
                 id: optionRow
-                required property int index
-                readonly property var agent: index === 0 ? null : control.agents[index - 1]
-                objectName: index === 0 ? "agentFilterAllRow" : "agentFilterRow_" + agent.id
+                required property bool isAllRow
+                required property string agentID
+                required property var agent
+                required property string displayName
+                objectName: isAllRow ? "agentFilterAllRow" : "agentFilterRow_" + agentID
                 width: ListView.view.width
-                title: agent ? agent.displayName : qsTrId("Sidebar.AllAgents")
-                isSelected: agent ? (control.selection !== null && control.selection !== undefined
-                                     && control.selection.id === agent.id)
-                                  : (control.selection === null || control.selection === undefined)
-                iconComponent: agent ? rowAgentIcon : allAgentsIcon
-                onTapped: control.pick(agent)
+                title: isAllRow ? qsTrId("Sidebar.AllAgents") : displayName
+                isSelected: isAllRow ? (control.selection === null || control.selection === undefined)
+                                     : (control.selection !== null && control.selection !== undefined
+                                        && control.selection.id === agentID)
+                iconComponent: isAllRow ? allAgentsIcon : rowAgentIcon
+                onTapped: control.pick(isAllRow ? null : agent)
 
                 Component {
                     id: rowAgentIcon

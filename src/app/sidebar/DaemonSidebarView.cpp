@@ -98,7 +98,8 @@ DaemonSidebarView::DaemonSidebarView(Environment environment, QObject *parent)
     }
     m_lastState = listState();
     connect(m_model, &M::searchQueryChanged, this, &DaemonSidebarView::searchQueryChanged);
-    connect(m_model, &M::agentsChanged, this, &DaemonSidebarView::agentsChanged);
+    m_agentRows.setAgents(m_model->agents());
+    connect(m_model, &M::agentsChanged, this, [this] { m_agentRows.setAgents(m_model->agents()); });
     connect(m_model, &M::sidebarAgentFilterChanged, this, &DaemonSidebarView::agentFilterChanged);
 
     // A change of folder support, whatever its direction, reloads the list
@@ -646,18 +647,6 @@ void DaemonSidebarView::toggleFavorite(const SessionRow &row)
 {
     if (const std::optional<DaemonSession> found = lookUpSession(row))
         toggleMark(*found, false);
-}
-
-QVariantList DaemonSidebarView::agentsForViews() const
-{
-    QVariantList list;
-    if (!m_model)
-        return list;
-    const auto &agents = m_model->agents();
-    list.reserve(agents.size());
-    for (const auto &agent : agents)
-        list.append(AgentAvatarImages::agentToVariant(agent));
-    return list;
 }
 
 QVariant DaemonSidebarView::agentFilterForViews() const

@@ -2,6 +2,7 @@
 
 #include "app/projects/MoveToProjectSheet.h"
 #include "app/sidebar/SessionGroupList.h"
+#include "app/sidebar/SidebarAgentListModel.h"
 #include "app/sidebar/SidebarListDeriver.h"
 #include "app/sidebar/SidebarTaskToken.h"
 #include "chat/model/DaemonChatViewModel.h"
@@ -65,9 +66,10 @@ class DaemonSidebarView : public QObject
     Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged)
     Q_PROPERTY(bool isSearchFocused READ isSearchFocused WRITE setSearchFocused NOTIFY
                        isSearchFocusedChanged)
-    // The agent filter's inputs: the model's agents (maps as the avatar view
-    // takes them), in its order, and its filter agent (a map, or null for all).
-    Q_PROPERTY(QVariantList agents READ agentsForViews NOTIFY agentsChanged)
+    // The agent filter's inputs: its rows (all agents, then the model's
+    // agents in its order), and its filter agent (a map as the avatar view
+    // takes it, or null for all).
+    Q_PROPERTY(vantor::SidebarAgentListModel *agents READ agentRows CONSTANT)
     Q_PROPERTY(QVariant agentFilter READ agentFilterForViews NOTIFY agentFilterChanged)
 
 public:
@@ -123,7 +125,7 @@ public:
 
     // The view comes on screen and goes: the organisation and start-up tasks
     // belong to one appearance.
-    QVariantList agentsForViews() const;
+    SidebarAgentListModel *agentRows() { return &m_agentRows; }
     QVariant agentFilterForViews() const;
     // A pick of the agent filter: an agent map, or null for all agents. The
     // model filters and reloads unless the agent is the current one.
@@ -185,7 +187,6 @@ public:
 
 signals:
     void listStateChanged();
-    void agentsChanged();
     void agentFilterChanged();
     void isSearchEnabledChanged();
     void highlightsSelectionChanged();
@@ -224,6 +225,7 @@ private:
     QPointer<design::ToastManager> m_toast;
     SidebarListDeriver *m_deriver = nullptr;
     SessionGroupList *m_list = nullptr;
+    SidebarAgentListModel m_agentRows;
     bool m_isSearchEnabled = true;
     bool m_highlightsSelection = true;
     bool m_isQuickSwitchEnabled = true;

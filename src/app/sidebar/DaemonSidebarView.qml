@@ -75,7 +75,7 @@ Item {
                 Layout.preferredWidth: 43
                 Layout.preferredHeight: 30
                 controlSize: Qt.size(43, 30)
-                agents: root.view ? root.view.agents : []
+                agents: root.view ? root.view.agents : null
                 selection: root.view ? root.view.agentFilter : null
                 onSelected: agent => root.view.selectAgentFilter(agent)
             }

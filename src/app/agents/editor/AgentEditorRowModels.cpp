@@ -63,4 +63,47 @@ void WatchEntryListModel::setRows(const QList<WatchEntry> &entries)
     KeyedRowsModel::setRows(std::move(rows));
 }
 
+int SkillListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant SkillListModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const SkillRow &row = m_rows.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+    case NameRole:
+        return row.name;
+    case DescriptionRole:
+        return row.description;
+    case IsLastRole:
+        return row.isLast;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> SkillListModel::roleNames() const
+{
+    return {{NameRole, "name"}, {DescriptionRole, "description"}, {IsLastRole, "isLast"}};
+}
+
+void SkillListModel::setRows(const QList<SkillSummary> &skills)
+{
+    QList<SkillRow> rows;
+    rows.reserve(skills.size());
+    for (const SkillSummary &skill : skills)
+        rows.append({skill.name, skill.description, false});
+    if (!rows.isEmpty())
+        rows.last().isLast = true;
+    const qsizetype before = m_rows.size();
+    replaceRows(m_rows, std::move(rows), [](const SkillRow &row) { return row.name; });
+    // Once the rows are in place.
+    if (m_rows.size() != before)
+        Q_EMIT countChanged();
+}
+
 } // namespace vantor::app

@@ -78,4 +78,51 @@ private:
     QString keyOf(const WatchEntryRow &row) const override { return row.entryID; }
 };
 
+struct SkillRow
+{
+    QString name;
+    QString description;
+    // The picker draws a divider under every row but the last; known from
+    // the rows, a row's height does not wait for the view's own count.
+    bool isLast = false;
+
+    bool operator==(const SkillRow &) const = default;
+};
+
+// Installed skills as the agent editor lists them (its chips, its picker's
+// rows), keyed by the skill's name: a switch or a search keeps the rows that
+// stay.
+class SkillListModel : public design::KeyedListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The agent editor fills its skill rows")
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    // Delegates take these as required properties of the same names.
+    enum Role {
+        NameRole = Qt::UserRole + 1,
+        DescriptionRole,
+        IsLastRole,
+    };
+    Q_ENUM(Role)
+
+    using design::KeyedListModel::KeyedListModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    int count() const { return int(m_rows.size()); }
+    const QList<SkillRow> &rows() const { return m_rows; }
+    void setRows(const QList<SkillSummary> &skills);
+
+Q_SIGNALS:
+    void countChanged();
+
+private:
+    QList<SkillRow> m_rows;
+};
+
 } // namespace vantor::app

@@ -11,29 +11,13 @@ import Vantor.App
 ColumnLayout {
     id: section
 
+    // None shows no skills installed.
     property AgentEditorViewModel viewModel: null
-    // What the bindings read: the view model, or an empty form while there
-    // is none.
-    readonly property QtObject form: viewModel ? viewModel : blankForm
-    QtObject {
-        id: blankForm
-        property int availableSkillCount: 0
-        property var attachedSkillNames: []
-        property var disabledSkillNames: []
-        property bool isDefaultAgent: false
-        function shownSkills() { return [] }
-    }
     // "Select Skills…" was pressed.
     signal pickerRequested()
 
-    readonly property int installedCount: form.availableSkillCount
-    readonly property var shown: {
-        form.availableSkillCount
-        form.attachedSkillNames
-        form.disabledSkillNames
-        form.isDefaultAgent
-        return form.shownSkills()
-    }
+    readonly property int installedCount: viewModel ? viewModel.availableSkillCount : 0
+    readonly property int shownCount: viewModel ? viewModel.shownSkills.count : 0
 
     component BodyText: Text {
         textFormat: Text.PlainText
@@ -60,7 +44,7 @@ ColumnLayout {
         text: qsTrId("No skills installed — install skills from the Skills page")
     }
     RowLayout {
-        visible: section.installedCount > 0 && section.shown.length === 0
+        visible: section.installedCount > 0 && section.shownCount === 0
         Layout.fillWidth: true
         BodyText {
             objectName: "noSkillsSelected"
@@ -73,15 +57,14 @@ ColumnLayout {
     }
     AgentSkillsFlow {
         objectName: "skillChips"
-        visible: section.shown.length > 0
+        visible: section.shownCount > 0
         Layout.fillWidth: true
         spacing: 6
         Repeater {
-            model: section.shown
+            model: section.viewModel ? section.viewModel.shownSkills : null
             Rectangle {
-                required property var modelData
+                required property string name
                 objectName: "skillChip"
-                readonly property string name: modelData.name
                 implicitWidth: chipText.implicitWidth + 16
                 implicitHeight: chipText.implicitHeight + 8
                 width: implicitWidth
@@ -104,7 +87,7 @@ ColumnLayout {
         }
     }
     RowLayout {
-        visible: section.shown.length > 0
+        visible: section.shownCount > 0
         Layout.fillWidth: true
         Item {
             Layout.fillWidth: true

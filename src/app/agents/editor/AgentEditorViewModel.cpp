@@ -121,8 +121,13 @@ AgentEditorViewModel::AgentEditorViewModel(std::shared_ptr<AgentEditorClient> cl
         m_watchRows.setRows(m_watchEntries);
         refreshDerived();
     });
-    connect(this, &Self::availableSkillNamesChanged, this,
-            [this] { m_skillIndex = agenteditor::SkillSearchIndex(m_availableSkillNames); });
+    connect(this, &Self::availableSkillNamesChanged, this, [this] {
+        m_skillIndex = agenteditor::SkillSearchIndex(m_availableSkillNames);
+        refreshFilteredSkills();
+    });
+    for (auto signal : {&Self::availableSkillNamesChanged, &Self::isDefaultAgentChanged,
+                        &Self::attachedSkillNamesChanged, &Self::disabledSkillNamesChanged})
+        connect(this, signal, this, &Self::refreshShownSkills);
     refreshDerived();
 }
 
@@ -511,15 +516,6 @@ QUuid watchId(const WatchEntry &entry)
     return entry.id();
 }
 
-QVariantList skillMaps(const QList<SkillSummary> &skills)
-{
-    QVariantList list;
-    list.reserve(skills.size());
-    for (const SkillSummary &skill : skills)
-        list.append(QVariantMap {{u"name"_qs, skill.name}, {u"description"_qs, skill.description}});
-    return list;
-}
-
 } // namespace
 
 QString AgentEditorViewModel::addCommand()
@@ -610,15 +606,24 @@ QString AgentEditorViewModel::abbreviatedWatchPath(const QString &path) const
     return abbreviatedHomePath(path, m_folders.home);
 }
 
-QVariantList AgentEditorViewModel::filteredSkills(const QString &searchText) const
+void AgentEditorViewModel::setSkillSearchText(const QString &text)
 {
-    return skillMaps(m_skillIndex.filter(m_availableSkillNames, searchText));
+    if (m_skillSearchText == text)
+        return;
+    m_skillSearchText = text;
+    refreshFilteredSkills();
+    emit skillSearchTextChanged();
 }
 
-QVariantList AgentEditorViewModel::shownSkills() const
+void AgentEditorViewModel::refreshFilteredSkills()
 {
-    return skillMaps(agenteditor::shownSkills(m_availableSkillNames, m_isDefaultAgent,
-                                              m_attachedSkillNames, m_disabledSkillNames));
+    m_filteredSkillRows.setRows(m_skillIndex.filter(m_availableSkillNames, m_skillSearchText));
+}
+
+void AgentEditorViewModel::refreshShownSkills()
+{
+    m_shownSkillRows.setRows(agenteditor::shownSkills(m_availableSkillNames, m_isDefaultAgent,
+                                                      m_attachedSkillNames, m_disabledSkillNames));
 }
 
 QCoro::Task<> AgentEditorViewModel::load(QString name)

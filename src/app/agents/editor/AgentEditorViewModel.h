@@ -105,9 +105,14 @@ class AgentEditorViewModel : public QObject
     Q_PROPERTY(vantor::app::AgentCommandListModel *commands READ commandRows CONSTANT)
     Q_PROPERTY(QStringList attachedSkillNames READ attachedSkillNamesValue WRITE
                        setAttachedSkillNamesValue NOTIFY attachedSkillNamesChanged)
-    // How many skills are installed (the skill lists come from
-    // shownSkills and filteredSkills, read again when it changes).
     Q_PROPERTY(int availableSkillCount READ availableSkillCount NOTIFY availableSkillNamesChanged)
+    // The skill chips: the installed skills that are on for the agent, in
+    // the installed order, changed in place as skills are switched.
+    Q_PROPERTY(vantor::app::SkillListModel *shownSkills READ shownSkillRows CONSTANT)
+    // The picker's rows: the installed skills that match `skillSearchText`.
+    Q_PROPERTY(vantor::app::SkillListModel *filteredSkills READ filteredSkillRows CONSTANT)
+    Q_PROPERTY(QString skillSearchText READ skillSearchText WRITE setSkillSearchText NOTIFY
+                       skillSearchTextChanged)
     Q_PROPERTY(QStringList disabledSkillNames READ disabledSkillNamesValue WRITE
                        setDisabledSkillNamesValue NOTIFY disabledSkillNamesChanged)
     Q_PROPERTY(QStringList allMCPServerNames READ allMCPServerNames NOTIFY allMCPServerNamesChanged)
@@ -385,11 +390,14 @@ public:
     // The path as its row's label shows it (the home folder as "~").
     Q_INVOKABLE QString abbreviatedWatchPath(const QString &path) const;
 
-    // ---- Skills for the views, as { name, description } maps.
-    // The installed skills the picker lists for a search text.
-    Q_INVOKABLE QVariantList filteredSkills(const QString &searchText) const;
+    // ---- Skills for the views.
+    // The picker's search text.
+    const QString &skillSearchText() const { return m_skillSearchText; }
+    void setSkillSearchText(const QString &text);
+    // The installed skills the picker lists for its search text.
+    SkillListModel *filteredSkillRows() { return &m_filteredSkillRows; }
     // The skill chips of the skills section.
-    Q_INVOKABLE QVariantList shownSkills() const;
+    SkillListModel *shownSkillRows() { return &m_shownSkillRows; }
 
     // ---- Files, off the GUI thread, on copies of the values.
     // The checklist and an optional message; never throws.
@@ -449,6 +457,7 @@ Q_SIGNALS:
     void commandsChanged();
     void attachedSkillNamesChanged();
     void availableSkillNamesChanged();
+    void skillSearchTextChanged();
     void disabledSkillNamesChanged();
     void allMCPServerNamesChanged();
     void enabledMCPServersChanged();
@@ -515,6 +524,8 @@ private:
                                     QSet<QString> oldServers, QSet<QString> servers);
     void connectFormSignals();
     void refreshDerived();
+    void refreshFilteredSkills();
+    void refreshShownSkills();
     // Starts a load: a new generation, which supersedes every older one.
     quint64 beginLoad();
     bool isCurrentLoad(quint64 generation) const { return generation == m_loadGeneration; }
@@ -544,6 +555,9 @@ private:
     std::array<std::optional<QString>, 4> m_validation;
     QString m_effectiveDisplayName;
     AgentCommandListModel m_commandRows;
+    QString m_skillSearchText;
+    SkillListModel m_filteredSkillRows;
+    SkillListModel m_shownSkillRows;
     WatchEntryListModel m_watchRows;
 };
 

@@ -12,17 +12,20 @@ import Vantor.App
 VdSheet {
     id: sheet
 
-    property var viewModel: null
+    property AgentEditorViewModel viewModel: null
     property string searchText: ""
 
     signal dismissed()
 
     readonly property int installedCount: viewModel ? viewModel.availableSkillCount : 0
-    readonly property var filteredSkills: {
-        if (!viewModel)
-            return []
-        viewModel.availableSkillCount
-        return viewModel.filteredSkills(searchText)
+    // The rows for the search: the view model filters them.
+    readonly property SkillListModel filteredSkills: viewModel ? viewModel.filteredSkills : null
+    readonly property int filteredCount: filteredSkills ? filteredSkills.count : 0
+    Binding {
+        target: sheet.viewModel
+        property: "skillSearchText"
+        value: sheet.searchText
+        when: sheet.viewModel !== null
     }
 
     component Secondary: Text {
@@ -120,13 +123,13 @@ VdSheet {
         }
         Secondary {
             objectName: "skillPickerNoMatch"
-            visible: sheet.installedCount > 0 && sheet.filteredSkills.length === 0
+            visible: sheet.installedCount > 0 && sheet.filteredCount === 0
             text: qsTrId("No skills match “%1”").arg(sheet.searchText)
         }
         ListView {
             id: list
             objectName: "skillPickerList"
-            visible: sheet.filteredSkills.length > 0
+            visible: sheet.filteredCount > 0
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
@@ -137,9 +140,9 @@ VdSheet {
             }
             delegate: Item {
                 id: row
-                required property var modelData
-                required property int index
-                readonly property string name: modelData.name
+                required property string name
+                required property string description
+                required property bool isLast
                 readonly property bool enabledForAgent: {
                     sheet.viewModel.attachedSkillNames
                     sheet.viewModel.disabledSkillNames
@@ -148,7 +151,7 @@ VdSheet {
                 }
                 objectName: "skillRow_" + name
                 width: list.width - 12
-                implicitHeight: rowContent.implicitHeight + 16 + (divider.visible ? 1 : 0)
+                implicitHeight: rowContent.implicitHeight + 16 + (row.isLast ? 0 : 1)
                 height: implicitHeight
                 RowLayout {
                     id: rowContent
@@ -172,7 +175,7 @@ VdSheet {
                         Text {
                             Layout.fillWidth: true
                             visible: text !== ""
-                            text: row.modelData.description
+                            text: row.description
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
                             maximumLineCount: 3
@@ -194,7 +197,7 @@ VdSheet {
                 Rectangle {
                     id: divider
                     objectName: "skillRowDivider"
-                    visible: row.index < sheet.filteredSkills.length - 1
+                    visible: !row.isLast
                     anchors.bottom: parent.bottom
                     width: parent.width
                     height: 1

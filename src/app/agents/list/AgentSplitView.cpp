@@ -769,20 +769,17 @@ QVariantMap AgentSplitView::agentToVariant(const AgentItem &agent)
             {QStringLiteral("skillCount"), agent.skillCount}};
 }
 
-QVariantList AgentSplitView::agentsValue() const
+void AgentSplitView::setAgentSource(AgentItemListModel *source)
 {
-    QVariantList list;
-    for (const AgentItem &agent : m_agents)
-        list.append(agentToVariant(agent));
-    return list;
-}
-
-void AgentSplitView::setAgentsValue(const QVariantList &agents)
-{
-    QList<AgentItem> items;
-    for (const QVariant &agent : agents)
-        items.append(agentFromVariant(agent));
-    setAgents(std::move(items));
+    if (m_agentSource == source)
+        return;
+    disconnect(m_agentSourceConnection);
+    m_agentSource = source;
+    if (source)
+        m_agentSourceConnection = connect(source, &AgentItemListModel::agentsChanged, this,
+                                          [this, source] { setAgents(source->agents()); });
+    emit agentSourceChanged();
+    setAgents(source ? source->agents() : QList<AgentItem> {});
 }
 
 void AgentSplitView::setCapabilitySource(QObject *source)

@@ -2,6 +2,7 @@
 
 #include "app/agents/editor/AgentEditorViewModel.h"
 #include "app/agents/list/AgentDetailSnapshot.h"
+#include "app/agents/list/AgentItemListModel.h"
 #include "app/agents/list/AgentListModel.h"
 #include "app/agents/list/AgentWorkforceSummary.h"
 #include "chat/model/ChatModelTypes.h"
@@ -39,7 +40,10 @@ class AgentSplitView : public QObject
     QML_NAMED_ELEMENT(AgentSplitModel)
 
     // Inputs.
-    Q_PROPERTY(QVariantList agents READ agentsValue WRITE setAgentsValue NOTIFY agentsChanged)
+    // The agents in the chat model's order, followed as they change; none
+    // lists no agent.
+    Q_PROPERTY(vantor::app::AgentItemListModel *agents READ agentSource WRITE setAgentSource NOTIFY
+                       agentSourceChanged)
     Q_PROPERTY(vantor::app::AgentEditorViewModel *agentEditorVM READ agentEditorVM WRITE
                        setAgentEditorVM NOTIFY agentEditorVMChanged)
     // Whatever publishes the engine's capability state (the supervisor).
@@ -231,8 +235,8 @@ public:
     // ---- For QML.
     static AgentItem agentFromVariant(const QVariant &value);
     static QVariantMap agentToVariant(const AgentItem &agent);
-    QVariantList agentsValue() const;
-    void setAgentsValue(const QVariantList &agents);
+    AgentItemListModel *agentSource() const { return m_agentSource; }
+    void setAgentSource(AgentItemListModel *source);
     QObject *capabilitySource() const { return m_capabilitySource; }
     void setCapabilitySource(QObject *source);
     QVariant editingAgentValue() const;
@@ -246,6 +250,7 @@ public:
     QVariant pendingRemovalValue() const;
 
 signals:
+    void agentSourceChanged();
     void agentsChanged();
     void agentEditorVMChanged();
     void capabilitySourceChanged();
@@ -285,6 +290,8 @@ private:
     void refreshListRows();
 
     QList<AgentItem> m_agents;
+    QPointer<AgentItemListModel> m_agentSource;
+    QMetaObject::Connection m_agentSourceConnection;
     AgentListModel m_listRows;
     QPointer<AgentEditorViewModel> m_editor;
     QPointer<QObject> m_capabilitySource;

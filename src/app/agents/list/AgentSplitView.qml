@@ -12,9 +12,8 @@ FocusScope {
     objectName: "agentSplitView"
 
     property string title: ""
-    // Each agent as the shell lists it ({"id", "name", "displayName", ...}),
-    // in the chat model's order.
-    property var agents: []
+    // The agents as the shell lists them, in the chat model's order.
+    property AgentItemListModel agents: null
     property AgentEditorViewModel agentEditorVM: null
     // Whatever publishes the engine's capability state.
     property var capabilityState: null

@@ -1,0 +1,70 @@
+#include "app/sidebar/SidebarAgentListModel.h"
+
+#include "chat/avatars/AgentAvatarImages.h"
+
+namespace vantor {
+
+SidebarAgentListModel::SidebarAgentListModel(QObject *parent)
+    : KeyedListModel(parent)
+{
+    setAgents({});
+}
+
+int SidebarAgentListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant SidebarAgentListModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const SidebarAgentRow &row = m_rows.at(index.row());
+    switch (role) {
+    case IsAllRowRole:
+        return row.isAllRow;
+    case AgentIDRole:
+        return row.agentID;
+    case AgentRole:
+        return row.agent;
+    case Qt::DisplayRole:
+    case DisplayNameRole:
+        return row.displayName;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> SidebarAgentListModel::roleNames() const
+{
+    return {{IsAllRowRole, "isAllRow"},
+            {AgentIDRole, "agentID"},
+            {AgentRole, "agent"},
+            {DisplayNameRole, "displayName"}};
+}
+
+QStringList SidebarAgentListModel::displayNames() const
+{
+    QStringList names;
+    for (const SidebarAgentRow &row : m_rows) {
+        if (!row.isAllRow)
+            names.append(row.displayName);
+    }
+    return names;
+}
+
+void SidebarAgentListModel::setAgents(const QList<AgentItem> &agents)
+{
+    QList<SidebarAgentRow> next {SidebarAgentRow {true, {}, {}, {}}};
+    for (const AgentItem &agent : agents)
+        next.append({false, agent.id, AgentAvatarImages::agentToVariant(agent), agent.displayName});
+    if (next == m_rows)
+        return;
+    // The agents' keys are marked, so that none is the all row's.
+    replaceRows(m_rows, std::move(next), [](const SidebarAgentRow &row) {
+        return row.isAllRow ? QStringLiteral("*") : QLatin1Char('=') + row.agentID;
+    });
+    Q_EMIT agentsChanged();
+}
+
+} // namespace vantor
