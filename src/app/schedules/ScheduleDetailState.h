@@ -45,7 +45,7 @@ struct ScheduleMetaItem
 
 // The selected schedule's meta line, keyed by place: the line is short and
 // its pieces repeat (the separators), so a changed piece changes in place.
-class ScheduleMetaListModel : public design::KeyedListModel
+class ScheduleMetaListModel : public design::RowListModel<ScheduleMetaItem>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -59,23 +59,12 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using RowListModel::RowListModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    QList<ScheduleMetaItem> rows() const;
-    void setRows(QList<ScheduleMetaItem> rows);
-
-private:
-    struct Keyed
-    {
-        qsizetype place = 0;
-        ScheduleMetaItem item;
-        bool operator==(const Keyed &) const = default;
-    };
-    QList<Keyed> m_keyed;
+    void setRows(QList<ScheduleMetaItem> rows) { replaceRowsByPosition(std::move(rows)); }
 };
 
 } // namespace vantor::app

@@ -5,31 +5,26 @@
 namespace vantor {
 
 SidebarAgentListModel::SidebarAgentListModel(QObject *parent)
-    : KeyedListModel(parent)
+    : KeyedRowsModel(parent)
 {
     setAgents({});
 }
 
-int SidebarAgentListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
 QVariant SidebarAgentListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const SidebarAgentRow *row = rowAt(index);
+    if (!row)
         return {};
-    const SidebarAgentRow &row = m_rows.at(index.row());
     switch (role) {
     case IsAllRowRole:
-        return row.isAllRow;
+        return row->isAllRow;
     case AgentIDRole:
-        return row.agentID;
+        return row->agentID;
     case AgentRole:
-        return row.agent;
+        return row->agent;
     case Qt::DisplayRole:
     case DisplayNameRole:
-        return row.displayName;
+        return row->displayName;
     default:
         return {};
     }
@@ -60,11 +55,14 @@ void SidebarAgentListModel::setAgents(const QList<AgentItem> &agents)
         next.append({false, agent.id, AgentAvatarImages::agentToVariant(agent), agent.displayName});
     if (next == m_rows)
         return;
-    // The agents' keys are marked, so that none is the all row's.
-    replaceRows(m_rows, std::move(next), [](const SidebarAgentRow &row) {
-        return row.isAllRow ? QStringLiteral("*") : QLatin1Char('=') + row.agentID;
-    });
+    setRows(std::move(next));
     Q_EMIT agentsChanged();
+}
+
+QString SidebarAgentListModel::keyOf(const SidebarAgentRow &row) const
+{
+    // The agents' keys are marked, so that none is the all row's.
+    return row.isAllRow ? QStringLiteral("*") : QLatin1Char('=') + row.agentID;
 }
 
 } // namespace vantor

@@ -29,7 +29,7 @@ struct SidebarAgentRow
 // The agent filter's rows: "All agents", then the chat model's agents in its
 // order, keyed by their ids, so that a reload of the agents keeps the open
 // list's rows.
-class SidebarAgentListModel : public design::KeyedListModel
+class SidebarAgentListModel : public design::KeyedRowsModel<SidebarAgentRow>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -51,11 +51,9 @@ public:
 
     explicit SidebarAgentListModel(QObject *parent = nullptr);
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<SidebarAgentRow> &rows() const { return m_rows; }
     QStringList displayNames() const;
     void setAgents(const QList<AgentItem> &agents);
 
@@ -63,7 +61,11 @@ Q_SIGNALS:
     void agentsChanged();
 
 private:
-    QList<SidebarAgentRow> m_rows;
+    // The rows change only through setAgents, which keeps the all row first
+    // and tells the list.
+    using KeyedRowsModel::setRows;
+
+    QString keyOf(const SidebarAgentRow &row) const override;
 };
 
 } // namespace vantor

@@ -2,22 +2,17 @@
 
 namespace vantor::app {
 
-int SkillFactListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
 QVariant SkillFactListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const SkillFact *row = rowAt(index);
+    if (!row)
         return {};
-    const SkillFact &row = m_rows.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case LabelRole:
-        return row.label;
+        return row->label;
     case ValueRole:
-        return row.value;
+        return row->value;
     default:
         return {};
     }
@@ -26,11 +21,6 @@ QVariant SkillFactListModel::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> SkillFactListModel::roleNames() const
 {
     return {{LabelRole, "label"}, {ValueRole, "value"}};
-}
-
-void SkillFactListModel::setRows(QList<SkillFact> rows)
-{
-    replaceRows(m_rows, std::move(rows), [](const SkillFact &row) { return row.label; });
 }
 
 } // namespace vantor::app

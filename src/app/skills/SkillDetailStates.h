@@ -104,7 +104,7 @@ public:
 };
 
 // A listing's facts in their order, keyed by label (one of each).
-class SkillFactListModel : public design::KeyedListModel
+class SkillFactListModel : public design::KeyedRowsModel<SkillFact>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -118,17 +118,13 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<SkillFact> &rows() const { return m_rows; }
-    void setRows(QList<SkillFact> rows);
-
 private:
-    QList<SkillFact> m_rows;
+    QString keyOf(const SkillFact &row) const override { return row.label; }
 };
 
 } // namespace vantor::app

@@ -83,21 +83,16 @@ QString InspectorPlanStepModel::keyOf(const InspectorOverview::PlanStep &row) co
     return QString::number(row.position);
 }
 
-int InspectorCardModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
 QVariant InspectorCardModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const ResourceCardState *row = rowAt(index);
+    if (!row)
         return {};
-    const ResourceCardState &row = m_rows.at(index.row());
     switch (role) {
     case ResourceIDRole:
-        return row.id;
+        return row->id;
     case CardRole:
-        return QVariant::fromValue(row);
+        return QVariant::fromValue(*row);
     default:
         return {};
     }
@@ -106,11 +101,6 @@ QVariant InspectorCardModel::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> InspectorCardModel::roleNames() const
 {
     return {{ResourceIDRole, "resourceID"}, {CardRole, "card"}};
-}
-
-void InspectorCardModel::setRows(QList<ResourceCardState> rows)
-{
-    replaceRows(m_rows, std::move(rows), [](const ResourceCardState &row) { return row.id; });
 }
 
 } // namespace vantor

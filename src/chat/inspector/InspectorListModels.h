@@ -93,7 +93,7 @@ private:
 };
 
 // The cards of one row of the Artifacts grid, keyed by the resources' ids.
-class InspectorCardModel : public design::KeyedListModel
+class InspectorCardModel : public design::KeyedRowsModel<ResourceCardState>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -107,17 +107,13 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<ResourceCardState> &rows() const { return m_rows; }
-    void setRows(QList<ResourceCardState> rows);
-
 private:
-    QList<ResourceCardState> m_rows;
+    QString keyOf(const ResourceCardState &row) const override { return row.id; }
 };
 
 } // namespace vantor

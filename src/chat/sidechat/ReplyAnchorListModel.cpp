@@ -2,28 +2,23 @@
 
 namespace vantor {
 
-int ReplyAnchorListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_anchors.size());
-}
-
 QVariant ReplyAnchorListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const MessageTextAnchor *anchor = rowAt(index);
+    if (!anchor)
         return {};
-    const MessageTextAnchor &anchor = m_anchors.at(index.row());
     switch (role) {
     case AnchorIDRole:
-        return anchor.id;
+        return anchor->id;
     case MessageIDRole:
-        return anchor.messageId;
+        return anchor->messageId;
     case Qt::DisplayRole:
     case SelectedTextRole:
-        return anchor.selectedText;
+        return anchor->selectedText;
     case ReplyRole:
-        return anchor.reply.value_or(QString());
+        return anchor->reply.value_or(QString());
     case HasReplyRole:
-        return anchor.reply.has_value();
+        return anchor->reply.has_value();
     default:
         return {};
     }
@@ -40,14 +35,14 @@ QHash<int, QByteArray> ReplyAnchorListModel::roleNames() const
 
 QString ReplyAnchorListModel::firstSelectedText() const
 {
-    return m_anchors.isEmpty() ? QString() : m_anchors.first().selectedText;
+    return m_rows.isEmpty() ? QString() : m_rows.first().selectedText;
 }
 
 void ReplyAnchorListModel::setAnchors(QList<MessageTextAnchor> anchors)
 {
-    if (anchors == m_anchors)
+    if (anchors == m_rows)
         return;
-    replaceRows(m_anchors, std::move(anchors), [](const MessageTextAnchor &a) { return a.id; });
+    setRows(std::move(anchors));
     Q_EMIT anchorsChanged();
 }
 

@@ -12,7 +12,7 @@ namespace vantor {
 // The passages selected in a transcript, in their order, keyed by anchor id,
 // as the anchor chip lists them: a row keeps its delegate (and the editing
 // of its reply) while other passages come and go.
-class ReplyAnchorListModel : public design::KeyedListModel
+class ReplyAnchorListModel : public design::KeyedRowsModel<MessageTextAnchor>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -33,22 +33,24 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
-    int count() const { return int(m_anchors.size()); }
+    int count() const { return int(m_rows.size()); }
     QString firstSelectedText() const;
 
-    const QList<MessageTextAnchor> &anchors() const { return m_anchors; }
+    const QList<MessageTextAnchor> &anchors() const { return m_rows; }
     void setAnchors(QList<MessageTextAnchor> anchors);
 
 Q_SIGNALS:
     void anchorsChanged();
 
 private:
-    QList<MessageTextAnchor> m_anchors;
+    // The passages change only through setAnchors, which tells the chip.
+    using KeyedRowsModel::setRows;
+
+    QString keyOf(const MessageTextAnchor &row) const override { return row.id; }
 };
 
 } // namespace vantor

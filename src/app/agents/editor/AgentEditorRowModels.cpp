@@ -63,24 +63,19 @@ void WatchEntryListModel::setRows(const QList<WatchEntry> &entries)
     KeyedRowsModel::setRows(std::move(rows));
 }
 
-int SkillListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
 QVariant SkillListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const SkillRow *row = rowAt(index);
+    if (!row)
         return {};
-    const SkillRow &row = m_rows.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case NameRole:
-        return row.name;
+        return row->name;
     case DescriptionRole:
-        return row.description;
+        return row->description;
     case IsLastRole:
-        return row.isLast;
+        return row->isLast;
     default:
         return {};
     }
@@ -100,7 +95,7 @@ void SkillListModel::setRows(const QList<SkillSummary> &skills)
     if (!rows.isEmpty())
         rows.last().isLast = true;
     const qsizetype before = m_rows.size();
-    replaceRows(m_rows, std::move(rows), [](const SkillRow &row) { return row.name; });
+    KeyedRowsModel::setRows(std::move(rows));
     // Once the rows are in place.
     if (m_rows.size() != before)
         Q_EMIT countChanged();

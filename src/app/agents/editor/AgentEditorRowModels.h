@@ -92,7 +92,7 @@ struct SkillRow
 // Installed skills as the agent editor lists them (its chips, its picker's
 // rows), keyed by the skill's name: a switch or a search keeps the rows that
 // stay.
-class SkillListModel : public design::KeyedListModel
+class SkillListModel : public design::KeyedRowsModel<SkillRow>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -108,21 +108,19 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
     int count() const { return int(m_rows.size()); }
-    const QList<SkillRow> &rows() const { return m_rows; }
     void setRows(const QList<SkillSummary> &skills);
 
 Q_SIGNALS:
     void countChanged();
 
 private:
-    QList<SkillRow> m_rows;
+    QString keyOf(const SkillRow &row) const override { return row.name; }
 };
 
 } // namespace vantor::app

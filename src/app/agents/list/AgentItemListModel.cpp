@@ -2,24 +2,19 @@
 
 namespace vantor::app {
 
-int AgentItemListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_agents.size());
-}
-
 QVariant AgentItemListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const AgentItem *agent = rowAt(index);
+    if (!agent)
         return {};
-    const AgentItem &agent = m_agents.at(index.row());
     switch (role) {
     case AgentIDRole:
-        return agent.id;
+        return agent->id;
     case NameRole:
-        return agent.name;
+        return agent->name;
     case Qt::DisplayRole:
     case DisplayNameRole:
-        return agent.displayName;
+        return agent->displayName;
     default:
         return {};
     }
@@ -32,9 +27,9 @@ QHash<int, QByteArray> AgentItemListModel::roleNames() const
 
 void AgentItemListModel::setAgents(QList<AgentItem> agents)
 {
-    if (agents == m_agents)
+    if (agents == m_rows)
         return;
-    replaceRows(m_agents, std::move(agents), [](const AgentItem &agent) { return agent.id; });
+    setRows(std::move(agents));
     Q_EMIT agentsChanged();
 }
 

@@ -11,7 +11,7 @@ namespace vantor::app {
 // The agents as the chat model lists them, in its order, keyed by their ids
 // (empty for the default agent): what the navigation shell hands the agents
 // page. The page reads `agents()` again on `agentsChanged`.
-class AgentItemListModel : public design::KeyedListModel
+class AgentItemListModel : public design::KeyedRowsModel<DaemonChatViewModelTypes::AgentItem>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -28,20 +28,22 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<AgentItem> &agents() const { return m_agents; }
+    const QList<AgentItem> &agents() const { return m_rows; }
     void setAgents(QList<AgentItem> agents);
 
 Q_SIGNALS:
     void agentsChanged();
 
 private:
-    QList<AgentItem> m_agents;
+    // The agents change only through setAgents, which tells the page.
+    using KeyedRowsModel::setRows;
+
+    QString keyOf(const AgentItem &row) const override { return row.id; }
 };
 
 } // namespace vantor::app
